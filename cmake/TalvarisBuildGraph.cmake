@@ -30,7 +30,7 @@ macro(_talvaris_graph_rules)
       "on%MODULE_LOWER%MODULE_UI,MODULE_ENTRY%a module's data and logic never use screens (ui)"
       "on%MODULE_LOWER%^src_(app|workspace|shared_controls|shared_dialogs|composition|main)$,^kit_ui_material$%a module's data and logic never use the shell, the workspace or the controls"
       "on%BASE%^module_,UNMOVED%base packages never link modules (nor the packages of modules not yet moved)"
-      "pending%LOW_TESTS%^src_composition$,^src_main$%tests of a package below the root do not link it")
+      "on%LOW_TESTS%^src_composition$,^src_main$%tests of a package below the root do not link it")
 
   # state%targets (regex)%why: such production libraries compile no source under a testing/ folder.
   set(TALVARIS_NO_TESTING_SOURCES

@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
-#include "src/modules/device_analytics/device_analytics_module.h"
+#include "src/modules/device_analytics/logic/customer_analytics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using talvaris::fuzz::require;

@@ -10,8 +10,8 @@
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "kit/http/client.h"
-#include "src/modules/customer_portal/customer_portal_read_repository.h"
-#include "src/modules/customer_portal/portal_service_request_ports.h"
+#include "src/modules/customer_portal/data/customer_portal_read_repository.h"
+#include "src/modules/customer_portal/data/portal_service_request_ports.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/data/service_request_reference_data.h"
 

@@ -9,10 +9,10 @@
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "kit/http/client.h"
-#include "src/modules/maintenance/maintenance_plan_repository.h"
-#include "src/modules/maintenance/maintenance_plans.h"
-#include "src/modules/service_history/service_history_repository.h"
-#include "src/modules/service_history/service_history_store.h"
+#include "src/modules/maintenance/data/maintenance_plan_repository.h"
+#include "src/modules/maintenance/logic/maintenance_plans.h"
+#include "src/modules/service_history/data/service_history_repository.h"
+#include "src/modules/service_history/data/service_history_store.h"
 
 namespace {
 

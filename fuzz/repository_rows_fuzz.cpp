@@ -11,14 +11,16 @@
 #include "kit/json/document.h"
 #include "src/backend_adapters/postal_address_rows.h"
 #include "src/modules/customers/data/customer_rows.h"
+#include "src/modules/devices/data/device_rows.h"
 #include "src/modules/inventory/data/catalog_rows.h"
 #include "src/modules/inventory/data/inventory_rows.h"
+#include "src/modules/maintenance/data/maintenance_plan_rows.h"
+#include "src/modules/service_history/data/service_history_rows.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/organization_enabled_module_keys_source.h"
 #include "src/organizations/organization_member_capabilities_source.h"
 #include "src/organizations/service_company_rows.h"
-#include "src/repositories/device_rows.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "kit/http/client.h"
 #include "kit/json/document.h"
 #include "src/modules/customers/data/customer_repository.h"
+#include "src/modules/devices/data/device_repository.h"
 #include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
@@ -20,7 +21,6 @@
 #include "src/modules/work_orders/data/work_order_schedule_repository.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
-#include "src/repositories/device_repository.h"
 
 namespace {
 

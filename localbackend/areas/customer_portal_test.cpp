@@ -10,9 +10,9 @@
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/area_test_world.h"
 #include "localbackend/demo_ids.h"
-#include "src/modules/customer_portal/customer_portal_host.h"
-#include "src/modules/customer_portal/customer_portal_read_repository.h"
-#include "src/modules/customer_portal/portal_service_request_ports.h"
+#include "src/modules/customer_portal/data/customer_portal_read_repository.h"
+#include "src/modules/customer_portal/data/portal_service_request_ports.h"
+#include "src/modules/customer_portal/logic/customer_portal_host.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

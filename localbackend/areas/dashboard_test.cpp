@@ -9,8 +9,9 @@
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "src/modules/customers/ui/customers_contributions.h"
-#include "src/modules/device_analytics/device_analytics_module.h"
+#include "src/modules/device_analytics/logic/customer_analytics.h"
 #include "src/modules/devices/logic/devices_dashboard_tile.h"
+#include "src/modules/devices/ui/device_customer_records.h"
 #include "src/platform/dashboard_contribution.h"
 #include "src/testing/test_world.h"
 

@@ -48,7 +48,7 @@ struct DataLifecycleOrganization {
 struct DataLifecycleExportDomain {
   std::string_view domain{};
   bool files = false;
-  std::string_view label{};  // a B5Strings key
+  std::string_view label{};  // a AccountScreensTexts key
 };
 
 // The personal scope's domains and the organization scope's, in their fixed order.

@@ -23,7 +23,7 @@ enum class ActingContextKind { personalAccount, organization, platformAdministra
 struct ActingContextOption {
   ActingContextKind kind = ActingContextKind::personalAccount;
   std::string id;     // "personal_account", the organization id, or "platform_administration"
-  std::string label;  // the organization's name, or a B4Strings key for the other two
+  std::string label;  // the organization's name, or a AppShellTexts key for the other two
   std::optional<OrganizationLogoReference> logo{};  // organizations only
 
   // The two constant options.

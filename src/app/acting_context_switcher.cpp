@@ -20,7 +20,7 @@
 #include "src/app/acting_context_coordinator.h"
 #include "src/app/acting_context_options.h"
 #include "src/app/authenticated_app_surface.h"
-#include "src/l10n/b4_strings.h"
+#include "src/app/texts/app_shell_keyed_texts.h"
 #include "src/organizations/platform_context_providers.h"
 
 namespace talvaris {
@@ -83,7 +83,7 @@ WidgetPtr ActingContextSwitcher::build(BuildContext& context, WidgetRef& ref) co
   const ActingContextOptionsView& view = ref.watch(currentActingContextOptionsViewProvider);
   if (view.options.empty() && !view.isLoading && !view.hasError) return make<SizedBox>(0, 0);
   const AuthenticatedAppSurface& surface = ref.watch(authenticatedAppSurfaceProvider);
-  const B4Strings strings = B4Strings::of(context);
+  const AppShellTexts strings = AppShellTexts::ofScope(context);
   const ThemeData& theme = Theme::of(context);
   const Color foreground = options.foreground                  ? *options.foreground
                            : theme.appBarTheme.foregroundColor ? *theme.appBarTheme.foregroundColor
@@ -95,21 +95,21 @@ WidgetPtr ActingContextSwitcher::build(BuildContext& context, WidgetRef& ref) co
   std::string label;
   std::string badge = actingContextInitials(identity.firstName, identity.lastName);
   if (view.hasError) {
-    label = std::string(strings.text("Nie udało się wczytać organizacji"));
+    label = std::string(strings.text("couldNotLoadOrganizations"));
   } else if (view.isLoading) {
-    label = std::string(strings.text("Wczytywanie organizacji…"));
+    label = std::string(strings.text("loadingOrganizations"));
   } else if (!current) {
-    label = std::string(strings.text("Wybierz, jako kto działasz"));
+    label = std::string(strings.text("chooseContextLabel"));
   } else if (current->kind == ActingContextKind::organization) {
     label = current->label;
     badge = kit::text::toUpper(kit::text::sliceCodePoints(kit::text::trim(current->label), 0, 1));
   } else if (current->kind == ActingContextKind::personalAccount) {
-    label = personName == "Konto osobiste" ? std::string(strings.text(personName)) : personName;
+    label = personName == "Konto osobiste" ? std::string(strings.textOrKey(personName)) : personName;
   } else {
-    label = std::string(strings.text(current->label));
+    label = std::string(strings.textOrKey(current->label));
   }
 
-  const std::string caption(strings.text("Działasz teraz jako"));
+  const std::string caption(strings.text("acting"));
   WidgetPtr face = make<Row>(
       WidgetList{avatar(badge, foreground, 32), make<SizedBox>(10, -1),
                  make<Flexible>(make<Column>(
@@ -136,10 +136,10 @@ WidgetPtr ActingContextSwitcher::build(BuildContext& context, WidgetRef& ref) co
     std::string text = option.label;
     std::string icon = "business";
     if (option.kind == ActingContextKind::personalAccount) {
-      text = personName == "Konto osobiste" ? std::string(strings.text(personName)) : personName;
+      text = personName == "Konto osobiste" ? std::string(strings.textOrKey(personName)) : personName;
       icon = "person";
     } else if (option.kind == ActingContextKind::platformAdministration) {
-      text = std::string(strings.text(option.label));
+      text = std::string(strings.textOrKey(option.label));
       icon = "admin_panel_settings";
     } else {
       selectable.insert(option.id);
@@ -147,10 +147,9 @@ WidgetPtr ActingContextSwitcher::build(BuildContext& context, WidgetRef& ref) co
     items.push_back({i, text, icon});
   }
   if (view.isLoading)
-    items.push_back({options_.size(), std::string(strings.text("Wczytywanie organizacji…")), "", false});
+    items.push_back({options_.size(), std::string(strings.text("loadingOrganizations")), "", false});
   if (view.hasError)
-    items.push_back(
-        {options_.size(), std::string(strings.text("Nie udało się wczytać organizacji")), "", false});
+    items.push_back({options_.size(), std::string(strings.text("couldNotLoadOrganizations")), "", false});
   const std::string profileId = identity.id.value();
   const bool platformOwner = resolved->context.isPlatformOwner();
 
@@ -177,7 +176,7 @@ WidgetPtr ActingContextSwitcher::build(BuildContext& context, WidgetRef& ref) co
       WidgetList{make<Flexible>(button),
                  keyed<IconButton>(Key("acting-context-retry"), "refresh",
                                    IconButtonOptions{.onPressed = [invalidate] { invalidate(); },
-                                                     .tooltip = std::string(strings.text("Spróbuj ponownie")),
+                                                     .tooltip = std::string(strings.text("retryLabel")),
                                                      .color = foreground})},
       FlexOptions{.mainAxisSize = MainAxisSize::min});
 }

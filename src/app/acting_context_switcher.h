@@ -20,7 +20,7 @@ struct ActingContextSwitcherOptions {
   std::optional<kit::ui::Color> foreground{};  // else the app bar's foreground, else on-surface
 };
 
-// The person's trimmed first and last name joined by a space, or "Konto osobiste" (as a B4Strings key)
+// The person's trimmed first and last name joined by a space, or "Konto osobiste" (as a AppShellTexts key)
 // when both are empty; and the initials (upper-cased first letters) of the non-empty parts.
 std::string actingContextPersonName(const std::string& firstName, const std::string& lastName);
 std::string actingContextInitials(const std::string& firstName, const std::string& lastName);

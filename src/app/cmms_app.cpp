@@ -30,6 +30,7 @@
 #include "src/app/download_page.h"
 #include "src/app/root_dispatch.h"
 #include "src/app/root_entry_bookkeeping.h"
+#include "src/app/texts/app_shell_keyed_texts.h"
 #include "src/app/tools/talvaris_tools_page.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
@@ -38,7 +39,6 @@
 #include "src/identity/identity_session_controller.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_material.h"
-#include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/l10n/supported_app_locale.h"
@@ -56,7 +56,7 @@ class SessionAccessIssuePage final : public ConsumerWidget {
  public:
   explicit SessionAccessIssuePage(SessionAccessIssue issue) : issue(issue) {}
   WidgetPtr build(BuildContext& context, WidgetRef& ref) const override {
-    const B4Strings strings = B4Strings::of(context);
+    const AppShellTexts strings = AppShellTexts::ofScope(context);
     const char* title = "sessionConfirmationTitle";
     const char* body = "sessionConfirmationBody";
     if (issue.kind == SessionAccessIssueKind::missingProfile) {
@@ -69,10 +69,10 @@ class SessionAccessIssuePage final : public ConsumerWidget {
     std::shared_ptr<SessionController> session = ref.read(sessionControllerProvider.notifier());
     WidgetList children{
         make<Text>(
-            std::string(strings.text(title)),
+            std::string(strings.textOrKey(title)),
             TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
         make<SizedBox>(-1, 12),
-        make<Text>(std::string(strings.text(body)), TextOptions{.align = TextAlign::center}),
+        make<Text>(std::string(strings.textOrKey(body)), TextOptions{.align = TextAlign::center}),
         make<SizedBox>(-1, 20),
     };
     if (issue.retryable) {
@@ -102,7 +102,7 @@ class PendingRootScreen final : public ConsumerWidget {
  public:
   explicit PendingRootScreen(RootBranch branch) : branch(branch) {}
   WidgetPtr build(BuildContext& context, WidgetRef& ref) const override {
-    const B4Strings strings = B4Strings::of(context);
+    const AppShellTexts strings = AppShellTexts::ofScope(context);
     std::optional<AppUser> user = ref.watch(currentUserProvider);
     WidgetList children{make<Text>(user ? user->firstName + " " + user->lastName : std::string("Talvaris"),
                                    TextOptions{.style = Theme::of(context).textTheme.headlineSmall})};

@@ -14,9 +14,9 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/app/texts/app_shell_keyed_texts.h"
 #include "src/core/platform_port_providers.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/b5_strings.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -43,7 +43,7 @@ struct DownloadCardContent {
 
 WidgetPtr downloadCard(kit::ui::BuildContext& context, const DownloadCardContent& card) {
   const material::ThemeData& theme = material::Theme::of(context);
-  B5Strings strings = B5Strings::of(context);
+  AppShellTexts strings = AppShellTexts::of(context);
   std::function<void()> open;
   if (card.url) {
     kit::ui::BuildContext* page = &context;  // the page's element, alive while its buttons are shown
@@ -69,7 +69,7 @@ WidgetPtr downloadCard(kit::ui::BuildContext& context, const DownloadCardContent
                          make<kit::ui::Text>(card.description, kit::ui::TextOptions{.style = description}),
                          kit::ui::SizedBox::ofHeight(16),
                          make<controls::AppButton>(
-                             card.url ? std::string(strings.text("ui7d189330dadc")) : card.unavailableLabel,
+                             card.url ? std::string(strings.text("download")) : card.unavailableLabel,
                              controls::AppButtonOptions{.onPressed = open,
                                                         .icon = "download",
                                                         .variant = controls::AppButtonVariant::primary,
@@ -83,7 +83,7 @@ WidgetPtr downloadCard(kit::ui::BuildContext& context, const DownloadCardContent
 
 WidgetPtr DownloadPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const material::ThemeData& theme = material::Theme::of(context);
-  B5Strings strings = B5Strings::of(context);
+  AppShellTexts strings = AppShellTexts::of(context);
   const auto& latest = ref.watch(latestAppReleaseProvider);
   const std::optional<AppReleaseManifest>* loaded = latest.valueOrNull();
   const bool loading = latest.isLoading() && !loaded;
@@ -95,10 +95,10 @@ WidgetPtr DownloadPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef
   WidgetList column{
       make<kit::ui::Center>(make<controls::AppLogo>(controls::AppLogoOptions{.size = 58})),
       kit::ui::SizedBox::ofHeight(20),
-      make<kit::ui::Text>(std::string(strings.text("ui5461b9cf64aa")),
+      make<kit::ui::Text>(std::string(strings.text("talvarisYourDevice")),
                           kit::ui::TextOptions{.style = headline, .align = kit::ui::TextAlign::center}),
       kit::ui::SizedBox::ofHeight(8),
-      make<kit::ui::Text>(std::string(strings.text("ui28a76ff26d83")),
+      make<kit::ui::Text>(std::string(strings.text("webVersionNeedsNoInstallation")),
                           kit::ui::TextOptions{.style = lead, .align = kit::ui::TextAlign::center}),
       kit::ui::SizedBox::ofHeight(24),
   };
@@ -106,27 +106,28 @@ WidgetPtr DownloadPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef
     column.push_back(make<kit::ui::Center>(make<material::CircularProgressIndicator>()));
   } else {
     column.push_back(make<kit::ui::Wrap>(
-        WidgetList{downloadCard(context, {.key = "download-windows",
-                                          .title = std::string(strings.text("uid6b7c64f831a")),
-                                          .icon = "desktop_windows",
-                                          .description = std::string(strings.text("ui26471d13a7ff")),
-                                          .url = manifest ? manifest->windowsDownloadUrl : std::nullopt,
-                                          .unavailableLabel = "Instalator w przygotowaniu"}),
-                   downloadCard(context, {.key = "download-android",
-                                          .title = std::string(strings.text("ui0fb1910f0f02")),
-                                          .icon = "android",
-                                          .description = std::string(strings.text("ui3db33df4ea10")),
-                                          .url = manifest ? manifest->androidDownloadUrl : std::nullopt,
-                                          .unavailableLabel = "Wersja testowa w przygotowaniu"})},
+        WidgetList{
+            downloadCard(context, {.key = "download-windows",
+                                   .title = std::string(strings.text("talvarisWindows")),
+                                   .icon = "desktop_windows",
+                                   .description = std::string(strings.text("downloadRunInstaller")),
+                                   .url = manifest ? manifest->windowsDownloadUrl : std::nullopt,
+                                   .unavailableLabel = "Instalator w przygotowaniu"}),
+            downloadCard(context, {.key = "download-android",
+                                   .title = std::string(strings.text("talvarisAndroid")),
+                                   .icon = "android",
+                                   .description = std::string(strings.text("downloadAppAndroidDevices")),
+                                   .url = manifest ? manifest->androidDownloadUrl : std::nullopt,
+                                   .unavailableLabel = "Wersja testowa w przygotowaniu"})},
         kit::ui::WrapOptions{.spacing = 16, .runSpacing = 16, .alignment = kit::ui::WrapAlignment::center}));
     column.push_back(kit::ui::SizedBox::ofHeight(24));
     kit::ui::TextStyle heading = theme.textTheme.titleMedium;
     heading.fontWeight = 700;
-    WidgetList info{make<kit::ui::Text>(std::string(strings.text("ui0154e54b1ab3")),
+    WidgetList info{make<kit::ui::Text>(std::string(strings.text("releaseInformation")),
                                         kit::ui::TextOptions{.style = heading}),
                     kit::ui::SizedBox::ofHeight(8)};
     if (!manifest) {
-      info.push_back(make<kit::ui::Text>(std::string(strings.text("uia6e3bc3bc45f"))));
+      info.push_back(make<kit::ui::Text>(std::string(strings.text("releaseInformationCurrently"))));
     } else {
       info.push_back(
           make<kit::ui::Text>(fillPlaceholder(strings.text("downloadVersion"), "value", manifest->version)));
@@ -145,7 +146,7 @@ WidgetPtr DownloadPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef
   }
   return make<material::Scaffold>(material::ScaffoldOptions{
       .appBar = make<material::AppBar>(
-          material::AppBarOptions{.title = std::string(strings.text("ui92cf33345e71"))}),
+          material::AppBarOptions{.title = std::string(strings.text("downloadTalvaris"))}),
       .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
           kit::ui::EdgeInsets::all(24),
           make<kit::ui::Center>(make<kit::ui::ConstrainedBox>(

@@ -1,7 +1,7 @@
 // The operator's module catalogue: the product's modules and presets, the commercial definitions, the
 // server's mirror of the technical registry and the definitions' distribution targets joined into one
 // sorted list of flagged and grouped items, the view's filter, and the fallback names and lifecycle labels
-// (Polish; the operator screens show them through B4Strings).
+// (Polish; the operator screens show them through CommerceTexts).
 //
 //   talvaris::PlatformOwnerModuleCatalogSnapshot snapshot =
 //   talvaris::PlatformOwnerModuleCatalogProjection{}.project(

@@ -15,7 +15,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "src/commerce/commercial_configuration_rows.h"
-#include "src/l10n/talvaris_catalog_strings.h"
+#include "src/commerce/texts/talvaris_catalog_strings.h"
 #include "src/platform/module_catalog_projection.h"
 
 namespace talvaris {

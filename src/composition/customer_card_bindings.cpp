@@ -7,18 +7,19 @@
 
 #include "kit/ui/widget.h"
 #include "src/composition/talvaris_composition_root.h"
+#include "src/composition/texts/composition_keyed_texts.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
-#include "src/modules/customer_portal/customer_portal_access.h"
+#include "src/modules/customer_portal/logic/customer_portal_access.h"
 #include "src/modules/customer_portal/ui/customer_portal_access_section.h"
 #include "src/modules/customers/ui/customer_card_store.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
 #include "src/modules/customers/ui/customers_contributions.h"
-#include "src/modules/device_analytics/device_analytics_module.h"
+#include "src/modules/device_analytics/ui/customer_analytics_section.h"
+#include "src/modules/devices/ui/device_customer_records.h"
 #include "src/modules/service_requests/ui/service_requests_customer_contribution.h"
 #include "src/modules/work_orders/ui/work_orders_customer_contribution.h"
 #include "src/platform/module_registry.h"
@@ -102,7 +103,7 @@ std::shared_ptr<const CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
                          const std::optional<std::string>& status) -> std::optional<std::string> {
         const std::optional<std::string> key = labelKey(status);
         if (!key) return std::nullopt;
-        return std::string(B5Strings::of(context).text(*key));
+        return std::string(CompositionTexts::of(context).text(*key));
       },
       .allowedStatuses =
           std::set<std::string>(records.allowedStatuses.begin(), records.allowedStatuses.end())};

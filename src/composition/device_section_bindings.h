@@ -1,12 +1,11 @@
-// The device page's sections in the product, checked against the product's modules.
+// The device page's sections in the product (what the product's modules put into the device page's slot),
+// checked against the product's modules.
 //
-//   overrides.push_back(talvaris::deviceDetailsSectionProviderOverride());
+//   auto registry = talvaris::buildTalvarisDeviceDetailsSectionRegistry(*root);
 #pragma once
 
 #include <memory>
 #include <vector>
-
-#include "kit/state/provider.h"
 
 namespace talvaris {
 
@@ -15,7 +14,7 @@ class DeviceDetailsSectionRegistry;
 class ModuleRegistry;
 class TalvarisCompositionRoot;
 
-// Service history, then maintenance plans.
+// The product modules' contributions to the device page, in the root's module order.
 const std::vector<std::shared_ptr<const DeviceDetailsSection>>& talvarisProductDeviceDetailsSections();
 
 // Not filtered: a section whose module is missing from `modules` fails the registry (a
@@ -24,8 +23,5 @@ std::shared_ptr<const DeviceDetailsSectionRegistry> buildTalvarisDeviceDetailsSe
     const ModuleRegistry& modules);
 std::shared_ptr<const DeviceDetailsSectionRegistry> buildTalvarisDeviceDetailsSectionRegistry(
     const TalvarisCompositionRoot& root);
-
-// Binds the device page's registry to the product's sections over the platform composition.
-kit::Override deviceDetailsSectionProviderOverride();
 
 }  // namespace talvaris

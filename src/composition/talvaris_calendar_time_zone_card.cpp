@@ -18,8 +18,8 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/composition/texts/composition_keyed_texts.h"
 #include "src/core/backend_client_provider.h"
-#include "src/l10n/b4_strings.h"
 #include "src/modules/calendar/texts/calendar_strings.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/platform/module_access_decision.h"
@@ -75,7 +75,8 @@ class ZoneFieldState final : public ConsumerState<ZoneField> {
     }
     children.push_back(make<SizedBox>(-1, 12));
     children.push_back(make<Align>(
-        keyed<FilledButton>(Key("calendar-time-zone-save"), std::string(B4Strings::of(context).text("save")),
+        keyed<FilledButton>(Key("calendar-time-zone-save"),
+                            std::string(CompositionTexts::ofScope(context).text("save")),
                             ButtonOptions{.onPressed = busy_ ? std::function<void()>() : [this] { save(); }}),
         Alignment::centerLeft()));
     return make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "src/l10n/b5_strings.h"
+#include "src/composition/texts/composition_keyed_texts.h"
 
 namespace talvaris {
 
@@ -41,7 +41,7 @@ TalvarisNavigationGroup talvarisMachineServiceGroup() {
       .icon = "build",
       .label =
           [](const std::string& languageCode) {
-            return std::string(B5Strings(languageCode).text("serviceHub"));
+            return std::string(CompositionTexts(languageCode).text("serviceHub"));
           },
       .contains = [](const TalvarisNavigationDestination& d) { return members.contains(d.targetKey); },
       .arrange =

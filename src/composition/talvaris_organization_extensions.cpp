@@ -5,7 +5,7 @@
 #include "kit/ui/key.h"
 #include "kit/ui/material/buttons.h"
 #include "src/composition/talvaris_calendar_time_zone_card.h"
-#include "src/l10n/b5_strings.h"
+#include "src/composition/texts/composition_keyed_texts.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/organization_extensions_page.h"
 
@@ -44,7 +44,7 @@ class CalendarExtensionsAction final : public ConsumerWidget {
         Key("calendar-extensions-action"), "extension",
         material::IconButtonOptions{
             .onPressed = onPressed,
-            .tooltip = std::string(B5Strings::of(context).text("offerCategoryExtensions"))});
+            .tooltip = std::string(CompositionTexts::of(context).text("offerCategoryExtensions"))});
   }
   const std::function<void()> onPressed;
 };

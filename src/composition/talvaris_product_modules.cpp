@@ -14,10 +14,9 @@
 #include "src/account/ui/personal_account_ports.h"
 #include "src/account/ui/personal_account_sections.h"
 #include "src/app/tools/talvaris_tools_page.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
-#include "src/composition/customer_portal_integrations.h"
-#include "src/composition/device_section_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
@@ -27,7 +26,6 @@
 #include "src/invitations/ui/invitation_activation_page.h"
 #include "src/invitations/ui/invitation_overrides.h"
 #include "src/invitations/ui/organization_person_invite_dialog.h"
-#include "src/l10n/public_offer_strings.h"
 #include "src/modules/calendar/calendar_module.h"
 #include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_card.h"
@@ -36,7 +34,7 @@
 #include "src/modules/commerce/commerce_module.h"
 #include "src/modules/costs/costs_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/customer_portal_module.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/devices_module.h"
@@ -44,7 +42,7 @@
 #include "src/modules/finance/finance_module.h"
 #include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/inventory/inventory_module.h"
-#include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/maintenance/maintenance_module.h"
 #include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/project_documents/project_documents_module.h"
@@ -54,7 +52,7 @@
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
 #include "src/modules/resources/resources_module.h"
-#include "src/modules/service_history/service_history_section.h"
+#include "src/modules/service_history/service_history_module.h"
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/sheet_parts/sheet_parts_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
@@ -151,12 +149,6 @@ ModuleRoute legacyRoute(const std::string& path, WorkspacePageBuilder page = {})
   return ModuleRoute{.route = *route, .page = std::move(page)};
 }
 
-std::shared_ptr<const TalvarisExtension> withTiles(
-    const std::shared_ptr<const TalvarisExtension>& extension,
-    const std::vector<std::shared_ptr<const DashboardContribution>>& tiles) {
-  return std::make_shared<const TalvarisExtension>(extension->withDashboardContributions(tiles));
-}
-
 }  // namespace
 
 std::vector<ModuleEntry> talvarisProductModules() {
@@ -170,23 +162,12 @@ std::vector<ModuleEntry> talvarisProductModules() {
                      })}});
   modules.push_back(customers::moduleEntry());
   modules.push_back(devices::moduleEntry());
-  modules.push_back(
-      {.name = "device_analytics",
-       .alsoDefines = {withTiles(deviceAnalyticsExtension(), {deviceAnalyticsDashboardContribution()})},
-       .rootOverrides = [](const ModuleContext&) {
-         // The device page's sections of the product, checked against its modules.
-         return std::vector<kit::Override>{deviceDetailsSectionProviderOverride()};
-       }});
+  modules.push_back(device_analytics::moduleEntry());
   // The customer card's store and the contributions other modules make to it.
   modules.push_back({.name = "customer_card",
                      .rootOverrides = [](const ModuleContext&) { return customerCardProviderOverrides(); }});
-  modules.push_back({.name = "service_history", .alsoDefines = {serviceHistoryExtension()}});
-  modules.push_back(
-      {.name = "maintenance",
-       .alsoDefines = {maintenanceExtension()},
-       .routes = {legacyRoute("/maintenance", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-         return kit::ui::make<MaintenancePage>();
-       })}});
+  modules.push_back(service_history::moduleEntry());
+  modules.push_back(maintenance::moduleEntry());
   modules.push_back(inventory::moduleEntry());
   // The organization extensions page: the cards of the outside integrations (the calendar's Google
   // Calendar, Autenti and Outlook cards), and the calendar header's shortcut to it.
@@ -241,10 +222,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // The calendar's contributed entries: workforce, project deadlines, rentals and the due dates.
   modules.push_back(calendar_sources::moduleEntry());
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
-  modules.push_back(
-      {.name = "customer_portal",
-       .alsoDefines = {customerPortalExtension()},
-       .rootOverrides = [](const ModuleContext&) { return customerPortalProviderOverrides(); }});
+  modules.push_back(customer_portal::moduleEntry());
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .routes = {legacyRoute("/settings",

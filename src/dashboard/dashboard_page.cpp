@@ -20,15 +20,15 @@
 #include "kit/ui/wrap.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/dashboard/dashboard_providers.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/dashboard_strings.h"
+#include "src/dashboard/texts/dashboard_keyed_texts.h"
+#include "src/dashboard/texts/dashboard_strings.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/logo/organization_logo_providers.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -69,7 +69,7 @@ kit::ui::TextStyle bold(kit::ui::TextStyle style) {
   return style;
 }
 
-std::string languageOf(kit::ui::BuildContext& context, const B5Strings& strings) {
+std::string languageOf(kit::ui::BuildContext& context, const DashboardTexts& strings) {
   return scopeLanguageCode(context).value_or(strings.languageCode());
 }
 
@@ -77,7 +77,7 @@ class MetricCard final : public kit::ui::ConsumerWidget {
  public:
   explicit MetricCard(DashboardContributionRef contribution) : contribution(std::move(contribution)) {}
   WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
-    const B5Strings strings = B5Strings::of(context);
+    const DashboardTexts strings = DashboardTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string& metricId = contribution->metricId();
     const auto& access = ref.watch(dashboardContributionAccessProvider(contribution));
@@ -248,7 +248,7 @@ WidgetPtr OrganizationDashboardMetrics::build(kit::ui::BuildContext& context, ki
   }
   if (shown.empty()) {
     return keyed<kit::ui::Text>(Key("organization-dashboard-no-contributions"),
-                                std::string(B5Strings::of(context).text("dashboardNoContributions")));
+                                std::string(DashboardTexts::of(context).text("dashboardNoContributions")));
   }
   return make<kit::ui::LayoutBuilder>([shown](kit::ui::BuildContext&,
                                               const kit::ui::BoxConstraints& constraints) {
@@ -266,7 +266,7 @@ WidgetPtr OrganizationDashboardMetrics::build(kit::ui::BuildContext& context, ki
 }
 
 WidgetPtr DashboardPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const B5Strings strings = B5Strings::of(context);
+  const DashboardTexts strings = DashboardTexts::of(context);
   const material::ThemeData& theme = material::Theme::of(context);
   const std::optional<PlatformContext>& platform = ref.watch(activeOrganizationPlatformContextProvider);
   const std::optional<ActiveOrganizationContextFingerprint> fingerprint =

@@ -1,5 +1,5 @@
 // HumanAuthError: the backend client's authentication errors as the few Polish sentences that the
-// sign-in and password-reset pages show (each is also a B4Strings key, shown translated).
+// sign-in and password-reset pages show (each is also a IdentityTexts key, shown translated).
 //
 //   std::string text = talvaris::HumanAuthError::login(error);
 #pragma once

@@ -22,7 +22,7 @@ class SessionController final : public IdentitySessionController {
   SessionController(std::shared_ptr<SupabaseIdentitySessionGateway> gateway, IssueSink issueSink);
 
   // Null on success (also when the profile load ends in an access issue), else a message that is a
-  // B4Strings key.
+  // IdentityTexts key.
   kit::Future<std::optional<std::string>> signInWithPassword(std::string email, std::string password);
 
  private:

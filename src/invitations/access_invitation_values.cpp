@@ -6,7 +6,7 @@
 
 #include "kit/text/trim.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
 
 namespace talvaris {
 

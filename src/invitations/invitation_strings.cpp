@@ -40,4 +40,8 @@ InvitationStrings InvitationStrings::forLanguage(std::string_view languageCode) 
   return InvitationStrings(*lookupAppLocalizations(code));
 }
 
+std::span<const TextTableEntry> invitationTextTable() {
+  return kInvitationTexts;
+}
+
 }  // namespace talvaris

@@ -5,6 +5,8 @@
 //   strings.inviteTitle();   // "Invite a person"
 #pragma once
 
+#include <span>
+
 #include <memory>
 #include <string_view>
 
@@ -27,5 +29,8 @@ class InvitationStrings : public AreaStrings {
 #include "src/invitations/invitation_texts.inc"
 #undef TALVARIS_TEXT
 };
+
+// The rows of invitation_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> invitationTextTable();
 
 }  // namespace talvaris

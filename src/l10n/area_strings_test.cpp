@@ -1,4 +1,4 @@
-// Tests of the area text tables, the module names, the plural rule and the formats.
+// Tests of the locale, the localisation objects and the formats.
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
@@ -7,29 +7,11 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/device_strings.h"
-#include "src/l10n/maintenance_strings.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/service_history_strings.h"
 #include "src/l10n/supported_app_locale.h"
-#include "src/l10n/talvaris_catalog_strings.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/l10n/text_table.h"
-#include "src/models/domain/device.h"
-#include "src/models/domain/service_history_entry.h"
 
 namespace talvaris {
 namespace {
-
-const AppLocalizations& pl() {
-  return *lookupAppLocalizations("pl");
-}
-const AppLocalizations& en() {
-  return *lookupAppLocalizations("en");
-}
-const AppLocalizations& de() {
-  return *lookupAppLocalizations("de");
-}
 
 TEST(SupportedAppLocale, MapsTagsToTheThreeLanguages) {
   EXPECT_EQ(SupportedAppLocale::fromLanguageCode(std::nullopt), SupportedAppLocale::english);
@@ -52,145 +34,6 @@ TEST(AppLocalizations, LookupCoversTheThreeLanguagesOnly) {
   }
   EXPECT_TRUE(isSupportedAppLocalization("en-GB"));
   EXPECT_FALSE(isSupportedAppLocalization("fr"));
-}
-
-TEST(AreaStrings, ChooseGermanForAnyOtherLocalizationClass) {
-  class AppLocalizationsCustom final : public AppLocalizations {
-   public:
-    std::string_view localeName() const override { return "xx"; }
-  };
-  const AppLocalizationsCustom custom;
-  EXPECT_EQ(DeviceStrings(custom).columnModel(), "Modell");
-  EXPECT_EQ(TalvarisCatalogStrings(custom).title(), "Modulkatalog");
-}
-
-TEST(DeviceStrings, GettersPerLanguage) {
-  EXPECT_EQ(DeviceStrings(pl()).columnModel(), "Model");
-  EXPECT_EQ(DeviceStrings(en()).columnModel(), "Model");
-  EXPECT_EQ(DeviceStrings(de()).columnModel(), "Modell");
-  for (const AppLocalizations* l : {&pl(), &en(), &de()}) {
-    EXPECT_EQ(DeviceStrings(*l).columnStatus(), "Status");
-    EXPECT_EQ(DeviceStrings(*l).emDash(), "—");
-  }
-  EXPECT_EQ(DeviceStrings(de()).archiveConfirmSerial("X-1"), "SN: X-1");
-  EXPECT_EQ(DeviceStrings(pl()).archiveConfirmDeviceLine("Bosch", "GSR 18"), "Bosch GSR 18");
-}
-
-TEST(DeviceStrings, ArchiveBlockedMessageFollowsTheFirstMatchingRow) {
-  using C = DeviceArchiveBlockerCode;
-  const DeviceStrings strings(en());
-  const std::string_view anotherModule =
-      "Cannot archive the device right now because it is used by another module.";
-  EXPECT_EQ(strings.archiveBlockedMessage({}), anotherModule);
-  const std::vector<C> other = {C::other};
-  EXPECT_EQ(strings.archiveBlockedMessage(other), anotherModule);
-  const std::vector<C> requestAndOther = {C::other, C::openServiceRequest};
-  EXPECT_EQ(
-      strings.archiveBlockedMessage(requestAndOther),
-      "Cannot archive the device because it has an open service request and is used by another module. Close "
-      "the request and try again.");
-  const std::vector<C> all = {C::activeMachineServiceWorkOrder, C::openServiceRequest, C::other, C::other};
-  EXPECT_EQ(strings.archiveBlockedMessage(all).substr(0, 71),
-            "Cannot archive the device. Close the open service request, complete or ");
-  const std::vector<C> workOrder = {C::activeMachineServiceWorkOrder};
-  EXPECT_EQ(
-      DeviceStrings(de()).archiveBlockedMessage(workOrder),
-      "Das Gerät kann nicht archiviert werden, weil ein aktiver Serviceauftrag vorliegt. Schließen oder "
-      "stornieren Sie den Auftrag und versuchen Sie es erneut.");
-}
-
-TEST(MaintenanceStrings, DueDaysOverdueUsesThePluralCategory) {
-  struct Case {
-    int count;
-    const char* pl;
-    const char* en;
-    const char* de;
-  };
-  const std::vector<Case> cases = {
-      {1, "1 dzień po terminie", "1 day overdue", "1 Tag überfällig"},
-      {2, "2 dni po terminie", "2 days overdue", "2 Tage überfällig"},
-      {5, "5 dni po terminie", "5 days overdue", "5 Tage überfällig"},
-      {22, "22 dni po terminie", "22 days overdue", "22 Tage überfällig"},
-      {0, "0 dni po terminie", "0 days overdue", "0 Tage überfällig"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.count);
-    EXPECT_EQ(MaintenanceStrings(pl()).dueDaysOverdue(c.count), c.pl);
-    EXPECT_EQ(MaintenanceStrings(en()).dueDaysOverdue(c.count), c.en);
-    EXPECT_EQ(MaintenanceStrings(de()).dueDaysOverdue(c.count), c.de);
-  }
-}
-
-TEST(MaintenanceStrings, BuiltTexts) {
-  EXPECT_EQ(MaintenanceStrings(pl()).intervalDays(1), "Interwał: 1 dni");
-  EXPECT_EQ(MaintenanceStrings(en()).intervalDays(1), "Interval: 1 days");
-  EXPECT_EQ(MaintenanceStrings(de()).intervalDays(30), "Intervall: 30 Tage");
-  EXPECT_EQ(MaintenanceStrings(en()).nextDue("Jan 5, 2024"), "Next due: Jan 5, 2024");
-  EXPECT_EQ(MaintenanceStrings(pl()).deactivateMessage("Filtry"),
-            "Plan „Filtry” zostanie wyłączony. Jego dane i historia pozostaną zachowane.");
-  EXPECT_EQ(MaintenanceStrings(en()).deactivateMessage("Filters"),
-            "The plan \"Filters\" will be turned off. Its data and history will be kept.");
-  EXPECT_EQ(MaintenanceStrings(de()).deactivateMessage("Filter"),
-            "Der Plan „Filter“ wird deaktiviert. Seine Daten und Historie bleiben erhalten.");
-  // A name that looks like a placeholder is shown as written.
-  EXPECT_EQ(MaintenanceStrings(en()).deactivateMessage("{name}"),
-            "The plan \"{name}\" will be turned off. Its data and history will be kept.");
-  EXPECT_EQ(MaintenanceStrings(de()).nextDue("{date}"), "Nächster Termin: {date}");
-  EXPECT_EQ(MaintenanceStrings(pl()).dueColumnDueDate(), "Termin");
-  EXPECT_EQ(MaintenanceStrings(de()).dueColumnDueDate(), "Termin");
-  EXPECT_EQ(MaintenanceStrings(en()).dueColumnDueDate(), "Due date");
-}
-
-TEST(ServiceHistoryStrings, LabelsAndSummary) {
-  EXPECT_EQ(ServiceHistoryStrings(pl()).columnType(), "Typ");
-  EXPECT_EQ(ServiceHistoryStrings(en()).columnType(), "Type");
-  EXPECT_EQ(ServiceHistoryStrings(en()).eventType(ServiceEventType::installation), "Installation");
-  EXPECT_EQ(ServiceHistoryStrings(de()).eventType(ServiceEventType::installation), "Installation");
-  EXPECT_EQ(ServiceHistoryStrings(pl()).eventType(ServiceEventType::installation), "Montaż");
-  EXPECT_EQ(ServiceHistoryStrings(de()).deviceStatus(DeviceStatus::retired), "Außer Betrieb");
-  EXPECT_EQ(ServiceHistoryStrings(pl()).deviceStatusSummaryChange("Aktywne", "W serwisie"),
-            "Po zapisaniu status zmieni się z Aktywne na W serwisie.");
-  EXPECT_EQ(ServiceHistoryStrings(en()).deviceStatusSummaryChange("{to}", "Broken"),
-            "After saving, the status will change from {to} to Broken.");
-  EXPECT_EQ(ServiceHistoryStrings(de()).deviceStatusSummaryChange("Aktiv", "Defekt"),
-            "Nach dem Speichern ändert sich der Status von Aktiv zu Defekt.");
-}
-
-TEST(ModuleDisplayNames, KeysNamesAndDescriptions) {
-  EXPECT_EQ(displayNameKeyForModuleKey("equipment_rental"), "presetEquipmentRentalName");
-  EXPECT_EQ(displayNameKeyForModuleKey("service_cmms"), "presetServiceCmmsName");
-  EXPECT_EQ(displayNameKeyForModuleKey("sheet_metal"), "sheet_metal");
-  EXPECT_EQ(resolveModuleDisplayName(pl(), "sheet_metal"), "sheet_metal");
-  EXPECT_EQ(resolveModuleDisplayName(pl(), "moduleResourcesName"), "Moje zasoby");
-  EXPECT_EQ(resolveModuleDisplayName(en(), "moduleResourcesName"), "My resources");
-  EXPECT_EQ(resolveModuleDisplayName(de(), "moduleResourcesName"), "Meine Ressourcen");
-  EXPECT_EQ(resolveModuleDisplayName(de(), "resourcesNav_all"), "Alle Ressourcen");
-  EXPECT_EQ(resolveModuleDescription(pl(), "projects"), "");
-  EXPECT_EQ(resolveModuleDescription(en(), "calendar"),
-            "Plan dates, tasks, and availability in one calendar.");
-}
-
-TEST(TalvarisCatalogStrings, CodeMappings) {
-  const TalvarisCatalogStrings strings(pl());
-  EXPECT_EQ(strings.commercialModel("included"), "W pakiecie");
-  EXPECT_EQ(strings.commercialModel("Included"), "Informacja niedostępna");
-  EXPECT_EQ(strings.commercialModel(std::nullopt), "Informacja niedostępna");
-  EXPECT_EQ(strings.billingPeriod(" Monthly "), "Miesięcznie");
-  EXPECT_EQ(strings.billingPeriod("annual"), "Rocznie");
-  EXPECT_EQ(strings.billingPeriod("   "), "Informacja niedostępna");
-  EXPECT_EQ(TalvarisCatalogStrings(de()).availabilityState(TalvarisCatalogAvailabilityState::quoteRequired),
-            "Angebot erforderlich");
-  EXPECT_EQ(TalvarisCatalogStrings(en()).acquisitionAction(TalvarisCatalogAcquisitionIntent::requestQuote),
-            "Request a quote");
-}
-
-TEST(TalvarisOrganizationContextStrings, RoleIsExactRelationshipIsTrimmed) {
-  const TalvarisOrganizationContextStrings strings(pl());
-  EXPECT_EQ(strings.relationshipLabel(" employee "), "Pracownik");
-  EXPECT_EQ(strings.roleLabel(" owner "), "Rola w organizacji");
-  EXPECT_EQ(strings.roleLabel("owner"), "Właściciel");
-  EXPECT_EQ(TalvarisOrganizationContextStrings(de()).relationshipLabel(std::nullopt),
-            "Beziehung zur Organisation");
 }
 
 TEST(B5Formats, DatesWeekdaysNumbersAndMoneyPerLanguage) {

@@ -17,4 +17,19 @@ void throwMissingTextKey(std::string_view table, std::string_view key) {
                           std::string(table) + " has no text for key: " + std::string(key));
 }
 
+std::string fillPlaceholder(std::string_view text, std::string_view name, std::string_view value) {
+  const std::string placeholder = "{" + std::string(name) + "}";
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = text.find(placeholder, start);
+    if (at == std::string_view::npos) break;
+    out.append(text, start, at - start);
+    out += value;
+    start = at + placeholder.size();
+  }
+  out.append(text, start);
+  return out;
+}
+
 }  // namespace talvaris

@@ -7,7 +7,8 @@
 //   TALVARIS_TEXT(name, "pl", "en", "de")   a row and the getter `name()` of the area class;
 //   TALVARIS_CASE(name, "pl", "en", "de")   a row that only the table's own operations choose;
 // and the table's .cpp expands the file into the sorted array, an index per row and the getters (see
-// device_strings.cpp). A new area table is a header declaring its getters, its .inc and that .cpp.
+// src/modules/devices/texts/device_strings.cpp). A new area table is a header declaring its getters, its .inc
+// and that .cpp.
 //
 //   const talvaris::TextTableEntry* entry = talvaris::findTextEntry(talvaris::b5StringsTable(),
 //   "commonNoData");
@@ -68,13 +69,10 @@ class TextArgumentError : public kit::ArgumentError {
   std::string invalidValue_;
 };
 
+// Every occurrence of "{name}" in `text` replaced by `value`; other placeholders stay as written.
+std::string fillPlaceholder(std::string_view text, std::string_view name, std::string_view value);
+
 // Throws the TextArgumentError for a key that `table` lacks: argument "key", the key as the invalid value.
 [[noreturn]] void throwMissingTextKey(std::string_view table, std::string_view key);
-
-// The main table behind B5Strings (1,519 entries) and the second table behind B4Strings (968 keys).
-std::span<const TextTableEntry> b5StringsTable();
-std::span<const TextTableEntry> b4StringsTable();
-// The public offer table behind PublicOfferStrings (17 keys).
-std::span<const TextTableEntry> publicOfferStringsTable();
 
 }  // namespace talvaris

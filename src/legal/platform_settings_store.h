@@ -17,7 +17,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
-#include "src/l10n/b4_strings.h"
+#include "src/legal/platform_legal_documents.h"
 #include "src/shared/values/postal_address.h"
 
 namespace kit::backend {

@@ -7,8 +7,8 @@
 #include "kit/ui/key.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_error.h"
-#include "src/l10n/b5_strings.h"
 #include "src/main/supabase_configuration.h"
+#include "src/main/texts/startup_keyed_texts.h"
 
 namespace talvaris {
 
@@ -20,7 +20,7 @@ WidgetPtr GlobalErrorNotice::build(BuildContext& context) const {
   style.color = Color::fromRgb(0, 0, 0);
   return make<Container>(
       ContainerOptions{.alignment = Alignment::center(), .color = Color::fromRgb(0xFF, 0xFF, 0xFF)},
-      make<Text>(std::string(B5Strings::of(context).text("ui605c3cf312ba")),
+      make<Text>(std::string(StartupTexts::of(context).text("partApplicationCould")),
                  TextOptions{.style = style, .align = TextAlign::center}));
 }
 

@@ -14,9 +14,9 @@
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/auth/password_reset_dialog.h"
-#include "src/l10n/b4_strings.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/main/talvaris_main.h"
+#include "src/main/texts/startup_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -174,7 +174,7 @@ TEST(CmmsApp, AMissingProfileShowsTheAccessIssuePage) {
   t.pumpAndSettle();
   world.signInThroughThePage(t);
   EXPECT_TRUE(t.exists(find::byKey("session-access-issue-page")));
-  EXPECT_TRUE(t.exists(find::text(std::string(B4Strings("en").text("sessionMissingProfileTitle")))));
+  EXPECT_TRUE(t.exists(find::text(std::string(StartupTexts("en").text("sessionMissingProfileTitle")))));
   EXPECT_FALSE(t.exists(find::byKey("session-access-issue-retry")));
   ASSERT_TRUE(t.tap(find::byKey("session-access-issue-logout")));
   t.pumpAndSettle();
@@ -244,7 +244,7 @@ TEST(CmmsApp, PasswordResetFromTheLoginPageSendsOneMailToTheWebAddress) {
   EXPECT_EQ(world.backend->mails()[0].kind, "recovery");
   EXPECT_EQ(world.backend->mails()[0].redirectTo, "https://app.talvaris.test/reset-password");
   EXPECT_FALSE(t.exists(find::semanticsId("password-reset-dialog")));
-  EXPECT_TRUE(t.exists(find::text(std::string(B4Strings("en").text("resetConfirmation")))));
+  EXPECT_TRUE(t.exists(find::text(std::string(StartupTexts("en").text("resetConfirmation")))));
 }
 
 TEST(CmmsApp, PasswordResetAnswersNeutrallyForAnUnknownAddress) {
@@ -258,7 +258,7 @@ TEST(CmmsApp, PasswordResetAnswersNeutrallyForAnUnknownAddress) {
   ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
   t.pumpAndSettle();
   EXPECT_TRUE(world.backend->mails().empty());
-  EXPECT_TRUE(t.exists(find::text(std::string(B4Strings("en").text("resetConfirmation")))));
+  EXPECT_TRUE(t.exists(find::text(std::string(StartupTexts("en").text("resetConfirmation")))));
 }
 
 TEST(CmmsApp, PasswordResetSaysItIsUnavailableWithoutAWebAddress) {
@@ -282,7 +282,7 @@ TEST(CmmsApp, PasswordResetSaysItIsUnavailableWithoutAWebAddress) {
     t.pumpAndSettle();
     EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/recover").empty());
     EXPECT_TRUE(t.exists(find::text(passwordResetUnavailableText("de"))));
-    EXPECT_FALSE(t.exists(find::text(std::string(B4Strings("de").text("resetConfirmation")))));
+    EXPECT_FALSE(t.exists(find::text(std::string(StartupTexts("de").text("resetConfirmation")))));
   }
 }
 

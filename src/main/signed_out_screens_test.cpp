@@ -16,10 +16,10 @@
 #include "src/app/auth/google_auth_strings.h"
 #include "src/app/cmms_app.h"
 #include "src/app/platform_surface_selection.h"
-#include "src/l10n/b4_strings.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/l10n/supported_app_locale.h"
 #include "src/main/talvaris_main.h"
+#include "src/main/texts/startup_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -85,7 +85,7 @@ struct SignedOutWorld {
 };
 
 std::string b4(const std::string& language, const char* key) {
-  return std::string(B4Strings(language).text(key));
+  return std::string(StartupTexts(language).textOrKey(key));
 }
 
 TEST(SignedOutScreens, TheWholeSignInPageInEveryLanguage) {
@@ -188,7 +188,7 @@ TEST(SignedOutScreens, RegistrationValidatesBeforeSigningUp) {
     const char* first;
     const char* email;
     const char* password;
-    const char* message;  // B4Strings key, or none when the form passes
+    const char* message;  // StartupTexts key, or none when the form passes
   };
   const Case cases[] = {
       {"blank first name", "   ", "jan@example.com", "12345678", "Pole jest wymagane."},

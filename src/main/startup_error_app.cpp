@@ -12,7 +12,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
+#include "src/main/texts/startup_keyed_texts.h"
 
 namespace talvaris {
 
@@ -38,7 +38,7 @@ const char* reasonKey(StartupFailure failure) {
 WidgetPtr StartupErrorApp::build(BuildContext&) const {
   const char* reason = reasonKey(failure);
   auto page = [reason](BuildContext& context) -> WidgetPtr {
-    const B5Strings strings = B5Strings::forPlatformLocale();
+    const StartupTexts strings = StartupTexts::forPlatformLocale();
     const ThemeData& theme = Theme::of(context);
     TextStyle headline = theme.textTheme.headlineSmall;
     auto card = make<Card>(
@@ -46,7 +46,7 @@ WidgetPtr StartupErrorApp::build(BuildContext&) const {
             WidgetList{
                 make<Icon>("error_outline", IconOptions{.size = 44, .color = theme.colorScheme.error}),
                 make<SizedBox>(-1, 16),
-                make<Text>(std::string(strings.text("ui4cd225918a2b")),
+                make<Text>(std::string(strings.text("applicationCouldNotStarted")),
                            TextOptions{.style = headline, .align = TextAlign::center}),
                 make<SizedBox>(-1, 12),
                 make<Text>(std::string(strings.text(reason)), TextOptions{.align = TextAlign::center}),

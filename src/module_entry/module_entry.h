@@ -11,10 +11,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/state/provider_container.h"
+#include "src/l10n/text_table.h"
 #include "src/module_entry/module_slots.h"
 #include "src/module_entry/platform_ports.h"
 #include "src/platform/module_navigation_item.h"
@@ -40,6 +43,16 @@ struct ModuleRoute {
   WorkspacePageBuilder page{};
 };
 
+// One of a module's text tables, for the product's check of every table (three languages, the same
+// placeholders, names as keys).
+struct ModuleTextTable {
+  // The rows' file, "src/modules/<name>/texts/<table>_texts.inc".
+  std::string file;
+  std::span<const TextTableEntry> rows;
+  // A keyed table's rows that a caller may also name by their Polish text.
+  std::span<const std::string_view> sentenceKeys = {};
+};
+
 struct ModuleEntry {
   std::string name;
   // The module definition (its dependencies, modules, navigation items and tiles); none for an entry that
@@ -59,6 +72,8 @@ struct ModuleEntry {
   ModuleBindings storeProviders{};
   // Its other bindings of the root scope (the hosts' registries, guards, step-up dialogs, ...).
   ModuleBindings rootOverrides{};
+  // Its text tables.
+  std::vector<ModuleTextTable> texts{};
 };
 
 // The module definitions of `entries`, in list order, each with its entry's navigation items and tiles.

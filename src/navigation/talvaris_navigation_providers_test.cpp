@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "src/composition/talvaris_module_access.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/talvaris_module_access.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

@@ -15,8 +15,8 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/core/platform_port_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/parties/party_registry_lookup_panel.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -54,7 +54,7 @@ std::string_view sourceKey(std::string_view source) {
 class PartyCardState final : public ui::ConsumerState<PartyCard> {
  public:
   ui::WidgetPtr build(ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const PartiesTexts strings = PartiesTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     const PartyProjection& party = widget().party;
@@ -107,7 +107,7 @@ class PartyCardState final : public ui::ConsumerState<PartyCard> {
  private:
   void copyId() {
     std::shared_ptr<kit::Clipboard> clipboard = ref().read(appClipboardProvider);
-    const std::string message(B5Strings::of(context()).text("partyIdCopied"));
+    const std::string message(PartiesTexts::of(context()).text("partyIdCopied"));
     kit::spawn(copy(std::move(clipboard), widget().party.ref.partyId(), message));
   }
 
@@ -128,7 +128,7 @@ std::unique_ptr<ui::StateBase> PartyCard::createState() const {
 }
 
 std::string partyIdentifierLine(const PartyIdentifier& identifier, std::string_view languageCode) {
-  const B5Strings strings{std::string(languageCode)};
+  const PartiesTexts strings{std::string(languageCode)};
   const std::string label = identifier.namespace_ == "tax" ? std::string(strings.text("partyTaxIdentifier"))
                                                            : identifier.namespace_;
   return label + ": " + identifier.value + " · " +

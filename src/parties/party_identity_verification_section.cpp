@@ -16,11 +16,11 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/party_verification_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_profile_custody_panel.h"
+#include "src/parties/texts/party_verification_strings.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 

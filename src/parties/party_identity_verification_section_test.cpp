@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "src/l10n/party_verification_strings.h"
 #include "src/parties/testing/party_fixtures.h"
 #include "src/parties/testing/party_screen_tester.h"
+#include "src/parties/texts/party_verification_strings.h"
 
 namespace talvaris {
 namespace {

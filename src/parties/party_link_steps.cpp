@@ -17,9 +17,9 @@
 #include "kit/ui/state.h"
 #include "kit/ui/text.h"
 #include "src/core/request_ids.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/parties/party_registry_lookup_panel.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
@@ -231,14 +231,14 @@ PartyLinkSteps::Hooks partyLinkScreenHooks(ui::StateBase& screen, std::function<
               }};
 }
 
-std::vector<ui::WidgetPtr> partyLinkOpeningLines(const B5Strings& strings, const PartyLinkSteps& steps) {
+std::vector<ui::WidgetPtr> partyLinkOpeningLines(const PartiesTexts& strings, const PartyLinkSteps& steps) {
   ui::WidgetList lines{ui::make<ui::Text>(std::string(strings.text("partyLinkScope")))};
   if (steps.busy()) lines.push_back(ui::keyed<material::LinearProgressIndicator>(ui::Key("party-link-busy")));
   lines.push_back(partyLinkFeedback(strings, steps));
   return lines;
 }
 
-ui::WidgetPtr partyLinkFeedback(const B5Strings& strings, const PartyLinkSteps& steps) {
+ui::WidgetPtr partyLinkFeedback(const PartiesTexts& strings, const PartyLinkSteps& steps) {
   ui::WidgetList lines;
   if (steps.message() || steps.uncertain()) {
     lines.push_back(
@@ -269,7 +269,7 @@ ui::WidgetPtr partyLinkFeedback(const B5Strings& strings, const PartyLinkSteps& 
 kit::Future<std::optional<bool>> askPartyQuestion(ui::BuildContext& context, std::string titleKey,
                                                   std::string bodyKey, PartyQuestionKeys keys,
                                                   std::function<bool(ui::WidgetRef&)> contextMatches) {
-  const B5Strings strings = B5Strings::of(context);
+  const PartiesTexts strings = PartiesTexts::of(context);
   const std::string title(strings.text(titleKey));
   const std::string body(strings.text(bodyKey));
   const std::string cancel(strings.text("cancel"));

@@ -26,7 +26,7 @@
 
 namespace talvaris {
 
-class B5Strings;
+class PartiesTexts;
 struct ActiveOrganizationContextSnapshot;
 
 // The part of an element key that names the context a party screen was built for: the snapshot's epoch
@@ -128,10 +128,11 @@ kit::ui::WidgetPtr partyLinkErrorText(kit::ui::BuildContext& context, std::strin
 
 // The feedback block: the message (or "partyLinkUncertain"), the unconfirmed operation's label and
 // "partyLinkRetrySame" while uncertain. Empty when there is nothing to say.
-kit::ui::WidgetPtr partyLinkFeedback(const B5Strings& strings, const PartyLinkSteps& steps);
+kit::ui::WidgetPtr partyLinkFeedback(const PartiesTexts& strings, const PartyLinkSteps& steps);
 
 // The first lines of a link panel: "partyLinkScope", the progress bar while busy, then the feedback.
-std::vector<kit::ui::WidgetPtr> partyLinkOpeningLines(const B5Strings& strings, const PartyLinkSteps& steps);
+std::vector<kit::ui::WidgetPtr> partyLinkOpeningLines(const PartiesTexts& strings,
+                                                      const PartyLinkSteps& steps);
 
 // The element keys of a question's two buttons and the dialog's semantics id.
 struct PartyQuestionKeys {

@@ -14,10 +14,10 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/state.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/parties/testing/party_fixtures.h"
 #include "src/parties/testing/party_screen_tester.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -323,7 +323,7 @@ TEST(PartyQuestion, ConfirmAloneAnswersTrueAndAContextChangeClosesItWithFalse) {
       {"cancelled", "q-no", false},
       {"context changed", "", false},
   };
-  const B5Strings pl("pl");
+  const PartiesTexts pl("pl");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::PartyScreenTester t;

@@ -14,7 +14,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
-#include "src/l10n/b5_strings.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/values/postal_address.h"
 
@@ -116,7 +116,7 @@ class ManualEditorState final : public PartyManualEditorState {
   }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const PartiesTexts strings = PartiesTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     auto messageOf = [strings](const std::optional<std::string>& key) -> std::optional<std::string> {
       if (!key) return std::nullopt;

@@ -23,13 +23,13 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/party_search.h"
 #include "src/parties/party_sharing.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -74,7 +74,7 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
   }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const PartiesTexts strings = PartiesTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const PartyPickerOptions& options = widget().options;
     const material::ThemeData& theme = material::Theme::of(context);

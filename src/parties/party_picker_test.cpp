@@ -9,10 +9,10 @@
 
 #include "kit/async/completer.h"
 #include "kit/ui/editable_text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/parties/party_search.h"
 #include "src/parties/testing/party_fixtures.h"
 #include "src/parties/testing/party_screen_tester.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -57,7 +57,7 @@ class ScriptedSearchSource final : public PartySearchSource {
 };
 
 std::string pickerText(std::string_view key) {
-  return std::string(B5Strings("pl").text(key));
+  return std::string(PartiesTexts("pl").text(key));
 }
 
 class PartyPickerTest : public ::testing::Test {

@@ -18,12 +18,12 @@
 #include "kit/ui/wrap.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_screen_context.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 
 namespace talvaris {
@@ -67,7 +67,7 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
     if (!isCurrent()) return ui::SizedBox::shrink();
     const PartyLinkSteps& steps = *steps_;
     if (access_ && !access_->canIssue && !access_->claim && !steps.uncertain()) return ui::SizedBox::shrink();
-    const B5Strings strings = B5Strings::of(context);
+    const PartiesTexts strings = PartiesTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const PartyProfileCustodyPanelOptions& options = widget().binding.options;
     const kit::DateTime now = partyLinkNow();
@@ -311,7 +311,7 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
   void copy() {
     if (!code_ || !isCurrent() || !partyProfileLinkLive(shownClaim(), partyLinkNow())) return;
     std::shared_ptr<kit::Clipboard> clipboard = ref().read(appClipboardProvider);
-    const std::string message(B5Strings::of(context()).text("partyLinkCopyDone"));
+    const std::string message(PartiesTexts::of(context()).text("partyLinkCopyDone"));
     kit::spawn(copyCode(std::move(clipboard), *code_, message));
   }
 
@@ -347,7 +347,7 @@ ui::WidgetPtr PartyProfileCustodyPanel::build(ui::BuildContext& context, ui::Wid
   const std::string key = "party-custody|" + options.party.ref.partyId() + "#" +
                           std::to_string(options.party.ref.revision()) + "|" +
                           partyContextKey(snapshot, epoch) + (options.readOnly ? "|ro" : "|rw");
-  const B5Strings strings = B5Strings::of(context);
+  const PartiesTexts strings = PartiesTexts::of(context);
   return ui::keyed<material::ExpansionTile>(
       ui::Key("party-link-panel"), std::string(strings.text("partyLinkTitle")),
       ui::WidgetList{ui::keyed<CustodyScope>(ui::Key(key), CustodyBinding{options, {snapshot, epoch}})},

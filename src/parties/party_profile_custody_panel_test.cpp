@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/time/testing/scoped_local_time_zone.h"
-#include "src/l10n/b5_strings.h"
 #include "src/parties/testing/party_fixtures.h"
 #include "src/parties/testing/party_screen_tester.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -19,7 +19,7 @@ using kit::ui::make;
 const std::string kLinkCode = "pc1_" + std::string(64, 'c');
 
 std::string pl(std::string_view key) {
-  return std::string(B5Strings("pl").text(key));
+  return std::string(PartiesTexts("pl").text(key));
 }
 
 PartyProjection custodyPerson(bool accountLinked = false, std::optional<std::string> kind = "person") {

@@ -18,12 +18,12 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_screen_context.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -68,7 +68,7 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
   ui::WidgetPtr build(ui::BuildContext& context) override {
     if (!isCurrent()) return ui::SizedBox::shrink();
     const PartyLinkSteps& steps = *steps_;
-    const B5Strings strings = B5Strings::of(context);
+    const PartiesTexts strings = PartiesTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const kit::DateTime now = partyLinkNow();
     const bool idle = !steps.busy() && !steps.uncertain();
@@ -185,8 +185,8 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
   }
 
  private:
-  ui::WidgetPtr requestCard(const B5Strings& strings, const PartyProfileLink& claim, const kit::DateTime& now,
-                            bool idle) {
+  ui::WidgetPtr requestCard(const PartiesTexts& strings, const PartyProfileLink& claim,
+                            const kit::DateTime& now, bool idle) {
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     ui::WidgetList lines{
         ui::keyed<ui::Text>(ui::Key("party-profile-link-status-" + claim.claimId),
@@ -364,7 +364,7 @@ ui::WidgetPtr PartyProfileLinkInbox::build(ui::BuildContext& context, ui::Widget
   const int epoch = ref.watch(sessionAuthEpochProvider);
   if (!user || user->id.value() != profileId) return ui::SizedBox::shrink();
   const std::string key = "party-inbox|" + profileId + "|" + partyContextKey(snapshot, epoch);
-  const B5Strings strings = B5Strings::of(context);
+  const PartiesTexts strings = PartiesTexts::of(context);
   return ui::keyed<material::ExpansionTile>(
       ui::Key("party-profile-link-inbox"), std::string(strings.text("partyLinkOwnTitle")),
       ui::WidgetList{

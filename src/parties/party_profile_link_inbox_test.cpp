@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/time/testing/scoped_local_time_zone.h"
-#include "src/l10n/b5_strings.h"
 #include "src/parties/testing/party_fixtures.h"
 #include "src/parties/testing/party_screen_tester.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -19,7 +19,7 @@ const std::string kInboxCode = "pc1_" + std::string(64, 'd');
 constexpr const char* kSecondClaim = "7d1e2f30-4a5b-4c6d-8e9f-0a1b2c3d4e02";
 
 std::string inboxText(std::string_view key) {
-  return std::string(B5Strings("pl").text(key));
+  return std::string(PartiesTexts("pl").text(key));
 }
 
 PartyProfileLink myClaim(std::string_view state, const char* claimId = testing::kClaimId) {

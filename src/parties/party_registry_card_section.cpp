@@ -18,12 +18,12 @@
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/registry_candidate_preview.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -122,7 +122,7 @@ class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     ref().watch(activeOrganizationPlatformContextProvider);
-    const B5Strings strings = B5Strings::of(context);
+    const PartiesTexts strings = PartiesTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     const RegistryCardBinding& b = widget().binding;
@@ -189,7 +189,7 @@ class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
   kit::WeakRef<RegistryCardState> weak() const { return weak_.get(); }
 
  private:
-  ui::WidgetPtr conflictBlock(const B5Strings& strings, const PartyRegistryConflict& conflict) {
+  ui::WidgetPtr conflictBlock(const PartiesTexts& strings, const PartyRegistryConflict& conflict) {
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     auto button = [&](bool useCompeting) {
       const std::string selection = conflict.id + (useCompeting ? ":true" : ":false");
@@ -340,7 +340,7 @@ ui::WidgetPtr RegistryCorrectionDialog::build(ui::BuildContext& context, ui::Wid
   ref.watch(sessionAuthEpochProvider);
   ref.watch(activeOrganizationPlatformContextProvider);
   ref.watch(currentUserProvider);
-  const B5Strings strings = B5Strings::of(context);
+  const PartiesTexts strings = PartiesTexts::of(context);
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
   RegistryCardState* state = card.get();
   const bool allowed = state != nullptr && state->isCurrent() && state->isPlatformOwner();

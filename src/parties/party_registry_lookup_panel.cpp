@@ -12,8 +12,8 @@
 #include "kit/ui/text_editing.h"
 #include "src/core/request_ids.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -57,7 +57,7 @@ class RegistryLookupFormState final : public ui::State<RegistryLookupForm> {
   }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const PartiesTexts strings = PartiesTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     return ui::keyed<shared::controls::AppCard>(
@@ -134,7 +134,7 @@ ui::WidgetPtr PartyRegistryLookupPanel::build(ui::BuildContext& context, ui::Wid
   const ActiveOrganizationContextSnapshot& snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
   const std::optional<AppUser>& user = ref.watch(currentUserProvider);
-  const B5Strings strings = B5Strings::of(context);
+  const PartiesTexts strings = PartiesTexts::of(context);
   const std::optional<OrganizationId> active =
       snapshot.fingerprint ? std::optional<OrganizationId>(snapshot.fingerprint->organizationId)
                            : std::nullopt;

@@ -26,13 +26,13 @@
 #include "kit/ui/wrap.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_profile_link_inbox.h"
 #include "src/parties/party_screen_context.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -72,7 +72,7 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
   bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const PartiesTexts strings = PartiesTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     ui::WidgetList lines{
@@ -154,7 +154,7 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
   }
 
  private:
-  ui::WidgetPtr grantCard(const B5Strings& strings, const PartyShareGrant& grant) {
+  ui::WidgetPtr grantCard(const PartiesTexts& strings, const PartyShareGrant& grant) {
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     ui::WidgetList lines{ui::make<ui::Text>(text("partyShareRecipientId") + ": " + grant.recipientPartyId)};
     if (grant.grantedAt) {
@@ -257,7 +257,7 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
   void copy() {
     if (!code_ || !isCurrent()) return;
     std::shared_ptr<kit::Clipboard> clipboard = ref().read(appClipboardProvider);
-    const std::string message(B5Strings::of(context()).text("partyShareCopied"));
+    const std::string message(PartiesTexts::of(context()).text("partyShareCopied"));
     kit::spawn(copyCode(std::move(clipboard), *code_, message));
   }
 
@@ -344,7 +344,7 @@ class ShareAcceptanceState final : public ui::ConsumerState<PartyShareAcceptance
   }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const PartiesTexts strings = PartiesTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const std::string trimmed(kit::text::trim(code_->text()));
     ui::WidgetList lines;

@@ -7,9 +7,9 @@
 
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "kit/ui/editable_text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/parties/testing/party_fixtures.h"
 #include "src/parties/testing/party_screen_tester.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -20,7 +20,7 @@ using kit::ui::make;
 const std::string kShareCode(64, 'e');
 
 std::string shareText(std::string_view key) {
-  return std::string(B5Strings("pl").text(key));
+  return std::string(PartiesTexts("pl").text(key));
 }
 
 PartyProjection accountParty() {

@@ -8,7 +8,7 @@
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 
 namespace talvaris {
 
@@ -27,7 +27,7 @@ ui::WidgetPtr candidatePreviewColumn(ui::WidgetList children, double gap) {
 }  // namespace
 
 ui::WidgetPtr RegistryCandidatePreview::build(ui::BuildContext& context) const {
-  const B5Strings strings = B5Strings::of(context);
+  const PartiesTexts strings = PartiesTexts::of(context);
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
   ui::WidgetList lines{ui::make<material::SelectableText>(candidate.displayName, 0,
                                                           material::Theme::of(context).textTheme.titleSmall),

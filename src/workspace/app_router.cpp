@@ -9,8 +9,8 @@
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
 #include "kit/ui/visibility.h"
-#include "src/l10n/workspace_shell_strings.h"
 #include "src/workspace/main_layout.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 #include "src/workspace/workspace_route_page.h"
 #include "src/workspace/workspace_routes.h"
 

@@ -22,12 +22,12 @@
 #include "src/app/auth/splash_page.h"
 #include "src/app/authenticated_app_surface.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b4_strings.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/shared/controls/app_update_notice.h"
 #include "src/workspace/app_router.h"
 #include "src/workspace/personal_credit_badge.h"
 #include "src/workspace/platform_owner_home_page.h"
+#include "src/workspace/texts/workspace_keyed_texts.h"
 
 namespace talvaris {
 
@@ -69,13 +69,14 @@ WidgetPtr rootMessageScaffold(BuildContext& context, WidgetRef& ref, const std::
                               const char* title, const char* message,
                               std::optional<RootMessageAction> primary,
                               std::optional<RootMessageAction> secondary) {
-  const B4Strings strings = B4Strings::of(context);
-  WidgetList children{make<Text>(std::string(strings.text(title)),
-                                 TextOptions{.style = Theme::of(context).textTheme.headlineSmall,
-                                             .align = TextAlign::center}),
-                      make<SizedBox>(-1, 12),
-                      make<Text>(std::string(strings.text(message)), TextOptions{.align = TextAlign::center}),
-                      make<SizedBox>(-1, 20)};
+  const WorkspaceTexts strings = WorkspaceTexts::ofScope(context);
+  WidgetList children{
+      make<Text>(
+          std::string(strings.textOrKey(title)),
+          TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
+      make<SizedBox>(-1, 12),
+      make<Text>(std::string(strings.textOrKey(message)), TextOptions{.align = TextAlign::center}),
+      make<SizedBox>(-1, 20)};
   if (primary) {
     children.push_back(
         keyed<FilledButton>(Key(key + "-primary"), primary->label,
@@ -108,14 +109,14 @@ class SignedInSurfacePage final : public ConsumerWidget {
   explicit SignedInSurfacePage(std::string key, const char* titleKey)
       : key(std::move(key)), titleKey(titleKey) {}
   WidgetPtr build(BuildContext& context, WidgetRef& ref) const override {
-    const B4Strings strings = B4Strings::of(context);
+    const WorkspaceTexts strings = WorkspaceTexts::ofScope(context);
     const std::optional<AppUser> user = ref.watch(currentUserProvider);
     std::string name =
         user ? std::string(kit::text::trim(user->firstName + " " + user->lastName)) : std::string();
     return keyed<Scaffold>(
         Key(key),
         ScaffoldOptions{
-            .appBar = make<AuthenticatedSessionAppBar>(make<Text>(std::string(strings.text(titleKey)))),
+            .appBar = make<AuthenticatedSessionAppBar>(make<Text>(std::string(strings.textOrKey(titleKey)))),
             .body = make<Center>(make<Column>(
                 WidgetList{make<Text>(name, TextOptions{.style = Theme::of(context).textTheme.headlineSmall}),
                            make<SizedBox>(-1, 12), make<PersonalCreditBadge>()},
@@ -197,7 +198,7 @@ WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
 }
 
 WidgetPtr AuthenticatedRootForbiddenPage::build(BuildContext& context, WidgetRef& ref) const {
-  const B4Strings strings = B4Strings::of(context);
+  const WorkspaceTexts strings = WorkspaceTexts::ofScope(context);
   return rootMessageScaffold(
       context, ref, "root-forbidden", "rootDenied", "rootDeniedHint",
       RootMessageAction{std::string(strings.text("personalAccount")), personalAccountAction(ref)},
@@ -205,7 +206,7 @@ WidgetPtr AuthenticatedRootForbiddenPage::build(BuildContext& context, WidgetRef
 }
 
 WidgetPtr AuthenticatedRootFailurePage::build(BuildContext& context, WidgetRef& ref) const {
-  const B4Strings strings = B4Strings::of(context);
+  const WorkspaceTexts strings = WorkspaceTexts::ofScope(context);
   auto invalidate = ref.read(invalidateActiveOrganizationContextSourcesProvider);
   return rootMessageScaffold(
       context, ref, "root-failure", "rootContextFailure", "rootContextHint",
@@ -214,7 +215,7 @@ WidgetPtr AuthenticatedRootFailurePage::build(BuildContext& context, WidgetRef& 
 }
 
 WidgetPtr AuthenticatedRootSelectionRequiredPage::build(BuildContext& context, WidgetRef& ref) const {
-  const B4Strings strings = B4Strings::of(context);
+  const WorkspaceTexts strings = WorkspaceTexts::ofScope(context);
   const Color background{0xFF263238};
   const Color white{0xFFFFFFFF};
   return keyed<Scaffold>(
@@ -237,7 +238,7 @@ WidgetPtr AuthenticatedRootSelectionRequiredPage::build(BuildContext& context, W
 }
 
 WidgetPtr AuthenticatedSessionAppBar::build(BuildContext& context, WidgetRef& ref) const {
-  const B4Strings strings = B4Strings::of(context);
+  const WorkspaceTexts strings = WorkspaceTexts::ofScope(context);
   auto logout = logoutAction(ref);
   if (MediaQuery::of(context).size.width < 600) {
     return make<AppBar>(AppBarOptions{

@@ -13,10 +13,10 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/media_query.h"
 #include "src/core/app_lifecycle_provider.h"
-#include "src/l10n/workspace_shell_strings.h"
 #include "src/organizations/organization_member_capability_polling_host.h"
 #include "src/workspace/personal_credit_badge.h"
 #include "src/workspace/sidebar_menu.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 
 namespace talvaris {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "src/l10n/workspace_shell_strings.h"
 #include "src/platform/module_access_decision.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 
 namespace talvaris {
 

@@ -15,16 +15,16 @@
 #include "src/app/acting_context_coordinator.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/workspace_shell_strings.h"
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_session_provider.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/workspace/app_router.h"
 #include "src/workspace/module_access_denial.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 
 namespace talvaris {
 

@@ -10,9 +10,9 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/shared/controls/app_button.h"
+#include "src/workspace/texts/workspace_keyed_texts.h"
 
 namespace talvaris {
 
@@ -28,7 +28,7 @@ WidgetPtr OrganizationExtensionsPage::build(BuildContext& context, WidgetRef& re
   const std::string role = snapshot.fingerprint
                                ? std::string(kit::text::trim(snapshot.fingerprint->membershipRole))
                                : std::string();
-  const B5Strings strings = B5Strings::of(context);
+  const WorkspaceTexts strings = WorkspaceTexts::of(context);
   const bool actor = role == "owner" || role == "member";
   WidgetList children;
   if (actor) {

@@ -19,9 +19,9 @@
 #include "kit/ui/text.h"
 #include "kit/ui/ticker_mode.h"
 #include "src/core/app_lifecycle_provider.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/workspace/personal_credit_balance.h"
+#include "src/workspace/texts/workspace_keyed_texts.h"
 
 namespace talvaris {
 
@@ -65,7 +65,7 @@ class PersonalCreditBadgeState final : public ConsumerState<PersonalCreditBadge>
     syncPolling();
     if (!visible_) return make<SizedBox>(0, 0);
 
-    const B5Strings strings = B5Strings::of(context);
+    const WorkspaceTexts strings = WorkspaceTexts::of(context);
     const ThemeData& theme = Theme::of(context);
     const Color color = widget().foreground ? *widget().foreground : theme.colorScheme.onSurface;
     const kit::AsyncValue<PersonalCreditBalanceSnapshot>& balance = r.watch(personalCreditBalanceProvider);

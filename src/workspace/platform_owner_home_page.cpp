@@ -8,9 +8,9 @@
 #include "kit/ui/material/tabs.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b4_strings.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/workspace/authenticated_session_home.h"
+#include "src/workspace/texts/workspace_keyed_texts.h"
 #include "src/workspace/workspace_route_page.h"
 
 namespace talvaris {
@@ -22,7 +22,7 @@ namespace {
 
 struct PlatformOwnerTab {
   const char* key;
-  const char* label;  // a B4Strings key
+  const char* label;  // a WorkspaceTexts key
 };
 
 constexpr PlatformOwnerTab kPlatformOwnerTabs[] = {
@@ -51,11 +51,11 @@ class PlatformOwnerHomePanelState final : public ConsumerState<PlatformOwnerHome
   }
 
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
+    const WorkspaceTexts strings = WorkspaceTexts::ofScope(context);
     std::vector<Tab> labels;
     std::vector<WidgetPtr> pages;
     for (const PlatformOwnerTab& tab : kPlatformOwnerTabs) {
-      std::string label(strings.text(tab.label));
+      std::string label(strings.textOrKey(tab.label));
       labels.push_back({label});
       // Each area scrolls on its own; the areas' screens are not in this build yet.
       pages.push_back(keyed<SingleChildScrollView>(Key(tab.key), make<WorkspacePageNotInBuild>(label)));
@@ -63,7 +63,7 @@ class PlatformOwnerHomePanelState final : public ConsumerState<PlatformOwnerHome
     return keyed<Scaffold>(
         Key("platform-owner-home"),
         ScaffoldOptions{.appBar = make<AuthenticatedSessionAppBar>(
-                            make<Text>(std::string(strings.text("Administracja Talvarisem"))),
+                            make<Text>(std::string(strings.text("administracjaTalvarisem"))),
                             make<TabBar>(std::move(labels), tabs_, true)),
                         .body = make<TabBarView>(std::move(pages), tabs_)});
   }
@@ -102,8 +102,8 @@ WidgetPtr PlatformOwnerHomePage::build(BuildContext& context, WidgetRef& ref) co
   if (platformOwnerHomeAccessAllowed(ref.watch(platformContextResolutionStateProvider)))
     return make<PlatformOwnerHomePanel>();
   return keyed<Scaffold>(Key("platform-owner-home-denied"),
-                         ScaffoldOptions{.body = make<Center>(make<Text>(
-                                             std::string(B4Strings::of(context).text("Brak dostępu"))))});
+                         ScaffoldOptions{.body = make<Center>(make<Text>(std::string(
+                                             WorkspaceTexts::ofScope(context).text("accessUnavailable"))))});
 }
 
 }  // namespace talvaris

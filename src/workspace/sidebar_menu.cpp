@@ -26,21 +26,21 @@
 #include "kit/ui/text.h"
 #include "src/app/acting_context_switcher.h"
 #include "src/commerce/talvaris_catalog_access_providers.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/public_offer_strings.h"
-#include "src/l10n/workspace_shell_strings.h"
+
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/organization_member_capability_session_provider.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/workspace/app_router.h"
+#include "src/workspace/texts/workspace_keyed_texts.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 
 namespace talvaris {
 
@@ -163,8 +163,8 @@ WidgetPtr sidebarEntry(const std::string& key, const std::string& icon, const st
 }
 
 std::string destinationLabel(BuildContext& context, const TalvarisNavigationDestination& destination) {
-  if (B5Strings::hasKey(destination.displayNameKey))
-    return std::string(B5Strings::of(context).text(destination.displayNameKey));
+  if (WorkspaceTexts::hasKey(destination.displayNameKey))
+    return std::string(WorkspaceTexts::of(context).text(destination.displayNameKey));
   return resolveModuleDisplayName(AppLocalizations::of(context), destination.displayNameKey);
 }
 
@@ -218,7 +218,7 @@ class SidebarMenuState final : public ConsumerState<SidebarMenu> {
  public:
   WidgetPtr build(BuildContext& context) override {
     WidgetRef& r = ref();
-    const B4Strings b4 = B4Strings::of(context);
+    const WorkspaceTexts b4 = WorkspaceTexts::ofScope(context);
     const WorkspaceShellStrings shell = WorkspaceShellStrings::of(context);
     std::shared_ptr<kit::router::Router> router = r.read(appRouterProvider);
     const kit::router::Location current = router->state().uri;
@@ -300,7 +300,7 @@ class SidebarMenuState final : public ConsumerState<SidebarMenu> {
       return;
     }
     if (destinations.hasError() && !confirmed) {
-      const B4Strings b4 = B4Strings::of(context);
+      const WorkspaceTexts b4 = WorkspaceTexts::ofScope(context);
       auto invalidate = r.read(invalidateTalvarisModuleAccessSourcesProvider);
       items.push_back(keyed<Padding>(
           Key("sidebar-modules-failed"), EdgeInsets::symmetric(16, 8),

@@ -9,19 +9,19 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/public_offer_strings.h"
-#include "src/l10n/workspace_shell_strings.h"
+
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/workspace/module_route_gate.h"
 #include "src/workspace/organization_extensions_page.h"
+#include "src/workspace/texts/workspace_keyed_texts.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 
 namespace talvaris {
 
@@ -93,11 +93,11 @@ WidgetPtr OrganizationSetupPage::build(BuildContext& context, WidgetRef& ref) co
   const bool owner = snapshot.fingerprint && snapshot.fingerprint->membershipRole == "owner";
   WidgetPtr body;
   if (!owner) {
-    body =
-        keyed<Center>(Key("organization-setup-owner-only"),
-                      make<Padding>(EdgeInsets::all(24),
-                                    make<Text>(std::string(B4Strings::of(context).text("ownerSettingsOnly")),
-                                               TextOptions{.align = TextAlign::center})));
+    body = keyed<Center>(
+        Key("organization-setup-owner-only"),
+        make<Padding>(EdgeInsets::all(24),
+                      make<Text>(std::string(WorkspaceTexts::ofScope(context).text("ownerSettingsOnly")),
+                                 TextOptions{.align = TextAlign::center})));
   } else if (ownerPage) {
     body = keyed<Center>(Key("organization-setup-" + std::to_string(snapshot.epoch)),
                          make<ConstrainedBox>(BoxConstraints{.maxWidth = 900},
@@ -121,9 +121,9 @@ WidgetPtr WorkspaceDetailUnavailablePage::build(BuildContext& context) const {
                               100, -1,
                               make<shared::controls::AppBackButton>(shared::controls::AppBackButtonOptions{
                                   .fallbackLocation = backLocation}))}),
-                      .body = make<Center>(
-                          make<Text>(std::string(B5Strings::of(context).text("workspaceDetailsUnavailable")),
-                                     TextOptions{.align = TextAlign::center}))});
+                      .body = make<Center>(make<Text>(
+                          std::string(WorkspaceTexts::of(context).text("workspaceDetailsUnavailable")),
+                          TextOptions{.align = TextAlign::center}))});
 }
 
 }  // namespace talvaris

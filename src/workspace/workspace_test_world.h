@@ -14,7 +14,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/app_theme.h"
-#include "src/composition/talvaris_module_access.h"
+#include "src/organizations/talvaris_module_access.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
 #include "src/workspace/app_router.h"

@@ -16,10 +16,10 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/account/ui/personal_account_ports.h"
+#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b4_strings.h"
 #include "src/organizations/service_company.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_logo.h"
@@ -65,15 +65,15 @@ class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
   }
 
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     WidgetPtr content;
     if (read_ == ApplicationRead::pending) {
       content = keyed<Center>(Key("onboarding-loading"), make<CircularProgressIndicator>());
     } else if (read_ == ApplicationRead::failed) {
       content = make<shared::controls::AppCard>(make<Column>(
           WidgetList{
-              make<Text>(text("Nie udało się odczytać zgłoszenia.")), SizedBox::ofHeight(12),
+              make<Text>(text("couldNotLoadApplication")), SizedBox::ofHeight(12),
               make<Align>(keyed<AppButton>(Key("onboarding-retry"), text("retry"),
                                            AppButtonOptions{.onPressed = [this] { refreshAccount(); }}),
                           Alignment::centerLeft())},
@@ -99,18 +99,15 @@ class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
  private:
   using Self = std::shared_ptr<OnboardingState>;
 
-  WidgetPtr overview(BuildContext& context, const B4Strings& strings) {
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+  WidgetPtr overview(BuildContext& context, const AccountScreensTexts& strings) {
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     TextStyle title = Theme::of(context).textTheme.titleLarge;
     title.fontWeight = 700;
-    WidgetList children{
-        make<Text>(text("Dotychczasowe zgłoszenia"), TextOptions{.style = title}), SizedBox::ofHeight(8),
-        make<Text>(text("Tutaj sprawdzisz status wcześniejszego zgłoszenia. Nowe potrzeby firmy opisz w "
-                        "formularzu doboru systemu.")),
-        SizedBox::ofHeight(16)};
+    WidgetList children{make<Text>(text("pastApplications"), TextOptions{.style = title}),
+                        SizedBox::ofHeight(8), make<Text>(text("checkStatusYourPrevious")),
+                        SizedBox::ofHeight(16)};
     if (!application_) {
-      children.push_back(
-          keyed<Text>(Key("onboarding-no-application"), text("Nie masz wcześniejszego zgłoszenia.")));
+      children.push_back(keyed<Text>(Key("onboarding-no-application"), text("youHaveNoPreviousApplication")));
     } else {
       WidgetList status{make<Text>(application_->companyName,
                                    TextOptions{.style = Theme::of(context).textTheme.titleMedium}),
@@ -135,13 +132,13 @@ class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
     }
     children.push_back(make<Wrap>(
         WidgetList{
-            keyed<AppButton>(Key("onboarding-find-system"), text("Dobierz system do firmy"),
+            keyed<AppButton>(Key("onboarding-find-system"), text("findSystemYourBusiness"),
                              AppButtonOptions{.onPressed = widget().onFindSystem, .icon = "architecture"}),
             keyed<AppButton>(
-                Key("onboarding-have-invitation"), text("Mam zaproszenie"),
+                Key("onboarding-have-invitation"), text("iHaveInvitation"),
                 AppButtonOptions{
                     .onPressed = openActivation, .icon = "key", .variant = AppButtonVariant::secondary}),
-            keyed<AppButton>(Key("onboarding-refresh"), text("Odśwież status"),
+            keyed<AppButton>(Key("onboarding-refresh"), text("refreshStatus"),
                              AppButtonOptions{.onPressed = [this] { refreshAccount(); },
                                               .icon = "refresh",
                                               .variant = AppButtonVariant::ghost})},
@@ -188,8 +185,9 @@ class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
     if (!self->mounted()) co_return;
     if (failed) {
       ScaffoldMessenger::of(self->context())
-          .showSnackBar({.content = std::string(
-                             B4Strings::of(self->context()).text("Nie udało się odświeżyć statusu konta."))});
+          .showSnackBar(
+              {.content = std::string(
+                   AccountScreensTexts::ofScope(self->context()).text("couldNotRefreshYourAccount"))});
       co_return;
     }
     self->setState([&] { self->refresh(); });

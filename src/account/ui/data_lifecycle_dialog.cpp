@@ -19,10 +19,10 @@
 #include "kit/ui/wrap.h"
 #include "src/account/data_lifecycle_store.h"
 #include "src/account/ui/mfa_verification_dialog.h"
+#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/request_ids.h"
 
@@ -82,7 +82,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
   WidgetPtr build(BuildContext& context) override {
     ref().watch(sessionAuthEpochProvider);
     if (widget().organizationId) ref().watch(activeOrganizationContextSnapshotProvider);
-    const B5Strings strings = B5Strings::of(context);
+    const AccountScreensTexts strings = AccountScreensTexts::of(context);
     const bool isCurrent = current();
     WidgetList children;
     if (!isCurrent) {
@@ -313,7 +313,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
 
   // --- views ---
 
-  std::string scopeName(const B5Strings& strings) const {
+  std::string scopeName(const AccountScreensTexts& strings) const {
     if (!scope_) return std::string(strings.text("dataLifecycleAccount"));
     for (const DataLifecycleOrganization& o :
          organizations_.value_or(std::vector<DataLifecycleOrganization>{})) {
@@ -322,21 +322,22 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
     return *scope_;
   }
 
-  static std::string organizationLabel(const B5Strings& strings, const DataLifecycleOrganization& o) {
+  static std::string organizationLabel(const AccountScreensTexts& strings,
+                                       const DataLifecycleOrganization& o) {
     return o.archived ? fillPlaceholder(strings.text("dataLifecycleArchivedOrganization"), "name", o.name)
                       : o.name;
   }
 
-  WidgetPtr refreshButton(const B5Strings& strings) {
+  WidgetPtr refreshButton(const AccountScreensTexts& strings) {
     return keyed<TextButton>(Key("data-lifecycle-refresh"), std::string(strings.text("dataLifecycleRefresh")),
                              ButtonOptions{.onPressed = whenIdle([this] { verify(); })});
   }
 
-  std::string dueText(BuildContext& context, const B5Strings& strings, const DataLifecycleCase& c) {
+  std::string dueText(BuildContext& context, const AccountScreensTexts& strings, const DataLifecycleCase& c) {
     return fillPlaceholder(strings.text("dataLifecycleDue"), "date", B5Formats::of(context).date(c.dueAt));
   }
 
-  void casesView(BuildContext& context, const B5Strings& strings, WidgetList& children) {
+  void casesView(BuildContext& context, const AccountScreensTexts& strings, WidgetList& children) {
     if (!widget().organizationId) {
       std::vector<DropdownMenuItem<std::string>> items{
           {"", std::string(strings.text("dataLifecycleAccount"))}};
@@ -402,7 +403,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
     run([](Self self) { return loadCases(self, false); });
   }
 
-  void previewView(BuildContext& context, const B5Strings& strings, WidgetList& children) {
+  void previewView(BuildContext& context, const AccountScreensTexts& strings, WidgetList& children) {
     children.push_back(make<Text>(scopeName(strings)));
     children.push_back(make<Text>(std::string(strings.text(lifecycleActionKey(preview_->action))),
                                   TextOptions{.style = Theme::of(context).textTheme.titleSmall}));
@@ -429,7 +430,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
     return scope_ ? organizationDataLifecycleDomains() : personalDataLifecycleDomains();
   }
 
-  void exportView(BuildContext&, const B5Strings& strings, WidgetList& children) {
+  void exportView(BuildContext&, const AccountScreensTexts& strings, WidgetList& children) {
     children.push_back(make<Text>(std::string(strings.text("dataLifecycleAvailableData"))));
     if (!scope_) {
       children.push_back(keyed<TextButton>(
@@ -538,7 +539,7 @@ std::unique_ptr<StateBase> DataLifecycleDialog::createState() const {
 WidgetPtr DataLifecycleSettingsButton::build(BuildContext& context) const {
   const std::optional<std::string> organization = organizationId;
   return keyed<OutlinedButton>(
-      Key("data-lifecycle-open"), std::string(B5Strings::of(context).text("dataLifecycleTitle")),
+      Key("data-lifecycle-open"), std::string(AccountScreensTexts::of(context).text("dataLifecycleTitle")),
       ButtonOptions{
           .onPressed =
               [&context, organization] {

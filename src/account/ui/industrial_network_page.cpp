@@ -26,8 +26,8 @@
 #include "src/app/acting_context_coordinator.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
+#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -104,7 +104,7 @@ class JoinNetworkDialogState final : public State<IndustrialNetworkJoinDialog> {
     if (!widget().owned.empty()) organizationId_ = widget().owned.front().organization.organizationId;
   }
   WidgetPtr build(BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const AccountScreensTexts strings = AccountScreensTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     std::vector<DropdownMenuItem<std::string>> items;
     for (const ActiveOrganizationSelectorOption& option : widget().owned)
@@ -170,8 +170,8 @@ shared::dialogs::DialogContextGuardOptions epochGuard(int epoch) {
 class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
  public:
   WidgetPtr build(BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
-    const B4Strings b4 = B4Strings::of(context);
+    const AccountScreensTexts strings = AccountScreensTexts::of(context);
+    const AccountScreensTexts b4 = AccountScreensTexts::ofScope(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const kit::AsyncValue<std::vector<ActiveOrganizationSelectorOption>>& options =
         ref().watch(currentActiveOrganizationSelectorOptionsProvider);
@@ -207,7 +207,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
             keyed<ListTile>(Key("network-portal-" + id),
                             ListTileOptions{.leading = make<Icon>("storefront"),
                                             .title = portal.organization.organizationName,
-                                            .subtitle = std::string(b4.text("Portal klienta")),
+                                            .subtitle = std::string(b4.text("customerPortal")),
                                             .trailing = make<Icon>("chevron_right"),
                                             .onTap = [this, id, portalIds] { openPortal(id, portalIds); }}));
       }
@@ -245,13 +245,14 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
  private:
   using Self = std::shared_ptr<NetworkPageState>;
 
-  static WidgetPtr failure(const B4Strings& strings, const std::string& key, std::function<void()> retry) {
+  static WidgetPtr failure(const AccountScreensTexts& strings, const std::string& key,
+                           std::function<void()> retry) {
     return make<Row>(WidgetList{make<Text>(std::string(strings.text("loadFailed"))), SizedBox::ofWidth(8),
                                 keyed<TextButton>(Key(key), std::string(strings.text("retry")),
                                                   ButtonOptions{.onPressed = std::move(retry)})});
   }
 
-  void addListings(WidgetList& children, const B5Strings& strings,
+  void addListings(WidgetList& children, const AccountScreensTexts& strings,
                    const std::vector<IndustrialNetworkListing>& rows) {
     const IndustrialNetworkListingPage page = industrialNetworkPage(rows);
     if (page.rows.empty()) {
@@ -334,7 +335,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
 
   static kit::Future<void> runWithdraw(Self self, IndustrialNetworkListing row) {
     const int epoch = self->ref().read(sessionAuthEpochProvider);
-    const B5Strings strings = B5Strings::of(self->context());
+    const AccountScreensTexts strings = AccountScreensTexts::of(self->context());
     const std::string title(strings.text("networkWithdraw"));
     const std::string cancel(strings.text("networkCancel"));
     const std::string name = row.name;
@@ -391,7 +392,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
         }
         ScaffoldMessenger::of(self->context())
             .showSnackBar({.content = std::string(
-                               B5Strings::of(self->context())
+                               AccountScreensTexts::of(self->context())
                                    .text(pending ? "networkEnrollmentPending" : "networkSaveFailed"))});
       }
     }

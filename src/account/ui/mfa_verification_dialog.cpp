@@ -17,9 +17,9 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/identity/identity_mfa_gateway.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b4_strings.h"
 
 namespace talvaris {
 
@@ -52,7 +52,7 @@ class MfaVerificationDialogState final : public ConsumerState<MfaVerificationDia
       closing_ = true;
       kit::spawn(closeLater(self(), false));
     }
-    const B4Strings strings = B4Strings::of(context);
+    const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
     const ThemeData& theme = Theme::of(context);
     WidgetList children{make<Text>(std::string(strings.text("mfaHint")))};
     if (failed_) {
@@ -104,15 +104,16 @@ class MfaVerificationDialogState final : public ConsumerState<MfaVerificationDia
             420, -1,
             make<Column>(std::move(spaced), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                                                         .mainAxisSize = MainAxisSize::min})),
-        .actions =
-            {keyed<TextButton>(
-                 Key("mfa-cancel"), std::string(strings.text("cancel")),
-                 ButtonOptions{.onPressed = busy_ ? std::function<void()>{}
-                                                  : [this] { Navigator::of(this->context()).pop(false); }}),
-             keyed<FilledButton>(Key("mfa-verify"), std::string(strings.text(busy_ ? "working" : "verify")),
-                                 ButtonOptions{.onPressed = (!busy_ && selected_)
-                                                                ? std::function<void()>([this] { verify(); })
-                                                                : std::function<void()>{}})},
+        .actions = {keyed<TextButton>(
+                        Key("mfa-cancel"), std::string(strings.text("cancel")),
+                        ButtonOptions{.onPressed =
+                                          busy_ ? std::function<void()>{}
+                                                : [this] { Navigator::of(this->context()).pop(false); }}),
+                    keyed<FilledButton>(
+                        Key("mfa-verify"), std::string(strings.textOrKey(busy_ ? "working" : "verify")),
+                        ButtonOptions{.onPressed = (!busy_ && selected_)
+                                                       ? std::function<void()>([this] { verify(); })
+                                                       : std::function<void()>{}})},
         .scrollable = true});
   }
 

@@ -11,8 +11,8 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/invitations/invitation_material.h"
-#include "src/l10n/b4_strings.h"
 #include "src/shared/controls/app_surfaces.h"
 
 namespace talvaris {
@@ -38,40 +38,34 @@ WidgetPtr stepCard(BuildContext& context, const std::string& title, WidgetList b
 class FirstStepState final : public State<PersonalAccountFirstStepSection> {
  public:
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     std::optional<std::string> error;
     if (message_) error = text(*message_);
     const PersonalAccountFirstStepOptions& options = widget().options;
     WidgetPtr invitation = stepCard(
-        context, text("Zaproszono Ciebie"),
-        {make<Text>(text(
-             "Zaproszenie możesz otworzyć z wiadomości e-mail. Możesz też wkleić link albo kod i przejść "
-             "do przyjęcia. Wejście nie przyjmuje zaproszenia za Ciebie.")),
+        context, text("yourInvitations"),
+        {make<Text>(text("openInvitationYourEmail")),
          keyed<TextField>(
              Key("invitation-token-field"),
-             TextFieldOptions{
-                 .controller = input_,
-                 .decoration = {.labelText = text("Link lub kod z wiadomości"), .errorText = error},
-                 .keyboardType = TextInputType::url,
-                 .inputFormatters = {formatters::lengthLimit(kInvitationInputMaxLength)},
-                 .onSubmitted = [this](const std::string&) { open(); }}),
+             TextFieldOptions{.controller = input_,
+                              .decoration = {.labelText = text("linkCodeMessage"), .errorText = error},
+                              .keyboardType = TextInputType::url,
+                              .inputFormatters = {formatters::lengthLimit(kInvitationInputMaxLength)},
+                              .onSubmitted = [this](const std::string&) { open(); }}),
          make<Align>(
-             keyed<OutlinedButton>(Key("open-invitation"), text("Otwórz zaproszenie"),
+             keyed<OutlinedButton>(Key("open-invitation"), text("openInvitation"),
                                    ButtonOptions{.onPressed = options.onOpenInvitation
                                                                   ? std::function<void()>([this] { open(); })
                                                                   : std::function<void()>()}),
              Alignment::centerLeft())});
     WidgetPtr collaborations =
-        stepCard(context, text("Współprace — Wkrótce"),
-                 {make<Text>(text(
-                     "Współprace organizacji z organizacjami będą dostępne później. To nie jest lista Twoich "
-                     "organizacji."))});
+        stepCard(context, text("collaborationsComing"), {make<Text>(text("collaborationBetween"))});
     WidgetPtr tools = stepCard(
-        context, text("Narzędzia Talvaris"),
-        {make<Text>(text("Katalog narzędzi jest niezależny od aktywnej organizacji.")),
+        context, text("talvarisTools"),
+        {make<Text>(text("toolsCatalogIndependent")),
          make<Align>(
-             keyed<OutlinedButton>(Key("open-talvaris-tools"), text("Przejdź do narzędzi"),
+             keyed<OutlinedButton>(Key("open-talvaris-tools"), text("openTools"),
                                    ButtonOptions{.onPressed = options.onOpenTools,
                                                  .icon = make<Icon>("build", IconOptions{.size = 18})}),
              Alignment::centerLeft())});

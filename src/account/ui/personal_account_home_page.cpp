@@ -26,12 +26,12 @@
 #include "src/account/ui/personal_account_shell.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/app/acting_context_options.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/identity/current_platform_identity_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/public_offer_strings.h"
+
+#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/people/organization_owner_access.h"
@@ -138,7 +138,7 @@ class CreateOrganizationDialog final : public StatefulWidget {
 class CreateOrganizationDialogState final : public State<CreateOrganizationDialog> {
  public:
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
+    const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
     const std::string create(PublicOfferStrings::of(context).text("createOrganization"));
     WidgetPtr field = keyed<TextField>(
         Key("create-organization-name"),
@@ -195,7 +195,8 @@ class CreateOrganizationDialogState final : public State<CreateOrganizationDialo
     }
     self->setState([&] { self->busy_ = false; });
     if (options.isCurrent())
-      showHomeBrief(self->context(), std::string(B5Strings::of(self->context()).text("uiee1687f72d8c")));
+      showHomeBrief(self->context(),
+                    std::string(AccountScreensTexts::of(self->context()).text("organizationCouldNot")));
   }
 
   std::shared_ptr<TextEditingController> name_ = std::make_shared<TextEditingController>();
@@ -217,7 +218,7 @@ struct SectionActions {
 class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
  public:
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
+    const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
     const std::optional<PlatformIdentity> identity = identityForAccount(ref());
     if (!identity) {
       return keyed<Center>(Key("personal-account-inactive"),
@@ -284,7 +285,7 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
  private:
   using Self = std::shared_ptr<HomePageState>;
 
-  static WidgetPtr header(BuildContext& context, const B4Strings& strings,
+  static WidgetPtr header(BuildContext& context, const AccountScreensTexts& strings,
                           const PersonalAccountHubProjection& p) {
     const ThemeData& theme = Theme::of(context);
     TextStyle heading = theme.textTheme.headlineSmall;
@@ -304,13 +305,13 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
         EdgeInsets::all(20));
   }
 
-  static WidgetPtr section(BuildContext& context, const B4Strings& strings, const char* titleKey,
+  static WidgetPtr section(BuildContext& context, const AccountScreensTexts& strings, const char* titleKey,
                            const std::string& retryKey,
                            const std::vector<PersonalAccountOrganizationCard>& cards, CatalogReadState read,
                            const SectionActions& actions) {
     TextStyle title = Theme::of(context).textTheme.titleMedium;
     title.fontWeight = 700;
-    WidgetList children{make<Text>(std::string(strings.text(titleKey)), TextOptions{.style = title}),
+    WidgetList children{make<Text>(std::string(strings.textOrKey(titleKey)), TextOptions{.style = title}),
                         SizedBox::ofHeight(12)};
     if (read == CatalogReadState::loading) {
       children.push_back(make<Center>(make<CircularProgressIndicator>()));
@@ -344,13 +345,13 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
         EdgeInsets::all(20));
   }
 
-  static WidgetPtr cardItem(BuildContext& context, const B4Strings& strings,
+  static WidgetPtr cardItem(BuildContext& context, const AccountScreensTexts& strings,
                             const PersonalAccountOrganizationCard& card, const SectionActions& actions) {
     const ThemeData& theme = Theme::of(context);
     TextStyle nameStyle = theme.textTheme.titleSmall;
     nameStyle.fontWeight = 700;
-    const std::string line =
-        std::string(strings.text(card.membershipRole)) + " • " + std::string(strings.text(card.statusKey));
+    const std::string line = std::string(strings.textOrKey(card.membershipRole)) + " • " +
+                             std::string(strings.textOrKey(card.statusKey));
     WidgetList body{make<Row>(WidgetList{
         make<shared::controls::OrganizationLogo>(
             shared::controls::OrganizationLogoOptions{.organizationName = card.organizationName, .size = 48}),
@@ -494,7 +495,8 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     } catch (...) {
     }
     if (!selected && isCurrent())
-      showHomeBrief(self->context(), std::string(B5Strings::of(self->context()).text("uif635e8e385fc")));
+      showHomeBrief(self->context(),
+                    std::string(AccountScreensTexts::of(self->context()).text("organizationYoursFind")));
   }
 };
 

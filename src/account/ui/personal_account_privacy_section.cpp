@@ -21,8 +21,8 @@
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
+#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/l10n/localization_scope.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
@@ -55,7 +55,7 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
       loadedFor_ = {epoch, userKey};
       reload();
     }
-    const B5Strings strings = B5Strings::of(context);
+    const AccountScreensTexts strings = AccountScreensTexts::of(context);
     WidgetList children{
         keyed<TextButton>(Key("privacy-cookies"), std::string(strings.text("privacyReadCookies")),
                           ButtonOptions{.onPressed = [this] { openCookies(); }}),
@@ -171,7 +171,8 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
     });
     if (failed && sameEpoch) {
       ScaffoldMessenger::of(self->context())
-          .showSnackBar({.content = std::string(B5Strings::of(self->context()).text("privacySaveFailed"))});
+          .showSnackBar(
+              {.content = std::string(AccountScreensTexts::of(self->context()).text("privacySaveFailed"))});
     }
   }
 
@@ -185,7 +186,7 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
 
   void showNotice(std::string title) {
     const std::string markdown = notice_ ? notice_->markdown : std::string();
-    const std::string close(B4Strings::of(context()).text("close"));
+    const std::string close(AccountScreensTexts::ofScope(context()).text("close"));
     const int epoch = ref().read(sessionAuthEpochProvider);
     kit::spawn(showDialog<bool>(
         context(), [title, markdown, close, epoch](BuildContext& dialogContext) -> WidgetPtr {

@@ -18,10 +18,10 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
+#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/app/auth/password_reset_dialog.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b4_strings.h"
 #include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
@@ -65,12 +65,12 @@ std::optional<std::string> personalNewEmailProblem(const std::string& value,
 
 namespace {
 
-Validator translated(const B4Strings& strings,
+Validator translated(const AccountScreensTexts& strings,
                      std::function<std::optional<std::string>(const std::string&)> rule) {
   return [strings, rule](const std::string& value) -> std::optional<std::string> {
     std::optional<std::string> key = rule(value);
     if (!key) return std::nullopt;
-    return std::string(strings.text(*key));
+    return std::string(strings.textOrKey(*key));
   };
 }
 
@@ -90,7 +90,8 @@ WidgetPtr buttonRow(WidgetList buttons) {
 }
 
 void showSectionBrief(BuildContext& context, std::string_view key) {
-  ScaffoldMessenger::of(context).showSnackBar({.content = std::string(B4Strings::of(context).text(key))});
+  ScaffoldMessenger::of(context).showSnackBar(
+      {.content = std::string(AccountScreensTexts::ofScope(context).textOrKey(key))});
 }
 
 // --- Name section ---
@@ -129,37 +130,36 @@ class NameSectionState final : public ConsumerState<PersonalAccountSettingsSecti
   }
 
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     WidgetList children{
         keyed<TextFormField>(
             Key("personal-account-first-name"),
             TextFormFieldOptions{.field = {.controller = first_,
-                                           .decoration = {.labelText = text("Imię")},
+                                           .decoration = {.labelText = text("firstName")},
                                            .textInputAction = TextInputAction::next},
                                  .validator = translated(strings, personalRequiredNameProblem)}),
         keyed<TextFormField>(
             Key("personal-account-last-name"),
             TextFormFieldOptions{.field = {.controller = last_,
-                                           .decoration = {.labelText = text("Nazwisko")},
+                                           .decoration = {.labelText = text("lastName")},
                                            .textInputAction = TextInputAction::done,
                                            .onSubmitted = [this](const std::string&) { save(); }},
                                  .validator = translated(strings, personalRequiredNameProblem)}),
-        make<Text>(text("E-mail logowania") + ": " + widget().user.email),
-        make<Text>(text("Imię i nazwisko dotyczą Twojego konta we wszystkich organizacjach."),
+        make<Text>(text("loginEmail") + ": " + widget().user.email),
+        make<Text>(text("yourNameBelongsYourAccount"),
                    TextOptions{.style = Theme::of(context).textTheme.bodySmall})};
-    if (confirmed_)
-      children.push_back(keyed<Text>(Key("personal-account-confirmed"), text("Zapis potwierdzony.")));
+    if (confirmed_) children.push_back(keyed<Text>(Key("personal-account-confirmed"), text("saveConfirmed")));
     children.push_back(
         buttonRow({keyed<AppButton>(
-                       Key("personal-account-cancel"), text("Anuluj"),
+                       Key("personal-account-cancel"), text("cancel"),
                        AppButtonOptions{.onPressed = saving_ ? std::function<void()>() : [this] { reset(); },
                                         .variant = AppButtonVariant::secondary}),
                    keyed<AppButton>(
                        Key("personal-account-save"), text(saving_ ? "saving" : "saveChanges"),
                        AppButtonOptions{.onPressed = saving_ ? std::function<void()>() : [this] { save(); },
                                         .icon = "save"})}));
-    return make<AppSection>(AppSectionOptions{.title = text("Moje konto"), .icon = "person"},
+    return make<AppSection>(AppSectionOptions{.title = text("myAccount"), .icon = "person"},
                             make<Form>(formColumn(std::move(children)), FormOptions{.controller = form_}));
   }
 
@@ -210,14 +210,14 @@ class NameSectionState final : public ConsumerState<PersonalAccountSettingsSecti
         if (!self->isCurrentSave(userId, binding, serial)) co_return;
         if (self->currentUserIs(userId)) {
           self->setState([&] { self->confirmed_ = true; });
-          showSectionBrief(self->context(), "Dane konta zostały zapisane.");
+          showSectionBrief(self->context(), "accountDetailsSaved");
         }
       }
     } catch (...) {
       failed = true;
     }
     if (!self->isCurrentSave(userId, binding, serial)) co_return;
-    if (failed) showSectionBrief(self->context(), "Nie udało się zapisać danych konta.");
+    if (failed) showSectionBrief(self->context(), "couldNotSaveAccountDetails");
     self->setState([&] { self->saving_ = false; });
   }
 
@@ -252,47 +252,47 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
   }
 
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     const std::string email = widget().user.email;
     WidgetPtr passwordForm = make<Form>(
-        formColumn(
-            {keyed<TextFormField>(
-                 Key("personal-account-new-password"),
-                 TextFormFieldOptions{.field = {.controller = password_,
-                                                .decoration = {.labelText = text("Nowe hasło")},
-                                                .textInputAction = TextInputAction::next,
-                                                .obscureText = true},
-                                      .validator = translated(strings, personalNewPasswordProblem)}),
-             keyed<TextFormField>(
-                 Key("personal-account-repeat-password"),
-                 TextFormFieldOptions{
-                     .field = {.controller = repeat_,
-                               .decoration = {.labelText = text("Powtórz nowe hasło")},
-                               .textInputAction = TextInputAction::done,
-                               .obscureText = true,
-                               .onSubmitted =
-                                   [this](const std::string&) { run(SecurityOperation::password); }},
-                     .validator = translated(strings,
-                                             [password = password_](const std::string& v) {
-                                               return personalRepeatedPasswordProblem(v, password->text());
-                                             })}),
-             buttonRow(
-                 {make<Builder>([label = text("Wyślij link do resetu hasła"), email](BuildContext& inner) {
-                    return keyed<AppButton>(
-                        Key("personal-account-reset-link"), label,
-                        AppButtonOptions{
-                            .onPressed = [&inner, email] { showPasswordResetDialog(inner, email); },
-                            .icon = "lock_reset",
-                            .variant = AppButtonVariant::secondary});
-                  }),
-                  keyed<AppButton>(
-                      Key("personal-account-change-password"),
-                      text(changingPassword_ ? "saving" : "changePassword"),
-                      AppButtonOptions{.onPressed = changingPassword_
-                                                        ? std::function<void()>()
-                                                        : [this] { run(SecurityOperation::password); },
-                                       .icon = "password"})})}),
+        formColumn({keyed<TextFormField>(
+                        Key("personal-account-new-password"),
+                        TextFormFieldOptions{.field = {.controller = password_,
+                                                       .decoration = {.labelText = text("newPassword")},
+                                                       .textInputAction = TextInputAction::next,
+                                                       .obscureText = true},
+                                             .validator = translated(strings, personalNewPasswordProblem)}),
+                    keyed<TextFormField>(
+                        Key("personal-account-repeat-password"),
+                        TextFormFieldOptions{
+                            .field = {.controller = repeat_,
+                                      .decoration = {.labelText = text("repeatNewPassword")},
+                                      .textInputAction = TextInputAction::done,
+                                      .obscureText = true,
+                                      .onSubmitted =
+                                          [this](const std::string&) { run(SecurityOperation::password); }},
+                            .validator = translated(strings,
+                                                    [password = password_](const std::string& v) {
+                                                      return personalRepeatedPasswordProblem(
+                                                          v, password->text());
+                                                    })}),
+                    buttonRow(
+                        {make<Builder>([label = text("sendPasswordResetLink"), email](BuildContext& inner) {
+                           return keyed<AppButton>(
+                               Key("personal-account-reset-link"), label,
+                               AppButtonOptions{
+                                   .onPressed = [&inner, email] { showPasswordResetDialog(inner, email); },
+                                   .icon = "lock_reset",
+                                   .variant = AppButtonVariant::secondary});
+                         }),
+                         keyed<AppButton>(
+                             Key("personal-account-change-password"),
+                             text(changingPassword_ ? "saving" : "changePassword"),
+                             AppButtonOptions{.onPressed = changingPassword_
+                                                               ? std::function<void()>()
+                                                               : [this] { run(SecurityOperation::password); },
+                                              .icon = "password"})})}),
         FormOptions{.controller = passwordFormController_});
     WidgetPtr emailForm = make<Form>(
         formColumn({make<Text>(text("currentEmail") + ": " + email),
@@ -300,7 +300,7 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
                         Key("personal-account-new-email"),
                         TextFormFieldOptions{
                             .field = {.controller = email_,
-                                      .decoration = {.labelText = text("Nowy adres e-mail")},
+                                      .decoration = {.labelText = text("newEmailAddress")},
                                       .keyboardType = TextInputType::emailAddress,
                                       .textInputAction = TextInputAction::done,
                                       .onSubmitted = [this](const std::string&) { run(SecurityOperation::email); }},
@@ -308,7 +308,7 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
                                                     [email](const std::string& v) {
                                                       return personalNewEmailProblem(v, email);
                                                     })}),
-                    buttonRow({keyed<AppButton>(Key("personal-account-cancel-email"), text("Anuluj"),
+                    buttonRow({keyed<AppButton>(Key("personal-account-cancel-email"), text("cancel"),
                                                 AppButtonOptions{.onPressed = changingEmail_
                                                                                   ? std::function<void()>()
                                                                                   : [this] {
@@ -322,15 +322,14 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
                                                                                   ? std::function<void()>()
                                                                                   : [this] { run(SecurityOperation::email); },
                                                                  .icon = "mark_email_unread"})}),
-                    make<Text>(text("Nowy adres będzie używany do logowania dopiero po potwierdzeniu zmiany w "
-                                    "wiadomości e-mail."),
+                    make<Text>(text("newAddressUsedLoginAfter"),
                                TextOptions{.style = Theme::of(context).textTheme.bodySmall})}),
         FormOptions{.controller = emailFormController_});
     return make<Column>(
-        WidgetList{make<AppSection>(AppSectionOptions{.title = text("Bezpieczeństwo"), .icon = "lock"},
+        WidgetList{make<AppSection>(AppSectionOptions{.title = text("securityLabel"), .icon = "lock"},
                                     std::move(passwordForm)),
                    SizedBox::ofHeight(16),
-                   make<AppSection>(AppSectionOptions{.title = text("E-mail logowania"), .icon = "email"},
+                   make<AppSection>(AppSectionOptions{.title = text("loginEmail"), .icon = "email"},
                                     std::move(emailForm))},
         FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch, .mainAxisSize = MainAxisSize::min});
   }
@@ -380,12 +379,10 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
     } else if (operation == SecurityOperation::password) {
       self->password_->clear();
       self->repeat_->clear();
-      showSectionBrief(self->context(), "Hasło zostało zmienione.");
+      showSectionBrief(self->context(), "passwordChanged");
     } else {
       self->email_->clear();
-      showSectionBrief(
-          self->context(),
-          "Nowy adres będzie używany do logowania dopiero po potwierdzeniu zmiany w wiadomości e-mail.");
+      showSectionBrief(self->context(), "newAddressUsedLoginAfter");
     }
     self->setState([&] { self->busy(operation) = false; });
   }
@@ -405,8 +402,8 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
 class AppearanceSectionState final : public ConsumerState<PersonalAccountAppearanceSection> {
  public:
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     const ServiceCompanySettingsState settings = ref().watch(serviceCompanySettingsControllerProvider);
     std::function<void(const std::set<AccountThemeMode>&)> onTheme;
     if (!settings.isLoading) {

@@ -18,7 +18,7 @@
 
 namespace talvaris {
 
-// The validators' message keys (B4Strings), none when valid.
+// The validators' message keys (AccountScreensTexts), none when valid.
 std::optional<std::string> personalRequiredNameProblem(const std::string& value);
 std::optional<std::string> personalNewPasswordProblem(const std::string& value);
 std::optional<std::string> personalRepeatedPasswordProblem(const std::string& value,

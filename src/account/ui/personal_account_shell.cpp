@@ -31,14 +31,14 @@
 #include "src/app/acting_context_switcher.h"
 #include "src/core/app_settings_providers.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/workspace_shell_strings.h"
+
+#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/personal_account_app_updates_section.h"
 #include "src/workspace/personal_credit_badge.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 
 namespace talvaris {
 
@@ -88,8 +88,9 @@ std::string publicSiteAddress(std::string_view base, std::string_view path) {
 namespace {
 
 std::string menuLabel(BuildContext& context, const PersonalMenuEntry& entry) {
-  if (entry.labelKey == "Tools") return std::string(B5Strings::of(context).text("personalToolsTitle"));
-  return std::string(B4Strings::of(context).text(entry.labelKey));
+  if (entry.labelKey == "Tools")
+    return std::string(AccountScreensTexts::of(context).text("personalToolsTitle"));
+  return std::string(AccountScreensTexts::ofScope(context).textOrKey(entry.labelKey));
 }
 
 RoutePtr shellRoute(WidgetPtr body, PersonalDestination selected) {
@@ -266,7 +267,7 @@ void openPersonalDestination(BuildContext& context, kit::ProviderContainer& cont
 WidgetPtr PersonalAccountShell::build(BuildContext& context, WidgetRef& ref) const {
   const bool owner = isPlatformOwnerIn(ref.watch(platformContextResolutionStateProvider));
   (void)ref.watch(currentUserProvider);
-  const B4Strings strings = B4Strings::of(context);
+  const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
   const bool wide = MediaQuery::of(context).size.width >= kPersonalAccountMenuBreakpoint;
   TextStyle titleStyle = Theme::of(context).textTheme.labelMedium;
   WidgetPtr title = make<Column>(
@@ -310,15 +311,15 @@ std::unique_ptr<StateBase> PersonalAccountScrollBody::createState() const {
 }
 
 WidgetPtr PersonalAccountSettingsPage::build(BuildContext& context, WidgetRef& ref) const {
-  const B4Strings strings = B4Strings::of(context);
+  const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
   TextStyle heading = Theme::of(context).textTheme.headlineSmall;
   heading.fontWeight = 700;
   WidgetList children{keyed<Text>(Key("personal-settings-heading"),
-                                  std::string(strings.text(personalDestinationName(destination))),
+                                  std::string(strings.textOrKey(personalDestinationName(destination))),
                                   TextOptions{.style = heading})};
   switch (destination) {
     case PersonalDestination::settings: {
-      children.push_back(make<PersonalAccountSettingsSection>(user, std::string(strings.text("Moje konto"))));
+      children.push_back(make<PersonalAccountSettingsSection>(user, std::string(strings.text("myAccount"))));
       for (const PersonalAccountSettingsSectionBuilder& section :
            ref.watch(personalAccountSettingsSectionsProvider))
         if (section) children.push_back(section(user));
@@ -376,23 +377,21 @@ WidgetPtr PersonalToolsPage::build(BuildContext& context, WidgetRef& ref) const 
 }
 
 WidgetPtr PersonalAccountDiscoverySection::build(BuildContext& context) const {
-  const B4Strings strings = B4Strings::of(context);
-  auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+  const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
+  auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
   TextStyle title = Theme::of(context).textTheme.titleMedium;
   title.fontWeight = 700;
   return make<shared::controls::AppCard>(make<Column>(
       WidgetList{
-          make<Text>(text("Poznaj kolejne możliwości"), TextOptions{.style = title}), SizedBox::ofHeight(8),
-          make<Text>(text("Jeśli obecne środowisko nie odpowiada jeszcze na potrzeby Twojej firmy, opisz "
-                          "oczekiwany proces. Możesz też sprawdzić wcześniejsze zgłoszenie.")),
-          SizedBox::ofHeight(16),
+          make<Text>(text("exploreMoreOptions"), TextOptions{.style = title}), SizedBox::ofHeight(8),
+          make<Text>(text("ifCurrentWorkspaceDoes")), SizedBox::ofHeight(16),
           make<Wrap>(
               WidgetList{keyed<OutlinedButton>(
-                             Key("build-your-system"), text("Zbuduj swój system"),
+                             Key("build-your-system"), text("buildYourSystem"),
                              ButtonOptions{.onPressed = onBuildSystem,
                                            .icon = make<Icon>("architecture", IconOptions{.size = 18})}),
                          keyed<OutlinedButton>(
-                             Key("view-past-applications"), text("Dotychczasowe zgłoszenia"),
+                             Key("view-past-applications"), text("pastApplications"),
                              ButtonOptions{.onPressed = onPastApplications,
                                            .icon = make<Icon>("history", IconOptions{.size = 18})})},
               WrapOptions{.spacing = 12, .runSpacing = 8})},

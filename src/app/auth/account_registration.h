@@ -25,7 +25,7 @@ struct AccountRegistrationAccepted {
   friend bool operator==(const AccountRegistrationAccepted&, const AccountRegistrationAccepted&) = default;
 };
 struct AccountRegistrationTechnicalFailure {
-  std::string message{};  // one of the three failure texts (B4Strings keys)
+  std::string message{};  // one of the three failure texts (AuthTexts keys)
   friend bool operator==(const AccountRegistrationTechnicalFailure&,
                          const AccountRegistrationTechnicalFailure&) = default;
 };

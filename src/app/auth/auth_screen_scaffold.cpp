@@ -13,9 +13,9 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
+#include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
-#include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/tool_backend_adapter/ui_language.h"
@@ -26,7 +26,7 @@ using namespace kit::ui;
 using namespace kit::ui::material;
 
 WidgetPtr AuthSiteBackLink::build(BuildContext& context, WidgetRef& ref) const {
-  const std::string label(B4Strings::of(context).text("Wróć na stronę"));
+  const std::string label(AuthTexts::ofScope(context).text("backWebsite"));
   const std::string site = ref.watch(publicSiteUrlProvider);
   const std::string language = canonicalLanguageCode(LocaleScope::of(context));
   std::function<void()> open;

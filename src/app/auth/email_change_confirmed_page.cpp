@@ -13,8 +13,8 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/app/auth/login_page.h"
+#include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b4_strings.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -28,25 +28,22 @@ namespace {
 class EmailChangeConfirmedPageState final : public ConsumerState<EmailChangeConfirmedPage> {
  public:
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AuthTexts strings = AuthTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     TextStyle heading = Theme::of(context).textTheme.headlineSmall;
     heading.fontWeight = 700;
     WidgetList children{
         make<Center>(make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 52})),
         make<SizedBox>(-1, 16),
-        make<Text>(text("Obsługa zmiany adresu e-mail zakończona"),
+        make<Text>(text("emailAddressChangeHandled"),
                    TextOptions{.style = heading, .align = TextAlign::center}),
         make<SizedBox>(-1, 8),
-        make<Text>(
-            text("Jeśli zmiana została prawidłowo potwierdzona, możesz zalogować się przy użyciu nowego "
-                 "adresu e-mail."),
-            TextOptions{.align = TextAlign::center}),
+        make<Text>(text("ifChangeConfirmedCorrectly"), TextOptions{.align = TextAlign::center}),
         make<SizedBox>(-1, 20),
         make<SizedBox>(
             -1, 48,
             keyed<FilledButton>(
-                Key("email-change-go-to-login"), text(leaving_ ? "Przechodzenie..." : "Przejdź do logowania"),
+                Key("email-change-go-to-login"), text(leaving_ ? "redirecting" : "Przejdź do logowania"),
                 ButtonOptions{.onPressed = leaving_ ? std::function<void()>() : [this] { leave(); },
                               .icon = make<Icon>("login", IconOptions{.size = 18})})),
     };

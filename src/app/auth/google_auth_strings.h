@@ -5,6 +5,10 @@
 //   talvaris::GoogleAuthStrings("de", host).text("continue");   // "Mit Google fortfahren"
 #pragma once
 
+#include "src/l10n/text_table.h"
+
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -29,5 +33,8 @@ class GoogleAuthStrings {
   std::string language_;
   std::string webAppHost_;
 };
+
+// The rows of google_auth_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> googleAuthTextTable();
 
 }  // namespace talvaris

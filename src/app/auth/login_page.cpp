@@ -28,8 +28,8 @@
 #include "src/app/auth/login_presentation.h"
 #include "src/app/auth/password_reset_dialog.h"
 #include "src/app/auth/registration_page.h"
+#include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -60,8 +60,8 @@ class LoginPageState final : public ConsumerState<LoginPage> {
 
  private:
   WidgetPtr page(BuildContext& context, double width) {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AuthTexts strings = AuthTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     const bool busy = submitting_ || googleBusy_;
     const ThemeData& theme = Theme::of(context);
     TextStyle welcome = theme.textTheme.headlineSmall;
@@ -71,7 +71,7 @@ class LoginPageState final : public ConsumerState<LoginPage> {
         make<SizedBox>(-1, 16),
         make<Text>(loginCopy(context, "welcome"), TextOptions{.style = welcome, .align = TextAlign::center}),
         make<SizedBox>(-1, 4),
-        make<Text>(text("Zaloguj się do swojego konta."), TextOptions{.align = TextAlign::center}),
+        make<Text>(text("signYourAccount"), TextOptions{.align = TextAlign::center}),
         make<SizedBox>(-1, 20),
         make<GoogleSignInButton>(GoogleSignInButtonOptions{
             .enabled = !busy,
@@ -87,20 +87,20 @@ class LoginPageState final : public ConsumerState<LoginPage> {
         keyed<TextFormField>(
             Key("login-email"),
             TextFormFieldOptions{.field = {.controller = email_,
-                                           .decoration = {.labelText = text("E-mail"), .prefixIcon = "mail"},
+                                           .decoration = {.labelText = text("email"), .prefixIcon = "mail"},
                                            .keyboardType = TextInputType::emailAddress,
                                            .textInputAction = TextInputAction::next},
                                  .validator = [strings](const std::string& v) -> std::optional<std::string> {
                                    auto key = validateLoginEmail(v);
                                    if (!key) return std::nullopt;
-                                   return std::string(strings.text(*key));
+                                   return std::string(strings.textOrKey(*key));
                                  }}),
         make<SizedBox>(-1, 12),
         keyed<TextFormField>(
             Key("login-password"),
             TextFormFieldOptions{
                 .field = {.controller = password_,
-                          .decoration = {.labelText = text("Hasło"),
+                          .decoration = {.labelText = text("password"),
                                          .prefixIcon = "lock",
                                          .suffixIcon =
                                              make<IconButton>(
@@ -112,17 +112,17 @@ class LoginPageState final : public ConsumerState<LoginPage> {
                                                                          });
                                                                        },
                                                                    .tooltip = text(passwordHidden_
-                                                                                       ? "Pokaż hasło"
+                                                                                       ? "showPassword"
                                                                                        : "Ukryj hasło")})},
                           .obscureText = passwordHidden_,
                           .onSubmitted = [this](const std::string&) { submit(); }},
                 .validator = [strings](const std::string& v) -> std::optional<std::string> {
                   auto key = validateLoginPassword(v);
                   if (!key) return std::nullopt;
-                  return std::string(strings.text(*key));
+                  return std::string(strings.textOrKey(*key));
                 }}),
         make<Align>(keyed<TextButton>(
-                        Key("login-forgot-password"), text("Nie pamiętasz hasła?"),
+                        Key("login-forgot-password"), text("forgotYourPassword"),
                         ButtonOptions{
                             .onPressed =
                                 busy ? std::function<void()>()
@@ -131,7 +131,7 @@ class LoginPageState final : public ConsumerState<LoginPage> {
         make<SizedBox>(-1, 12),
         make<SizedBox>(-1, 48,
                        keyed<FilledButton>(
-                           Key("login-submit"), text("Zaloguj się"),
+                           Key("login-submit"), text("sign"),
                            ButtonOptions{.onPressed = busy ? std::function<void()>() : [this] { submit(); },
                                          .icon = make<Icon>("login", IconOptions{.size = 18})})),
     };
@@ -142,7 +142,7 @@ class LoginPageState final : public ConsumerState<LoginPage> {
     children.push_back(make<SizedBox>(-1, 16));
     children.push_back(make<Wrap>(
         WidgetList{make<Text>(loginCopy(context, "account")),
-                   keyed<TextButton>(Key("login-create-account"), text("Utwórz konto"),
+                   keyed<TextButton>(Key("login-create-account"), text("createAccount"),
                                      ButtonOptions{.onPressed = busy ? std::function<void()>()
                                                                      : [this] { openRegistration(); }})},
         WrapOptions{.spacing = 4,
@@ -188,7 +188,7 @@ class LoginPageState final : public ConsumerState<LoginPage> {
     setState([this] { submitting_ = false; });
     if (message) {
       ScaffoldMessenger::of(context()).showSnackBar(
-          {.content = std::string(B4Strings::of(context()).text(*message))});
+          {.content = std::string(AuthTexts::ofScope(context()).textOrKey(*message))});
     }
   }
 

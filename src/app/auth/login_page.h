@@ -11,7 +11,7 @@ class LoginPage final : public kit::ui::ConsumerStatefulWidget {
   std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
 
-// The e-mail field's rule: required after trimming, and an "@" in it; the message's B4Strings key.
+// The e-mail field's rule: required after trimming, and an "@" in it; the message's AuthTexts key.
 std::optional<std::string> validateLoginEmail(const std::string& value);
 // Only the empty password is refused.
 std::optional<std::string> validateLoginPassword(const std::string& value);

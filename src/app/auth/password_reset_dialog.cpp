@@ -15,8 +15,8 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/text_editing.h"
 #include "src/app/auth/login_page.h"
+#include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/identity/password_reset_repository.h"
-#include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
 
 namespace talvaris {
@@ -31,18 +31,18 @@ class PasswordResetDialogState final : public ConsumerState<PasswordResetDialog>
   void initState() override { email_ = std::make_shared<TextEditingController>(widget().initialEmail); }
 
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AuthTexts strings = AuthTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     auto field = keyed<TextFormField>(
         Key("password-reset-email"),
         TextFormFieldOptions{.field = {.controller = email_,
-                                       .decoration = {.labelText = text("E-mail"), .prefixIcon = "mail"},
+                                       .decoration = {.labelText = text("email"), .prefixIcon = "mail"},
                                        .keyboardType = TextInputType::emailAddress,
                                        .onSubmitted = [this](const std::string&) { send(); }},
                              .validator = [strings](const std::string& v) -> std::optional<std::string> {
                                auto key = validateLoginEmail(v);
                                if (!key) return std::nullopt;
-                               return std::string(strings.text(*key));
+                               return std::string(strings.textOrKey(*key));
                              }});
     std::function<void()> onCancel;
     std::function<void()> onSend;
@@ -65,7 +65,7 @@ class PasswordResetDialogState final : public ConsumerState<PasswordResetDialog>
  private:
   void send() {
     if (sending_ || !form_->validate()) return;
-    const B4Strings strings = B4Strings::of(context());
+    const AuthTexts strings = AuthTexts::ofScope(context());
     auto repository = ref().read(passwordResetRepositoryProvider);
     // The answer is the same for every address; only a missing reset address is said as such.
     std::string notice =

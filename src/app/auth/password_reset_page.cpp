@@ -23,11 +23,11 @@
 #include "src/app/auth/auth_screen_scaffold.h"
 #include "src/app/auth/entry_address.h"
 #include "src/app/auth/login_page.h"
+#include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/human_auth_error.h"
 #include "src/identity/password_reset_repository.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b4_strings.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -65,8 +65,7 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
     } else {
       content =
           unavailable(context, *link_ == PasswordRecoveryLinkResult::error
-                                   ? "Nie udało się zweryfikować linku resetu hasła. Wróć do logowania, aby "
-                                     "wysłać nową prośbę."
+                                   ? "passwordResetLinkCould"
                                    : "Link do zmiany hasła mógł wygasnąć, zostać wykorzystany albo zostać "
                                      "otwarty w innej przeglądarce lub na innym urządzeniu. Wróć do "
                                      "logowania, aby wysłać nową prośbę.");
@@ -90,76 +89,74 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
   }
 
   WidgetPtr form(BuildContext& context) {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AuthTexts strings = AuthTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     TextStyle title = Theme::of(context).textTheme.headlineSmall;
     title.fontWeight = 700;
     WidgetList children = header(context, 52, "lock_reset");
     children.push_back(
-        make<Text>(text("Ustaw nowe hasło"), TextOptions{.style = title, .align = TextAlign::center}));
+        make<Text>(text("setNewPassword"), TextOptions{.style = title, .align = TextAlign::center}));
     children.push_back(make<SizedBox>(-1, 20));
     children.push_back(keyed<TextFormField>(
         Key("password-reset-new"),
         TextFormFieldOptions{.field = {.controller = password_,
-                                       .decoration = {.labelText = text("Nowe hasło"), .prefixIcon = "lock"},
+                                       .decoration = {.labelText = text("newPassword"), .prefixIcon = "lock"},
                                        .textInputAction = TextInputAction::next,
                                        .obscureText = true},
                              .validator = [strings](const std::string& v) -> std::optional<std::string> {
                                std::optional<std::string> key = validateNewPassword(v);
                                if (!key) return std::nullopt;
-                               return std::string(strings.text(*key));
+                               return std::string(strings.textOrKey(*key));
                              }}));
     children.push_back(make<SizedBox>(-1, 12));
     children.push_back(keyed<TextFormField>(
         Key("password-reset-repeat"),
         TextFormFieldOptions{
             .field = {.controller = repeat_,
-                      .decoration = {.labelText = text("Powtórz nowe hasło"), .prefixIcon = "lock"},
+                      .decoration = {.labelText = text("repeatNewPassword"), .prefixIcon = "lock"},
                       .textInputAction = TextInputAction::done,
                       .obscureText = true,
                       .onSubmitted = [this](const std::string&) { submit(); }},
             .validator = [strings, password = password_](const std::string& v) -> std::optional<std::string> {
               std::optional<std::string> key = validateRepeatedPassword(v, password->text());
               if (!key) return std::nullopt;
-              return std::string(strings.text(*key));
+              return std::string(strings.textOrKey(*key));
             }}));
     children.push_back(make<SizedBox>(-1, 20));
     children.push_back(make<SizedBox>(
         -1, 48,
         keyed<FilledButton>(
-            Key("password-reset-submit"), text(saving_ ? "Zapisywanie..." : "Zmień hasło"),
+            Key("password-reset-submit"), text(saving_ ? "saving" : "Zmień hasło"),
             ButtonOptions{.onPressed = saving_ ? std::function<void()>() : [this] { submit(); },
                           .icon = make<Icon>("check_circle", IconOptions{.size = 18})})));
     return make<Form>(column(std::move(children)), FormOptions{.controller = form_});
   }
 
   WidgetPtr completed(BuildContext& context) {
-    const B4Strings strings = B4Strings::of(context);
+    const AuthTexts strings = AuthTexts::ofScope(context);
     WidgetList children = header(context, 48, "check_circle");
-    children.push_back(
-        keyed<Text>(Key("password-reset-completed"),
-                    std::string(strings.text(
-                        "Hasło zostało zmienione. Możesz wrócić do aplikacji i zalogować się nowym hasłem.")),
-                    TextOptions{.align = TextAlign::center}));
+    children.push_back(keyed<Text>(Key("password-reset-completed"),
+                                   std::string(strings.text("yourPasswordHasBeenChanged")),
+                                   TextOptions{.align = TextAlign::center}));
     children.push_back(make<SizedBox>(-1, 20));
     children.push_back(returnButton(strings, "login"));
     return column(std::move(children));
   }
 
   WidgetPtr unavailable(BuildContext& context, const char* message) {
-    const B4Strings strings = B4Strings::of(context);
+    const AuthTexts strings = AuthTexts::ofScope(context);
     WidgetList children = header(context, 48, "link_off");
-    children.push_back(keyed<Text>(Key("password-reset-unavailable"), std::string(strings.text(message)),
+    children.push_back(keyed<Text>(Key("password-reset-unavailable"), std::string(strings.textOrKey(message)),
                                    TextOptions{.align = TextAlign::center}));
     children.push_back(make<SizedBox>(-1, 20));
     children.push_back(returnButton(strings, "arrow_back"));
     return column(std::move(children));
   }
 
-  WidgetPtr returnButton(const B4Strings& strings, const char* icon) {
+  WidgetPtr returnButton(const AuthTexts& strings, const char* icon) {
     return make<SizedBox>(
         -1, 48,
-        keyed<FilledButton>(Key("password-reset-return"), std::string(strings.text("Wróć do logowania")),
+        keyed<FilledButton>(Key("password-reset-return"), std::string(strings.text("backSign")),
                             ButtonOptions{.onPressed = [this] { returnToLogin(); },
                                           .icon = make<Icon>(icon, IconOptions{.size = 18})}));
   }
@@ -200,7 +197,7 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
     });
     if (failure) {
       ScaffoldMessenger::of(context()).showSnackBar(
-          {.content = std::string(B4Strings::of(context()).text(*failure))});
+          {.content = std::string(AuthTexts::ofScope(context()).textOrKey(*failure))});
     }
   }
 

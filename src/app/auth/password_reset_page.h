@@ -14,7 +14,7 @@ class PasswordResetPage final : public kit::ui::ConsumerStatefulWidget {
   std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
 
-// The new password's rule (at least 8 characters) and the repetition's; B4Strings keys.
+// The new password's rule (at least 8 characters) and the repetition's; AuthTexts keys.
 std::optional<std::string> validateNewPassword(const std::string& value);
 std::optional<std::string> validateRepeatedPassword(const std::string& value, const std::string& password);
 

@@ -18,12 +18,12 @@
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "src/app/auth/entry_address.h"
+#include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
 #include "src/core/web_address.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/b4_strings.h"
 
 namespace talvaris {
 
@@ -129,7 +129,7 @@ class PublicIdentitySessionEndpointState final : public ConsumerState<PublicIden
         kit::spawn(launcher->launch(url, kit::LaunchTarget::sameWindow));
       };
     }
-    return make<PublicAccountBadge>(name, std::string(B4Strings::of(context).text("account")), open);
+    return make<PublicAccountBadge>(name, std::string(AuthTexts::ofScope(context).text("account")), open);
   }
 
  private:

@@ -24,9 +24,9 @@
 #include "src/app/auth/auth_screen_scaffold.h"
 #include "src/app/auth/google_sign_in_button.h"
 #include "src/app/auth/login_presentation.h"
+#include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
-#include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -51,15 +51,15 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
   }
 
   WidgetPtr build(BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const AuthTexts strings = AuthTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     const ThemeData& theme = Theme::of(context);
     const bool busy = submitting_ || googleBusy_;
     auto validated = [strings](std::optional<std::string> (*rule)(const std::string&)) {
       return [strings, rule](const std::string& v) -> std::optional<std::string> {
         std::optional<std::string> key = rule(v);
         if (!key) return std::nullopt;
-        return std::string(strings.text(*key));
+        return std::string(strings.textOrKey(*key));
       };
     };
     auto field = [&](const char* key, const std::shared_ptr<TextEditingController>& controller,
@@ -77,11 +77,9 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
     WidgetList children{
         make<Center>(make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 54})),
         make<SizedBox>(-1, 16),
-        make<Text>(text("Utwórz konto"), TextOptions{.style = heading, .align = TextAlign::center}),
+        make<Text>(text("createAccount"), TextOptions{.style = heading, .align = TextAlign::center}),
         make<SizedBox>(-1, 6),
-        make<Text>(text("Konto jest globalne. Organizację lub zaproszenie przypiszesz po potwierdzeniu "
-                        "adresu e-mail."),
-                   TextOptions{.align = TextAlign::center}),
+        make<Text>(text("accountGlobalYouAddOrganization"), TextOptions{.align = TextAlign::center}),
         make<SizedBox>(-1, 20),
     };
     if (failure_) {
@@ -101,7 +99,7 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
     children.push_back(keyed<TextFormField>(
         Key("registration-email"),
         TextFormFieldOptions{.field = {.controller = email_,
-                                       .decoration = {.labelText = text("E-mail"), .prefixIcon = "mail"},
+                                       .decoration = {.labelText = text("email"), .prefixIcon = "mail"},
                                        .keyboardType = TextInputType::emailAddress,
                                        .textInputAction = TextInputAction::next},
                              .validator = validated(validateRegistrationEmail)}));
@@ -109,7 +107,7 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
     children.push_back(keyed<TextFormField>(
         Key("registration-password"),
         TextFormFieldOptions{.field = {.controller = password_,
-                                       .decoration = {.labelText = text("Hasło"), .prefixIcon = "lock"},
+                                       .decoration = {.labelText = text("password"), .prefixIcon = "lock"},
                                        .textInputAction = TextInputAction::done,
                                        .obscureText = true,
                                        .onSubmitted = [this](const std::string&) { submit(); }},
@@ -118,7 +116,7 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
     children.push_back(make<SizedBox>(
         -1, 48,
         keyed<FilledButton>(Key("registration-submit"),
-                            text(submitting_ ? "Tworzenie konta…" : "Utwórz konto"),
+                            text(submitting_ ? "creatingAccount" : "Utwórz konto"),
                             ButtonOptions{.onPressed = busy ? std::function<void()>() : [this] { submit(); },
                                           .icon = make<Icon>("person_add", IconOptions{.size = 18})})));
     children.push_back(make<SizedBox>(-1, 16));
@@ -134,8 +132,8 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
       back = [this] {
         if (widget().onBackToSignIn) widget().onBackToSignIn();
       };
-    children.push_back(make<Center>(keyed<TextButton>(
-        Key("registration-back-to-sign-in"), text("Wróć do logowania"), ButtonOptions{.onPressed = back})));
+    children.push_back(make<Center>(keyed<TextButton>(Key("registration-back-to-sign-in"), text("backSign"),
+                                                      ButtonOptions{.onPressed = back})));
     auto form = make<Form>(
         make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                                                       .mainAxisSize = MainAxisSize::min}),
@@ -148,7 +146,7 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
 
  private:
   // The links open the documents on the web application's host, as the sign-in page's do.
-  WidgetPtr legalLine(BuildContext& context, const B4Strings& strings, bool busy) {
+  WidgetPtr legalLine(BuildContext& context, const AuthTexts& strings, bool busy) {
     const std::string host = ref().watch(webAppHostProvider);
     const std::string language = canonicalLanguageCode(LocaleScope::of(context));
     std::shared_ptr<kit::UrlLauncher> launcher = ref().read(appUrlLauncherProvider);
@@ -161,20 +159,20 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
         };
       }
       return keyed<TextButton>(
-          Key(key), std::string(strings.text(label)),
+          Key(key), std::string(strings.textOrKey(label)),
           ButtonOptions{.onPressed = open, .style = compactAuthLinkStyle(Theme::of(context), 2)});
     };
     TextStyle small = Theme::of(context).textTheme.bodySmall;
     return make<Wrap>(
-        WidgetList{make<Text>(std::string(strings.text("Przed utworzeniem konta przeczytaj ")),
-                              TextOptions{.style = small}),
-                   link("registration-terms-link", "Regulamin", "/regulamin"),
-                   make<Text>(std::string(strings.text(" i ")), TextOptions{.style = small}),
-                   // The full stop wraps with the link it ends.
-                   make<Row>(WidgetList{link("registration-privacy-link", "Politykę prywatności",
-                                             "/polityka-prywatnosci"),
-                                        make<Text>(".", TextOptions{.style = small})},
-                             FlexOptions{.mainAxisSize = MainAxisSize::min})},
+        WidgetList{
+            make<Text>(std::string(strings.text("beforeCreatingAccount")), TextOptions{.style = small}),
+            link("registration-terms-link", "Regulamin", "/regulamin"),
+            make<Text>(std::string(strings.text("and")), TextOptions{.style = small}),
+            // The full stop wraps with the link it ends.
+            make<Row>(
+                WidgetList{link("registration-privacy-link", "Politykę prywatności", "/polityka-prywatnosci"),
+                           make<Text>(".", TextOptions{.style = small})},
+                FlexOptions{.mainAxisSize = MainAxisSize::min})},
         WrapOptions{.alignment = WrapAlignment::center, .crossAxisAlignment = WrapCrossAlignment::center});
   }
 
@@ -218,12 +216,10 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
       co_return;
     }
     setState([this] { submitting_ = false; });
-    const B4Strings strings = B4Strings::of(context());
-    std::string title(strings.text("Sprawdź swoją skrzynkę"));
-    std::string body(
-        strings.text("Jeżeli podany adres może zostać użyty, otrzymasz wiadomość z potwierdzeniem konta i "
-                     "dalszymi krokami."));
-    std::string understood(strings.text("Rozumiem"));
+    const AuthTexts strings = AuthTexts::ofScope(context());
+    std::string title(strings.text("checkYourInbox"));
+    std::string body(strings.text("ifAddressUsedYouReceive"));
+    std::string understood(strings.text("got"));
     Route::Builder builder = [title, body, understood](BuildContext& dialog) {
       return make<AlertDialog>(
           AlertDialogOptions{.title = title,

@@ -19,7 +19,7 @@ class RegistrationPage final : public kit::ui::ConsumerStatefulWidget {
   const std::function<void()> onBackToSignIn;
 };
 
-// The field rules; each answer is the message's B4Strings key.
+// The field rules; each answer is the message's AuthTexts key.
 std::optional<std::string> validateRegistrationName(const std::string& value);
 std::optional<std::string> validateRegistrationEmail(const std::string& value);
 std::optional<std::string> validateRegistrationPassword(const std::string& value);

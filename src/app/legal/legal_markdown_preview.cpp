@@ -7,7 +7,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
-#include "src/l10n/b4_strings.h"
+#include "src/app/legal/texts/legal_pages_keyed_texts.h"
 #include "src/legal/legal_markdown.h"
 
 namespace talvaris {
@@ -75,7 +75,7 @@ WidgetPtr LegalMarkdownPreview::build(BuildContext& context) const {
   const auto& theme = material::Theme::of(context);
   const LegalMarkdownDocument document = parseLegalMarkdown(markdown);
   if (document.blocks.empty()) {
-    return make<Text>(std::string(B4Strings::of(context).text("adminLegalEmptyPreview")),
+    return make<Text>(std::string(LegalPagesTexts::ofScope(context).text("adminLegalEmptyPreview")),
                       TextOptions{.style = theme.textTheme.bodyMedium});
   }
   WidgetList children;

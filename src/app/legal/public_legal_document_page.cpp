@@ -17,7 +17,7 @@
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "src/app/legal/legal_markdown_preview.h"
-#include "src/l10n/b5_strings.h"
+#include "src/app/legal/texts/legal_pages_keyed_texts.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/legal/platform_settings_store.h"
@@ -47,7 +47,7 @@ class PublicLegalDocumentPageState final : public ConsumerState<PublicLegalDocum
       language_ = language;
       start();
     }
-    const B4Strings strings = B4Strings::of(context);
+    const LegalPagesTexts strings = LegalPagesTexts::ofScope(context);
     const ThemeData& theme = Theme::of(context);
     WidgetPtr body =
         std::visit([&](const auto& result) -> WidgetPtr { return bodyFor(result, strings, theme); }, result_);
@@ -88,19 +88,19 @@ class PublicLegalDocumentPageState final : public ConsumerState<PublicLegalDocum
     setState([&] { start(); });
   }
 
-  WidgetPtr refreshButton(const B4Strings& strings) {
+  WidgetPtr refreshButton(const LegalPagesTexts& strings) {
     return keyed<TextButton>(
         Key("legal-document-refresh"), std::string(strings.text("publicLegalRefresh")),
         ButtonOptions{.onPressed = [this] { refresh(); }, .icon = make<Icon>("refresh")});
   }
 
-  WidgetPtr bodyFor(const LegalPending&, const B4Strings& strings, const ThemeData&) {
+  WidgetPtr bodyFor(const LegalPending&, const LegalPagesTexts& strings, const ThemeData&) {
     return make<Center>(
         make<Semantics>(SemanticsProperties{.label = std::string(strings.text("publicLegalLoading"))},
                         make<CircularProgressIndicator>()));
   }
 
-  WidgetPtr bodyFor(const LegalFailed&, const B4Strings& strings, const ThemeData&) {
+  WidgetPtr bodyFor(const LegalFailed&, const LegalPagesTexts& strings, const ThemeData&) {
     return make<Center>(
         make<Column>(WidgetList{keyed<Text>(Key("legal-document-read-failed"),
                                             std::string(strings.text("publicLegalReadFailed"))),
@@ -108,19 +108,20 @@ class PublicLegalDocumentPageState final : public ConsumerState<PublicLegalDocum
                      FlexOptions{.mainAxisSize = MainAxisSize::min}));
   }
 
-  WidgetPtr bodyFor(const LegalUnpublished&, const B4Strings& strings, const ThemeData&) {
+  WidgetPtr bodyFor(const LegalUnpublished&, const LegalPagesTexts& strings, const ThemeData&) {
     WidgetList children;
     const bool polish = language_ == "pl";
-    const std::string notice = polish
-                                   ? std::string(strings.text("publicLegalUnavailable"))
-                                   : std::string(B5Strings(language_).text("publicLegalTranslationPending"));
+    const std::string notice =
+        polish ? std::string(strings.text("publicLegalUnavailable"))
+               : std::string(LegalPagesTexts(language_).text("publicLegalTranslationPending"));
     children.push_back(
         keyed<Text>(Key("legal-document-unavailable"), notice, TextOptions{.align = TextAlign::center}));
     children.push_back(SizedBox::ofHeight(12));
     if (!polish) {
-      children.push_back(keyed<TextButton>(Key("legal-document-polish-original"),
-                                           std::string(B5Strings(language_).text("publicLegalOriginal")),
-                                           ButtonOptions{.onPressed = [this] { switchToPolish(); }}));
+      children.push_back(
+          keyed<TextButton>(Key("legal-document-polish-original"),
+                            std::string(LegalPagesTexts(language_).text("publicLegalOriginal")),
+                            ButtonOptions{.onPressed = [this] { switchToPolish(); }}));
     }
     children.push_back(refreshButton(strings));
     return make<Center>(
@@ -128,7 +129,8 @@ class PublicLegalDocumentPageState final : public ConsumerState<PublicLegalDocum
                       make<Column>(std::move(children), FlexOptions{.mainAxisSize = MainAxisSize::min})));
   }
 
-  WidgetPtr bodyFor(const PublicLegalDocument& document, const B4Strings& strings, const ThemeData& theme) {
+  WidgetPtr bodyFor(const PublicLegalDocument& document, const LegalPagesTexts& strings,
+                    const ThemeData& theme) {
     TextStyle title = theme.textTheme.headlineSmall;
     title.fontWeight = 700;
     WidgetList children{

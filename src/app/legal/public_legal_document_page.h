@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kit/ui/consumer.h"
-#include "src/l10n/b4_strings.h"
+#include "src/legal/platform_legal_documents.h"
 
 namespace talvaris {
 

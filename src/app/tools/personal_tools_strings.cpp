@@ -75,4 +75,8 @@ std::string_view PersonalToolsStrings::failure(std::exception_ptr error) const {
   return failureForCode(personalToolFailureCode(std::move(error)));
 }
 
+std::span<const TextTableEntry> personalToolsTextTable() {
+  return kPersonalToolsTexts;
+}
+
 }  // namespace talvaris

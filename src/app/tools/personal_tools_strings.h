@@ -7,6 +7,10 @@
 //   strings.failure(error);                               // the text for its failure code
 #pragma once
 
+#include "src/l10n/text_table.h"
+
+#include <span>
+
 #include <exception>
 #include <optional>
 #include <string>
@@ -42,5 +46,8 @@ class PersonalToolsStrings {
  private:
   std::string language_;
 };
+
+// The rows of personal_tools_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> personalToolsTextTable();
 
 }  // namespace talvaris

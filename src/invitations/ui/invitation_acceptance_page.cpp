@@ -25,8 +25,8 @@
 #include "src/invitations/ui/invitation_activation_page.h"
 #include "src/invitations/ui/invitation_page_frame.h"
 #include "src/invitations/ui/invitation_proposal_widgets.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
+#include "src/invitations/ui/texts/invitation_screens_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_logo.h"
 
@@ -152,18 +152,18 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   }
 
   std::string failureMessage(BuildContext& context) const {
-    const B5Strings b5 = B5Strings::of(context);
+    const InvitationScreensTexts b5 = InvitationScreensTexts::of(context);
     if (acceptanceUnconfirmed_) return std::string(b5.text("invitationAcceptanceUnconfirmed"));
     if (lookupFailure_) return std::string(b5.text("invitationAcceptanceServiceFailure"));
     return std::string(InvitationStrings::of(context).statusCheckFailed());
   }
 
   WidgetPtr entryBody(BuildContext& context, const InvitationStrings& strings) {
-    const B4Strings b4 = B4Strings::of(context);
+    const InvitationScreensTexts b4 = InvitationScreensTexts::ofScope(context);
     const bool busy = loadingPreview_ || accepting_;
     const bool failed = error_ != nullptr;
     std::optional<std::string> errorText;
-    if (entryError_ && !entryError_->empty()) errorText = std::string(b4.text(*entryError_));
+    if (entryError_ && !entryError_->empty()) errorText = std::string(b4.textOrKey(*entryError_));
     WidgetList children{
         make<Center>(make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 48})),
         make<SizedBox>(-1, 16),
@@ -173,14 +173,14 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
         make<SizedBox>(-1, 8),
         make<Text>(std::string(strings.invitedMessage()), TextOptions{.align = TextAlign::center}),
         make<SizedBox>(-1, 20),
-        keyed<TextField>(Key("invitation-acceptance-entry-field"),
-                         TextFieldOptions{.controller = entry_,
-                                          .decoration = {.labelText = std::string(
-                                                             b4.text("Wklej link lub kod zaproszenia")),
-                                                         .errorText = errorText},
-                                          .keyboardType = TextInputType::url,
-                                          .enabled = !busy,
-                                          .maxLength = 2048}),
+        keyed<TextField>(
+            Key("invitation-acceptance-entry-field"),
+            TextFieldOptions{.controller = entry_,
+                             .decoration = {.labelText = std::string(b4.text("pasteInvitationLinkCode")),
+                                            .errorText = errorText},
+                             .keyboardType = TextInputType::url,
+                             .enabled = !busy,
+                             .maxLength = 2048}),
     };
     if (failed) {
       children.push_back(make<SizedBox>(-1, 8));
@@ -190,7 +190,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     children.push_back(make<SizedBox>(-1, 16));
     children.push_back(keyed<AppButton>(
         Key("invitation-acceptance-continue"),
-        std::string(busy || failed ? strings.tryAgain() : b4.text("Kontynuuj")),
+        std::string(busy || failed ? strings.tryAgain() : b4.text("continue")),
         AppButtonOptions{
             .onPressed = busy ? std::function<void()>() : std::function<void()>([this] { submitEntry(); }),
             .expand = true}));
@@ -210,7 +210,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   WidgetPtr previewWithNotices(BuildContext& context, const InvitationStrings& strings) {
     WidgetPtr preview = previewBody(context, strings);
     if (!acceptanceBusy_ && !acceptanceUnconfirmed_) return preview;
-    const B5Strings b5 = B5Strings::of(context);
+    const InvitationScreensTexts b5 = InvitationScreensTexts::of(context);
     WidgetList children;
     if (acceptanceBusy_) {
       children.push_back(
@@ -278,13 +278,12 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       case AcceptanceOutcome::alreadyMember:
         return successBody(context, strings, strings.alreadyBelongYou(), preview, true);
       case AcceptanceOutcome::needsActivation: {
-        const B4Strings b4 = B4Strings::of(context);
-        return invitationMessageColumn(
-            context, {.title = std::string(strings.activateAccount()),
-                      .message = std::string(
-                          b4.text("Uzupełnij dane i ustaw hasło, aby aktywować konto z zaproszenia.")),
-                      .actionLabel = std::string(strings.activateAccount()),
-                      .onAction = [this] { openActivation(); }});
+        const InvitationScreensTexts b4 = InvitationScreensTexts::ofScope(context);
+        return invitationMessageColumn(context,
+                                       {.title = std::string(strings.activateAccount()),
+                                        .message = std::string(b4.text("enterYourDetailsSetPassword")),
+                                        .actionLabel = std::string(strings.activateAccount()),
+                                        .onAction = [this] { openActivation(); }});
       }
       case AcceptanceOutcome::wrongAccount:
         return wrongAccountBody(context, strings);
@@ -348,7 +347,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
 
   WidgetPtr successBody(BuildContext& context, const InvitationStrings& strings, std::string_view message,
                         const AccessInvitationAcceptanceResult& value, bool alreadyMember) {
-    const B5Strings b5 = B5Strings::of(context);
+    const InvitationScreensTexts b5 = InvitationScreensTexts::of(context);
     const std::optional<std::string> organizationId = value.organizationId;
     const bool enabled = organizationId.has_value() && !openingOrganization_;
     WidgetList children{

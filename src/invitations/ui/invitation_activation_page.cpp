@@ -28,7 +28,7 @@
 #include "src/invitations/ui/invitation_acceptance_page.h"
 #include "src/invitations/ui/invitation_page_frame.h"
 #include "src/invitations/ui/invitation_proposal_widgets.h"
-#include "src/l10n/b4_strings.h"
+#include "src/invitations/ui/texts/invitation_screens_keyed_texts.h"
 #include "src/l10n/localization_scope.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/shared/controls/app_button.h"
@@ -429,15 +429,15 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
 
   WidgetPtr formBody(BuildContext& context) {
     const InvitationStrings strings = InvitationStrings::of(context);
-    const B4Strings b4 = B4Strings::of(context);
-    auto text = [b4](std::string_view key) { return std::string(b4.text(key)); };
+    const InvitationScreensTexts b4 = InvitationScreensTexts::ofScope(context);
+    auto text = [b4](std::string_view key) { return std::string(b4.textOrKey(key)); };
     auto message = [b4](std::string_view key) {
-      return std::optional<std::string>(std::string(b4.text(key)));
+      return std::optional<std::string>(std::string(b4.textOrKey(key)));
     };
-    WidgetList children{logoAndTitle(context, strings, 52), make<SizedBox>(-1, 8),
-                        make<Text>(text("Uzupełnij dane i ustaw hasło, aby aktywować konto z zaproszenia."),
-                                   TextOptions{.align = TextAlign::center}),
-                        make<SizedBox>(-1, 16)};
+    WidgetList children{
+        logoAndTitle(context, strings, 52), make<SizedBox>(-1, 8),
+        make<Text>(text("enterYourDetailsSetPassword"), TextOptions{.align = TextAlign::center}),
+        make<SizedBox>(-1, 16)};
     if (preview_ && (preview_->organizationName || preview_->roleKey)) {
       if (std::optional<OrganizationInvitationProposal> proposal = summaryOf(*preview_)) {
         children.push_back(make<OrganizationInvitationProposalSummary>(*proposal, false));
@@ -452,45 +452,45 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
       children.push_back(make<SizedBox>(-1, 12));
     }
     if (useCode_) {
-      children.push_back(field("invitation-activation-email", email_, text("Adres e-mail z zaproszenia"),
+      children.push_back(field("invitation-activation-email", email_, text("emailAddressInvitation"),
                                {.field = {.keyboardType = TextInputType::emailAddress},
                                 .validator = [message](const std::string& v) -> std::optional<std::string> {
                                   if (activationHasAt(activationTrimmedText(v))) return std::nullopt;
-                                  return message("Podaj poprawny adres e-mail.");
+                                  return message("enterValidEmailAddress");
                                 }}));
-      children.push_back(field("invitation-activation-code", code_, text("Jednorazowy kod aktywacyjny"),
+      children.push_back(field("invitation-activation-code", code_, text("oneTimeActivationCode"),
                                {.validator = [message](const std::string& v) -> std::optional<std::string> {
                                  if (normalizedInvitationActivationCode(v)) return std::nullopt;
-                                 return message("Podaj poprawny kod aktywacyjny.");
+                                 return message("enterValidActivation");
                                }}));
     }
-    children.push_back(field("invitation-activation-first-name", firstName_, text("Imię"),
+    children.push_back(field("invitation-activation-first-name", firstName_, text("firstName"),
                              {.validator = [message](const std::string& v) -> std::optional<std::string> {
                                if (!activationTrimmedText(v).empty()) return std::nullopt;
-                               return message("Podaj imię.");
+                               return message("enterYourFirstName");
                              }}));
-    children.push_back(field("invitation-activation-last-name", lastName_, text("Nazwisko"),
+    children.push_back(field("invitation-activation-last-name", lastName_, text("lastName"),
                              {.validator = [message](const std::string& v) -> std::optional<std::string> {
                                if (!activationTrimmedText(v).empty()) return std::nullopt;
-                               return message("Podaj nazwisko.");
+                               return message("enterYourLastName");
                              }}));
     TextFormFieldOptions company;
-    company.field.decoration.hintText = text("Uzupełnij, jeśli zaproszenie tego wymaga");
-    children.push_back(field("invitation-activation-company", company_,
-                             text("Nazwa klienta lub firmy (opcjonalnie)"), std::move(company)));
-    children.push_back(field("invitation-activation-password", password_, text("Nowe hasło"),
+    company.field.decoration.hintText = text("completeIfInvitation");
+    children.push_back(field("invitation-activation-company", company_, text("customerCompanyNameOptional"),
+                             std::move(company)));
+    children.push_back(field("invitation-activation-password", password_, text("newPassword"),
                              {.field = {.obscureText = true},
                               .validator = [message](const std::string& v) -> std::optional<std::string> {
                                 if (v.size() >= 8) return std::nullopt;
-                                return message("Hasło musi mieć co najmniej 8 znaków.");
+                                return message("passwordMustContainLeast");
                               }}));
     std::shared_ptr<TextEditingController> password = password_;
     children.push_back(
-        field("invitation-activation-password-repeat", passwordRepeat_, text("Powtórz hasło"),
+        field("invitation-activation-password-repeat", passwordRepeat_, text("repeatPassword"),
               {.field = {.obscureText = true, .onSubmitted = [this](const std::string&) { activate(); }},
                .validator = [message, password](const std::string& v) -> std::optional<std::string> {
                  if (v == password->text()) return std::nullopt;
-                 return message("Hasła muszą być identyczne.");
+                 return message("passwordsMustMatch");
                }}));
     children.push_back(make<SizedBox>(-1, 8));
     children.push_back(keyed<AppButton>(

@@ -14,9 +14,9 @@
 #include "src/invitations/access_invitation_values.h"
 #include "src/invitations/invitation_strings.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/texts/module_display_names.h"
 
 namespace talvaris {
 

@@ -21,8 +21,8 @@
 #include "src/invitations/ui/invitation_create_result_dialog.h"
 #include "src/invitations/ui/invitation_proposal_widgets.h"
 #include "src/invitations/ui/organization_person_invite_dialog.h"
-#include "src/l10n/organization_people_strings.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
+#include "src/organizations/people/texts/organization_people_strings.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
 #include "src/shared/controls/app_button.h"
 
 namespace talvaris {

@@ -28,9 +28,9 @@
 #include "src/invitations/ui/invitation_create_result_dialog.h"
 #include "src/invitations/ui/invitation_proposal_widgets.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 
 namespace talvaris {

@@ -8,8 +8,8 @@
 
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
-#include "src/l10n/b5_strings.h"
 #include "src/main/startup_error_app.h"
+#include "src/main/texts/startup_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -46,11 +46,11 @@ TEST(StartupScreensScreenshot, ErrorScreensInEveryLanguage) {
       ScopedScreenshotLocale locale(language);
       const std::string path =
           std::string(TALVARIS_SCREENSHOT_DIR) + "/startup-error-" + screen.name + "-" + language + ".png";
-      const B5Strings strings(language);
+      const StartupTexts strings(language);
       EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
           kit::ui::make<StartupErrorApp>(screen.failure), path,
           {kit::ui::find::text(std::string(strings.text(screen.reason))),
-           kit::ui::find::text(std::string(strings.text("ui4cd225918a2b")))},
+           kit::ui::find::text(std::string(strings.text("applicationCouldNotStarted")))},
           {.size = {1280, 720}}));
     }
   }

@@ -13,6 +13,10 @@
 #include "src/modules/calendar/logic/calendar_contributions.h"
 #include "src/modules/calendar/logic/manual_provider_connection.h"
 #include "src/modules/calendar/model/calendar_module_definition.h"
+#include "src/modules/calendar/texts/calendar_keyed_texts.h"
+#include "src/modules/calendar/texts/calendar_strings.h"
+#include "src/modules/calendar/texts/google_calendar_strings.h"
+#include "src/modules/calendar/texts/manual_provider_strings.h"
 #include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_entry_action.h"
 #include "src/modules/calendar/ui/outlook_entry_action.h"
@@ -31,7 +35,7 @@ kit::Future<void> saveThroughNativeDialog(std::shared_ptr<kit::FilePicker> picke
 }  // namespace
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "calendar",
       .module = calendarExtension(),
       .routes = {{.route = {.path = "/calendar", .gate = calendarModuleKey()},
@@ -58,6 +62,14 @@ ModuleEntry moduleEntry() {
                   });
                 })};
           }};
+  entry.texts = {
+      {.file = "src/modules/calendar/texts/calendar_keyed_texts.inc",
+       .rows = calendarKeyedTextTable(),
+       .sentenceKeys = CalendarTexts("en").table().sentenceKeys},
+      {.file = "src/modules/calendar/texts/calendar_texts.inc", .rows = calendarTextTable()},
+      {.file = "src/modules/calendar/texts/google_calendar_texts.inc", .rows = googleCalendarTextTable()},
+      {.file = "src/modules/calendar/texts/manual_provider_texts.inc", .rows = manualProviderTextTable()}};
+  return entry;
 }
 
 }  // namespace talvaris::calendar

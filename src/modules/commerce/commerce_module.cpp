@@ -7,6 +7,9 @@
 #include "src/modules/commerce/data/order_service_source.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/data/public_offer_catalog.h"
+#include "src/modules/commerce/texts/commerce_strings.h"
+#include "src/modules/commerce/texts/discount_strings.h"
+#include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 #include "src/modules/commerce/ui/commerce_return_page.h"
 #include "src/modules/commerce/ui/organization_commerce_page.h"
 #include "src/modules/commerce/ui/public_offer_entry.h"
@@ -39,7 +42,7 @@ ModuleRoute routeAt(const std::string& path, WorkspacePageBuilder page) {
 }  // namespace
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "commerce",
       .routes = {routeAt("/commerce",
                          [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
@@ -80,6 +83,12 @@ ModuleEntry moduleEntry() {
                                                   .onActivated = std::move(activated)});
                     }))};
           }};
+  entry.texts = {{.file = "src/modules/commerce/texts/discount_texts.inc", .rows = discountTextTable()},
+                 {.file = "src/modules/commerce/texts/commerce_texts.inc", .rows = commerceTextTable()},
+                 {.file = "src/modules/commerce/texts/organization_commerce_keyed_texts.inc",
+                  .rows = organizationCommerceKeyedTextTable(),
+                  .sentenceKeys = OrganizationCommerceTexts("en").table().sentenceKeys}};
+  return entry;
 }
 
 }  // namespace talvaris::commerce

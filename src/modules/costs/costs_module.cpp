@@ -4,6 +4,7 @@
 #include "src/modules/costs/data/supabase_costs_store.h"
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/costs/model/costs_module_definition.h"
+#include "src/modules/costs/texts/costs_strings.h"
 #include "src/modules/costs/ui/costs_section.h"
 #include "src/platform/talvaris_extension.h"
 
@@ -41,6 +42,7 @@ ModuleEntry moduleEntry() {
       }};
   entry.slots.add(projects::projectDetailsSectionsSlot,
                   std::make_shared<const projects::ProjectDetailsSection>(projectCostsSection()));
+  entry.texts = {{.file = "src/modules/costs/texts/costs_texts.inc", .rows = costsTextTable()}};
   return entry;
 }
 

@@ -3,18 +3,26 @@
 
 #include "src/modules/customer_cases/customer_cases_bindings.h"
 #include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/modules/customer_cases/texts/customer_cases_strings.h"
+#include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 #include "src/modules/customer_cases/ui/customer_cases_screens.h"
+#include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
 
 namespace talvaris::customer_cases {
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{.name = "customer_cases",
-                     .module = customerCasesExtension(),
-                     .routes = {{.route = {.path = "/customer-cases", .gate = ModuleKey("customer_cases")},
-                                 .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                   return kit::ui::make<CustomerCasesPage>();
-                                 }}},
-                     .storeProviders = [](const ModuleContext&) { return customerCaseBindings(); }};
+  ModuleEntry entry{.name = "customer_cases",
+                    .module = customerCasesExtension(),
+                    .routes = {{.route = {.path = "/customer-cases", .gate = ModuleKey("customer_cases")},
+                                .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                  return kit::ui::make<CustomerCasesPage>();
+                                }}},
+                    .storeProviders = [](const ModuleContext&) { return customerCaseBindings(); }};
+  // "My cases" in the customer portal.
+  entry.slots.add(customerPortalSectionsSlot, customerCasesPortalSection());
+  entry.texts = {{.file = "src/modules/customer_cases/texts/customer_cases_texts.inc",
+                  .rows = customerCasesTextTable()}};
+  return entry;
 }
 
 }  // namespace talvaris::customer_cases

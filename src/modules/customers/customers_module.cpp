@@ -2,6 +2,7 @@
 #include "src/modules/customers/customers_module.h"
 
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/customers/ui/customer_details_page.h"
 #include "src/modules/customers/ui/customers_contributions.h"
 #include "src/modules/customers/ui/customers_page.h"
@@ -13,7 +14,7 @@ ModuleEntry moduleEntry() {
   const ModuleKey gate("customers");
   // The card's store and the contributions other modules make to it are bound by the root, which knows
   // those modules (src/composition/customer_card_bindings.h).
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "customers",
       .module = customersExtension(),
       .alsoDefines = {locationsExtension()},
@@ -29,6 +30,10 @@ ModuleEntry moduleEntry() {
                     return kit::ui::make<CustomerDetailsPage>(CustomerDetailsPageOptions{
                         .organizationId = a.value("organizationId"), .customerId = a.value("customerId")});
                   }}}};
+  entry.texts = {{.file = "src/modules/customers/texts/customers_keyed_texts.inc",
+                  .rows = customersKeyedTextTable(),
+                  .sentenceKeys = CustomersTexts("en").table().sentenceKeys}};
+  return entry;
 }
 
 }  // namespace talvaris::customers

@@ -3,8 +3,12 @@
 
 #include "src/modules/customers/logic/location_usage_guard.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_location_guard.h"
 #include "src/modules/devices/logic/devices_dashboard_tile.h"
+#include "src/modules/devices/texts/device_strings.h"
+#include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/platform/talvaris_extension.h"
 
@@ -12,7 +16,7 @@ namespace talvaris::devices {
 
 ModuleEntry moduleEntry() {
   const ModuleKey gate("devices");
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "devices",
       .module = devicesExtension(),
       .dashboardTiles = {devicesDashboardContribution()},
@@ -27,11 +31,18 @@ ModuleEntry moduleEntry() {
                   .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
                     return kit::ui::make<DeviceDetailsPage>(a.value("deviceId"), *a.fingerprint);
                   }}},
-      // The location usage guard: a composite holding the devices guard over the shared DeviceRepository.
-      // The device store, reference sources and controller keep their own defaults over the backend client.
+      // The location usage guard: a composite holding the devices guard over the shared DeviceRepository;
+      // the device page's sections from its slot, checked against the product's modules. The device store,
+      // reference sources and controller keep their own defaults over the backend client.
       .rootOverrides = [](const ModuleContext&) {
-        return std::vector<kit::Override>{productLocationUsageGuardOverride()};
+        return std::vector<kit::Override>{productLocationUsageGuardOverride(),
+                                          deviceDetailsSectionsOverride()};
       }};
+  entry.texts = {{.file = "src/modules/devices/texts/device_texts.inc", .rows = deviceTextTable()},
+                 {.file = "src/modules/devices/texts/devices_keyed_texts.inc",
+                  .rows = devicesKeyedTextTable(),
+                  .sentenceKeys = DevicesTexts("en").table().sentenceKeys}};
+  return entry;
 }
 
 }  // namespace talvaris::devices

@@ -103,6 +103,7 @@ ModuleEntry moduleEntry() {
                   std::make_shared<const costs::CostDetailsSection>(costFinanceSection()));
   entry.slots.add(workOrderDetailsSectionsSlot,
                   std::make_shared<const WorkOrderDetailsSection>(workOrderFinanceSection()));
+  entry.texts = {{.file = "src/modules/finance/texts/finance_texts.inc", .rows = financeTextTable()}};
   return entry;
 }
 

@@ -2,18 +2,25 @@
 #include "src/modules/inventory/inventory_module.h"
 
 #include "src/modules/inventory/logic/inventory_definitions.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
+#include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/modules/inventory/ui/inventory_page.h"
 
 namespace talvaris::inventory {
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{.name = "inventory",
-                     .alsoDefines = {inventoryExtension()},
-                     .routes = {{.route = {.path = "/inventory", .gate = ModuleKey("inventory")},
-                                 .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                   return kit::ui::make<InventoryPage>();
-                                 }}},
-                     .rootOverrides = [](const ModuleContext&) { return inventoryProviderOverrides(); }};
+  ModuleEntry entry{.name = "inventory",
+                    .alsoDefines = {inventoryExtension()},
+                    .routes = {{.route = {.path = "/inventory", .gate = ModuleKey("inventory")},
+                                .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                  return kit::ui::make<InventoryPage>();
+                                }}},
+                    .rootOverrides = [](const ModuleContext&) { return inventoryProviderOverrides(); }};
+  entry.texts = {{.file = "src/modules/inventory/texts/inventory_keyed_texts.inc",
+                  .rows = inventoryKeyedTextTable(),
+                  .sentenceKeys = InventoryTexts("en").table().sentenceKeys},
+                 {.file = "src/modules/inventory/texts/inventory_texts.inc", .rows = inventoryTextTable()}};
+  return entry;
 }
 
 }  // namespace talvaris::inventory

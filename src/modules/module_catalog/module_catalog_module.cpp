@@ -3,6 +3,7 @@
 
 #include "kit/core/errors.h"
 #include "src/modules/module_catalog/data/visible_commercial_catalog_source.h"
+#include "src/modules/module_catalog/texts/module_catalog_keyed_texts.h"
 #include "src/modules/module_catalog/ui/talvaris_module_catalog_page.h"
 
 namespace talvaris::module_catalog {
@@ -10,7 +11,7 @@ namespace talvaris::module_catalog {
 ModuleEntry moduleEntry() {
   const WorkspaceRouteDefinition* route = findWorkspaceRoute("/module-catalog");
   if (route == nullptr) throw kit::ArgumentError("no workspace route at /module-catalog");
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "module_catalog",
       .routes = {ModuleRoute{.route = *route,
                              .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
@@ -22,6 +23,10 @@ ModuleEntry moduleEntry() {
         return std::vector<kit::Override>{
             organizationVisibleCommercialCatalogSourceProvider.overrideWithValue(std::move(source))};
       }};
+  entry.texts = {{.file = "src/modules/module_catalog/texts/module_catalog_keyed_texts.inc",
+                  .rows = moduleCatalogKeyedTextTable(),
+                  .sentenceKeys = ModuleCatalogTexts("en").table().sentenceKeys}};
+  return entry;
 }
 
 }  // namespace talvaris::module_catalog

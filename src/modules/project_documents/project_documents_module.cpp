@@ -47,6 +47,8 @@ ModuleEntry moduleEntry() {
           }};
   entry.slots.add(projects::projectDetailsSectionsSlot,
                   std::make_shared<const projects::ProjectDetailsSection>(projectDocumentsDetailsSection()));
+  entry.texts = {{.file = "src/modules/project_documents/texts/project_documents_texts.inc",
+                  .rows = projectDocumentsTextTable()}};
   return entry;
 }
 

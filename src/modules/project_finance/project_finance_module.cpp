@@ -6,6 +6,7 @@
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/project_finance/data/supabase_project_finance_stores.h"
 #include "src/modules/project_finance/logic/project_finance_providers.h"
+#include "src/modules/project_finance/texts/project_finance_strings.h"
 #include "src/modules/project_finance/ui/project_finance_section.h"
 #include "src/modules/project_finance/ui/project_materials_section.h"
 #include "src/modules/projects/ui/project_details_sections.h"
@@ -45,7 +46,7 @@ kit::Future<void> saveThroughNativeDialog(std::shared_ptr<kit::FilePicker> picke
 }  // namespace
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "project_finance",
       .storeProviders =
           [](const ModuleContext& context) {
@@ -71,6 +72,11 @@ ModuleEntry moduleEntry() {
                   };
                 })};
           }};
+  entry.texts = {{.file = "src/modules/project_finance/texts/project_finance_texts.inc",
+                  .rows = projectFinanceTextTable()},
+                 {.file = "src/modules/project_finance/texts/project_materials_texts.inc",
+                  .rows = projectMaterialsTextTable()}};
+  return entry;
 }
 
 }  // namespace talvaris::project_finance

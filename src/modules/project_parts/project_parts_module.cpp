@@ -7,6 +7,7 @@
 #include "src/modules/project_parts/data/supabase_project_part_result_source.h"
 #include "src/modules/project_parts/data/supabase_project_part_store.h"
 #include "src/modules/project_parts/logic/part_sheet_support.h"
+#include "src/modules/project_parts/texts/project_part_strings.h"
 #include "src/modules/project_parts/ui/project_parts_section.h"
 #include "src/modules/projects/model/projects_module_definition.h"
 #include "src/modules/projects/ui/project_details_sections.h"
@@ -63,6 +64,8 @@ ModuleEntry moduleEntry() {
       }};
   entry.slots.add(projects::projectDetailsSectionsSlot,
                   std::make_shared<const projects::ProjectDetailsSection>(projectPartsDetailsSection()));
+  entry.texts = {
+      {.file = "src/modules/project_parts/texts/project_part_texts.inc", .rows = projectPartTextTable()}};
   return entry;
 }
 

@@ -8,6 +8,7 @@
 #include "src/modules/projects/logic/project_providers.h"
 #include "src/modules/projects/logic/project_work_providers.h"
 #include "src/modules/projects/model/projects_module_definition.h"
+#include "src/modules/projects/texts/projects_strings.h"
 #include "src/modules/projects/ui/project_customer_share_section.h"
 #include "src/modules/projects/ui/project_details_page.h"
 #include "src/modules/projects/ui/project_specialties_section.h"
@@ -97,6 +98,11 @@ ModuleEntry moduleEntry() {
   for (ProjectDetailsSection& section : projectsOwnDetailsSections())
     entry.slots.add(projectDetailsSectionsSlot,
                     std::make_shared<const ProjectDetailsSection>(std::move(section)));
+  entry.texts = {
+      {.file = "src/modules/projects/texts/project_category_texts.inc", .rows = projectCategoryTextTable()},
+      {.file = "src/modules/projects/texts/project_share_texts.inc", .rows = projectShareTextTable()},
+      {.file = "src/modules/projects/texts/project_specialty_texts.inc", .rows = projectSpecialtyTextTable()},
+      {.file = "src/modules/projects/texts/projects_texts.inc", .rows = projectsTextTable()}};
   return entry;
 }
 

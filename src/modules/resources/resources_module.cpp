@@ -12,6 +12,7 @@
 #include "src/modules/resources/logic/resource_commands.h"
 #include "src/modules/resources/logic/resources_providers.h"
 #include "src/modules/resources/model/resources_definition.h"
+#include "src/modules/resources/texts/resources_strings.h"
 #include "src/modules/resources/ui/resource_hooks.h"
 #include "src/modules/resources/ui/resource_links_section.h"
 #include "src/modules/resources/ui/resources_page.h"
@@ -153,6 +154,10 @@ ModuleEntry moduleEntry() {
                   std::make_shared<const projects::ProjectDetailsSection>(projectResourcesSection()));
   entry.slots.add(workforce::workerDetailsSectionsSlot,
                   std::make_shared<const workforce::WorkerDetailsSection>(workerResourcesSection()));
+  entry.slots.add(deviceDetailsSectionsSlot, resourceDeviceDetailsSection());
+  entry.texts = {{.file = "src/modules/resources/texts/resource_documents_texts.inc",
+                  .rows = resourceDocumentsTextTable()},
+                 {.file = "src/modules/resources/texts/resources_texts.inc", .rows = resourcesTextTable()}};
   return entry;
 }
 

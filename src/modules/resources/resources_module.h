@@ -3,8 +3,8 @@
 // (section "project_resource_references" of the project page) or a worker ("worker_resource_references" in
 // the links slot of the worker's card) and the bindings that open a linked project
 // or a resource and show a service-specialized resource as its device page. The device page's section
-// "resource_identity" (the resource a device is, read-only for a person without its rights) is bound by
-// the composition through resourceDeviceDetailsSection().
+// "resource_identity" (the resource a device is, read-only for a person without its rights) goes into the
+// device page's slot.
 //
 //   entries.push_back(talvaris::resources::moduleEntry());
 #pragma once

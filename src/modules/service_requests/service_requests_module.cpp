@@ -4,6 +4,8 @@
 #include "kit/ui/basic_layout.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/service_requests_bindings.h"
+#include "src/modules/service_requests/texts/service_request_strings.h"
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 #include "src/modules/service_requests/ui/service_request_details_page.h"
 #include "src/modules/service_requests/ui/service_requests_page.h"
 
@@ -11,7 +13,7 @@ namespace talvaris::service_requests {
 
 ModuleEntry moduleEntry() {
   const ModuleKey gate("service_requests");
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "service_requests",
       .module = serviceRequestsExtension(),
       .routes =
@@ -28,6 +30,12 @@ ModuleEntry moduleEntry() {
               return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"), *a.fingerprint);
             }}},
       .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }};
+  entry.texts = {{.file = "src/modules/service_requests/texts/service_request_texts.inc",
+                  .rows = serviceRequestTextTable()},
+                 {.file = "src/modules/service_requests/texts/service_requests_keyed_texts.inc",
+                  .rows = serviceRequestsKeyedTextTable(),
+                  .sentenceKeys = ServiceRequestsTexts("en").table().sentenceKeys}};
+  return entry;
 }
 
 }  // namespace talvaris::service_requests

@@ -2,6 +2,7 @@
 #include "src/modules/work_orders/work_orders_module.h"
 
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 #include "src/modules/work_orders/ui/work_orders_page.h"
 #include "src/modules/work_orders/work_orders_bindings.h"
@@ -10,7 +11,7 @@ namespace talvaris::work_orders {
 
 ModuleEntry moduleEntry() {
   const ModuleKey gate("machine_service_work_orders");
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "machine_service_work_orders",
       .module = machineServiceWorkOrdersExtension(),
       // The reports module the work orders integrate.
@@ -29,6 +30,10 @@ ModuleEntry moduleEntry() {
       // The work-order sections: parts used, completion report and cost summary on the details page, the
       // service schedule in the calendar, the stock refresh after part usage.
       .rootOverrides = [](const ModuleContext&) { return workOrderSectionProviderOverrides(); }};
+  entry.texts = {{.file = "src/modules/work_orders/texts/work_orders_keyed_texts.inc",
+                  .rows = workOrdersKeyedTextTable(),
+                  .sentenceKeys = WorkOrdersTexts("en").table().sentenceKeys}};
+  return entry;
 }
 
 }  // namespace talvaris::work_orders

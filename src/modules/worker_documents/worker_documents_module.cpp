@@ -5,6 +5,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/modules/worker_documents/data/supabase_worker_document_store.h"
 #include "src/modules/worker_documents/logic/worker_documents_providers.h"
+#include "src/modules/worker_documents/texts/worker_documents_strings.h"
 #include "src/modules/worker_documents/ui/worker_contract_page.h"
 #include "src/modules/worker_documents/ui/worker_documents_section.h"
 
@@ -52,6 +53,8 @@ ModuleEntry moduleEntry() {
                   std::make_shared<const workforce::WorkerDetailsSection>(workerContractDetailsSection()));
   entry.slots.add(workforce::workerDetailsSectionsSlot,
                   std::make_shared<const workforce::WorkerDetailsSection>(workerDocumentsDetailsSection()));
+  entry.texts = {{.file = "src/modules/worker_documents/texts/worker_documents_texts.inc",
+                  .rows = workerDocumentsTextTable()}};
   return entry;
 }
 

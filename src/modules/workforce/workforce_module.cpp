@@ -7,6 +7,8 @@
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
+#include "src/modules/workforce/texts/workforce_keyed_texts.h"
+#include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/modules/workforce/ui/worker_account_identity_section.h"
 #include "src/modules/workforce/ui/workforce_page.h"
 #include "src/modules/workforce/ui/workforce_work_target_section.h"
@@ -43,6 +45,13 @@ ModuleEntry moduleEntry() {
                   std::make_shared<const projects::ProjectDetailsSection>(projectWorkforceSection()));
   entry.slots.add(workerDetailsSectionsSlot,
                   std::make_shared<const WorkerDetailsSection>(workerAccountIdentitySection()));
+  entry.texts = {
+      {.file = "src/modules/workforce/texts/worker_journey_texts.inc", .rows = workerJourneyTextTable()},
+      {.file = "src/modules/workforce/texts/workforce_keyed_texts.inc",
+       .rows = workforceKeyedTextTable(),
+       .sentenceKeys = WorkforceTexts("en").table().sentenceKeys},
+      {.file = "src/modules/workforce/texts/workforce_operations_texts.inc",
+       .rows = workforceOperationsTextTable()}};
   return entry;
 }
 

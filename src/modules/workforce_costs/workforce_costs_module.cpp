@@ -4,6 +4,7 @@
 #include "src/modules/costs/model/costs_module_definition.h"
 #include "src/modules/workforce_costs/data/supabase_workforce_cost_store.h"
 #include "src/modules/workforce_costs/logic/workforce_cost_providers.h"
+#include "src/modules/workforce_costs/texts/workforce_cost_strings.h"
 #include "src/modules/workforce_costs/ui/workforce_costs_section.h"
 
 namespace talvaris::workforce_costs {
@@ -32,6 +33,8 @@ ModuleEntry moduleEntry() {
                     }};
   entry.slots.add(workforce::workerDetailsSectionsSlot,
                   std::make_shared<const workforce::WorkerDetailsSection>(workerCostsSection()));
+  entry.texts = {{.file = "src/modules/workforce_costs/texts/workforce_costs_texts.inc",
+                  .rows = workforceCostTextTable()}};
   return entry;
 }
 

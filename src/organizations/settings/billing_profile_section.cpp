@@ -14,9 +14,9 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
-#include "src/l10n/b4_strings.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/settings/billing_profile_controller.h"
+#include "src/organizations/settings/texts/organization_settings_keyed_texts.h"
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
 #include "src/shared/controls/app_button.h"
@@ -109,8 +109,8 @@ class BillingProfileFormState final : public kit::ui::ConsumerState<BillingProfi
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B4Strings strings = B4Strings::of(context);
-    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const OrganizationSettingsTexts strings = OrganizationSettingsTexts::ofScope(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     const bool saving = widget().saving;
     auto field = [&](const char* key, std::shared_ptr<kit::ui::TextEditingController> controller,
                      std::string_view label, kit::ui::material::Validator validator = {},
@@ -132,11 +132,11 @@ class BillingProfileFormState final : public kit::ui::ConsumerState<BillingProfi
       return [strings, rule](const std::string& value) -> std::optional<std::string> {
         auto problem = rule(value);
         if (!problem) return std::nullopt;
-        return std::string(strings.text(*problem));
+        return std::string(strings.textOrKey(*problem));
       };
     };
     WidgetList column{
-        make<kit::ui::Text>(text("Dane będą używane w przyszłości do faktur i rozliczeń subskrypcji.")),
+        make<kit::ui::Text>(text("theseDetailsUsedInvoices")),
         kit::ui::SizedBox::ofHeight(12),
         field("legal-name", legalName_, "Nazwa prawna firmy", translated(billingLegalNameProblem)),
         kit::ui::SizedBox::ofHeight(8),
@@ -177,8 +177,7 @@ class BillingProfileFormState final : public kit::ui::ConsumerState<BillingProfi
                                                                .semanticsIdentifier = "billing-cancel"}),
                 kit::ui::SizedBox::ofWidth(8),
                 make<controls::AppButton>(
-                    saving ? text("Zapisywanie...")
-                           : widget().saveLabel.value_or(text("Zapisz dane rozliczeniowe")),
+                    saving ? text("saving") : widget().saveLabel.value_or(text("saveBillingDetails")),
                     controls::AppButtonOptions{
                         .onPressed = saving ? std::function<void()>() : [this] { save(); },
                         .icon = "save",
@@ -244,11 +243,11 @@ class BillingProfileFormState final : public kit::ui::ConsumerState<BillingProfi
     }
     BillingProfileFormState* state = self.get();
     if (state == nullptr || !state->mounted() || outcome == Outcome::stale) co_return;
-    const B4Strings strings = B4Strings::of(state->context());
+    const OrganizationSettingsTexts strings = OrganizationSettingsTexts::ofScope(state->context());
     material::ScaffoldMessenger::of(state->context())
-        .showSnackBar({.content = std::string(strings.text(
-                           outcome == Outcome::saved ? "Dane rozliczeniowe zostały zapisane."
-                                                     : "Nie udało się zapisać danych rozliczeniowych."))});
+        .showSnackBar(
+            {.content = std::string(strings.textOrKey(
+                 outcome == Outcome::saved ? "billingDetailsSaved" : "couldNotSaveBillingDetails"))});
     if (outcome == Outcome::saved && state->widget().onSaved) state->widget().onSaved();
   }
 
@@ -266,8 +265,8 @@ std::unique_ptr<kit::ui::StateBase> BillingProfileForm::createState() const {
 }  // namespace
 
 WidgetPtr BillingProfileSection::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const B4Strings strings = B4Strings::of(context);
-  auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+  const OrganizationSettingsTexts strings = OrganizationSettingsTexts::ofScope(context);
+  auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
   kit::ProviderContainer* container = &kit::ui::providerContainerOf(context);
   auto retry = [&](std::function<void()> onPressed) {
     return make<controls::AppButton>(
@@ -279,26 +278,25 @@ WidgetPtr BillingProfileSection::build(kit::ui::BuildContext& context, kit::ui::
   const ResolvedPlatformContextState resolution = ref.watch(platformContextResolutionStateProvider);
   const BillingProfileState state = ref.watch(billingProfileControllerProvider);
   if (std::holds_alternative<PlatformContextLoading>(resolution)) {
-    body = billingMessage(text("Ustalanie aktywnej organizacji..."), true);
+    body = billingMessage(text("resolvingActiveOrganization"), true);
   } else if (std::holds_alternative<PlatformContextFailure>(resolution)) {
-    body = billingMessage(text("Nie udało się ustalić aktywnej organizacji."), false,
+    body = billingMessage(text("couldNotDetermineActive"), false,
                           retry([container] { container->invalidate(resolvedPlatformContextProvider); }));
   } else {
     switch (state.status) {
       case BillingProfileStatus::noActiveOrganization:
-        body = billingMessage(text("Wybierz aktywną organizację, aby zobaczyć rozliczenia."), false);
+        body = billingMessage(text("selectActiveOrganization"), false);
         break;
       case BillingProfileStatus::forbidden:
-        body = billingMessage(
-            text("Nie masz uprawnienia właściciela do danych rozliczeniowych tej organizacji."), false);
+        body = billingMessage(text("youDoNotHaveOwner"), false);
         break;
       case BillingProfileStatus::loading:
-        body = billingMessage(text("Pobieranie danych rozliczeniowych..."), true);
+        body = billingMessage(text("loadingBillingDetails"), true);
         break;
       case BillingProfileStatus::failure:
-        body = billingMessage(
-            text("Nie udało się pobrać danych rozliczeniowych. Spróbuj ponownie."), false,
-            retry([container] { container->read(billingProfileControllerProvider.notifier())->refresh(); }));
+        body = billingMessage(text("couldNotLoadBillingDetails"), false, retry([container] {
+                                container->read(billingProfileControllerProvider.notifier())->refresh();
+                              }));
         break;
       case BillingProfileStatus::loaded:
       case BillingProfileStatus::saving:
@@ -308,7 +306,7 @@ WidgetPtr BillingProfileSection::build(kit::ui::BuildContext& context, kit::ui::
         break;
     }
   }
-  return make<controls::SectionCard>(text("Dane rozliczeniowe firmy"), "receipt", std::move(body));
+  return make<controls::SectionCard>(text("organizationBillingDetails"), "receipt", std::move(body));
 }
 
 }  // namespace talvaris

@@ -16,10 +16,10 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/organization_configuration_strings.h"
 #include "src/organizations/configuration/organization_configuration_editor.h"
 #include "src/organizations/configuration/organization_configuration_providers.h"
+#include "src/organizations/configuration/texts/organization_configuration_strings.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_surfaces.h"
 
 namespace talvaris {

@@ -24,11 +24,11 @@
 #include "kit/ui/wrap.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b4_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/logo/organization_logo_file.h"
 #include "src/organizations/logo/organization_logo_providers.h"
+#include "src/organizations/settings/texts/organization_settings_keyed_texts.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/app_dialog.h"
 
@@ -72,7 +72,7 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const ActiveOrganizationContextSnapshot snapshot = ref().watch(activeOrganizationContextSnapshotProvider);
     if (!logoEditorShownFor(snapshot)) return make<kit::ui::SizedBox>(0, 0);
-    const B4Strings strings = B4Strings::of(context);
+    const OrganizationSettingsTexts strings = OrganizationSettingsTexts::ofScope(context);
     const auto& options = ref().watch(currentActiveOrganizationSelectorOptionsProvider);
     WidgetPtr body;
     if (options.isLoading() && !options.hasValue() && !options.hasError()) {
@@ -135,7 +135,7 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
     });
   }
 
-  WidgetPtr content(kit::ui::BuildContext& context, const B4Strings& strings,
+  WidgetPtr content(kit::ui::BuildContext& context, const OrganizationSettingsTexts& strings,
                     const OrganizationPublicIdentity& organization) {
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetPtr picture;
@@ -196,7 +196,7 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
     if (messageKey_) {
       column.push_back(kit::ui::SizedBox::ofHeight(12));
       column.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("logo-message"),
-                                                     std::string(strings.text(*messageKey_))));
+                                                     std::string(strings.textOrKey(*messageKey_))));
       if (*messageKey_ == "logoConflict") {
         kit::ProviderContainer* container = &ref().container();
         column.push_back(kit::ui::keyed<material::TextButton>(
@@ -221,7 +221,7 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
     try {
       std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
       kit::OpenFileOptions open;
-      open.title = std::string(B4Strings::of(context()).text("logoChoose"));
+      open.title = std::string(OrganizationSettingsTexts::ofScope(context()).text("logoChoose"));
       open.filters = {kit::FileTypeFilter{"PNG, JPEG, WebP", {"png", "jpg", "jpeg", "webp"}}};
       std::optional<kit::PickedFile> file = co_await picker->pickFileToOpen(std::move(open));
       if (!file || !stillCurrent(self, captured)) co_return;
@@ -277,7 +277,7 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
     auto self = retain();
     if (!draft_ || saving_) co_return;
     const Captured captured = capture();
-    const B4Strings strings = B4Strings::of(context());
+    const OrganizationSettingsTexts strings = OrganizationSettingsTexts::ofScope(context());
     const std::string title(strings.text("logoDraftTitle"));
     const std::string message(strings.text("logoDraftHint"));
     const std::string confirm(strings.text("logoDiscard"));

@@ -15,15 +15,15 @@
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/talvaris_catalog_strings.h"
+
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/settings/billing_profile_section.h"
 #include "src/organizations/settings/organization_environment_modules_section.h"
 #include "src/organizations/settings/organization_logo_editor.h"
+#include "src/organizations/settings/texts/organization_settings_keyed_texts.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/shared/controls/texts/shared_controls_strings.h"
 
 namespace talvaris {
 
@@ -66,8 +66,8 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
   void initState() override { tab_ = organizationSettingsInitialTab(widget().options.section); }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B4Strings b4 = B4Strings::of(context);
-    const B5Strings b5 = B5Strings::of(context);
+    const OrganizationSettingsTexts b4 = OrganizationSettingsTexts::ofScope(context);
+    const OrganizationSettingsTexts b5 = OrganizationSettingsTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string title(b4.text("organizationSettings"));
     WidgetPtr content;
@@ -149,7 +149,7 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
                 kit::ui::Key("settings-back"), "arrow_back",
                 material::IconButtonOptions{
                     .onPressed = navigateTo(this->context(), ref(), "/"),
-                    .tooltip = std::string(TalvarisCatalogStrings::of(context).back())})}),
+                    .tooltip = std::string(SharedControlsStrings::of(context).back())})}),
         .body = std::move(body)});
   }
 

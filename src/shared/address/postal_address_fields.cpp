@@ -13,8 +13,8 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/shared/address/postal_address_draft.h"
+#include "src/shared/address/texts/address_keyed_texts.h"
 
 namespace talvaris {
 
@@ -28,7 +28,7 @@ namespace material = kit::ui::material;
 class PostalAddressFieldsState final : public kit::ui::State<PostalAddressFields> {
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const PostalAddressFieldsOptions& o = widget().options;
-    B5Strings strings = B5Strings::of(context);
+    AddressTexts strings = AddressTexts::of(context);
     const std::string language = strings.languageCode();
     WidgetList children;
     if (o.draft && o.draft->legacy()) {
@@ -94,7 +94,7 @@ std::optional<std::string> validatePostalAddressComponent(const std::string& key
   for (const PostalAddressComponent& c : postalAddressComponents()) {
     if (c.key != key) continue;
     if (kit::text::codePointLength(kit::text::trim(text)) > c.maxCodePoints) {
-      return std::string(B5Strings(languageCode).text("postalFieldTooLong"));
+      return std::string(AddressTexts(languageCode).text("postalFieldTooLong"));
     }
     return std::nullopt;
   }

@@ -12,8 +12,8 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/talvaris_catalog_strings.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/shared/controls/texts/shared_controls_strings.h"
 
 namespace talvaris::shared::controls {
 
@@ -81,7 +81,7 @@ WidgetPtr AppButton::build(kit::ui::BuildContext& context) const {
 
 WidgetPtr AppBackButton::build(kit::ui::BuildContext& context) const {
   const material::ThemeData& theme = material::Theme::of(context);
-  std::string text = options.label ? *options.label : std::string(TalvarisCatalogStrings::of(context).back());
+  std::string text = options.label ? *options.label : std::string(SharedControlsStrings::of(context).back());
   kit::ui::BuildContext* ctx = &context;  // this element's, alive while the button is shown
   return make<material::TextButton>(
       text, material::ButtonOptions{

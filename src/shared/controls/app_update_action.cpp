@@ -4,8 +4,8 @@
 #include "kit/async/helpers.h"
 #include "kit/state/provider_container.h"
 #include "kit/ui/material/snack_bar.h"
-#include "src/l10n/b5_strings.h"
 #include "src/shared/controls/app_button.h"
+#include "src/shared/controls/texts/shared_controls_keyed_texts.h"
 #include "src/shared/update/app_update.h"
 #include "src/shared/update/app_update_providers.h"
 
@@ -16,7 +16,7 @@ namespace {
 class AppUpdateActionState final : public kit::ui::ConsumerState<AppUpdateAction> {
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) override {
     const bool running = ref().watch(appUpdateInProgressProvider);
-    B5Strings strings = B5Strings::of(context);
+    SharedControlsTexts strings = SharedControlsTexts::of(context);
     std::string label =
         running ? std::string(strings.text("nativeUpdateDownloading"))
                 : fillPlaceholder(strings.text("nativeUpdateInstall"), "version", widget().artifact.version);
@@ -47,7 +47,7 @@ class AppUpdateActionState final : public kit::ui::ConsumerState<AppUpdateAction
     }
     container->read(appUpdateInProgressProvider.notifier())->setState(false);
     if (!self->mounted()) co_return;
-    B5Strings strings = B5Strings::of(self->context());
+    SharedControlsTexts strings = SharedControlsTexts::of(self->context());
     kit::ui::material::ScaffoldMessenger::of(self->context())
         .showSnackBar(
             {.content = std::string(strings.text(

@@ -9,8 +9,8 @@
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
-#include "src/l10n/b5_strings.h"
 #include "src/shared/controls/app_update_action.h"
+#include "src/shared/controls/texts/shared_controls_keyed_texts.h"
 #include "src/shared/update/app_update_providers.h"
 
 namespace talvaris::shared::controls {
@@ -29,7 +29,7 @@ WidgetPtr AppUpdateNotice::build(kit::ui::BuildContext& context, kit::ui::Widget
   kit::ui::TextStyle text = theme.textTheme.bodyMedium;
   text.color = theme.colorScheme.onSecondaryContainer;
   std::string message =
-      fillPlaceholder(B5Strings::of(context).text("updateAvailable"), "version", update->version);
+      fillPlaceholder(SharedControlsTexts::of(context).text("updateAvailable"), "version", update->version);
   WidgetPtr band = make<kit::ui::material::AnimatedColoredBox>(
       theme.colorScheme.secondaryContainer,
       make<kit::ui::Padding>(

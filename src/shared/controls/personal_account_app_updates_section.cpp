@@ -9,11 +9,11 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/app_update_action.h"
+#include "src/shared/controls/texts/shared_controls_keyed_texts.h"
 #include "src/shared/update/app_update_providers.h"
 
 namespace talvaris {
@@ -25,7 +25,7 @@ namespace controls = shared::controls;
 
 WidgetPtr PersonalAccountAppUpdatesSection::build(kit::ui::BuildContext& context,
                                                   kit::ui::WidgetRef& ref) const {
-  B4Strings strings = B4Strings::of(context);
+  SharedControlsTexts strings = SharedControlsTexts::ofScope(context);
   const auto& latest = ref.watch(latestAppReleaseProvider);
   const bool loading = latest.isLoading();
   const std::optional<AppReleaseManifest>* known = latest.valueOrNull();
@@ -37,7 +37,7 @@ WidgetPtr PersonalAccountAppUpdatesSection::build(kit::ui::BuildContext& context
   if (update) buttons.push_back(make<AppUpdateAction>(*update));
   kit::ui::BuildContext* ctx = &context;  // this element's, alive while the button is shown
   buttons.push_back(kit::ui::keyed<controls::AppButton>(
-      kit::ui::Key("app-updates-check"), std::string(strings.text("Sprawdź aktualizacje")),
+      kit::ui::Key("app-updates-check"), std::string(strings.text("checkUpdates")),
       controls::AppButtonOptions{
           .onPressed = loading ? std::function<void()>{} : std::function<void()>([ctx] {
             kit::ui::providerContainerOf(*ctx).invalidate(latestAppReleaseProvider);
@@ -53,24 +53,24 @@ WidgetPtr PersonalAccountAppUpdatesSection::build(kit::ui::BuildContext& context
                        make<kit::ui::material::CircularProgressIndicator>(
                            std::nullopt, kit::ui::material::ProgressOptions{.strokeWidth = 2, .size = 16})),
                    kit::ui::SizedBox::ofWidth(8),
-                   make<kit::ui::Text>(std::string(strings.text("Sprawdzanie aktualizacji...")))},
+                   make<kit::ui::Text>(std::string(strings.text("checkingUpdates")))},
         kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
   } else {
     std::string line;
     if (!manifest) {
-      line = strings.text("Nie udało się sprawdzić aktualizacji");
+      line = strings.text("couldNotCheckUpdates");
     } else if (update) {
-      line = fillPlaceholder(strings.text("Dostępna jest wersja {version}"), "version", update->version);
+      line = fillPlaceholder(strings.text("versionVersionAvailable"), "version", update->version);
     } else if (AppReleaseInfo::isNewerVersion(manifest->version)) {
-      line = strings.text("Aktualizacja w przygotowaniu");
+      line = strings.text("updateBeingPrepared");
     } else {
-      line = strings.text("Masz aktualną wersję aplikacji");
+      line = strings.text("youHaveLatestAppVersion");
     }
     status = kit::ui::keyed<kit::ui::Text>(kit::ui::Key("app-updates-status"), std::move(line));
   }
 
   WidgetList body{
-      make<kit::ui::Text>(fillPlaceholder(strings.text("Zainstalowana wersja: {version}"), "version",
+      make<kit::ui::Text>(fillPlaceholder(strings.text("installedVersionVersion"), "version",
                                           AppReleaseInfo::currentVersion)),
       kit::ui::SizedBox::ofHeight(12),
       make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}),
@@ -80,12 +80,11 @@ WidgetPtr PersonalAccountAppUpdatesSection::build(kit::ui::BuildContext& context
   if (manifest) {
     std::string date = kit::intl::formatDateTime(manifest->releasedAt, "yMd", strings.languageCode());
     body.push_back(kit::ui::SizedBox::ofHeight(8));
-    body.push_back(make<kit::ui::Text>(fillPlaceholder(strings.text("Data wydania: {date}"), "date", date)));
+    body.push_back(make<kit::ui::Text>(fillPlaceholder(strings.text("releaseDateDate"), "date", date)));
     body.push_back(make<kit::ui::Text>(manifest->releaseNotes));
   }
   return make<controls::AppSection>(
-      controls::AppSectionOptions{.title = std::string(strings.text("Aplikacja i aktualizacje")),
-                                  .icon = "system_update"},
+      controls::AppSectionOptions{.title = std::string(strings.text("appUpdates")), .icon = "system_update"},
       make<kit::ui::Column>(std::move(body),
                             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                                                  .mainAxisSize = kit::ui::MainAxisSize::min}));

@@ -16,7 +16,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
-#include "src/l10n/b5_strings.h"
+#include "src/shared/dialogs/texts/dialogs_keyed_texts.h"
 
 namespace talvaris::shared::dialogs {
 
@@ -75,7 +75,7 @@ WidgetPtr AppDialog::build(kit::ui::BuildContext& context) const {
 }
 
 WidgetPtr AppConfirmDialog::build(kit::ui::BuildContext& context) const {
-  B5Strings strings = B5Strings::of(context);
+  DialogsTexts strings = DialogsTexts::of(context);
   std::string cancel =
       options.cancelLabel ? *options.cancelLabel : std::string(strings.text("commonDialogCancel"));
   std::string confirm =

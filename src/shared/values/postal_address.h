@@ -21,7 +21,7 @@ namespace talvaris {
 struct PostalAddressComponent {
   std::string_view key;       // also the JSON key
   std::size_t maxCodePoints;  // the form's limit, in Unicode code points
-  std::string_view labelKey;  // the B5Strings key of the field's label
+  std::string_view labelKey;  // the AddressTexts key of the field's label
 };
 
 // The eight components in their fixed order.

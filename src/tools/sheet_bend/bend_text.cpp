@@ -50,4 +50,8 @@ std::string bendText(std::string_view key, std::string_view locale) {
   return std::string(entry->forLanguage(bendLanguage(locale)));
 }
 
+std::span<const TextTableEntry> sheetBendTextTable() {
+  return kSheetBendTexts;
+}
+
 }  // namespace talvaris::sheet_bend

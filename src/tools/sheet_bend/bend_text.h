@@ -4,6 +4,10 @@
 //   bendText("legTooShort", "en");    // "The leg is too short for the selected radius and angle."
 #pragma once
 
+#include "src/l10n/text_table.h"
+
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -22,5 +26,8 @@ bool isBendTextKey(std::string_view key);
 
 // The language part of a locale ("pl" of "pl_PL" or "pl-PL").
 std::string_view bendLanguage(std::string_view locale);
+
+// The rows of sheet_bend_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> sheetBendTextTable();
 
 }  // namespace talvaris::sheet_bend

@@ -48,4 +48,8 @@ CalendarStrings CalendarStrings::of(kit::ui::BuildContext& context) {
   return CalendarStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> calendarTextTable() {
+  return kCalendarTexts;
+}
+
 }  // namespace talvaris::calendar

@@ -4,6 +4,8 @@
 //   talvaris::CalendarStrings::of(context).text("zoneInvalid");   // "Wpisz pełną nazwę strefy, ..."
 #pragma once
 
+#include <span>
+
 #include <string_view>
 
 #include "src/l10n/area_strings.h"
@@ -28,6 +30,9 @@ class CalendarStrings : public AreaStrings {
   // The text of a key of the table; an unknown key is shown as it is.
   std::string_view text(std::string_view key) const;
 };
+
+// The rows of calendar_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> calendarTextTable();
 
 }  // namespace talvaris::calendar
 

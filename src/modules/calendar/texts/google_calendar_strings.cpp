@@ -48,4 +48,8 @@ GoogleCalendarStrings GoogleCalendarStrings::of(kit::ui::BuildContext& context) 
   return GoogleCalendarStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> googleCalendarTextTable() {
+  return kGoogleGoogleCalendarTexts;
+}
+
 }  // namespace talvaris::calendar

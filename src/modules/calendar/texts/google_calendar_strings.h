@@ -3,6 +3,8 @@
 //   talvaris::calendar::GoogleCalendarStrings::of(context).connected();   // "Konto połączone"
 #pragma once
 
+#include <span>
+
 #include <string_view>
 
 #include "src/l10n/area_strings.h"
@@ -27,5 +29,8 @@ class GoogleCalendarStrings : public AreaStrings {
   // The text of a key of the table; an unknown key is shown as it is.
   std::string_view text(std::string_view key) const;
 };
+
+// The rows of google_calendar_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> googleCalendarTextTable();
 
 }  // namespace talvaris::calendar

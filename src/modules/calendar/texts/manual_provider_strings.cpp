@@ -54,4 +54,8 @@ ManualProviderStrings ManualProviderStrings::of(kit::ui::BuildContext& context) 
   return ManualProviderStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> manualProviderTextTable() {
+  return kManualProviderTexts;
+}
+
 }  // namespace talvaris::calendar

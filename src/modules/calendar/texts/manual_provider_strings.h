@@ -5,6 +5,8 @@
 //   talvaris::calendar::ManualProviderStrings::of(context).text("MANUAL_CONFLICT");
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -34,5 +36,8 @@ class ManualProviderStrings : public AreaStrings {
  private:
   std::string language_;
 };
+
+// The rows of manual_provider_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> manualProviderTextTable();
 
 }  // namespace talvaris::calendar

@@ -32,9 +32,9 @@
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/calendar/logic/calendar_source_entries.h"
+#include "src/modules/calendar/texts/calendar_keyed_texts.h"
 #include "src/modules/calendar/texts/calendar_strings.h"
 #include "src/modules/calendar/ui/calendar_entry_actions.h"
 #include "src/modules/calendar/ui/calendar_scope_dialog_guard.h"
@@ -293,7 +293,7 @@ class CalendarOrganizationViewState final : public ConsumerState<CalendarOrganiz
     const auto [from, until] = calendarDateWindow(selected_, mode);
     const CalendarWindow window{from, until, widget().scope};
     const B5Formats formats = B5Formats::of(context);
-    const B5Strings b5 = B5Strings::of(context);
+    const CalendarTexts b5 = CalendarTexts::of(context);
     const CalendarStrings strings = CalendarStrings::of(context);
     const std::string label = mode == CalendarDisplayMode::day
                                   ? formats.date(selected_)
@@ -303,7 +303,7 @@ class CalendarOrganizationViewState final : public ConsumerState<CalendarOrganiz
 
     TextStyle heading = material::Theme::of(context).textTheme.headlineSmall;
     heading.fontWeight = 700;
-    WidgetList headerItems{make<Text>(std::string(b5.text("ui9098b20a1bff")), TextOptions{.style = heading})};
+    WidgetList headerItems{make<Text>(std::string(b5.text("calendar")), TextOptions{.style = heading})};
     WidgetList headerActions{keyed<material::OutlinedButton>(
         Key("calendar-today"), std::string(strings.today()),
         material::ButtonOptions{.onPressed = [this] { goToday(); },
@@ -321,7 +321,7 @@ class CalendarOrganizationViewState final : public ConsumerState<CalendarOrganiz
                     Key("calendar-previous"), "chevron_left",
                     material::IconButtonOptions{
                         .onPressed = [this, mode] { move(-1, mode); },
-                        .tooltip = std::string(dayMode ? strings.previousDay() : b5.text("ui31c03c350536"))}),
+                        .tooltip = std::string(dayMode ? strings.previousDay() : b5.text("previousWeek"))}),
                 make<Expanded>(make<Semantics>(
                     SemanticsProperties{.label = std::string(strings.chooseDate()), .button = true},
                     keyed<material::TextButton>(
@@ -331,7 +331,7 @@ class CalendarOrganizationViewState final : public ConsumerState<CalendarOrganiz
                     Key("calendar-next"), "chevron_right",
                     material::IconButtonOptions{
                         .onPressed = [this, mode] { move(1, mode); },
-                        .tooltip = std::string(dayMode ? strings.nextDay() : b5.text("uica62f8d0b58d"))})},
+                        .tooltip = std::string(dayMode ? strings.nextDay() : b5.text("nextWeek"))})},
             FlexOptions{.mainAxisSize = MainAxisSize::max}));
     WidgetPtr modes = keyed<material::SegmentedButton<CalendarDisplayMode>>(
         Key("calendar-mode"), material::SegmentedOptions<CalendarDisplayMode>{
@@ -440,8 +440,8 @@ WidgetPtr CalendarPage::build(BuildContext& context, WidgetRef& ref) const {
     const CalendarScope scope{.authEpoch = epoch, .snapshot = snapshot};
     return keyed<CalendarOrganizationView>(Key(scopeKey(scope)), scope, headerAction);
   }
-  return make<Center>(
-      keyed<Text>(Key("calendar-denied"), std::string(B5Strings::of(context).text("ui7f1a2a581568"))));
+  return make<Center>(keyed<Text>(Key("calendar-denied"),
+                                  std::string(CalendarTexts::of(context).text("youDoNotHaveAccess"))));
 }
 
 WidgetPtr CalendarDayEntries::build(BuildContext&, WidgetRef& ref) const {

@@ -17,7 +17,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text_editing.h"
-#include "src/l10n/b4_strings.h"
+#include "src/modules/calendar/texts/calendar_keyed_texts.h"
 #include "src/modules/calendar/texts/manual_provider_strings.h"
 
 namespace talvaris::calendar {
@@ -94,7 +94,7 @@ class ManualCredentialsDialogState final : public State<ManualCredentialsDialog>
         .title = std::string(strings.text(manualProviderKindName(kind))),
         .content = make<SizedBox>(480, -1, form),
         .actions = {keyed<material::TextButton>(
-                        Key("manual-cancel"), std::string(B4Strings::of(context).text("cancel")),
+                        Key("manual-cancel"), std::string(CalendarTexts::ofScope(context).text("cancel")),
                         material::ButtonOptions{
                             .onPressed = [this] { material::Navigator::of(this->context()).pop(); }}),
                     keyed<material::FilledButton>(

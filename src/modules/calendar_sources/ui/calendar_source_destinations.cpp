@@ -5,9 +5,9 @@
 #include "kit/ui/key.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/calendar/model/calendar_module_definition.h"
+#include "src/modules/calendar/texts/calendar_keyed_texts.h"
 #include "src/modules/projects/ui/project_details_page.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -56,7 +56,8 @@ WidgetPtr DueCalendarDestination::build(kit::ui::BuildContext& context, kit::ui:
       sourceOpen) {
     return page(targetId, *noted.snapshot.fingerprint);
   }
-  return noAccessPage("calendar-due-denied", std::string(B5Strings::of(context).text("ui7f1a2a581568")));
+  return noAccessPage("calendar-due-denied",
+                      std::string(CalendarTexts::of(context).text("youDoNotHaveAccess")));
 }
 
 }  // namespace talvaris::calendar_sources

@@ -1,5 +1,6 @@
-// The exact messages the commerce RPCs refuse with and the B5Strings key each is shown as. The stand-in
-// backend refuses with these same rows, so the table is the contract between the two (header only).
+// The exact messages the commerce RPCs refuse with and the OrganizationCommerceTexts key each is shown as.
+// The stand-in backend refuses with these same rows, so the table is the contract between the two (header
+// only).
 //
 //   for (const auto& row : talvaris::commerce::kCommerceRefusalMessages) if (row.message == m) return
 //   row.key;

@@ -9,10 +9,10 @@
 #include "kit/money/money.h"
 #include "kit/text/trim.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 #include "src/modules/commerce/texts/commerce_strings.h"
+#include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
+#include "src/platform/texts/module_display_names.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -43,7 +43,7 @@ std::string localeNumber(const kit::Decimal& value, std::string_view language, i
 }
 
 std::string limitValue(const kit::Json& limits, std::string_view key, std::string_view language,
-                       const B5Strings& strings) {
+                       const OrganizationCommerceTexts& strings) {
   const kit::Json* value = limits.find(key);
   if (value == nullptr) return std::string(strings.text("priceLimitUnknown"));
   if (value->isNull()) return std::string(strings.text("unlimited"));
@@ -78,7 +78,7 @@ std::optional<std::string_view> vatRate(std::string_view fact) {
 }
 
 std::optional<std::string> normalizeTaxFact(std::string_view fact, std::string_view language,
-                                            const B5Strings& strings) {
+                                            const OrganizationCommerceTexts& strings) {
   if (fact == "VAT not applicable") return std::string(strings.text("priceVatNotApplicable"));
   const std::optional<std::string_view> rate = vatRate(fact);
   if (!rate) return std::nullopt;
@@ -112,7 +112,7 @@ std::string catalogName(const kit::Json& row, std::string_view language) {
   const kit::Json& names = row["names"];
   if (names[language].isString()) return std::string(names[language].asString());
   if (names["en"].isString()) return std::string(names["en"].asString());
-  return std::string(B5Strings(std::string(language)).text("noProducts"));
+  return std::string(OrganizationCommerceTexts(std::string(language)).text("noProducts"));
 }
 
 std::string catalogMoney(std::string_view language, const kit::Json& amountMinor, const kit::Json& currency,
@@ -130,7 +130,7 @@ std::string catalogMoney(std::string_view language, const kit::Json& amountMinor
 
 std::string catalogPriceHeading(std::string_view language, const kit::Json& definition,
                                 const kit::Json& price, const kit::Json& currency, bool monthlyBasis) {
-  const B5Strings strings{std::string(language)};
+  const OrganizationCommerceTexts strings{std::string(language)};
   if (definition["chargeMode"].isString() && definition["chargeMode"].asString() == "free") {
     return std::string(strings.text("priceFree"));
   }
@@ -147,7 +147,7 @@ std::string catalogPriceHeading(std::string_view language, const kit::Json& defi
 }
 
 std::vector<CatalogLimitLine> catalogLimitLines(std::string_view language, const kit::Json& limits) {
-  const B5Strings strings{std::string(language)};
+  const OrganizationCommerceTexts strings{std::string(language)};
   std::vector<CatalogLimitLine> lines;
   const auto add = [&](std::string_view key, std::string_view label, std::optional<std::string_view> help) {
     CatalogLimitLine line{std::string(label) + ": " + limitValue(limits, key, language, strings),
@@ -177,7 +177,7 @@ std::vector<std::string> catalogTaxLines(std::string_view language, const kit::J
   if (!taxFacts.isString()) return {};
   const std::string_view text = taxFacts.asString();
   if (kit::text::trim(text).empty()) return {};
-  const B5Strings strings{std::string(language)};
+  const OrganizationCommerceTexts strings{std::string(language)};
   const auto shown = [&](std::string_view fact) {
     std::optional<std::string> line = normalizeTaxFact(fact, language, strings);
     return line ? *line : std::string(fact);

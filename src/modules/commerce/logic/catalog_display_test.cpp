@@ -8,8 +8,8 @@
 #include "kit/core/errors.h"
 #include "kit/intl/money_format.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/module_display_names.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
+#include "src/platform/texts/module_display_names.h"
 
 namespace talvaris::commerce {
 namespace {

@@ -14,7 +14,7 @@
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
-#include "src/l10n/b5_strings.h"
+#include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -87,7 +87,7 @@ std::string commerceDate(std::string_view language, const kit::Json& value) {
 }
 
 std::string commerceBillingCadence(std::string_view language, const kit::Json& price) {
-  const B5Strings strings{std::string(language)};
+  const OrganizationCommerceTexts strings{std::string(language)};
   if (price["billingModel"].isString() && price["billingModel"].asString() == "one_time") {
     return std::string(strings.text("priceOneTimeDisplay"));
   }

@@ -29,8 +29,8 @@ extern const kit::FutureProvider<kit::Json> organizationBuildSystemDataProvider;
 class PublicOfferPairs;
 kit::Json withPublicProductsOnly(const kit::Json& snapshot, const PublicOfferPairs& pairs);
 
-// The B5Strings key for a refused commerce action (the RPC refusal's or a state error's exact message), or
-// none: the page then shows operationFailed, the catalogue priceQuoteUnconfirmed.
+// The OrganizationCommerceTexts key for a refused commerce action (the RPC refusal's or a state error's exact
+// message), or none: the page then shows operationFailed, the catalogue priceQuoteUnconfirmed.
 std::optional<std::string_view> organizationPriceFailure(const std::exception_ptr& error);
 std::optional<std::string_view> organizationPriceFailureOfMessage(std::string_view message);
 

@@ -15,7 +15,8 @@
 
 namespace talvaris::commerce {
 
-// A typed price refused: the B5Strings key of its text (also the message) and the input it belongs to.
+// A typed price refused: the OrganizationCommerceTexts key of its text (also the message) and the input it
+// belongs to.
 class PriceFieldError : public kit::FormatError {
  public:
   PriceFieldError(std::string key, std::string field)

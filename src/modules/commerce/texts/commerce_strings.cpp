@@ -44,4 +44,8 @@ CommerceStrings CommerceStrings::forLanguage(std::string_view languageCode) {
       *lookupAppLocalizations(isSupportedAppLocalization(languageCode) ? languageCode : "de"));
 }
 
+std::span<const TextTableEntry> commerceTextTable() {
+  return kCommerceTexts;
+}
+
 }  // namespace talvaris::commerce

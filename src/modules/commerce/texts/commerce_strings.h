@@ -1,8 +1,11 @@
-// CommerceStrings: the commerce screens' own texts (the shared commerce rows live in B5Strings), in the
-// column of the localisation object's class: Polish, English, German for any other.
+// CommerceStrings: the commerce screens' own texts (the shared commerce rows live in
+// OrganizationCommerceTexts), in the column of the localisation object's class: Polish, English, German for
+// any other.
 //
 //   talvaris::commerce::CommerceStrings::forLanguage("pl").maxResources();   // "Limit aktywnych zasobów"
 #pragma once
+
+#include <span>
 
 #include <string_view>
 
@@ -22,5 +25,8 @@ class CommerceStrings : public AreaStrings {
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
+
+// The rows of commerce_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> commerceTextTable();
 
 }  // namespace talvaris::commerce

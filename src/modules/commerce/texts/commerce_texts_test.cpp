@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "src/l10n/b5_strings.h"
 #include "src/modules/commerce/texts/commerce_strings.h"
+#include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -76,9 +76,9 @@ TEST(CommerceTexts, TheMainTableHoldsEveryQuotedKeyInThreeLanguages) {
   };
   for (const QuotedText& row : quoted) {
     SCOPED_TRACE(row.key);
-    EXPECT_EQ(B5Strings("pl").text(row.key), row.pl);
-    EXPECT_EQ(B5Strings("en").text(row.key), row.en);
-    EXPECT_EQ(B5Strings("de").text(row.key), row.de);
+    EXPECT_EQ(OrganizationCommerceTexts("pl").text(row.key), row.pl);
+    EXPECT_EQ(OrganizationCommerceTexts("en").text(row.key), row.en);
+    EXPECT_EQ(OrganizationCommerceTexts("de").text(row.key), row.de);
   }
   // The refusal texts and the catalogue's fallback, whose wording other screens fix.
   for (const char* key :
@@ -86,8 +86,8 @@ TEST(CommerceTexts, TheMainTableHoldsEveryQuotedKeyInThreeLanguages) {
         "addonPeriodUnavailable", "priceInternalAccess", "pricePendingOrder", "quoteExpired",
         "priceKeepPaidPeriod", "priceFreeNoDiscount", "priceQuoteUnconfirmed"}) {
     SCOPED_TRACE(key);
-    EXPECT_TRUE(B5Strings::hasKey(key));
-    EXPECT_NE(B5Strings("pl").text(key), B5Strings("en").text(key));
+    EXPECT_TRUE(OrganizationCommerceTexts::hasKey(key));
+    EXPECT_NE(OrganizationCommerceTexts("pl").text(key), OrganizationCommerceTexts("en").text(key));
   }
 }
 

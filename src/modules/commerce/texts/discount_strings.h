@@ -5,6 +5,10 @@
 //   talvaris::commerce::DiscountStrings("de-AT").text("finalPrice");   // "Zu zahlen"
 #pragma once
 
+#include "src/l10n/text_table.h"
+
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -28,5 +32,8 @@ class DiscountStrings {
  private:
   int index_ = 1;
 };
+
+// The rows of discount_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> discountTextTable();
 
 }  // namespace talvaris::commerce

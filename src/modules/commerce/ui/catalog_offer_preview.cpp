@@ -11,11 +11,11 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/commerce/logic/catalog_choices.h"
 #include "src/modules/commerce/logic/catalog_display.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 #include "src/modules/commerce/texts/discount_strings.h"
+#include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 #include "src/modules/commerce/ui/catalog_module_chips.h"
 #include "src/modules/commerce/ui/commerce_ui_parts.h"
 
@@ -42,7 +42,7 @@ WidgetPtr moduleTile(const char* key, std::string title, std::vector<std::string
 
 WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const Json& product,
                                     const Json& calculation, const std::string& cardCurrency) {
-  const B5Strings b5 = B5Strings::of(context);
+  const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context);
   const DiscountStrings discounts = DiscountStrings::of(context);
   const std::string language = b5.languageCode();
   const material::ThemeData& theme = material::Theme::of(context);

@@ -12,9 +12,9 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/commerce/logic/catalog_display.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
+#include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 #include "src/modules/commerce/ui/commerce_ui_parts.h"
 
 namespace talvaris::commerce {
@@ -47,7 +47,7 @@ class RenewalSelectionDialogState final : public kit::ui::State<RenewalSelection
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings b5 = B5Strings::of(context);
+    const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context);
     const std::string language = b5.languageCode();
     const auto t = [&b5](std::string_view key) { return std::string(b5.text(key)); };
     WidgetList rows{commerceLine(t("renewalHint"))};
@@ -106,15 +106,15 @@ kit::Future<std::optional<std::vector<std::string>>> flatten(
 
 }  // namespace
 
-std::vector<std::string> providerStatusLines(const B5Strings& strings, const Json& contract) {
+std::vector<std::string> providerStatusLines(const OrganizationCommerceTexts& strings, const Json& contract) {
   const Json state = contract["providerState"].isObject() ? contract["providerState"] : Json::object();
   std::vector<std::string> lines;
   if (state.empty()) {
     lines.emplace_back(strings.text("providerUnverified"));
   } else {
     const std::string key = "provider" + commerceText(state["status"]);
-    lines.emplace_back(
-        strings.text(state["status"].isString() && B5Strings::hasKey(key) ? key : "providerunknown"));
+    lines.emplace_back(strings.text(
+        state["status"].isString() && OrganizationCommerceTexts::hasKey(key) ? key : "providerunknown"));
   }
   if (state["pauseCollection"] == Json(true)) lines.emplace_back(strings.text("providerpauseCollection"));
   if (state["cancelAtPeriodEnd"] == Json(true)) lines.emplace_back(strings.text("providercancelScheduled"));
@@ -143,7 +143,7 @@ std::vector<std::string> renewalModuleList(const Json& catalog) {
 }
 
 WidgetPtr catalogRenewalSection(kit::ui::BuildContext& context, const CatalogRenewalSectionOptions& options) {
-  const B5Strings b5 = B5Strings::of(context);
+  const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context);
   const std::string language = b5.languageCode();
   const material::ThemeData& theme = material::Theme::of(context);
   const auto t = [&b5](std::string_view key) { return std::string(b5.text(key)); };
@@ -217,7 +217,7 @@ kit::Future<std::optional<std::vector<std::string>>> showRenewalSelection(kit::u
 
 kit::Future<std::optional<bool>> confirmRenewalCancel(kit::ui::BuildContext& context) {
   material::Route::Builder builder = [](kit::ui::BuildContext& dialog) -> WidgetPtr {
-    const B5Strings b5 = B5Strings::of(dialog);
+    const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(dialog);
     kit::ui::BuildContext* at = &dialog;
     return make<material::AlertDialog>(material::AlertDialogOptions{
         .title = std::string(b5.text("cancelRenewal")),

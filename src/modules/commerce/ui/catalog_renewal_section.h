@@ -15,7 +15,7 @@
 #include "kit/ui/widget.h"
 
 namespace talvaris {
-class B5Strings;
+class OrganizationCommerceTexts;
 }
 
 namespace talvaris::commerce {
@@ -32,7 +32,8 @@ kit::ui::WidgetPtr catalogRenewalSection(kit::ui::BuildContext& context,
                                          const CatalogRenewalSectionOptions& options);
 
 // The status lines of a contract's provider state, ending with the rights note.
-std::vector<std::string> providerStatusLines(const B5Strings& strings, const kit::Json& contract);
+std::vector<std::string> providerStatusLines(const OrganizationCommerceTexts& strings,
+                                             const kit::Json& contract);
 // The provider ends the renewals: cancel at period end, or an ended status.
 bool providerEnded(const kit::Json& contract);
 

@@ -10,11 +10,11 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/account/ui/personal_account_shell.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/public_offer_strings.h"
 #include "src/modules/commerce/logic/commerce_access_refresh.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
+#include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 #include "src/modules/commerce/ui/commerce_ui_parts.h"
 #include "src/modules/commerce/ui/order_service_actions.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -47,7 +47,7 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
           ref().read(commerceAccessRefreshProvider)(commerceText(receipt["organizationId"]));
         });
     const kit::AsyncValue<Json>& receipt = ref().watch(checkoutReceiptProvider(order));
-    const B4Strings b4 = B4Strings::of(context);
+    const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
     WidgetPtr body;
     if (receipt.isLoading() && !receipt.hasValue() && !receipt.hasError()) {
       body = make<kit::ui::Center>(
@@ -74,7 +74,7 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
   }
 
  private:
-  WidgetPtr retryButton(const B4Strings& b4) {
+  WidgetPtr retryButton(const OrganizationCommerceTexts& b4) {
     return kit::ui::keyed<material::TextButton>(Key("return-retry"), std::string(b4.text("retry")),
                                                 material::ButtonOptions{.onPressed = [this] {
                                                   if (mounted())
@@ -94,7 +94,7 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
   }
 
   WidgetPtr receiptView(kit::ui::BuildContext& context, const Json& receipt) {
-    const B4Strings b4 = B4Strings::of(context);
+    const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
     const std::string language = b4.languageCode();
     const material::ThemeData& theme = material::Theme::of(context);
     const bool resolution = receipt["paymentState"] == Json("requires_resolution");
@@ -104,7 +104,7 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
                                          kit::ui::TextOptions{.style = theme.textTheme.headlineSmall}),
                      make<kit::ui::Text>(commerceText(receipt["planName"]) + " · " +
                                          commerceMoney(language, receipt["amount"], receipt["currency"])),
-                     kit::ui::keyed<kit::ui::Text>(Key("return-state"), std::string(b4.text(state))),
+                     kit::ui::keyed<kit::ui::Text>(Key("return-state"), std::string(b4.textOrKey(state))),
                      make<kit::ui::Text>(std::string(b4.text("period")) + ": " +
                                          commerceDate(language, receipt["accessStartsAt"]) + " — " +
                                          commerceDate(language, receipt["accessEndsAt"]))};

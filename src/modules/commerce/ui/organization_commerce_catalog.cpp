@@ -18,16 +18,16 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/l10n/public_locale_controller.h"
-#include "src/l10n/public_offer_strings.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/logic/catalog_choices.h"
 #include "src/modules/commerce/logic/catalog_display.h"
 #include "src/modules/commerce/logic/commerce_request_ids.h"
 #include "src/modules/commerce/logic/organization_commerce_data.h"
 #include "src/modules/commerce/texts/discount_strings.h"
+#include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 #include "src/modules/commerce/ui/catalog_module_chips.h"
 #include "src/modules/commerce/ui/catalog_offer_preview.h"
 #include "src/modules/commerce/ui/catalog_renewal_section.h"
@@ -62,7 +62,7 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
     fieldIdentity_ = std::to_string(snapshot.epoch) + ":" + std::to_string(epoch);
     region_ = catalogRegion(kit::ui::LocaleScope::of(context), ref().read(platformLanguageTagProvider));
 
-    const B5Strings b5 = B5Strings::of(context);
+    const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList children{commerceLine(std::string(b5.text("catalog")), theme.textTheme.titleLarge),
                         commerceLine(std::string(b5.text("selectSetFirst")))};
@@ -135,7 +135,7 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
 
   WidgetPtr productCard(kit::ui::BuildContext& context, const Json& product) {
     const OrganizationCommerceCatalogOptions& options = widget().options;
-    const B5Strings b5 = B5Strings::of(context);
+    const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context);
     const std::string language = b5.languageCode();
     const auto t = [&b5](std::string_view key) { return std::string(b5.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
@@ -300,7 +300,7 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
     }
     if (!current()) co_return;
     if (failure) {
-      const B5Strings b5 = B5Strings::of(context());
+      const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context());
       material::SnackBar bar;
       bar.content = std::string(b5.text(organizationPriceFailure(failure).value_or("priceQuoteUnconfirmed")));
       bar.semanticsIdentifier = "catalog-failure";

@@ -20,13 +20,11 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/core/app_lifecycle_provider.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/public_offer_strings.h"
 #include "src/modules/commerce/data/order_service_source.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/logic/catalog_display.h"
@@ -36,11 +34,13 @@
 #include "src/modules/commerce/logic/commerce_request_ids.h"
 #include "src/modules/commerce/logic/organization_commerce_data.h"
 #include "src/modules/commerce/logic/public_offer_providers.h"
+#include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 #include "src/modules/commerce/ui/commerce_ui_parts.h"
 #include "src/modules/commerce/ui/organization_commerce_catalog.h"
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
 #include "src/modules/personal_commerce/ui/order_request_dialogs.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/texts/module_display_names.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -66,23 +66,28 @@ bool isZero(const Json& value) {
   return number && number->isZero();
 }
 
-// The B4Strings text of a key the data names (a status, a billing period), the key itself when unknown.
-std::string keyText(const B4Strings& b4, const Json& key, std::string_view fallback) {
-  return std::string(b4.text(key.isString() ? key.asString() : fallback));
+// The OrganizationCommerceTexts text of a key the data names (a status, a billing period), the key itself
+// when unknown.
+std::string keyText(const OrganizationCommerceTexts& b4, const Json& key, std::string_view fallback) {
+  return std::string(b4.textOrKey(key.isString() ? key.asString() : fallback));
 }
 
 // An offer's billing period as its cadence ("monthly") beside the price, and as the length of access
-// ("month") where the offer names no end; another period is a key of the commerce texts (B4Strings, else
-// the catalogue's B5Strings), shown as itself when neither table has it.
-std::string cadenceText(const B4Strings& b4, const B5Strings& b5, const Json& period) {
+// ("month") where the offer names no end; another period is a key of the commerce texts
+// (OrganizationCommerceTexts, else the catalogue's OrganizationCommerceTexts), shown as itself when neither
+// table has it.
+std::string cadenceText(const OrganizationCommerceTexts& b4, const OrganizationCommerceTexts& b5,
+                        const Json& period) {
   if (period == Json("month")) return std::string(b4.text("monthly"));
   if (period == Json("year")) return std::string(b4.text("yearly"));
   if (!period.isString()) return std::string(b4.text("period"));
   const std::string_view key = period.asString();
-  if (!B4Strings::hasKey(key) && B5Strings::hasKey(key)) return std::string(b5.text(key));
-  return std::string(b4.text(key));
+  if (!OrganizationCommerceTexts::hasKey(key) && OrganizationCommerceTexts::hasKey(key))
+    return std::string(b5.text(key));
+  return std::string(b4.textOrKey(key));
 }
-std::string periodLengthText(const B4Strings& b4, const B5Strings& b5, const Json& period) {
+std::string periodLengthText(const OrganizationCommerceTexts& b4, const OrganizationCommerceTexts& b5,
+                             const Json& period) {
   if (period == Json("month") || period == Json("year")) return std::string(b5.text(period.asString()));
   return cadenceText(b4, b5, period);
 }
@@ -152,7 +157,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
                    contextChanged();
                  });
     ref().listen(sessionAuthEpochProvider, [this](const int*, const int&) { contextChanged(); });
-    const B4Strings b4 = B4Strings::of(context);
+    const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
     if (!isOwner(snapshot)) {
       return make<material::Scaffold>(
           material::ScaffoldOptions{.body = make<kit::ui::Center>(kit::ui::keyed<kit::ui::Text>(
@@ -251,7 +256,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
 
   WidgetPtr content(kit::ui::BuildContext& context, const Json& snapshot) {
     const OrganizationCommercePageOptions& options = widget().options;
-    const B4Strings b4 = B4Strings::of(context);
+    const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
     const PublicOfferStrings offers = PublicOfferStrings::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList column;
@@ -309,8 +314,8 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
   }
 
   WidgetPtr offerCard(kit::ui::BuildContext& context, const Json& entry, const std::vector<Json>& orders) {
-    const B4Strings b4 = B4Strings::of(context);
-    const B5Strings b5 = B5Strings::of(context);
+    const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
+    const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context);
     const std::string language = b5.languageCode();
     const material::ThemeData& theme = material::Theme::of(context);
     const Json offer = catalogMap(entry["offer"]);
@@ -335,20 +340,20 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     for (const char* key : {"basePrice", "additionalUsersPrice", "modulesPrice", "facilitiesPrice",
                             "integrationsRecurringPrice", "slaPrice", "oneTimePrice", "discountAmount"}) {
       if (nonZero(calculation[key]))
-        lines.push_back(commerceLine(std::string(b4.text(key)) + " · " +
+        lines.push_back(commerceLine(std::string(b4.textOrKey(key)) + " · " +
                                      commerceMoney(language, calculation[key], currency)));
     }
     for (const Json& module : catalogRows(entry["modules"]))
       lines.push_back(commerceLine("• " + offerModuleName(language, module)));
-    lines.push_back(commerceLine(std::string(b4.text("limits"))));
+    lines.push_back(commerceLine(std::string(b4.text("seatsCustomersDevices"))));
     const std::pair<std::string, std::string> limits[] = {
-        {std::string(b4.text("Użytkownicy")), limitValue(offer, "override_max_active_organization_users",
-                                                         "plan_max_active_organization_users_snapshot")},
+        {std::string(b4.text("users")), limitValue(offer, "override_max_active_organization_users",
+                                                   "plan_max_active_organization_users_snapshot")},
         {std::string(b5.text("priceEmployeeLimit")),
          limitValue(offer, "override_max_active_employees", "plan_max_active_employees_snapshot")},
-        {std::string(b4.text("Klienci")),
+        {std::string(b4.text("customers")),
          limitValue(offer, "override_max_active_customers", "plan_max_active_customers_snapshot")},
-        {std::string(b4.text("Urządzenia")),
+        {std::string(b4.text("devices")),
          limitValue(offer, "override_max_active_devices", "plan_max_active_devices_snapshot")}};
     for (const auto& [label, value] : limits) lines.push_back(commerceLine(label + ": " + value));
     const std::string from = offer["valid_from"].isNull() ? std::string(b4.text("startsWithOrder"))
@@ -360,8 +365,8 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     const Json& block = entry["checkoutBlock"];
     const bool blocked = block.isString() && block.asString() != "zeroChargeAcceptance";
     if (blocked)
-      lines.push_back(
-          kit::ui::keyed<kit::ui::Text>(Key("offer-block-" + id), std::string(b4.text(block.asString()))));
+      lines.push_back(kit::ui::keyed<kit::ui::Text>(Key("offer-block-" + id),
+                                                    std::string(b4.textOrKey(block.asString()))));
     const bool zero = isZero(calculation["amountMinor"]);
     std::string label = zero      ? std::string(b5.text("acceptZero"))
                         : busy_   ? std::string(b4.text("working"))
@@ -395,7 +400,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
   }
 
   WidgetPtr orderCard(kit::ui::BuildContext& context, const Json& order) {
-    const B4Strings b4 = B4Strings::of(context);
+    const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
     const std::string language = b4.languageCode();
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string id = commerceText(order["id"]);
@@ -419,7 +424,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     if (order["email_state"].isString()) {
       lines.push_back(
           commerceLine(std::string(b4.text("emailStatus")) + ": " +
-                       std::string(b4.text("email_" + std::string(order["email_state"].asString())))));
+                       std::string(b4.textOrKey("email_" + std::string(order["email_state"].asString())))));
     }
     buttons.push_back(kit::ui::keyed<material::TextButton>(
         Key("order-receipt-" + id), std::string(b4.text("retryReceipt")),
@@ -453,7 +458,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
   }
 
   void showFailure(const std::exception_ptr& failure) {
-    const B5Strings b5 = B5Strings::of(context());
+    const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context());
     const std::optional<std::string_view> key = organizationPriceFailure(failure);
     material::SnackBar bar;
     bar.content = std::string(b5.text(key.value_or("operationFailed")));
@@ -482,7 +487,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
   kit::Future<std::optional<bool>> askForInvoice() {
     material::Route::Builder builder = [](kit::ui::BuildContext& dialog) -> WidgetPtr {
       const personal_commerce::InvoiceStrings invoice = personal_commerce::InvoiceStrings::of(dialog);
-      const B5Strings b5 = B5Strings::of(dialog);
+      const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(dialog);
       kit::ui::BuildContext* at = &dialog;
       return make<material::AlertDialog>(material::AlertDialogOptions{
           .title = std::string(invoice.text("title")),

@@ -26,4 +26,8 @@ std::string_view CustomerCasesStrings::text(std::string_view key) const {
   return pick(*entry);
 }
 
+std::span<const TextTableEntry> customerCasesTextTable() {
+  return kCustomerCasesTexts;
+}
+
 }  // namespace talvaris

@@ -5,6 +5,8 @@
 //   strings.text("under_review");   // "In Prüfung"
 #pragma once
 
+#include <span>
+
 #include <string_view>
 
 #include "src/l10n/area_strings.h"
@@ -23,5 +25,8 @@ class CustomerCasesStrings : public AreaStrings {
   // The text of a key; a key missing from the table gives the "loadFailed" text.
   std::string_view text(std::string_view key) const;
 };
+
+// The rows of customer_cases_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> customerCasesTextTable();
 
 }  // namespace talvaris

@@ -19,9 +19,9 @@
 #include "src/core/platform_port_providers.h"
 #include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/organization_file_budget_strings.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 #include "src/modules/customer_cases/ui/customer_cases_screens.h"
+#include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
 #include "src/organizations/settings/organization_file_budget_editor.h"
 
 namespace talvaris {

@@ -15,7 +15,7 @@
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
 #include "src/modules/customer_cases/ui/customer_case_documents.h"
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/organizations/settings/organization_file_budget_editor.h"
 

@@ -28,15 +28,15 @@
 #include "src/invitations/invitation_strings.h"
 #include "src/invitations/ui/invitation_create_result_dialog.h"
 #include "src/invitations/ui/invitation_proposal_widgets.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/customer_portal_strings.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
-#include "src/modules/customer_portal/customer_portal_access.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/logic/customer_portal_access.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/texts/customer_portal_keyed_texts.h"
+#include "src/modules/customer_portal/texts/customer_portal_strings.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/request_ids.h"
 #include "src/shared/controls/app_fields.h"
@@ -85,7 +85,7 @@ struct PortalAccessGate {
 };
 
 WidgetPtr unavailableDialog(BuildContext& context, const char* titleKey) {
-  const B5Strings s = B5Strings::of(context);
+  const CustomerPortalTexts s = CustomerPortalTexts::of(context);
   BuildContext* ctx = &context;
   return make<AppDialog>(AppDialogOptions{
       .title = std::string(s.text(titleKey)),
@@ -245,7 +245,8 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     return keyed<shared::controls::AppSection>(
         Key("customer-portal-access"),
         shared::controls::AppSectionOptions{
-            .title = std::string(B5Strings::of(context).text("customerPortalTitle")), .icon = "person"},
+            .title = std::string(CustomerPortalTexts::of(context).text("customerPortalTitle")),
+            .icon = "person"},
         make<Column>(
             WidgetList{make<Text>(std::string(s.accessGrantNotice())), SizedBox::ofHeight(12),
                        invitationBody(context)},
@@ -509,7 +510,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     const CustomerPortalStrings s = CustomerPortalStrings::of(context());
     shared::dialogs::AppConfirmDialogOptions confirm{
         .title = std::string(s.accessCancelInvitation()),
-        .message = std::string(B5Strings::of(context()).text("customerPortalRevokeConfirm")),
+        .message = std::string(CustomerPortalTexts::of(context()).text("customerPortalRevokeConfirm")),
         .confirmLabel = std::string(s.accessCancelInvitation())};
     kit::Future<std::optional<bool>> asked =
         shared::dialogs::showAppConfirmDialog(context(), std::move(confirm));

@@ -8,7 +8,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
-#include "src/modules/customer_portal/ui/testing/customer_portal_screen_sources.h"
+#include "src/modules/customer_portal/testing/customer_portal_screen_sources.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/testing/organization_context_test_world.h"
 

@@ -19,18 +19,18 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/app/acting_context_coordinator.h"
-#include "src/l10n/b4_strings.h"
+
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/customer_portal_strings.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
-#include "src/modules/customer_portal/customer_portal_device_details.h"
-#include "src/modules/customer_portal/customer_portal_host.h"
+#include "src/modules/customer_portal/logic/customer_portal_device_details.h"
+#include "src/modules/customer_portal/logic/customer_portal_host.h"
+#include "src/modules/customer_portal/texts/customer_portal_keyed_texts.h"
+#include "src/modules/customer_portal/texts/customer_portal_strings.h"
 #include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -56,7 +56,7 @@ std::string lang(BuildContext& context) {
 }
 
 std::string b5(BuildContext& context, std::string_view key) {
-  return std::string(B5Strings::of(context).text(key));
+  return std::string(CustomerPortalTexts::of(context).text(key));
 }
 
 WidgetPtr centred(WidgetPtr child) {
@@ -211,13 +211,13 @@ WidgetPtr devicesTab(BuildContext& context, const CustomerPortalData& data) {
               },
           .key = Key("customer-portal-device-" + device.id)});
     }
-    content = make<AppScrollableTable>(make<material::DataTable>(
-        material::DataTableOptions{.columns = {{.label = b5(context, "customerAnalyticsDevice")},
-                                               {.label = b5(context, "ui8c3af2e36614")},
-                                               {.label = b5(context, "partsTableLocation")},
-                                               {.label = std::string(B4Strings::of(context).text("Status"))}},
-                                   .rows = std::move(rows),
-                                   .showCheckboxColumn = false}));
+    content = make<AppScrollableTable>(make<material::DataTable>(material::DataTableOptions{
+        .columns = {{.label = b5(context, "customerAnalyticsDevice")},
+                    {.label = b5(context, "serialNumber")},
+                    {.label = b5(context, "partsTableLocation")},
+                    {.label = std::string(CustomerPortalTexts::ofScope(context).text("status"))}},
+        .rows = std::move(rows),
+        .showCheckboxColumn = false}));
   }
   return make<SingleChildScrollView>(make<Padding>(
       EdgeInsets::all(16),
@@ -242,8 +242,8 @@ WidgetPtr maintenanceTab(BuildContext& context, const CustomerPortalData& data) 
     }
     content = make<AppScrollableTable>(make<material::DataTable>(
         material::DataTableOptions{.columns = {{.label = b5(context, "customerAnalyticsDevice")},
-                                               {.label = b5(context, "ui9efe3f363379")},
-                                               {.label = b5(context, "ui83f07dc6e90d")}},
+                                               {.label = b5(context, "maintenanceName")},
+                                               {.label = b5(context, "dueDate")}},
                                    .rows = std::move(rows),
                                    .showCheckboxColumn = false}));
   }
@@ -499,19 +499,19 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
   auto date = [&](const std::optional<kit::DateTime>& value) {
     return value ? formats.date(value) : t("commonNoData");
   };
-  WidgetList info{
-      make<InfoRow>(t("customerName"), deviceName(device)),
-      make<InfoRow>(t("ui8c3af2e36614"), device.serialNumber),
-      make<InfoRow>(t("uia6ea8b195436"), device.inventoryNumber.value_or("-")),
-      make<InfoRow>(t("partsTableLocation"), state.location ? state.location->name : "-"),
-      make<InfoRow>(std::string(B4Strings::of(context).text("Status")), t(deviceStatusKey(device.status))),
-      make<InfoRow>(t("ui4fbd75b31339"), date(device.installationDate)),
-      make<InfoRow>(t("ui30e39080bb40"), date(device.warrantyUntil))};
+  WidgetList info{make<InfoRow>(t("customerName"), deviceName(device)),
+                  make<InfoRow>(t("serialNumber"), device.serialNumber),
+                  make<InfoRow>(t("inventoryNumber"), device.inventoryNumber.value_or("-")),
+                  make<InfoRow>(t("partsTableLocation"), state.location ? state.location->name : "-"),
+                  make<InfoRow>(std::string(CustomerPortalTexts::ofScope(context).text("status")),
+                                t(deviceStatusKey(device.status))),
+                  make<InfoRow>(t("installationDate"), date(device.installationDate)),
+                  make<InfoRow>(t("warranty"), date(device.warrantyUntil))};
   if (device.notes && !kit::text::trim(*device.notes).empty())
     info.push_back(make<InfoRow>(t("stockMovementNotes"), *device.notes));
   WidgetPtr history;
   if (state.serviceHistory.empty()) {
-    history = make<Text>(t("uic6235ea88d40"));
+    history = make<Text>(t("noServiceHistory"));
   } else {
     std::vector<material::DataRow> rows;
     for (const ServiceHistoryEntry& entry : state.serviceHistory) {
@@ -524,7 +524,7 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
     }
     history = make<AppScrollableTable>(
         make<material::DataTable>(material::DataTableOptions{.columns = {{.label = t("stockHistoryDate")},
-                                                                         {.label = t("ui3774dc113872")},
+                                                                         {.label = t("eventType")},
                                                                          {.label = t("srFormTitle")},
                                                                          {.label = t("srFormDescription")}},
                                                              .rows = std::move(rows),
@@ -532,27 +532,27 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
   }
   WidgetPtr schedule;
   if (state.maintenanceSchedule.empty()) {
-    schedule = make<Text>(t("ui0e4be1d3963b"));
+    schedule = make<Text>(t("noActiveMaintenancePlans"));
   } else {
     std::vector<material::DataRow> rows;
     for (const CustomerMaintenanceScheduleItem& item : state.maintenanceSchedule)
       rows.push_back(material::DataRow{.cells = {cell(item.title), cell(date(item.nextDueDate))}});
-    schedule = make<AppScrollableTable>(make<material::DataTable>(material::DataTableOptions{
-        .columns = {{.label = t("ui9efe3f363379")}, {.label = t("ui094d6a1dfb81")}},
-        .rows = std::move(rows),
-        .showCheckboxColumn = false}));
+    schedule = make<AppScrollableTable>(make<material::DataTable>(
+        material::DataTableOptions{.columns = {{.label = t("maintenanceName")}, {.label = t("nextDueDate")}},
+                                   .rows = std::move(rows),
+                                   .showCheckboxColumn = false}));
   }
   WidgetPtr body = make<SingleChildScrollView>(make<Padding>(
       EdgeInsets::all(16),
       make<Column>(
           WidgetList{
               detailsSection(
-                  t("ui836affccebaa"), "memory",
+                  t("deviceDetails"), "memory",
                   make<Column>(std::move(info), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                                                             .mainAxisSize = MainAxisSize::min})),
-              SizedBox::ofHeight(16), detailsSection(t("ui556fc445bcb2"), "history", std::move(history)),
+              SizedBox::ofHeight(16), detailsSection(t("serviceHistory"), "history", std::move(history)),
               SizedBox::ofHeight(16),
-              detailsSection(t("uiad318c5d0873"), "event_repeat", std::move(schedule))},
+              detailsSection(t("scheduledMaintenance"), "event_repeat", std::move(schedule))},
           FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                       .mainAxisSize = MainAxisSize::min})));
   return keyed<Padding>(Key("customer-device-details-" + std::to_string(state.contextEpoch)),

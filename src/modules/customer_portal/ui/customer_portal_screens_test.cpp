@@ -11,9 +11,9 @@
 #include "kit/ui/material/tabs.h"
 #include "kit/ui/material/testing/material_tester.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/modules/customer_portal/testing/customer_portal_screen_sources.h"
 #include "src/modules/customer_portal/ui/customer_portal_page.h"
 #include "src/modules/customer_portal/ui/portal_service_requests.h"
-#include "src/modules/customer_portal/ui/testing/customer_portal_screen_sources.h"
 
 namespace talvaris {
 namespace {

@@ -8,12 +8,14 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/text.h"
-#include "src/l10n/customer_portal_strings.h"
+#include "src/modules/customer_portal/texts/customer_portal_strings.h"
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_surfaces.h"
 
 namespace talvaris {
+
+const ModuleSlot<CustomerPortalSection> customerPortalSectionsSlot("customer_portal_sections");
 
 using namespace kit::ui;
 using namespace kit::ui::material;

@@ -3,6 +3,7 @@
 // inside CustomerPortalHostSectionFrame, the portal's titled section frame.
 //
 //   make<CustomerPortalSectionSlot>(section, data, fingerprint)
+//   entry.slots.add(talvaris::customerPortalSectionsSlot, customerCasesPortalSection());   // a contributor
 #pragma once
 
 #include <memory>
@@ -11,10 +12,14 @@
 
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
-#include "src/modules/customer_portal/customer_portal_data.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/module_entry/module_slots.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/model/customer_portal_data.h"
 
 namespace talvaris {
+
+// The sections other modules contribute to the portal (the portal's own "My requests" too).
+extern const ModuleSlot<CustomerPortalSection> customerPortalSectionsSlot;
 
 // The section's label through the portal's label resolver, its icon and `child`.
 class CustomerPortalHostSectionFrame final : public kit::ui::StatelessWidget {

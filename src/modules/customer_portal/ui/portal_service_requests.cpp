@@ -21,11 +21,14 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/customer_portal_strings.h"
-#include "src/modules/customer_portal/portal_service_request_controllers.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/logic/portal_service_request_controllers.h"
+#include "src/modules/customer_portal/texts/customer_portal_keyed_texts.h"
+#include "src/modules/customer_portal/texts/customer_portal_strings.h"
 #include "src/modules/customer_portal/ui/customer_portal_page.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -508,6 +511,38 @@ PortalServiceRequestSubmit portalServiceRequestCreateSubmit(WidgetRef& ref) {
         throw kit::StateError("create_failed");
     }(coordinator, std::move(submission));
   };
+}
+
+namespace {
+
+// The customer's requests; creating one is offered only while the service-requests module is allowed and
+// writable.
+class PortalServiceRequestsSlot final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    const kit::AsyncValue<ModuleAccessDecision>& decision =
+        ref.watch(currentModuleAccessProvider(serviceRequestsModuleKey()));
+    const ModuleAccessDecision* value = decision.valueOrNull();
+    const bool canCreate = value != nullptr && value->isAllowed() && !value->readOnly();
+    return kit::ui::make<PortalServiceRequestsSection>(canCreate);
+  }
+};
+
+}  // namespace
+
+const std::shared_ptr<const CustomerPortalSection>& talvarisCustomerPortalServiceRequestsSection() {
+  static const std::shared_ptr<const CustomerPortalSection> section =
+      std::make_shared<const CustomerPortalSection>(
+          CustomerPortalSectionKey("service_requests"), serviceRequestsModuleKey(), 100,
+          "portalServiceRequestListTitle", "Zgłoszenia serwisowe nie są teraz dostępne w tej organizacji.",
+          "support_agent",
+          [](kit::ui::BuildContext& context) {
+            return std::string(CustomerPortalTexts::of(context).text("portalServiceRequestsUnavailable"));
+          },
+          [](kit::ui::BuildContext&, const CustomerPortalData&, const ActiveOrganizationContextFingerprint&) {
+            return kit::ui::WidgetPtr(kit::ui::make<PortalServiceRequestsSlot>());
+          });
+  return section;
 }
 
 }  // namespace talvaris

@@ -1,4 +1,6 @@
-// The portal's service-request screens: PortalServiceRequestsSection ("My requests": the customer's own
+// The portal's service-request screens: the portal section "My requests" (key service_requests, sort
+// order 100; creating a request is offered only while the service-requests module's decision is allowed and
+// not read-only), PortalServiceRequestsSection ("My requests": the customer's own
 // requests, "New request" when allowed, a row opens its details), PortalServiceRequestDetailsPage, and the
 // create dialog (PortalServiceRequestFormDialog, shown by showPortalServiceRequestFormDialog) with its
 // discard confirmation. Dates show the local day.
@@ -7,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +23,10 @@
 
 namespace talvaris {
 
+class CustomerPortalSection;
 struct ServiceRequestDeviceOption;
+
+const std::shared_ptr<const CustomerPortalSection>& talvarisCustomerPortalServiceRequestsSection();
 
 class PortalServiceRequestsSection final : public kit::ui::ConsumerWidget {
  public:

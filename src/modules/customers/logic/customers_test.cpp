@@ -8,6 +8,7 @@
 #include "src/modules/customers/logic/customer_location_controller.h"
 #include "src/modules/customers/logic/location_usage_guard.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_location_guard.h"
 #include "src/platform/module_offer_dependency_validator.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"

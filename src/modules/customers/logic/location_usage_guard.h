@@ -1,5 +1,6 @@
-// LocationUsageGuard: the port through which a module says whether a customer location is still in use;
-// the devices module's guard, and the composite the composition root binds.
+// LocationUsageGuard: the port through which a module says whether a customer location is still in use,
+// and the composite of the modules' guards that the product binds (the devices' guard is the devices
+// module's).
 //
 //   auto guard = ref.read(talvaris::locationUsageGuardProvider);
 //   bool used = co_await guard->isLocationInUse(customerId, locationId);
@@ -14,42 +15,10 @@
 
 namespace talvaris {
 
-class DeviceRepository;
-
 class LocationUsageGuard {
  public:
   virtual ~LocationUsageGuard();
   virtual kit::Future<bool> isLocationInUse(CustomerId customerId, CustomerLocationId locationId) const = 0;
-};
-
-// What the devices guard needs of the device table.
-class DeviceLocationReferenceSource {
- public:
-  virtual ~DeviceLocationReferenceSource();
-  // Whether a non-archived device of the customer stands at the location.
-  virtual kit::Future<bool> hasActiveDeviceAtLocation(CustomerId customerId,
-                                                      CustomerLocationId locationId) const = 0;
-};
-
-class RepositoryDeviceLocationReferenceSource final : public DeviceLocationReferenceSource {
- public:
-  explicit RepositoryDeviceLocationReferenceSource(std::shared_ptr<const DeviceRepository> repository)
-      : repository_(std::move(repository)) {}
-  kit::Future<bool> hasActiveDeviceAtLocation(CustomerId customerId,
-                                              CustomerLocationId locationId) const override;
-
- private:
-  std::shared_ptr<const DeviceRepository> repository_;
-};
-
-class DevicesLocationUsageGuard final : public LocationUsageGuard {
- public:
-  explicit DevicesLocationUsageGuard(std::shared_ptr<const DeviceLocationReferenceSource> source)
-      : source_(std::move(source)) {}
-  kit::Future<bool> isLocationInUse(CustomerId customerId, CustomerLocationId locationId) const override;
-
- private:
-  std::shared_ptr<const DeviceLocationReferenceSource> source_;
 };
 
 // Asks its guards in order, one after the other; the first true answers, an error ends the question.
@@ -63,12 +32,7 @@ class CompositeLocationUsageGuard final : public LocationUsageGuard {
   const std::vector<std::shared_ptr<const LocationUsageGuard>> guards_;
 };
 
-// The shared DeviceRepository as the devices module's location reference source.
-extern const kit::Provider<std::shared_ptr<const DeviceLocationReferenceSource>>
-    deviceLocationReferenceSourceProvider;
 // No binding of its own: reading it unbound is a StateError; the composition root binds the composite.
 extern const kit::Provider<std::shared_ptr<const LocationUsageGuard>> locationUsageGuardProvider;
-// The product's binding: a composite holding the devices guard.
-kit::Override productLocationUsageGuardOverride();
 
 }  // namespace talvaris

@@ -22,9 +22,9 @@
 #include "src/core/platform_port_providers.h"
 #include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/customers/ui/customer_card_record_payload.h"
 #include "src/modules/customers/ui/customer_card_write_attempt.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
@@ -216,7 +216,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
     });
   }
 
-  WidgetPtr textField(const B5Strings& s, const CustomerCardRecordField& field, bool enabled) {
+  WidgetPtr textField(const CustomersTexts& s, const CustomerCardRecordField& field, bool enabled) {
     material::Validator validator;
     if (field.name == "body") {
       const std::string invalid(s.text("customerFieldInvalid"));
@@ -257,7 +257,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
                                                     : std::function<void(const std::string&)>()});
   }
 
-  WidgetPtr form(const B5Strings& s, bool enabled) {
+  WidgetPtr form(const CustomersTexts& s, bool enabled) {
     WidgetList children;
     const CustomerCardRecordKind k = kind();
     const bool legacyLines = record() && !customerRecordHasStreetAddress(record()->fields);
@@ -317,7 +317,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
         material::FormOptions{.controller = form_});
   }
 
-  std::string title(const B5Strings& s) const {
+  std::string title(const CustomersTexts& s) const {
     if (o().relationship)
       return std::string(s.text(o().read.archived ? "customerRestore" : "customerArchive"));
     if (o().archive) return std::string(s.text("customerArchive"));
@@ -325,7 +325,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings s = B5Strings::of(context);
+    const CustomersTexts s = CustomersTexts::of(context);
     kit::ui::WidgetRef& r = ref();
     (void)r.watch(activeOrganizationContextSnapshotProvider);
     (void)r.watch(sessionAuthEpochProvider);

@@ -22,7 +22,7 @@ namespace talvaris {
 
 struct CustomerCardRecordField {
   std::string name;      // the payload key and the element key suffix
-  std::string labelKey;  // the B5Strings key of its label
+  std::string labelKey;  // the CustomersTexts key of its label
   int limit = 0;         // characters
   int lines = 1;
 };

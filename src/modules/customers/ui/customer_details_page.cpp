@@ -24,10 +24,10 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_controller.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
 #include "src/modules/customers/ui/customer_card_record_dialog.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
@@ -67,16 +67,16 @@ std::string decimal(std::int64_t value, const std::string& language) {
 }
 
 // A text of the table, or the value itself when the table has no such key.
-std::string composed(const B5Strings& s, const std::string& prefix, const std::string& value) {
+std::string composed(const CustomersTexts& s, const std::string& prefix, const std::string& value) {
   const std::string key = prefix + value;
-  return B5Strings::hasKey(key) ? std::string(s.text(key)) : value;
+  return CustomersTexts::hasKey(key) ? std::string(s.text(key)) : value;
 }
 
 class CardReadFailure final : public kit::ui::StatelessWidget {
  public:
   CardReadFailure(std::function<void()> retry, bool entries) : retry(std::move(retry)), entries(entries) {}
   WidgetPtr build(kit::ui::BuildContext& context) const override {
-    const B5Strings s = B5Strings::of(context);
+    const CustomersTexts s = CustomersTexts::of(context);
     return column({text(std::string(s.text(entries ? "customerRecordsFailed" : "customerReadFailed"))),
                    make<kit::ui::Align>(make<material::TextButton>(
                                             std::string(s.text("retry")),
@@ -138,7 +138,7 @@ std::string valueText(const kit::Json& value) {
   return kit::json::compact(value);
 }
 
-WidgetPtr recordFields(const B5Strings& s, const kit::Json& object, bool historyState) {
+WidgetPtr recordFields(const CustomersTexts& s, const kit::Json& object, bool historyState) {
   const kit::Json* nested = object.find("fields");
   const kit::Json& values = historyState && nested && nested->isObject() ? *nested : object;
   WidgetList lines;
@@ -175,7 +175,7 @@ class RecordTile final : public kit::ui::StatelessWidget {
              std::function<void()> archive)
       : record(std::move(record)), history(history), edit(std::move(edit)), archive(std::move(archive)) {}
   WidgetPtr build(kit::ui::BuildContext& context) const override {
-    const B5Strings s = B5Strings::of(context);
+    const CustomersTexts s = CustomersTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string& language = s.languageCode();
     const char* titleKey = record.recordKind == "relationship" ? "customerHistoryRelationship"
@@ -272,7 +272,7 @@ class CardRecordsSectionState final : public kit::ui::ConsumerState<RecordsSecti
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings s = B5Strings::of(context);
+    const CustomersTexts s = CustomersTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string kindName(customerCardRecordKindName(p().kind));
     const bool history = p().kind == CustomerCardRecordKind::history;
@@ -387,7 +387,7 @@ class CardBody final : public kit::ui::ConsumerWidget {
   }
 
   WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
-    const B5Strings s = B5Strings::of(context);
+    const CustomersTexts s = CustomersTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     const kit::AsyncValue<CustomerCardRead>& read = ref.watch(customerCardReadProvider(scope));
     kit::ProviderContainer* container = &kit::ui::providerContainerOf(context);
@@ -485,7 +485,7 @@ class CoreDetailsDialogState final : public kit::ui::ConsumerState<CustomerCoreD
     epoch_ = ref().read(sessionAuthEpochProvider);
   }
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings s = B5Strings::of(context);
+    const CustomersTexts s = CustomersTexts::of(context);
     const double height = kit::ui::MediaQuery::of(context).size.height * 0.9;
     kit::ui::BuildContext* ctx = &context;
     WidgetPtr body;
@@ -520,7 +520,7 @@ std::string CustomerDetailsPage::location(const std::string& customerId, const s
 }
 
 WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const B5Strings s = B5Strings::of(context);
+  const CustomersTexts s = CustomersTexts::of(context);
   const std::optional<PlatformContext>& platform = ref.watch(activeOrganizationPlatformContextProvider);
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);

@@ -11,9 +11,9 @@
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_dialog.h"
@@ -63,7 +63,7 @@ void invalidateOnCustomerContextLoss(kit::ui::WidgetRef& ref,
 
 kit::Future<bool> confirmCustomerDiscard(kit::ui::BuildContext& context, bool uncertain,
                                          const char* confirmKey) {
-  const B5Strings s = B5Strings::of(context);
+  const CustomersTexts s = CustomersTexts::of(context);
   shared::dialogs::AppConfirmDialogOptions ask{
       .title = std::string(s.text("customerDiscardTitle")),
       .message = std::string(s.text(uncertain ? "customerUncertainClose" : "customerDiscardDraft")),

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "kit/ui/material/dialogs.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customers/testing/customer_card_screen_world.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 
 namespace talvaris {
 namespace {
 
 std::string englishText(std::string_view key) {
-  return std::string(B5Strings("en").text(key));
+  return std::string(CustomersTexts("en").text(key));
 }
 
 TEST(CustomerSaveLabel, SavingWinsOverAHeldOutcome) {

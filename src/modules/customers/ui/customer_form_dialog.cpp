@@ -22,10 +22,10 @@
 #include "kit/ui/visibility.h"
 #include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_controller.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
 #include "src/modules/customers/ui/customer_card_write_attempt.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
@@ -206,7 +206,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
         }
         if (!current()) co_return;
         if (!candidates.empty()) {
-          const B5Strings s = B5Strings::of(context());
+          const CustomersTexts s = CustomersTexts::of(context());
           shared::dialogs::AppConfirmDialogOptions ask{
               .title = std::string(s.text("customerDuplicateTitle")),
               .message = std::string(s.text("customerDuplicateWarning")),
@@ -258,7 +258,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
       co_return;
     }
     if (!current()) co_return;
-    const B5Strings s = B5Strings::of(context());
+    const CustomersTexts s = CustomersTexts::of(context());
     if (result.existingRelation)
       material::ScaffoldMessenger::of(context()).showSnackBar(
           {.content = std::string(
@@ -276,7 +276,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
       } catch (...) {
         if (mounted() && current())
           material::ScaffoldMessenger::of(context()).showSnackBar(
-              {.content = std::string(B5Strings::of(context()).text("customerSavedRefreshFailed"))});
+              {.content = std::string(CustomersTexts::of(context()).text("customerSavedRefreshFailed"))});
       }
     }
     if (current()) {
@@ -322,7 +322,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     pop(false);
   }
 
-  WidgetPtr field(const B5Strings& s, const char* key, const char* labelKey, int limit,
+  WidgetPtr field(const CustomersTexts& s, const char* key, const char* labelKey, int limit,
                   const std::shared_ptr<kit::ui::TextEditingController>& controller, bool enabled) {
     return kit::ui::keyed<material::TextFormField>(
         kit::ui::Key(std::string("customer-form-") + key),
@@ -332,7 +332,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                                  .maxLength = limit}});
   }
 
-  WidgetPtr partyArea(const B5Strings& s, bool blocked) {
+  WidgetPtr partyArea(const CustomersTexts& s, bool blocked) {
     WidgetList out;
     if (!editing()) {
       if (!manual_) {
@@ -430,7 +430,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                                    .mainAxisSize = kit::ui::MainAxisSize::min}));
   }
 
-  WidgetPtr relation(const B5Strings& s, bool blocked) {
+  WidgetPtr relation(const CustomersTexts& s, bool blocked) {
     const material::ThemeData& theme = material::Theme::of(context());
     WidgetList out{make<kit::ui::Text>(std::string(s.text("customerPrivateRelation")),
                                        kit::ui::TextOptions{.style = theme.textTheme.titleMedium}),
@@ -455,7 +455,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings s = B5Strings::of(context);
+    const CustomersTexts s = CustomersTexts::of(context);
     kit::ui::WidgetRef& r = ref();
     (void)r.watch(activeOrganizationContextSnapshotProvider);
     (void)r.watch(sessionAuthEpochProvider);

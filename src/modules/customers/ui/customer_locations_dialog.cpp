@@ -19,10 +19,10 @@
 #include "kit/ui/text.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_location_controller.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/customers/ui/location_form.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
@@ -58,16 +58,16 @@ bool isWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::string locationsTitle(const B5Strings& strings, const Customer& customer) {
+std::string locationsTitle(const CustomersTexts& strings, const Customer& customer) {
   return fillPlaceholder(strings.text("customerLocationsTitle"), "name", customer.name);
 }
 
 class CustomerLocationsDialogState final : public kit::ui::ConsumerState<CustomerLocationsDialog> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const CustomersTexts strings = CustomersTexts::of(context);
     if (!isContextAvailable())
-      return customerLocationsNotice(context, std::string(strings.text("ui077f6fad2909")));
+      return customerLocationsNotice(context, std::string(strings.text("locations")));
     const bool manage = watchLocationsContext(ref(), opening().openedFingerprint);
     (void)ref().watch(customerLocationControllerProvider);
     const kit::LoadPhase phase = ref().watch(customerLocationLoadStateProvider).phase;
@@ -75,7 +75,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
     WidgetList actions;
     if (manage && (phase == kit::LoadPhase::ready || phase == kit::LoadPhase::empty)) {
       actions.push_back(keyed<material::FilledButton>(
-          Key("customer-locations-add"), std::string(strings.text("uif0a9081548a5")),
+          Key("customer-locations-add"), std::string(strings.text("addLocation")),
           material::ButtonOptions{.onPressed = [this] { kit::spawn(showForm(std::nullopt)); },
                                   .icon = make<kit::ui::Icon>("add", kit::ui::IconOptions{.size = 18})}));
     }
@@ -132,7 +132,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
                                                   .mainAxisSize = kit::ui::MainAxisSize::min}));
   }
 
-  WidgetPtr buildBody(kit::ui::BuildContext& context, const B5Strings& strings, kit::LoadPhase phase,
+  WidgetPtr buildBody(kit::ui::BuildContext& context, const CustomersTexts& strings, kit::LoadPhase phase,
                       const std::vector<CustomerLocation>& locations, bool manage) {
     switch (phase) {
       case kit::LoadPhase::idle:
@@ -140,13 +140,13 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
         return keyed<kit::ui::Column>(
             Key("customer-locations-loading"),
             WidgetList{make<material::CircularProgressIndicator>(), kit::ui::SizedBox::ofHeight(12),
-                       make<kit::ui::Text>(std::string(strings.text("Ładowanie lokalizacji...")))},
+                       make<kit::ui::Text>(std::string(strings.text("loadingLocations")))},
             kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
       case kit::LoadPhase::failure:
       case kit::LoadPhase::denied:
         return keyed<kit::ui::Column>(
             Key("customer-locations-failure"),
-            WidgetList{make<kit::ui::Text>(std::string(strings.text("Nie udało się pobrać lokalizacji."))),
+            WidgetList{make<kit::ui::Text>(std::string(strings.text("locationsCouldNotLoaded"))),
                        kit::ui::SizedBox::ofHeight(12),
                        keyed<material::FilledButton>(
                            Key("customer-locations-retry"), std::string(strings.text("dashboardRetry")),
@@ -160,7 +160,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
     }
     if (locations.empty()) {
       return centred({keyed<kit::ui::Text>(Key("customer-locations-empty"),
-                                           std::string(strings.text("Brak lokalizacji klienta")))});
+                                           std::string(strings.text("noCustomerLocations")))});
     }
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList sections;
@@ -173,7 +173,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
                                                   .mainAxisSize = kit::ui::MainAxisSize::min});
   }
 
-  WidgetPtr locationSection(const B5Strings& strings, const material::ThemeData& theme,
+  WidgetPtr locationSection(const CustomersTexts& strings, const material::ThemeData& theme,
                             const CustomerLocation& location, bool manage) {
     const std::optional<std::string> shown = location.displayAddress();
     WidgetList title{make<kit::ui::Icon>("place", kit::ui::IconOptions{.size = 20}),
@@ -222,7 +222,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
 
   void showSnack(const std::string& key) {
     if (!mounted()) return;
-    const B5Strings strings = B5Strings::of(context());
+    const CustomersTexts strings = CustomersTexts::of(context());
     material::ScaffoldMessenger::of(context()).showSnackBar({.content = std::string(strings.text(key))});
   }
 
@@ -269,9 +269,9 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
       showSnack(kInUse);
       co_return;
     }
-    const B5Strings strings = B5Strings::of(context());
+    const CustomersTexts strings = CustomersTexts::of(context());
     shared::dialogs::AppConfirmDialogOptions confirm{
-        .title = std::string(strings.text("uia97e220b33a8")),
+        .title = std::string(strings.text("deleteLocation")),
         .message = fillPlaceholder(strings.text("deleteLocationPrompt"), "name", location.name)};
     std::optional<bool> answer =
         co_await shared::dialogs::showAppConfirmDialog(context(), std::move(confirm));
@@ -367,7 +367,7 @@ WidgetPtr LocationsCustomerModuleActionGate::build(kit::ui::BuildContext& contex
       opening.customer.serviceCompanyId == opening.openedFingerprint.organizationId.value()) {
     return make<CustomerLocationsDialog>(opening);
   }
-  return customerLocationsNotice(context, std::string(B5Strings::of(context).text("ui077f6fad2909")));
+  return customerLocationsNotice(context, std::string(CustomersTexts::of(context).text("locations")));
 }
 
 std::unique_ptr<kit::ui::StateBase> CustomerLocationsDialog::createState() const {

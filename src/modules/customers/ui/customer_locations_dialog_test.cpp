@@ -18,6 +18,7 @@
 #include "src/modules/customers/logic/location_usage_guard.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customers_contributions.h"
+#include "src/modules/devices/ui/device_customer_records.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/module_access_decision.h"
@@ -58,30 +59,6 @@ TEST(CustomersContributions, DevicesRecordsRouteAndStatusLabels) {
   EXPECT_EQ(deviceRecordStatusLabel("archived", 1), std::nullopt);
   EXPECT_EQ(locationsCustomerModuleAction()->key(), manageCustomerLocationsActionKey);
   EXPECT_EQ(locationsCustomerModuleAction()->sortOrder(), 100);
-}
-
-TEST(CustomersContributions, TheDevicesRecordsAskTheNextPageWithThePreviousCursor) {
-  testing::StoreTestWorld world;
-  std::vector<kit::Json> sent;
-  world.fake->onRpc("get_devices_customer_records",
-                    [&sent](const kit::Json& params, const kit::backend::testing::CallContext&) {
-                      sent.push_back(params);
-                      return kit::Json::object();
-                    });
-  auto action = devicesCustomerContribution(world.client);
-  EXPECT_EQ(action->key().value(), "customer_devices");
-  EXPECT_EQ(action->sortOrder(), 150);
-  EXPECT_EQ(action->options().requiredReadCapability, std::optional<std::string>("devices.view"));
-  auto spec = devicesCustomerRecordsSpec(world.client);
-  for (std::optional<std::string> after :
-       {std::optional<std::string>(), std::optional<std::string>("d-50")}) {
-    auto page = spec->options().fetch(CustomerRef("org-1", "c-1"), after);
-    world.settle(page);
-  }
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0]["customer_id_input"], kit::Json("c-1"));
-  EXPECT_TRUE(sent[0]["after_id_input"].isNull());
-  EXPECT_EQ(sent[1]["after_id_input"], kit::Json("d-50"));
 }
 
 CustomerLocation site(const std::string& id, const std::string& customer, const std::string& address) {

@@ -15,10 +15,9 @@
 #include "kit/ui/wrap.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/current_organization_module_resolution.h"
@@ -29,6 +28,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/platform/module_access_decision.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/shared_navigation.h"
 
@@ -51,7 +51,7 @@ const std::map<std::string, std::string>& actionIcons() {
 }
 
 std::string textOrModuleName(kit::ui::BuildContext& context, const std::string& key) {
-  if (B5Strings::hasKey(key)) return std::string(B5Strings::of(context).text(key));
+  if (CustomersTexts::hasKey(key)) return std::string(CustomersTexts::of(context).text(key));
   return resolveModuleDisplayName(AppLocalizations::of(context), key);
 }
 
@@ -295,7 +295,7 @@ class RecordsSectionState final : public kit::ui::ConsumerState<CustomerModuleRe
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings s = B5Strings::of(context);
+    const CustomersTexts s = CustomersTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     const kit::AsyncValue<CustomerModuleRecordPage>& page =
         ref().watch(customerModuleRecordsPageProvider(key()));

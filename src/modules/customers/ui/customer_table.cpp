@@ -10,7 +10,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/shared/controls/app_scrollable_table.h"
 
 namespace talvaris {
@@ -79,7 +79,7 @@ CustomerTable::CustomerTable(std::vector<Customer> customers, bool showingArchiv
 
 WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
   const material::ThemeData& theme = material::Theme::of(context);
-  const B5Strings strings = B5Strings::of(context);
+  const CustomersTexts strings = CustomersTexts::of(context);
   kit::ui::TextStyle headingStyle = theme.textTheme.titleSmall;
   headingStyle.fontWeight = 700;
   const kit::ui::TextStyle bodyStyle = theme.textTheme.bodyMedium;
@@ -102,7 +102,7 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
   const kit::ui::Color divider = theme.colorScheme.outlineVariant;
   auto row = [rows, archived, a, bodyStyle, divider](kit::ui::BuildContext& c, int index) -> WidgetPtr {
     const Customer& customer = (*rows)[static_cast<std::size_t>(index)];
-    const B5Strings s = B5Strings::of(c);
+    const CustomersTexts s = CustomersTexts::of(c);
     const material::ThemeData& t = material::Theme::of(c);
     WidgetList buttons{kit::ui::keyed<material::IconButton>(
         Key("customer-open-" + customer.id), "open_in_new",

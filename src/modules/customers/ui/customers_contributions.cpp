@@ -1,10 +1,6 @@
-// The customers' dashboard tile, the locations action and the devices records declaration.
+// The customers' dashboard tile and the locations action.
 #include "src/modules/customers/ui/customers_contributions.h"
 
-#include "kit/backend/client.h"
-#include "kit/router/location.h"
-#include "src/l10n/app_localizations.h"
-#include "src/l10n/device_strings.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_locations_dialog.h"
@@ -12,22 +8,6 @@
 #include "src/platform/dashboard_contribution.h"
 
 namespace talvaris {
-
-namespace {
-
-kit::Future<kit::Json> fetchDeviceRecords(std::shared_ptr<kit::backend::Client> client, CustomerRef customer,
-                                          std::optional<std::string> afterId) {
-  kit::Json params = kit::JsonObjectBuilder()
-                         .set("organization_id_input", customer.organizationId())
-                         .set("customer_id_input", customer.customerId())
-                         .set("after_id_input", afterId ? kit::Json(*afterId) : kit::Json())
-                         .build();
-  co_return co_await client->rpc("get_devices_customer_records", params);
-}
-
-const char* kLanguages[] = {"pl", "en", "de"};
-
-}  // namespace
 
 const CustomerModuleActionKey manageCustomerLocationsActionKey("manage_customer_locations");
 
@@ -62,62 +42,6 @@ std::shared_ptr<const CustomerModuleAction> locationsCustomerModuleAction() {
         return showCustomerLocations(*a.context, std::move(opening));
       }});
   return action;
-}
-
-std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
-    std::shared_ptr<kit::backend::Client> client) {
-  std::shared_ptr<const CustomerModuleRecordsSpec> spec = devicesCustomerRecordsSpec(std::move(client));
-  return std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
-      .key = CustomerModuleActionKey("customer_devices"),
-      .requiredModuleKey = ModuleKey("devices"),
-      .displayNameKey = "moduleDevicesName",
-      .iconKey = "devices",
-      .sortOrder = 150,
-      .sectionBuilder =
-          [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        const CustomerRef customer(a.customer.serviceCompanyId, a.customer.id);
-        return kit::ui::keyed<CustomerModuleRecordsSection>(
-            kit::ui::Key("devices-records-" + a.customer.id + "|" + std::to_string(a.snapshot.epoch) + "|" +
-                         std::to_string(a.authEpoch)),
-            spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
-      },
-      .requiredReadCapability = std::string("devices.view")});
-}
-
-std::string deviceRecordRoute(const CustomerModuleRecord& record) {
-  return "/devices/" + kit::router::encodePathSegment(record.sourceRecordId);
-}
-
-std::optional<std::string> deviceRecordStatusLabel(const std::optional<std::string>& status,
-                                                   int languageColumn) {
-  if (!status) return std::nullopt;
-  const std::shared_ptr<const AppLocalizations> l10n = lookupAppLocalizations(kLanguages[languageColumn]);
-  const DeviceStrings strings(*l10n);
-  if (*status == "active") return std::string(strings.statusActive());
-  if (*status == "inactive") return std::string(strings.statusInactive());
-  if (*status == "service") return std::string(strings.statusService());
-  if (*status == "broken") return std::string(strings.statusBroken());
-  if (*status == "retired") return std::string(strings.statusRetired());
-  return std::nullopt;
-}
-
-std::shared_ptr<const CustomerModuleRecordsSpec> devicesCustomerRecordsSpec(
-    std::shared_ptr<kit::backend::Client> client) {
-  return std::make_shared<const CustomerModuleRecordsSpec>(CustomerModuleRecordsSpecOptions{
-      .sourceModule = ModuleKey("devices"),
-      .requiredReadCapability = "devices.view",
-      .titleKey = "moduleDevicesName",
-      .fetch =
-          [client](const CustomerRef& customer, std::optional<std::string> afterId) {
-            return fetchDeviceRecords(client, customer, std::move(afterId));
-          },
-      .routeFor = &deviceRecordRoute,
-      .statusLabel =
-          [](kit::ui::BuildContext& context, const std::optional<std::string>& status) {
-            return deviceRecordStatusLabel(status, DeviceStrings::of(context).column());
-          },
-      .allowedStatuses = {"active", "inactive", "service", "broken", "retired"},
-      .hintKey = std::string("customerActiveDevicesOnly")});
 }
 
 }  // namespace talvaris

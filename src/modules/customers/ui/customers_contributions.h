@@ -1,20 +1,12 @@
-// What the customers, devices and locations modules contribute elsewhere: the dashboard tile of active
-// customers (the devices' own is the devices module's), the customer card's locations action and the records
-// of the customer's devices (the records page of get_devices_customer_records, each opening its device page).
+// What the customers and locations modules contribute elsewhere: the dashboard tile of active customers
+// and the customer card's locations action.
 //
 //   extension->withDashboardContributions({talvaris::customersDashboardContribution()});
-//   auto spec = talvaris::devicesCustomerRecordsSpec(client);   // spec->parse(reply, customerRef)
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "src/modules/customers/ui/customer_module_contracts.h"
-
-namespace kit::backend {
-class Client;
-}  // namespace kit::backend
 
 namespace talvaris {
 
@@ -27,20 +19,5 @@ std::shared_ptr<const DashboardContribution> customersDashboardContribution();
 
 // Opens the customer's locations over the card.
 std::shared_ptr<const CustomerModuleAction> locationsCustomerModuleAction();
-
-// The customer's devices as a records section on the card, read through `client` (one declaration for the
-// contribution's life, so that its pages stay the same pages).
-std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
-    std::shared_ptr<kit::backend::Client> client);
-
-// The customer's devices as module records, read through `client`.
-std::shared_ptr<const CustomerModuleRecordsSpec> devicesCustomerRecordsSpec(
-    std::shared_ptr<kit::backend::Client> client);
-// "/devices/<device id as one percent-encoded segment>".
-std::string deviceRecordRoute(const CustomerModuleRecord& record);
-// The device status label of a record's status in `languageColumn` (0 Polish, 1 English, 2 German); none
-// for no status or one that is not a device status.
-std::optional<std::string> deviceRecordStatusLabel(const std::optional<std::string>& status,
-                                                   int languageColumn);
 
 }  // namespace talvaris

@@ -17,10 +17,10 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_controller.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
 #include "src/modules/customers/ui/customer_card_record_dialog.h"
 #include "src/modules/customers/ui/customer_form_dialog.h"
@@ -71,7 +71,7 @@ class CustomersOrganizationView final : public kit::ui::ConsumerStatefulWidget {
 class CustomersOrganizationViewState final : public kit::ui::ConsumerState<CustomersOrganizationView> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const CustomersTexts strings = CustomersTexts::of(context);
     const std::vector<Customer>& customers = ref().watch(customerControllerProvider);
     const kit::LoadPhase phase = ref().watch(customerLoadStateProvider).phase;
     const bool canManage = ref().watch(currentPersonCanPerformProvider(customers::kManageCapability));
@@ -114,7 +114,8 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     return ref().read(customerControllerProvider.notifier());
   }
 
-  WidgetPtr title(kit::ui::BuildContext& context, const B5Strings& strings, bool compact, bool canManage) {
+  WidgetPtr title(kit::ui::BuildContext& context, const CustomersTexts& strings, bool compact,
+                  bool canManage) {
     const material::ThemeData& theme = material::Theme::of(context);
     kit::ui::TextStyle big = theme.textTheme.headlineMedium;
     big.fontWeight = 700;
@@ -147,8 +148,9 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
                                                   .mainAxisSize = kit::ui::MainAxisSize::min}));
   }
 
-  WidgetPtr content(const B5Strings& strings, kit::LoadPhase phase, const std::vector<Customer>& customers,
-                    bool archived, bool searching, bool canManage, bool canArchive) {
+  WidgetPtr content(const CustomersTexts& strings, kit::LoadPhase phase,
+                    const std::vector<Customer>& customers, bool archived, bool searching, bool canManage,
+                    bool canArchive) {
     switch (phase) {
       case kit::LoadPhase::idle:
       case kit::LoadPhase::loading:
@@ -189,7 +191,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     co_await showCustomerFormDialog(context(), std::move(none), std::move(onSaved));
     if (!mounted() || !*saved) co_return;
     material::ScaffoldMessenger::of(context()).showSnackBar(
-        {.content = std::string(B5Strings::of(context()).text("customerListSaved"))});
+        {.content = std::string(CustomersTexts::of(context()).text("customerListSaved"))});
   }
 
   kit::Future<void> edit(Customer customer) {
@@ -246,7 +248,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     }
     if (failed && scopeUnchanged(scope)) {
       material::ScaffoldMessenger::of(context()).showSnackBar(
-          {.content = std::string(B5Strings::of(context()).text("customerReadFailed"))});
+          {.content = std::string(CustomersTexts::of(context()).text("customerReadFailed"))});
     }
   }
 };
@@ -267,7 +269,7 @@ WidgetPtr CustomersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
       customersFingerprintOf(ref.watch(activeOrganizationPlatformContextProvider));
   if (!canAccessCustomersCore(ref, fingerprint)) {
     return make<kit::ui::Center>(keyed<kit::ui::Text>(
-        Key("customers-denied"), std::string(B5Strings::of(context).text("customerListDenied"))));
+        Key("customers-denied"), std::string(CustomersTexts::of(context).text("customerListDenied"))));
   }
   const std::string key = fingerprint->identityId.value() + "|" + fingerprint->organizationId.value() + "|" +
                           fingerprint->membershipRole + "|" +

@@ -16,9 +16,9 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_location_controller.h"
 #include "src/modules/customers/model/customer_capabilities.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/address/postal_address_draft.h"
@@ -79,13 +79,13 @@ class LocationFormState final : public kit::ui::ConsumerState<CustomerLocationFo
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
-    const std::string title = widget().location ? std::string(strings.text("Edytuj lokalizację"))
-                                                : std::string(strings.text("Dodaj lokalizację"));
+    const CustomersTexts strings = CustomersTexts::of(context);
+    const std::string title = widget().location ? std::string(strings.text("editLocation"))
+                                                : std::string(strings.text("addLocation"));
     if (!watchLocationsContext(ref(), widget().fingerprint)) return customerLocationsNotice(context, title);
     const material::ThemeData& theme = material::Theme::of(context);
     material::Validator required = [strings](const std::string& text) -> std::optional<std::string> {
-      if (kit::text::trim(text).empty()) return std::string(strings.text("Pole wymagane"));
+      if (kit::text::trim(text).empty()) return std::string(strings.text("requiredField"));
       return std::nullopt;
     };
     WidgetList fields;
@@ -129,7 +129,7 @@ class LocationFormState final : public kit::ui::ConsumerState<CustomerLocationFo
         WidgetList{
             make<kit::ui::Row>(WidgetList{
                 make<kit::ui::Icon>("place", kit::ui::IconOptions{.size = 20}), kit::ui::SizedBox::ofWidth(8),
-                make<kit::ui::Text>(std::string(strings.text("ui18af5b28b309")),
+                make<kit::ui::Text>(std::string(strings.text("locationDetails")),
                                     kit::ui::TextOptions{.style = theme.textTheme.titleSmall})}),
             kit::ui::SizedBox::ofHeight(12), make<kit::ui::Column>(std::move(fields), column())},
         column());
@@ -242,7 +242,7 @@ bool watchLocationsContext(kit::ui::WidgetRef& ref, const ActiveOrganizationCont
 }
 
 WidgetPtr customerLocationsNotice(kit::ui::BuildContext& context, std::string title) {
-  const B5Strings strings = B5Strings::of(context);
+  const CustomersTexts strings = CustomersTexts::of(context);
   kit::ui::BuildContext* at = &context;
   return keyed<shared::dialogs::AppDialog>(
       Key("customer-locations-notice"),

@@ -19,8 +19,8 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
-#include "src/l10n/device_strings.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
+#include "src/modules/devices/texts/device_strings.h"
 
 namespace kit::backend {
 class Client;

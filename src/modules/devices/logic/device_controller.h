@@ -21,9 +21,9 @@
 #include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
-#include "src/models/domain/device.h"
 #include "src/modules/devices/data/device_reference_data.h"
 #include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/devices/model/device.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/stored_write_reload_failed.h"
 

@@ -1,5 +1,5 @@
-// The members of DeviceScopedNotifier and DeviceScopedWriteController. Included only by the .cpp that
-// instantiates them for its state:
+// The members of DeviceScopedNotifier, DeviceItemsReadController and DeviceScopedWriteController. Included
+// only by the .cpp that instantiates them for its state or item:
 //
 //   #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 //   template class DeviceScopedWriteController<MaintenancePlanWriteState>;
@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "kit/async/event_loop.h"
+#include "kit/async/helpers.h"
+#include "src/modules/devices/logic/device_scoped_read.h"
 #include "src/modules/devices/logic/device_scoped_write.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -144,6 +146,80 @@ kit::Future<void> DeviceScopedWriteController<State>::run(DeviceScopedWrite<Stat
   if (outcome->denied)
     guard.report(std::make_exception_ptr(OrganizationOperationAuthorizationDeniedException("denied")));
   this->setState(std::move(outcome->state));
+}
+
+template <class Item>
+bool DeviceItemsReadController<Item>::canRead(const Fingerprint& fingerprint) const {
+  return this->isScopeCurrentFor(fingerprint) &&
+         personCanPerformOrganizationCapability(capability_, currentCapabilityKeysOrEmpty(this->ref()),
+                                                fingerprint->membershipRole);
+}
+
+template <class Item>
+void DeviceItemsReadController<Item>::onActiveFingerprintChanged(const Fingerprint& fingerprint) {
+  if (this->isScopeCurrentFor(fingerprint)) {
+    // After the change has reached every provider: the load reads the context again.
+    std::weak_ptr<DeviceItemsReadController> weak = this->template sharedSelf<DeviceItemsReadController>();
+    kit::EventLoop::current().postMicrotask([weak] {
+      if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->load());
+    });
+    return;
+  }
+  clock_.invalidate();
+  this->applyDeniedOrIdle(fingerprint);
+}
+
+template <class Item>
+void DeviceItemsReadController<Item>::retry() {
+  if (!this->mounted()) return;
+  Fingerprint active = this->activeFingerprint();
+  if (this->isScopeCurrentFor(active)) {
+    kit::spawn(load());
+  } else {
+    this->applyDeniedOrIdle(active);
+  }
+}
+
+template <class Item>
+bool DeviceItemsReadController<Item>::isCurrentLoad(kit::RequestClock<>::Ticket number) const {
+  if (!this->mounted() || !clock_.isLatest(number)) return false;
+  Fingerprint active = this->activeFingerprint();
+  return canRead(active) && *active == this->scopeFingerprint();
+}
+
+template <class Item>
+kit::Future<void> DeviceItemsReadController<Item>::load() {
+  auto self = this->template sharedSelf<DeviceItemsReadController>();
+  const kit::Ref ref = this->ref();
+  if (this->scopeFingerprint().membershipRole == "member") {
+    try {
+      (void)co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
+    } catch (...) {
+    }
+  }
+  if (!this->mounted()) co_return;
+  Fingerprint active = this->activeFingerprint();
+  if (!canRead(active) || *active != this->scopeFingerprint()) {
+    this->applyDeniedOrIdle(active);
+    co_return;
+  }
+  const kit::RequestClock<>::Ticket number = clock_.begin();
+  this->setState(DeviceItemsState<Item>::loading());
+  std::optional<std::vector<Item>> items;
+  try {
+    DeviceId deviceId = DeviceId::require(this->deviceId(), "deviceId");
+    items.emplace(co_await loader_(std::move(deviceId), this->scopeFingerprint().organizationId));
+  } catch (...) {
+    items.reset();
+  }
+  if (!isCurrentLoad(number)) co_return;
+  if (!items) {
+    this->setState(DeviceItemsState<Item>::failure());
+  } else if (items->empty()) {
+    this->setState(DeviceItemsState<Item>::loaded({}));
+  } else {
+    this->setState(deviceItemsReady(std::move(*items)));
+  }
 }
 
 }  // namespace talvaris

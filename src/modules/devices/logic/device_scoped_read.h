@@ -109,8 +109,8 @@ class DeviceScopedNotifier : public kit::Notifier<State> {
 
 // The read of one device's items for its scope. It loads on creation and whenever the active fingerprint
 // changes back to the scope's; a load publishes only while it is the latest, the notifier is mounted, the
-// capability still holds and the active fingerprint still equals the scope's. Instantiated for
-// ServiceHistoryEntry and MaintenancePlan.
+// capability still holds and the active fingerprint still equals the scope's. Instantiated by the modules
+// of its items (service history, maintenance plans).
 template <class Item>
 class DeviceItemsReadController : public DeviceScopedNotifier<DeviceItemsState<Item>> {
  public:

@@ -11,7 +11,7 @@
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {

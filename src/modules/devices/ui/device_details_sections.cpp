@@ -6,6 +6,8 @@
 
 #include "src/core/kernel_argument_error.h"
 #include "src/platform/module_registry.h"
+#include "src/platform/platform_composition.h"
+#include "src/platform/platform_composition_providers.h"
 
 namespace talvaris {
 
@@ -47,6 +49,17 @@ const kit::Provider<std::shared_ptr<const DeviceDetailsSectionRegistry>>
         kit::Provider<std::shared_ptr<const DeviceDetailsSectionRegistry>>([](kit::Ref&) {
           return std::make_shared<const DeviceDetailsSectionRegistry>();
         }).named("deviceDetailsSectionRegistryProvider");
+
+const ModuleSlot<DeviceDetailsSection> deviceDetailsSectionsSlot("device_details_sections");
+
+kit::Override deviceDetailsSectionsOverride() {
+  return deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref& ref) {
+    std::shared_ptr<const PlatformComposition> composition = ref.watch(talvarisPlatformCompositionProvider);
+    return std::make_shared<const DeviceDetailsSectionRegistry>(
+        ref.watch(moduleSlotContributionsProvider)->of(deviceDetailsSectionsSlot),
+        *composition->moduleRegistry());
+  });
+}
 
 const kit::Provider<DeviceModuleActionRegistry> deviceModuleActionRegistryProvider =
     kit::Provider<DeviceModuleActionRegistry>([](kit::Ref&) {

@@ -1,7 +1,8 @@
-// What other modules contribute to the device details page: sections (DeviceDetailsSection) in a
-// registry that validates and orders them. Device module actions have no members; their registry stays
-// empty.
+// What other modules contribute to the device details page: sections (DeviceDetailsSection), put into the
+// slot deviceDetailsSectionsSlot by their modules' entries, in a registry that validates and orders them.
+// Device module actions have no members; their registry stays empty.
 //
+//   entry.slots.add(talvaris::deviceDetailsSectionsSlot, serviceHistoryDeviceDetailsSection());
 //   DeviceDetailsSectionRegistry registry({historySection, plansSection}, *composition->moduleRegistry());
 #pragma once
 
@@ -12,7 +13,8 @@
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
-#include "src/models/domain/device.h"
+#include "src/module_entry/module_slots.h"
+#include "src/modules/devices/model/device.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
 
@@ -76,9 +78,14 @@ struct DeviceModuleActionRegistry {
   std::vector<DeviceModuleAction> actions;
 };
 
-// Empty until the composition root binds the product's sections.
+// The sections other modules contribute to the device page.
+extern const ModuleSlot<DeviceDetailsSection> deviceDetailsSectionsSlot;
+
+// Empty until the product binds its sections (deviceDetailsSectionsOverride).
 extern const kit::Provider<std::shared_ptr<const DeviceDetailsSectionRegistry>>
     deviceDetailsSectionRegistryProvider;
+// Binds the registry to the slot's contributions, checked against the platform composition's modules.
+kit::Override deviceDetailsSectionsOverride();
 // Always the empty registry.
 extern const kit::Provider<DeviceModuleActionRegistry> deviceModuleActionRegistryProvider;
 

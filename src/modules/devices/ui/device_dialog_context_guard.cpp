@@ -4,7 +4,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/text.h"
-#include "src/l10n/device_strings.h"
+#include "src/modules/devices/texts/device_strings.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/dialogs/dialog_context_guard.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kit/ui/widget.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {

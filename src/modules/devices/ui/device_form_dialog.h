@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "kit/ui/consumer.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {

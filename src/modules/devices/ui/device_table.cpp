@@ -11,7 +11,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/device_strings.h"
+#include "src/modules/devices/texts/device_strings.h"
 #include "src/shared/controls/app_scrollable_table.h"
 
 namespace talvaris {

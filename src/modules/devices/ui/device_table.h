@@ -13,8 +13,8 @@
 
 #include "kit/paint/color.h"
 #include "kit/ui/widget.h"
-#include "src/l10n/device_strings.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
+#include "src/modules/devices/texts/device_strings.h"
 
 namespace talvaris {
 

@@ -14,11 +14,11 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/device_strings.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_controller.h"
+#include "src/modules/devices/texts/device_strings.h"
+#include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/device_form_dialog.h"
 #include "src/modules/devices/ui/device_table.h"
@@ -166,7 +166,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   WidgetPtr title(kit::ui::BuildContext& context, bool compact, bool canManage) {
     const material::ThemeData& theme = material::Theme::of(context);
     DeviceStrings strings = DeviceStrings::of(context);
-    B5Strings b5 = B5Strings::of(context);
+    DevicesTexts b5 = DevicesTexts::of(context);
     const std::string& ownership = widget().ownership;
     std::string text = ownership == "owned"       ? std::string(b5.text("serviceHubOwned"))
                        : ownership == "customers" ? std::string(b5.text("serviceHubCustomerDevices"))

@@ -43,4 +43,8 @@ InventoryStrings InventoryStrings::of(kit::ui::BuildContext& context) {
   return InventoryStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> inventoryTextTable() {
+  return kInventoryTexts;
+}
+
 }  // namespace talvaris

@@ -1,8 +1,10 @@
 // InventoryStrings: the inventory screens' own texts in the scope's language (the load failures and their
-// retry); the other inventory texts are B5Strings and B4Strings keys.
+// retry); the other inventory texts are InventoryTexts keys.
 //
 //   talvaris::InventoryStrings::of(context).partsLoadFailure();
 #pragma once
+
+#include <span>
 
 #include <string_view>
 
@@ -25,5 +27,8 @@ class InventoryStrings : public AreaStrings {
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
+
+// The rows of inventory_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> inventoryTextTable();
 
 }  // namespace talvaris

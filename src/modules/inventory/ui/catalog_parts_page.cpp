@@ -12,11 +12,11 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
 #include "src/modules/inventory/logic/global_inventory_parts.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/ui/inventory_table.h"
 #include "src/modules/inventory/ui/part_form.h"
 #include "src/shared/controls/app_button.h"
@@ -73,8 +73,8 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
-    const B4Strings b4 = B4Strings::of(context);
+    const InventoryTexts strings = InventoryTexts::of(context);
+    const InventoryTexts b4 = InventoryTexts::ofScope(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     const kit::AsyncValue<std::vector<GlobalInventoryPart>>& offered =
@@ -89,10 +89,10 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
     for (const Supplier& supplier : allSuppliers) supplierNames[supplier.id] = supplier.name;
     const std::optional<std::string> filter = effectiveCatalogSupplierFilter(supplierId_, allSuppliers);
 
-    std::vector<material::DropdownMenuItem<std::string>> items{{"", text("ui1b6a27b2b204")}};
+    std::vector<material::DropdownMenuItem<std::string>> items{{"", text("allSuppliers")}};
     for (const Supplier& supplier : allSuppliers) items.push_back({supplier.id, supplier.name});
-    WidgetPtr search =
-        make<controls::AppSearchField>(text("ui51aa39ae14e0"), [this](const std::string& value) {
+    WidgetPtr search = make<controls::AppSearchField>(
+        text("searchNameNumberManufacturer"), [this](const std::string& value) {
           setState([&] { query_ = kit::text::toLower(kit::text::trim(value)); });
         });
     WidgetPtr dropdown = kit::ui::keyed<controls::AppDropdown<std::string>>(
@@ -121,7 +121,7 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
 
     WidgetPtr content;
     if (offered.hasError() && !offered.isLoading()) {
-      content = make<InventoryListNotice>(text("ui7ee3634bcac2"));
+      content = make<InventoryListNotice>(text("partsCatalogCouldNot"));
     } else if (!offered.hasValue()) {
       content = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
     } else {
@@ -130,7 +130,7 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
         if (catalogPartMatches(part, query_, filter, supplierNames)) rows->push_back(part);
       }
       if (rows->empty()) {
-        content = make<InventoryListNotice>(text("ui120d792e8c01"));
+        content = make<InventoryListNotice>(text("noMatchingParts"));
       } else {
         auto names = std::make_shared<const std::map<std::string, std::string>>(supplierNames);
         kit::WeakRef<CatalogPartsPageState> self = weak_.get();
@@ -141,7 +141,7 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
                         {text("partsTableCategory"), 130},
                         {std::string(b4.text("adminInventoryUnit")), 80},
                         {text("partsTableSupplier"), 150},
-                        {text("ui8e5416de61ef"), 200}},
+                        {text("action"), 200}},
             .rowCount = static_cast<int>(rows->size()),
             .cells =
                 [rows, names, inventory, self, strings](kit::ui::BuildContext&, int index) {
@@ -153,7 +153,7 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
                   WidgetPtr action;
                   if (!local) {
                     action = make<controls::AppButton>(
-                        std::string(strings.text("ui1e4e8a5d4587")),
+                        std::string(strings.text("addMyInventory")),
                         controls::AppButtonOptions{.onPressed = open,
                                                    .icon = "add",
                                                    .size = controls::AppButtonSize::small,
@@ -162,7 +162,7 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
                     action = make<kit::ui::Row>(
                         WidgetList{
                             make<kit::ui::Flexible>(
-                                inventoryCellText(std::string(strings.text("ui514eeb7cf33b")))),
+                                inventoryCellText(std::string(strings.text("alreadyInventory")))),
                             kit::ui::SizedBox::ofWidth(8),
                             make<controls::AppButton>(std::string(strings.text("partsTableEdit")),
                                                       controls::AppButtonOptions{
@@ -195,10 +195,11 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
     return make<kit::ui::Padding>(
         kit::ui::EdgeInsets::all(24),
         make<kit::ui::Column>(
-            WidgetList{inventoryTitle(context, text("ui8d5eb693f794")), kit::ui::SizedBox::ofHeight(8),
-                       make<kit::ui::Text>(text("ui29daa2088b06"), kit::ui::TextOptions{.style = lead}),
-                       kit::ui::SizedBox::ofHeight(24), filters, kit::ui::SizedBox::ofHeight(24),
-                       make<kit::ui::Expanded>(content)},
+            WidgetList{
+                inventoryTitle(context, text("partsCatalog")), kit::ui::SizedBox::ofHeight(8),
+                make<kit::ui::Text>(text("sharedTalvarisCatalog"), kit::ui::TextOptions{.style = lead}),
+                kit::ui::SizedBox::ofHeight(24), filters, kit::ui::SizedBox::ofHeight(24),
+                make<kit::ui::Expanded>(content)},
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
   }
 

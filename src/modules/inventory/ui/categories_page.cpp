@@ -13,9 +13,9 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
 #include "src/modules/inventory/logic/inventory_permissions.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/modules/inventory/ui/inventory_dialog.h"
 #include "src/modules/inventory/ui/inventory_table.h"
@@ -43,7 +43,7 @@ class CategoryFormDialogState final : public kit::ui::State<CategoryFormDialog> 
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const InventoryTexts strings = InventoryTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     std::function<void()> onCancel;
     std::function<void()> onSave;
@@ -52,7 +52,7 @@ class CategoryFormDialogState final : public kit::ui::State<CategoryFormDialog> 
       onSave = [this] { save(); };
     }
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
-        .title = text(widget().category ? "uie1fe628a6f85" : "ui362ff66bf3e0"),
+        .title = text(widget().category ? "editCategory" : "addCategory"),
         .content = make<material::Form>(
             make<kit::ui::Column>(
                 WidgetList{
@@ -115,7 +115,7 @@ class CategoryFormDialogState final : public kit::ui::State<CategoryFormDialog> 
 class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const InventoryTexts strings = InventoryTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const kit::ListLoad<InventoryCategory> state = ref().watch(inventoryCategoryControllerProvider);
     const bool canManage = ref().watch(inventoryCanManageProvider);
@@ -125,11 +125,11 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
           context, state.phase, InventoryStrings::of(context).categoriesLoadFailure(),
           [categories] { kit::spawn(categories->loadCategories()); }, "categories-load-failure");
     }
-    if (state.items().empty()) return make<InventoryListNotice>(text("ui27fa535b7e5a"));
+    if (state.items().empty()) return make<InventoryListNotice>(text("noInventoryCategories"));
     auto rows = state.rows;
     kit::WeakRef<CategoriesTableState> self = weak_.get();
     const InventoryDeletion deletion{
-        "uib85a0d9d711e", "uib0404e746208", "deleteCategoryPrompt",
+        "categoryCannotDeleted", "deleteCategory", "deleteCategoryPrompt",
         [categories](const std::string& id) { return categories->isCategoryInUse(id); },
         [categories](const std::string& id) { return categories->deleteCategory(id); }};
     return make<InventoryTable>(InventoryTableOptions{
@@ -175,7 +175,7 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
 class CategoriesPageState final : public kit::ui::ConsumerState<CategoriesPage> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const InventoryTexts strings = InventoryTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const bool canManage = ref().watch(inventoryCanManageProvider);
     auto categories = ref().read(inventoryCategoryControllerProvider.notifier());
@@ -191,8 +191,8 @@ class CategoriesPageState final : public kit::ui::ConsumerState<CategoriesPage> 
       };
     }
     return inventoryListPage(
-        context, text("ui52f2a87a419c"), {text("ui362ff66bf3e0"), "categories-add", std::move(onAdd)},
-        {text("ui820b7432e345"), [categories](const std::string& query) { categories->search(query); }},
+        context, text("categories"), {text("addCategory"), "categories-add", std::move(onAdd)},
+        {text("searchCategories"), [categories](const std::string& query) { categories->search(query); }},
         make<CategoriesTable>());
   }
 

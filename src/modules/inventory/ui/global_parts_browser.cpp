@@ -13,8 +13,8 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -42,7 +42,7 @@ bool globalPartMatchesBrowserSearch(const GlobalInventoryPart& part, const std::
 }
 
 WidgetPtr GlobalPartDetails::build(kit::ui::BuildContext& context) const {
-  const B5Strings strings = B5Strings::of(context);
+  const InventoryTexts strings = InventoryTexts::of(context);
   const material::ThemeData& theme = material::Theme::of(context);
   const std::string noData(strings.text("commonNoData"));
   auto line = [&strings](const char* key, const std::string& value) {
@@ -62,7 +62,7 @@ namespace {
 class GlobalPartsBrowserDialogState final : public kit::ui::ConsumerState<GlobalPartsBrowserDialog> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const InventoryTexts strings = InventoryTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const kit::AsyncValue<std::vector<GlobalInventoryPart>>& offered =
         ref().watch(activeGlobalInventoryPartsProvider);
@@ -70,7 +70,7 @@ class GlobalPartsBrowserDialogState final : public kit::ui::ConsumerState<Global
     auto inventory = ref().read(inventoryControllerProvider.notifier());
     WidgetPtr body;
     if (offered.hasError() && !offered.isLoading()) {
-      body = make<kit::ui::Text>(text("uicd34b06d3662"));
+      body = make<kit::ui::Text>(text("globalPartsCatalogCould"));
     } else if (!offered.hasValue()) {
       body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
     } else {
@@ -81,7 +81,7 @@ class GlobalPartsBrowserDialogState final : public kit::ui::ConsumerState<Global
         entries.push_back(entry(context, part, inventory->localPartForGlobalPart(part.id)));
       }
       if (entries.empty()) {
-        body = make<kit::ui::Text>(text("ui120d792e8c01"));
+        body = make<kit::ui::Text>(text("noMatchingParts"));
       } else {
         body = make<kit::ui::ConstrainedBox>(
             kit::ui::BoxConstraints{0, kit::ui::kInfinity, 0, 460},
@@ -92,10 +92,10 @@ class GlobalPartsBrowserDialogState final : public kit::ui::ConsumerState<Global
       }
     }
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
-        .title = text("uib482efe33f9f"),
+        .title = text("globalPartsCatalog"),
         .content = make<kit::ui::Column>(
             WidgetList{make<controls::AppTextField>(controls::AppTextFieldOptions{
-                           .label = text("uicc2ec4427b05"),
+                           .label = text("searchNameNumberManufacturerLabel"),
                            .prefixIcon = "search",
                            .onChanged =
                                [this](const std::string& value) {
@@ -118,12 +118,12 @@ class GlobalPartsBrowserDialogState final : public kit::ui::ConsumerState<Global
  private:
   WidgetPtr entry(kit::ui::BuildContext& context, const GlobalInventoryPart& part,
                   std::optional<Part> local) {
-    const B5Strings strings = B5Strings::of(context);
+    const InventoryTexts strings = InventoryTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     WidgetPtr action;
     if (!local) {
       action = make<controls::AppButton>(
-          text("ui1e4e8a5d4587"),
+          text("addMyInventory"),
           controls::AppButtonOptions{
               .onPressed =
                   [this, part] {
@@ -135,11 +135,11 @@ class GlobalPartsBrowserDialogState final : public kit::ui::ConsumerState<Global
     } else {
       action = make<kit::ui::Column>(
           WidgetList{
-              make<kit::ui::Text>(text("ui6137428753e1"),
+              make<kit::ui::Text>(text("partAlreadyYourInventoryLabel"),
                                   kit::ui::TextOptions{.align = kit::ui::TextAlign::end}),
               kit::ui::SizedBox::ofHeight(6),
               make<controls::AppButton>(
-                  text("uib1ace2ee5c02"),
+                  text("editPartLabel"),
                   controls::AppButtonOptions{
                       .onPressed =
                           [this, part, local] {

@@ -8,7 +8,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/state.h"
-#include "src/l10n/b5_strings.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -102,7 +102,7 @@ kit::Future<void> runInventoryFormSave(kit::ui::StateBase& form, std::function<k
     co_return;
   }
   showFailure(*context, failureText ? failureText(*context, failure)
-                                    : std::string(B5Strings::of(*context).failure(failure)));
+                                    : std::string(InventoryTexts::of(*context).failure(failure)));
   if (failed) failed();
 }
 
@@ -115,7 +115,7 @@ kit::Future<void> runInventoryDelete(kit::ui::StateBase* screen, InventoryDeleti
     const bool kept = co_await deletion.blocked(id);
     kit::ui::BuildContext* context = liveContextOf(shown.lock().get());
     if (context == nullptr) co_return;
-    const B5Strings strings = B5Strings::of(*context);
+    const InventoryTexts strings = InventoryTexts::of(*context);
     if (kept) {
       showFailure(*context, std::string(strings.text(deletion.blockedKey)));
       co_return;
@@ -132,7 +132,7 @@ kit::Future<void> runInventoryDelete(kit::ui::StateBase* screen, InventoryDeleti
   }
   if (!failure) co_return;
   if (kit::ui::BuildContext* context = liveContextOf(shown.lock().get())) {
-    showFailure(*context, std::string(B5Strings::of(*context).failure(failure)));
+    showFailure(*context, std::string(InventoryTexts::of(*context).failure(failure)));
   }
 }
 

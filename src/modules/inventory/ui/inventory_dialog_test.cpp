@@ -14,8 +14,8 @@
 #include "kit/ui/state.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/inventory/testing/inventory_fake_stores.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/ui/inventory_dialog.h"
 
 namespace talvaris::inventory {
@@ -69,7 +69,7 @@ class InventoryFlowScreen {
 };
 
 std::string enText(std::string_view key) {
-  return std::string(B5Strings("en").text(key));
+  return std::string(InventoryTexts("en").text(key));
 }
 
 // A failure sentence with its own translation.

@@ -10,9 +10,9 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
 #include "src/modules/inventory/testing/inventory_fake_stores.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/ui/catalog_parts_page.h"
 #include "src/modules/inventory/ui/categories_page.h"
 #include "src/modules/inventory/ui/inventory_page.h"
@@ -126,7 +126,7 @@ TEST_F(InventoryScreens, AFailedCategoryDeleteShowsItsTextInASnackBar) {
   tester_->pumpAndSettle();
   ASSERT_TRUE(tester_->tap(find::text("Delete")));
   tester_->pumpAndSettle();
-  EXPECT_TRUE(shows(std::string(B5Strings("en").text("operationUnconfirmed"))));
+  EXPECT_TRUE(shows(std::string(InventoryTexts("en").text("operationUnconfirmed"))));
   EXPECT_TRUE(shows("Zawory"));
 }
 
@@ -137,11 +137,11 @@ TEST_F(InventoryScreens, DeletingAPartAsksOnlyWhenItHasNoStockHistory) {
   show();
   ASSERT_TRUE(tester_->tap(find::semanticsId("part-delete-p-2")));
   tester_->pumpAndSettle();
-  EXPECT_TRUE(shows(std::string(B5Strings("en").text("partsTableHistoryBlocksDelete"))));
-  EXPECT_FALSE(shows(std::string(B5Strings("en").text("partsTableDeleteTitle"))));
+  EXPECT_TRUE(shows(std::string(InventoryTexts("en").text("partsTableHistoryBlocksDelete"))));
+  EXPECT_FALSE(shows(std::string(InventoryTexts("en").text("partsTableDeleteTitle"))));
   ASSERT_TRUE(tester_->tap(find::semanticsId("part-delete-p-3")));
   tester_->pumpAndSettle();
-  EXPECT_TRUE(shows(std::string(B5Strings("en").text("partsTableDeleteTitle"))));
+  EXPECT_TRUE(shows(std::string(InventoryTexts("en").text("partsTableDeleteTitle"))));
 }
 
 // The part form and both delete questions close by themselves when the organization context changes
@@ -153,12 +153,12 @@ TEST(InventoryDialogGuard, AContextChangeClosesTheOpenDialogUnanswered) {
     const char* opener;  // semantics id of the button that opens the dialog
     std::string shownText;
   };
-  const B5Strings en("en");
+  const InventoryTexts en("en");
   const std::vector<Case> cases = {
       {"part form", "", "part-edit-p-1", ""},
       {"part delete question", "", "part-delete-p-3", std::string(en.text("partsTableDeleteTitle"))},
       {"category delete question", "Kategorie", "category-delete-k-1",
-       std::string(en.text("uib0404e746208"))},
+       std::string(en.text("deleteCategory"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,10 +322,10 @@ TEST(InventoryFailureTexts, SelectionRules) {
   struct Case {
     const char* name;
     std::exception_ptr failure;
-    std::string partSaveText;     // B5Strings::failure, English
+    std::string partSaveText;     // InventoryTexts::failure, English
     const char* supplierSaveKey;  // the supplier form's key
   };
-  const B5Strings en("en");
+  const InventoryTexts en("en");
   const std::vector<Case> cases = {
       {"known part sentence",
        std::make_exception_ptr(kit::StateError("Ta część jest już w Twoim magazynie.")),

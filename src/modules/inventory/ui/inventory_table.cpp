@@ -15,7 +15,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
@@ -135,7 +135,7 @@ WidgetPtr InventoryLoadFailure::build(kit::ui::BuildContext& context) const {
                                    .mainAxisSize = kit::ui::MainAxisSize::min})))));
 }
 
-WidgetPtr inventoryRowActions(kit::ui::BuildContext& row, const B5Strings& strings,
+WidgetPtr inventoryRowActions(kit::ui::BuildContext& row, const InventoryTexts& strings,
                               InventoryRowActions actions) {
   const material::ThemeData& theme = material::Theme::of(row);
   return make<kit::ui::Row>(

@@ -17,7 +17,7 @@
 #include "kit/ui/widget.h"
 
 namespace talvaris {
-class B5Strings;
+class InventoryTexts;
 }  // namespace talvaris
 
 namespace talvaris::inventory {
@@ -73,7 +73,7 @@ struct InventoryRowActions {
   std::function<void()> onEdit;
   std::function<void()> onDelete;
 };
-kit::ui::WidgetPtr inventoryRowActions(kit::ui::BuildContext& row, const B5Strings& strings,
+kit::ui::WidgetPtr inventoryRowActions(kit::ui::BuildContext& row, const InventoryTexts& strings,
                                        InventoryRowActions actions);
 
 // A list tab with an add button: the title and the button (none without `onAdd`) on one line, the

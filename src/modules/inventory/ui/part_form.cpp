@@ -20,10 +20,10 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
 #include "src/modules/inventory/logic/inventory_category_controller.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/ui/global_parts_browser.h"
 #include "src/modules/inventory/ui/inventory_dialog.h"
 #include "src/shared/controls/app_button.h"
@@ -133,7 +133,7 @@ WidgetPtr QuantityChange::build(kit::ui::BuildContext& context) const {
   kit::ui::TextStyle style = theme.textTheme.bodyMedium;
   style.fontWeight = 700;
   style.color = change > 0 ? theme.colorScheme.primary : theme.colorScheme.error;
-  return make<kit::ui::Text>(quantityChangeText(change, B5Strings::of(context).languageCode()),
+  return make<kit::ui::Text>(quantityChangeText(change, InventoryTexts::of(context).languageCode()),
                              kit::ui::TextOptions{.style = style});
 }
 
@@ -144,22 +144,22 @@ namespace {
 class PartSourceDialogState final : public kit::ui::State<PartSourceDialog> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const InventoryTexts strings = InventoryTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
-        .title = text("ui80c11f20a700"),
+        .title = text("addPartMyInventory"),
         .content = make<kit::ui::Column>(
             WidgetList{
-                make<kit::ui::Text>(text("uid00a981a098b")), kit::ui::SizedBox::ofHeight(16),
+                make<kit::ui::Text>(text("selectPartSharedCatalog")), kit::ui::SizedBox::ofHeight(16),
                 make<controls::AppButton>(
-                    text("ui1fe8a14b1ff5"),
+                    text("addPartsCatalog"),
                     controls::AppButtonOptions{.onPressed = [this] { browse(); },
                                                .icon = "search",
                                                .expand = true,
                                                .semanticsIdentifier = "part-source-catalog"}),
                 kit::ui::SizedBox::ofHeight(12),
                 make<controls::AppButton>(
-                    text("ui1f70c78f6ac0"),
+                    text("addCustomPartMyCompany"),
                     controls::AppButtonOptions{
                         .onPressed =
                             [this] { material::Navigator::of(this->context()).pop(PartCreationSource{}); },
@@ -253,8 +253,8 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
-    const B4Strings b4 = B4Strings::of(context);
+    const InventoryTexts strings = InventoryTexts::of(context);
+    const InventoryTexts b4 = InventoryTexts::ofScope(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     (void)ref().watch(inventoryCategoryControllerProvider);
     (void)ref().watch(supplierControllerProvider);
@@ -287,9 +287,7 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
         field("part-form-manufacturer", manufacturer_, text("partsTableManufacturer"),
               {.validator = validator(partRequiredRule), .readOnly = catalogue}),
         field("part-form-unit", unit_, std::string(b4.text("adminInventoryUnit")),
-              {.hint = text("uib2393247767f"),
-               .validator = validator(partRequiredRule),
-               .readOnly = catalogue}),
+              {.hint = text("eGPcsMKg"), .validator = validator(partRequiredRule), .readOnly = catalogue}),
     };
     const std::optional<std::string> effectiveCategory = listedId(category_.selected, categories);
     const std::optional<std::string> effectiveSupplier = listedId(supplier_.selected, suppliers);
@@ -297,7 +295,7 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
       std::optional<std::string> categoryText =
           widget().part ? widget().part->catalogCategorySnapshot
                         : (widget().globalPart ? widget().globalPart->category : std::nullopt);
-      basic.push_back(readOnlyCatalogValue(context, text("uie7d4b9de0413"),
+      basic.push_back(readOnlyCatalogValue(context, text("catalogCategory"),
                                            categoryText.value_or("Brak danych"),
                                            "part-form-catalog-category"));
       std::string supplierName = "Brak dostawcy";
@@ -308,9 +306,9 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
         }
       }
       basic.push_back(
-          readOnlyCatalogValue(context, text("ui88d01a7be97e"), supplierName, "part-form-catalog-supplier"));
+          readOnlyCatalogValue(context, text("catalogSupplier"), supplierName, "part-form-catalog-supplier"));
     } else {
-      std::vector<material::DropdownMenuItem<std::string>> categoryItems{{"", text("ui436aaf3e16a7")}};
+      std::vector<material::DropdownMenuItem<std::string>> categoryItems{{"", text("noCategory")}};
       for (const InventoryCategory& category : categories)
         categoryItems.push_back({category.id, category.name});
       basic.push_back(kit::ui::keyed<controls::AppDropdown<std::string>>(
@@ -352,17 +350,17 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
     kit::ui::TextStyle note = theme.textTheme.bodySmall;
     note.color = theme.colorScheme.onSurfaceVariant;
     WidgetPtr stock =
-        formColumn({field("part-form-current-stock", currentStock_, text("uic77bfe3921fa"),
+        formColumn({field("part-form-current-stock", currentStock_, text("currentStock"),
                           {.validator = validator(partNonNegativeIntegerRule),
                            .keyboardType = kit::ui::TextInputType::number,
                            .readOnly = true}),
-                    make<kit::ui::Text>(text("ui9838c2028783"), kit::ui::TextOptions{.style = note}),
-                    field("part-form-minimum-stock", minimumStock_, text("ui598c6e859a06"),
+                    make<kit::ui::Text>(text("stockUpdatedConfirmed"), kit::ui::TextOptions{.style = note}),
+                    field("part-form-minimum-stock", minimumStock_, text("minimumStock"),
                           {.validator = validator(partNonNegativeIntegerRule),
                            .keyboardType = kit::ui::TextInputType::number})},
                    12);
     WidgetPtr prices =
-        formColumn({field("part-form-purchase-price", purchasePrice_, text("uia52a3550f237"),
+        formColumn({field("part-form-purchase-price", purchasePrice_, text("purchasePrice"),
                           {.validator = validator(partNonNegativePriceRule),
                            .keyboardType = kit::ui::TextInputType::decimal}),
                     field("part-form-selling-price", sellingPrice_, text("partsTableSellingPrice"),
@@ -370,23 +368,22 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
                            .keyboardType = kit::ui::TextInputType::decimal})},
                    12);
     WidgetPtr additional =
-        formColumn({field("part-form-storage-location", storageLocation_, text("ui243efc6b73e5"), {}),
-                    field("part-form-barcode", barcode_, text("uib88d09957d0e"), {}),
-                    field("part-form-qr-code", qrCode_, text("ui5ec16532b0ba"), {}),
+        formColumn({field("part-form-storage-location", storageLocation_, text("storageLocation"), {}),
+                    field("part-form-barcode", barcode_, text("barcode"), {}),
+                    field("part-form-qr-code", qrCode_, text("qrCode"), {}),
                     field("part-form-description", description_, text("srFormDescription"), {.maxLines = 3})},
                    12);
     WidgetPtr content = make<material::Form>(
-        formColumn(
-            {make<controls::AppSection>(
-                 controls::AppSectionOptions{.title = text("ui3ce7d792d77d"), .icon = "info"},
-                 formColumn(std::move(basic), 12)),
-             make<controls::AppSection>(
-                 controls::AppSectionOptions{.title = text("uiba7101ef53e7"), .icon = "warehouse"}, stock),
-             make<controls::AppSection>(
-                 controls::AppSectionOptions{.title = text("ui1e43ebdf78e6"), .icon = "sell"}, prices),
-             make<controls::AppSection>(controls::AppSectionOptions{.title = text("stockMovementAdditional")},
-                                        additional)},
-            16),
+        formColumn({make<controls::AppSection>(
+                        controls::AppSectionOptions{.title = text("basicInformation"), .icon = "info"},
+                        formColumn(std::move(basic), 12)),
+                    make<controls::AppSection>(
+                        controls::AppSectionOptions{.title = text("stockLevel"), .icon = "warehouse"}, stock),
+                    make<controls::AppSection>(
+                        controls::AppSectionOptions{.title = text("prices"), .icon = "sell"}, prices),
+                    make<controls::AppSection>(
+                        controls::AppSectionOptions{.title = text("stockMovementAdditional")}, additional)},
+                   16),
         material::FormOptions{.controller = form_});
 
     std::function<void()> onCancel;
@@ -396,7 +393,7 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
       onSave = [this] { save(); };
     }
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
-        .title = text(widget().part ? "ui84f713e28822" : "partsPageAdd"),
+        .title = text(widget().part ? "editPart" : "partsPageAdd"),
         .content = std::move(content),
         .actions = inventoryFormActions(text("cancel"), onCancel, text("customerSave"), onSave, "part-form"),
         .icon = "inventory_2",

@@ -31,7 +31,7 @@ struct PartCreationSource {
   std::optional<Part> localPart;
 };
 
-// The form's rules: the Polish sentence of a refused entry (B5Strings keys), none when it passes.
+// The form's rules: the Polish sentence of a refused entry (InventoryTexts keys), none when it passes.
 std::optional<std::string> partRequiredRule(const std::string& text);
 std::optional<std::string> partNonNegativeIntegerRule(const std::string& text);
 std::optional<std::string> partNonNegativePriceRule(const std::string& text);

@@ -12,11 +12,11 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/inventory_permissions.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/modules/inventory/ui/inventory_dialog.h"
 #include "src/modules/inventory/ui/inventory_table.h"
@@ -82,7 +82,7 @@ class PartsTableState final : public kit::ui::ConsumerState<PartsTable> {
 
 WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   kit::ui::WidgetRef& ref = this->ref();
-  const B5Strings strings = B5Strings::of(context);
+  const InventoryTexts strings = InventoryTexts::of(context);
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
   const kit::ListLoad<Part> state = ref.watch(inventoryControllerProvider);
   (void)ref.watch(inventoryCategoryControllerProvider);
@@ -195,7 +195,7 @@ kit::Future<void> addPartFlow(kit::WeakRef<PartsInventoryPageState> page,
 
 WidgetPtr PartsInventoryPageState::build(kit::ui::BuildContext& context) {
   kit::ui::WidgetRef& ref = this->ref();
-  const B5Strings strings = B5Strings::of(context);
+  const InventoryTexts strings = InventoryTexts::of(context);
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
   const bool canManage = ref.watch(inventoryCanManageProvider);
   auto inventory = ref.read(inventoryControllerProvider.notifier());

@@ -9,10 +9,10 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/stock_movement_controller.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/modules/inventory/ui/inventory_table.h"
 #include "src/modules/inventory/ui/part_form.h"
@@ -25,7 +25,7 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
 WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const B5Strings strings = B5Strings::of(context);
+  const InventoryTexts strings = InventoryTexts::of(context);
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
   const kit::ListLoad<StockMovement> state = ref.watch(stockMovementControllerProvider);
   (void)ref.watch(inventoryControllerProvider);
@@ -80,7 +80,7 @@ WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::Wi
 }
 
 WidgetPtr StockMovementsPage::build(kit::ui::BuildContext& context) const {
-  const B5Strings strings = B5Strings::of(context);
+  const InventoryTexts strings = InventoryTexts::of(context);
   const material::ThemeData& theme = material::Theme::of(context);
   kit::ui::TextStyle help = theme.textTheme.bodyMedium;
   help.color = theme.colorScheme.onSurfaceVariant;

@@ -11,7 +11,7 @@
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/text_editing.h"
-#include "src/l10n/b4_strings.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/ui/inventory_dialog.h"
 #include "src/modules/inventory/ui/suppliers_page.h"
 #include "src/shared/address/postal_address_draft.h"
@@ -84,8 +84,8 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
   void dispose() override { address_->dispose(); }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B4Strings b4 = B4Strings::of(context);
-    auto text = [&b4](std::string_view key) { return std::string(b4.text(key)); };
+    const InventoryTexts b4 = InventoryTexts::ofScope(context);
+    auto text = [&b4](std::string_view key) { return std::string(b4.textOrKey(key)); };
     auto field = [this](const char* key, std::shared_ptr<kit::ui::TextEditingController> controller,
                         std::string label, controls::AppTextFieldOptions options) {
       options.controller = std::move(controller);
@@ -104,7 +104,7 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
          field("supplier-form-nip", nip_, text("adminOrgTaxNumber"), {}),
          field("supplier-form-contact", contactPerson_, text("inventorySupplierContactPerson"), {})});
     WidgetPtr contact = supplierFormColumn(
-        {field("supplier-form-email", email_, text("E-mail"),
+        {field("supplier-form-email", email_, text("email"),
                {.keyboardType = kit::ui::TextInputType::emailAddress}),
          field("supplier-form-phone", phone_, text("adminOrgPhone"),
                {.keyboardType = kit::ui::TextInputType::phone}),
@@ -137,7 +137,7 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                      .mainAxisSize = kit::ui::MainAxisSize::min}),
             material::FormOptions{.controller = form_}),
-        .actions = inventoryFormActions(text("Anuluj"), onCancel, text("Zapisz"), onSave, "supplier-form"),
+        .actions = inventoryFormActions(text("cancel"), onCancel, text("saveLabel"), onSave, "supplier-form"),
         .icon = "local_shipping",
         .maxWidth = 620});
   }
@@ -157,7 +157,7 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
         *this, [onSave = widget().onSave, supplier = std::move(supplier)] { return onSave(supplier); },
         [this] { setState([this] { saving_ = false; }); },
         [](kit::ui::BuildContext& context, const std::exception_ptr& failure) {
-          return std::string(B4Strings::of(context).text(supplierSaveFailureKey(failure)));
+          return std::string(InventoryTexts::ofScope(context).textOrKey(supplierSaveFailureKey(failure)));
         });
   }
 

@@ -9,9 +9,9 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
 #include "src/modules/inventory/logic/supplier_controller.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/modules/inventory/ui/inventory_table.h"
 #include "src/shared/controls/app_fields.h"
@@ -41,8 +41,8 @@ const char* supplierSaveFailureKey(const std::exception_ptr& failure) {
 }
 
 WidgetPtr SuppliersTable::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const B5Strings strings = B5Strings::of(context);
-  const B4Strings b4 = B4Strings::of(context);
+  const InventoryTexts strings = InventoryTexts::of(context);
+  const InventoryTexts b4 = InventoryTexts::ofScope(context);
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
   const kit::ListLoad<Supplier> state = ref.watch(supplierControllerProvider);
   auto suppliers = ref.read(supplierControllerProvider.notifier());
@@ -51,17 +51,17 @@ WidgetPtr SuppliersTable::build(kit::ui::BuildContext& context, kit::ui::WidgetR
         context, state.phase, InventoryStrings::of(context).suppliersLoadFailure(),
         [suppliers] { kit::spawn(suppliers->loadSuppliers()); }, "suppliers-load-failure");
   }
-  if (state.items().empty()) return make<InventoryListNotice>(text("uic4e4d5eefaf7"));
+  if (state.items().empty()) return make<InventoryListNotice>(text("noSuppliers"));
   auto rows = state.rows;
   const ShowSupplierParts show = onShowParts;
-  const std::string viewParts = text("ui50ac3e9726d0");
+  const std::string viewParts = text("viewParts");
   return make<InventoryTable>(InventoryTableOptions{
       .columns = {{text("partsTableSupplier"), 220},
                   {"NIP", 120},
                   {text("contactName"), 160},
                   {std::string(b4.text("adminOrgPhone")), 140},
-                  {std::string(b4.text("E-mail")), 180},
-                  {text("ui8526fcb1eedf"), 140}},
+                  {std::string(b4.text("email")), 180},
+                  {text("parts"), 140}},
       .rowCount = static_cast<int>(rows->size()),
       .cells =
           [rows, show, viewParts](kit::ui::BuildContext&, int index) {
@@ -85,8 +85,8 @@ WidgetPtr SuppliersTable::build(kit::ui::BuildContext& context, kit::ui::WidgetR
 }
 
 WidgetPtr SuppliersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const B5Strings strings = B5Strings::of(context);
-  const B4Strings b4 = B4Strings::of(context);
+  const InventoryTexts strings = InventoryTexts::of(context);
+  const InventoryTexts b4 = InventoryTexts::ofScope(context);
   const material::ThemeData& theme = material::Theme::of(context);
   kit::ui::TextStyle note = theme.textTheme.bodyMedium;
   note.color = theme.colorScheme.onSurfaceVariant;
@@ -97,11 +97,11 @@ WidgetPtr SuppliersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
           WidgetList{
               inventoryTitle(context, std::string(b4.text("adminInventorySuppliers"))),
               kit::ui::SizedBox::ofHeight(8),
-              make<kit::ui::Text>(std::string(strings.text("ui84597681a662")),
+              make<kit::ui::Text>(std::string(strings.text("suppliersComeSharedTalvaris")),
                                   kit::ui::TextOptions{.style = note}),
               kit::ui::SizedBox::ofHeight(24),
               make<kit::ui::Align>(make<controls::AppSearchField>(
-                                       std::string(strings.text("uice0b684454cb")),
+                                       std::string(strings.text("searchSuppliers")),
                                        [suppliers](const std::string& query) { suppliers->search(query); }),
                                    kit::ui::Alignment::centerLeft()),
               kit::ui::SizedBox::ofHeight(24), make<kit::ui::Expanded>(make<SuppliersTable>(onShowParts))},

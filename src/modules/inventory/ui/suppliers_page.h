@@ -27,7 +27,7 @@ class SuppliersPage final : public kit::ui::ConsumerWidget {
   const ShowSupplierParts onShowParts;
 };
 
-// The B4Strings key a failed supplier save shows: "inventorySupplierDuplicate" when the failure's text
+// The InventoryTexts key a failed supplier save shows: "inventorySupplierDuplicate" when the failure's text
 // holds "duplicate" or "23505", else "inventorySupplierUnconfirmed" (a stale version included).
 const char* supplierSaveFailureKey(const std::exception_ptr& failure);
 

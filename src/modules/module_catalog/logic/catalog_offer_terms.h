@@ -13,7 +13,7 @@
 #include "kit/async/future.h"
 #include "kit/money/decimal.h"
 #include "kit/state/provider.h"
-#include "src/l10n/talvaris_catalog_strings.h"
+#include "src/commerce/texts/talvaris_catalog_strings.h"
 
 namespace talvaris::module_catalog {
 

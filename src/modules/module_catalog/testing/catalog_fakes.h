@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "src/commerce/talvaris_catalog_rules.h"
-#include "src/l10n/module_display_names.h"
 #include "src/platform/platform_context.h"
+#include "src/platform/texts/module_display_names.h"
 
 namespace talvaris::module_catalog::testing {
 

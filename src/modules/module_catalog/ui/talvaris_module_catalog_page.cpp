@@ -21,12 +21,12 @@
 #include "src/commerce/talvaris_catalog_access_providers.h"
 #include "src/core/app_settings_providers.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
 #include "src/modules/module_catalog/logic/catalog_offer_terms.h"
 #include "src/modules/module_catalog/logic/catalog_problem_search.h"
 #include "src/modules/module_catalog/logic/talvaris_catalog_providers.h"
+#include "src/modules/module_catalog/texts/module_catalog_keyed_texts.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/shared_navigation.h"
 
@@ -144,7 +144,7 @@ class CommercialTermsBlock final : public kit::ui::StatelessWidget {
 
   WidgetPtr build(BuildContext& context) const override {
     const TalvarisCatalogStrings strings = TalvarisCatalogStrings::of(context);
-    const B5Strings b5 = B5Strings::of(context);
+    const ModuleCatalogTexts b5 = ModuleCatalogTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     const kit::ui::TextStyle body = theme.textTheme.bodyMedium;
     const CommercialModuleDefinition& d = definition;
@@ -325,14 +325,14 @@ class CatalogOfferViewState final : public kit::ui::ConsumerState<CatalogOfferVi
     WidgetPtr clear;
     if (searching) {
       clear = make<material::IconButton>(
-          "close",
-          material::IconButtonOptions{.onPressed =
-                                          [this] {
-                                            controller_->clear();
-                                            setState([this] { query_.clear(); });
-                                          },
-                                      .tooltip = text(B5Strings::of(context).text("commonDialogDelete")),
-                                      .semanticsIdentifier = "module-catalog-problem-search-clear"});
+          "close", material::IconButtonOptions{
+                       .onPressed =
+                           [this] {
+                             controller_->clear();
+                             setState([this] { query_.clear(); });
+                           },
+                       .tooltip = text(ModuleCatalogTexts::of(context).text("commonDialogDelete")),
+                       .semanticsIdentifier = "module-catalog-problem-search-clear"});
     }
     WidgetPtr search = keyed<material::TextField>(
         kit::ui::Key("module-catalog-problem-search"),
@@ -473,7 +473,7 @@ WidgetPtr TalvarisModuleCatalogPage::build(BuildContext& context, WidgetRef& ref
         make<kit::ui::Align>(
             keyed<controls::AppButton>(
                 kit::ui::Key("catalog-manage-modules"),
-                text(B5Strings::of(context).text("manageOrganizationModules")),
+                text(ModuleCatalogTexts::of(context).text("manageOrganizationModules")),
                 controls::AppButtonOptions{
                     .onPressed = [container] { navigateTo(*container, "/settings?section=modules"); },
                     .icon = "tune",

@@ -12,11 +12,11 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/commerce/talvaris_catalog_access_providers.h"
 #include "src/core/app_settings_providers.h"
-#include "src/l10n/module_display_names.h"
 #include "src/modules/module_catalog/logic/catalog_offer_terms.h"
 #include "src/modules/module_catalog/logic/talvaris_catalog_providers.h"
 #include "src/modules/module_catalog/testing/catalog_fakes.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris::module_catalog {

@@ -31,4 +31,8 @@ std::string_view InvoiceStrings::text(std::string_view key) const {
   return entry->forLanguage(language_);
 }
 
+std::span<const TextTableEntry> invoiceTextTable() {
+  return kInvoiceTexts;
+}
+
 }  // namespace talvaris::personal_commerce

@@ -5,6 +5,10 @@
 //   talvaris::personal_commerce::InvoiceStrings("de").text("submit");   // "Rechnung anfragen"
 #pragma once
 
+#include "src/l10n/text_table.h"
+
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -27,5 +31,8 @@ class InvoiceStrings {
  private:
   std::string language_;
 };
+
+// The rows of invoice_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> invoiceTextTable();
 
 }  // namespace talvaris::personal_commerce

@@ -86,4 +86,20 @@ std::string_view ProjectShareStrings::text(std::string_view key) const {
   return pick(entryOf(kShareTexts, key));
 }
 
+std::span<const TextTableEntry> projectsTextTable() {
+  return kProjectsTexts;
+}
+
+std::span<const TextTableEntry> projectCategoryTextTable() {
+  return kCategoryTexts;
+}
+
+std::span<const TextTableEntry> projectShareTextTable() {
+  return kShareTexts;
+}
+
+std::span<const TextTableEntry> projectSpecialtyTextTable() {
+  return kSpecialtyTexts;
+}
+
 }  // namespace talvaris::projects

@@ -8,6 +8,8 @@
 //   filters." talvaris::projects::ProjectsStrings::of(context).status(ProjectStatus::onHold);   // "On hold"
 #pragma once
 
+#include <span>
+
 #include <string_view>
 
 #include "src/l10n/area_strings.h"
@@ -50,5 +52,17 @@ class ProjectShareStrings : public AreaStrings {
   static ProjectShareStrings of(kit::ui::BuildContext& context);
   std::string_view text(std::string_view key) const;
 };
+
+// The rows of projects_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> projectsTextTable();
+
+// The rows of project_category_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> projectCategoryTextTable();
+
+// The rows of project_share_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> projectShareTextTable();
+
+// The rows of project_specialty_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> projectSpecialtyTextTable();
 
 }  // namespace talvaris::projects

@@ -22,7 +22,6 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
-#include "src/l10n/numbering_strings.h"
 #include "src/modules/projects/logic/project_providers.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/texts/projects_strings.h"
@@ -34,6 +33,7 @@
 #include "src/modules/projects/ui/project_edit_dialog.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/numbering/entity_numbering_store.h"
+#include "src/numbering/texts/numbering_strings.h"
 #include "src/organizations/settings/entity_numbering_dialog.h"
 
 namespace talvaris::projects {

@@ -36,4 +36,8 @@ std::string RentalStrings::operator()(std::string_view key) const {
   return std::string(call(key));
 }
 
+std::span<const TextTableEntry> rentalsTextTable() {
+  return kRentalTexts;
+}
+
 }  // namespace talvaris::rentals

@@ -5,6 +5,8 @@
 //   strings("issued");   // "Wydany"
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -27,5 +29,8 @@ class RentalStrings : public AreaStrings {
   std::string operator()(std::string_view key) const;
   std::string_view call(std::string_view key) const;
 };
+
+// The rows of rentals_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> rentalsTextTable();
 
 }  // namespace talvaris::rentals

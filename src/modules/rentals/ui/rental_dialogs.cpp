@@ -29,9 +29,9 @@
 #include "kit/ui/text_editing.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/rentals/logic/rental_terms.h"
 #include "src/modules/rentals/texts/rental_strings.h"
+#include "src/modules/rentals/texts/rentals_keyed_texts.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
@@ -363,7 +363,7 @@ class RentalActionState final : public kit::ui::ConsumerState<RentalActionDialog
                                 std::erase_if(attached_, [&](const RentalOption& o) { return o.id == id; });
                               });
                             },
-                        .tooltip = std::string(B5Strings::of(context).text("commonDialogDelete"))}),
+                        .tooltip = std::string(RentalsTexts::of(context).text("commonDialogDelete"))}),
                 .dense = true}));
       }
       children.push_back(keyed<material::OutlinedButton>(

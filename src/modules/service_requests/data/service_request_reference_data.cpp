@@ -4,10 +4,10 @@
 #include <set>
 
 #include "kit/text/trim.h"
-#include "src/models/domain/device.h"
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/customers/model/customer.h"
 #include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"

@@ -7,10 +7,10 @@
 
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
-#include "src/models/domain/device.h"
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/customers/model/customer.h"
 #include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/service_requests/testing/service_request_test_support.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 

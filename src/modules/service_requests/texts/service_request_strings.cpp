@@ -43,4 +43,8 @@ ServiceRequestStrings ServiceRequestStrings::of(kit::ui::BuildContext& context) 
   return ServiceRequestStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> serviceRequestTextTable() {
+  return kServiceRequestTexts;
+}
+
 }  // namespace talvaris

@@ -1,8 +1,10 @@
 // ServiceRequestStrings: the labels of a service request's status and priority in the scope's language;
-// the service-request screens' other texts are B5Strings and B4Strings keys.
+// the service-request screens' other texts are ServiceRequestsTexts keys.
 //
 //   talvaris::ServiceRequestStrings::of(context).statusInProgress();   // "W realizacji"
 #pragma once
+
+#include <span>
 
 #include <string_view>
 
@@ -25,5 +27,8 @@ class ServiceRequestStrings : public AreaStrings {
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
+
+// The rows of service_request_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> serviceRequestTextTable();
 
 }  // namespace talvaris

@@ -14,14 +14,14 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b4_strings.h"
+
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/data/service_request_reference_data.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -228,46 +228,46 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
   }
 
   std::string customerLabel(const kit::AsyncValue<ServiceRequestFormReferenceData>& data,
-                            const std::optional<std::string>& id, const B5Strings& s) {
-    if (!id) return std::string(s.text("Nie przypisano"));
-    if (data.isLoading()) return std::string(s.text("Klient powiązany — ładowanie etykiety"));
+                            const std::optional<std::string>& id, const ServiceRequestsTexts& s) {
+    if (!id) return std::string(s.text("notAssigned"));
+    if (data.isLoading()) return std::string(s.text("linkedCustomerLoading"));
     const ServiceRequestFormReferenceData* value = data.hasError() ? nullptr : data.valueOrNull();
-    if (!value) return std::string(s.text("Klient powiązany — etykieta niedostępna"));
+    if (!value) return std::string(s.text("linkedCustomerLabelUnavailable"));
     switch (value->customersState()) {
       case RefState::loaded:
         for (const auto& o : value->customers())
           if (o.id == *id && !kit::text::trim(o.displayName).empty()) return o.displayName;
-        return std::string(s.text("Klient powiązany historycznie"));
+        return std::string(s.text("historicallyLinkedCustomer"));
       case RefState::notGranted:
-        return std::string(s.text("Klient powiązany — integracja Customers niedostępna"));
+        return std::string(s.text("linkedCustomerCustomers"));
       case RefState::failure:
         break;
     }
-    return std::string(s.text("Klient powiązany — etykieta niedostępna"));
+    return std::string(s.text("linkedCustomerLabelUnavailable"));
   }
 
   std::string deviceLabel(const kit::AsyncValue<ServiceRequestFormReferenceData>& data,
-                          const std::optional<std::string>& id, const B5Strings& s) {
-    if (!id) return std::string(s.text("Nie przypisano"));
-    if (data.isLoading()) return std::string(s.text("Urządzenie powiązane — ładowanie etykiety"));
+                          const std::optional<std::string>& id, const ServiceRequestsTexts& s) {
+    if (!id) return std::string(s.text("notAssigned"));
+    if (data.isLoading()) return std::string(s.text("linkedDeviceLoadingLabel"));
     const ServiceRequestFormReferenceData* value = data.hasError() ? nullptr : data.valueOrNull();
-    if (!value) return std::string(s.text("Urządzenie powiązane — etykieta niedostępna"));
+    if (!value) return std::string(s.text("linkedDeviceLabelUnavailable"));
     switch (value->devicesState()) {
       case RefState::loaded:
         for (const auto& o : value->devices())
           if (o.id == *id && !kit::text::trim(o.displayName).empty()) return o.displayName;
-        return std::string(s.text("Urządzenie powiązane historycznie"));
+        return std::string(s.text("historicallyLinkedDevice"));
       case RefState::notGranted:
-        return std::string(s.text("Urządzenie powiązane — integracja Devices niedostępna"));
+        return std::string(s.text("linkedDeviceDevicesIntegration"));
       case RefState::failure:
         break;
     }
-    return std::string(s.text("Urządzenie powiązane — etykieta niedostępna"));
+    return std::string(s.text("linkedDeviceLabelUnavailable"));
   }
 
   WidgetPtr body(kit::ui::BuildContext& context,
                  const kit::AsyncValue<ServiceRequestFormReferenceData>& data) {
-    B5Strings s = B5Strings::of(context);
+    ServiceRequestsTexts s = ServiceRequestsTexts::of(context);
     switch (state_) {
       case kit::LoadPhase::idle:
       case kit::LoadPhase::loading:
@@ -277,15 +277,16 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
         return kit::ui::keyed<kit::ui::Center>(
             "service-request-details-failure",
             make<kit::ui::Column>(
-                WidgetList{make<kit::ui::Text>(std::string(s.text("uia1818a7f5cad"))),
+                WidgetList{make<kit::ui::Text>(std::string(s.text("requestCouldNotLoaded"))),
                            kit::ui::SizedBox::ofHeight(12),
                            make<material::FilledTonalButton>(
                                std::string(s.text("dashboardRetry")),
                                material::ButtonOptions{.onPressed = [this] { kit::spawn(load(true)); }})},
                 kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
       case kit::LoadPhase::denied:
-        return kit::ui::keyed<kit::ui::Center>("service-request-details-not-found-or-denied",
-                                               make<kit::ui::Text>(std::string(s.text("ui694e9f9819ea"))));
+        return kit::ui::keyed<kit::ui::Center>(
+            "service-request-details-not-found-or-denied",
+            make<kit::ui::Text>(std::string(s.text("requestNotFoundYouDo"))));
       case kit::LoadPhase::ready:
       case kit::LoadPhase::empty:
         break;
@@ -302,15 +303,16 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
         row(std::string(s.text("srFormCustomer")), customerLabel(data, r.customerId, s)),
         row(std::string(s.text("customerAnalyticsDevice")), deviceLabel(data, r.deviceId, s)),
         row(std::string(s.text("srFormPriority")), serviceRequestPriorityLabel(r.priority, l10n)),
-        row(std::string(B4Strings::of(context).text("Status")), serviceRequestStatusLabel(r.status, l10n)),
-        row(std::string(s.text("ui83f07dc6e90d")), formats.dateTime(r.dueDate)),
-        row(std::string(s.text("ui83cf305b7746")), formats.dateTime(r.createdAt)),
-        row(std::string(s.text("uifa05f0086dff")), formats.dateTime(r.updatedAt)),
+        row(std::string(ServiceRequestsTexts::ofScope(context).text("status")),
+            serviceRequestStatusLabel(r.status, l10n)),
+        row(std::string(s.text("dueDate")), formats.dateTime(r.dueDate)),
+        row(std::string(s.text("created")), formats.dateTime(r.createdAt)),
+        row(std::string(s.text("updated")), formats.dateTime(r.updatedAt)),
     };
     return kit::ui::keyed<kit::ui::SingleChildScrollView>(
         "service-request-details-ready",
         make<shared::controls::SectionCard>(
-            std::string(s.text("ui48df39b59377")), "support_agent",
+            std::string(s.text("requestInformation")), "support_agent",
             make<kit::ui::Column>(
                 std::move(rows),
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch})));
@@ -327,7 +329,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
         ref().watch(serviceRequestFormReferenceDataProvider(widget().fingerprint));
     ref().watch(serviceRequestMutationCoordinatorProvider);
     const bool canManage = ref().watch(currentPersonCanPerformProvider(service_requests::kManageCapability));
-    B5Strings s = B5Strings::of(context);
+    ServiceRequestsTexts s = ServiceRequestsTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     kit::ui::TextStyle big = theme.textTheme.headlineSmall;
     big.fontWeight = 700;
@@ -335,7 +337,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
                           shared::controls::AppBackButtonOptions{.fallbackLocation = "/service-requests"}),
                       kit::ui::SizedBox::ofWidth(12),
                       make<kit::ui::Expanded>(make<kit::ui::Text>(
-                          request_ ? request_->title : std::string(s.text("ui34e6629cbb46")),
+                          request_ ? request_->title : std::string(s.text("requestDetails")),
                           kit::ui::TextOptions{.style = big, .maxLines = 1, .ellipsis = true}))};
     if (state_ == kit::LoadPhase::ready && canManage) {
       if (loadingReferenceData_) {

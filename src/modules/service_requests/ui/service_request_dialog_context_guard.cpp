@@ -9,7 +9,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
@@ -113,7 +113,7 @@ class ServiceRequestCancelConfirmDialogState final
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    B5Strings s = B5Strings::of(context);
+    ServiceRequestsTexts s = ServiceRequestsTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList body{
         make<kit::ui::Text>(fillPlaceholder(s.text("cancelRequestPrompt"), "title", widget().title))};
@@ -127,7 +127,7 @@ class ServiceRequestCancelConfirmDialogState final
     }
     kit::ui::BuildContext* ctx = &context;
     return make<shared::controls::AppDialog>(shared::controls::AppDialogOptions{
-        .title = std::string(s.text("ui64ffac522d95")),
+        .title = std::string(s.text("cancelServiceRequest")),
         .content = make<kit::ui::Column>(
             std::move(body), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                                                   .mainAxisSize = kit::ui::MainAxisSize::min}),
@@ -138,7 +138,7 @@ class ServiceRequestCancelConfirmDialogState final
                                                                        material::Navigator::of(*ctx).pop();
                                                                      })}),
                     kit::ui::keyed<material::FilledButton>(
-                        "service-request-cancel-confirm", std::string(s.text("uidba71b07f0ae")),
+                        "service-request-cancel-confirm", std::string(s.text("cancelServiceRequestLabel")),
                         material::ButtonOptions{
                             .onPressed = busy_ ? std::function<void()>()
                                                : std::function<void()>([this] { kit::spawn(confirm()); }),

@@ -42,7 +42,7 @@ class ServiceRequestDialogContextGuard final : public kit::ui::ConsumerStatefulW
 
 enum class ServiceRequestCancelResult { success, denied, conflict, blocked, unavailable };
 
-// The message key of a result (a B5Strings key); none for success.
+// The message key of a result (a ServiceRequestsTexts key); none for success.
 std::optional<std::string> serviceRequestCancelMessageKey(ServiceRequestCancelResult result);
 
 class ServiceRequestCancelConfirmDialog final : public kit::ui::StatefulWidget {

@@ -20,8 +20,8 @@
 #include "kit/ui/text_editing.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/controls/app_fields.h"
 
@@ -35,7 +35,7 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 using Mode = ServiceRequestFormMode;
 
-std::string formText(const B5Strings& s, std::string_view key) {
+std::string formText(const ServiceRequestsTexts& s, std::string_view key) {
   return std::string(s.text(key));
 }
 
@@ -164,7 +164,7 @@ class ServiceRequestFormDialogState final : public kit::ui::State<ServiceRequest
     });
   }
 
-  WidgetPtr historicalPanel(const B5Strings& s) {
+  WidgetPtr historicalPanel(const ServiceRequestsTexts& s) {
     const material::ThemeData& theme = material::Theme::of(context());
     kit::ui::TextStyle bold = theme.textTheme.bodyMedium;
     bold.fontWeight = 700;
@@ -192,7 +192,7 @@ class ServiceRequestFormDialogState final : public kit::ui::State<ServiceRequest
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start}));
   }
 
-  void assignmentFields(const B5Strings& s, WidgetList& children) {
+  void assignmentFields(const ServiceRequestsTexts& s, WidgetList& children) {
     auto gap = [&] { children.push_back(kit::ui::SizedBox::ofHeight(12)); };
     if (historical_) {
       children.push_back(historicalPanel(s));
@@ -279,7 +279,7 @@ class ServiceRequestFormDialogState final : public kit::ui::State<ServiceRequest
     gap();
   }
 
-  WidgetPtr formBody(const B5Strings& s) {
+  WidgetPtr formBody(const ServiceRequestsTexts& s) {
     WidgetList children;
     assignmentFields(s, children);
     const std::string required = formText(s, "srFormRequired");
@@ -369,7 +369,7 @@ class ServiceRequestFormDialogState final : public kit::ui::State<ServiceRequest
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    B5Strings s = B5Strings::of(context);
+    ServiceRequestsTexts s = ServiceRequestsTexts::of(context);
     kit::ui::BuildContext* ctx = &context;
     if (initialCustomerUnavailable_) {
       return make<shared::controls::AppDialog>(shared::controls::AppDialogOptions{

@@ -24,7 +24,7 @@ enum class ServiceRequestFormSubmitResult { success, invalid, denied, conflict, 
 
 std::string_view serviceRequestFormModeName(ServiceRequestFormMode mode);  // "internal", ...
 std::string_view serviceRequestFormModeLabelKey(ServiceRequestFormMode mode);
-// The B5Strings key shown for a failed save; none for success.
+// The ServiceRequestsTexts key shown for a failed save; none for success.
 std::optional<std::string_view> serviceRequestFormSubmitMessageKey(ServiceRequestFormSubmitResult result);
 ServiceRequestFormMode serviceRequestFormModeFor(ServiceRequestVariant variant);
 

@@ -12,12 +12,12 @@
 #include "kit/ui/text.h"
 #include "kit/ui/visibility.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -114,7 +114,7 @@ class CustomerGeneralRequestState final
            personCanPerformOrganizationCapability(service_requests::kManageCapability, granted, role);
   }
 
-  WidgetPtr smallDialog(const B5Strings& s, WidgetPtr content, bool withRetry) {
+  WidgetPtr smallDialog(const ServiceRequestsTexts& s, WidgetPtr content, bool withRetry) {
     kit::ui::BuildContext* ctx = &context();
     std::vector<WidgetPtr> actions{make<material::TextButton>(
         std::string(s.text("customerClose")),
@@ -135,7 +135,7 @@ class CustomerGeneralRequestState final
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     kit::ui::WidgetRef& r = ref();
-    const B5Strings s = B5Strings::of(context);
+    const ServiceRequestsTexts s = ServiceRequestsTexts::of(context);
     // Watched, so the coordinator stays alive while the dialog shows; the first one is kept.
     std::shared_ptr<ServiceRequestMutationCoordinator> coordinator =
         r.watch(serviceRequestMutationCoordinatorProvider);

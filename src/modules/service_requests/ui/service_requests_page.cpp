@@ -17,13 +17,13 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
 #include "src/modules/service_requests/data/service_request_reference_data.h"
 #include "src/modules/service_requests/logic/service_request_list_controller.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -291,8 +291,8 @@ class ServiceRequestsOrganizationViewState final
 
   WidgetPtr header(kit::ui::BuildContext& context, bool compact, bool canManage) {
     const material::ThemeData& theme = material::Theme::of(context);
-    B5Strings b5 = B5Strings::of(context);
-    const std::string title(B4Strings::of(context).text("Zgłoszenia serwisowe"));
+    ServiceRequestsTexts b5 = ServiceRequestsTexts::of(context);
+    const std::string title(ServiceRequestsTexts::ofScope(context).text("serviceRequests"));
     kit::ui::TextStyle big = theme.textTheme.headlineMedium;
     big.fontWeight = 700;
     auto onCreate = [this] { kit::spawn(openCreate()); };
@@ -318,16 +318,16 @@ class ServiceRequestsOrganizationViewState final
   WidgetPtr content(kit::ui::BuildContext& context, const ServiceRequestListState& list,
                     std::vector<ServiceRequestReadModel> shown, bool filterActive, bool canManage,
                     bool canCancel, const ServiceRequestFormReferenceData* data) {
-    B5Strings s = B5Strings::of(context);
+    ServiceRequestsTexts s = ServiceRequestsTexts::of(context);
     auto text = [&](std::string_view key) { return make<kit::ui::Text>(std::string(s.text(key))); };
     switch (list.phase) {
       case kit::LoadPhase::idle:
-        return centredItems({text("uia0d3992fac3c")}, "service-requests-idle");
+        return centredItems({text("selectActiveOrganization")}, "service-requests-idle");
       case kit::LoadPhase::loading:
         return centredItems({make<material::CircularProgressIndicator>()}, "service-requests-loading");
       case kit::LoadPhase::failure:
         return centredItems(
-            {text("ui12a2102fcaae"), kit::ui::SizedBox::ofHeight(12),
+            {text("requestsCouldNotLoaded"), kit::ui::SizedBox::ofHeight(12),
              make<material::FilledButton>(
                  std::string(s.text("dashboardRetry")),
                  material::ButtonOptions{
@@ -338,9 +338,9 @@ class ServiceRequestsOrganizationViewState final
                          }})},
             "service-requests-failure");
       case kit::LoadPhase::denied:
-        return centredItems({text("uie089d971e0b8")}, "service-requests-denied");
+        return centredItems({text("youDoNotHaveAccess")}, "service-requests-denied");
       case kit::LoadPhase::empty:
-        return centredItems({text("ui91840d5d6b25")}, "service-requests-empty");
+        return centredItems({text("noServiceRequests")}, "service-requests-empty");
       case kit::LoadPhase::ready:
         break;
     }
@@ -386,7 +386,7 @@ class ServiceRequestsOrganizationViewState final
         reference.hasError() || reference.isLoading() ? nullptr : reference.valueOrNull();
     std::vector<ServiceRequestReadModel> shown = filtered(list.items, data);
     const bool filterActive = !kit::text::trim(searchText_).empty() || audience_ != "all";
-    B5Strings s = B5Strings::of(context);
+    ServiceRequestsTexts s = ServiceRequestsTexts::of(context);
     const bool compact = kit::ui::MediaQuery::of(context).size.width < 600;
     std::vector<material::ButtonSegment<std::string>> segments;
     for (auto [value, key] : {std::pair<const char*, const char*>{"all", "serviceHubAll"},
@@ -405,7 +405,7 @@ class ServiceRequestsOrganizationViewState final
                 }}),
         kit::ui::ScrollOptions{.axis = kit::ui::Axis::horizontal});
     WidgetPtr search = kit::ui::keyed<shared::controls::AppSearchField>(
-        "service-requests-search", std::string(s.text("uia8d941d24060")),
+        "service-requests-search", std::string(s.text("searchRequests")),
         [this](const std::string& text) { setState([this, text] { searchText_ = text; }); });
     WidgetList column{header(context, compact, canManage), kit::ui::SizedBox::ofHeight(16)};
     if (isLoadingReferenceData_) {
@@ -456,10 +456,10 @@ std::string serviceRequestAudienceOf(const ServiceRequestReadModel& request) {
 }
 
 WidgetPtr ServiceRequestTable::build(kit::ui::BuildContext& context) const {
-  B5Strings s = B5Strings::of(context);
-  B4Strings b4 = B4Strings::of(context);
+  ServiceRequestsTexts s = ServiceRequestsTexts::of(context);
+  ServiceRequestsTexts b4 = ServiceRequestsTexts::ofScope(context);
   if (requests.empty())
-    return make<kit::ui::Center>(make<kit::ui::Text>(std::string(s.text("ui91840d5d6b25"))));
+    return make<kit::ui::Center>(make<kit::ui::Text>(std::string(s.text("noServiceRequests"))));
   const AppLocalizations& l10n = AppLocalizations::of(context);
   const material::ThemeData& theme = material::Theme::of(context);
   auto t = [&](std::string_view key) { return std::string(s.text(key)); };
@@ -469,20 +469,20 @@ WidgetPtr ServiceRequestTable::build(kit::ui::BuildContext& context) const {
     std::string device;
     switch (r.variant()) {
       case ServiceRequestVariant::internal:
-        customer = t("Wewnętrzne");
-        device = t("Bez urządzenia");
+        customer = t("internal");
+        device = t("noDevice");
         break;
       case ServiceRequestVariant::companyDevice:
-        customer = t("Firma");
-        device = resolvedLabel(callbacks.deviceLabel, *r.deviceId, t("ui3905f470dc4d"));
+        customer = t("company");
+        device = resolvedLabel(callbacks.deviceLabel, *r.deviceId, t("companyDeviceLabelUnavailable"));
         break;
       case ServiceRequestVariant::customerGeneral:
-        customer = resolvedLabel(callbacks.customerLabel, *r.customerId, t("ui82dc8b6374e6"));
-        device = t("Bez urządzenia");
+        customer = resolvedLabel(callbacks.customerLabel, *r.customerId, t("customerLabelUnavailable"));
+        device = t("noDevice");
         break;
       case ServiceRequestVariant::customerDevice:
-        customer = resolvedLabel(callbacks.customerLabel, *r.customerId, t("ui82dc8b6374e6"));
-        device = resolvedLabel(callbacks.deviceLabel, *r.deviceId, t("uib1f39c8ca397"));
+        customer = resolvedLabel(callbacks.customerLabel, *r.customerId, t("customerLabelUnavailable"));
+        device = resolvedLabel(callbacks.deviceLabel, *r.deviceId, t("customerDeviceLabelUnavailable"));
         break;
     }
     WidgetList actions{kit::ui::keyed<material::IconButton>(
@@ -498,7 +498,7 @@ WidgetPtr ServiceRequestTable::build(kit::ui::BuildContext& context) const {
     if (callbacks.cancel) {
       const bool open =
           r.status != ServiceRequestStatus::completed && r.status != ServiceRequestStatus::cancelled;
-      material::IconButtonOptions options{.tooltip = t("uidba71b07f0ae")};
+      material::IconButtonOptions options{.tooltip = t("cancelServiceRequestLabel")};
       if (open) {
         options.onPressed = [cancel = callbacks.cancel, r] { cancel(r); };
         options.color = theme.colorScheme.error;
@@ -522,7 +522,7 @@ WidgetPtr ServiceRequestTable::build(kit::ui::BuildContext& context) const {
                                                              {.label = t("srFormCustomer")},
                                                              {.label = t("customerAnalyticsDevice")},
                                                              {.label = t("srFormPriority")},
-                                                             {.label = std::string(b4.text("Status"))},
+                                                             {.label = std::string(b4.text("status"))},
                                                              {.label = t("customerActions")}},
                                                  .rows = std::move(rows),
                                                  .showCheckboxColumn = false,
@@ -543,7 +543,7 @@ WidgetPtr ServiceRequestsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
                                                                fingerprint->membershipRole, keys)) {
     return kit::ui::keyed<kit::ui::Center>(
         "service-requests-access-denied",
-        make<kit::ui::Text>(std::string(B5Strings::of(context).text("uie089d971e0b8"))));
+        make<kit::ui::Text>(std::string(ServiceRequestsTexts::of(context).text("youDoNotHaveAccess"))));
   }
   const std::string key = fingerprint->identityId.value() + "|" + fingerprint->organizationId.value() + "|" +
                           fingerprint->membershipRole + "|" +

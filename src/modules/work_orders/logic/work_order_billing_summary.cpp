@@ -7,17 +7,17 @@
 #include "kit/intl/money_format.h"
 #include "kit/intl/number_format.h"
 #include "kit/money/money.h"
-#include "src/l10n/b5_strings.h"
-#include "src/models/domain/device.h"
 #include "src/modules/customers/data/customer_repository.h"
 #include "src/modules/customers/model/customer.h"
+#include "src/modules/devices/data/device_repository.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/navigation/talvaris_navigation.h"
-#include "src/repositories/device_repository.h"
 
 namespace talvaris {
 
@@ -98,7 +98,7 @@ std::string workOrderBillingMoney(const std::string& language, const kit::Decima
 }
 
 std::string workOrderBillingMinutes(const std::string& language, std::int64_t minutes) {
-  const B5Strings strings(language);
+  const WorkOrdersTexts strings(language);
   auto number = [&](std::int64_t value) { return kit::intl::formatInteger(value, language); };
   if (minutes < 60) return fillPlaceholder(strings.text("woBillingMinutes"), "minutes", number(minutes));
   const std::string text =

@@ -12,6 +12,8 @@
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/customers/data/customer_repository.h"
+#include "src/modules/devices/data/device_repository.h"
+#include "src/modules/devices/data/device_repository_provider.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
 #include "src/modules/work_orders/data/work_order_repository_providers.h"
@@ -20,8 +22,6 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/repositories/device_repository.h"
-#include "src/repositories/shared_repository_providers.h"
 
 namespace talvaris {
 

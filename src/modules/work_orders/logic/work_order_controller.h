@@ -9,8 +9,8 @@
 //   co_await orders->updateStatus(talvaris::WorkOrderStatus::inProgress, "w-1");
 //   orders->search("pompa");
 //
-// Failures are kit::StateError with one Polish sentence (a B5Strings key; B5Strings::failure shows it),
-// the stale-context error, or the backend's refusal unchanged.
+// Failures are kit::StateError with one Polish sentence (a WorkOrdersTexts key; WorkOrdersTexts::failure
+// shows it), the stale-context error, or the backend's refusal unchanged.
 #pragma once
 
 #include <cstdint>

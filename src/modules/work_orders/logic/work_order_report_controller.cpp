@@ -10,9 +10,11 @@
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
-#include "src/models/domain/device.h"
 #include "src/modules/customers/data/customer_repository.h"
 #include "src/modules/customers/model/customer.h"
+#include "src/modules/devices/data/device_repository.h"
+#include "src/modules/devices/data/device_repository_provider.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
 #include "src/modules/work_orders/data/work_order_repository_providers.h"
@@ -23,8 +25,6 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/dashboard_module_data_revision.h"
-#include "src/repositories/device_repository.h"
-#include "src/repositories/shared_repository_providers.h"
 
 namespace talvaris {
 

@@ -8,6 +8,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customers/data/customer_repository.h"
+#include "src/modules/devices/data/device_repository.h"
 #include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
@@ -15,7 +16,6 @@
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
 #include "src/modules/work_orders/logic/work_order_report_controller.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/repositories/device_repository.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

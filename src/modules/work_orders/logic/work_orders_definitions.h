@@ -1,9 +1,10 @@
 // The machine-service work-orders module and the reports module: keys, definitions, the work orders'
 // navigation entry ("machine_service_work_orders.list" in the operations section) and extensions; and
-// the label keys of a work order's status and priority (looked up in B5Strings).
+// the label keys of a work order's status and priority (looked up in WorkOrdersTexts).
 //
 //   extensions.push_back(talvaris::machineServiceWorkOrdersExtension());
-//   B5Strings::of(context).text(workOrderStatusLabelKey(WorkOrderStatus::inProgress));   // "W realizacji"
+//   WorkOrdersTexts::of(context).text(workOrderStatusLabelKey(WorkOrderStatus::inProgress));   // "W
+//   realizacji"
 #pragma once
 
 #include <array>
@@ -36,7 +37,7 @@ const std::shared_ptr<const TalvarisExtension>& reportsExtension();
 const std::array<WorkOrderStatus, 5>& openWorkOrderStatuses();
 bool isOpenWorkOrderStatus(WorkOrderStatus status);
 
-// B5Strings keys: the Polish words themselves ("Zaplanowane", ..., "Niski", ...).
+// WorkOrdersTexts keys: the Polish words themselves ("Zaplanowane", ..., "Niski", ...).
 std::string_view workOrderStatusLabelKey(WorkOrderStatus status);
 std::string_view workOrderPriorityLabelKey(WorkOrderPriority priority);
 

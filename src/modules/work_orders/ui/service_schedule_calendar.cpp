@@ -12,9 +12,9 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/calendar/texts/calendar_strings.h"
 #include "src/modules/calendar/ui/calendar_entry_actions.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 
 namespace talvaris {
 
@@ -55,10 +55,10 @@ std::string serviceScheduleIntervalLabel(const ScheduledWorkOrder& order, const 
 }
 
 WidgetPtr ServiceScheduleHeader::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const B5Strings s = B5Strings::of(context);
+  const WorkOrdersTexts s = WorkOrdersTexts::of(context);
   const material::ThemeData& theme = material::Theme::of(context);
   const kit::AsyncValue<WorkOrderCalendarSchedule>& state = ref.watch(serviceCalendarScheduleProvider(key));
-  WidgetList lines{make<kit::ui::Text>(std::string(s.text("ui69dbd6162296")),
+  WidgetList lines{make<kit::ui::Text>(std::string(s.text("serviceSchedulingHours")),
                                        kit::ui::TextOptions{.style = theme.textTheme.titleSmall})};
   lines.push_back(kit::ui::SizedBox::ofHeight(4));
   if (state.isLoading()) {
@@ -67,7 +67,7 @@ WidgetPtr ServiceScheduleHeader::build(kit::ui::BuildContext& context, kit::ui::
     const ServiceScheduleKey scheduleKey = key;
     kit::ui::WidgetRef* widgetRef = &ref;
     lines.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("service-schedule-failed"),
-                                                  std::string(s.text("uib6e2c2ce7515"))));
+                                                  std::string(s.text("calendarCouldNotLoaded"))));
     lines.push_back(make<kit::ui::Align>(
         make<material::TextButton>(
             std::string(s.text("dashboardRetry")),
@@ -84,13 +84,14 @@ WidgetPtr ServiceScheduleHeader::build(kit::ui::BuildContext& context, kit::ui::
                                  ? std::string(calendar.text("zoneLabel")) + " · " + *schedule.timeZone
                                  : std::string(calendar.text("zoneRequired"));
     lines.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("service-schedule-zone"), zone));
-    if (schedule.entries.empty()) lines.push_back(make<kit::ui::Text>(std::string(s.text("ui05b838a79d9a"))));
+    if (schedule.entries.empty())
+      lines.push_back(make<kit::ui::Text>(std::string(s.text("noWorkOrdersScheduled"))));
   }
   return make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(0, 8), scheduleColumn(std::move(lines)));
 }
 
 WidgetPtr ServiceScheduleDay::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const B5Strings s = B5Strings::of(context);
+  const WorkOrdersTexts s = WorkOrdersTexts::of(context);
   const std::string language = s.languageCode();
   const material::ThemeData& theme = material::Theme::of(context);
   const kit::AsyncValue<WorkOrderCalendarSchedule>& state = ref.watch(serviceCalendarScheduleProvider(key));
@@ -114,7 +115,7 @@ WidgetPtr ServiceScheduleDay::build(kit::ui::BuildContext& context, kit::ui::Wid
   const kit::DateTime workEnd = day ? day->workEnd : kit::DateTime::local(f.year, f.month, f.day, 18);
 
   WidgetList column;
-  if (ready && orders.empty()) column.push_back(make<kit::ui::Text>(std::string(s.text("uia1d70a6a384f"))));
+  if (ready && orders.empty()) column.push_back(make<kit::ui::Text>(std::string(s.text("noWorkOrders"))));
   kit::ui::TextStyle bold = theme.textTheme.bodyMedium;
   bold.fontWeight = 700;
   bold.color = theme.colorScheme.onPrimaryContainer;
@@ -141,12 +142,12 @@ WidgetPtr ServiceScheduleDay::build(kit::ui::BuildContext& context, kit::ui::Wid
     column.push_back(make<material::Divider>(false, 16.0));
     kit::ui::TextStyle caption = theme.textTheme.labelMedium;
     caption.color = theme.colorScheme.onSurfaceVariant;
-    column.push_back(
-        make<kit::ui::Text>(std::string(s.text("ui664f2e23d0ac")), kit::ui::TextOptions{.style = caption}));
+    column.push_back(make<kit::ui::Text>(std::string(s.text("freeSlotsServiceSchedule")),
+                                         kit::ui::TextOptions{.style = caption}));
     const std::vector<ServiceScheduleSlot> slots = dayEnd > dayStart
                                                        ? serviceScheduleFreeSlots(workStart, workEnd, orders)
                                                        : std::vector<ServiceScheduleSlot>{};
-    if (slots.empty()) column.push_back(make<kit::ui::Text>(std::string(s.text("ui57d45ff58d11"))));
+    if (slots.empty()) column.push_back(make<kit::ui::Text>(std::string(s.text("noAvailableTimeSlots"))));
     auto boundary = [&](const kit::DateTime& at) {
       try {
         return scheduleClockText(serviceScheduleSlotClock(at, day, orders), "Hm", language);

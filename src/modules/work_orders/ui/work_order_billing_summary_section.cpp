@@ -17,14 +17,14 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/core/backend_client_provider.h"
-#include "src/l10n/b5_strings.h"
+#include "src/modules/devices/data/device_repository_provider.h"
 #include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_repository_providers.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/organization_member_capability_keys.h"
-#include "src/repositories/shared_repository_providers.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/async_section_body.h"
 
@@ -147,7 +147,7 @@ class WorkOrderBillingSummarySectionState final
   }
 
   WidgetPtr summary(kit::ui::BuildContext& context, const WorkOrderBillingSummaryData& data) {
-    const B5Strings s = B5Strings::of(context);
+    const WorkOrdersTexts s = WorkOrdersTexts::of(context);
     const std::string language = s.languageCode();
     const std::string noData(s.text("woBillingNoData"));
     const WorkOrder& order = widget().workOrder;
@@ -204,7 +204,7 @@ class WorkOrderBillingSummarySectionState final
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings s = B5Strings::of(context);
+    const WorkOrdersTexts s = WorkOrdersTexts::of(context);
     WidgetPtr body = make<shared::controls::AsyncSectionBody>(shared::controls::AsyncSectionBodyOptions{
         .phase = phase_,
         .failure = std::string(s.text("woBillingLoadFailed")),

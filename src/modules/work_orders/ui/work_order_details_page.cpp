@@ -16,10 +16,10 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/modules/work_orders/ui/work_order_form_dialog.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -41,7 +41,7 @@ namespace material = kit::ui::material;
 constexpr const char* kNoValue = "\u2014";
 
 WidgetPtr pageFrame(kit::ui::BuildContext& context, WidgetList actions, WidgetPtr body) {
-  B5Strings s = B5Strings::of(context);
+  WorkOrdersTexts s = WorkOrdersTexts::of(context);
   const material::ThemeData& theme = material::Theme::of(context);
   kit::ui::TextStyle big = theme.textTheme.headlineSmall;
   big.fontWeight = 700;
@@ -49,7 +49,7 @@ WidgetPtr pageFrame(kit::ui::BuildContext& context, WidgetList actions, WidgetPt
                         .fallbackLocation = "/machine-service-work-orders"}),
                     kit::ui::SizedBox::ofWidth(12),
                     make<kit::ui::Expanded>(make<kit::ui::Text>(
-                        std::string(s.text("uie32f7fd9205a")),
+                        std::string(s.text("workOrderDetails")),
                         kit::ui::TextOptions{.style = big, .maxLines = 1, .ellipsis = true}))};
   for (WidgetPtr& action : actions) header.push_back(std::move(action));
   return make<kit::ui::Padding>(
@@ -77,18 +77,18 @@ class ExecutionStatusState final : public kit::ui::ConsumerState<WorkOrderExecut
     }
     if (!failure || !mounted()) co_return;
     material::ScaffoldMessenger::of(context()).showSnackBar(
-        {.content = std::string(B5Strings::of(context()).failure(failure))});
+        {.content = std::string(WorkOrdersTexts::of(context()).failure(failure))});
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    B5Strings s = B5Strings::of(context);
+    WorkOrdersTexts s = WorkOrdersTexts::of(context);
     const WorkOrder& order = widget().workOrder;
     WidgetPtr body;
     if (order.status == WorkOrderStatus::completed) {
       body = make<kit::ui::Row>(
           WidgetList{make<kit::ui::Icon>("check_circle"), kit::ui::SizedBox::ofWidth(12),
                      make<kit::ui::Expanded>(kit::ui::keyed<kit::ui::Text>(
-                         "work-order-status-completed", std::string(s.text("ui0fc5625b6385"))))});
+                         "work-order-status-completed", std::string(s.text("workOrderCompletedReport"))))});
     } else if (order.status == WorkOrderStatus::cancelled) {
       body = make<kit::ui::Row>(
           WidgetList{make<kit::ui::Icon>("cancel"), kit::ui::SizedBox::ofWidth(12),
@@ -107,7 +107,7 @@ class ExecutionStatusState final : public kit::ui::ConsumerState<WorkOrderExecut
                      make<kit::ui::Expanded>(kit::ui::keyed<shared::controls::AppDropdown<WorkOrderStatus>>(
                          kit::ui::Key("work-order-status-" + std::string(workOrderStatusLabelKey(current))),
                          shared::controls::AppDropdownOptions<WorkOrderStatus>{
-                             .label = std::string(B4Strings::of(context).text("Status")),
+                             .label = std::string(WorkOrdersTexts::ofScope(context).text("status")),
                              .items = std::move(items),
                              .initialValue = current,
                              .onChanged = [this, current](const WorkOrderStatus& chosen) {
@@ -116,13 +116,13 @@ class ExecutionStatusState final : public kit::ui::ConsumerState<WorkOrderExecut
     }
     return kit::ui::keyed<shared::controls::AppSection>(
         "work-order-execution-status",
-        shared::controls::AppSectionOptions{.title = std::string(s.text("uifc08bc212222")),
+        shared::controls::AppSectionOptions{.title = std::string(s.text("executionStatus")),
                                             .icon = "engineering"},
         std::move(body));
   }
 };
 
-WidgetPtr tile(const B5Strings& s, std::string_view key, const std::string& value) {
+WidgetPtr tile(const WorkOrdersTexts& s, std::string_view key, const std::string& value) {
   return make<shared::controls::InfoRow>(std::string(s.text(key)),
                                          value.empty() ? std::string(kNoValue) : value);
 }
@@ -161,7 +161,7 @@ WidgetPtr WorkOrderDetailsPage::build(kit::ui::BuildContext& context, kit::ui::W
         ref.watch(currentOrganizationMemberCapabilityKeysProvider);
     if (const std::set<std::string>* value = watched.valueOrNull()) keys = *value;
   }
-  B5Strings s = B5Strings::of(context);
+  WorkOrdersTexts s = WorkOrdersTexts::of(context);
   const bool allowed =
       fingerprint && canUseOrganizationWorkspaceModuleScreen(machineServiceWorkOrdersModuleKey(),
                                                              fingerprint->membershipRole, keys);
@@ -171,7 +171,7 @@ WidgetPtr WorkOrderDetailsPage::build(kit::ui::BuildContext& context, kit::ui::W
     return pageFrame(context, {},
                      loading
                          ? centred(make<material::CircularProgressIndicator>(), "work-order-details-loading")
-                         : centred(make<kit::ui::Text>(std::string(s.text("ui7edd2b916e3f"))),
+                         : centred(make<kit::ui::Text>(std::string(s.text("workOrderUnavailableLabel"))),
                                    "work-order-details-unavailable"));
   }
   const WorkOrder order = *found;
@@ -195,13 +195,13 @@ WidgetPtr WorkOrderDetailsPage::build(kit::ui::BuildContext& context, kit::ui::W
   }
   const WorkOrderDetailsHostedSections& hosted = ref.watch(workOrderDetailsHostedSectionsProvider);
   auto gap = [] { return kit::ui::SizedBox::ofHeight(16); };
-  WidgetList fields{tile(s, "Tytuł", order.title),
-                    tile(s, "Opis", order.description),
-                    tile(s, "Klient", controller->customerName(order.customerId).value_or("")),
-                    tile(s, "Urządzenie", controller->deviceDescription(order.deviceId).value_or("")),
-                    tile(s, "Status", std::string(s.text(workOrderStatusLabelKey(order.status)))),
-                    tile(s, "Priorytet", std::string(s.text(workOrderPriorityLabelKey(order.priority)))),
-                    tile(s, "Uwagi", order.notes.value_or(""))};
+  WidgetList fields{tile(s, "title", order.title),
+                    tile(s, "description", order.description),
+                    tile(s, "customer", controller->customerName(order.customerId).value_or("")),
+                    tile(s, "device", controller->deviceDescription(order.deviceId).value_or("")),
+                    tile(s, "status", std::string(s.text(workOrderStatusLabelKey(order.status)))),
+                    tile(s, "priority", std::string(s.text(workOrderPriorityLabelKey(order.priority)))),
+                    tile(s, "notes", order.notes.value_or(""))};
   WidgetList children{
       kit::ui::keyed<shared::controls::AppCard>(
           "work-order-details-fields",
@@ -251,7 +251,7 @@ WidgetPtr WorkOrderDetailsSections::build(kit::ui::BuildContext& context, kit::u
       const ModuleKey module = section.requiredModuleKey;
       shown.push_back(
           kit::ui::keyed<material::TextButton>(kit::ui::Key("work-order-section-retry-" + section.key),
-                                               std::string(B5Strings::of(context).text("retry")),
+                                               std::string(WorkOrdersTexts::of(context).text("retry")),
                                                material::ButtonOptions{.onPressed = [container, module] {
                                                  container->invalidate(currentModuleAccessProvider(module));
                                                }}));

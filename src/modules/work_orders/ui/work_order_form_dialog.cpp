@@ -22,9 +22,9 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
-#include "src/l10n/b4_strings.h"
-#include "src/l10n/b5_strings.h"
+
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/modules/work_orders/ui/work_order_form_rules.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/active_organization_context_fingerprint.h"
@@ -69,7 +69,7 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
 
   void snack(std::string_view key) {
     material::ScaffoldMessenger::of(context()).showSnackBar(
-        {.content = std::string(B5Strings::of(context()).text(key))});
+        {.content = std::string(WorkOrdersTexts::of(context()).text(key))});
   }
 
   kit::Future<void> pickDateTime(bool start) {
@@ -136,7 +136,7 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
     setState([this] { saving_ = false; });
   }
 
-  WidgetPtr summary(const B5Strings& s) {
+  WidgetPtr summary(const WorkOrdersTexts& s) {
     if (!options().request) {
       return kit::ui::keyed<kit::ui::Text>("work-order-form-existing-links",
                                            std::string(s.text("woFormExistingLinks")));
@@ -159,7 +159,7 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
         kit::ui::EdgeInsets::all(12));
   }
 
-  WidgetPtr dateTimeTile(const B5Strings& s, const std::string& key, std::string_view label,
+  WidgetPtr dateTimeTile(const WorkOrdersTexts& s, const std::string& key, std::string_view label,
                          const std::optional<kit::DateTime>& value, bool start) {
     std::string shown(s.text("woFormPickDate"));
     if (value) {
@@ -178,7 +178,7 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
                                                      .contentPadding = kit::ui::EdgeInsets::symmetric(0, 4)});
   }
 
-  WidgetPtr body(const B5Strings& s) {
+  WidgetPtr body(const WorkOrdersTexts& s) {
     const std::string required(s.text("woFormRequired"));
     auto requiredValidator = [required](const std::string& text) -> std::optional<std::string> {
       if (kit::text::trim(text).empty()) return required;
@@ -237,8 +237,8 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    B5Strings s = B5Strings::of(context);
-    B4Strings b4 = B4Strings::of(context);
+    WorkOrdersTexts s = WorkOrdersTexts::of(context);
+    WorkOrdersTexts b4 = WorkOrdersTexts::ofScope(context);
     // After a failed Save, a language change shows the field errors again in the new language.
     if (lastLanguage_ && *lastLanguage_ != s.languageCode() && submitted_) {
       kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
@@ -261,7 +261,7 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
                                                              std::string(b4.text("cancel")),
                                                              material::ButtonOptions{.onPressed = cancel}),
                         kit::ui::keyed<material::FilledButton>(
-                            "work-order-form-save", std::string(b4.text(saving_ ? "saving" : "save")),
+                            "work-order-form-save", std::string(b4.textOrKey(saving_ ? "saving" : "save")),
                             material::ButtonOptions{.onPressed = save})},
             .icon = "build",
             .maxWidth = 480}),

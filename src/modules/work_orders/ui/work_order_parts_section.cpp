@@ -10,8 +10,8 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/async_section_body.h"
@@ -38,11 +38,11 @@ std::string partCellName(const WorkOrderPartUsage& usage) {
 }
 
 WidgetPtr partsHistory(kit::ui::BuildContext& context, const std::vector<WorkOrderPartUsage>& usages) {
-  const B5Strings s = B5Strings::of(context);
+  const WorkOrdersTexts s = WorkOrdersTexts::of(context);
   const B5Formats formats = B5Formats::of(context);
   if (usages.empty()) {
     return kit::ui::keyed<kit::ui::Text>(kit::ui::Key("work-order-parts-empty"),
-                                         std::string(s.text("ui723f20e8fb7d")));
+                                         std::string(s.text("noPartsUsed")));
   }
   std::vector<material::DataRow> rows;
   for (const WorkOrderPartUsage& usage : usages) {
@@ -65,7 +65,7 @@ WidgetPtr partsHistory(kit::ui::BuildContext& context, const std::vector<WorkOrd
                .columns = {{.label = std::string(s.text("stockHistoryPart"))},
                            {.label = std::string(s.text("stockMovementQuantity")), .numeric = true},
                            {.label = std::string(s.text("stockMovementUnitCost")), .numeric = true},
-                           {.label = std::string(s.text("ui017a5c95a3e2")), .numeric = true},
+                           {.label = std::string(s.text("totalCost")), .numeric = true},
                            {.label = std::string(s.text("stockMovementNotes"))}},
                .rows = std::move(rows),
                .showCheckboxColumn = false,
@@ -82,7 +82,7 @@ WidgetPtr partsHistory(kit::ui::BuildContext& context, const std::vector<WorkOrd
 
 WidgetPtr WorkOrderPartsSection::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const WorkOrderPartUsageHistoryState& state = ref.watch(workOrderPartUsageControllerProvider);
-  const B5Strings s = B5Strings::of(context);
+  const WorkOrdersTexts s = WorkOrdersTexts::of(context);
   WidgetPtr content;
   if (state.phase == kit::LoadPhase::ready) {
     std::vector<WorkOrderPartUsage> mine;
@@ -95,7 +95,7 @@ WidgetPtr WorkOrderPartsSection::build(kit::ui::BuildContext& context, kit::ui::
       ref.read(workOrderPartUsageControllerProvider.notifier());
   WidgetPtr body = make<shared::controls::AsyncSectionBody>(
       shared::controls::AsyncSectionBodyOptions{.phase = state.phase,
-                                                .failure = std::string(s.text("uic7e72522918f")),
+                                                .failure = std::string(s.text("partsUsageHistoryCould")),
                                                 .content = std::move(content),
                                                 .retry = {.label = std::string(s.text("dashboardRetry")),
                                                           .onPressed =
@@ -104,7 +104,7 @@ WidgetPtr WorkOrderPartsSection::build(kit::ui::BuildContext& context, kit::ui::
                                                               },
                                                           .semanticsIdentifier = "work-order-parts-retry"}});
   return make<shared::controls::AppSection>(
-      shared::controls::AppSectionOptions{.title = std::string(s.text("uie97ea51a3f84")), .icon = "build"},
+      shared::controls::AppSectionOptions{.title = std::string(s.text("partsUsed")), .icon = "build"},
       std::move(body));
 }
 

@@ -23,8 +23,8 @@
 #include "kit/ui/ui_root.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/work_orders/logic/work_order_report_controller.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_dialog.h"
@@ -129,7 +129,7 @@ class WorkOrderReportDialogState final : public kit::ui::ConsumerState<WorkOrder
       material::Navigator::of(context()).pop(true);
       co_return;
     }
-    const B5Strings s = B5Strings::of(context());
+    const WorkOrdersTexts s = WorkOrdersTexts::of(context());
     material::ScaffoldMessenger::of(context()).showSnackBar({.content = std::string(s.failure(failure))});
     setState([this] { saving_ = false; });
   }
@@ -151,7 +151,7 @@ class WorkOrderReportDialogState final : public kit::ui::ConsumerState<WorkOrder
   WidgetPtr field(const std::shared_ptr<kit::ui::TextEditingController>& controller, std::string_view label,
                   std::function<std::optional<std::string>(std::string_view)> rule,
                   kit::ui::TextInputType type, int maxLines, const std::string& key) {
-    const B5Strings s = B5Strings::of(context());
+    const WorkOrdersTexts s = WorkOrdersTexts::of(context());
     material::Validator validator;
     if (rule) {
       validator = [rule, s](const std::string& text) -> std::optional<std::string> {
@@ -172,27 +172,28 @@ class WorkOrderReportDialogState final : public kit::ui::ConsumerState<WorkOrder
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings s = B5Strings::of(context);
+    const WorkOrdersTexts s = WorkOrdersTexts::of(context);
     revalidateOnLanguageChange(s.languageCode());
     using kit::ui::TextInputType;
-    WidgetList fields{reportSubheading(context, "build", s.text("ui49015929852d")),
-                      kit::ui::SizedBox::ofHeight(12),
-                      field(summary_, s.text("uib56e987391c7"), workOrderReportRequired, TextInputType::text,
-                            1, "work-order-report-summary"),
-                      field(actionsPerformed_, s.text("uie18c7f011fcc"), workOrderReportRequired,
-                            TextInputType::multiline, 4, "work-order-report-actions"),
-                      reportSubheading(context, "receipt_long", s.text("uibc3c77171faf")),
-                      kit::ui::SizedBox::ofHeight(12),
-                      field(laborMinutes_, s.text("uia3e1a9799f32"), workOrderReportNonNegativeInteger,
-                            TextInputType::number, 1, "work-order-report-minutes"),
-                      field(laborCost_, s.text("ui0a64821e4c94"), workOrderReportNonNegativeAmount,
-                            TextInputType::decimal, 1, "work-order-report-labor-cost"),
-                      field(manualMaterialCost_, s.text("ui1a83b15c3ddb"), workOrderReportNonNegativeAmount,
-                            TextInputType::decimal, 1, "work-order-report-material-cost"),
-                      field(additionalCost_, s.text("ui4005765f5903"), workOrderReportNonNegativeAmount,
-                            TextInputType::decimal, 1, "work-order-report-additional-cost"),
-                      field(recommendations_, s.text("uib6fadc52a539"), nullptr, TextInputType::multiline, 4,
-                            "work-order-report-recommendations")};
+    WidgetList fields{
+        reportSubheading(context, "build", s.text("workOrderExecution")),
+        kit::ui::SizedBox::ofHeight(12),
+        field(summary_, s.text("summary"), workOrderReportRequired, TextInputType::text, 1,
+              "work-order-report-summary"),
+        field(actionsPerformed_, s.text("workPerformed"), workOrderReportRequired, TextInputType::multiline,
+              4, "work-order-report-actions"),
+        reportSubheading(context, "receipt_long", s.text("costsAdditionalInformation")),
+        kit::ui::SizedBox::ofHeight(12),
+        field(laborMinutes_, s.text("workTimeMin"), workOrderReportNonNegativeInteger, TextInputType::number,
+              1, "work-order-report-minutes"),
+        field(laborCost_, s.text("laborCost"), workOrderReportNonNegativeAmount, TextInputType::decimal, 1,
+              "work-order-report-labor-cost"),
+        field(manualMaterialCost_, s.text("manualMaterialCost"), workOrderReportNonNegativeAmount,
+              TextInputType::decimal, 1, "work-order-report-material-cost"),
+        field(additionalCost_, s.text("additionalCost"), workOrderReportNonNegativeAmount,
+              TextInputType::decimal, 1, "work-order-report-additional-cost"),
+        field(recommendations_, s.text("internalRecommendations"), nullptr, TextInputType::multiline, 4,
+              "work-order-report-recommendations")};
     std::vector<WidgetPtr> actions{
         make<shared::controls::AppButton>(
             std::string(s.text("cancel")),
@@ -203,7 +204,7 @@ class WorkOrderReportDialogState final : public kit::ui::ConsumerState<WorkOrder
                 .variant = shared::controls::AppButtonVariant::ghost,
                 .semanticsIdentifier = "work-order-report-cancel"}),
         make<shared::controls::AppButton>(
-            std::string(s.text("ui632dc7882af8")),
+            std::string(s.text("completeWorkOrder")),
             shared::controls::AppButtonOptions{
                 .onPressed =
                     saving_ ? std::function<void()>() : std::function<void()>([this] { kit::spawn(save()); }),
@@ -211,7 +212,7 @@ class WorkOrderReportDialogState final : public kit::ui::ConsumerState<WorkOrder
                 .semanticsIdentifier = "work-order-report-save"})};
     return make<material::PopScope>(
         make<shared::controls::AppDialog>(shared::controls::AppDialogOptions{
-            .title = std::string(s.text("ui256a37e76885")),
+            .title = std::string(s.text("completionReport")),
             .content = make<kit::ui::SingleChildScrollView>(make<material::Form>(
                 reportColumn(std::move(fields)), material::FormOptions{.controller = form_})),
             .actions = std::move(actions),
@@ -282,7 +283,7 @@ kit::Future<void> showWorkOrderReportDialog(kit::ui::BuildContext& context, kit:
 
 WidgetPtr WorkOrderReportSection::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const std::vector<WorkOrderReport>& reports = ref.watch(workOrderReportControllerProvider);
-  const B5Strings s = B5Strings::of(context);
+  const WorkOrdersTexts s = WorkOrdersTexts::of(context);
   const WorkOrderReport* report = nullptr;
   for (const WorkOrderReport& candidate : reports) {
     if (candidate.workOrderId == workOrder.id) {
@@ -309,7 +310,7 @@ WidgetPtr WorkOrderReportSection::build(kit::ui::BuildContext& context, kit::ui:
                               kit::ui::Alignment::centerLeft())});
   } else if (report == nullptr && workOrder.status == WorkOrderStatus::cancelled) {
     body = kit::ui::keyed<kit::ui::Text>(kit::ui::Key("work-order-report-cancelled"),
-                                         std::string(s.text("ui62f436ec6215")));
+                                         std::string(s.text("workOrderCancelled")));
   } else if (report == nullptr) {
     kit::ui::BuildContext* ctx = &context;
     const WorkOrder order = workOrder;
@@ -319,7 +320,7 @@ WidgetPtr WorkOrderReportSection::build(kit::ui::BuildContext& context, kit::ui:
         ref.read(workOrderReportControllerProvider.notifier());
     body = make<kit::ui::Align>(
         make<shared::controls::AppButton>(
-            std::string(s.text("ui1858934149ff")),
+            std::string(s.text("completeWorkOrderAdd")),
             shared::controls::AppButtonOptions{.onPressed =
                                                    [ctx, order, opened, epoch, controller] {
                                                      kit::spawn(openWorkOrderReportDialog(*ctx, order, opened,
@@ -330,18 +331,18 @@ WidgetPtr WorkOrderReportSection::build(kit::ui::BuildContext& context, kit::ui:
         kit::ui::Alignment::centerLeft());
   } else {
     const B5Formats formats = B5Formats::of(context);
-    WidgetList details{reportDetail(context, s.text("uib56e987391c7"), report->summary),
+    WidgetList details{reportDetail(context, s.text("summary"), report->summary),
                        kit::ui::SizedBox::ofHeight(12),
-                       reportDetail(context, s.text("uie18c7f011fcc"), report->actionsPerformed)};
+                       reportDetail(context, s.text("workPerformed"), report->actionsPerformed)};
     if (report->recommendations) {
       details.push_back(kit::ui::SizedBox::ofHeight(12));
-      details.push_back(reportDetail(context, s.text("ui038bd8bfb955"), *report->recommendations));
+      details.push_back(reportDetail(context, s.text("recommendations"), *report->recommendations));
     }
     const std::vector<std::pair<std::string_view, std::string>> rest = {
-        {s.text("ui413e5e204128"), std::to_string(report->laborMinutes) + " min"},
-        {s.text("ui0a64821e4c94"), formats.currency(report->laborCost)},
-        {s.text("ui1a83b15c3ddb"), formats.currency(report->manualMaterialCost)},
-        {s.text("ui4005765f5903"), formats.currency(report->additionalCost)}};
+        {s.text("workTime"), std::to_string(report->laborMinutes) + " min"},
+        {s.text("laborCost"), formats.currency(report->laborCost)},
+        {s.text("manualMaterialCost"), formats.currency(report->manualMaterialCost)},
+        {s.text("additionalCost"), formats.currency(report->additionalCost)}};
     for (const auto& [label, value] : rest) {
       details.push_back(kit::ui::SizedBox::ofHeight(12));
       details.push_back(reportDetail(context, label, value));
@@ -349,7 +350,7 @@ WidgetPtr WorkOrderReportSection::build(kit::ui::BuildContext& context, kit::ui:
     body = reportColumn(std::move(details));
   }
   return make<shared::controls::AppSection>(
-      shared::controls::AppSectionOptions{.title = std::string(s.text("ui256a37e76885")),
+      shared::controls::AppSectionOptions{.title = std::string(s.text("completionReport")),
                                           .icon = "assignment_turned_in"},
       std::move(body));
 }

@@ -16,7 +16,7 @@
 
 namespace talvaris {
 
-// The B5Strings key of a field's message, or none when valid.
+// The WorkOrdersTexts key of a field's message, or none when valid.
 std::optional<std::string> workOrderReportRequired(std::string_view text);
 std::optional<std::string> workOrderReportNonNegativeInteger(std::string_view text);
 std::optional<std::string> workOrderReportNonNegativeAmount(std::string_view text);

@@ -40,7 +40,7 @@ struct WorkOrdersCustomerRecordsSpec {
       fetch;
   // "/machine-service-work-orders/<id as one percent-encoded segment>".
   std::function<std::string(const std::string& sourceRecordId)> routeOf;
-  // The B5Strings key of a status's label; none for no status or one that is not a work-order status.
+  // The WorkOrdersTexts key of a status's label; none for no status or one that is not a work-order status.
   std::function<std::optional<std::string>(const std::optional<std::string>& status)> statusLabelKey;
 };
 

@@ -13,12 +13,12 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b4_strings.h"
+
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/logic/work_order_service_request_read.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/modules/work_orders/ui/work_order_form_dialog.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/active_organization_context_fingerprint.h"
@@ -75,11 +75,11 @@ class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> 
 
   kit::Future<void> cancel(WorkOrder order) {
     auto self = retain();
-    B5Strings s = B5Strings::of(context());
+    WorkOrdersTexts s = WorkOrdersTexts::of(context());
     shared::dialogs::AppConfirmDialogOptions options{
-        .title = std::string(s.text("ui7b3e6e5cfa8e")),
+        .title = std::string(s.text("cancelWorkOrder")),
         .message = fillPlaceholder(s.text("cancelOrderPrompt"), "title", order.title),
-        .confirmLabel = std::string(s.text("ui7b3e6e5cfa8e")),
+        .confirmLabel = std::string(s.text("cancelWorkOrder")),
         .cancelLabel = std::string(s.text("commonDialogCancel"))};
     kit::Future<std::optional<bool>> asking =
         shared::dialogs::showAppConfirmDialog(context(), std::move(options));
@@ -95,15 +95,15 @@ class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> 
     }
     if (!failure || !mounted()) co_return;
     material::ScaffoldMessenger::of(context()).showSnackBar(
-        {.content = std::string(B5Strings::of(context()).failure(failure))});
+        {.content = std::string(WorkOrdersTexts::of(context()).failure(failure))});
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const WorkOrderListState& list = ref().watch(workOrderControllerProvider);
     const WorkOrderServiceRequestsState& requests = ref().watch(workOrderServiceRequestReadProvider);
     std::shared_ptr<WorkOrderController> controller = ref().read(workOrderControllerProvider.notifier());
-    B5Strings s = B5Strings::of(context);
-    B4Strings b4 = B4Strings::of(context);
+    WorkOrdersTexts s = WorkOrdersTexts::of(context);
+    WorkOrdersTexts b4 = WorkOrdersTexts::ofScope(context);
     auto t = [&](std::string_view key) { return std::string(s.text(key)); };
     if (list.loadFailed()) {
       return centredColumn(
@@ -122,13 +122,13 @@ class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> 
       return centredColumn({make<material::CircularProgressIndicator>()}, "work-orders-loading");
     }
     if (list.items().empty())
-      return centredColumn({make<kit::ui::Text>(t("uide2f81013529"))}, "work-orders-empty");
+      return centredColumn({make<kit::ui::Text>(t("noServiceWorkOrders"))}, "work-orders-empty");
     const material::ThemeData& theme = material::Theme::of(context);
     std::vector<material::DataRow> rows;
     for (const WorkOrder& order : list.items()) {
       const bool completed = order.status == WorkOrderStatus::completed;
-      material::IconButtonOptions cancelOptions{.tooltip =
-                                                    t(completed ? "uib795bb2a9a7e" : "ui7b3e6e5cfa8e")};
+      material::IconButtonOptions cancelOptions{
+          .tooltip = t(completed ? "completedWorkOrderCannotCancelled" : "cancelWorkOrder")};
       if (!completed) {
         cancelOptions.onPressed = [this, order] { kit::spawn(cancel(order)); };
         cancelOptions.color = theme.colorScheme.error;
@@ -158,8 +158,8 @@ class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> 
             material::DataTableOptions{.columns = {{.label = t("srFormTitle")},
                                                    {.label = t("srFormCustomer")},
                                                    {.label = t("customerAnalyticsDevice")},
-                                                   {.label = t("ui83f07dc6e90d")},
-                                                   {.label = std::string(b4.text("Status"))},
+                                                   {.label = t("dueDate")},
+                                                   {.label = std::string(b4.text("status"))},
                                                    {.label = t("customerActions")}},
                                        .rows = std::move(rows),
                                        .showCheckboxColumn = false,
@@ -182,18 +182,18 @@ std::unique_ptr<kit::ui::StateBase> WorkOrderTable::createState() const {
 }
 
 WidgetPtr WorkOrdersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  B5Strings s = B5Strings::of(context);
+  WorkOrdersTexts s = WorkOrdersTexts::of(context);
   std::shared_ptr<WorkOrderController> controller = ref.read(workOrderControllerProvider.notifier());
   kit::ProviderContainer* container = &ref.container();  // read on tap: unbound, it fails only then
   WidgetList column{
       make<shared::controls::PageHeader>(
-          std::string(s.text("ui1778e773c02d")), std::string(s.text("uia76c5a486e0f")),
+          std::string(s.text("serviceWorkOrders")), std::string(s.text("goServiceRequests")),
           [container] { container->read(appNavigateToLocationProvider)("/service-requests"); }),
       kit::ui::SizedBox::ofHeight(8),
-      make<kit::ui::Text>(std::string(s.text("uif27224952b2c"))),
+      make<kit::ui::Text>(std::string(s.text("workOrdersCurrentlyCreated"))),
       kit::ui::SizedBox::ofHeight(16),
       make<kit::ui::Align>(kit::ui::keyed<shared::controls::AppSearchField>(
-                               "work-orders-search", std::string(s.text("ui68b6f99ae44f")),
+                               "work-orders-search", std::string(s.text("searchWorkOrders")),
                                [controller](const std::string& text) { controller->search(text); }),
                            kit::ui::Alignment::centerLeft()),
       kit::ui::SizedBox::ofHeight(16),

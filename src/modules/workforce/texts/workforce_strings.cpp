@@ -2,10 +2,9 @@
 #include "src/modules/workforce/texts/workforce_strings.h"
 
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/organization_people_strings.h"
 #include "src/l10n/text_table.h"
+#include "src/organizations/people/texts/organization_people_strings.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -74,6 +73,14 @@ std::string_view WorkforceOperationsStrings::text(std::string_view key) const {
   if (entry == nullptr) return findTextEntry(kOperationsTexts, "unavailable")->en;
   const std::string_view chosen = entry->inColumn(column_);
   return chosen.empty() ? entry->en : chosen;
+}
+
+std::span<const TextTableEntry> workerJourneyTextTable() {
+  return kJourneyTexts;
+}
+
+std::span<const TextTableEntry> workforceOperationsTextTable() {
+  return kOperationsTexts;
 }
 
 }  // namespace talvaris::workforce

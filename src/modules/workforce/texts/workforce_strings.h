@@ -9,6 +9,10 @@
 //   talvaris::workforce::WorkforceOperationsStrings::of(context).text("jobName");
 #pragma once
 
+#include "src/l10n/text_table.h"
+
+#include <span>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,5 +59,11 @@ class WorkforceOperationsStrings {
  private:
   int column_;
 };
+
+// The rows of worker_journey_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> workerJourneyTextTable();
+
+// The rows of workforce_operations_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> workforceOperationsTextTable();
 
 }  // namespace talvaris::workforce

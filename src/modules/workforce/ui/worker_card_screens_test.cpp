@@ -12,7 +12,6 @@
 #include "kit/ui/material/pickers.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/testing/workforce_operations_json.h"
 #include "src/modules/workforce/testing/workforce_screen_world.h"

@@ -25,10 +25,10 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/model/workforce_failure.h"
+#include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/parties/party_directory.h"
 #include "src/platform/pending_write.h"
@@ -296,7 +296,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     if (dirty_ || unconfirmed_) {
       material::Route::Builder builder = [](kit::ui::BuildContext& c) -> WidgetPtr {
         kit::ui::BuildContext* ctx = &c;
-        const B5Strings s = B5Strings::of(c);
+        const WorkforceTexts s = WorkforceTexts::of(c);
         return make<material::AlertDialog>(material::AlertDialogOptions{
             .title = std::string(s.text("workforceDiscard")),
             .contentText = std::string(s.text("workforceDiscardHint")),
@@ -347,7 +347,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     const bool writable =
         ref().watch(workforceCanWriteProvider({.archive = confirmation(), .scope = widget().scope}));
     const bool isEditable = writable && !busy_ && !unconfirmed_;
-    const B5Strings s = B5Strings::of(context);
+    const WorkforceTexts s = WorkforceTexts::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     WidgetList fields;
     if (confirmation()) {
@@ -390,7 +390,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
 
  private:
   void personSearch(kit::ui::BuildContext& context, WidgetList& fields, bool isEditable) {
-    const B5Strings s = B5Strings::of(context);
+    const WorkforceTexts s = WorkforceTexts::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     fields.push_back(make<kit::ui::Text>(t("workforceFindFirst")));
     const bool canSearch = isEditable && !searching_;
@@ -448,7 +448,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
   }
 
   void formFields(kit::ui::BuildContext& context, WidgetList& fields, bool isEditable) {
-    const B5Strings s = B5Strings::of(context);
+    const WorkforceTexts s = WorkforceTexts::of(context);
     const WorkforceOperationsStrings ops = WorkforceOperationsStrings::of(context);
     const WorkerJourneyStrings journey = WorkerJourneyStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };

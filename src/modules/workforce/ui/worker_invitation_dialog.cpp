@@ -30,18 +30,18 @@
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/invitation_strings.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/organization_people_strings.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/modules/projects/model/project_capabilities.h"
 #include "src/modules/projects/model/projects_module_definition.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/workforce/model/workforce_failure.h"
+#include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/people/texts/organization_people_strings.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
 #include "src/platform/module_access_decision.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::workforce {
@@ -588,7 +588,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
   }
 
  private:
-  std::string b5(std::string_view key) { return std::string(B5Strings::of(context()).text(key)); }
+  std::string b5(std::string_view key) { return std::string(WorkforceTexts::of(context()).text(key)); }
 
   void close() {
     if (busy_ || !mounted()) return;

@@ -13,9 +13,9 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
+#include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/modules/workforce/ui/worker_day_section.h"
 #include "src/modules/workforce/ui/worker_details_sections.h"
@@ -93,7 +93,7 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
     const bool manageWrite = card.canManage && manageRight;
     const bool archiveWrite = card.canArchive && archiveRight;
     const bool owner = scope.role() == "owner";
-    const B5Strings b5 = B5Strings::of(context);
+    const WorkforceTexts b5 = WorkforceTexts::of(context);
     const auto b = [&b5](std::string_view key) { return std::string(b5.text(key)); };
     const WorkerJourneyStrings journey = WorkerJourneyStrings::of(context);
     const material::ThemeData& theme = material::Theme::of(context);

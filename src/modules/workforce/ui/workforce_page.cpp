@@ -17,11 +17,11 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/workforce/model/workforce_failure.h"
+#include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/modules/workforce/ui/worker_edit_dialog.h"
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
@@ -39,12 +39,12 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 std::string b5(kit::ui::BuildContext& context, std::string_view key) {
-  return std::string(B5Strings::of(context).text(key));
+  return std::string(WorkforceTexts::of(context).text(key));
 }
 
 // "workforceRelation" and the type's name, the area's generic text when the table lacks the key.
 std::string relationLabel(kit::ui::BuildContext& context, OrganizationCollaborationType type) {
-  return std::string(B5Strings::of(context).composedText(
+  return std::string(WorkforceTexts::of(context).composedText(
       "workforceRelation", organizationCollaborationTypeName(type), "workforceRelation"));
 }
 

@@ -21,11 +21,11 @@
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/testing/workforce_fakes.h"
 #include "src/modules/workforce/testing/workforce_operations_json.h"
 #include "src/modules/workforce/testing/workforce_screen_world.h"
+#include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/modules/workforce/ui/worker_edit_dialog.h"
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
@@ -55,7 +55,7 @@ using testing::workerUuidOf;
 using testing::WorkforceScreens;
 
 std::string b5(std::string_view key) {
-  return std::string(B5Strings("en").text(key));
+  return std::string(WorkforceTexts("en").text(key));
 }
 
 AccessInvitationCreateResult createdInvitation(const std::string& id) {

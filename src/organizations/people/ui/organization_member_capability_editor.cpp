@@ -11,9 +11,9 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/organization_people_strings.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/people/texts/organization_people_strings.h"
+#include "src/platform/texts/module_display_names.h"
 
 namespace talvaris {
 

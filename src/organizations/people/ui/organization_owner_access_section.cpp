@@ -21,11 +21,11 @@
 #include "src/app/acting_context_coordinator.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/organization_people_strings.h"
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/organizations/people/organization_owner_access.h"
+#include "src/organizations/people/texts/organization_people_strings.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_surfaces.h"
 
 namespace talvaris {

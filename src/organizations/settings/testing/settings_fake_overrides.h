@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "src/l10n/module_display_names.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/logo/organization_logo_providers.h"
@@ -19,6 +18,7 @@
 #include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/platform/organization_module_effective_resolution.h"
 #include "src/platform/platform_composition_providers.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::testing {

@@ -14,9 +14,9 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
+#include "src/modules/customer_portal/testing/customer_portal_screen_sources.h"
 #include "src/modules/customer_portal/ui/customer_portal_page.h"
 #include "src/modules/customer_portal/ui/portal_service_requests.h"
-#include "src/modules/customer_portal/ui/testing/customer_portal_screen_sources.h"
 #include "src/testing/screenshot_support.h"
 
 namespace talvaris {

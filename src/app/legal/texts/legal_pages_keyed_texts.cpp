@@ -1,0 +1,42 @@
+// The LegalPagesTexts rows and lookups.
+#include "src/app/legal/texts/legal_pages_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kLegalPagesTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/app/legal/texts/legal_pages_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kLegalPagesTextsRows), "legal_pages_keyed_texts.inc stays sorted by key");
+
+const KeyedStrings::Table kLegalPagesTextsTable{.rows = kLegalPagesTextsRows, .name = "LegalPagesTexts"};
+
+}  // namespace
+
+LegalPagesTexts::LegalPagesTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kLegalPagesTextsTable) {}
+
+LegalPagesTexts LegalPagesTexts::of(kit::ui::BuildContext& context) {
+  return LegalPagesTexts(languageOf(context));
+}
+
+LegalPagesTexts LegalPagesTexts::ofScope(kit::ui::BuildContext& context) {
+  return LegalPagesTexts(scopeLanguageOf(context, "LegalPagesTexts::ofScope"));
+}
+
+bool LegalPagesTexts::hasKey(std::string_view key) {
+  return LegalPagesTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> legalPagesKeyedTextTable() {
+  return kLegalPagesTextsRows;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,53 @@
+// The AppShellTexts rows and lookups.
+#include "src/app/texts/app_shell_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kAppShellTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/app/texts/app_shell_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kAppShellTextsRows), "app_shell_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kAppShellTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/app/texts/app_shell_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kAppShellTextsTable{
+    .rows = kAppShellTextsRows, .name = "AppShellTexts", .sentenceKeys = kAppShellTextsSentences};
+
+}  // namespace
+
+AppShellTexts::AppShellTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kAppShellTextsTable) {}
+
+AppShellTexts AppShellTexts::of(kit::ui::BuildContext& context) {
+  return AppShellTexts(languageOf(context));
+}
+
+AppShellTexts AppShellTexts::ofScope(kit::ui::BuildContext& context) {
+  return AppShellTexts(scopeLanguageOf(context, "AppShellTexts::ofScope"));
+}
+
+bool AppShellTexts::hasKey(std::string_view key) {
+  return AppShellTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> appShellKeyedTextTable() {
+  return kAppShellTextsRows;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,53 @@
+// The CommerceTexts rows and lookups.
+#include "src/commerce/texts/commerce_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kCommerceTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/commerce/texts/commerce_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kCommerceTextsRows), "commerce_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kCommerceTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/commerce/texts/commerce_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kCommerceTextsTable{
+    .rows = kCommerceTextsRows, .name = "CommerceTexts", .sentenceKeys = kCommerceTextsSentences};
+
+}  // namespace
+
+CommerceTexts::CommerceTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kCommerceTextsTable) {}
+
+CommerceTexts CommerceTexts::of(kit::ui::BuildContext& context) {
+  return CommerceTexts(languageOf(context));
+}
+
+CommerceTexts CommerceTexts::ofScope(kit::ui::BuildContext& context) {
+  return CommerceTexts(scopeLanguageOf(context, "CommerceTexts::ofScope"));
+}
+
+bool CommerceTexts::hasKey(std::string_view key) {
+  return CommerceTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> commerceKeyedTextTable() {
+  return kCommerceTextsRows;
+}
+
+}  // namespace talvaris

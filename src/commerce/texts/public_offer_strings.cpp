@@ -1,0 +1,32 @@
+// The public offer texts.
+#include "src/commerce/texts/public_offer_strings.h"
+
+#include "src/l10n/localization_scope.h"
+#include "src/l10n/text_table.h"
+
+namespace talvaris {
+
+namespace {
+constexpr TextTableEntry kPublicOfferTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/commerce/texts/public_offer_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kPublicOfferTexts), "the rows stay sorted by key");
+}  // namespace
+
+std::string_view PublicOfferStrings::text(std::string_view key) const {
+  const TextTableEntry* entry = findTextEntry(kPublicOfferTexts, key);
+  if (entry == nullptr) throwMissingTextKey("PublicOfferStrings", key);
+  return entry->forLanguage(language_);
+}
+
+std::span<const TextTableEntry> publicOfferStringsTable() {
+  return kPublicOfferTexts;
+}
+
+PublicOfferStrings PublicOfferStrings::of(kit::ui::BuildContext& context) {
+  return PublicOfferStrings(requiredScopeLanguageCode(context, "PublicOfferStrings::of"));
+}
+
+}  // namespace talvaris

@@ -1,0 +1,53 @@
+// The CompositionTexts rows and lookups.
+#include "src/composition/texts/composition_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kCompositionTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/composition/texts/composition_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kCompositionTextsRows), "composition_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kCompositionTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/composition/texts/composition_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kCompositionTextsTable{
+    .rows = kCompositionTextsRows, .name = "CompositionTexts", .sentenceKeys = kCompositionTextsSentences};
+
+}  // namespace
+
+CompositionTexts::CompositionTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kCompositionTextsTable) {}
+
+CompositionTexts CompositionTexts::of(kit::ui::BuildContext& context) {
+  return CompositionTexts(languageOf(context));
+}
+
+CompositionTexts CompositionTexts::ofScope(kit::ui::BuildContext& context) {
+  return CompositionTexts(scopeLanguageOf(context, "CompositionTexts::ofScope"));
+}
+
+bool CompositionTexts::hasKey(std::string_view key) {
+  return CompositionTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> compositionKeyedTextTable() {
+  return kCompositionTextsRows;
+}
+
+}  // namespace talvaris

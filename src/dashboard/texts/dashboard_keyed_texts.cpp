@@ -1,0 +1,38 @@
+// The DashboardTexts rows and lookups.
+#include "src/dashboard/texts/dashboard_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kDashboardTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/dashboard/texts/dashboard_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kDashboardTextsRows), "dashboard_keyed_texts.inc stays sorted by key");
+
+const KeyedStrings::Table kDashboardTextsTable{.rows = kDashboardTextsRows, .name = "DashboardTexts"};
+
+}  // namespace
+
+DashboardTexts::DashboardTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kDashboardTextsTable) {}
+
+DashboardTexts DashboardTexts::of(kit::ui::BuildContext& context) {
+  return DashboardTexts(languageOf(context));
+}
+
+bool DashboardTexts::hasKey(std::string_view key) {
+  return DashboardTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> dashboardKeyedTextTable() {
+  return kDashboardTextsRows;
+}
+
+}  // namespace talvaris

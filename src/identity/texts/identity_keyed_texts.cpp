@@ -1,0 +1,49 @@
+// The IdentityTexts rows and lookups.
+#include "src/identity/texts/identity_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kIdentityTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/identity/texts/identity_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kIdentityTextsRows), "identity_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kIdentityTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/identity/texts/identity_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kIdentityTextsTable{
+    .rows = kIdentityTextsRows, .name = "IdentityTexts", .sentenceKeys = kIdentityTextsSentences};
+
+}  // namespace
+
+IdentityTexts::IdentityTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kIdentityTextsTable) {}
+
+IdentityTexts IdentityTexts::of(kit::ui::BuildContext& context) {
+  return IdentityTexts(languageOf(context));
+}
+
+bool IdentityTexts::hasKey(std::string_view key) {
+  return IdentityTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> identityKeyedTextTable() {
+  return kIdentityTextsRows;
+}
+
+}  // namespace talvaris

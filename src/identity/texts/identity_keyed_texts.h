@@ -1,0 +1,31 @@
+// IdentityTexts: the texts of the identity session's messages, read by key with the rules of KeyedStrings
+// (strict keys, composed keys falling back, Polish for "pl", German for "de", English for any other
+// language). The rows are in identity_keyed_texts.inc.
+//
+//   talvaris::IdentityTexts::of(context).text("operationUnconfirmed");
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "src/l10n/area_strings.h"
+
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
+namespace talvaris {
+
+class IdentityTexts final : public KeyedStrings {
+ public:
+  explicit IdentityTexts(std::string languageCode);
+  // The language of the nearest localisation scope, the platform's without one.
+  static IdentityTexts of(kit::ui::BuildContext& context);
+  static bool hasKey(std::string_view key);
+};
+
+// The rows, sorted by key.
+std::span<const TextTableEntry> identityKeyedTextTable();
+
+}  // namespace talvaris

@@ -1,0 +1,55 @@
+// The InvitationScreensTexts rows and lookups.
+#include "src/invitations/ui/texts/invitation_screens_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kInvitationScreensTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/invitations/ui/texts/invitation_screens_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kInvitationScreensTextsRows),
+              "invitation_screens_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kInvitationScreensTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/invitations/ui/texts/invitation_screens_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kInvitationScreensTextsTable{.rows = kInvitationScreensTextsRows,
+                                                       .name = "InvitationScreensTexts",
+                                                       .sentenceKeys = kInvitationScreensTextsSentences};
+
+}  // namespace
+
+InvitationScreensTexts::InvitationScreensTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kInvitationScreensTextsTable) {}
+
+InvitationScreensTexts InvitationScreensTexts::of(kit::ui::BuildContext& context) {
+  return InvitationScreensTexts(languageOf(context));
+}
+
+InvitationScreensTexts InvitationScreensTexts::ofScope(kit::ui::BuildContext& context) {
+  return InvitationScreensTexts(scopeLanguageOf(context, "InvitationScreensTexts::ofScope"));
+}
+
+bool InvitationScreensTexts::hasKey(std::string_view key) {
+  return InvitationScreensTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> invitationScreensKeyedTextTable() {
+  return kInvitationScreensTextsRows;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,238 @@
+// The portal's service-request ports over the backend.
+#include "src/modules/customer_portal/data/portal_service_request_ports.h"
+
+#include <algorithm>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/json/json.h"
+#include "kit/text/trim.h"
+#include "kit/text/uuid_text.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/platform/platform_context.h"
+
+namespace talvaris {
+
+namespace {
+
+std::string requiredId(const std::string& text, const char* name) {
+  std::string trimmed(kit::text::trim(text));
+  if (trimmed.empty()) throw KernelArgumentError(name, text, "nie może być pusty");
+  return trimmed;
+}
+
+// Around the backend call only: every failure there is the one read failure.
+kit::Future<kit::Json> guardedPortalRead(kit::backend::FilterBuilder query) {
+  bool failed = false;
+  kit::Json data;
+  try {
+    kit::backend::QueryResult result = co_await query.execute();
+    data = std::move(result.data);
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) throw ServiceRequestReadFailure();
+  co_return data;
+}
+
+void requireCustomer(const ServiceRequestReadModel& request, const std::string& customerId) {
+  if (!request.customerId || *request.customerId != customerId) throw ServiceRequestReadFailure();
+}
+
+// A device row's text column: present, a text, not blank.
+std::string deviceRowText(const kit::Json& row, const char* column) {
+  const kit::Json* value = row.find(column);
+  if (value == nullptr || !value->isString()) throw kit::FormatError(std::string("invalid ") + column);
+  std::string text(kit::text::trim(value->asString()));
+  if (text.empty()) throw kit::FormatError(std::string("empty ") + column);
+  return text;
+}
+
+kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(
+    std::shared_ptr<kit::backend::Client> client, std::string organizationId, std::string customerId) {
+  std::vector<ServiceRequestDeviceOption> options;
+  try {
+    const std::string organization(kit::text::trim(organizationId));
+    if (organization.empty()) throw kit::FormatError("organizationId is empty");
+    const std::string customer(kit::text::trim(customerId));
+    if (customer.empty()) throw kit::FormatError("customerId is empty");
+    kit::backend::FilterBuilder query = client->from("devices")
+                                            .select("id,customer_id,manufacturer,model,serial_number")
+                                            .eq("organization_id", organization)
+                                            .eq("customer_id", customer);
+    query.isNull("archived_at");
+    kit::backend::QueryResult result = co_await query.execute();
+    if (!result.data.isArray()) throw kit::FormatError("devices reply is not a list");
+    for (const kit::Json& row : result.data.elements()) {
+      if (!row.isObject()) throw kit::FormatError("invalid device row");
+      const std::string id = deviceRowText(row, "id");
+      const std::string owner = deviceRowText(row, "customer_id");
+      const std::string manufacturer = deviceRowText(row, "manufacturer");
+      const std::string model = deviceRowText(row, "model");
+      const std::string serial = deviceRowText(row, "serial_number");
+      if (owner != customer) throw kit::FormatError("device outside customer scope");
+      options.push_back({id, owner, manufacturer + " " + model + " (" + serial + ")"});
+    }
+  } catch (...) {
+    co_return CustomerServiceRequestDeviceReferenceData::failure();
+  }
+  std::sort(options.begin(), options.end(), [](const auto& a, const auto& b) {
+    if (a.displayName != b.displayName) return a.displayName < b.displayName;
+    return a.id < b.id;
+  });
+  co_return CustomerServiceRequestDeviceReferenceData::loaded(std::move(options));
+}
+
+kit::Future<CustomerServiceRequestDeviceReferenceData> customerDevicesIfAvailable(
+    std::shared_ptr<kit::backend::Client> client,
+    std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access, std::string organizationId,
+    std::string customerId) {
+  bool available = false;
+  try {
+    if (access) available = co_await access->isDevicesAvailable();
+  } catch (...) {
+    co_return CustomerServiceRequestDeviceReferenceData::failure();
+  }
+  if (!available) co_return CustomerServiceRequestDeviceReferenceData::notGranted();
+  kit::Future<CustomerServiceRequestDeviceReferenceData> read =
+      readCustomerDevices(std::move(client), std::move(organizationId), std::move(customerId));
+  co_return co_await std::move(read);
+}
+
+kit::Future<ServiceRequestWriteResult> sendCustomerCreate(std::shared_ptr<kit::backend::Client> client,
+                                                          kit::Json params) {
+  ServiceRequestWriteResult result = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+  try {
+    kit::Future<kit::Json> call = client->rpc("create_service_request_for_customer", std::move(params));
+    const kit::Json reply = co_await std::move(call);
+    if (reply.isString() && kit::isUuid(kit::text::trim(reply.asString())))
+      result = ServiceRequestWriteSuccess{};
+  } catch (const kit::backend::BackendError& e) {
+    result = ServiceRequestWriteFailure{serviceRequestWriteFailureCodeFor(e.code())};
+  } catch (...) {
+    result = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+  }
+  co_return result;
+}
+
+class NotGrantedCustomerServiceRequestDeviceReferenceSource final
+    : public CustomerServiceRequestDeviceReferenceSource {
+ public:
+  kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(std::string,
+                                                                        std::string) const override {
+    return kit::Future<CustomerServiceRequestDeviceReferenceData>::ready(
+        CustomerServiceRequestDeviceReferenceData::notGranted());
+  }
+};
+
+}  // namespace
+
+CustomerServiceRequestReadStore::~CustomerServiceRequestReadStore() = default;
+CustomerServiceRequestWriter::~CustomerServiceRequestWriter() = default;
+CustomerServiceRequestDeviceReferenceSource::~CustomerServiceRequestDeviceReferenceSource() = default;
+
+kit::Future<std::vector<ServiceRequestReadModel>> SupabaseCustomerServiceRequestReadStore::listForCustomer(
+    std::string organizationId, std::string customerId) const {
+  const std::string organization = requiredId(organizationId, "organizationId");
+  const std::string customer = requiredId(customerId, "customerId");
+  auto client = client_;
+  const ServiceRequestReadRowMapper mapper = mapper_;
+  kit::backend::FilterBuilder query = client->from("service_requests")
+                                          .select(kServiceRequestColumns)
+                                          .eq("organization_id", organization)
+                                          .eq("customer_id", customer);
+  query.order("created_at", {.ascending = false});
+  kit::Json reply = co_await guardedPortalRead(std::move(query));
+  std::vector<ServiceRequestReadModel> requests = mapper.mapList(reply, organization);
+  for (const ServiceRequestReadModel& request : requests) requireCustomer(request, customer);
+  co_return requests;
+}
+
+kit::Future<std::optional<ServiceRequestReadModel>>
+SupabaseCustomerServiceRequestReadStore::getByIdForCustomer(std::string organizationId,
+                                                            std::string customerId,
+                                                            std::string requestId) const {
+  const std::string organization = requiredId(organizationId, "organizationId");
+  const std::string customer = requiredId(customerId, "customerId");
+  const std::string request = requiredId(requestId, "requestId");
+  auto client = client_;
+  const ServiceRequestReadRowMapper mapper = mapper_;
+  kit::backend::FilterBuilder query = client->from("service_requests")
+                                          .select(kServiceRequestColumns)
+                                          .eq("id", request)
+                                          .eq("organization_id", organization)
+                                          .eq("customer_id", customer);
+  query.maybeSingle();
+  kit::Json reply = co_await guardedPortalRead(std::move(query));
+  if (reply.isNull()) co_return std::nullopt;
+  if (!reply.isObject()) throw ServiceRequestReadFailure();
+  std::optional<ServiceRequestReadModel> found = mapper.mapSingle(reply, organization);
+  if (found) requireCustomer(*found, customer);
+  co_return found;
+}
+
+kit::Future<ServiceRequestWriteResult> SupabaseCustomerServiceRequestWriter::create(
+    CreateCustomerServiceRequestCommand command) const {
+  const std::string organization(kit::text::trim(command.organizationId));
+  const std::string title(kit::text::trim(command.title));
+  const std::string description(kit::text::trim(command.description));
+  std::optional<std::string> device;
+  if (command.deviceId) {
+    std::string trimmed(kit::text::trim(*command.deviceId));
+    if (!trimmed.empty()) device = std::move(trimmed);
+  }
+  if (organization.empty() || title.empty() || description.empty())
+    return kit::Future<ServiceRequestWriteResult>::ready(
+        ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::invalidCommand});
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organization);
+  params.set("device_id_input", device ? kit::Json(*device) : kit::Json());
+  params.set("title_input", title);
+  params.set("description_input", description);
+  params.set("priority_input", std::string(serviceRequestPriorityWire(command.priority)));
+  return sendCustomerCreate(client_, std::move(params).build());
+}
+
+kit::Future<CustomerServiceRequestDeviceReferenceData>
+SupabaseCustomerServiceRequestDeviceReferenceSource::getForCustomer(std::string organizationId,
+                                                                    std::string customerId) const {
+  return customerDevicesIfAvailable(client_, access_, std::move(organizationId), std::move(customerId));
+}
+
+std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(
+    const PlatformContext* context) {
+  std::optional<ActiveOrganizationContextFingerprint> fingerprint =
+      ActiveOrganizationContextFingerprint::tryFrom(context);
+  if (!fingerprint || fingerprint->membershipRole != "customer") return std::nullopt;
+  if (!portalCustomerIdOf(*fingerprint)) return std::nullopt;
+  return fingerprint;
+}
+
+std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(
+    const std::optional<PlatformContext>& context) {
+  return portalCustomerFingerprint(context ? &*context : nullptr);
+}
+
+std::optional<std::string> portalCustomerIdOf(const ActiveOrganizationContextFingerprint& fingerprint) {
+  std::optional<std::string> customer = CustomerPortalAccessScope::customerId(fingerprint.accessScope);
+  if (!customer) return std::nullopt;
+  std::string trimmed(kit::text::trim(*customer));
+  if (trimmed.empty()) return std::nullopt;
+  return trimmed;
+}
+
+const kit::Provider<std::shared_ptr<const CustomerServiceRequestReadStore>>
+    customerServiceRequestReadStoreProvider =
+        kit::portProvider<const CustomerServiceRequestReadStore>("CustomerServiceRequestReadStore");
+const kit::Provider<std::shared_ptr<const CustomerServiceRequestWriter>>
+    customerServiceRequestWriterProvider =
+        kit::portProvider<const CustomerServiceRequestWriter>("CustomerServiceRequestWriter");
+const kit::Provider<std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource>>
+    customerServiceRequestDeviceReferenceSourceProvider =
+        kit::Provider<std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource>>([](kit::Ref&) {
+          return std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource>(
+              std::make_shared<NotGrantedCustomerServiceRequestDeviceReferenceSource>());
+        }).named("customerServiceRequestDeviceReferenceSourceProvider");
+
+}  // namespace talvaris

@@ -1,0 +1,337 @@
+// The portal's service-request ports on the wire: the customer-scoped reads (blank ids, the whole reply
+// refused for one foreign row), the writer's parameters, reply and code table, the device choices (the
+// module asked first, strict rows, the order), portalCustomerFingerprint, and the fault matrix over all.
+#include "src/modules/customer_portal/data/portal_service_request_ports.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "kit/state/provider_container.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/platform/platform_context.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using testing::FaultOutcome;
+using testing::StoreFault;
+constexpr const char* kPortalOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
+constexpr const char* kPortalOtherOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02";
+constexpr const char* kPortalRequest = "9a8b7c6d-1e2f-4a3b-8c4d-5e6f7a8b9c01";
+
+Json portalRequestRow(const std::string& id, const std::string& organization = kPortalOrg,
+                      Json customer = Json("c-1")) {
+  return Json{{"id", id},
+              {"organization_id", organization},
+              {"customer_id", std::move(customer)},
+              {"device_id", Json()},
+              {"title", "Wyciek"},
+              {"description", "Kocioł cieknie."},
+              {"priority", "high"},
+              {"status", "new"},
+              {"due_date", Json()},
+              {"created_at", "2025-03-01T08:00:00Z"},
+              {"updated_at", "2025-03-01T08:00:00Z"}};
+}
+
+Json portalDeviceRow(const std::string& id, const std::string& serial, const std::string& customer = "c-1") {
+  return Json{{"id", id},
+              {"customer_id", customer},
+              {"manufacturer", "Acme"},
+              {"model", "X1"},
+              {"serial_number", serial},
+              {"organization_id", kPortalOrg},
+              {"archived_at", Json()}};
+}
+
+std::string portalResultText(const ServiceRequestWriteResult& result) {
+  if (std::holds_alternative<ServiceRequestWriteSuccess>(result)) return "success";
+  if (std::holds_alternative<ServiceRequestWriteBlocked>(result)) return "blocked";
+  switch (std::get<ServiceRequestWriteFailure>(result).code) {
+    case ServiceRequestWriteFailureCode::invalidCommand:
+      return "invalidCommand";
+    case ServiceRequestWriteFailureCode::denied:
+      return "denied";
+    case ServiceRequestWriteFailureCode::conflict:
+      return "conflict";
+    case ServiceRequestWriteFailureCode::unavailable:
+      return "unavailable";
+  }
+  return "";
+}
+
+TEST(CustomerServiceRequestReadStore, ReadsOnlyTheCustomersRequests) {
+  const std::string refused = ServiceRequestReadFailure::text;
+  struct Case {
+    const char* name;
+    Json rows;
+    std::string failure;
+    std::size_t count;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"none", Json::array({}), "", 0},
+           {"two of the customer", Json::array({portalRequestRow("r-1"), portalRequestRow("r-2")}), "", 2},
+           {"one of another organization",
+            Json::array({portalRequestRow("r-1"), portalRequestRow("r-2", kPortalOtherOrg)}), refused, 0},
+           {"one of another customer",
+            Json::array({portalRequestRow("r-1"), portalRequestRow("r-2", kPortalOrg, Json("c-2"))}), refused,
+            0},
+           {"one without customer", Json::array({portalRequestRow("r-1", kPortalOrg, Json())}), refused,
+            0}}) {
+    SCOPED_TRACE(c.name);
+    testing::StoreTestWorld world;
+    world.fake->inject("GET", "/rest/v1/service_requests",
+                       kit::backend::testing::InjectedFailure::httpStatus(200, kit::json::compact(c.rows)));
+    SupabaseCustomerServiceRequestReadStore store(world.client);
+    auto read = store.listForCustomer(std::string(" ") + kPortalOrg, "c-1 ");
+    EXPECT_EQ(testing::settledFailure(world, read), c.failure);
+    if (c.failure.empty()) {
+      EXPECT_EQ(read.value().size(), c.count);
+    }
+    const auto& url = world.fake->calls().back().url;
+    EXPECT_NE(url.find(std::string("organization_id=eq.") + kPortalOrg), std::string::npos) << url;
+    EXPECT_NE(url.find("customer_id=eq.c-1"), std::string::npos) << url;
+    EXPECT_NE(url.find("order=created_at.desc"), std::string::npos) << url;
+  }
+}
+
+TEST(CustomerServiceRequestReadStore, BlankIdsFailBeforeAnyCall) {
+  testing::StoreTestWorld world;
+  SupabaseCustomerServiceRequestReadStore store(world.client);
+  EXPECT_EQ(testing::settledFailure(world, store.listForCustomer("  ", "c-1")),
+            "organizationId: nie może być pusty");
+  EXPECT_EQ(testing::settledFailure(world, store.listForCustomer(kPortalOrg, " ")),
+            "customerId: nie może być pusty");
+  EXPECT_EQ(testing::settledFailure(world, store.getByIdForCustomer(kPortalOrg, "c-1", "")),
+            "requestId: nie może być pusty");
+  EXPECT_TRUE(world.fake->calls().empty());
+}
+
+TEST(CustomerServiceRequestReadStore, ReadsOneRequestOrNone) {
+  testing::StoreTestWorld world;
+  world.fake->setTable(
+      "service_requests",
+      Json::array({portalRequestRow(kPortalRequest), portalRequestRow("r-other", kPortalOrg, Json("c-2"))}));
+  SupabaseCustomerServiceRequestReadStore store(world.client);
+  std::optional<ServiceRequestReadModel> found =
+      testing::settledValue(world, store.getByIdForCustomer(kPortalOrg, "c-1", kPortalRequest));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->id, kPortalRequest);
+  EXPECT_EQ(testing::settledValue(world, store.getByIdForCustomer(kPortalOrg, "c-1", "r-other")),
+            std::nullopt);
+}
+
+TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
+  struct Case {
+    const char* name;
+    Json reply;
+    std::string result;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"a UUID with blanks", Json(std::string(" ") + kPortalRequest + " "), "success"},
+                         {"upper-case digits", Json("9A8B7C6D-1E2F-4A3B-8C4D-5E6F7A8B9C01"), "success"},
+                         {"a number", Json(7), "unavailable"},
+                         {"a record", Json{{"id", kPortalRequest}}, "unavailable"},
+                         {"no UUID", Json("r-1"), "unavailable"}}) {
+    SCOPED_TRACE(c.name);
+    testing::StoreTestWorld world;
+    Json sent;
+    world.fake->onRpc(
+        "create_service_request_for_customer",
+        [&sent, reply = c.reply](const Json& params, const kit::backend::testing::CallContext&) {
+          sent = params;
+          return reply;
+        });
+    SupabaseCustomerServiceRequestWriter writer(world.client);
+    CreateCustomerServiceRequestCommand command{.organizationId = kPortalOrg,
+                                                .deviceId = std::string("   "),
+                                                .title = " Wyciek ",
+                                                .description = "Kocioł",
+                                                .priority = ServiceRequestPriority::critical};
+    EXPECT_EQ(portalResultText(testing::settledValue(world, writer.create(command))), c.result);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : sent.members()) keys.push_back(std::string(key));
+    EXPECT_EQ(keys, (std::vector<std::string>{"organization_id_input", "device_id_input", "title_input",
+                                              "description_input", "priority_input"}));
+    EXPECT_TRUE(sent["device_id_input"].isNull());
+    EXPECT_EQ(sent["title_input"], Json("Wyciek"));
+    EXPECT_EQ(sent["priority_input"], Json("critical"));
+  }
+  testing::StoreTestWorld world;
+  SupabaseCustomerServiceRequestWriter writer(world.client);
+  CreateCustomerServiceRequestCommand blank{.organizationId = kPortalOrg, .title = "  ", .description = "D"};
+  EXPECT_EQ(portalResultText(testing::settledValue(world, writer.create(blank))), "invalidCommand");
+  EXPECT_TRUE(world.fake->calls().empty());
+}
+
+kit::Future<void> portalResultAsError(kit::Future<ServiceRequestWriteResult> write) {
+  kit::Completer<void> done;
+  write.onComplete([done](const kit::Future<ServiceRequestWriteResult>& settled) {
+    if (settled.hasError()) {
+      done.completeError(settled.error());
+    } else if (std::holds_alternative<ServiceRequestWriteSuccess>(settled.value())) {
+      done.complete();
+    } else {
+      done.completeError(std::make_exception_ptr(kit::StateError(portalResultText(settled.value()))));
+    }
+  });
+  return done.future();
+}
+
+TEST(CustomerServiceRequestStores, TheFaultMatrix) {
+  testing::StoreTestWorld world;
+  SupabaseCustomerServiceRequestReadStore store(world.client);
+  std::vector<testing::StoreFaultCase> reads;
+  for (StoreFault fault : testing::allStoreFaults())
+    reads.push_back(testing::StoreFaultCase{
+        fault, FaultOutcome::throws<ServiceRequestReadFailure>(ServiceRequestReadFailure::text)});
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/service_requests",
+       .foreignReply = Json::array({portalRequestRow("r-1", kPortalOtherOrg)}),
+       .call = [&] { return testing::discard(store.listForCustomer(kPortalOrg, "c-1")); }},
+      reads);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/service_requests",
+       .foreignReply = portalRequestRow("r-1", kPortalOtherOrg),
+       .call = [&] { return testing::discard(store.getByIdForCustomer(kPortalOrg, "c-1", "r-1")); }},
+      reads);
+
+  SupabaseCustomerServiceRequestWriter writer(world.client);
+  auto as = [](const char* text) { return FaultOutcome::throws<kit::StateError>(text); };
+  const std::vector<testing::StoreFaultCase> writes{{StoreFault::timeout, as("unavailable")},
+                                                    {StoreFault::serverError, as("unavailable")},
+                                                    {StoreFault::malformedJson, as("unavailable")},
+                                                    {StoreFault::otherOrganizationRow, as("unavailable")},
+                                                    {StoreFault::insufficientPrivilege, as("denied")},
+                                                    {StoreFault::jwtExpired, as("denied")},
+                                                    {StoreFault::serializationFailure, as("conflict")},
+                                                    {StoreFault::invalidParameter, as("invalidCommand")}};
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/create_service_request_for_customer",
+                                .foreignReply = Json::array({Json{{"id", kPortalRequest}}}),
+                                .call =
+                                    [&] {
+                                      CreateCustomerServiceRequestCommand command{
+                                          .organizationId = kPortalOrg, .title = "T", .description = "D"};
+                                      return portalResultAsError(writer.create(command));
+                                    }},
+                               writes);
+}
+
+struct PortalDevicesAccess final : ServiceRequestOptionalIntegrationAccess {
+  std::optional<bool> devices = true;  // none: the question fails
+  kit::Future<bool> isCustomersAvailable() const override { return kit::Future<bool>::ready(true); }
+  kit::Future<bool> isDevicesAvailable() const override {
+    if (!devices) return kit::Future<bool>::failed(std::make_exception_ptr(kit::StateError("access")));
+    return kit::Future<bool>::ready(*devices);
+  }
+};
+
+TEST(CustomerServiceRequestDeviceReferenceSource, AnswersTheCustomersDevicesOrAForm) {
+  using State = ServiceRequestReferenceDataState;
+  struct Case {
+    const char* name;
+    std::optional<bool> devices;
+    Json rows;
+    std::string organization;
+    State state;
+    std::vector<std::string> ids;
+  };
+  const Json sorted = Json::array(
+      {portalDeviceRow("d-2", "S-7"), portalDeviceRow("d-1", "S-7"), portalDeviceRow("d-0", "A-1")});
+  for (const Case& c : std::vector<Case>{
+           {"sorted by name, then id", true, sorted, kPortalOrg, State::loaded, {"d-0", "d-1", "d-2"}},
+           {"none", true, Json::array({}), kPortalOrg, State::loaded, {}},
+           {"module off, even with blank ids", false, sorted, "  ", State::notGranted, {}},
+           {"the question failed", std::nullopt, sorted, kPortalOrg, State::failure, {}},
+           {"blank organization", true, sorted, " ", State::failure, {}},
+           {"a device without serial",
+            true,
+            Json::array({portalDeviceRow("d-1", "S-1"), portalDeviceRow("d-2", " ")}),
+            kPortalOrg,
+            State::failure,
+            {}},
+           {"a device of another customer",
+            true,
+            Json::array({portalDeviceRow("d-1", "S-1", "c-2")}),
+            kPortalOrg,
+            State::failure,
+            {}}}) {
+    SCOPED_TRACE(c.name);
+    testing::StoreTestWorld world;
+    world.fake->inject("GET", "/rest/v1/devices",
+                       kit::backend::testing::InjectedFailure::httpStatus(200, kit::json::compact(c.rows)));
+    auto access = std::make_shared<PortalDevicesAccess>();
+    access->devices = c.devices;
+    SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client, access);
+    CustomerServiceRequestDeviceReferenceData data =
+        testing::settledValue(world, source.getForCustomer(c.organization, "c-1"));
+    EXPECT_EQ(data.state(), c.state);
+    std::vector<std::string> ids;
+    for (const auto& option : data.devices()) ids.push_back(option.id);
+    EXPECT_EQ(ids, c.ids);
+    if (c.state == State::loaded && !ids.empty()) {
+      EXPECT_EQ(data.devices()[0].displayName, "Acme X1 (A-1)");
+      const auto& url = world.fake->calls().back().url;
+      EXPECT_NE(url.find("archived_at=is.null"), std::string::npos) << url;
+    }
+  }
+}
+
+// The form's device list: any failure, and a device of another customer, is the list's failure state.
+TEST(CustomerServiceRequestDeviceReferenceSource, RunsTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client,
+                                                             std::make_shared<PortalDevicesAccess>());
+  const auto stateOf = [](const CustomerServiceRequestDeviceReferenceData& data) {
+    return data.state() == ServiceRequestReferenceDataState::failure ? std::string("failure")
+                                                                     : std::string("loaded or not granted");
+  };
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/devices",
+       .foreignReply = Json::array({portalDeviceRow("d-1", "S-1", "c-2")}),
+       .call = [&] { return testing::answered(source.getForCustomer(kPortalOrg, "c-1"), stateOf); }},
+      testing::everyFault(testing::FaultOutcome::answers("failure")));
+}
+
+TEST(PortalCustomerFingerprint, OnlyACustomerWithACustomerId) {
+  auto context = [](const std::string& role, std::optional<std::string> customer) {
+    PlatformIdentity identity{ProfileId::require("p1"), "A", "B", "a@b.c", {}};
+    const OrganizationId org = OrganizationId::require(kPortalOrg);
+    return PlatformContext(
+        identity, {{org, role, true, CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}}, org);
+  };
+  EXPECT_FALSE(portalCustomerFingerprint(std::optional<PlatformContext>()));
+  EXPECT_FALSE(portalCustomerFingerprint(context("member", std::nullopt)));
+  EXPECT_FALSE(portalCustomerFingerprint(context("owner", "c-1")));
+  EXPECT_FALSE(portalCustomerFingerprint(context("customer", "  ")));
+  std::optional<ActiveOrganizationContextFingerprint> padded =
+      portalCustomerFingerprint(context("customer", " c-1 "));
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(portalCustomerIdOf(*padded), "c-1");
+}
+
+TEST(CustomerServiceRequestPorts, UnboundPortsFailAndTheDeviceSourceSaysNotGranted) {
+  testing::StoreTestWorld world;
+  kit::ProviderContainer container;
+  EXPECT_THROW(container.read(customerServiceRequestReadStoreProvider), kit::StateError);
+  EXPECT_THROW(container.read(customerServiceRequestWriterProvider), kit::StateError);
+  auto data =
+      container.read(customerServiceRequestDeviceReferenceSourceProvider)->getForCustomer(kPortalOrg, "c-1");
+  world.settle(data);
+  EXPECT_EQ(data.value().state(), ServiceRequestReferenceDataState::notGranted);
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,265 @@
+// The portal device details controller.
+#include "src/modules/customer_portal/logic/customer_portal_device_details.h"
+
+#include "kit/async/event_loop.h"
+#include "kit/async/helpers.h"
+#include "kit/text/trim.h"
+#include "src/core/backend_client_provider.h"
+#include "src/modules/customer_portal/data/customer_portal_read_repository.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
+
+namespace talvaris {
+
+namespace {
+
+bool isCoreKey(const ModuleKey& key) {
+  return key.value() == "customer_portal" || key.value() == "devices";
+}
+
+}  // namespace
+
+const std::vector<ModuleKey>& customerPortalDeviceDetailsAccessKeys() {
+  static const std::vector<ModuleKey> keys{customerPortalModuleKey(), ModuleKey("devices"),
+                                           ModuleKey("locations"), ModuleKey("service_history"),
+                                           ModuleKey("maintenance")};
+  return keys;
+}
+
+CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::build() {
+  tracker_ = ref().read(activeOrganizationContextSnapshotProvider.notifier());
+  const Snapshot initial = tracker_->capture();
+  ref().listen(activeOrganizationContextSnapshotProvider,
+               [this](const Snapshot* previous, const Snapshot& next) { onContextChanged(previous, next); });
+  for (const ModuleKey& key : customerPortalDeviceDetailsAccessKeys()) {
+    ref().listen(
+        currentModuleAccessProvider(key),
+        [this, key](const kit::AsyncValue<ModuleAccessDecision>* previous,
+                    const kit::AsyncValue<ModuleAccessDecision>& next) { onAccess(key, previous, next); });
+  }
+  ref().onDispose([this] { disposed_ = true; });
+  std::weak_ptr<CustomerPortalDeviceDetailsController> weak =
+      sharedSelf<CustomerPortalDeviceDetailsController>();
+  kit::EventLoop::current().postMicrotask([weak] {
+    if (auto self = weak.lock(); self && !self->disposed()) kit::spawn(self->refresh());
+  });
+  return baseState(initial);
+}
+
+bool CustomerPortalDeviceDetailsController::canRead(const Snapshot& s) const {
+  if (!s.fingerprint || s.fingerprint->membershipRole != "customer") return false;
+  std::optional<std::string> customer = CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
+  return customer && !kit::text::trim(*customer).empty();
+}
+
+CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::baseState(const Snapshot& s) const {
+  if (!s.fingerprint) return {.status = Status::noActiveOrganization, .contextEpoch = s.epoch};
+  return scopedState(s, canRead(s) ? Status::loading : Status::forbidden);
+}
+
+CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::scopedState(const Snapshot& s,
+                                                                                    Status status) const {
+  CustomerPortalDeviceDetailsState state{.status = status, .contextEpoch = s.epoch};
+  if (s.fingerprint) {
+    state.organizationId = s.fingerprint->organizationId.value();
+    state.customerId = CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
+  }
+  return state;
+}
+
+bool CustomerPortalDeviceDetailsController::shouldContinue(kit::RequestClock<>::Ticket token,
+                                                           const Snapshot& s) const {
+  return !disposed() && clock_.isLatest(token) && tracker_->isCurrent(s);
+}
+
+kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
+  if (disposed()) co_return;
+  auto self = sharedSelf<CustomerPortalDeviceDetailsController>();
+  const kit::Ref ref = this->ref();
+  const kit::RequestClock<>::Ticket token = clock_.begin();
+  setState(scopedState(s, Status::loading));
+  auto decisionOf = [&ref](const ModuleKey& key) {
+    return ref.read(currentModuleAccessProvider(key).future());
+  };
+  const auto& keys = customerPortalDeviceDetailsAccessKeys();
+  const std::string customerText =
+      CustomerPortalAccessScope::customerId(s.fingerprint->accessScope).value_or("");
+  bool failed = false;
+  try {
+    for (std::size_t i = 0; i < 2; ++i) {
+      kit::Future<ModuleAccessDecision> read = decisionOf(keys[i]);
+      const ModuleAccessDecision decision = co_await std::move(read);
+      if (!shouldContinue(token, s)) co_return;
+      if (!decision.isAllowed()) {
+        setState(scopedState(s, Status::moduleDenied));
+        co_return;
+      }
+    }
+    const OrganizationId organization = s.fingerprint->organizationId;
+    const CustomerId customer = CustomerId::require(kit::text::trim(customerText));
+    std::optional<Device> device;
+    bool refused = false;
+    try {
+      std::optional<DeviceId> id = DeviceId::from(deviceId_);
+      if (id) {
+        kit::Future<std::optional<Device>> read = store_->getDevice(organization, customer, *id);
+        device = co_await std::move(read);
+      }
+    } catch (const CustomerPortalReadDeniedException&) {
+      refused = true;
+    }
+    if (!shouldContinue(token, s)) co_return;
+    if (refused || !device || device->customerId != customerText || device->id != deviceId_) {
+      setState(scopedState(s, Status::notFound));
+      co_return;
+    }
+    bool allowed[3] = {false, false, false};
+    for (std::size_t i = 0; i < 3; ++i) {
+      kit::Future<ModuleAccessDecision> read = decisionOf(keys[i + 2]);
+      const ModuleAccessDecision decision = co_await std::move(read);
+      if (!shouldContinue(token, s)) co_return;
+      allowed[i] = decision.isAllowed();
+    }
+    CustomerPortalDeviceDetailsState loaded = scopedState(s, Status::loaded);
+    if (allowed[0] && device->locationId) {
+      kit::Future<std::vector<CustomerLocation>> read = store_->getLocations(organization, customer);
+      std::vector<CustomerLocation> locations = co_await std::move(read);
+      if (!shouldContinue(token, s)) co_return;
+      for (const CustomerLocation& location : locations) {
+        if (location.id == *device->locationId && location.customerId == customerText) {
+          loaded.location = location;
+          break;
+        }
+      }
+    }
+    const DeviceId id = DeviceId::require(deviceId_);
+    if (allowed[1]) {
+      kit::Future<std::vector<ServiceHistoryEntry>> read =
+          store_->getDeviceServiceHistory(organization, customer, id);
+      loaded.serviceHistory = co_await std::move(read);
+      if (!shouldContinue(token, s)) co_return;
+    }
+    if (allowed[2]) {
+      kit::Future<std::vector<CustomerMaintenanceScheduleItem>> read =
+          store_->getDeviceMaintenanceSchedule(organization, customer, id);
+      loaded.maintenanceSchedule = co_await std::move(read);
+      if (!shouldContinue(token, s)) co_return;
+    }
+    loaded.device = std::move(device);
+    setState(std::move(loaded));
+  } catch (...) {
+    failed = true;
+  }
+  if (failed && shouldContinue(token, s)) setState(scopedState(s, Status::failure));
+}
+
+kit::Future<void> CustomerPortalDeviceDetailsController::refresh() {
+  if (disposed()) return kit::Future<void>::ready();
+  const Snapshot s = tracker_->capture();
+  if (canRead(s)) return loadFor(s);
+  clock_.invalidate();
+  setState(baseState(s));
+  return kit::Future<void>::ready();
+}
+
+void CustomerPortalDeviceDetailsController::startLoadAfterNotice(const Snapshot& s) {
+  std::weak_ptr<CustomerPortalDeviceDetailsController> weak =
+      sharedSelf<CustomerPortalDeviceDetailsController>();
+  kit::EventLoop::current().postMicrotask([weak, s, generation = clock_.current()] {
+    auto self = weak.lock();
+    if (self && !self->disposed() && self->clock_.isLatest(generation)) kit::spawn(self->loadFor(s));
+  });
+}
+
+void CustomerPortalDeviceDetailsController::onContextChanged(const Snapshot* previous, const Snapshot& next) {
+  if (disposed() || (previous && previous->epoch == next.epoch)) return;
+  clock_.invalidate();
+  setState(baseState(next));
+  if (canRead(next)) startLoadAfterNotice(next);
+}
+
+void CustomerPortalDeviceDetailsController::onAccess(const ModuleKey& key,
+                                                     const kit::AsyncValue<ModuleAccessDecision>* previous,
+                                                     const kit::AsyncValue<ModuleAccessDecision>& next) {
+  if (disposed()) return;
+  const Snapshot s = tracker_->capture();
+  const PortalAccessNotice notice = notices_.classify(key, previous, next, s.epoch);
+  if (notice.kind == PortalAccessNotice::Kind::unresolved) reactUnresolvedAccess(key, s);
+  if (notice.kind != PortalAccessNotice::Kind::resolved) return;
+  if (notice.previousAllowed != notice.allowed) {
+    invalidateForAccess(s);
+  } else if (isCoreKey(key) && (!notice.allowed || (canRead(s) && !state().device))) {
+    invalidateForAccess(s);
+  }
+}
+
+void CustomerPortalDeviceDetailsController::invalidateForAccess(const Snapshot& s) {
+  if (disposed()) return;
+  clock_.invalidate();
+  if (!canRead(s)) {
+    setState(baseState(s));
+    return;
+  }
+  // The core decisions are read after the notice that brought this reaction.
+  std::weak_ptr<CustomerPortalDeviceDetailsController> weak =
+      sharedSelf<CustomerPortalDeviceDetailsController>();
+  kit::EventLoop::current().postMicrotask([weak, s, generation = clock_.current()] {
+    auto self = weak.lock();
+    if (!self || self->disposed() || !self->clock_.isLatest(generation)) return;
+    bool pending = false;
+    bool allowed = true;
+    for (std::size_t i = 0; i < 2; ++i) {
+      const kit::AsyncValue<ModuleAccessDecision> decision =
+          self->ref().read(currentModuleAccessProvider(customerPortalDeviceDetailsAccessKeys()[i]));
+      if (self->disposed()) return;
+      if (!isPlainAccessValue(decision)) {
+        pending = true;
+      } else if (!decision.valueOrNull()->isAllowed()) {
+        allowed = false;
+      }
+    }
+    if (pending) {
+      self->setState(self->scopedState(s, Status::loading));
+    } else if (allowed) {
+      self->setState(self->scopedState(s, Status::loading));
+      kit::spawn(self->loadFor(s));
+    } else {
+      self->setState(self->scopedState(s, Status::moduleDenied));
+    }
+  });
+}
+
+void CustomerPortalDeviceDetailsController::reactUnresolvedAccess(const ModuleKey& key, const Snapshot& s) {
+  if (disposed()) return;
+  clock_.invalidate();
+  if (!canRead(s)) {
+    setState(baseState(s));
+    return;
+  }
+  if (isCoreKey(key)) {
+    setState(scopedState(s, Status::loading));
+    return;
+  }
+  CustomerPortalDeviceDetailsState next = state();
+  if (key.value() == "locations") next.location.reset();
+  if (key.value() == "service_history") next.serviceHistory.clear();
+  if (key.value() == "maintenance") next.maintenanceSchedule.clear();
+  setState(std::move(next));
+}
+
+const kit::Provider<std::shared_ptr<const CustomerPortalReadRepository>>
+    customerPortalReadRepositoryProvider =
+        kit::Provider<std::shared_ptr<const CustomerPortalReadRepository>>([](kit::Ref& ref) {
+          return std::make_shared<const CustomerPortalReadRepository>(ref.watch(backendClientProvider));
+        }).named("customerPortalReadRepositoryProvider");
+
+const kit::NotifierProvider<CustomerPortalDeviceDetailsController>::Family<std::string>
+    customerPortalDeviceDetailsControllerProvider =
+        kit::NotifierProvider<CustomerPortalDeviceDetailsController>::family<std::string>(
+            [](kit::Ref& ref, const std::string& deviceId) {
+              return std::make_shared<CustomerPortalDeviceDetailsController>(
+                  deviceId, ref.watch(customerPortalReadRepositoryProvider));
+            })
+            .named("customerPortalDeviceDetailsControllerProvider")
+            .autoDispose();
+
+}  // namespace talvaris

@@ -1,0 +1,94 @@
+// One portal device's details: CustomerPortalDeviceDetailsController (a family member per device id)
+// follows the context snapshot and the access decisions of the portal, devices, locations, service
+// history and maintenance modules, and reads the device, its location, history and schedule through the
+// portal reads. Only the newest load of the current snapshot publishes.
+//
+//   const auto& state = ref.watch(talvaris::customerPortalDeviceDetailsControllerProvider(deviceId));
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/async/request_clock.h"
+#include "kit/state/notifier_provider.h"
+#include "src/modules/customer_portal/logic/portal_access_notices.h"
+#include "src/modules/customer_portal/model/customer_maintenance_schedule_item.h"
+#include "src/modules/customers/model/customer_location.h"
+#include "src/modules/devices/model/device.h"
+#include "src/modules/service_history/model/service_history_entry.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+
+namespace talvaris {
+
+class CustomerPortalReadRepository;
+
+enum class CustomerPortalDeviceDetailsStatus {
+  noActiveOrganization,
+  forbidden,
+  moduleDenied,
+  loading,
+  failure,
+  notFound,
+  loaded
+};
+
+struct CustomerPortalDeviceDetailsState {
+  CustomerPortalDeviceDetailsStatus status = CustomerPortalDeviceDetailsStatus::noActiveOrganization;
+  std::int64_t contextEpoch = 0;
+  std::optional<std::string> organizationId{};
+  std::optional<std::string> customerId{};
+  std::optional<Device> device{};
+  std::optional<CustomerLocation> location{};
+  std::vector<ServiceHistoryEntry> serviceHistory{};
+  std::vector<CustomerMaintenanceScheduleItem> maintenanceSchedule{};
+};
+
+class CustomerPortalDeviceDetailsController final : public kit::Notifier<CustomerPortalDeviceDetailsState> {
+ public:
+  CustomerPortalDeviceDetailsController(std::string deviceId,
+                                        std::shared_ptr<const CustomerPortalReadRepository> store)
+      : deviceId_(std::move(deviceId)), store_(std::move(store)) {}
+  CustomerPortalDeviceDetailsState build() override;
+
+  // Every refresh loads; only the latest publishes.
+  kit::Future<void> refresh();
+  void dispose() { disposed_ = true; }
+
+ private:
+  using Snapshot = ActiveOrganizationContextSnapshot;
+  using Status = CustomerPortalDeviceDetailsStatus;
+  bool disposed() const { return disposed_ || !mounted(); }
+  bool canRead(const Snapshot& s) const;
+  CustomerPortalDeviceDetailsState baseState(const Snapshot& s) const;
+  CustomerPortalDeviceDetailsState scopedState(const Snapshot& s, Status status) const;
+  bool shouldContinue(kit::RequestClock<>::Ticket token, const Snapshot& s) const;
+  kit::Future<void> loadFor(Snapshot s);
+  void startLoadAfterNotice(const Snapshot& s);
+  void onContextChanged(const Snapshot* previous, const Snapshot& next);
+  void onAccess(const ModuleKey& key, const kit::AsyncValue<ModuleAccessDecision>* previous,
+                const kit::AsyncValue<ModuleAccessDecision>& next);
+  void invalidateForAccess(const Snapshot& s);
+  void reactUnresolvedAccess(const ModuleKey& key, const Snapshot& s);
+
+  std::string deviceId_{};
+  std::shared_ptr<const CustomerPortalReadRepository> store_{};
+  std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_{};
+  kit::RequestClock<> clock_;
+  bool disposed_ = false;
+  PortalAccessNoticeFilter notices_{};
+};
+
+// customer_portal, devices (the two core keys), locations, service_history, maintenance.
+const std::vector<ModuleKey>& customerPortalDeviceDetailsAccessKeys();
+
+// The portal reads on the process-wide backend client.
+extern const kit::Provider<std::shared_ptr<const CustomerPortalReadRepository>>
+    customerPortalReadRepositoryProvider;
+extern const kit::NotifierProvider<CustomerPortalDeviceDetailsController>::Family<std::string>
+    customerPortalDeviceDetailsControllerProvider;
+
+}  // namespace talvaris

@@ -1,0 +1,148 @@
+// The portal section contract: key and construction checks in their order, the registry's validation
+// (duplicates before missing modules, nothing partly registered) and order, the access scope helpers and
+// the module's declaration.
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/state/provider_container.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/platform/module_registry.h"
+#include "src/platform/talvaris_extension.h"
+#include "src/platform/talvaris_module.h"
+
+namespace talvaris {
+namespace {
+
+std::shared_ptr<const CustomerPortalSection> portalSection(std::string key, std::int64_t order,
+                                                           std::string module = "service_requests") {
+  return std::make_shared<const CustomerPortalSection>(
+      CustomerPortalSectionKey(std::move(key)), ModuleKey(std::move(module)), order, "label", "unavailable",
+      "event", [](kit::ui::BuildContext&) { return std::string("x"); },
+      [](kit::ui::BuildContext&, const CustomerPortalData&, const ActiveOrganizationContextFingerprint&) {
+        return std::shared_ptr<const kit::ui::Widget>();
+      });
+}
+
+ModuleRegistry portalModules() {
+  return ModuleRegistry({std::make_shared<const TalvarisModuleDefinition>("n", ModuleKey("customers")),
+                         std::make_shared<const TalvarisModuleDefinition>("n", ModuleKey("service_requests")),
+                         std::make_shared<const TalvarisModuleDefinition>("n", ModuleKey("customer_cases"))});
+}
+
+template <class F>
+KernelArgumentError argumentErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const KernelArgumentError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no KernelArgumentError";
+  return KernelArgumentError("", "", "");
+}
+
+TEST(CustomerPortalSectionKey, AcceptsLowerSnakeKeysOnly) {
+  for (const char* good : {"service_requests", "a", "cases2"}) {
+    EXPECT_EQ(CustomerPortalSectionKey(good).value(), good);
+  }
+  for (const char* bad : {"", "Service", "service-requests", "with blank", " "}) {
+    KernelArgumentError e = argumentErrorOf([&] { CustomerPortalSectionKey key(bad); });
+    EXPECT_EQ(e.message(), "CustomerPortalSectionKey musi być niepusty i zgodny z ^[a-z0-9_]+$") << bad;
+    EXPECT_EQ(e.invalidValue(), bad);
+  }
+  EXPECT_EQ(CustomerPortalSectionKey("a"), CustomerPortalSectionKey("a"));
+  EXPECT_NE(CustomerPortalSectionKey("a"), CustomerPortalSectionKey("b"));
+  EXPECT_EQ(CustomerPortalSectionKey("cases").toString(), "CustomerPortalSectionKey(cases)");
+}
+
+TEST(CustomerPortalSection, ChecksLabelThenMessageThenSortOrder) {
+  auto make = [](std::string label, std::string message, std::int64_t order) {
+    return CustomerPortalSection(CustomerPortalSectionKey("k"), ModuleKey("customers"), order,
+                                 std::move(label), std::move(message), "event", {}, {});
+  };
+  struct Case {
+    const char* name;
+    std::string label;
+    std::string message;
+    std::int64_t order;
+    std::string argument;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"blank label", "   ", "m", 0, "label", "label nie może być puste"},
+           {"blank label before negative order", "", "m", -1, "label", "label nie może być puste"},
+           {"blank message", "l", " \t", 0, "unavailableMessage", "unavailableMessage nie może być puste"},
+           {"negative order", "l", "m", -1, "sortOrder", "sortOrder nie może być ujemny"}}) {
+    KernelArgumentError e = argumentErrorOf([&] { make(c.label, c.message, c.order); });
+    EXPECT_EQ(e.argumentName(), c.argument) << c.name;
+    EXPECT_EQ(e.message(), c.text) << c.name;
+  }
+  CustomerPortalSection ok = make("  portalServiceRequestListTitle ", "m", 0);
+  EXPECT_EQ(ok.label(), "portalServiceRequestListTitle");
+  EXPECT_EQ(ok.sortOrder(), 0);
+}
+
+TEST(CustomerPortalSectionRegistry, OrdersBySortOrderThenKey) {
+  CustomerPortalSectionRegistry registry(
+      {portalSection("b", 100), portalSection("z", 50, "customer_cases"), portalSection("a", 100)},
+      portalModules());
+  std::vector<std::string> keys;
+  for (const auto& s : registry.sections()) keys.push_back(s->key().value());
+  EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "b"}));
+  EXPECT_TRUE(CustomerPortalSectionRegistry({}, portalModules()).sections().empty());
+  EXPECT_TRUE(CustomerPortalSectionRegistry().sections().empty());
+}
+
+TEST(CustomerPortalSectionRegistry, RefusesDuplicatesBeforeMissingModules) {
+  const ModuleRegistry modules = portalModules();
+  KernelArgumentError duplicate = argumentErrorOf([&] {
+    CustomerPortalSectionRegistry r({portalSection("cases", 1), portalSection("cases", 2, "calendar")},
+                                    modules);
+  });
+  EXPECT_EQ(duplicate.argumentName(), "sections");
+  EXPECT_EQ(duplicate.message(), "powtórzony CustomerPortalSectionKey w rejestrze");
+  KernelArgumentError missing = argumentErrorOf([&] {
+    CustomerPortalSectionRegistry r({portalSection("ok", 1), portalSection("rentals", 2, "calendar")},
+                                    modules);
+  });
+  EXPECT_EQ(missing.argumentName(), "requiredModuleKey");
+  EXPECT_EQ(missing.message(), "sekcja rentals wskazuje moduł nieobecny w ModuleRegistry");
+}
+
+TEST(CustomerPortalSectionRegistry, TheDefaultProviderIsEmpty) {
+  kit::ProviderContainer container;
+  EXPECT_TRUE(container.read(customerPortalSectionRegistryProvider)->sections().empty());
+}
+
+TEST(CustomerPortalAccessScope, RoundTripsTheCustomerIdAsGiven) {
+  EXPECT_FALSE(CustomerPortalAccessScope::fromAuthorizedCustomerId(std::nullopt));
+  EXPECT_FALSE(CustomerPortalAccessScope::customerId(std::nullopt));
+  for (const std::string id : {"c-1", "", " c-2 "}) {
+    std::optional<OrganizationAccessScope> scope = CustomerPortalAccessScope::fromAuthorizedCustomerId(id);
+    ASSERT_TRUE(scope);
+    EXPECT_STREQ(scope->kind(), "customer_portal");
+    EXPECT_EQ(CustomerPortalAccessScope::customerId(scope), id);
+  }
+}
+
+TEST(CustomerPortalModule, DeclaresItsDependenciesAndNoNavigation) {
+  const auto& module = *customerPortalModule();
+  EXPECT_EQ(module.key(), ModuleKey("customer_portal"));
+  EXPECT_EQ(module.displayNameKey(), "moduleCustomerPortalName");
+  EXPECT_FALSE(module.preferenceWritable());
+  EXPECT_EQ(module.dependencies().items(), std::vector<ModuleKey>{ModuleKey("customers")});
+  std::vector<std::string> optional;
+  for (const ModuleKey& k : module.optionalIntegrationKeys()) optional.push_back(k.value());
+  EXPECT_EQ(optional, (std::vector<std::string>{"customer_cases", "locations", "devices", "service_requests",
+                                                "service_history", "maintenance"}));
+  const auto& extension = *customerPortalExtension();
+  EXPECT_EQ(extension.key(), ExtensionKey("customer_portal"));
+  EXPECT_EQ(extension.version(), "1.0.0");
+  EXPECT_TRUE(extension.navigationItems().empty());
+  EXPECT_EQ(extension.modules().size(), 1u);
+  EXPECT_EQ(customerPortalSectionElementKey("service_requests_retry"),
+            "customer_portal_section_service_requests_retry");
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,54 @@
+// The CustomerPortalTexts rows and lookups.
+#include "src/modules/customer_portal/texts/customer_portal_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kCustomerPortalTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/customer_portal/texts/customer_portal_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kCustomerPortalTextsRows), "customer_portal_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kCustomerPortalTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/customer_portal/texts/customer_portal_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kCustomerPortalTextsTable{.rows = kCustomerPortalTextsRows,
+                                                    .name = "CustomerPortalTexts",
+                                                    .sentenceKeys = kCustomerPortalTextsSentences};
+
+}  // namespace
+
+CustomerPortalTexts::CustomerPortalTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kCustomerPortalTextsTable) {}
+
+CustomerPortalTexts CustomerPortalTexts::of(kit::ui::BuildContext& context) {
+  return CustomerPortalTexts(languageOf(context));
+}
+
+CustomerPortalTexts CustomerPortalTexts::ofScope(kit::ui::BuildContext& context) {
+  return CustomerPortalTexts(scopeLanguageOf(context, "CustomerPortalTexts::ofScope"));
+}
+
+bool CustomerPortalTexts::hasKey(std::string_view key) {
+  return CustomerPortalTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> customerPortalKeyedTextTable() {
+  return kCustomerPortalTextsRows;
+}
+
+}  // namespace talvaris

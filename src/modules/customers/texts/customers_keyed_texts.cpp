@@ -1,0 +1,49 @@
+// The CustomersTexts rows and lookups.
+#include "src/modules/customers/texts/customers_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kCustomersTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/customers/texts/customers_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kCustomersTextsRows), "customers_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kCustomersTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/customers/texts/customers_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kCustomersTextsTable{
+    .rows = kCustomersTextsRows, .name = "CustomersTexts", .sentenceKeys = kCustomersTextsSentences};
+
+}  // namespace
+
+CustomersTexts::CustomersTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kCustomersTextsTable) {}
+
+CustomersTexts CustomersTexts::of(kit::ui::BuildContext& context) {
+  return CustomersTexts(languageOf(context));
+}
+
+bool CustomersTexts::hasKey(std::string_view key) {
+  return CustomersTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> customersKeyedTextTable() {
+  return kCustomersTextsRows;
+}
+
+}  // namespace talvaris

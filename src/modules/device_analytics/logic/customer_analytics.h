@@ -1,0 +1,74 @@
+// Device analytics' figures: the recorded repairs tile of the organization dashboard, and the pages of a
+// customer's devices with their repairs and what they cost, read strictly. Both for owners only.
+//
+//   CustomerAnalyticsPage page = talvaris::parseCustomerAnalyticsPage(reply, key);
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/json/json.h"
+#include "kit/money/decimal.h"
+#include "kit/state/async_provider.h"
+#include "kit/state/provider.h"
+#include "kit/time/date_time.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+
+namespace talvaris {
+
+class DashboardContribution;
+
+// "device_analytics.recorded_repairs", owners only, refreshed by devices and work-order changes.
+std::shared_ptr<const DashboardContribution> deviceAnalyticsDashboardContribution();
+
+// Which page of which customer, read in which context.
+struct CustomerAnalyticsPageKey {
+  std::optional<std::string> afterId{};
+  std::string customerId{};
+  std::int64_t epoch = 0;
+  std::string organizationId{};
+  ActiveOrganizationContextSnapshot snapshot{};
+  friend bool operator==(const CustomerAnalyticsPageKey&, const CustomerAnalyticsPageKey&) = default;
+};
+
+struct CustomerAnalyticsPageKeyHash {
+  std::size_t operator()(const CustomerAnalyticsPageKey& key) const;
+};
+
+struct CustomerAnalyticsRow {
+  std::string deviceId{};
+  std::string deviceName{};
+  std::int64_t repairCount = 0;
+  kit::Decimal totalRepairCost{};
+  std::optional<kit::DateTime> lastRepairAt{};
+};
+
+struct CustomerAnalyticsPage {
+  std::vector<CustomerAnalyticsRow> rows{};  // at most 50, no device twice
+  bool hasMore = false;
+  std::optional<std::string> nextId{};  // the last row's device id when hasMore
+};
+
+// The page of `reply` for `key`; a kit::FormatError "Invalid customer analytics page", "Invalid customer
+// analytics row" or "Invalid analytics cursor" rejects it whole.
+CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply, const CustomerAnalyticsPageKey& key);
+
+// The raw reply of get_customer_device_analytics_page for (organization, customer, cursor).
+using CustomerAnalyticsSource = std::function<kit::Future<kit::Json>(
+    const std::string& organizationId, const std::string& customerId, std::optional<std::string> afterId)>;
+// Calls the backend client of the application; needs no binding.
+extern const kit::Provider<CustomerAnalyticsSource> customerAnalyticsSourceProvider;
+
+// The page for the key while its context is current and the caller is an owner with both modules
+// allowed; StaleActiveOrganizationContextException otherwise. Denials are reported against the key.
+extern const kit::FutureProvider<CustomerAnalyticsPage>::Family<CustomerAnalyticsPageKey,
+                                                                CustomerAnalyticsPageKeyHash>
+    customerAnalyticsPageProvider;
+
+}  // namespace talvaris

@@ -1,0 +1,31 @@
+// The customer card's device analytics section and its contribution to the card: one page of the customer's
+// devices with their recorded repairs, repair cost and last repair, paged by a cursor kept in the section's
+// state. Keyed by the customer, the context snapshot and the auth epoch, so a new scope starts on the first
+// page.
+//
+//   auto section = talvaris::customerAnalyticsSection(organizationId, customerId, snapshot, authEpoch);
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "src/organizations/active_organization_context_snapshot.h"
+
+namespace kit::ui {
+class Widget;
+}  // namespace kit::ui
+
+namespace talvaris {
+
+class CustomerModuleAction;
+
+std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(std::string organizationId,
+                                                                std::string customerId,
+                                                                ActiveOrganizationContextSnapshot snapshot,
+                                                                std::int64_t authEpoch);
+
+// "customer_device_analytics": the customer card's section of the customer's devices, owners only.
+std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution();
+
+}  // namespace talvaris

@@ -1,0 +1,153 @@
+// Devices on the wire: filters, order, the readers' own rules and
+// the fault matrix.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
+#include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/modules/devices/data/device_repository.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using testing::FaultOutcome;
+
+Json deviceRow(const std::string& id, const std::string& customer, Json location, Json archivedAt = nullptr,
+               const std::string& created = "2026-01-01T00:00:00+00:00") {
+  return Json{{"id", id},
+              {"customer_id", customer},
+              {"location_id", location},
+              {"manufacturer", "Atlas"},
+              {"model", "GA 30"},
+              {"serial_number", "SN-" + id},
+              {"inventory_number", nullptr},
+              {"installation_date", "2024-03-01"},
+              {"warranty_until", nullptr},
+              {"status", "service"},
+              {"notes", nullptr},
+              {"created_at", created},
+              {"updated_at", "2026-01-02T00:00:00+00:00"},
+              {"archived_at", archivedAt}};
+}
+
+struct DevicesFixture : ::testing::Test {
+  testing::StoreTestWorld world;
+  DeviceRepository devices{world.client};
+  kit::testing::ScopedLocalTimeZone zone{"Europe/Warsaw"};
+
+  void SetUp() override {
+    world.fake->setTable("devices",
+                         Json::array({deviceRow("d-1", "c-1", "l-1", nullptr, "2025-01-01T00:00:00Z"),
+                                      deviceRow("d-2", "c-1", "l-2", "2026-02-01T00:00:00Z"),
+                                      deviceRow("d-3", "c-2", nullptr)}));
+  }
+
+  template <class T>
+  T run(kit::Future<T> future) {
+    world.settle(future);
+    EXPECT_EQ(testing::failureText(future), "");
+    return future.value();
+  }
+};
+
+std::vector<std::string> idsOf(const auto& values) {
+  std::vector<std::string> ids;
+  for (const auto& v : values) ids.push_back(v.id);
+  return ids;
+}
+
+TEST_F(DevicesFixture, DevicesOfDistinctCustomersByArchiveState) {
+  EXPECT_TRUE(run(devices.getActiveForCustomers({})).empty());
+  EXPECT_TRUE(run(devices.getForCustomersIncludingArchived({})).empty());
+  EXPECT_TRUE(world.fake->calls().empty());
+  EXPECT_EQ(idsOf(run(devices.getActiveForCustomers({"c-1", "c-2", "c-1"}))),
+            (std::vector<std::string>{"d-3", "d-1"}));
+  EXPECT_EQ(idsOf(run(devices.getForCustomersIncludingArchived({"c-1"}))),
+            (std::vector<std::string>{"d-2", "d-1"}));
+  const auto calls = world.fake->callsTo("GET", "/rest/v1/devices");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_NE(
+      calls[0].url.find("customer_id=in.%28c-1%2Cc-2%29&archived_at=is.null&order=created_at.desc.nullslast"),
+      std::string::npos)
+      << calls[0].url;
+  EXPECT_EQ(calls[1].url.find("archived_at"), std::string::npos);
+  EXPECT_FALSE(run(devices.getById(DeviceId::require("d-2"))).has_value());
+  const Device d = *run(devices.getById(DeviceId::require("d-1")));
+  EXPECT_EQ(d.status, DeviceStatus::service);
+  EXPECT_EQ(d.installationDate->fields(), (kit::CivilTime{2024, 3, 1, 0, 0, 0, 0}));
+  EXPECT_FALSE(d.installationDate->isUtc());
+  EXPECT_FALSE(d.warrantyUntil.has_value());
+}
+
+TEST_F(DevicesFixture, AnyUnknownDeviceStatusReadsActive) {
+  for (const char* status : {"active", "exploded", "", "Service"}) {
+    SCOPED_TRACE(status);
+    Json row = deviceRow("d-9", "c-9", nullptr);
+    row = kit::testing::jsonWith(row, {"status"}, status);
+    world.fake->setTable("devices", Json::array({row}));
+    EXPECT_EQ(run(devices.getById(DeviceId::require("d-9")))->status, DeviceStatus::active);
+  }
+}
+
+TEST_F(DevicesFixture, ALocationCountsOnlyWithAnActiveDevice) {
+  EXPECT_TRUE(
+      run(devices.hasActiveDeviceAtLocation(CustomerId::require("c-1"), CustomerLocationId::require("l-1"))));
+  EXPECT_FALSE(run(devices.hasActiveDeviceAtLocation(
+      CustomerId::require("c-1"), CustomerLocationId::require("l-2"))));  // archived device only
+  EXPECT_FALSE(
+      run(devices.hasActiveDeviceAtLocation(CustomerId::require("c-2"), CustomerLocationId::require("l-1"))));
+}
+
+TEST_F(DevicesFixture, ReadsRunTheFaultMatrix) {
+  const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/devices",
+       .foreignReply = Json::array({deviceRow("d-x", "c-of-org-2", nullptr)}),
+       .call = [&] { return testing::discard(devices.getActiveForCustomers({"c-1"})); }},
+      faults);
+}
+
+// The device reads the table above leaves out. Device rows carry no organization: the callers
+// match their customers.
+TEST_F(DevicesFixture, TheRemainingReadsRunTheFaultMatrix) {
+  const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
+  const Json foreignDevices = Json::array({deviceRow("d-x", "c-of-org-2", nullptr)});
+  testing::runStoreFaultMatrix(
+      world, {{{.name = "devices of customers",
+                .method = "GET",
+                .path = "/rest/v1/devices",
+                .foreignReply = foreignDevices,
+                .call = [&] { return testing::discard(devices.getForCustomers({"c-1"})); }},
+               faults},
+              {{.name = "devices with the archived",
+                .method = "GET",
+                .path = "/rest/v1/devices",
+                .foreignReply = foreignDevices,
+                .call = [&] { return testing::discard(devices.getForCustomersIncludingArchived({"c-1"})); }},
+               faults},
+              {{.name = "one device",
+                .method = "GET",
+                .path = "/rest/v1/devices",
+                .foreignReply = foreignDevices,
+                .call = [&] { return testing::discard(devices.getById(DeviceId::require("d-1"))); }},
+               faults},
+              {{.name = "a device at a location",
+                .method = "GET",
+                .path = "/rest/v1/devices",
+                .foreignReply = foreignDevices,
+                .call =
+                    [&] {
+                      return testing::discard(devices.hasActiveDeviceAtLocation(
+                          CustomerId::require("c-1"), CustomerLocationId::require("l-1")));
+                    }},
+               faults}});
+}
+
+}  // namespace
+}  // namespace talvaris

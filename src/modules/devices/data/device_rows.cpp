@@ -1,0 +1,35 @@
+// Device rows read strictly.
+#include "src/modules/devices/data/device_rows.h"
+
+#include "src/backend_adapters/row_reader.h"
+
+namespace talvaris {
+namespace {
+
+constexpr kit::json::WireName<DeviceStatus> kDeviceStatusWire[] = {{"active", DeviceStatus::active},
+                                                                   {"inactive", DeviceStatus::inactive},
+                                                                   {"service", DeviceStatus::service},
+                                                                   {"broken", DeviceStatus::broken},
+                                                                   {"retired", DeviceStatus::retired}};
+
+}  // namespace
+
+Device deviceFromRow(const kit::Json& row, std::string_view context) {
+  Device device;
+  device.id = rowText(row, "id", context);
+  device.customerId = rowOptionalText(row, "customer_id", context);
+  device.locationId = rowOptionalText(row, "location_id", context);
+  device.manufacturer = rowText(row, "manufacturer", context);
+  device.model = rowText(row, "model", context);
+  device.serialNumber = rowText(row, "serial_number", context);
+  device.inventoryNumber = rowOptionalText(row, "inventory_number", context);
+  device.installationDate = rowOptionalDay(row, "installation_date", context);
+  device.warrantyUntil = rowOptionalDay(row, "warranty_until", context);
+  device.status = enumByWireOr(row, "status", context, kDeviceStatusWire, DeviceStatus::active);
+  device.notes = rowOptionalText(row, "notes", context);
+  device.createdAt = rowDateTime(row, "created_at", context);
+  device.updatedAt = rowDateTime(row, "updated_at", context);
+  return device;
+}
+
+}  // namespace talvaris

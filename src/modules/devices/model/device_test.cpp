@@ -1,0 +1,52 @@
+// Device::copyWith: given values replace, an explicit none clears the customer, location or inventory
+// number, the rest stays.
+#include "src/modules/devices/model/device.h"
+
+#include <gtest/gtest.h>
+
+namespace talvaris {
+namespace {
+
+Device sampleDevice() {
+  Device device;
+  device.id = "d-1";
+  device.customerId = "c-1";
+  device.locationId = "l-1";
+  device.manufacturer = "Atlas";
+  device.model = "GA 30";
+  device.serialNumber = "SN-1";
+  device.inventoryNumber = "INV-1";
+  device.status = DeviceStatus::service;
+  device.notes = "hałas";
+  device.updatedAt = kit::DateTime::utc(2026, 1, 2, 3, 4, 5, 6);
+  return device;
+}
+
+TEST(DeviceCopyWith, ExplicitNoneClearsAndAbsentKeeps) {
+  const Device device = sampleDevice();
+  const Device cleared = device.copyWith(
+      {.customerId = std::optional<std::string>(), .locationId = std::optional<std::string>()});
+  EXPECT_FALSE(cleared.customerId.has_value());
+  EXPECT_FALSE(cleared.locationId.has_value());
+  EXPECT_EQ(cleared.inventoryNumber, "INV-1");
+  const Device withoutNumber = device.copyWith({.inventoryNumber = std::optional<std::string>()});
+  EXPECT_FALSE(withoutNumber.inventoryNumber.has_value());
+  EXPECT_EQ(device.copyWith({.inventoryNumber = std::optional<std::string>("INV-2")}).inventoryNumber,
+            "INV-2");
+  const Device kept = device.copyWith({.model = "GA 37"});
+  EXPECT_EQ(kept.customerId, "c-1");
+  EXPECT_EQ(kept.locationId, "l-1");
+  EXPECT_EQ(kept.model, "GA 37");
+  EXPECT_EQ(kept.inventoryNumber, "INV-1");
+  const Device moved =
+      device.copyWith({.customerId = std::optional<std::string>("c-2"), .serialNumber = "SN-2"});
+  EXPECT_EQ(moved.customerId, "c-2");
+  EXPECT_EQ(moved.serialNumber, "SN-2");
+  EXPECT_EQ(moved.id, "d-1");
+  EXPECT_EQ(moved.status, DeviceStatus::service);
+  EXPECT_EQ(moved.notes, "hałas");
+  EXPECT_EQ(moved.updatedAt, device.updatedAt);
+}
+
+}  // namespace
+}  // namespace talvaris

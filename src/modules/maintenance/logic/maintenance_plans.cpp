@@ -1,0 +1,381 @@
+// Maintenance plans: the read store, the writer, the per-device controllers and the dialog results.
+#include "src/modules/maintenance/logic/maintenance_plans.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/text/trim.h"
+#include "src/core/backend_client_provider.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/modules/customers/data/customer_location_store.h"
+#include "src/modules/devices/data/device_repository_provider.h"
+#include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/devices/logic/device_scoped_controller_impl.h"
+#include "src/modules/maintenance/data/maintenance_plan_repository.h"
+#include "src/modules/maintenance/model/maintenance_capabilities.h"
+#include "src/shared/values/calendar_days.h"
+
+namespace talvaris {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  return std::string(kit::text::trim(text));
+}
+
+std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  std::string t = trimmed(*text);
+  if (t.empty()) return std::nullopt;
+  return t;
+}
+
+OrganizationId requireOrganization(const std::string& organizationId) {
+  const std::string organization = trimmed(organizationId);
+  if (organization.empty())
+    throw KernelArgumentError("organizationId", organizationId, "organizationId is required");
+  return OrganizationId::require(organization, "organizationId");
+}
+
+kit::Json optionalText(const std::optional<std::string>& text) {
+  std::optional<std::string> t = trimmedOrNone(text);
+  return t ? kit::Json(*t) : kit::Json();
+}
+
+const char* operationName(MaintenancePlanWriteOperation operation) {
+  switch (operation) {
+    case MaintenancePlanWriteOperation::create:
+      return "create";
+    case MaintenancePlanWriteOperation::update:
+      return "update";
+    case MaintenancePlanWriteOperation::deactivate:
+      return "deactivate";
+  }
+  return "create";
+}
+
+const char* phaseName(MaintenancePlanWritePhase phase) {
+  switch (phase) {
+    case MaintenancePlanWritePhase::idle:
+      return "idle";
+    case MaintenancePlanWritePhase::saving:
+      return "saving";
+    case MaintenancePlanWritePhase::success:
+      return "success";
+    case MaintenancePlanWritePhase::failure:
+      return "failure";
+    case MaintenancePlanWritePhase::denied:
+      return "denied";
+  }
+  return "idle";
+}
+
+const char* failureName(MaintenancePlanWriteFailureCode code) {
+  switch (code) {
+    case MaintenancePlanWriteFailureCode::invalidCommand:
+      return "invalidCommand";
+    case MaintenancePlanWriteFailureCode::denied:
+      return "denied";
+    case MaintenancePlanWriteFailureCode::unavailable:
+      return "unavailable";
+  }
+  return "unavailable";
+}
+
+MaintenancePlanWriteResult invalidCommand() {
+  return MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::invalidCommand};
+}
+
+kit::Future<MaintenancePlanWriteResult> invokePlanRpc(std::shared_ptr<kit::backend::Client> client,
+                                                      std::string name, kit::Json parameters) {
+  std::optional<kit::Json> reply;
+  std::optional<MaintenancePlanWriteFailureCode> refused;
+  try {
+    reply.emplace(co_await client->rpc(std::move(name), std::move(parameters)));
+  } catch (const kit::backend::BackendError& e) {
+    refused = maintenancePlanFailureCode(e.code());
+  } catch (...) {
+    refused = MaintenancePlanWriteFailureCode::unavailable;
+  }
+  if (refused) co_return MaintenancePlanWriteFailure{*refused};
+  if (!reply->isString() || trimmed(std::string(reply->asString())).empty())
+    co_return MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::unavailable};
+  co_return MaintenancePlanWriteSuccess{trimmed(std::string(reply->asString()))};
+}
+
+kit::Future<DeviceScopedWriteOutcome<MaintenancePlanWriteState>> settlePlanWrite(
+    kit::Future<MaintenancePlanWriteResult> sent, MaintenancePlanWriteOperation operation) {
+  const MaintenancePlanWriteResult result = co_await std::move(sent);
+  DeviceScopedWriteOutcome<MaintenancePlanWriteState> outcome;
+  if (const auto* failure = std::get_if<MaintenancePlanWriteFailure>(&result)) {
+    outcome.state = {
+        .phase = MaintenancePlanWritePhase::failure, .operation = operation, .failureCode = failure->code};
+    outcome.denied = failure->code == MaintenancePlanWriteFailureCode::denied;
+  } else {
+    outcome.state = {.phase = MaintenancePlanWritePhase::success,
+                     .operation = operation,
+                     .planId = std::get<MaintenancePlanWriteSuccess>(result).planId};
+  }
+  co_return outcome;
+}
+
+// Create and update need "maintenance.manage", deactivate "maintenance.deactivate"; the key is per device
+// and kind of operation, not per plan.
+DeviceScopedWrite<MaintenancePlanWriteState> planWrite(
+    MaintenancePlanWriteOperation operation,
+    std::function<kit::Future<MaintenancePlanWriteResult>()> action) {
+  return {.capability = operation == MaintenancePlanWriteOperation::deactivate
+                            ? maintenance::kDeactivateCapability
+                            : maintenance::kManageCapability,
+          .operation = std::string("maintenance.") + operationName(operation),
+          .saving = {.phase = MaintenancePlanWritePhase::saving, .operation = operation},
+          .unavailable = {.phase = MaintenancePlanWritePhase::failure,
+                          .operation = operation,
+                          .failureCode = MaintenancePlanWriteFailureCode::unavailable},
+          .send = [action = std::move(action), operation] { return settlePlanWrite(action(), operation); }};
+}
+
+}  // namespace
+
+OrganizationMaintenancePlanStore::~OrganizationMaintenancePlanStore() = default;
+OrganizationMaintenancePlanWriter::~OrganizationMaintenancePlanWriter() = default;
+
+kit::Future<std::vector<MaintenancePlan>>
+LegacyDeviceBoundOrganizationMaintenancePlanStore::getForDeviceInOrganization(
+    DeviceId deviceId, std::string organizationId) const {
+  auto devices = devices_;
+  auto plans = plans_;
+  OrganizationId organization = requireOrganization(organizationId);
+  std::optional<Device> device = co_await devices->getByIdForOrganization(deviceId, organization);
+  if (!device) co_return std::vector<MaintenancePlan>{};
+  std::vector<MaintenancePlan> read = co_await plans->getForDevice(deviceId);
+  std::vector<MaintenancePlan> own;
+  for (MaintenancePlan& plan : read) {
+    if (plan.deviceId == deviceId.value()) own.push_back(std::move(plan));
+  }
+  co_return own;
+}
+
+kit::Future<std::vector<MaintenancePlan>>
+LegacyDeviceBoundOrganizationMaintenancePlanStore::getForOrganization(std::string organizationId) const {
+  auto devices = devices_;
+  auto plans = plans_;
+  OrganizationId organization = requireOrganization(organizationId);
+  std::vector<Device> list = co_await devices->getForOrganization(organization, false);
+  if (list.empty()) co_return std::vector<MaintenancePlan>{};
+  std::vector<std::string> ids;
+  for (const Device& device : list) ids.push_back(device.id);
+  const std::unordered_set<std::string> asked(ids.begin(), ids.end());
+  std::vector<MaintenancePlan> merged;
+  for (const std::vector<std::string>& chunk : chunkDistinctIds(ids, kMaintenancePlanDeviceIdsPerRequest)) {
+    std::vector<MaintenancePlan> part = co_await plans->getForDevices(chunk);
+    for (MaintenancePlan& plan : part) {
+      if (asked.contains(plan.deviceId)) merged.push_back(std::move(plan));
+    }
+  }
+  // The source's order across the chunks: latest due date first.
+  std::stable_sort(merged.begin(), merged.end(), [](const MaintenancePlan& a, const MaintenancePlan& b) {
+    return a.nextDueDate > b.nextDueDate;
+  });
+  co_return merged;
+}
+
+const kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanStore>>
+    organizationMaintenancePlanStoreProvider =
+        kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanStore>>([](kit::Ref& ref) {
+          return std::shared_ptr<const OrganizationMaintenancePlanStore>(
+              std::make_shared<const LegacyDeviceBoundOrganizationMaintenancePlanStore>(
+                  ref.watch(organizationDeviceStoreProvider), ref.watch(maintenancePlanRepositoryProvider)));
+        }).named("organizationMaintenancePlanStoreProvider");
+
+MaintenancePlanEditableFields::MaintenancePlanEditableFields(const std::string& title,
+                                                             const std::optional<std::string>& description,
+                                                             const std::optional<std::string>& instructions,
+                                                             std::int64_t intervalDays,
+                                                             kit::DateTime nextDueDate)
+    : title(trimmed(title)),
+      description(trimmedOrNone(description)),
+      instructions(trimmedOrNone(instructions)),
+      intervalDays(intervalDays),
+      nextDueDate(nextDueDate) {}
+
+kit::DateTime newMaintenancePlanDueDate(const kit::DateTime& now) {
+  return localMidnightAfterDays(now, 90);
+}
+
+std::string MaintenancePlanWriteState::toString() const {
+  return std::string("MaintenancePlanWriteState(") + phaseName(phase) +
+         ", operation: " + (operation ? operationName(*operation) : "null") +
+         ", planId: " + planId.value_or("null") +
+         ", failureCode: " + (failureCode ? failureName(*failureCode) : "null") + ")";
+}
+
+std::string maintenancePlanDateText(const kit::DateTime& dateTime) {
+  const kit::CivilTime fields = dateTime.fields();
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", fields.year, fields.month, fields.day);
+  return text;
+}
+
+MaintenancePlanWriteFailureCode maintenancePlanFailureCode(const std::string& code) {
+  if (code == "22023") return MaintenancePlanWriteFailureCode::invalidCommand;
+  if (code == "42501" || code == "PGRST301") return MaintenancePlanWriteFailureCode::denied;
+  return MaintenancePlanWriteFailureCode::unavailable;
+}
+
+kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::create(
+    CreateMaintenancePlanCommand command) const {
+  const std::string organization = trimmed(command.organizationId);
+  const std::string device = trimmed(command.deviceId);
+  const std::string title = trimmed(command.title);
+  if (organization.empty() || device.empty() || title.empty() || command.intervalDays <= 0)
+    return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
+  kit::Json parameters{{"organization_id_input", organization},
+                       {"device_id_input", device},
+                       {"title_input", title},
+                       {"description_input", optionalText(command.description)},
+                       {"instructions_input", optionalText(command.instructions)},
+                       {"interval_days_input", command.intervalDays},
+                       {"next_due_date_input", maintenancePlanDateText(command.nextDueDate)}};
+  return invokePlanRpc(client_, "create_maintenance_plan_for_organization", std::move(parameters));
+}
+
+kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::update(
+    UpdateMaintenancePlanCommand command) const {
+  const std::string organization = trimmed(command.organizationId);
+  const std::string plan = trimmed(command.planId);
+  const std::string title = trimmed(command.title);
+  if (organization.empty() || plan.empty() || title.empty() || command.intervalDays <= 0)
+    return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
+  kit::Json parameters{{"organization_id_input", organization},
+                       {"plan_id_input", plan},
+                       {"title_input", title},
+                       {"description_input", optionalText(command.description)},
+                       {"instructions_input", optionalText(command.instructions)},
+                       {"interval_days_input", command.intervalDays},
+                       {"next_due_date_input", maintenancePlanDateText(command.nextDueDate)}};
+  return invokePlanRpc(client_, "update_maintenance_plan_for_organization", std::move(parameters));
+}
+
+kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::deactivate(
+    DeactivateMaintenancePlanCommand command) const {
+  const std::string organization = trimmed(command.organizationId);
+  const std::string plan = trimmed(command.planId);
+  if (organization.empty() || plan.empty())
+    return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
+  kit::Json parameters{{"organization_id_input", organization}, {"plan_id_input", plan}};
+  return invokePlanRpc(client_, "deactivate_maintenance_plan_for_organization", std::move(parameters));
+}
+
+const kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanWriter>>
+    organizationMaintenancePlanWriterProvider =
+        kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanWriter>>([](kit::Ref& ref) {
+          return std::shared_ptr<const OrganizationMaintenancePlanWriter>(
+              std::make_shared<const SupabaseOrganizationMaintenancePlanWriter>(
+                  ref.watch(backendClientProvider)));
+        }).named("organizationMaintenancePlanWriterProvider");
+
+const kit::NotifierProvider<MaintenancePlanReadController>::Family<
+    MaintenancePlanReadScope, DeviceScopeHash<MaintenancePlanReadScopeTag>>
+    maintenancePlanReadProvider =
+        kit::NotifierProvider<MaintenancePlanReadController>::family<
+            MaintenancePlanReadScope, DeviceScopeHash<MaintenancePlanReadScopeTag>>(
+            [](kit::Ref& ref, const MaintenancePlanReadScope& scope) {
+              std::shared_ptr<const OrganizationMaintenancePlanStore> store =
+                  ref.watch(organizationMaintenancePlanStoreProvider);
+              return std::make_shared<MaintenancePlanReadController>(
+                  scope.deviceId(), scope.fingerprint(), maintenance::kViewCapability,
+                  [store](DeviceId deviceId, OrganizationId organizationId) {
+                    return store->getForDeviceInOrganization(std::move(deviceId), organizationId.value());
+                  });
+            })
+            .named("maintenancePlanReadProvider")
+            .autoDispose();
+
+template class DeviceScopedNotifier<DeviceItemsState<MaintenancePlan>>;
+template class DeviceItemsReadController<MaintenancePlan>;
+template class DeviceScopedWriteController<MaintenancePlanWriteState>;
+
+kit::Future<void> MaintenancePlanWriteController::create(MaintenancePlanEditableFields fields) {
+  auto writer = writer_;
+  CreateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId.value(),
+                                       .deviceId = deviceId(),
+                                       .title = fields.title,
+                                       .description = fields.description,
+                                       .instructions = fields.instructions,
+                                       .intervalDays = fields.intervalDays,
+                                       .nextDueDate = fields.nextDueDate};
+  return run(planWrite(MaintenancePlanWriteOperation::create,
+                       [writer, command] { return writer->create(command); }));
+}
+
+kit::Future<void> MaintenancePlanWriteController::update(std::string planId,
+                                                         MaintenancePlanEditableFields fields) {
+  auto writer = writer_;
+  UpdateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId.value(),
+                                       .planId = std::move(planId),
+                                       .title = fields.title,
+                                       .description = fields.description,
+                                       .instructions = fields.instructions,
+                                       .intervalDays = fields.intervalDays,
+                                       .nextDueDate = fields.nextDueDate};
+  return run(planWrite(MaintenancePlanWriteOperation::update,
+                       [writer, command] { return writer->update(command); }));
+}
+
+kit::Future<void> MaintenancePlanWriteController::deactivate(std::string planId) {
+  auto writer = writer_;
+  DeactivateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId.value(),
+                                           .planId = std::move(planId)};
+  return run(planWrite(MaintenancePlanWriteOperation::deactivate,
+                       [writer, command] { return writer->deactivate(command); }));
+}
+
+const kit::NotifierProvider<MaintenancePlanWriteController>::Family<
+    MaintenancePlanWriteScope, DeviceScopeHash<MaintenancePlanWriteScopeTag>>
+    maintenancePlanWriteProvider =
+        kit::NotifierProvider<MaintenancePlanWriteController>::family<
+            MaintenancePlanWriteScope, DeviceScopeHash<MaintenancePlanWriteScopeTag>>(
+            [](kit::Ref& ref, const MaintenancePlanWriteScope& scope) {
+              return std::make_shared<MaintenancePlanWriteController>(
+                  scope, ref.watch(organizationMaintenancePlanWriterProvider));
+            })
+            .named("maintenancePlanWriteProvider")
+            .autoDispose();
+
+MaintenancePlanFormSubmitResult mapMaintenancePlanFormResult(const MaintenancePlanWriteState& state) {
+  switch (state.phase) {
+    case MaintenancePlanWritePhase::success:
+      return MaintenancePlanFormSubmitResult::success;
+    case MaintenancePlanWritePhase::denied:
+      return MaintenancePlanFormSubmitResult::denied;
+    case MaintenancePlanWritePhase::failure:
+      if (state.failureCode == MaintenancePlanWriteFailureCode::invalidCommand)
+        return MaintenancePlanFormSubmitResult::invalid;
+      if (state.failureCode == MaintenancePlanWriteFailureCode::denied)
+        return MaintenancePlanFormSubmitResult::denied;
+      return MaintenancePlanFormSubmitResult::unavailable;
+    case MaintenancePlanWritePhase::idle:
+    case MaintenancePlanWritePhase::saving:
+      break;
+  }
+  return MaintenancePlanFormSubmitResult::unavailable;
+}
+
+MaintenancePlanDeactivateSubmitResult mapMaintenancePlanDeactivateResult(
+    const MaintenancePlanWriteState& state) {
+  const bool deactivation = state.operation == MaintenancePlanWriteOperation::deactivate;
+  if (state.phase == MaintenancePlanWritePhase::success && deactivation)
+    return MaintenancePlanDeactivateSubmitResult::success;
+  if (state.phase == MaintenancePlanWritePhase::denied) return MaintenancePlanDeactivateSubmitResult::denied;
+  if (state.phase == MaintenancePlanWritePhase::failure && deactivation &&
+      state.failureCode == MaintenancePlanWriteFailureCode::denied) {
+    return MaintenancePlanDeactivateSubmitResult::denied;
+  }
+  return MaintenancePlanDeactivateSubmitResult::unavailable;
+}
+
+}  // namespace talvaris

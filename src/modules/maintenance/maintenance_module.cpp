@@ -1,0 +1,24 @@
+// The maintenance module's entry.
+#include "src/modules/maintenance/maintenance_module.h"
+
+#include "src/modules/devices/ui/device_details_sections.h"
+#include "src/modules/maintenance/model/maintenance_definitions.h"
+#include "src/modules/maintenance/texts/maintenance_strings.h"
+#include "src/modules/maintenance/ui/maintenance_section.h"
+
+namespace talvaris::maintenance {
+
+ModuleEntry moduleEntry() {
+  ModuleEntry entry{.name = "maintenance",
+                    .module = maintenanceExtension(),
+                    .routes = {{.route = {.path = "/maintenance", .gate = ModuleKey("maintenance")},
+                                .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                  return kit::ui::make<MaintenancePage>();
+                                }}}};
+  entry.slots.add(deviceDetailsSectionsSlot, maintenanceDeviceDetailsSection());
+  entry.texts = {
+      {.file = "src/modules/maintenance/texts/maintenance_texts.inc", .rows = maintenanceTextTable()}};
+  return entry;
+}
+
+}  // namespace talvaris::maintenance

@@ -1,0 +1,50 @@
+// The ModuleCatalogTexts rows and lookups.
+#include "src/modules/module_catalog/texts/module_catalog_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kModuleCatalogTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/module_catalog/texts/module_catalog_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kModuleCatalogTextsRows), "module_catalog_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kModuleCatalogTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/module_catalog/texts/module_catalog_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kModuleCatalogTextsTable{.rows = kModuleCatalogTextsRows,
+                                                   .name = "ModuleCatalogTexts",
+                                                   .sentenceKeys = kModuleCatalogTextsSentences};
+
+}  // namespace
+
+ModuleCatalogTexts::ModuleCatalogTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kModuleCatalogTextsTable) {}
+
+ModuleCatalogTexts ModuleCatalogTexts::of(kit::ui::BuildContext& context) {
+  return ModuleCatalogTexts(languageOf(context));
+}
+
+bool ModuleCatalogTexts::hasKey(std::string_view key) {
+  return ModuleCatalogTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> moduleCatalogKeyedTextTable() {
+  return kModuleCatalogTextsRows;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,59 @@
+// The history row readers refuse a row without one of their required columns (or validated-only ones),
+// and a null in place of a required value: one table per reader, one row per column.
+#include "src/modules/service_history/data/service_history_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/json/json.h"
+#include "kit/json/testing/json_edit.h"
+#include "kit/json/testing/reply_checks.h"
+#include "src/backend_adapters/testing/row_columns.h"
+
+// A namespace of its own keeps these rows apart from the other files of a unity batch.
+namespace talvaris::service_history_rows_test {
+namespace {
+
+using kit::Json;
+using testing::expectColumnsRequired;
+using testing::failureOf;
+using testing::kRowContext;
+using testing::RowReader;
+
+Json historyRow() {
+  return Json{{"id", "h-1"},
+              {"device_id", "d-1"},
+              {"work_order_id", nullptr},
+              {"event_type", "repair"},
+              {"title", "Wymiana filtra"},
+              {"description", ""},
+              {"performed_by", "Jan"},
+              {"work_order_report_id", nullptr},
+              {"event_at", "2026-01-03T10:00:00Z"},
+              {"created_at", "2026-01-03T10:00:00Z"}};
+}
+
+TEST(RowRequiredColumns, ServiceHistoryEntryOfTheTable) {
+  expectColumnsRequired(
+      historyRow(),
+      {"id", "event_type", "title", "description", "performed_by", "event_at", "device_id", "work_order_id",
+       "created_at"},
+      [](const Json& row) { serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::table); },
+      {"work_order_id"});
+}
+
+// The portal's rows carry the device too; their work order may be absent.
+TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
+  const RowReader read = [](const Json& row) {
+    serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::portal);
+  };
+  expectColumnsRequired(
+      historyRow(),
+      {"id", "event_type", "title", "description", "performed_by", "event_at", "device_id", "created_at"},
+      read);
+  EXPECT_EQ(failureOf(read)(kit::testing::jsonWithout(historyRow(), {"work_order_id"})), "");
+  EXPECT_EQ(failureOf(read)(kit::testing::jsonWith(historyRow(), {"work_order_id"}, 7)),
+            "row: work_order_id must be text");
+}
+
+}  // namespace
+}  // namespace talvaris::service_history_rows_test

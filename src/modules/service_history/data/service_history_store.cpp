@@ -1,0 +1,203 @@
+// The service history's read store and entry writer.
+#include "src/modules/service_history/data/service_history_store.h"
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/text/case_mapping.h"
+#include "kit/text/trim.h"
+#include "src/core/backend_client_provider.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/service_history/data/service_history_repository.h"
+#include "src/shared/values/calendar_days.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr const char* kInvalidMessage =
+    "Nie można utworzyć wpisu historii serwisowej. Sprawdź dane i spróbuj ponownie.";
+constexpr const char* kDeniedMessage =
+    "Nie można utworzyć wpisu historii serwisowej dla wskazanej organizacji.";
+constexpr const char* kUnavailableMessage =
+    "Nie udało się utworzyć wpisu historii serwisowej. Spróbuj ponownie.";
+
+std::string trimmed(const std::string& text) {
+  return std::string(kit::text::trim(text));
+}
+
+CreateServiceHistoryEntryFailure failureOf(CreateServiceHistoryEntryFailureCode code) {
+  switch (code) {
+    case CreateServiceHistoryEntryFailureCode::invalidCommand:
+      return {code, kInvalidMessage};
+    case CreateServiceHistoryEntryFailureCode::denied:
+      return {code, kDeniedMessage};
+    case CreateServiceHistoryEntryFailureCode::unavailable:
+      break;
+  }
+  return {CreateServiceHistoryEntryFailureCode::unavailable, kUnavailableMessage};
+}
+
+}  // namespace
+
+const char* serviceEventTypeWire(ServiceEventType type) {
+  switch (type) {
+    case ServiceEventType::inspection:
+      return "inspection";
+    case ServiceEventType::repair:
+      return "repair";
+    case ServiceEventType::failure:
+      return "failure";
+    case ServiceEventType::installation:
+      return "installation";
+    case ServiceEventType::maintenance:
+      return "maintenance";
+  }
+  return "inspection";
+}
+
+const char* deviceStatusWire(DeviceStatus status) {
+  switch (status) {
+    case DeviceStatus::active:
+      return "active";
+    case DeviceStatus::inactive:
+      return "inactive";
+    case DeviceStatus::service:
+      return "service";
+    case DeviceStatus::broken:
+      return "broken";
+    case DeviceStatus::retired:
+      return "retired";
+  }
+  return "active";
+}
+
+const std::vector<ServiceEventType>& allServiceEventTypes() {
+  static const std::vector<ServiceEventType> types{ServiceEventType::inspection, ServiceEventType::repair,
+                                                   ServiceEventType::failure, ServiceEventType::installation,
+                                                   ServiceEventType::maintenance};
+  return types;
+}
+
+const char* createServiceHistoryEntryFailureCodeName(CreateServiceHistoryEntryFailureCode code) {
+  switch (code) {
+    case CreateServiceHistoryEntryFailureCode::invalidCommand:
+      return "invalidCommand";
+    case CreateServiceHistoryEntryFailureCode::denied:
+      return "denied";
+    case CreateServiceHistoryEntryFailureCode::unavailable:
+      return "unavailable";
+  }
+  return "unavailable";
+}
+
+OrganizationServiceHistoryStore::~OrganizationServiceHistoryStore() = default;
+OrganizationServiceHistoryEntryCreator::~OrganizationServiceHistoryEntryCreator() = default;
+
+kit::Future<std::vector<ServiceHistoryEntry>>
+LegacyDeviceBoundOrganizationServiceHistoryStore::getForDeviceInOrganization(
+    DeviceId deviceId, std::string organizationId) const {
+  auto devices = devices_;
+  auto history = history_;
+  const std::string organization = trimmed(organizationId);
+  if (organization.empty())
+    throw KernelArgumentError("organizationId", organizationId, "organizationId is required");
+  OrganizationId org = OrganizationId::require(organization, "organizationId");
+  std::optional<Device> device = co_await devices->getByIdForOrganization(deviceId, org);
+  if (!device) co_return std::vector<ServiceHistoryEntry>{};
+  co_return co_await history->getForDevice(deviceId);
+}
+
+const kit::Provider<std::shared_ptr<const OrganizationServiceHistoryStore>>
+    organizationServiceHistoryStoreProvider =
+        kit::Provider<std::shared_ptr<const OrganizationServiceHistoryStore>>([](kit::Ref& ref) {
+          return std::shared_ptr<const OrganizationServiceHistoryStore>(
+              std::make_shared<const LegacyDeviceBoundOrganizationServiceHistoryStore>(
+                  ref.watch(organizationDeviceStoreProvider), ref.watch(serviceHistoryRepositoryProvider)));
+        }).named("organizationServiceHistoryStoreProvider");
+
+std::optional<kit::Json> serviceHistoryEntryParameters(const CreateServiceHistoryEntryCommand& command) {
+  const std::string organization = trimmed(command.organizationId);
+  const std::string device = trimmed(command.deviceId);
+  const std::string title = trimmed(command.title);
+  const std::string description = trimmed(command.description);
+  const std::string performedBy = trimmed(command.performedBy);
+  if (organization.empty() || device.empty() || title.empty() || description.empty() || performedBy.empty())
+    return std::nullopt;
+  // Stored as the local day's midnight without a zone designator, as existing rows hold it.
+  const kit::DateTime day = localMidnight(localCalendarDay(command.eventAt));
+  return kit::Json{
+      {"organization_id_input", organization},
+      {"device_id_input", device},
+      {"event_type_input", serviceEventTypeWire(command.eventType)},
+      {"title_input", title},
+      {"description_input", description},
+      {"performed_by_input", performedBy},
+      {"event_at_input", day.toIso8601WallTime(kit::IsoFraction::milliseconds)},
+      {"device_status_after_input",
+       command.deviceStatusAfter ? kit::Json(deviceStatusWire(*command.deviceStatusAfter)) : kit::Json()}};
+}
+
+CreateServiceHistoryEntryFailureCode serviceHistoryFailureCode(const std::string& code,
+                                                               const std::string& message) {
+  if (code == "22023") return CreateServiceHistoryEntryFailureCode::invalidCommand;
+  if (code == "42501" || code == "PGRST301") return CreateServiceHistoryEntryFailureCode::denied;
+  const std::string lower = kit::text::toLower(message);
+  for (const char* word : {"uprawnień", "permission", "jwt"}) {
+    if (lower.find(word) != std::string::npos) return CreateServiceHistoryEntryFailureCode::denied;
+  }
+  return CreateServiceHistoryEntryFailureCode::unavailable;
+}
+
+kit::Future<CreateServiceHistoryEntryResult> SupabaseOrganizationServiceHistoryEntryCreator::create(
+    CreateServiceHistoryEntryCommand command) const {
+  auto client = client_;
+  std::optional<kit::Json> parameters = serviceHistoryEntryParameters(command);
+  if (!parameters) co_return failureOf(CreateServiceHistoryEntryFailureCode::invalidCommand);
+  std::optional<kit::Json> reply;
+  std::optional<CreateServiceHistoryEntryFailureCode> refused;
+  try {
+    std::string name = "create_service_history_entry_for_organization";
+    reply.emplace(co_await client->rpc(std::move(name), std::move(*parameters)));
+  } catch (const kit::backend::BackendError& e) {
+    refused = serviceHistoryFailureCode(e.code(), e.message());
+  } catch (...) {
+    refused = CreateServiceHistoryEntryFailureCode::unavailable;
+  }
+  if (refused) co_return failureOf(*refused);
+  if (!reply->isString() || trimmed(std::string(reply->asString())).empty())
+    co_return failureOf(CreateServiceHistoryEntryFailureCode::unavailable);
+  co_return CreateServiceHistoryEntrySuccess{trimmed(std::string(reply->asString()))};
+}
+
+const kit::Provider<std::shared_ptr<const OrganizationServiceHistoryEntryCreator>>
+    organizationServiceHistoryEntryCreatorProvider =
+        kit::Provider<std::shared_ptr<const OrganizationServiceHistoryEntryCreator>>([](kit::Ref& ref) {
+          return std::shared_ptr<const OrganizationServiceHistoryEntryCreator>(
+              std::make_shared<const SupabaseOrganizationServiceHistoryEntryCreator>(
+                  ref.watch(backendClientProvider)));
+        }).named("organizationServiceHistoryEntryCreatorProvider");
+
+std::optional<DeviceStatus> suggestDeviceStatusAfterServiceHistoryEntry(DeviceStatus currentStatus,
+                                                                        const kit::DateTime& eventDate,
+                                                                        ServiceEventType eventType,
+                                                                        const kit::DateTime& now) {
+  if (localCalendarDay(eventDate) != localCalendarDay(now)) return std::nullopt;
+  std::optional<DeviceStatus> proposed;
+  switch (eventType) {
+    case ServiceEventType::failure:
+      proposed = DeviceStatus::broken;
+      break;
+    case ServiceEventType::repair:
+    case ServiceEventType::installation:
+      proposed = DeviceStatus::active;
+      break;
+    case ServiceEventType::inspection:
+    case ServiceEventType::maintenance:
+      break;
+  }
+  if (proposed == currentStatus) return std::nullopt;
+  return proposed;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,105 @@
+// The service history's read provider and the entry create controller.
+#include "src/modules/service_history/logic/service_history_controllers.h"
+
+#include "src/modules/devices/logic/device_capabilities.h"
+#include "src/modules/devices/logic/device_scoped_controller_impl.h"
+
+namespace talvaris {
+
+template class DeviceScopedNotifier<DeviceItemsState<ServiceHistoryEntry>>;
+template class DeviceItemsReadController<ServiceHistoryEntry>;
+
+namespace {
+
+const char* createPhaseName(DeviceServiceHistoryCreatePhase phase) {
+  switch (phase) {
+    case DeviceServiceHistoryCreatePhase::idle:
+      return "idle";
+    case DeviceServiceHistoryCreatePhase::saving:
+      return "saving";
+    case DeviceServiceHistoryCreatePhase::success:
+      return "success";
+    case DeviceServiceHistoryCreatePhase::failure:
+      return "failure";
+    case DeviceServiceHistoryCreatePhase::denied:
+      return "denied";
+  }
+  return "idle";
+}
+
+kit::Future<DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState>> settleEntryCreate(
+    kit::Future<CreateServiceHistoryEntryResult> sent) {
+  const CreateServiceHistoryEntryResult result = co_await std::move(sent);
+  DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState> outcome;
+  if (const auto* failure = std::get_if<CreateServiceHistoryEntryFailure>(&result)) {
+    outcome.state = {.phase = DeviceServiceHistoryCreatePhase::failure, .failureCode = failure->code};
+    outcome.denied = failure->code == CreateServiceHistoryEntryFailureCode::denied;
+  } else {
+    outcome.state = {.phase = DeviceServiceHistoryCreatePhase::success,
+                     .entryId = std::get<CreateServiceHistoryEntrySuccess>(result).entryId};
+  }
+  co_return outcome;
+}
+
+}  // namespace
+
+const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
+    DeviceServiceHistoryReadScope, DeviceScopeHash<ServiceHistoryReadScopeTag>>
+    deviceServiceHistoryReadProvider =
+        kit::NotifierProvider<DeviceServiceHistoryReadController>::family<
+            DeviceServiceHistoryReadScope, DeviceScopeHash<ServiceHistoryReadScopeTag>>(
+            [](kit::Ref& ref, const DeviceServiceHistoryReadScope& scope) {
+              std::shared_ptr<const OrganizationServiceHistoryStore> store =
+                  ref.watch(organizationServiceHistoryStoreProvider);
+              return std::make_shared<DeviceServiceHistoryReadController>(
+                  scope.deviceId(), scope.fingerprint(), devices::kViewCapability,
+                  [store](DeviceId deviceId, OrganizationId organizationId) {
+                    return store->getForDeviceInOrganization(std::move(deviceId), organizationId.value());
+                  });
+            })
+            .named("deviceServiceHistoryReadProvider")
+            .autoDispose();
+
+std::string DeviceServiceHistoryCreateState::toString() const {
+  return std::string("DeviceServiceHistoryCreateState(DeviceServiceHistoryCreatePhase.") +
+         createPhaseName(phase) + ", entryId: " + entryId.value_or("null") + ", failureCode: " +
+         (failureCode ? std::string("CreateServiceHistoryEntryFailureCode.") +
+                            createServiceHistoryEntryFailureCodeName(*failureCode)
+                      : std::string("null")) +
+         ")";
+}
+
+template class DeviceScopedWriteController<DeviceServiceHistoryCreateState>;
+
+kit::Future<void> DeviceServiceHistoryCreateController::submit(ServiceHistoryEntryInput input) {
+  auto creator = creator_;
+  CreateServiceHistoryEntryCommand command{.organizationId = scopeFingerprint().organizationId.value(),
+                                           .deviceId = deviceId(),
+                                           .eventType = input.eventType,
+                                           .title = std::move(input.title),
+                                           .description = std::move(input.description),
+                                           .performedBy = std::move(input.performedBy),
+                                           .eventAt = input.eventAt,
+                                           .deviceStatusAfter = input.deviceStatusAfter};
+  return run({.capability = kServiceHistoryCreateCapability,
+              .operation = "service_history.create",
+              .outcomeNeedsCapability = true,
+              .saving = {.phase = DeviceServiceHistoryCreatePhase::saving},
+              .unavailable = {.phase = DeviceServiceHistoryCreatePhase::failure,
+                              .failureCode = CreateServiceHistoryEntryFailureCode::unavailable},
+              .send = [creator, command] { return settleEntryCreate(creator->create(command)); }});
+}
+
+const kit::NotifierProvider<DeviceServiceHistoryCreateController>::Family<
+    DeviceServiceHistoryCreateScope, DeviceScopeHash<ServiceHistoryCreateScopeTag>>
+    deviceServiceHistoryCreateProvider =
+        kit::NotifierProvider<DeviceServiceHistoryCreateController>::family<
+            DeviceServiceHistoryCreateScope, DeviceScopeHash<ServiceHistoryCreateScopeTag>>(
+            [](kit::Ref& ref, const DeviceServiceHistoryCreateScope& scope) {
+              return std::make_shared<DeviceServiceHistoryCreateController>(
+                  scope, ref.watch(organizationServiceHistoryEntryCreatorProvider));
+            })
+            .named("deviceServiceHistoryCreateProvider")
+            .autoDispose();
+
+}  // namespace talvaris

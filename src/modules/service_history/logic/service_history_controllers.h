@@ -1,0 +1,85 @@
+// The service history of one device on its page: the read (published as DeviceItemsState) and the
+// create of one entry, each per device scope. A create runs once at a time per context and device (the
+// in-flight key "service_history.create"); its outcome is published, never thrown, and dropped after a
+// context change.
+//
+//   auto scope = DeviceServiceHistoryCreateScope(deviceId, fingerprint);
+//   co_await ref.read(deviceServiceHistoryCreateProvider(scope).notifier())->submit(input);
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/state/notifier_provider.h"
+#include "src/modules/devices/logic/device_capabilities.h"
+#include "src/modules/devices/logic/device_scoped_write.h"
+#include "src/modules/service_history/data/service_history_store.h"
+#include "src/modules/service_history/model/service_history_entry.h"
+
+namespace talvaris {
+
+struct ServiceHistoryReadScopeTag {
+  static constexpr std::string_view name = "DeviceServiceHistoryReadScope";
+};
+struct ServiceHistoryCreateScopeTag {
+  static constexpr std::string_view name = "DeviceServiceHistoryCreateScope";
+};
+using DeviceServiceHistoryReadScope = DeviceScope<ServiceHistoryReadScopeTag>;
+using DeviceServiceHistoryCreateScope = DeviceScope<ServiceHistoryCreateScopeTag>;
+using DeviceServiceHistoryViewState = DeviceItemsState<ServiceHistoryEntry>;
+using DeviceServiceHistoryReadController = DeviceItemsReadController<ServiceHistoryEntry>;
+
+// Reads with "devices.view" through organizationServiceHistoryStoreProvider.
+extern const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
+    DeviceServiceHistoryReadScope, DeviceScopeHash<ServiceHistoryReadScopeTag>>
+    deviceServiceHistoryReadProvider;
+
+enum class DeviceServiceHistoryCreatePhase { idle, saving, success, failure, denied };
+
+struct DeviceServiceHistoryCreateState {
+  DeviceServiceHistoryCreatePhase phase = DeviceServiceHistoryCreatePhase::idle;
+  std::optional<std::string> entryId{};
+  std::optional<CreateServiceHistoryEntryFailureCode> failureCode{};
+  friend bool operator==(const DeviceServiceHistoryCreateState&,
+                         const DeviceServiceHistoryCreateState&) = default;
+  // "DeviceServiceHistoryCreateState(DeviceServiceHistoryCreatePhase.failure, entryId: null, failureCode:
+  // ...)".
+  std::string toString() const;
+};
+
+struct ServiceHistoryEntryInput {
+  std::string title;
+  std::string description;
+  std::string performedBy;
+  ServiceEventType eventType = ServiceEventType::inspection;
+  kit::DateTime eventAt;
+  std::optional<DeviceStatus> deviceStatusAfter{};
+};
+
+inline constexpr CapabilityKey kServiceHistoryCreateCapability = devices::kServiceHistoryCreateCapability;
+
+// Opens and creates with kServiceHistoryCreateCapability; an answer that comes after the capability went
+// is not published (denied is).
+class DeviceServiceHistoryCreateController final
+    : public DeviceScopedWriteController<DeviceServiceHistoryCreateState> {
+ public:
+  DeviceServiceHistoryCreateController(const DeviceServiceHistoryCreateScope& scope,
+                                       std::shared_ptr<const OrganizationServiceHistoryEntryCreator> creator)
+      : DeviceScopedWriteController(scope.deviceId(), scope.fingerprint(), {kServiceHistoryCreateCapability}),
+        creator_(std::move(creator)) {}
+
+  // Does nothing while a submit of this controller runs or another holds the in-flight key.
+  kit::Future<void> submit(ServiceHistoryEntryInput input);
+
+ private:
+  std::shared_ptr<const OrganizationServiceHistoryEntryCreator> creator_;
+};
+
+extern const kit::NotifierProvider<DeviceServiceHistoryCreateController>::Family<
+    DeviceServiceHistoryCreateScope, DeviceScopeHash<ServiceHistoryCreateScopeTag>>
+    deviceServiceHistoryCreateProvider;
+
+}  // namespace talvaris

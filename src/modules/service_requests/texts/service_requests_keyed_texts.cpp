@@ -1,0 +1,55 @@
+// The ServiceRequestsTexts rows and lookups.
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kServiceRequestsTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kServiceRequestsTextsRows),
+              "service_requests_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kServiceRequestsTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kServiceRequestsTextsTable{.rows = kServiceRequestsTextsRows,
+                                                     .name = "ServiceRequestsTexts",
+                                                     .sentenceKeys = kServiceRequestsTextsSentences};
+
+}  // namespace
+
+ServiceRequestsTexts::ServiceRequestsTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kServiceRequestsTextsTable) {}
+
+ServiceRequestsTexts ServiceRequestsTexts::of(kit::ui::BuildContext& context) {
+  return ServiceRequestsTexts(languageOf(context));
+}
+
+ServiceRequestsTexts ServiceRequestsTexts::ofScope(kit::ui::BuildContext& context) {
+  return ServiceRequestsTexts(scopeLanguageOf(context, "ServiceRequestsTexts::ofScope"));
+}
+
+bool ServiceRequestsTexts::hasKey(std::string_view key) {
+  return ServiceRequestsTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> serviceRequestsKeyedTextTable() {
+  return kServiceRequestsTextsRows;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,49 @@
+// The WorkforceTexts rows and lookups.
+#include "src/modules/workforce/texts/workforce_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kWorkforceTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/workforce/texts/workforce_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kWorkforceTextsRows), "workforce_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kWorkforceTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/modules/workforce/texts/workforce_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kWorkforceTextsTable{
+    .rows = kWorkforceTextsRows, .name = "WorkforceTexts", .sentenceKeys = kWorkforceTextsSentences};
+
+}  // namespace
+
+WorkforceTexts::WorkforceTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kWorkforceTextsTable) {}
+
+WorkforceTexts WorkforceTexts::of(kit::ui::BuildContext& context) {
+  return WorkforceTexts(languageOf(context));
+}
+
+bool WorkforceTexts::hasKey(std::string_view key) {
+  return WorkforceTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> workforceKeyedTextTable() {
+  return kWorkforceTextsRows;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,56 @@
+// The OrganizationSettingsTexts rows and lookups.
+#include "src/organizations/settings/texts/organization_settings_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kOrganizationSettingsTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/organizations/settings/texts/organization_settings_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kOrganizationSettingsTextsRows),
+              "organization_settings_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kOrganizationSettingsTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/organizations/settings/texts/organization_settings_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kOrganizationSettingsTextsTable{
+    .rows = kOrganizationSettingsTextsRows,
+    .name = "OrganizationSettingsTexts",
+    .sentenceKeys = kOrganizationSettingsTextsSentences};
+
+}  // namespace
+
+OrganizationSettingsTexts::OrganizationSettingsTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kOrganizationSettingsTextsTable) {}
+
+OrganizationSettingsTexts OrganizationSettingsTexts::of(kit::ui::BuildContext& context) {
+  return OrganizationSettingsTexts(languageOf(context));
+}
+
+OrganizationSettingsTexts OrganizationSettingsTexts::ofScope(kit::ui::BuildContext& context) {
+  return OrganizationSettingsTexts(scopeLanguageOf(context, "OrganizationSettingsTexts::ofScope"));
+}
+
+bool OrganizationSettingsTexts::hasKey(std::string_view key) {
+  return OrganizationSettingsTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> organizationSettingsKeyedTextTable() {
+  return kOrganizationSettingsTextsRows;
+}
+
+}  // namespace talvaris

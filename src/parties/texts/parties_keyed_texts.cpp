@@ -1,0 +1,49 @@
+// The PartiesTexts rows and lookups.
+#include "src/parties/texts/parties_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kPartiesTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/parties/texts/parties_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kPartiesTextsRows), "parties_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kPartiesTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/parties/texts/parties_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kPartiesTextsTable{
+    .rows = kPartiesTextsRows, .name = "PartiesTexts", .sentenceKeys = kPartiesTextsSentences};
+
+}  // namespace
+
+PartiesTexts::PartiesTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kPartiesTextsTable) {}
+
+PartiesTexts PartiesTexts::of(kit::ui::BuildContext& context) {
+  return PartiesTexts(languageOf(context));
+}
+
+bool PartiesTexts::hasKey(std::string_view key) {
+  return PartiesTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> partiesKeyedTextTable() {
+  return kPartiesTextsRows;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,35 @@
+// The identity-verification section's texts.
+#include "src/parties/texts/party_verification_strings.h"
+
+#include "kit/core/errors.h"
+#include "src/l10n/text_table.h"
+#include "src/parties/texts/parties_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kPartyVerificationTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/parties/texts/party_verification_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kPartyVerificationTexts), "party_verification_texts.inc stays sorted by key");
+
+}  // namespace
+
+PartyVerificationStrings PartyVerificationStrings::of(kit::ui::BuildContext& context) {
+  return PartyVerificationStrings(PartiesTexts::of(context).languageCode());
+}
+
+std::string_view PartyVerificationStrings::text(std::string_view key) const {
+  const TextTableEntry* entry = findTextEntry(kPartyVerificationTexts, key);
+  if (entry == nullptr) throw kit::ArgumentError("Unknown verification text: " + std::string(key));
+  return entry->forLanguage(language_);
+}
+
+std::span<const TextTableEntry> partyVerificationTextTable() {
+  return kPartyVerificationTexts;
+}
+
+}  // namespace talvaris

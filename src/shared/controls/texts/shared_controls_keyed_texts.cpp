@@ -1,0 +1,54 @@
+// The SharedControlsTexts rows and lookups.
+#include "src/shared/controls/texts/shared_controls_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kSharedControlsTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/shared/controls/texts/shared_controls_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kSharedControlsTextsRows), "shared_controls_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kSharedControlsTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/shared/controls/texts/shared_controls_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kSharedControlsTextsTable{.rows = kSharedControlsTextsRows,
+                                                    .name = "SharedControlsTexts",
+                                                    .sentenceKeys = kSharedControlsTextsSentences};
+
+}  // namespace
+
+SharedControlsTexts::SharedControlsTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kSharedControlsTextsTable) {}
+
+SharedControlsTexts SharedControlsTexts::of(kit::ui::BuildContext& context) {
+  return SharedControlsTexts(languageOf(context));
+}
+
+SharedControlsTexts SharedControlsTexts::ofScope(kit::ui::BuildContext& context) {
+  return SharedControlsTexts(scopeLanguageOf(context, "SharedControlsTexts::ofScope"));
+}
+
+bool SharedControlsTexts::hasKey(std::string_view key) {
+  return SharedControlsTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> sharedControlsKeyedTextTable() {
+  return kSharedControlsTextsRows;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,33 @@
+// SharedControlsTexts: the texts of the shared controls, read by key with the rules of KeyedStrings (strict
+// keys, composed keys falling back, Polish for "pl", German for "de", English for any other language). The
+// rows are in shared_controls_keyed_texts.inc.
+//
+//   talvaris::SharedControlsTexts::of(context).text("operationUnconfirmed");
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "src/l10n/area_strings.h"
+
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
+namespace talvaris {
+
+class SharedControlsTexts final : public KeyedStrings {
+ public:
+  explicit SharedControlsTexts(std::string languageCode);
+  // The language of the nearest localisation scope, the platform's without one.
+  static SharedControlsTexts of(kit::ui::BuildContext& context);
+  // The language of the nearest localisation scope, which must exist (kit::StateError otherwise).
+  static SharedControlsTexts ofScope(kit::ui::BuildContext& context);
+  static bool hasKey(std::string_view key);
+};
+
+// The rows, sorted by key.
+std::span<const TextTableEntry> sharedControlsKeyedTextTable();
+
+}  // namespace talvaris

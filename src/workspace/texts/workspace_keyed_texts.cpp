@@ -1,0 +1,53 @@
+// The WorkspaceTexts rows and lookups.
+#include "src/workspace/texts/workspace_keyed_texts.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr TextTableEntry kWorkspaceTextsRows[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_SENTENCE TALVARIS_CASE
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/workspace/texts/workspace_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kWorkspaceTextsRows), "workspace_keyed_texts.inc stays sorted by key");
+
+constexpr std::string_view kWorkspaceTextsSentences[] = {
+#define TALVARIS_CASE(name, pl, en, de)
+#define TALVARIS_SENTENCE(name, pl, en, de) #name,
+#define TALVARIS_FAILURE TALVARIS_CASE
+#include "src/workspace/texts/workspace_keyed_texts.inc"
+#undef TALVARIS_FAILURE
+#undef TALVARIS_SENTENCE
+#undef TALVARIS_CASE
+};
+
+const KeyedStrings::Table kWorkspaceTextsTable{
+    .rows = kWorkspaceTextsRows, .name = "WorkspaceTexts", .sentenceKeys = kWorkspaceTextsSentences};
+
+}  // namespace
+
+WorkspaceTexts::WorkspaceTexts(std::string languageCode)
+    : KeyedStrings(std::move(languageCode), kWorkspaceTextsTable) {}
+
+WorkspaceTexts WorkspaceTexts::of(kit::ui::BuildContext& context) {
+  return WorkspaceTexts(languageOf(context));
+}
+
+WorkspaceTexts WorkspaceTexts::ofScope(kit::ui::BuildContext& context) {
+  return WorkspaceTexts(scopeLanguageOf(context, "WorkspaceTexts::ofScope"));
+}
+
+bool WorkspaceTexts::hasKey(std::string_view key) {
+  return WorkspaceTexts("en").contains(key);
+}
+
+std::span<const TextTableEntry> workspaceKeyedTextTable() {
+  return kWorkspaceTextsRows;
+}
+
+}  // namespace talvaris
