@@ -8,9 +8,8 @@ namespace talvaris {
 namespace {
 
 constexpr TextTableEntry kB5Rows[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/l10n/texts/b5_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/l10n/texts/b5_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kB5Rows), "b5_texts.inc stays sorted by key");
 

@@ -14,9 +14,8 @@ using GoogleAuthRow = TextTableEntry;
 // "unsupported" is written around the host: the host stands at the "|" of "unsupportedHalves";
 // "unsupportedNoHost" without a configured web application, when there is no address to name.
 constexpr TextTableEntry kGoogleAuthRows[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/app/auth/texts/google_auth_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/app/auth/texts/google_auth_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 
 std::string pickGoogleText(const GoogleAuthRow& row, const std::string& language) {

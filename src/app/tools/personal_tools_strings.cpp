@@ -12,9 +12,8 @@ namespace talvaris {
 namespace {
 
 constexpr TextTableEntry kPersonalToolsTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/app/tools/personal_tools_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/app/tools/personal_tools_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kPersonalToolsTexts), "personal_tools_texts.inc stays sorted by key");
 

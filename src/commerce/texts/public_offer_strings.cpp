@@ -8,9 +8,8 @@ namespace talvaris {
 
 namespace {
 constexpr TextTableEntry kPublicOfferTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/commerce/texts/public_offer_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/commerce/texts/public_offer_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kPublicOfferTexts), "the rows stay sorted by key");
 }  // namespace

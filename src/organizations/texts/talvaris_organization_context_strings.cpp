@@ -8,9 +8,8 @@ namespace talvaris {
 namespace {
 
 constexpr TextTableEntry kOrganizationContextTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/organizations/texts/talvaris_organization_context_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/organizations/texts/talvaris_organization_context_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kOrganizationContextTexts),
               "talvaris_organization_context_texts.inc stays sorted by name");

@@ -10,9 +10,8 @@ namespace talvaris {
 namespace {
 
 constexpr TextTableEntry kPartyVerificationTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/parties/texts/party_verification_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/parties/texts/party_verification_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kPartyVerificationTexts), "party_verification_texts.inc stays sorted by key");
 

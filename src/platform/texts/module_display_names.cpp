@@ -43,16 +43,14 @@ constexpr KeyMapping kDisplayNameKeys[] = {
 // clang-format on
 
 constexpr TextTableEntry kModuleDisplayNameTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/platform/texts/module_display_name_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/platform/texts/module_display_name_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kModuleDisplayNameTexts), "module_display_name_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kModuleDescriptionTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/platform/texts/module_description_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/platform/texts/module_description_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kModuleDescriptionTexts), "module_description_texts.inc stays sorted by key");
 

@@ -10,9 +10,8 @@ namespace talvaris::sheet_bend {
 namespace {
 
 constexpr TextTableEntry kSheetBendTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/tools/sheet_bend/sheet_bend_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/tools/sheet_bend/sheet_bend_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kSheetBendTexts), "sheet_bend_texts.inc stays sorted by key");
 

@@ -7,9 +7,8 @@ namespace talvaris::calendar_sources {
 namespace {
 
 constexpr TextTableEntry kCalendarSourceTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/calendar_sources/texts/calendar_sources_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/calendar_sources/texts/calendar_sources_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCalendarSourceTexts), "calendar_sources_texts.inc stays sorted by key");
 

@@ -8,9 +8,8 @@ namespace talvaris::commerce {
 namespace {
 
 constexpr TextTableEntry kDiscountTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/commerce/texts/discount_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/commerce/texts/discount_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kDiscountTexts), "the rows stay sorted by key");
 

@@ -8,9 +8,8 @@ namespace talvaris::costs {
 namespace {
 
 constexpr TextTableEntry kCostsTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/costs/texts/costs_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/costs/texts/costs_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCostsTexts), "costs_texts.inc stays sorted by key");
 

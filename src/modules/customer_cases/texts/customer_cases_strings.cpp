@@ -8,9 +8,8 @@ namespace talvaris {
 namespace {
 
 constexpr TextTableEntry kCustomerCasesTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/customer_cases/texts/customer_cases_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/customer_cases/texts/customer_cases_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCustomerCasesTexts), "customer_cases_texts.inc stays sorted by key");
 

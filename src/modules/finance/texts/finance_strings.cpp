@@ -8,9 +8,8 @@ namespace talvaris::finance {
 namespace {
 
 constexpr TextTableEntry kFinanceTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/finance/texts/finance_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/finance/texts/finance_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kFinanceTexts), "finance_texts.inc stays sorted by key");
 

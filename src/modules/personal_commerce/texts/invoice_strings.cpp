@@ -9,9 +9,8 @@ namespace talvaris::personal_commerce {
 namespace {
 
 constexpr TextTableEntry kInvoiceTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/personal_commerce/texts/invoice_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/personal_commerce/texts/invoice_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kInvoiceTexts), "invoice_texts.inc stays sorted by key");
 

@@ -7,9 +7,8 @@ namespace talvaris::project_documents {
 namespace {
 
 constexpr TextTableEntry kProjectDocumentsTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/project_documents/texts/project_documents_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/project_documents/texts/project_documents_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kProjectDocumentsTexts), "project_documents_texts.inc stays sorted by key");
 

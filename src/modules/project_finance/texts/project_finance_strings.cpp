@@ -6,16 +6,14 @@ namespace talvaris::project_finance {
 namespace {
 
 constexpr TextTableEntry kFinanceTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/project_finance/texts/project_finance_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/project_finance/texts/project_finance_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kFinanceTexts), "project_finance_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kMaterialsTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/project_finance/texts/project_materials_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/project_finance/texts/project_materials_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kMaterialsTexts), "project_materials_texts.inc stays sorted by key");
 

@@ -7,9 +7,8 @@ namespace talvaris::project_parts {
 namespace {
 
 constexpr TextTableEntry kProjectPartTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/project_parts/texts/project_part_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/project_parts/texts/project_part_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kProjectPartTexts), "project_part_texts.inc stays sorted by key");
 

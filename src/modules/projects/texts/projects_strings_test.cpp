@@ -74,9 +74,8 @@ TEST(ProjectSpecialtyStrings, EveryRowHasTheSamePlaceholdersInEachLanguage) {
     const char *key, *pl, *en, *de;
   };
   const Entry entries[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/projects/texts/project_specialty_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/projects/texts/project_specialty_texts.inc"
+#include "src/l10n/text_table_rows.inc"
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);

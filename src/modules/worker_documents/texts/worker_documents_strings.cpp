@@ -7,9 +7,8 @@ namespace talvaris::worker_documents {
 namespace {
 
 constexpr TextTableEntry kWorkerDocumentsTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/worker_documents/texts/worker_documents_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/worker_documents/texts/worker_documents_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kWorkerDocumentsTexts), "worker_documents_texts.inc stays sorted by key");
 

@@ -6,13 +6,8 @@ namespace talvaris {
 namespace {
 
 constexpr TextTableEntry kWorkforceTextsRows[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#define TALVARIS_SENTENCE TALVARIS_CASE
-#define TALVARIS_FAILURE TALVARIS_CASE
-#include "src/modules/workforce/texts/workforce_keyed_texts.inc"
-#undef TALVARIS_FAILURE
-#undef TALVARIS_SENTENCE
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/workforce/texts/workforce_keyed_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kWorkforceTextsRows), "workforce_keyed_texts.inc stays sorted by key");
 

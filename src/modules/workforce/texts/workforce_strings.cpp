@@ -10,16 +10,14 @@ namespace talvaris::workforce {
 namespace {
 
 constexpr TextTableEntry kJourneyTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/workforce/texts/worker_journey_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/workforce/texts/worker_journey_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kJourneyTexts), "worker_journey_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kOperationsTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/workforce/texts/workforce_operations_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/workforce/texts/workforce_operations_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kOperationsTexts), "workforce_operations_texts.inc stays sorted by key");
 

@@ -7,9 +7,8 @@ namespace talvaris::workforce_costs {
 namespace {
 
 constexpr TextTableEntry kWorkforceCostTexts[] = {
-#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/modules/workforce_costs/texts/workforce_costs_texts.inc"
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/workforce_costs/texts/workforce_costs_texts.inc"
+#include "src/l10n/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kWorkforceCostTexts), "workforce_costs_texts.inc stays sorted by key");
 
