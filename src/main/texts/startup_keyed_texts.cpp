@@ -14,13 +14,8 @@ constexpr TextTableEntry kStartupTextsRows[] = {
 static_assert(isSortedByKey(kStartupTextsRows), "startup_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kStartupTextsSentences[] = {
-#define TALVARIS_CASE(name, pl, en, de)
-#define TALVARIS_SENTENCE(name, pl, en, de) #name,
-#define TALVARIS_FAILURE TALVARIS_CASE
-#include "src/main/texts/startup_keyed_texts.inc"
-#undef TALVARIS_FAILURE
-#undef TALVARIS_SENTENCE
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/main/texts/startup_keyed_texts.inc"
+#include "src/l10n/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kStartupTextsTable{

@@ -12,13 +12,8 @@ constexpr TextTableEntry kPartiesTextsRows[] = {
 static_assert(isSortedByKey(kPartiesTextsRows), "parties_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kPartiesTextsSentences[] = {
-#define TALVARIS_CASE(name, pl, en, de)
-#define TALVARIS_SENTENCE(name, pl, en, de) #name,
-#define TALVARIS_FAILURE TALVARIS_CASE
-#include "src/parties/texts/parties_keyed_texts.inc"
-#undef TALVARIS_FAILURE
-#undef TALVARIS_SENTENCE
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/parties/texts/parties_keyed_texts.inc"
+#include "src/l10n/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kPartiesTextsTable{

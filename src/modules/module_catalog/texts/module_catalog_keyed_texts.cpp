@@ -12,13 +12,8 @@ constexpr TextTableEntry kModuleCatalogTextsRows[] = {
 static_assert(isSortedByKey(kModuleCatalogTextsRows), "module_catalog_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kModuleCatalogTextsSentences[] = {
-#define TALVARIS_CASE(name, pl, en, de)
-#define TALVARIS_SENTENCE(name, pl, en, de) #name,
-#define TALVARIS_FAILURE TALVARIS_CASE
-#include "src/modules/module_catalog/texts/module_catalog_keyed_texts.inc"
-#undef TALVARIS_FAILURE
-#undef TALVARIS_SENTENCE
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/module_catalog/texts/module_catalog_keyed_texts.inc"
+#include "src/l10n/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kModuleCatalogTextsTable{.rows = kModuleCatalogTextsRows,

@@ -13,13 +13,8 @@ static_assert(isSortedByKey(kServiceRequestsTextsRows),
               "service_requests_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kServiceRequestsTextsSentences[] = {
-#define TALVARIS_CASE(name, pl, en, de)
-#define TALVARIS_SENTENCE(name, pl, en, de) #name,
-#define TALVARIS_FAILURE TALVARIS_CASE
-#include "src/modules/service_requests/texts/service_requests_keyed_texts.inc"
-#undef TALVARIS_FAILURE
-#undef TALVARIS_SENTENCE
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/service_requests/texts/service_requests_keyed_texts.inc"
+#include "src/l10n/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kServiceRequestsTextsTable{.rows = kServiceRequestsTextsRows,

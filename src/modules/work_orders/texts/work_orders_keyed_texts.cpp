@@ -12,13 +12,8 @@ constexpr TextTableEntry kWorkOrdersTextsRows[] = {
 static_assert(isSortedByKey(kWorkOrdersTextsRows), "work_orders_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kWorkOrdersTextsSentences[] = {
-#define TALVARIS_CASE(name, pl, en, de)
-#define TALVARIS_SENTENCE(name, pl, en, de) #name,
-#define TALVARIS_FAILURE TALVARIS_CASE
-#include "src/modules/work_orders/texts/work_orders_keyed_texts.inc"
-#undef TALVARIS_FAILURE
-#undef TALVARIS_SENTENCE
-#undef TALVARIS_CASE
+#define TALVARIS_TEXT_ROWS "src/modules/work_orders/texts/work_orders_keyed_texts.inc"
+#include "src/l10n/text_table_sentence_keys.inc"
 };
 
 constexpr std::string_view kWorkOrdersTextsFailures[] = {
