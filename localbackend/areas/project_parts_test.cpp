@@ -245,7 +245,7 @@ TEST(ProjectPartsArea, APartFromANewResultKeepsItsFilesForTheOrganization) {
   EXPECT_EQ(world.failure(world.parts.command(attach)), "parts.quota_exceeded");
 }
 
-// The demo project's part typed in by hand is designed in the sheet tool: its specification runs at the
+// The demo project's part typed in by hand is designed in the sheet tool: its sheet document runs at the
 // stand-in's sheet engine, whose durable result becomes the part, kept with its outline for the organization.
 TEST(ProjectPartsArea, APartMadeByHandIsDesignedInTheSheetToolAndKeepsItsResult) {
   PartsAreaWorld world;

@@ -1,6 +1,6 @@
 // The tools area: each tool's execution policy, the signed-in person's tool operations and results, a free
 // run of a free tool and the personal result history's files, for the demo tools, the sheet designer's
-// part runs (a durable result whose provenance reports the part's specification, its outline as DXF) and
+// part runs (a durable result whose provenance reports the part's sheet document, its outline as DXF) and
 // the contract creator's engine (a draft rendered as PDF).
 //
 // Two demo tools compute a text's statistics (capability "text.stats", input {"text": "..."}) into one JSON
@@ -99,7 +99,7 @@ Json descriptorOf(const std::string& artifactId, const std::string& safeFileName
               {"byteLength", static_cast<std::int64_t>(bytes.size())}};
 }
 
-// The sheet designer's capability: the part's specification in (a document of the simple versions: a name,
+// The sheet designer's capability: the part's sheet document in (a document of the simple versions: a name,
 // a quantity of at least 1 and an outline with a width and height in millimetres), its flat outline as DXF
 // out.
 Json sheetFile(const Json& input) {

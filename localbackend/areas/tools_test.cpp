@@ -204,7 +204,7 @@ TEST(ToolsArea, TheOwnersOperationIsDeliveredOnItsNextReadAndDownloadedChecked) 
   EXPECT_EQ(world.settled(world.adapter->cancel(kRequest1)).status(), ToolOperationStatus::delivered);
 }
 
-// A sheet part run: a durable result whose provenance reports the part's specification, holding its outline.
+// A sheet part run: a durable result whose provenance reports the part's sheet document, holding its outline.
 TEST(ToolsArea, ASheetRunIsDeliveredAsADurableResultWithItsSpecification) {
   ToolsAreaWorld world;
   world.signIn("owner", demo::kOwnerId);

@@ -1,5 +1,5 @@
 // SheetLaunchService: the "sheet_launch" service a host gives the sheet-metal designer when it opens it for
-// something of its own (a project's part): the specification to start from (none: a blank one), the host's
+// something of its own (a project's part): the sheet document to start from (none: a blank one), the host's
 // context stamp (an opaque text, equal while the host's context stays), which the designer compares before
 // it hands a result back, and the return action that takes a delivered durable result's id.
 //

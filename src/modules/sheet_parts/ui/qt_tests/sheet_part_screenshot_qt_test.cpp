@@ -1,6 +1,6 @@
 // Offscreen screenshots of the sheet-part dialog opened from a project's parts section for a part made by
 // hand, with a stand-in of the sheet-metal designer (the designer itself is a tool of its own) showing the
-// specification it was handed, in the light theme, in Polish and in English
+// sheet document it was handed, in the light theme, in Polish and in English
 // (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 using namespace project_parts::testing;
 
-// A stand-in of the sheet-metal designer: it shows the specification its launch service handed over.
+// A stand-in of the sheet-metal designer: it shows the sheet document its launch service handed over.
 std::shared_ptr<const TalvarisTool> standInDesigner() {
   return std::make_shared<talvaris::testing::PageTool>(
       ToolManifest({.key = ToolKey("sheet_metal"),
