@@ -50,17 +50,6 @@ std::string DeviceLoadState::toString() const {
   return std::string("DeviceLoadState(DeviceLoadPhase.") + kit::loadPhaseName(phase) + ")";
 }
 
-std::optional<std::int64_t> DeviceMutationLocks::tryAcquire(const std::string& key) {
-  if (held_.contains(key)) return std::nullopt;
-  held_[key] = ++counter_;
-  return counter_;
-}
-
-void DeviceMutationLocks::release(const std::string& key, std::int64_t token) {
-  auto it = held_.find(key);
-  if (it != held_.end() && it->second == token) held_.erase(it);
-}
-
 std::vector<Device> DeviceController::build() {
   ref().listen(
       activeOrganizationPlatformContextProvider,
