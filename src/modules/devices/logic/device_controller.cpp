@@ -32,12 +32,6 @@ constexpr const char* kNoOrganizationInSession = "Brak aktywnej organizacji w se
 constexpr const char* kNoDeviceId = "Brak identyfikatora urządzenia.";
 constexpr const char* kDeviceContextChanged = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";
 
-bool keysHold(const kit::AsyncValue<std::set<std::string>>* value, const std::string& key) {
-  if (value == nullptr) return false;
-  const std::set<std::string>* keys = value->valueOrNull();
-  return keys != nullptr && keys->contains(key);
-}
-
 std::string trimmedDeviceId(const std::string& id) {
   std::string trimmed(kit::text::trim(id));
   if (trimmed.empty()) throw kit::StateError(kNoDeviceId);
@@ -75,12 +69,9 @@ std::vector<Device> DeviceController::build() {
                  if (!mounted()) return;
                  Fingerprint fingerprint = activeFingerprint();
                  if (!fingerprint || fingerprint->membershipRole != "member") return;
-                 if (previous == nullptr || !previous->hasValue() || next.isLoading() || next.hasError())
-                   return;
-                 bool had = keysHold(previous, kDevicesView);
-                 bool has = keysHold(&next, kDevicesView);
-                 if (had == has) return;
-                 if (has) {
+                 const std::optional<bool> held = capabilityKeyChange(previous, next, kDevicesView.text());
+                 if (!held) return;
+                 if (*held) {
                    startLoadSoon(*fingerprint);
                  } else {
                    loads_.invalidate();

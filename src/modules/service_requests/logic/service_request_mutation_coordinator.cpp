@@ -117,9 +117,9 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::cancel
 kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::run(
     std::string key, ActiveOrganizationContextFingerprint fingerprint,
     std::function<kit::Future<ServiceRequestWriteResult>()> action) {
+  auto self = shared_from_this();
   const std::optional<std::int64_t> token = keyedLocks_.tryAcquire(key);
   if (!token) throw ServiceRequestMutationBusyException();
-  auto self = shared_from_this();
   const kit::RequestClock<>::Ticket generation = clock_.current();
   // A denial answered as a result is reported against the context captured before the call; a thrown
   // one is reported by the shared call guard, after the currency check (a superseded write reports none).
