@@ -72,7 +72,7 @@ bool stillRegistered(const CalendarSources& sources, const std::shared_ptr<Calen
 kit::Future<std::vector<CalendarDayEntry>> loadSourceEntries(kit::Ref ref, CalendarSourceLoadKey key,
                                                              kit::WeakRef<SourceLoadLife> alive) {
   auto requireCurrent = [&] {
-    if (!alive || !calendarScopeIsCurrent(ref, key.range.scope) ||
+    if (!alive || !scopeRecordIsCurrent(ref, key.range.scope) ||
         !stillRegistered(ref.read(calendarEntrySourcesProvider), key.source)) {
       throw StaleActiveOrganizationContextException();
     }
