@@ -191,14 +191,14 @@ TEST(OrganizationMemberCapabilityPollingHost, RereadsEveryThirtySecondsWhileAMem
 class FixedOrganizationCapabilitiesSource final : public OrganizationMemberCapabilitiesSource {
  public:
   explicit FixedOrganizationCapabilitiesSource(std::string organizationId)
-      : organizationId_(std::move(organizationId)) {}
-  kit::Future<OrganizationMemberCapabilitiesReadResult> readForOrganization(std::string) override {
+      : organizationId_(OrganizationId::require(organizationId)) {}
+  kit::Future<OrganizationMemberCapabilitiesReadResult> readForOrganization(OrganizationId) override {
     return kit::Future<OrganizationMemberCapabilitiesReadResult>::ready(
         {OrganizationMemberCapabilitiesReadOutcome::ready, organizationId_, {"devices.manage"}});
   }
 
  private:
-  std::string organizationId_;
+  OrganizationId organizationId_;
 };
 
 TEST(OrganizationMemberCapabilityKeys, KeysOfAnotherOrganizationAreNeverApplied) {

@@ -47,8 +47,8 @@ class AnsweredNumberingStore final : public EntityNumberingStore {
 
 class AnsweredBudgetStore final : public OrganizationFileBudgetStore {
  public:
-  kit::Future<OrganizationFileBudget> getBudgetAdmin(std::string organizationId) override {
-    EXPECT_EQ(organizationId, "org-1");
+  kit::Future<OrganizationFileBudget> getBudgetAdmin(OrganizationId organizationId) override {
+    EXPECT_EQ(organizationId.value(), "org-1");
     ++reads;
     if (readFailure)
       return kit::Future<OrganizationFileBudget>::failed(std::make_exception_ptr(*readFailure));
@@ -178,8 +178,9 @@ TEST_F(StoreDialogs, NumberingWithoutAStoreEndsUnconfirmedAndAContextChangeClose
   EXPECT_EQ(answer_, std::nullopt);
 }
 
-kit::Future<void> openBudget(kit::ui::BuildContext& context, bool* answered, std::optional<bool>* answer) {
-  kit::Future<bool> closed = showOrganizationFileBudgetEditor(context, "org-1");
+kit::Future<void> openBudget(kit::ui::BuildContext& context, bool* answered, std::optional<bool>* answer,
+                             std::string organizationId = "org-1") {
+  kit::Future<bool> closed = showOrganizationFileBudgetEditor(context, organizationId);
   *answer = co_await closed;
   *answered = true;
 }
@@ -229,6 +230,17 @@ TEST_F(StoreDialogs, TheBudgetShowsBytesTakesMegabytesAndRepeatsOnlyAnUnconfirme
   settle();
   EXPECT_TRUE(answered_);
   EXPECT_EQ(answer_, true);
+}
+
+TEST_F(StoreDialogs, ABlankOrganizationOpensNoBudgetEditor) {
+  auto store = std::make_shared<AnsweredBudgetStore>();
+  show(
+      {organizationFileBudgetStoreProvider.overrideWithValue(
+          std::shared_ptr<OrganizationFileBudgetStore>(store))},
+      [this](kit::ui::BuildContext& at, StoreDialogs&) { return openBudget(at, &answered_, &answer_, " "); });
+  EXPECT_FALSE(shows("Limit plików organizacji"));
+  EXPECT_TRUE(answered_);
+  EXPECT_EQ(answer_, false);
 }
 
 TEST_F(StoreDialogs, TheBudgetReadRefusalAndAContextChange) {
