@@ -5,10 +5,8 @@
 namespace talvaris {
 namespace {
 
-bool numberingScopeIsCurrent(kit::Ref& ref, const NumberingScope& scope,
-                             const std::shared_ptr<bool>& disposed) {
-  return !*disposed && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
-         ref.read(sessionAuthEpochProvider) == scope.epoch;
+bool numberingScopeIsCurrent(kit::Ref& ref, const ScopeRecord& scope, const std::shared_ptr<bool>& disposed) {
+  return !*disposed && scopeRecordIsCurrent(ref, scope);
 }
 
 kit::Future<EntityNumberingPolicy> loadEntityNumbering(kit::Ref ref, EntityNumberingKey key) {

@@ -92,7 +92,7 @@ class StoreDialogs : public ::testing::Test {
   }
   bool shows(const std::string& text) { return tester_->exists(find::text(text)); }
   void settle() { tester_->pumpAndSettle(); }
-  NumberingScope scope() {
+  ScopeRecord scope() {
     return {tester_->container().read(sessionAuthEpochProvider),
             tester_->container().read(activeOrganizationContextSnapshotProvider)};
   }
@@ -111,7 +111,7 @@ class StoreDialogs : public ::testing::Test {
   std::optional<bool> answer_;
 };
 
-kit::Future<void> openNumbering(kit::ui::BuildContext& context, StoreDialogs& test, NumberingScope scope,
+kit::Future<void> openNumbering(kit::ui::BuildContext& context, StoreDialogs& test, ScopeRecord scope,
                                 EntityNumberingPolicy policy, bool* answered, std::optional<bool>* answer) {
   kit::Future<std::optional<bool>> closed = showEntityNumberingDialog(context, scope, "projects", policy);
   *answer = co_await closed;

@@ -152,7 +152,7 @@ TEST_F(SettingsScreenshots, DrawsTheLogoEditorAndTheStoreDialogs) {
     EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark,
             [] {
-              return onScaffold(make<EntityNumberingDialog>(NumberingScope{}, "projects",
+              return onScaffold(make<EntityNumberingDialog>(ScopeRecord{}, "projects",
                                                             EntityNumberingPolicy{1, 5, true, "PRJ-"}));
             }),
         path("settings-numbering" + suffix), {find::text("PRJ-")},
