@@ -48,9 +48,7 @@ void openWorkforceEntry(const CalendarReader& reader, BuildContext& context, con
   const ScopeRecord scope = reader.scope();
   if (entry.sourceKey != "workforce" || !ofTheScopesOrganization(entry, scope)) return;
   workforce::WorkerCardOpenRequest request{
-      .organizationId = entry.organizationId,
-      .scope = ScopeRecord{.epoch = scope.epoch, .snapshot = scope.snapshot},
-      .workerId = entry.targetId};
+      .organizationId = entry.organizationId, .scope = scope, .workerId = entry.targetId};
   kit::spawn(workforce::openWorkforceWorker(context, std::move(request)));
 }
 
