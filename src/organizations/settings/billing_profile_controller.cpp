@@ -23,7 +23,7 @@ BillingProfileState billingProfileBaseState(const ActiveOrganizationContextSnaps
   BillingProfileState state;
   state.epoch = snapshot.epoch;
   if (!snapshot.fingerprint) return state;
-  state.organizationId = snapshot.fingerprint->organizationId.value();
+  state.organizationId = snapshot.fingerprint->organizationId;
   state.status = isOwnerSnapshot(snapshot) ? BillingProfileStatus::loading : BillingProfileStatus::forbidden;
   return state;
 }
@@ -63,7 +63,6 @@ kit::Future<void> BillingProfileController::refresh() {
 kit::Future<void> BillingProfileController::loadFor(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<BillingProfileController>();
   const kit::RequestClock<>::Ticket generation = requests_.begin();
-  const std::string organizationId = snapshot.fingerprint->organizationId.value();
   BillingProfileState loading = billingProfileBaseState(snapshot);
   setState(loading);
   auto repository = repository_;
@@ -92,7 +91,7 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
     throw kit::StateError("Tylko właściciel organizacji może zmieniać dane rozliczeniowe.");
   tracker->requireCurrent(snapshot);
   const BillingProfileState before = current();
-  const std::string organizationId = snapshot.fingerprint->organizationId.value();
+  const OrganizationId organizationId = snapshot.fingerprint->organizationId;
   if (before.epoch != snapshot.epoch || before.organizationId != organizationId ||
       before.status != BillingProfileStatus::loaded) {
     throw kit::StateError("Dane rozliczeniowe nie są gotowe do zapisu.");
