@@ -39,7 +39,7 @@ kit::Future<std::set<std::string>> buildCurrentOrganizationMemberCapabilityKeys(
   session->bindContext(epoch, snapshot);
   if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "member")
     co_return std::set<std::string>{};
-  const std::string& organizationId = snapshot.fingerprint->organizationId.value();
+  const OrganizationId& organizationId = snapshot.fingerprint->organizationId;
   SettleGuard settle{coordinator, coordinator->beginTrackedRequest()};
   OrganizationMemberCapabilitiesReadResult result = co_await source->readForOrganization(organizationId);
   if (!ref.mounted() ||
@@ -60,6 +60,21 @@ kit::Future<std::set<std::string>> buildCurrentOrganizationMemberCapabilityKeys(
   }
   if (result.organizationId != organizationId) throw OrganizationMemberCapabilitiesReadFailure();
   co_return session->applyReady(std::move(result.capabilityKeys));
+}
+
+std::optional<bool> capabilityKeyChange(const kit::AsyncValue<std::set<std::string>>* previous,
+                                        const kit::AsyncValue<std::set<std::string>>& next,
+                                        std::string_view key) {
+  if (previous == nullptr || !previous->hasValue() || next.isLoading() || next.hasError())
+    return std::nullopt;
+  auto holds = [key](const kit::AsyncValue<std::set<std::string>>& value) {
+    const std::set<std::string>* keys = value.valueOrNull();
+    return keys != nullptr && keys->contains(std::string(key));
+  };
+  const bool had = holds(*previous);
+  const bool has = holds(next);
+  if (had == has) return std::nullopt;
+  return has;
 }
 
 std::optional<std::set<std::string>> resolvedOrganizationMemberCapabilityKeysForUi(

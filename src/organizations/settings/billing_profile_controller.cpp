@@ -2,6 +2,7 @@
 #include "src/organizations/settings/billing_profile_controller.h"
 
 #include "kit/async/event_loop.h"
+#include "kit/async/request_clock.h"
 #include "src/core/backend_client_provider.h"
 
 namespace talvaris {
@@ -22,7 +23,7 @@ BillingProfileState billingProfileBaseState(const ActiveOrganizationContextSnaps
   BillingProfileState state;
   state.epoch = snapshot.epoch;
   if (!snapshot.fingerprint) return state;
-  state.organizationId = snapshot.fingerprint->organizationId.value();
+  state.organizationId = snapshot.fingerprint->organizationId;
   state.status = isOwnerSnapshot(snapshot) ? BillingProfileStatus::loading : BillingProfileStatus::forbidden;
   return state;
 }
@@ -37,7 +38,7 @@ BillingProfileState BillingProfileController::build() {
                auto self = weak.lock();
                if (!self || !self->mounted() || next.epoch == self->lastEpoch_) return;
                self->lastEpoch_ = next.epoch;
-               ++self->generation_;
+               self->requests_.invalidate();
                self->setState(billingProfileBaseState(next));
                if (isOwnerSnapshot(next)) self->loadFor(next);
              });
@@ -55,14 +56,13 @@ kit::Future<void> BillingProfileController::refresh() {
     co_await loadFor(snapshot);
     co_return;
   }
-  ++generation_;
+  requests_.invalidate();
   setState(billingProfileBaseState(snapshot));
 }
 
 kit::Future<void> BillingProfileController::loadFor(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<BillingProfileController>();
-  const std::int64_t generation = ++generation_;
-  const std::string organizationId = snapshot.fingerprint->organizationId.value();
+  const kit::RequestClock<>::Ticket generation = requests_.begin();
   BillingProfileState loading = billingProfileBaseState(snapshot);
   setState(loading);
   auto repository = repository_;
@@ -73,7 +73,7 @@ kit::Future<void> BillingProfileController::loadFor(ActiveOrganizationContextSna
   } catch (...) {
     failed = true;
   }
-  if (!mounted() || generation_ != generation ||
+  if (!mounted() || !requests_.isLatest(generation) ||
       !ref().read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(snapshot)) {
     co_return;
   }
@@ -91,12 +91,12 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
     throw kit::StateError("Tylko właściciel organizacji może zmieniać dane rozliczeniowe.");
   tracker->requireCurrent(snapshot);
   const BillingProfileState before = current();
-  const std::string organizationId = snapshot.fingerprint->organizationId.value();
+  const OrganizationId organizationId = snapshot.fingerprint->organizationId;
   if (before.epoch != snapshot.epoch || before.organizationId != organizationId ||
       before.status != BillingProfileStatus::loaded) {
     throw kit::StateError("Dane rozliczeniowe nie są gotowe do zapisu.");
   }
-  const std::int64_t generation = ++generation_;
+  const kit::RequestClock<>::Ticket generation = requests_.begin();
   BillingProfileState saving = before;
   saving.status = BillingProfileStatus::saving;
   setState(saving);
@@ -118,12 +118,13 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
   try {
     stored = co_await repository->saveForOrganization(request);
     tracker->requireCurrent(snapshot);
-    if (generation_ != generation) throw kit::StateError("Operacja została zastąpiona przez nowsze żądanie.");
+    if (!requests_.isLatest(generation))
+      throw kit::StateError("Operacja została zastąpiona przez nowsze żądanie.");
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    if (mounted() && generation_ == generation && tracker->isCurrent(snapshot)) setState(before);
+    if (mounted() && requests_.isLatest(generation) && tracker->isCurrent(snapshot)) setState(before);
     std::rethrow_exception(failure);
   }
   BillingProfileState loaded = before;

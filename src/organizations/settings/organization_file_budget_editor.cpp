@@ -4,6 +4,7 @@
 #include <any>
 
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
@@ -53,12 +54,13 @@ class OrganizationFileBudgetEditorState final : public kit::ui::ConsumerState<Or
     }
     editing_ = OrganizationFileBudgetEditing::create(
         store ? store : std::make_shared<UnboundFileBudgetStore>(), widget().organizationId,
-        [this, alive = alive_] { return *alive && isCurrent(); }, [] { return newOperationRequestId(); });
+        [alive = alive_.get()] { return alive && alive.get()->isCurrent(); },
+        [] { return newOperationRequestId(); });
     kit::spawn(load());
   }
 
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     ConsumerState::dispose();
   }
 
@@ -141,7 +143,7 @@ class OrganizationFileBudgetEditorState final : public kit::ui::ConsumerState<Or
   // Stands in for a store that is not bound: every call fails as unconfirmed.
   class UnboundFileBudgetStore final : public OrganizationFileBudgetStore {
    public:
-    kit::Future<OrganizationFileBudget> getBudgetAdmin(std::string) override {
+    kit::Future<OrganizationFileBudget> getBudgetAdmin(OrganizationId) override {
       return kit::Future<OrganizationFileBudget>::failed(
           std::make_exception_ptr(OrganizationFileBudgetFailure("unconfirmed")));
     }
@@ -183,14 +185,14 @@ class OrganizationFileBudgetEditorState final : public kit::ui::ConsumerState<Or
 
   ActiveOrganizationContextSnapshot snapshot_;
   int epoch_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<OrganizationFileBudgetEditing> editing_;
   std::shared_ptr<kit::ui::TextEditingController> limit_ = std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> reason_ =
       std::make_shared<kit::ui::TextEditingController>();
+  kit::WeakFactory<OrganizationFileBudgetEditorState> alive_{this};  // last member, so it dies first
 };
 
-kit::Future<bool> openFileBudgetEditor(kit::ui::BuildContext& context, std::string organizationId) {
+kit::Future<bool> openFileBudgetEditor(kit::ui::BuildContext& context, OrganizationId organizationId) {
   kit::ProviderContainer& container = kit::ui::providerContainerOf(context);
   auto tracker = container.read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot opened = tracker->capture();
@@ -225,7 +227,9 @@ std::unique_ptr<kit::ui::StateBase> OrganizationFileBudgetEditor::createState() 
 
 kit::Future<bool> showOrganizationFileBudgetEditor(kit::ui::BuildContext& context,
                                                    std::string organizationId) {
-  return openFileBudgetEditor(context, std::move(organizationId));
+  std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
+  if (!organization) return kit::Future<bool>::ready(false);
+  return openFileBudgetEditor(context, std::move(*organization));
 }
 
 const kit::Provider<OrganizationFileBudgetConfigure> organizationFileBudgetConfigureProvider([](kit::Ref&) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -103,7 +104,7 @@ class MemberCapabilitiesEditDialogState final : public kit::ui::ConsumerState<Me
       });
       co_return;
     }
-    const int generation = ++saveGeneration_;
+    const kit::RequestClock<>::Ticket generation = saves_.begin();
     setState([&] {
       saving_ = true;
       error_.reset();
@@ -121,7 +122,7 @@ class MemberCapabilitiesEditDialogState final : public kit::ui::ConsumerState<Me
     } catch (...) {
       result = OrganizationMemberCapabilitiesReplaceResult{Outcome::failure};
     }
-    if (!mounted() || generation != saveGeneration_) co_return;
+    if (!mounted() || !saves_.isLatest(generation)) co_return;
     if (!result) {
       setState([&] { saving_ = false; });
       co_return;
@@ -248,7 +249,7 @@ class MemberCapabilitiesEditDialogState final : public kit::ui::ConsumerState<Me
   std::string relationship_;
   std::optional<std::string> expectedRelationship_;
   bool saving_ = false;
-  int saveGeneration_ = 0;
+  kit::RequestClock<> saves_;
   std::optional<Outcome> error_;
   bool conflict_ = false;
   std::optional<std::set<std::string>> serverKeys_;
@@ -277,19 +278,20 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
       if (mounted()) setState([&] { loading_ = false; });
       co_return;
     }
-    const int generation = ++reloadGeneration_;
+    const kit::RequestClock<>::Ticket generation = reloads_.begin();
     setState([&] { loading_ = true; });
     auto coordinator = ref().read(organizationPeopleCoordinatorProvider);
     auto invitationCoordinator = ref().read(accessInvitationLifecycleCoordinatorProvider);
-    const std::string organizationId = snapshot.fingerprint->organizationId.value();
+    const OrganizationId organization = snapshot.fingerprint->organizationId;
+    const std::string organizationId = organization.value();
     // Both reads start before either is awaited.
-    kit::Future<OrganizationPeopleListResult> peopleRead = coordinator->list(organizationId, user);
+    kit::Future<OrganizationPeopleListResult> peopleRead = coordinator->list(organization, user);
     AccessInvitationLifecycleOptions options{.actingOrganizationId = organizationId};
     kit::Future<AccessInvitationListResult> invitationRead =
         invitationCoordinator->list(organizationId, user, std::move(options));
     OrganizationPeopleListResult people = co_await std::move(peopleRead);
     AccessInvitationListResult invitations = co_await std::move(invitationRead);
-    if (!mounted() || generation != reloadGeneration_) co_return;
+    if (!mounted() || !reloads_.isLatest(generation)) co_return;
     if (!tracker()->isCurrent(snapshot) || people.outcome == Outcome::contextChanged ||
         invitations.outcome == AccessInvitationLifecycleOutcome::contextChanged) {
       setState([&] { loading_ = false; });
@@ -357,20 +359,20 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
                                      ActiveOrganizationContextSnapshot origin) {
     auto self = retain();
     if (record.roleKey != "member" || !record.isActive || !record.organizationId) co_return;
-    const std::string organizationId = *record.organizationId;
+    const OrganizationId organizationId = *record.organizationId;
     if (!record.belongsToRead(organizationId, origin.epoch)) co_return;
     auto checks = [&]() {
       const ActiveOrganizationContextSnapshot now = tracker()->capture();
       const auto fp = fingerprint();
       return tracker()->isCurrent(origin) && record.contextEpoch == now.epoch && now.fingerprint &&
-             now.fingerprint->organizationId.value() == organizationId && fp &&
-             fp->organizationId.value() == organizationId && !userId().empty();
+             now.fingerprint->organizationId == organizationId && fp &&
+             fp->organizationId == organizationId && !userId().empty();
     };
     if (!checks()) co_return;
     auto source = ref().read(organizationInviteConfigurationSourceProvider);
     std::optional<OrganizationPeopleModuleKeys> keys;
     try {
-      OrganizationInviteConfiguration configuration = co_await source->fetch(organizationId);
+      OrganizationInviteConfiguration configuration = co_await source->fetch(organizationId.value());
       keys = OrganizationPeopleModuleKeys{std::move(configuration.configuredModuleKeys),
                                           std::move(configuration.enabledModuleKeys)};
     } catch (...) {
@@ -514,7 +516,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
                                          kit::ui::TextOptions{.style = theme.textTheme.titleSmall}));
       for (const OrganizationPersonRecord& record : people_->people) {
         if (snapshot.fingerprint &&
-            record.belongsToRead(snapshot.fingerprint->organizationId.value(), snapshot.epoch)) {
+            record.belongsToRead(snapshot.fingerprint->organizationId, snapshot.epoch)) {
           body.push_back(personRow(context, record, snapshot));
         }
       }
@@ -552,7 +554,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
   bool loading_ = false;
   std::optional<ActiveOrganizationContextSnapshot> loaded_;
   std::optional<ActiveOrganizationContextSnapshot> requested_;
-  int reloadGeneration_ = 0;
+  kit::RequestClock<> reloads_;
   bool scheduled_ = false;
 };
 
