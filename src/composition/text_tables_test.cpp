@@ -16,7 +16,7 @@
 #include "src/commerce/texts/public_offer_strings.h"
 #include "src/invitations/ui/texts/invitation_screens_keyed_texts.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 #include "src/legal/texts/legal_keyed_texts.h"
 #include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 #include "src/modules/customer_portal/texts/customer_portal_keyed_texts.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 namespace kit::ui {
 class BuildContext;

@@ -8,7 +8,7 @@
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_formats.h"
 #include "src/l10n/supported_app_locale.h"
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 namespace talvaris {
 namespace {

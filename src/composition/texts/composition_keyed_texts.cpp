@@ -7,13 +7,13 @@ namespace {
 
 constexpr TextTableEntry kCompositionTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/composition/texts/composition_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCompositionTextsRows), "composition_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kCompositionTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/composition/texts/composition_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kCompositionTextsTable{

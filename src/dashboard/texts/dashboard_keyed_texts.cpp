@@ -7,7 +7,7 @@ namespace {
 
 constexpr TextTableEntry kDashboardTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/dashboard/texts/dashboard_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kDashboardTextsRows), "dashboard_keyed_texts.inc stays sorted by key");
 

@@ -9,13 +9,13 @@ namespace {
 
 constexpr TextTableEntry kStartupTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/main/texts/startup_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kStartupTextsRows), "startup_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kStartupTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/main/texts/startup_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kStartupTextsTable{

@@ -7,13 +7,13 @@ namespace {
 
 constexpr TextTableEntry kPartiesTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/parties/texts/parties_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kPartiesTextsRows), "parties_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kPartiesTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/parties/texts/parties_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kPartiesTextsTable{

@@ -7,13 +7,13 @@ namespace {
 
 constexpr TextTableEntry kWorkspaceTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/workspace/texts/workspace_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kWorkspaceTextsRows), "workspace_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kWorkspaceTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/workspace/texts/workspace_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kWorkspaceTextsTable{

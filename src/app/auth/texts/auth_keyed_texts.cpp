@@ -7,13 +7,13 @@ namespace {
 
 constexpr TextTableEntry kAuthTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/app/auth/texts/auth_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kAuthTextsRows), "auth_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kAuthTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/app/auth/texts/auth_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kAuthTextsTable{

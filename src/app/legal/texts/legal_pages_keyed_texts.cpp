@@ -7,7 +7,7 @@ namespace {
 
 constexpr TextTableEntry kLegalPagesTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/app/legal/texts/legal_pages_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kLegalPagesTextsRows), "legal_pages_keyed_texts.inc stays sorted by key");
 

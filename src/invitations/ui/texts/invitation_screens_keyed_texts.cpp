@@ -7,14 +7,14 @@ namespace {
 
 constexpr TextTableEntry kInvitationScreensTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/invitations/ui/texts/invitation_screens_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kInvitationScreensTextsRows),
               "invitation_screens_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kInvitationScreensTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/invitations/ui/texts/invitation_screens_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kInvitationScreensTextsTable{.rows = kInvitationScreensTextsRows,

@@ -7,7 +7,7 @@ namespace {
 
 constexpr TextTableEntry kCalendarTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/calendar/texts/calendar_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCalendarTextsRows), "calendar_keyed_texts.inc stays sorted by key");
 

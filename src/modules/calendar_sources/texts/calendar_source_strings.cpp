@@ -8,7 +8,7 @@ namespace {
 
 constexpr TextTableEntry kCalendarSourceTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/calendar_sources/texts/calendar_sources_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCalendarSourceTexts), "calendar_sources_texts.inc stays sorted by key");
 

@@ -7,14 +7,14 @@ namespace {
 
 constexpr TextTableEntry kOrganizationCommerceTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/commerce/texts/organization_commerce_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kOrganizationCommerceTextsRows),
               "organization_commerce_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kOrganizationCommerceTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/commerce/texts/organization_commerce_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kOrganizationCommerceTextsTable{

@@ -9,7 +9,7 @@ namespace {
 
 constexpr TextTableEntry kCostsTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/costs/texts/costs_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCostsTexts), "costs_texts.inc stays sorted by key");
 

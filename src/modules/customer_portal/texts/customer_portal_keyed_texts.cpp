@@ -7,13 +7,13 @@ namespace {
 
 constexpr TextTableEntry kCustomerPortalTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/customer_portal/texts/customer_portal_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCustomerPortalTextsRows), "customer_portal_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kCustomerPortalTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/customer_portal/texts/customer_portal_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kCustomerPortalTextsTable{.rows = kCustomerPortalTextsRows,

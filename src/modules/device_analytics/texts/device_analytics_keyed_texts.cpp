@@ -7,7 +7,7 @@ namespace {
 
 constexpr TextTableEntry kDeviceAnalyticsTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/device_analytics/texts/device_analytics_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kDeviceAnalyticsTextsRows),
               "device_analytics_keyed_texts.inc stays sorted by key");

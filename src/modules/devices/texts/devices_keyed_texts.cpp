@@ -7,7 +7,7 @@ namespace {
 
 constexpr TextTableEntry kDevicesTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/devices/texts/devices_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kDevicesTextsRows), "devices_keyed_texts.inc stays sorted by key");
 

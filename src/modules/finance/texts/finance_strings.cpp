@@ -9,7 +9,7 @@ namespace {
 
 constexpr TextTableEntry kFinanceTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/finance/texts/finance_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kFinanceTexts), "finance_texts.inc stays sorted by key");
 

@@ -7,13 +7,13 @@ namespace {
 
 constexpr TextTableEntry kModuleCatalogTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/module_catalog/texts/module_catalog_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kModuleCatalogTextsRows), "module_catalog_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kModuleCatalogTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/module_catalog/texts/module_catalog_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kModuleCatalogTextsTable{.rows = kModuleCatalogTextsRows,

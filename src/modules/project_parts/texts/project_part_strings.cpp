@@ -8,7 +8,7 @@ namespace {
 
 constexpr TextTableEntry kProjectPartTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/project_parts/texts/project_part_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kProjectPartTexts), "project_part_texts.inc stays sorted by key");
 

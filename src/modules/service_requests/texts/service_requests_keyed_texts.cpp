@@ -7,14 +7,14 @@ namespace {
 
 constexpr TextTableEntry kServiceRequestsTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/service_requests/texts/service_requests_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kServiceRequestsTextsRows),
               "service_requests_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kServiceRequestsTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/service_requests/texts/service_requests_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kServiceRequestsTextsTable{.rows = kServiceRequestsTextsRows,

@@ -7,13 +7,13 @@ namespace {
 
 constexpr TextTableEntry kWorkOrdersTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/work_orders/texts/work_orders_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kWorkOrdersTextsRows), "work_orders_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kWorkOrdersTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/work_orders/texts/work_orders_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 constexpr std::string_view kWorkOrdersTextsFailures[] = {

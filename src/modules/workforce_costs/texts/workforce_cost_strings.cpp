@@ -8,7 +8,7 @@ namespace {
 
 constexpr TextTableEntry kWorkforceCostTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/workforce_costs/texts/workforce_costs_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kWorkforceCostTexts), "workforce_costs_texts.inc stays sorted by key");
 

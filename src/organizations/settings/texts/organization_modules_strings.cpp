@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 namespace talvaris {
 namespace {

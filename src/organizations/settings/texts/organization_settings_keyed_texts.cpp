@@ -7,14 +7,14 @@ namespace {
 
 constexpr TextTableEntry kOrganizationSettingsTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/organizations/settings/texts/organization_settings_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kOrganizationSettingsTextsRows),
               "organization_settings_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kOrganizationSettingsTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/organizations/settings/texts/organization_settings_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kOrganizationSettingsTextsTable{

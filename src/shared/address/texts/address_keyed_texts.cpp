@@ -7,7 +7,7 @@ namespace {
 
 constexpr TextTableEntry kAddressTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/shared/address/texts/address_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kAddressTextsRows), "address_keyed_texts.inc stays sorted by key");
 

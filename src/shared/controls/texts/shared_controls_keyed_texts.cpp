@@ -7,13 +7,13 @@ namespace {
 
 constexpr TextTableEntry kSharedControlsTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/shared/controls/texts/shared_controls_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kSharedControlsTextsRows), "shared_controls_keyed_texts.inc stays sorted by key");
 
 constexpr std::string_view kSharedControlsTextsSentences[] = {
 #define TALVARIS_TEXT_ROWS "src/shared/controls/texts/shared_controls_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
+#include "src/core/text_table_sentence_keys.inc"
 };
 
 const KeyedStrings::Table kSharedControlsTextsTable{.rows = kSharedControlsTextsRows,

@@ -7,7 +7,7 @@ namespace {
 
 constexpr TextTableEntry kDialogsTextsRows[] = {
 #define TALVARIS_TEXT_ROWS "src/shared/dialogs/texts/dialogs_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kDialogsTextsRows), "dialogs_keyed_texts.inc stays sorted by key");
 
