@@ -1,6 +1,8 @@
 // The product's text tables.
 #include "src/composition/product_text_tables.h"
 #include "src/core/texts/core_texts.h"
+#include "src/organizations/presets/texts/presets_keyed_texts.h"
+#include "src/organizations/texts/organizations_keyed_texts.h"
 
 #include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/app/auth/google_auth_strings.h"
@@ -54,6 +56,8 @@ std::vector<ModuleTextTable> productTextTables() {
   std::vector<ModuleTextTable> tables{
       {.file = "src/l10n/texts/b5_texts.inc", .rows = b5StringsTable()},
       {.file = "src/core/texts/core_texts.inc", .rows = coreTextTable()},
+      keyed<PresetTexts>("src/organizations/presets/texts/presets_keyed_texts.inc", presetsKeyedTextTable()),
+      keyed<OrganizationsTexts>("src/organizations/texts/organizations_keyed_texts.inc",
       {.file = "src/platform/texts/module_display_name_texts.inc", .rows = moduleDisplayNameTextTable()},
       {.file = "src/platform/texts/module_description_texts.inc", .rows = moduleDescriptionTextTable()},
       {.file = "src/organizations/texts/talvaris_organization_context_texts.inc",

@@ -3,6 +3,7 @@
 
 #include "kit/async/event_loop.h"
 #include "src/core/backend_client_provider.h"
+#include "src/organizations/settings/texts/organization_settings_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -88,13 +89,13 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
   auto tracker = ref().read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot snapshot = tracker->capture();
   if (!isOwnerSnapshot(snapshot))
-    throw kit::StateError("Tylko właściciel organizacji może zmieniać dane rozliczeniowe.");
+    throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingOwnerOnly"));
   tracker->requireCurrent(snapshot);
   const BillingProfileState before = current();
   const std::string organizationId = snapshot.fingerprint->organizationId.value();
   if (before.epoch != snapshot.epoch || before.organizationId != organizationId ||
       before.status != BillingProfileStatus::loaded) {
-    throw kit::StateError("Dane rozliczeniowe nie są gotowe do zapisu.");
+    throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingNotReady"));
   }
   const std::int64_t generation = ++generation_;
   BillingProfileState saving = before;
@@ -118,7 +119,8 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
   try {
     stored = co_await repository->saveForOrganization(request);
     tracker->requireCurrent(snapshot);
-    if (generation_ != generation) throw kit::StateError("Operacja została zastąpiona przez nowsze żądanie.");
+    if (generation_ != generation)
+      throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingSuperseded"));
   } catch (...) {
     failure = std::current_exception();
   }
