@@ -3,6 +3,7 @@
 #include "src/core/texts/core_texts.h"
 #include "src/organizations/presets/texts/presets_keyed_texts.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 #include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/app/auth/google_auth_strings.h"
@@ -56,6 +57,7 @@ std::vector<ModuleTextTable> productTextTables() {
   std::vector<ModuleTextTable> tables{
       {.file = "src/l10n/texts/b5_texts.inc", .rows = b5StringsTable()},
       {.file = "src/core/texts/core_texts.inc", .rows = coreTextTable()},
+      keyed<PlatformTexts>("src/platform/texts/platform_keyed_texts.inc", platformKeyedTextTable()),
       keyed<PresetTexts>("src/organizations/presets/texts/presets_keyed_texts.inc", presetsKeyedTextTable()),
       keyed<OrganizationsTexts>("src/organizations/texts/organizations_keyed_texts.inc",
       {.file = "src/platform/texts/module_display_name_texts.inc", .rows = moduleDisplayNameTextTable()},
