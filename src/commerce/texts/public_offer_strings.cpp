@@ -1,8 +1,8 @@
 // The public offer texts.
 #include "src/commerce/texts/public_offer_strings.h"
 
-#include "src/l10n/localization_scope.h"
 #include "src/core/text_table.h"
+#include "src/l10n/localization_scope.h"
 
 namespace talvaris {
 
