@@ -2,8 +2,8 @@
 #include "src/app/auth/google_auth_strings.h"
 
 #include "kit/core/errors.h"
-#include "src/l10n/localization_scope.h"
 #include "src/core/text_table.h"
+#include "src/l10n/localization_scope.h"
 
 namespace talvaris {
 
