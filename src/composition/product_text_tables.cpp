@@ -1,5 +1,6 @@
 // The product's text tables.
 #include "src/composition/product_text_tables.h"
+#include "src/app/tools/tools_catalog_categories.h"
 #include "src/core/texts/core_texts.h"
 #include "src/organizations/presets/texts/presets_keyed_texts.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
@@ -102,6 +103,7 @@ std::vector<ModuleTextTable> productTextTables() {
       keyed<LegalPagesTexts>("src/app/legal/texts/legal_pages_keyed_texts.inc", legalPagesKeyedTextTable()),
       keyed<LegalTexts>("src/legal/texts/legal_keyed_texts.inc", legalKeyedTextTable()),
       {.file = "src/app/tools/personal_tools_texts.inc", .rows = personalToolsTextTable()},
+      {.file = "src/app/tools/texts/tools_catalog_categories_texts.inc",
       {.file = "src/tools/sheet_bend/sheet_bend_texts.inc", .rows = sheet_bend::sheetBendTextTable()},
       keyed<CompositionTexts>("src/composition/texts/composition_keyed_texts.inc",
                               compositionKeyedTextTable()),

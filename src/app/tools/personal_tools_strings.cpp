@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "src/l10n/localization_scope.h"
 #include "src/core/text_table.h"
+#include "src/l10n/localization_scope.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
 
 namespace talvaris {
