@@ -1,5 +1,6 @@
 // The product's text tables.
 #include "src/composition/product_text_tables.h"
+#include "src/account/texts/account_keyed_texts.h"
 #include "src/app/tools/tools_catalog_categories.h"
 #include "src/core/texts/core_texts.h"
 #include "src/organizations/presets/texts/presets_keyed_texts.h"
@@ -57,6 +58,7 @@ ModuleTextTable keyed(std::string file, std::span<const TextTableEntry> rows) {
 std::vector<ModuleTextTable> productTextTables() {
   std::vector<ModuleTextTable> tables{
       {.file = "src/l10n/texts/b5_texts.inc", .rows = b5StringsTable()},
+      keyed<AccountTexts>("src/account/texts/account_keyed_texts.inc", accountKeyedTextTable()),
       {.file = "src/core/texts/core_texts.inc", .rows = coreTextTable()},
       keyed<PlatformTexts>("src/platform/texts/platform_keyed_texts.inc", platformKeyedTextTable()),
       keyed<PresetTexts>("src/organizations/presets/texts/presets_keyed_texts.inc", presetsKeyedTextTable()),
