@@ -3,6 +3,7 @@
 #include "src/account/texts/account_keyed_texts.h"
 #include "src/app/tools/tools_catalog_categories.h"
 #include "src/core/texts/core_texts.h"
+#include "src/navigation/texts/navigation_texts.h"
 #include "src/organizations/presets/texts/presets_keyed_texts.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/texts/platform_keyed_texts.h"
@@ -60,6 +61,7 @@ std::vector<ModuleTextTable> productTextTables() {
       {.file = "src/l10n/texts/b5_texts.inc", .rows = b5StringsTable()},
       keyed<AccountTexts>("src/account/texts/account_keyed_texts.inc", accountKeyedTextTable()),
       {.file = "src/core/texts/core_texts.inc", .rows = coreTextTable()},
+      {.file = "src/navigation/texts/navigation_texts.inc", .rows = navigationTextTable()},
       keyed<PlatformTexts>("src/platform/texts/platform_keyed_texts.inc", platformKeyedTextTable()),
       keyed<PresetTexts>("src/organizations/presets/texts/presets_keyed_texts.inc", presetsKeyedTextTable()),
       keyed<OrganizationsTexts>("src/organizations/texts/organizations_keyed_texts.inc",
