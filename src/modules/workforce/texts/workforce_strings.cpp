@@ -1,9 +1,9 @@
 // The workforce text tables.
 #include "src/modules/workforce/texts/workforce_strings.h"
 
+#include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/localization_scope.h"
-#include "src/core/text_table.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
 
 namespace talvaris::workforce {
