@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "src/l10n/app_localizations.h"
 #include "src/core/text_table.h"
+#include "src/l10n/app_localizations.h"
 
 namespace kit::ui {
 class BuildContext;

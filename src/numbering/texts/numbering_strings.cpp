@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "kit/core/errors.h"
-#include "src/l10n/app_localizations.h"
 #include "src/core/text_table.h"
+#include "src/l10n/app_localizations.h"
 
 namespace talvaris {
 namespace {

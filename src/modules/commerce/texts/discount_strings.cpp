@@ -1,8 +1,8 @@
 // The discount texts.
 #include "src/modules/commerce/texts/discount_strings.h"
 
-#include "src/l10n/localization_scope.h"
 #include "src/core/text_table.h"
+#include "src/l10n/localization_scope.h"
 
 namespace talvaris::commerce {
 namespace {

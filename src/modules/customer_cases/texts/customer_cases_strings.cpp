@@ -1,8 +1,8 @@
 // The CustomerCasesStrings texts.
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 
-#include "src/l10n/app_localizations.h"
 #include "src/core/text_table.h"
+#include "src/l10n/app_localizations.h"
 
 namespace talvaris {
 namespace {

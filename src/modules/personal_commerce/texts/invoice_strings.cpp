@@ -1,8 +1,8 @@
 // The InvoiceStrings table.
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
 
-#include "src/l10n/localization_scope.h"
 #include "src/core/text_table.h"
+#include "src/l10n/localization_scope.h"
 
 namespace talvaris::personal_commerce {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "src/l10n/app_localizations.h"
 #include "src/core/text_table.h"
+#include "src/l10n/app_localizations.h"
 
 namespace talvaris::projects {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "src/l10n/testing/text_table_checks.h"
 #include "src/core/text_table.h"
+#include "src/l10n/testing/text_table_checks.h"
 
 namespace talvaris::projects {
 namespace {
