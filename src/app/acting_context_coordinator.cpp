@@ -29,7 +29,7 @@ std::optional<std::string> organizationText(const std::optional<OrganizationId>&
 }  // namespace
 
 void ActingContextCoordinator::bumpRevision() {
-  ++revision_;
+  revisions_.invalidate();
   ref_.read(activeOrganizationDirectoryRequestClockProvider)->invalidate();
 }
 
@@ -81,7 +81,7 @@ void ActingContextCoordinator::selectOption(bool isPlatformOwner, const ActingCo
 bool ActingContextCoordinator::reconcileActiveOrganizationWithSelectableDirectory(
     std::int64_t revision, int authEpoch, std::int64_t directoryKey, const std::string& profileId,
     const std::set<std::string>& selectableOrganizationIds) {
-  if (revision != revision_ || authEpoch != ref_.read(sessionAuthEpochProvider)) return false;
+  if (revision != revisions_.generation() || authEpoch != ref_.read(sessionAuthEpochProvider)) return false;
   if (const auto& directory = ref_.read(confirmedActiveOrganizationDirectoryProvider);
       directory && directory->key != directoryKey) {
     return false;

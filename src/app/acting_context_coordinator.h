@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "kit/async/request_clock.h"
 #include "kit/state/provider.h"
 #include "src/app/platform_administration_landing.h"
 
@@ -23,7 +24,7 @@ class ActingContextCoordinator {
   explicit ActingContextCoordinator(kit::Ref ref) : ref_(std::move(ref)) {}
 
   // Raised by one on every switch; only grows.
-  std::int64_t revision() const { return revision_; }
+  std::int64_t revision() const { return revisions_.generation(); }
 
   // The revision rises before the selections validate the ids, so a refused blank id has still raised it.
   void selectPersonalAccount(const std::string& profileId);
@@ -48,7 +49,7 @@ class ActingContextCoordinator {
   void bumpRevision();
 
   kit::Ref ref_;
-  std::int64_t revision_ = 0;
+  kit::RequestClock<> revisions_;
 };
 
 // One coordinator per container, for the container's life.

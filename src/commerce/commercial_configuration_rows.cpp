@@ -17,19 +17,9 @@ std::int64_t truncatedNumberOr(const kit::Json& row, std::string_view key, std::
   return rowOptionalTruncatedInt(row, key, context).value_or(fallback);
 }
 
-// An integer when present: absent or null gives none, a fraction or another kind fails.
-std::optional<std::int64_t> optionalInt(const kit::Json& row, std::string_view key,
-                                        std::string_view context) {
-  const kit::Json* value = rowValue(row, key, context);
-  if (value == nullptr) return std::nullopt;
-  return rowInt(row, key, context);
-}
-
-std::optional<bool> optionalBool(const kit::Json& row, std::string_view key, std::string_view context) {
-  const kit::Json* value = rowValue(row, key, context);
-  if (value == nullptr) return std::nullopt;
-  return rowBoolOr(row, key, context, false);
-}
+// Absent or null gives none; a fraction or another kind fails.
+using kit::json::optionalBool;
+using kit::json::optionalInt;
 
 // A date-time read leniently: only a readable text gives one.
 std::optional<kit::DateTime> lenientDateTime(const kit::Json& row, std::string_view key) {

@@ -207,11 +207,9 @@ const kit::Provider<std::shared_ptr<AccessInvitationActivationSource>>
     accessInvitationActivationSourceProvider =
         kit::Provider<std::shared_ptr<AccessInvitationActivationSource>>(
             [](kit::Ref& ref) -> std::shared_ptr<AccessInvitationActivationSource> {
-              auto alive = std::make_shared<bool>(true);
-              ref.onDispose([alive] { *alive = false; });
-              kit::Ref reader = ref;
-              AccessInvitationRepository::EpochReader epoch = [alive, reader] {
-                return *alive ? reader.read(sessionAuthEpochProvider) : -1;
+              kit::Ref reader = ref;  // not mounted once this build is over
+              AccessInvitationRepository::EpochReader epoch = [reader] {
+                return reader.mounted() ? reader.read(sessionAuthEpochProvider) : -1;
               };
               AccessInvitationRepository::HttpClientFactory http = [reader] {
                 return reader.read(appHttpClientProvider);

@@ -5,25 +5,23 @@
 namespace talvaris {
 namespace {
 
-bool numberingScopeIsCurrent(kit::Ref& ref, const NumberingScope& scope,
-                             const std::shared_ptr<bool>& disposed) {
-  return !*disposed && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
+// False once the build is over (rebuilt or disposed) or the scope moved on.
+bool numberingScopeIsCurrent(kit::Ref& ref, const NumberingScope& scope) {
+  return ref.mounted() && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
          ref.read(sessionAuthEpochProvider) == scope.epoch;
 }
 
 kit::Future<EntityNumberingPolicy> loadEntityNumbering(kit::Ref ref, EntityNumberingKey key) {
-  auto disposed = std::make_shared<bool>(false);
-  ref.onDispose([disposed] { *disposed = true; });
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
-  if (!numberingScopeIsCurrent(ref, key.scope, disposed) || !key.scope.snapshot.fingerprint) {
+  if (!numberingScopeIsCurrent(ref, key.scope) || !key.scope.snapshot.fingerprint) {
     throw kit::FormatError("Stale numbering scope");
   }
   const std::shared_ptr<EntityNumberingStore> store = ref.read(entityNumberingStoreProvider);
   if (!store) co_return EntityNumberingPolicy::defaults();
   EntityNumberingPolicy policy =
       co_await store->get(key.scope.snapshot.fingerprint->organizationId.value(), key.entityType);
-  if (!numberingScopeIsCurrent(ref, key.scope, disposed)) throw kit::FormatError("Stale numbering scope");
+  if (!numberingScopeIsCurrent(ref, key.scope)) throw kit::FormatError("Stale numbering scope");
   co_return policy;
 }
 

@@ -62,6 +62,21 @@ kit::Future<std::set<std::string>> buildCurrentOrganizationMemberCapabilityKeys(
   co_return session->applyReady(std::move(result.capabilityKeys));
 }
 
+std::optional<bool> capabilityKeyChange(const kit::AsyncValue<std::set<std::string>>* previous,
+                                        const kit::AsyncValue<std::set<std::string>>& next,
+                                        std::string_view key) {
+  if (previous == nullptr || !previous->hasValue() || next.isLoading() || next.hasError())
+    return std::nullopt;
+  auto holds = [key](const kit::AsyncValue<std::set<std::string>>& value) {
+    const std::set<std::string>* keys = value.valueOrNull();
+    return keys != nullptr && keys->contains(std::string(key));
+  };
+  const bool had = holds(*previous);
+  const bool has = holds(next);
+  if (had == has) return std::nullopt;
+  return has;
+}
+
 std::optional<std::set<std::string>> resolvedOrganizationMemberCapabilityKeysForUi(
     const kit::AsyncValue<std::set<std::string>>& keys, const OrganizationMemberCapabilitySession& session,
     const ActiveOrganizationContextSnapshot* snapshot, std::optional<int> epoch) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "kit/core/errors.h"
 #include "kit/state/async_provider.h"
@@ -43,6 +44,13 @@ extern const kit::FutureProvider<std::set<std::string>> currentOrganizationMembe
 std::optional<std::set<std::string>> resolvedOrganizationMemberCapabilityKeysForUi(
     const kit::AsyncValue<std::set<std::string>>& keys, const OrganizationMemberCapabilitySession& session,
     const ActiveOrganizationContextSnapshot* snapshot, std::optional<int> epoch = std::nullopt);
+
+// How a change of the member's keys moved one right, for controllers that load or clear on it: none when
+// the right did not move, or when the keys were not known before or are loading or failed now; else
+// whether the right is held now.
+std::optional<bool> capabilityKeyChange(const kit::AsyncValue<std::set<std::string>>* previous,
+                                        const kit::AsyncValue<std::set<std::string>>& next,
+                                        std::string_view key);
 
 std::set<std::string> readResolvedOrganizationMemberCapabilityKeys(const kit::Ref& ref);
 std::set<std::string> watchResolvedOrganizationMemberCapabilityKeys(const kit::Ref& ref);

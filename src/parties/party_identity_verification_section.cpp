@@ -1,15 +1,16 @@
 // The identity-verification section: its read, the re-read after verifiedUntil and the status lines.
 #include "src/parties/party_identity_verification_section.h"
-#include "kit/async/request_clock.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/async/timer.h"
 #include "kit/core/errors.h"
 #include "kit/core/weak_ref.h"
+#include "kit/state/list_load.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/progress.h"
@@ -48,8 +49,6 @@ class VerificationScope final : public ui::ConsumerStatefulWidget {
   const VerificationBinding binding;
 };
 
-enum class VerificationRead { running, failed, done };
-
 class VerificationScopeState final : public ui::ConsumerState<VerificationScope> {
  public:
   void initState() override { kit::spawn(read()); }
@@ -75,9 +74,9 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
     const material::ThemeData& theme = material::Theme::of(context);
     ui::WidgetList lines{
         ui::make<ui::Text>(text("title"), ui::TextOptions{.style = theme.textTheme.titleMedium})};
-    if (state_ == VerificationRead::running) {
+    if (state_ == kit::LoadPhase::loading) {
       lines.push_back(ui::keyed<material::LinearProgressIndicator>(ui::Key("party-verification-loading")));
-    } else if (state_ == VerificationRead::failed) {
+    } else if (state_ == kit::LoadPhase::failure) {
       lines.push_back(partyLinkErrorText(context, "party-verification-error", text("error")));
       lines.push_back(
           ui::make<ui::Align>(ui::keyed<AppButton>(ui::Key("party-verification-retry"), text("retry"),
@@ -142,7 +141,7 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
     kit::WeakRef<VerificationScopeState> self = weak_.get();
     const kit::RequestClock<>::Ticket generation = clock_.begin();
     const VerificationBinding binding = widget().binding;
-    if (state_ != VerificationRead::running) setState([this] { state_ = VerificationRead::running; });
+    if (state_ != kit::LoadPhase::loading) setState([this] { state_ = kit::LoadPhase::loading; });
     std::shared_ptr<VerifiedPartyLinkDirectory> directory;
     try {
       directory = ref().read(partyIdentityVerificationDirectoryProvider);
@@ -163,7 +162,7 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
     if (self.get() == nullptr || !isCurrent() || !clock_.isLatest(generation)) co_return;
     expiry_.cancel();
     if (failed) {
-      setState([this] { state_ = VerificationRead::failed; });
+      setState([this] { state_ = kit::LoadPhase::failure; });
       co_return;
     }
     if (value && value->verifiedUntil) {
@@ -176,11 +175,11 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
     }
     setState([this, &value] {
       value_ = std::move(value);
-      state_ = VerificationRead::done;
+      state_ = kit::LoadPhase::ready;
     });
   }
 
-  VerificationRead state_ = VerificationRead::running;
+  kit::LoadPhase state_ = kit::LoadPhase::loading;
   std::optional<PartyIdentityVerification> value_;
   kit::Timer expiry_;
   kit::RequestClock<> clock_;

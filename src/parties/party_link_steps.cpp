@@ -116,7 +116,7 @@ PartyLinkSteps::~PartyLinkSteps() {
 void PartyLinkSteps::dispose() {
   retry_ = nullptr;
   requestIds_.clear();
-  ++generation_;
+  clock_.invalidate();
   deadline_.cancel();
 }
 
@@ -135,7 +135,7 @@ kit::Future<bool> PartyLinkSteps::write(std::string key,
   if (busy_ || !current()) co_return false;
   if (uncertain_ && uncertainKey_ != key) co_return false;
   kit::WeakRef<PartyLinkSteps> self = weak_.get();
-  const int generation = ++generation_;
+  const Ticket generation = clock_.begin();
   auto stored = requestIds_.find(key);
   if (stored == requestIds_.end()) stored = requestIds_.emplace(key, hooks_.newRequestId()).first;
   const std::string requestId = stored->second;
@@ -300,7 +300,7 @@ kit::Future<std::optional<bool>> askPartyQuestion(ui::BuildContext& context, std
 kit::Future<bool> partyLinkConfirm(ui::BuildContext& context, PartyLinkSteps& steps, std::string labelKey,
                                    std::function<bool(ui::WidgetRef&)> contextMatches) {
   if (steps.busy() || !steps.current()) co_return false;
-  const int generation = steps.generation();
+  const PartyLinkSteps::Ticket generation = steps.latest();
   kit::WeakRef<PartyLinkSteps> self = steps.weak();
   PartyQuestionKeys keys{"party-link-confirm-cancel", "party-link-confirm-yes", "party-link-confirm"};
   kit::Future<std::optional<bool>> dialog = askPartyQuestion(

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/async/timer.h"
 #include "kit/core/weak_ref.h"
 #include "kit/state/provider.h"
@@ -68,8 +69,9 @@ class PartyLinkSteps {
   PartyLinkSteps& operator=(const PartyLinkSteps&) = delete;
 
   bool current() const { return hooks_.current && hooks_.current(); }
-  // Current and no newer load or write started since `generation` was noted.
-  bool stillOurs(int generation) const { return current() && generation == generation_; }
+  using Ticket = kit::RequestClock<>::Ticket;
+  // Current and no newer load or write started since `ticket` was taken.
+  bool stillOurs(const Ticket& ticket) const { return current() && clock_.isLatest(ticket); }
 
   // Runs `action` with the key's request id after the step-up (when `mfa`); true on success. Refused
   // (false, nothing sent) while busy, when not current, or while another key's outcome is uncertain.
@@ -82,8 +84,10 @@ class PartyLinkSteps {
   // Forgets the retry and every request id, drops every running call and cancels the deadline timer.
   void dispose();
 
-  int raiseGeneration() { return ++generation_; }
-  int generation() const { return generation_; }
+  // Starts a load or write: every earlier ticket turns stale.
+  Ticket begin() { return clock_.begin(); }
+  // The latest ticket, without starting anything.
+  Ticket latest() const { return clock_.current(); }
   bool busy() const { return busy_; }
   void setBusy(bool busy) { busy_ = busy; }
   bool uncertain() const { return uncertain_; }
@@ -110,7 +114,7 @@ class PartyLinkSteps {
   std::optional<std::string> uncertainLabel_;
   std::function<void()> retry_;
   std::optional<std::string> message_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::Timer deadline_;
   kit::WeakFactory<PartyLinkSteps> weak_{this};
 };
@@ -148,7 +152,7 @@ kit::Future<std::optional<bool>> askPartyQuestion(kit::ui::BuildContext& context
                                                   std::function<bool(kit::ui::WidgetRef&)> contextMatches);
 
 // The confirmation of a decision: a dialog titled with the label, "partyLinkConfirmDecision", "cancel"
-// and the label. True only when confirmed while the steps stay current with the same generation.
+// and the label. True only when confirmed while the steps stay current with the same ticket.
 kit::Future<bool> partyLinkConfirm(kit::ui::BuildContext& context, PartyLinkSteps& steps,
                                    std::string labelKey,
                                    std::function<bool(kit::ui::WidgetRef&)> contextMatches);

@@ -152,7 +152,7 @@ TEST(PartyLinkSteps, AnswersArrivingAfterTheScopeMovedOnAreDropped) {
   EXPECT_TRUE(w.steps.busy());
   // A busy scope refuses a second write.
   EXPECT_EQ(w.write("other", std::nullopt, false), false);
-  w.steps.raiseGeneration();  // a load started meanwhile
+  w.steps.begin();  // a load started meanwhile
   call.completeError(std::make_exception_ptr(kit::StateError("lost")));
   w.loop.runUntilIdle();
   EXPECT_EQ(result, false);

@@ -168,7 +168,7 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
     const std::optional<OrganizationId> organization = b.options.organizationId;
     std::optional<std::string> remembered = issuedClaimId_;
     if (access_ && access_->claim) remembered = access_->claim->claimId;
-    const int generation = steps_->raiseGeneration();
+    const PartyLinkSteps::Ticket generation = steps_->begin();
     steps_->setBusy(true);
     steps_->setMessage(std::nullopt);
     access_.reset();

@@ -227,7 +227,7 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
   kit::Future<void> load() {
     kit::WeakRef<InboxScopeState> self = weak_.get();
     const std::optional<std::string> cursor = cursor_;
-    const int generation = steps_->raiseGeneration();
+    const PartyLinkSteps::Ticket generation = steps_->begin();
     steps_->setBusy(true);
     steps_->setMessage(std::nullopt);
     page_.reset();
@@ -256,7 +256,7 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
     const std::string code(kit::text::trim(code_->text()));
     if (steps_->busy() || steps_->uncertain() || !isCurrent() || !isPartyLinkingCode(code)) co_return;
     kit::WeakRef<InboxScopeState> self = weak_.get();
-    const int generation = steps_->raiseGeneration();
+    const PartyLinkSteps::Ticket generation = steps_->begin();
     steps_->setBusy(true);
     steps_->setMessage(std::nullopt);
     preview_.reset();

@@ -19,19 +19,15 @@ std::string InFlightOperationKey::asMapKey() const {
 }
 
 std::optional<std::int64_t> InFlightOperationCoordinator::tryAcquire(const InFlightOperationKey& key) {
-  auto [it, inserted] = tokens_.try_emplace(key.asMapKey(), 0);
-  if (!inserted) return std::nullopt;
-  it->second = ++counter_;
-  return it->second;
+  return locks_.tryAcquire(key.asMapKey());
 }
 
 void InFlightOperationCoordinator::release(const InFlightOperationKey& key, std::int64_t token) {
-  auto it = tokens_.find(key.asMapKey());
-  if (it != tokens_.end() && it->second == token) tokens_.erase(it);
+  locks_.release(key.asMapKey(), token);
 }
 
 bool InFlightOperationCoordinator::isHeld(const InFlightOperationKey& key) const {
-  return tokens_.contains(key.asMapKey());
+  return locks_.isHeld(key.asMapKey());
 }
 
 const kit::Provider<std::shared_ptr<InFlightOperationCoordinator>> inFlightOperationCoordinatorProvider =

@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
+#include "kit/async/keyed_token_lock.h"
 #include "kit/state/provider.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
@@ -38,8 +38,7 @@ class InFlightOperationCoordinator {
   bool isHeld(const InFlightOperationKey& key) const;
 
  private:
-  std::unordered_map<std::string, std::int64_t> tokens_;
-  std::int64_t counter_ = 0;
+  kit::KeyedTokenLock locks_;
 };
 
 // One coordinator per container, kept for the container's life.

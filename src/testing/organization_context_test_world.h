@@ -15,6 +15,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/state/provider_container.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/testing/test_world.h"
 
@@ -100,7 +101,7 @@ class OrganizationContextTestWorld : private SettableActiveContext, public TestW
     return PlatformComposition::fromExtensions({std::make_shared<const TalvarisExtension>(
         ExtensionKey("workspace"),
         TalvarisExtension::Contents{
-            .modules = {def("customers"), def("devices", {ModuleKey("customers")}), def("rentals")},
+            .modules = {def("customers"), def("devices", {module_keys::customers()}), def("rentals")},
             .navigationItems = {item("customers", 100), item("devices", 300), item("rentals", 200)}})});
   }
 

@@ -66,7 +66,7 @@ void UiLanguagePreference::choose(std::string_view code) {
   const auto language = normalizeUiLanguage(code);
   if (closed_) throw kit::StateError("ui_language.closed");
   if (!language) throw kit::ArgumentError("Unsupported language: " + std::string(code));
-  ++choiceCounter_;
+  choices_.invalidate();
   explicitChoice_ = language;
   store_->writeChoice(*language);
   publish();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/async/request_clock.h"
 #include "kit/core/weak_ref.h"
 
 namespace talvaris {
@@ -30,7 +31,7 @@ class UiLanguagePreference {
   // "pl", "en" or "de".
   const std::string& language() const { return language_; }
   // Rises with every choose(); a caller compares it around an account save.
-  std::int64_t choiceCounter() const { return choiceCounter_; }
+  std::int64_t choiceCounter() const { return choices_.generation(); }
 
   // kit::StateError "ui_language.closed" after dispose; kit::ArgumentError on "language" for an
   // unsupported code (nothing changes then).
@@ -55,7 +56,7 @@ class UiLanguagePreference {
   std::optional<std::string> storedLanguage_;
   std::string systemLanguage_;
   std::string language_;
-  std::int64_t choiceCounter_ = 0;
+  kit::RequestClock<> choices_;  // moves on with every explicit choice
   bool closed_ = false;
   std::map<int, std::function<void()>> listeners_;
   int nextListenerId_ = 0;

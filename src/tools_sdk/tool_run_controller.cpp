@@ -79,7 +79,7 @@ bool ToolRunController::signedInNow() const {
 std::optional<std::string> ToolRunController::presentationSessionFingerprint() const {
   const std::optional<std::string> fingerprint = currentFingerprint();
   if (!fingerprint) return std::nullopt;
-  return *fingerprint + ":" + std::to_string(sessionEpoch_);
+  return *fingerprint + ":" + std::to_string(sessions_.generation());
 }
 
 bool ToolRunController::isRunning(std::int64_t generation,
@@ -226,7 +226,7 @@ void ToolRunController::onSession(const ToolSessionSnapshot& snapshot) {
   const std::string fingerprint = snapshot.fingerprint();
   if (fingerprint == lastFingerprint_) return;
   lastFingerprint_ = fingerprint;
-  ++sessionEpoch_;
+  sessions_.invalidate();
   const std::optional<std::string>& bound = runFingerprint_ ? runFingerprint_ : resultFingerprint_;
   if (accountBound() && bound && *bound != fingerprint) {
     invalidateSessionBoundState();
@@ -310,7 +310,7 @@ kit::Future<void> ToolRunController::archiveResult() {
     co_return;
   }
   const std::int64_t g = generation_.generation();
-  const std::int64_t epoch = sessionEpoch_;
+  const kit::RequestClock<>::Ticket epoch = sessions_.current();
   const std::optional<std::string> fingerprint = currentFingerprint();
   if (archiveFingerprint_ != fingerprint) {
     archiveFingerprint_ = fingerprint;
@@ -328,7 +328,7 @@ kit::Future<void> ToolRunController::archiveResult() {
   } catch (...) {
   }
   archiving_ = false;
-  if (isResultCurrent(g, result) && epoch == sessionEpoch_ && currentFingerprint() == fingerprint) {
+  if (isResultCurrent(g, result) && sessions_.isLatest(epoch) && currentFingerprint() == fingerprint) {
     showEffect(result, archived ? "tool.effect.archived" : "tool.effect.archive_failed");
   }
 }

@@ -103,7 +103,7 @@ class ToolRunController : public std::enable_shared_from_this<ToolRunController>
   std::optional<std::string> runFingerprint_;
   std::optional<std::string> resultFingerprint_;
   std::optional<std::string> lastFingerprint_;
-  std::int64_t sessionEpoch_ = 0;
+  kit::RequestClock<> sessions_;  // moves on with every session change
   bool archiving_ = false;
   std::optional<std::string> archiveRequestId_;
   std::optional<std::string> archiveFingerprint_;

@@ -75,12 +75,13 @@ kit::AsyncValue<PersonalCreditBalanceSnapshot> PersonalCreditBalanceController::
 
 void PersonalCreditBalanceController::dispose() {
   disposed_ = true;
-  ++requests_;
+  requests_.invalidate();
   subscription_.cancel();
 }
 
-bool PersonalCreditBalanceController::current(std::int64_t ticket, const std::string& fingerprint) const {
-  if (disposed_ || !mounted() || ticket != requests_) return false;
+bool PersonalCreditBalanceController::current(const kit::RequestClock<>::Ticket& ticket,
+                                              const std::string& fingerprint) const {
+  if (disposed_ || !mounted() || !requests_.isLatest(ticket)) return false;
   const ToolSessionSnapshot now = session_->current();
   return now.fingerprint() == fingerprint && now.status == ToolSessionStatus::signedIn;
 }
@@ -88,7 +89,7 @@ bool PersonalCreditBalanceController::current(std::int64_t ticket, const std::st
 kit::Future<void> PersonalCreditBalanceController::refresh() {
   auto self = sharedSelf<PersonalCreditBalanceController>();
   if (disposed_ || !mounted()) co_return;
-  const std::int64_t ticket = ++requests_;
+  const kit::RequestClock<>::Ticket ticket = requests_.begin();
   setState(kit::AsyncValue<PersonalCreditBalanceSnapshot>::loading());
   if (inFlight_) {
     queued_ = true;

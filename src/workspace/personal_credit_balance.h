@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/async/stream.h"
 #include "kit/json/json.h"
 #include "kit/money/decimal.h"
@@ -51,15 +52,15 @@ class PersonalCreditBalanceController final
   // "tool.unavailable.session"; while the session loads: loading.
   kit::Future<void> refresh();
   void dispose();
-  std::int64_t requests() const { return requests_; }
+  std::int64_t requests() const { return requests_.generation(); }
 
  private:
-  bool current(std::int64_t ticket, const std::string& fingerprint) const;
+  bool current(const kit::RequestClock<>::Ticket& ticket, const std::string& fingerprint) const;
 
   PersonalWalletLoader loader_;
   std::shared_ptr<ToolSessionPort> session_;
   kit::Subscription subscription_;
-  std::int64_t requests_ = 0;
+  kit::RequestClock<> requests_;
   bool disposed_ = false;
   bool inFlight_ = false;
   bool queued_ = false;

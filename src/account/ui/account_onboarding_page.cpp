@@ -2,6 +2,8 @@
 #include "src/account/ui/account_onboarding_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -52,8 +54,6 @@ const char* statusLabel(RecruitmentApplicationStatus status) {
   return "awaitingReview";
 }
 
-enum class ApplicationRead { pending, failed, done };
-
 class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
  public:
   void initState() override {
@@ -61,7 +61,7 @@ class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
     refresh();
   }
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     State::dispose();
   }
 
@@ -69,9 +69,9 @@ class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
     const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     WidgetPtr content;
-    if (read_ == ApplicationRead::pending) {
+    if (read_ == kit::LoadPhase::loading) {
       content = keyed<Center>(Key("onboarding-loading"), make<CircularProgressIndicator>());
-    } else if (read_ == ApplicationRead::failed) {
+    } else if (read_ == kit::LoadPhase::failure) {
       content = make<shared::controls::AppCard>(make<Column>(
           WidgetList{
               make<Text>(text("couldNotLoadApplication")), SizedBox::ofHeight(12),
@@ -151,12 +151,12 @@ class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
   }
 
   void refresh() {
-    const int generation = ++generation_;
-    read_ = ApplicationRead::pending;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
+    read_ = kit::LoadPhase::loading;
     kit::spawn(readApplication(std::static_pointer_cast<OnboardingState>(retain()), generation, repository_));
   }
 
-  static kit::Future<void> readApplication(Self self, int generation,
+  static kit::Future<void> readApplication(Self self, kit::RequestClock<>::Ticket generation,
                                            std::shared_ptr<CommercialConfigurationRepository> repository) {
     std::optional<ServiceCompanyRecruitmentApplication> application;
     bool failed = false;
@@ -165,10 +165,10 @@ class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
     } catch (...) {
       failed = true;
     }
-    if (!self->mounted() || generation != self->generation_) co_return;
+    if (!self->mounted() || !self->clock_.isLatest(generation)) co_return;
     self->setState([&] {
       self->application_ = std::move(application);
-      self->read_ = failed ? ApplicationRead::failed : ApplicationRead::done;
+      self->read_ = failed ? kit::LoadPhase::failure : kit::LoadPhase::ready;
     });
   }
 
@@ -198,8 +198,8 @@ class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
 
   std::shared_ptr<CommercialConfigurationRepository> repository_;
   std::optional<ServiceCompanyRecruitmentApplication> application_;
-  ApplicationRead read_ = ApplicationRead::pending;
-  int generation_ = 0;
+  kit::LoadPhase read_ = kit::LoadPhase::loading;
+  kit::RequestClock<> clock_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "src/account/ui/personal_account_home_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/state/list_load.h"
 #include "kit/state/provider_container.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -94,8 +95,6 @@ std::vector<std::string> personalAccountSelectableIds(
 }
 
 namespace {
-
-enum class CatalogReadState { loading, error, ready };
 
 std::set<std::string> asSet(const std::vector<std::string>& ids) {
   return {ids.begin(), ids.end()};
@@ -232,9 +231,9 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     const bool loading = std::holds_alternative<PlatformContextLoading>(platform) || directory.isLoading();
     std::vector<ActiveOrganizationSelectorOption> options;
     if (!failed && !loading && directory.valueOrNull()) options = *directory.valueOrNull();
-    const CatalogReadState read = loading  ? CatalogReadState::loading
-                                  : failed ? CatalogReadState::error
-                                           : CatalogReadState::ready;
+    const kit::LoadPhase read = loading  ? kit::LoadPhase::loading
+                                : failed ? kit::LoadPhase::failure
+                                         : kit::LoadPhase::ready;
     const PersonalAccountHubProjection projection = projectPersonalAccountHub(*identity, options);
     const std::string profileId = identity->id.value();
     const std::set<std::string> selectable = asSet(personalAccountSelectableIds(options));
@@ -307,15 +306,15 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
 
   static WidgetPtr section(BuildContext& context, const AccountScreensTexts& strings, const char* titleKey,
                            const std::string& retryKey,
-                           const std::vector<PersonalAccountOrganizationCard>& cards, CatalogReadState read,
+                           const std::vector<PersonalAccountOrganizationCard>& cards, kit::LoadPhase read,
                            const SectionActions& actions) {
     TextStyle title = Theme::of(context).textTheme.titleMedium;
     title.fontWeight = 700;
     WidgetList children{make<Text>(std::string(strings.textOrKey(titleKey)), TextOptions{.style = title}),
                         SizedBox::ofHeight(12)};
-    if (read == CatalogReadState::loading) {
+    if (read == kit::LoadPhase::loading) {
       children.push_back(make<Center>(make<CircularProgressIndicator>()));
-    } else if (read == CatalogReadState::error) {
+    } else if (read == kit::LoadPhase::failure) {
       children.push_back(make<Text>(std::string(strings.text("loadFailed"))));
       children.push_back(make<Align>(keyed<TextButton>(Key(retryKey), std::string(strings.text("retry")),
                                                        ButtonOptions{.onPressed = actions.retry}),

@@ -3,6 +3,8 @@
 #include "src/account/ui/personal_account_privacy_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
@@ -43,8 +45,6 @@ std::string cookiePolicyUrl(std::string_view publicSiteUrl, std::string_view lan
 
 namespace {
 
-enum class PrivacyLoad { loading, failed, ready };
-
 class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySection> {
  public:
   WidgetPtr build(BuildContext& context) override {
@@ -60,9 +60,9 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
         keyed<TextButton>(Key("privacy-cookies"), std::string(strings.text("privacyReadCookies")),
                           ButtonOptions{.onPressed = [this] { openCookies(); }}),
         make<DataLifecycleSettingsButton>()};
-    if (load_ == PrivacyLoad::loading) {
+    if (load_ == kit::LoadPhase::loading) {
       children.push_back(make<LinearProgressIndicator>());
-    } else if (load_ == PrivacyLoad::failed) {
+    } else if (load_ == kit::LoadPhase::failure) {
       children.push_back(
           keyed<TextButton>(Key("privacy-reload"), std::string(strings.text("privacyReload")),
                             ButtonOptions{.onPressed = [this] { setState([&] { reload(); }); }}));
@@ -118,18 +118,18 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
   Self self() { return std::static_pointer_cast<PrivacySectionState>(retain()); }
 
   void reload() {
-    const int generation = ++generation_;
-    load_ = PrivacyLoad::loading;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
+    load_ = kit::LoadPhase::loading;
     const bool signedIn = loadedFor_ && !loadedFor_->second.empty();
     if (!signedIn) {
       notice_.reset();
-      load_ = PrivacyLoad::ready;
+      load_ = kit::LoadPhase::ready;
       return;
     }
     kit::spawn(loadNotice(self(), generation, ref().read(backendClientProvider)));
   }
 
-  static kit::Future<void> loadNotice(Self self, int generation,
+  static kit::Future<void> loadNotice(Self self, kit::RequestClock<>::Ticket generation,
                                       std::shared_ptr<kit::backend::Client> client) {
     std::optional<PrivacyNotice> notice;
     bool failed = false;
@@ -138,16 +138,16 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
     } catch (...) {
       failed = true;
     }
-    if (!self->mounted() || generation != self->generation_) co_return;
+    if (!self->mounted() || !self->clock_.isLatest(generation)) co_return;
     self->setState([&] {
       self->notice_ = std::move(notice);
-      self->load_ = failed ? PrivacyLoad::failed : PrivacyLoad::ready;
+      self->load_ = failed ? kit::LoadPhase::failure : kit::LoadPhase::ready;
     });
   }
 
   void acknowledge(const std::string& noticeId, int epoch) {
     if (saving_ || ref().read(sessionAuthEpochProvider) != epoch) return;
-    if (load_ != PrivacyLoad::ready || !notice_ || notice_->id != noticeId) return;
+    if (load_ != kit::LoadPhase::ready || !notice_ || notice_->id != noticeId) return;
     setState([&] { saving_ = true; });
     kit::spawn(saveAcknowledgement(self(), noticeId, epoch, ref().read(backendClientProvider)));
   }
@@ -207,8 +207,8 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
   }
 
   std::optional<std::pair<int, std::string>> loadedFor_;
-  int generation_ = 0;
-  PrivacyLoad load_ = PrivacyLoad::loading;
+  kit::RequestClock<> clock_;
+  kit::LoadPhase load_ = kit::LoadPhase::loading;
   std::optional<PrivacyNotice> notice_;
   std::optional<std::pair<int, std::string>> ticked_;
   bool saving_ = false;

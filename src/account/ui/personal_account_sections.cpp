@@ -2,6 +2,7 @@
 #include "src/account/ui/personal_account_sections.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
@@ -106,7 +107,7 @@ class NameSectionState final : public ConsumerState<PersonalAccountSettingsSecti
   void didUpdateWidget(const PersonalAccountSettingsSection& old) override {
     const AppUser& user = widget().user;
     if (user.id != old.user.id) {
-      ++binding_;
+      binding_.invalidate();
       form_->reset();
       first_->setText(user.firstName);
       last_->setText(user.lastName);
@@ -124,8 +125,8 @@ class NameSectionState final : public ConsumerState<PersonalAccountSettingsSecti
   }
 
   void dispose() override {
-    ++binding_;
-    ++serial_;
+    binding_.invalidate();
+    saves_.invalidate();
     State::dispose();
   }
 
@@ -178,8 +179,8 @@ class NameSectionState final : public ConsumerState<PersonalAccountSettingsSecti
   void save() {
     if (saving_ || !form_->validate()) return;
     const std::string userId = widget().user.id.value();
-    const int binding = binding_;
-    const int serial = ++serial_;
+    const kit::RequestClock<>::Ticket binding = binding_.current();
+    const kit::RequestClock<>::Ticket serial = saves_.begin();
     setState([&] {
       saving_ = true;
       confirmed_ = false;
@@ -188,8 +189,10 @@ class NameSectionState final : public ConsumerState<PersonalAccountSettingsSecti
                        first_->text(), last_->text()));
   }
 
-  bool isCurrentSave(const std::string& userId, int binding, int serial) {
-    return mounted() && widget().user.id.value() == userId && binding_ == binding && serial_ == serial;
+  bool isCurrentSave(const std::string& userId, const kit::RequestClock<>::Ticket& binding,
+                     const kit::RequestClock<>::Ticket& serial) {
+    return mounted() && widget().user.id.value() == userId && binding_.isLatest(binding) &&
+           saves_.isLatest(serial);
   }
 
   bool currentUserIs(const std::string& userId) {
@@ -197,8 +200,8 @@ class NameSectionState final : public ConsumerState<PersonalAccountSettingsSecti
     return user && user->id.value() == userId;
   }
 
-  static kit::Future<void> runSave(Self self, std::string userId, int binding, int serial, std::string first,
-                                   std::string last) {
+  static kit::Future<void> runSave(Self self, std::string userId, kit::RequestClock<>::Ticket binding,
+                                   kit::RequestClock<>::Ticket serial, std::string first, std::string last) {
     std::shared_ptr<const AccountSettingsRepository> repository =
         self->ref().read(accountSettingsRepositoryProvider);
     bool failed = false;
@@ -226,8 +229,8 @@ class NameSectionState final : public ConsumerState<PersonalAccountSettingsSecti
   std::shared_ptr<TextEditingController> last_;
   bool saving_ = false;
   bool confirmed_ = false;
-  int binding_ = 0;
-  int serial_ = 0;
+  kit::RequestClock<> binding_;  // moves on when the section shows another user
+  kit::RequestClock<> saves_;
 };
 
 // --- Security section ---
@@ -238,7 +241,7 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
  public:
   void didUpdateWidget(const PersonalAccountSecuritySection& old) override {
     if (widget().user.id == old.user.id) return;
-    ++binding_;
+    binding_.invalidate();
     password_->clear();
     repeat_->clear();
     email_->clear();
@@ -247,7 +250,7 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
   }
 
   void dispose() override {
-    ++binding_;
+    binding_.invalidate();
     State::dispose();
   }
 
@@ -351,16 +354,16 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
     const std::string value = operation == SecurityOperation::password ? password_->text() : email_->text();
     setState([&] { busy(operation) = true; });
     kit::spawn(runOperation(std::static_pointer_cast<SecuritySectionState>(retain()), operation, epoch,
-                            userId, binding_, value));
+                            userId, binding_.current(), value));
   }
 
-  bool isCurrent(int epoch, const std::string& userId, int binding) {
-    return mounted() && binding_ == binding && widget().user.id.value() == userId &&
+  bool isCurrent(int epoch, const std::string& userId, const kit::RequestClock<>::Ticket& binding) {
+    return mounted() && binding_.isLatest(binding) && widget().user.id.value() == userId &&
            ref().read(sessionAuthEpochProvider) == epoch;
   }
 
   static kit::Future<void> runOperation(Self self, SecurityOperation operation, int epoch, std::string userId,
-                                        int binding, std::string value) {
+                                        kit::RequestClock<>::Ticket binding, std::string value) {
     std::shared_ptr<const AccountSettingsRepository> repository =
         self->ref().read(accountSettingsRepositoryProvider);
     bool failed = false;
@@ -394,7 +397,7 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
   std::shared_ptr<TextEditingController> email_ = std::make_shared<TextEditingController>();
   bool changingPassword_ = false;
   bool changingEmail_ = false;
-  int binding_ = 0;
+  kit::RequestClock<> binding_;  // moves on when the section shows another user
 };
 
 // --- Appearance section ---

@@ -2,6 +2,7 @@
 #include "src/app/auth/google_sign_in_button.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/weak_ref.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -43,7 +44,7 @@ TextStyle googleMarkStyle() {
 class GoogleSignInButtonState final : public ConsumerState<GoogleSignInButton> {
  public:
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     State::dispose();
   }
 
@@ -120,15 +121,15 @@ class GoogleSignInButtonState final : public ConsumerState<GoogleSignInButton> {
       statusKey_.reset();
     });
     if (widget().options.onBusyChanged) widget().options.onBusyChanged(true);
-    kit::spawn(run(++generation_, epoch, *redirect));
+    kit::spawn(run(clock_.begin(), epoch, *redirect));
   }
 
-  bool isCurrent(int generation, int epoch, const std::string& redirect) {
-    return mounted() && generation == generation_ && ref().read(sessionAuthEpochProvider) == epoch &&
+  bool isCurrent(kit::RequestClock<>::Ticket generation, int epoch, const std::string& redirect) {
+    return mounted() && clock_.isLatest(generation) && ref().read(sessionAuthEpochProvider) == epoch &&
            ref().read(googleOAuthRedirectProvider) == redirect;
   }
 
-  kit::Future<void> run(int generation, int epoch, std::string redirect) {
+  kit::Future<void> run(kit::RequestClock<>::Ticket generation, int epoch, std::string redirect) {
     kit::WeakRef<GoogleSignInButtonState> self = weak_.get();
     std::shared_ptr<GoogleOAuthGateway> gateway = ref().read(googleOAuthGatewayProvider);
     std::function<bool()> current = [self, generation, epoch, redirect] {
@@ -153,7 +154,7 @@ class GoogleSignInButtonState final : public ConsumerState<GoogleSignInButton> {
 
   bool busy_ = false;
   std::optional<std::string> statusKey_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::WeakFactory<GoogleSignInButtonState> weak_{this};
 };
 

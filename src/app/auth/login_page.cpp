@@ -2,6 +2,7 @@
 #include "src/app/auth/login_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/core/weak_ref.h"
 #include "kit/text/trim.h"
@@ -47,7 +48,7 @@ namespace {
 class LoginPageState final : public ConsumerState<LoginPage> {
  public:
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     State::dispose();
   }
 
@@ -177,14 +178,15 @@ class LoginPageState final : public ConsumerState<LoginPage> {
   void submit() {
     if (submitting_ || googleBusy_ || !form_->validate()) return;
     setState([this] { submitting_ = true; });
-    kit::spawn(runSignIn(++generation_, email_->text(), password_->text()));
+    kit::spawn(runSignIn(clock_.begin(), email_->text(), password_->text()));
   }
 
-  kit::Future<void> runSignIn(int generation, std::string email, std::string password) {
+  kit::Future<void> runSignIn(kit::RequestClock<>::Ticket generation, std::string email,
+                              std::string password) {
     std::shared_ptr<SessionController> session = ref().read(sessionControllerProvider.notifier());
     kit::WeakRef<LoginPageState> self = weak_.get();
     std::optional<std::string> message = co_await session->signInWithPassword(email, password);
-    if (self.get() == nullptr || !mounted() || generation != generation_) co_return;
+    if (self.get() == nullptr || !mounted() || !clock_.isLatest(generation)) co_return;
     setState([this] { submitting_ = false; });
     if (message) {
       ScaffoldMessenger::of(context()).showSnackBar(
@@ -198,7 +200,7 @@ class LoginPageState final : public ConsumerState<LoginPage> {
   bool submitting_ = false;
   bool googleBusy_ = false;
   bool passwordHidden_ = true;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::WeakFactory<LoginPageState> weak_{this};
 };
 

@@ -2,6 +2,7 @@
 #include "src/app/auth/password_reset_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/backend/auth_client.h"
 #include "kit/backend/client.h"
 #include "kit/core/weak_ref.h"
@@ -49,7 +50,7 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
   }
 
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     State::dispose();
   }
 
@@ -172,10 +173,10 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
   void submit() {
     if (saving_ || !form_->validate()) return;
     setState([this] { saving_ = true; });
-    kit::spawn(save(++generation_, password_->text()));
+    kit::spawn(save(clock_.begin(), password_->text()));
   }
 
-  kit::Future<void> save(int generation, std::string password) {
+  kit::Future<void> save(kit::RequestClock<>::Ticket generation, std::string password) {
     kit::WeakRef<PasswordResetPageState> self = weak_.get();
     std::shared_ptr<PasswordResetRepository> repository = ref().read(passwordResetRepositoryProvider);
     std::optional<std::string> failure;
@@ -186,7 +187,7 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
     } catch (...) {
       failure = HumanAuthError::passwordResetFallback;
     }
-    if (self.get() == nullptr || !mounted() || generation != generation_) co_return;
+    if (self.get() == nullptr || !mounted() || !clock_.isLatest(generation)) co_return;
     setState([this, &failure] {
       saving_ = false;
       if (!failure) passwordChanged_ = true;
@@ -229,7 +230,7 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
   bool saving_ = false;
   bool passwordChanged_ = false;
   bool leaving_ = false;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::WeakFactory<PasswordResetPageState> weak_{this};
 };
 

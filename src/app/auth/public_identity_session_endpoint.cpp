@@ -2,6 +2,7 @@
 #include "src/app/auth/public_identity_session_endpoint.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/backend/auth_client.h"
 #include "kit/backend/client.h"
 #include "kit/core/weak_ref.h"
@@ -94,7 +95,7 @@ class PublicIdentitySessionEndpointState final : public ConsumerState<PublicIden
   }
 
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     if (detach_) detach_();
     State::dispose();
   }
@@ -155,7 +156,7 @@ class PublicIdentitySessionEndpointState final : public ConsumerState<PublicIden
   }
 
   void reset() {
-    ++generation_;
+    clock_.invalidate();
     confirmedEpoch_.reset();
     confirmedUser_.reset();
     state_ = PublicIdentitySessionState::loading;
@@ -167,7 +168,7 @@ class PublicIdentitySessionEndpointState final : public ConsumerState<PublicIden
   std::optional<std::string> confirmedUser_;
   std::optional<int> seenEpoch_;
   std::optional<std::string> seenUser_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::WeakFactory<PublicIdentitySessionEndpointState> weak_{this};
 };
 

@@ -2,6 +2,7 @@
 #include "src/app/auth/registration_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/weak_ref.h"
 #include "kit/os/url_launcher.h"
 #include "kit/text/trim.h"
@@ -46,7 +47,7 @@ bool isRegistrationFailureText(const std::string& message) {
 class RegistrationPageState final : public ConsumerState<RegistrationPage> {
  public:
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     State::dispose();
   }
 
@@ -198,15 +199,15 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
                                        .password = password_->text(),
                                        .emailRedirectTo = redirect,
                                        .uiLanguage = canonicalLanguageCode(LocaleScope::of(context()))};
-    kit::spawn(run(++generation_, std::move(request)));
+    kit::spawn(run(clock_.begin(), std::move(request)));
   }
 
-  kit::Future<void> run(int generation, AccountRegistrationRequest request) {
+  kit::Future<void> run(kit::RequestClock<>::Ticket generation, AccountRegistrationRequest request) {
     kit::WeakRef<RegistrationPageState> self = weak_.get();
     std::shared_ptr<const AccountRegistrationSubmitter> submitter =
         ref().read(accountRegistrationSubmitterProvider);
     AccountRegistrationOutcome outcome = co_await submitter->submit(std::move(request));
-    if (self.get() == nullptr || !mounted() || generation != generation_) co_return;
+    if (self.get() == nullptr || !mounted() || !clock_.isLatest(generation)) co_return;
     if (const auto* failure = std::get_if<AccountRegistrationTechnicalFailure>(&outcome)) {
       setState([this, failure] {
         failure_ = failure->message;
@@ -242,7 +243,7 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
   bool submitting_ = false;
   bool googleBusy_ = false;
   std::optional<std::string> failure_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::WeakFactory<RegistrationPageState> weak_{this};
 };
 

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -59,13 +60,14 @@ class PublicLegalDocumentPageState final : public ConsumerState<PublicLegalDocum
 
  private:
   void start() {
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     result_ = LegalPending{};
     kit::spawn(load(std::static_pointer_cast<PublicLegalDocumentPageState>(retain()), generation, store_,
                     *key_, language_));
   }
 
-  static kit::Future<void> load(std::shared_ptr<PublicLegalDocumentPageState> self, int generation,
+  static kit::Future<void> load(std::shared_ptr<PublicLegalDocumentPageState> self,
+                                kit::RequestClock<>::Ticket generation,
                                 std::shared_ptr<PlatformSettingsStore> store, PlatformLegalDocumentKey key,
                                 std::string language) {
     LegalPageResult result = LegalFailed{};
@@ -79,7 +81,7 @@ class PublicLegalDocumentPageState final : public ConsumerState<PublicLegalDocum
     } catch (...) {
       result = LegalFailed{};
     }
-    if (!self->mounted() || generation != self->generation_) co_return;
+    if (!self->mounted() || !self->clock_.isLatest(generation)) co_return;
     self->setState([&] { self->result_ = std::move(result); });
   }
 
@@ -161,7 +163,7 @@ class PublicLegalDocumentPageState final : public ConsumerState<PublicLegalDocum
   std::shared_ptr<PlatformSettingsStore> store_;
   std::optional<PlatformLegalDocumentKey> key_;
   std::string language_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   LegalPageResult result_ = LegalPending{};
 };
 

@@ -255,8 +255,7 @@ kit::Future<void> openSheetHelp(kit::Ref ref, std::string site, std::string path
 
 const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvider =
     kit::Provider<ToolHostServices>::family<ToolKey>([](kit::Ref& ref, const ToolKey& key) {
-      auto disposed = std::make_shared<bool>(false);
-      ref.onDispose([disposed] { *disposed = true; });
+      const kit::Ref build = ref;  // not mounted once this build is over
       std::shared_ptr<TalvarisPersonalToolsAdapter> adapter = ref.watch(talvarisPersonalToolsAdapterProvider);
       const std::optional<std::string> engine = talvarisToolEngineServiceKey(key);
       const bool contract = key.value() == "contracts_b2b";
@@ -274,8 +273,8 @@ const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvi
         services.personalLibrary = adapter;
         std::weak_ptr<kit::StateController<std::int64_t>> revision =
             ref.read(personalCreditRefreshRevisionProvider.notifier());
-        services.capabilities = std::make_shared<PersonalCreditExecutionPort>(adapter, [disposed, revision] {
-          if (*disposed) return;
+        services.capabilities = std::make_shared<PersonalCreditExecutionPort>(adapter, [build, revision] {
+          if (!build.mounted()) return;
           if (auto live = revision.lock(); live && live->mounted()) live->setState(live->state() + 1);
         });
       }

@@ -109,8 +109,8 @@ kit::Future<std::optional<AccessInvitationAcceptanceResult>> AccessInvitationAcc
   const int epoch = ref_.read(sessionAuthEpochProvider);
   if (!samePerson(profileId, epoch)) co_return std::nullopt;
   if (isAccepting()) throw AccessInvitationAcceptanceBusy();
-  const std::int64_t attempt = ++attempts_;
-  inFlight_ = InFlight{.epoch = epoch, .profileId = profileId, .attempt = attempt};
+  const kit::RequestClock<>::Ticket attempt = attempts_.begin();
+  inFlight_ = InFlight{.epoch = epoch, .profileId = profileId};
   std::shared_ptr<AccessInvitationAcceptanceSource> source =
       ref_.read(accessInvitationAcceptanceSourceProvider);
   std::optional<AccessInvitationAcceptanceResult> result;
@@ -121,7 +121,7 @@ kit::Future<std::optional<AccessInvitationAcceptanceResult>> AccessInvitationAcc
   } catch (...) {
     failure = std::current_exception();
   }
-  if (inFlight_ && inFlight_->attempt == attempt) inFlight_.reset();
+  if (inFlight_ && attempts_.isLatest(attempt)) inFlight_.reset();  // no newer attempt took the marker
   if (failure) std::rethrow_exception(failure);
   if (!samePerson(profileId, epoch)) co_return std::nullopt;
   if (result->outcome == AccessInvitationAcceptanceOutcome::accepted ||

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/state/provider.h"
 #include "src/invitations/invitation_outcomes.h"
@@ -72,20 +73,19 @@ class AccessInvitationAcceptanceCoordinator {
   bool isAccepting() const;
   // True when the organization became the active one.
   kit::Future<bool> openOrganization(std::string organizationId, std::string profileId);
-  std::int64_t attempts() const { return attempts_; }
+  std::int64_t attempts() const { return attempts_.generation(); }
 
  private:
   struct InFlight {
     int epoch = 0;
     std::string profileId;
-    std::int64_t attempt = 0;
   };
   bool samePerson(const std::string& profileId, int epoch) const;
   void refreshOrganizationCatalog();
 
   kit::Ref ref_;
   std::optional<InFlight> inFlight_;
-  std::int64_t attempts_ = 0;
+  kit::RequestClock<> attempts_;
 };
 
 extern const kit::Provider<std::shared_ptr<AccessInvitationAcceptanceSource>>

@@ -2,6 +2,7 @@
 #include "src/invitations/ui/invitation_acceptance_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/weak_ref.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -103,9 +104,9 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   }
 
   void dispose() override {
-    ++identityGeneration_;
-    ++previewGeneration_;
-    ++acceptGeneration_;
+    identityClock_.invalidate();
+    previewClock_.invalidate();
+    acceptClock_.invalidate();
     State::dispose();
   }
 
@@ -418,8 +419,8 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
 
   void loadPreview(std::string value) {
     if (previewInFlight_ || value.empty() || profileId_.empty()) return;
-    const std::int64_t identity = identityGeneration_;
-    const std::int64_t generation = ++previewGeneration_;
+    const kit::RequestClock<>::Ticket identity = identityClock_.current();
+    const kit::RequestClock<>::Ticket generation = previewClock_.begin();
     previewInFlight_ = true;
     setState([this] {
       loadingPreview_ = true;
@@ -433,8 +434,9 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     kit::spawn(runPreview(std::move(value), identity, generation));
   }
 
-  bool isCurrentPreview(std::int64_t identity, std::int64_t generation) {
-    return mounted() && sameIdentity() && identity == identityGeneration_ && generation == previewGeneration_;
+  bool isCurrentPreview(kit::RequestClock<>::Ticket identity, kit::RequestClock<>::Ticket generation) {
+    return mounted() && sameIdentity() && identityClock_.isLatest(identity) &&
+           previewClock_.isLatest(generation);
   }
 
   // One read of the invitation: its preview, or the failure and whether it was a failed lookup.
@@ -459,14 +461,15 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     co_return out;
   }
 
-  kit::Future<void> runPreview(std::string value, std::int64_t identity, std::int64_t generation) {
+  kit::Future<void> runPreview(std::string value, kit::RequestClock<>::Ticket identity,
+                               kit::RequestClock<>::Ticket generation) {
     kit::WeakRef<InvitationAcceptancePageState> self = weak_.get();
     std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator =
         ref().read(accessInvitationAcceptanceCoordinatorProvider);
     kit::Future<PreviewRead> read = readPreview(coordinator, std::move(value), profileId_);
     PreviewRead attempt = co_await read;
     if (self.get() == nullptr) co_return;
-    if (generation == previewGeneration_) previewInFlight_ = false;
+    if (previewClock_.isLatest(generation)) previewInFlight_ = false;
     if (!isCurrentPreview(identity, generation)) co_return;
     setState([this, &attempt] {
       if (attempt.preview) {
@@ -482,8 +485,8 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
 
   void accept() {
     if (accepting_ || !material_ || material_->empty() || profileId_.empty()) return;
-    const std::int64_t identity = identityGeneration_;
-    const std::int64_t generation = ++acceptGeneration_;
+    const kit::RequestClock<>::Ticket identity = identityClock_.current();
+    const kit::RequestClock<>::Ticket generation = acceptClock_.begin();
     setState([this] {
       accepting_ = true;
       error_ = nullptr;
@@ -493,11 +496,13 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     kit::spawn(runAccept(*material_, identity, generation));
   }
 
-  bool isCurrentAccept(std::int64_t identity, std::int64_t generation) {
-    return mounted() && sameIdentity() && identity == identityGeneration_ && generation == acceptGeneration_;
+  bool isCurrentAccept(kit::RequestClock<>::Ticket identity, kit::RequestClock<>::Ticket generation) {
+    return mounted() && sameIdentity() && identityClock_.isLatest(identity) &&
+           acceptClock_.isLatest(generation);
   }
 
-  kit::Future<void> runAccept(std::string value, std::int64_t identity, std::int64_t generation) {
+  kit::Future<void> runAccept(std::string value, kit::RequestClock<>::Ticket identity,
+                              kit::RequestClock<>::Ticket generation) {
     kit::WeakRef<InvitationAcceptancePageState> self = weak_.get();
     std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator =
         ref().read(accessInvitationAcceptanceCoordinatorProvider);
@@ -554,7 +559,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
 
   void openOrganization(std::string organizationId) {
     if (openingOrganization_ || !sameIdentity()) return;
-    const std::int64_t identity = identityGeneration_;
+    const kit::RequestClock<>::Ticket identity = identityClock_.current();
     // The page's own route, taken now: what stands on top when the answer comes is not this page's.
     RoutePtr ownRoute = routeOf(context());
     setState([this] {
@@ -564,7 +569,8 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     kit::spawn(runOpen(std::move(organizationId), identity, std::move(ownRoute)));
   }
 
-  kit::Future<void> runOpen(std::string organizationId, std::int64_t identity, RoutePtr ownRoute) {
+  kit::Future<void> runOpen(std::string organizationId, kit::RequestClock<>::Ticket identity,
+                            RoutePtr ownRoute) {
     kit::WeakRef<InvitationAcceptancePageState> self = weak_.get();
     std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator =
         ref().read(accessInvitationAcceptanceCoordinatorProvider);
@@ -575,7 +581,8 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     } catch (...) {
       opened = false;
     }
-    if (self.get() == nullptr || !mounted() || !sameIdentity() || identity != identityGeneration_) co_return;
+    if (self.get() == nullptr || !mounted() || !sameIdentity() || !identityClock_.isLatest(identity))
+      co_return;
     setState([this, opened] {
       openingOrganization_ = false;
       organizationOpenFailed_ = !opened;
@@ -596,9 +603,9 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
 
   void resetIdentity(std::string profileId) {
     setState([this, &profileId] {
-      ++identityGeneration_;
-      ++previewGeneration_;
-      ++acceptGeneration_;
+      identityClock_.invalidate();
+      previewClock_.invalidate();
+      acceptClock_.invalidate();
       sessionEpoch_ = ref().read(sessionAuthEpochProvider);
       profileId_ = std::move(profileId);
       preview_.reset();
@@ -639,9 +646,9 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   bool acceptanceBusy_ = false;
   bool openingOrganization_ = false;
   bool organizationOpenFailed_ = false;
-  std::int64_t identityGeneration_ = 0;
-  std::int64_t previewGeneration_ = 0;
-  std::int64_t acceptGeneration_ = 0;
+  kit::RequestClock<> identityClock_;
+  kit::RequestClock<> previewClock_;
+  kit::RequestClock<> acceptClock_;
   kit::WeakFactory<InvitationAcceptancePageState> weak_{this};
 };
 

@@ -1,6 +1,6 @@
 // InvitationAcceptancePage: a signed-in person looks at an access invitation and accepts it, from the
 // material that came with the entry address or from a pasted link or code; afterwards the page offers to
-// open the organization. Three generation counters (identity, preview, accept) drop late answers.
+// open the organization. Three request clocks (identity, preview, accept) drop late answers.
 //
 //   make<InvitationAcceptancePage>(material, [] { /* the organization was opened */ });
 #pragma once

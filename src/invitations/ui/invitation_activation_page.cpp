@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/weak_ref.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -75,8 +76,8 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
     if (result_ && result_->outcome == ActivationOutcome::existingAccount && next == continuationMaterial())
       return;
     if (next && handoffMaterial_ && *next == *handoffMaterial_) return;
-    ++previewGeneration_;
-    ++activationGeneration_;
+    previewClock_.invalidate();
+    activationClock_.invalidate();
     activating_ = false;
     preview_.reset();
     result_.reset();
@@ -88,9 +89,9 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
   }
 
   void dispose() override {
-    ++previewGeneration_;
-    ++activationGeneration_;
-    ++codePause_;
+    previewClock_.invalidate();
+    activationClock_.invalidate();
+    codePause_.invalidate();
     State::dispose();
   }
 
@@ -160,8 +161,8 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
     if (epoch != sessionEpoch_) {
       sessionEpoch_ = epoch;
       setState([this] {
-        ++previewGeneration_;
-        ++activationGeneration_;
+        previewClock_.invalidate();
+        activationClock_.invalidate();
         clearFields();
         preview_.reset();
         result_.reset();
@@ -170,7 +171,7 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
     }
     if (present != sessionPresent_) {
       setState([this, present] { sessionPresent_ = present; });
-      ++previewGeneration_;
+      previewClock_.invalidate();
       if (present && !useCode_) {
         loadPreview();
       } else if (!present) {
@@ -183,24 +184,24 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
     if (silent_ || controller->text() == last) return;
     last = controller->text();
     handoffMaterial_.reset();
-    ++activationGeneration_;
+    activationClock_.invalidate();
     setState([this] {
       activating_ = false;
       result_.reset();
       preview_.reset();
     });
     // The preview waits for a pause and for a code and e-mail that can be right.
-    const std::int64_t pause = ++codePause_;
-    ++previewGeneration_;
+    const kit::RequestClock<>::Ticket pause = codePause_.begin();
+    previewClock_.invalidate();
     kit::spawn(previewAfterPause(pause));
   }
 
-  kit::Future<void> previewAfterPause(std::int64_t pause) {
+  kit::Future<void> previewAfterPause(kit::RequestClock<>::Ticket pause) {
     kit::WeakRef<InvitationActivationPageState> self = weak_.get();
     kit::Future<void> wait = kit::delay(std::chrono::milliseconds(kInvitationCodePreviewPauseMs));
     co_await wait;
     InvitationActivationPageState* state = self.get();
-    if (state == nullptr || !state->mounted() || pause != state->codePause_) co_return;
+    if (state == nullptr || !state->mounted() || !state->codePause_.isLatest(pause)) co_return;
     state->loadPreview();
   }
 
@@ -217,19 +218,19 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
     return std::nullopt;
   }
 
-  std::function<bool()> currentCheck(std::int64_t generation, bool preview) {
+  std::function<bool()> currentCheck(kit::RequestClock<>::Ticket generation, bool preview) {
     kit::WeakRef<InvitationActivationPageState> self = weak_.get();
     const int epoch = sessionEpoch_;
     return [self, generation, preview, epoch] {
       InvitationActivationPageState* state = self.get();
       if (state == nullptr || !state->mounted()) return false;
-      const std::int64_t latest = preview ? state->previewGeneration_ : state->activationGeneration_;
-      return latest == generation && state->ref().read(sessionAuthEpochProvider) == epoch;
+      const kit::RequestClock<>& clock = preview ? state->previewClock_ : state->activationClock_;
+      return clock.isLatest(generation) && state->ref().read(sessionAuthEpochProvider) == epoch;
     };
   }
 
   void loadPreview() {
-    const std::int64_t generation = ++previewGeneration_;
+    const kit::RequestClock<>::Ticket generation = previewClock_.begin();
     AccessInvitationActivationRequest request;
     if (sessionPresent_ && !useCode_ && materialValue_ && !materialValue_->empty()) {
       request.token = materialValue_;
@@ -245,10 +246,10 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
     request.organizationName = company_->text();
     request.previewOnly = true;
     request.stillWanted = currentCheck(generation, true);
-    kit::spawn(runPreview(std::move(request), generation));
+    kit::spawn(runPreview(std::move(request)));
   }
 
-  kit::Future<void> runPreview(AccessInvitationActivationRequest request, std::int64_t generation) {
+  kit::Future<void> runPreview(AccessInvitationActivationRequest request) {
     kit::WeakRef<InvitationActivationPageState> self = weak_.get();
     std::function<bool()> current = request.stillWanted;
     std::shared_ptr<AccessInvitationActivationSource> source =
@@ -256,7 +257,6 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
     kit::Future<AccessInvitationActivationResult> call = source->activate(std::move(request));
     AccessInvitationActivationResult answer = co_await call;
     if (self.get() == nullptr || !current()) co_return;
-    (void)generation;
     setState([this, &answer] {
       if (answer.outcome == ActivationOutcome::membershipInactive) {
         preview_ = answer;
@@ -290,7 +290,7 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
       setState([this] { result_ = activationLocalOutcome(ActivationOutcome::needsLogin); });
       return;
     }
-    const std::int64_t generation = ++activationGeneration_;
+    const kit::RequestClock<>::Ticket generation = activationClock_.begin();
     AccessInvitationActivationRequest request;
     if (useCode_) {
       // The same normalised form the field's check accepts.
@@ -587,9 +587,9 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
   std::optional<AccessInvitationActivationResult> preview_;
   std::optional<AccessInvitationActivationResult> result_;
   bool activating_ = false;
-  std::int64_t previewGeneration_ = 0;
-  std::int64_t activationGeneration_ = 0;
-  std::int64_t codePause_ = 0;
+  kit::RequestClock<> previewClock_;
+  kit::RequestClock<> activationClock_;
+  kit::RequestClock<> codePause_;
   std::optional<std::string> handoffMaterial_;
   bool continuedAsExistingAccount_ = false;
   bool loginRequested_ = false;

@@ -11,6 +11,7 @@
 #include "src/modules/customer_cases/logic/customer_case_providers.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
@@ -31,7 +32,7 @@ std::vector<kit::Override> customerCaseBindings() {
             (void)ref.watch(activeOrganizationContextSnapshotProvider);
             (void)ref.watch(sessionAuthEpochProvider);
             (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-            const auto& projects = ref.watch(currentModuleAccessProvider(ModuleKey("projects")));
+            const auto& projects = ref.watch(currentModuleAccessProvider(module_keys::projects()));
             if (projects.isLoading() || projects.hasError() || !projects.hasValue() ||
                 !projects.requireValue().isAllowed())
               return false;

@@ -7,13 +7,14 @@
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 #include "src/modules/customer_cases/ui/customer_cases_screens.h"
 #include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::customer_cases {
 
 ModuleEntry moduleEntry() {
   ModuleEntry entry{.name = "customer_cases",
                     .module = customerCasesExtension(),
-                    .routes = {{.route = {.path = "/customer-cases", .gate = ModuleKey("customer_cases")},
+                    .routes = {{.route = {.path = "/customer-cases", .gate = module_keys::customerCases()},
                                 .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
                                   return kit::ui::make<CustomerCasesPage>();
                                 }}},

@@ -6,12 +6,13 @@
 #include "src/modules/customers/ui/customer_details_page.h"
 #include "src/modules/customers/ui/customers_contributions.h"
 #include "src/modules/customers/ui/customers_page.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
 
 namespace talvaris::customers {
 
 ModuleEntry moduleEntry() {
-  const ModuleKey gate("customers");
+  const ModuleKey gate = module_keys::customers();
   // The card's store and the contributions other modules make to it are bound by the root, which knows
   // those modules (src/composition/customer_card_bindings.h).
   ModuleEntry entry{

@@ -10,12 +10,13 @@
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/devices_page.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
 
 namespace talvaris::devices {
 
 ModuleEntry moduleEntry() {
-  const ModuleKey gate("devices");
+  const ModuleKey gate = module_keys::devices();
   ModuleEntry entry{
       .name = "devices",
       .module = devicesExtension(),

@@ -5,13 +5,14 @@
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/modules/inventory/ui/inventory_page.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::inventory {
 
 ModuleEntry moduleEntry() {
   ModuleEntry entry{.name = "inventory",
                     .alsoDefines = {inventoryExtension()},
-                    .routes = {{.route = {.path = "/inventory", .gate = ModuleKey("inventory")},
+                    .routes = {{.route = {.path = "/inventory", .gate = module_keys::inventory()},
                                 .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
                                   return kit::ui::make<InventoryPage>();
                                 }}},

@@ -5,13 +5,14 @@
 #include "src/modules/maintenance/model/maintenance_definitions.h"
 #include "src/modules/maintenance/texts/maintenance_strings.h"
 #include "src/modules/maintenance/ui/maintenance_section.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::maintenance {
 
 ModuleEntry moduleEntry() {
   ModuleEntry entry{.name = "maintenance",
                     .module = maintenanceExtension(),
-                    .routes = {{.route = {.path = "/maintenance", .gate = ModuleKey("maintenance")},
+                    .routes = {{.route = {.path = "/maintenance", .gate = module_keys::maintenance()},
                                 .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
                                   return kit::ui::make<MaintenancePage>();
                                 }}}};

@@ -47,7 +47,7 @@ std::vector<ProjectDetailsSection> projectsOwnDetailsSections() {
 }
 
 ModuleEntry moduleEntry() {
-  const ModuleKey gate("projects");
+  const ModuleKey gate = module_keys::projects();
   ModuleEntry entry{
       .name = "projects",
       .module = projectsExtension(),

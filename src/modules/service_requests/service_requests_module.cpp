@@ -8,11 +8,12 @@
 #include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 #include "src/modules/service_requests/ui/service_request_details_page.h"
 #include "src/modules/service_requests/ui/service_requests_page.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::service_requests {
 
 ModuleEntry moduleEntry() {
-  const ModuleKey gate("service_requests");
+  const ModuleKey gate = module_keys::serviceRequests();
   ModuleEntry entry{
       .name = "service_requests",
       .module = serviceRequestsExtension(),

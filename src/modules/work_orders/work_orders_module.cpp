@@ -6,11 +6,12 @@
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 #include "src/modules/work_orders/ui/work_orders_page.h"
 #include "src/modules/work_orders/work_orders_bindings.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::work_orders {
 
 ModuleEntry moduleEntry() {
-  const ModuleKey gate("machine_service_work_orders");
+  const ModuleKey gate = module_keys::machineServiceWorkOrders();
   ModuleEntry entry{
       .name = "machine_service_work_orders",
       .module = machineServiceWorkOrdersExtension(),

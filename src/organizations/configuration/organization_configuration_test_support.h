@@ -11,6 +11,7 @@
 #include "kit/async/completer.h"
 #include "kit/async/manual_event_loop.h"
 #include "src/organizations/configuration/organization_configuration_command.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::testing {
 
@@ -48,8 +49,8 @@ inline std::shared_ptr<const ModuleRegistry> configurationTestRegistry() {
                                           .preferenceWritable = writable});
   };
   return std::make_shared<const ModuleRegistry>(std::vector<std::shared_ptr<const TalvarisModule>>{
-      def("customers", {}, false), def("devices", {ModuleKey("customers")}, true, {ModuleKey("rentals")}),
-      def("reports", {ModuleKey("devices")}, true), def("rentals", {}, true)});
+      def("customers", {}, false), def("devices", {module_keys::customers()}, true, {module_keys::rentals()}),
+      def("reports", {module_keys::devices()}, true), def("rentals", {}, true)});
 }
 
 class RecordingConfigurationPort final : public OrganizationConfigurationCommandPort {

@@ -13,14 +13,12 @@ namespace talvaris {
 namespace {
 
 kit::Future<std::string> loadOrganizationLogoBytes(kit::Ref ref, OrganizationLogoKey key) {
-  auto disposed = std::make_shared<bool>(false);
-  ref.onDispose([disposed] { *disposed = true; });
   (void)ref.watch(sessionAuthEpochProvider);
   auto tracker = ref.read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const std::shared_ptr<OrganizationLogoSource> source = ref.watch(organizationLogoSourceProvider);
   std::string bytes = co_await source->read(key.organizationId, key.logo);
-  if (*disposed || !tracker->isCurrent(snapshot)) throw kit::StateError("Organization context changed");
+  if (!ref.mounted() || !tracker->isCurrent(snapshot)) throw kit::StateError("Organization context changed");
   co_return bytes;
 }
 
@@ -28,12 +26,10 @@ kit::Future<std::string> loadOrganizationLogoBytes(kit::Ref ref, OrganizationLog
 
 const kit::Provider<std::shared_ptr<OrganizationLogoSource>> organizationLogoSourceProvider(
     [](kit::Ref& ref) -> std::shared_ptr<OrganizationLogoSource> {
-      auto alive = std::make_shared<bool>(true);
-      ref.onDispose([alive] { *alive = false; });
-      kit::Ref captured = ref;
+      kit::Ref captured = ref;  // not mounted once this build is over
       return std::make_shared<SupabaseOrganizationLogoSource>(
-          ref.watch(backendClientProvider), [alive, captured](const std::string&) mutable {
-            if (*alive) captured.invalidate(currentActiveOrganizationSelectorOptionsProvider);
+          ref.watch(backendClientProvider), [captured](const std::string&) mutable {
+            if (captured.mounted()) captured.invalidate(currentActiveOrganizationSelectorOptionsProvider);
           });
     });
 

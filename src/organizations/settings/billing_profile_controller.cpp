@@ -2,6 +2,7 @@
 #include "src/organizations/settings/billing_profile_controller.h"
 
 #include "kit/async/event_loop.h"
+#include "kit/async/request_clock.h"
 #include "src/core/backend_client_provider.h"
 #include "src/organizations/settings/texts/organization_settings_keyed_texts.h"
 
@@ -38,7 +39,7 @@ BillingProfileState BillingProfileController::build() {
                auto self = weak.lock();
                if (!self || !self->mounted() || next.epoch == self->lastEpoch_) return;
                self->lastEpoch_ = next.epoch;
-               ++self->generation_;
+               self->requests_.invalidate();
                self->setState(billingProfileBaseState(next));
                if (isOwnerSnapshot(next)) self->loadFor(next);
              });
@@ -56,13 +57,13 @@ kit::Future<void> BillingProfileController::refresh() {
     co_await loadFor(snapshot);
     co_return;
   }
-  ++generation_;
+  requests_.invalidate();
   setState(billingProfileBaseState(snapshot));
 }
 
 kit::Future<void> BillingProfileController::loadFor(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<BillingProfileController>();
-  const std::int64_t generation = ++generation_;
+  const kit::RequestClock<>::Ticket generation = requests_.begin();
   const std::string organizationId = snapshot.fingerprint->organizationId.value();
   BillingProfileState loading = billingProfileBaseState(snapshot);
   setState(loading);
@@ -74,7 +75,7 @@ kit::Future<void> BillingProfileController::loadFor(ActiveOrganizationContextSna
   } catch (...) {
     failed = true;
   }
-  if (!mounted() || generation_ != generation ||
+  if (!mounted() || !requests_.isLatest(generation) ||
       !ref().read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(snapshot)) {
     co_return;
   }
@@ -97,7 +98,7 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
       before.status != BillingProfileStatus::loaded) {
     throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingNotReady"));
   }
-  const std::int64_t generation = ++generation_;
+  const kit::RequestClock<>::Ticket generation = requests_.begin();
   BillingProfileState saving = before;
   saving.status = BillingProfileStatus::saving;
   setState(saving);
@@ -119,13 +120,13 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
   try {
     stored = co_await repository->saveForOrganization(request);
     tracker->requireCurrent(snapshot);
-    if (generation_ != generation)
+    if (!requests_.isLatest(generation))
       throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingSuperseded"));
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    if (mounted() && generation_ == generation && tracker->isCurrent(snapshot)) setState(before);
+    if (mounted() && requests_.isLatest(generation) && tracker->isCurrent(snapshot)) setState(before);
     std::rethrow_exception(failure);
   }
   BillingProfileState loaded = before;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/service_company_billing_profile.h"
@@ -62,7 +63,7 @@ class BillingProfileController : public kit::Notifier<BillingProfileState> {
   BillingProfileState current() const { return state(); }
 
   std::shared_ptr<const ServiceCompanyBillingProfileRepository> repository_{};
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> requests_;
   std::int64_t lastEpoch_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <any>
 
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
@@ -53,12 +54,13 @@ class OrganizationFileBudgetEditorState final : public kit::ui::ConsumerState<Or
     }
     editing_ = OrganizationFileBudgetEditing::create(
         store ? store : std::make_shared<UnboundFileBudgetStore>(), widget().organizationId,
-        [this, alive = alive_] { return *alive && isCurrent(); }, [] { return newOperationRequestId(); });
+        [alive = alive_.get()] { return alive && alive.get()->isCurrent(); },
+        [] { return newOperationRequestId(); });
     kit::spawn(load());
   }
 
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     ConsumerState::dispose();
   }
 
@@ -183,11 +185,11 @@ class OrganizationFileBudgetEditorState final : public kit::ui::ConsumerState<Or
 
   ActiveOrganizationContextSnapshot snapshot_;
   int epoch_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<OrganizationFileBudgetEditing> editing_;
   std::shared_ptr<kit::ui::TextEditingController> limit_ = std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> reason_ =
       std::make_shared<kit::ui::TextEditingController>();
+  kit::WeakFactory<OrganizationFileBudgetEditorState> alive_{this};  // last member, so it dies first
 };
 
 kit::Future<bool> openFileBudgetEditor(kit::ui::BuildContext& context, std::string organizationId) {

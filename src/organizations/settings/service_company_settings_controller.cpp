@@ -3,6 +3,7 @@
 
 #include "kit/async/completer.h"
 #include "kit/async/event_loop.h"
+#include "kit/async/request_clock.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
@@ -60,7 +61,7 @@ ServiceCompanySettingsState ServiceCompanySettingsController::build() {
                auto self = weak.lock();
                if (!self || self->lastSnapshotEpoch_ == snapshot.epoch) return;
                self->lastSnapshotEpoch_ = snapshot.epoch;
-               ++self->moduleWrite_;
+               self->moduleWrites_.invalidate();
                if (self->mounted() && self->current().updatingModuleKey) {
                  ServiceCompanySettingsState next = self->current();
                  next.updatingModuleKey.reset();
@@ -74,7 +75,7 @@ ServiceCompanySettingsState ServiceCompanySettingsController::build() {
 }
 
 void ServiceCompanySettingsController::accountChanged() {
-  ++accountLoad_;
+  accountLoads_.invalidate();
   std::weak_ptr<ServiceCompanySettingsController> weak = sharedSelf<ServiceCompanySettingsController>();
   kit::EventLoop::current().postMicrotask([weak] {
     if (auto self = weak.lock(); self && self->mounted()) self->loadSettings();
@@ -85,7 +86,7 @@ kit::Future<void> ServiceCompanySettingsController::loadSettings() {
   auto self = sharedSelf<ServiceCompanySettingsController>();
   if (!mounted()) co_return;
   const std::optional<AppUser> user = ref().read(currentUserProvider);
-  const std::int64_t load = ++accountLoad_;
+  const kit::RequestClock<>::Ticket load = accountLoads_.begin();
   auto publicLocale = ref().read(publicLocaleProvider.notifier());
   if (!user) {
     publicLocale->adoptAccountLanguage(std::nullopt);
@@ -114,7 +115,8 @@ kit::Future<void> ServiceCompanySettingsController::loadSettings() {
   } catch (...) {
     theme.reset();
   }
-  if (!mounted() || accountLoad_ != load || userIdOf(ref().read(currentUserProvider)) != user->id.value())
+  if (!mounted() || !accountLoads_.isLatest(load) ||
+      userIdOf(ref().read(currentUserProvider)) != user->id.value())
     co_return;
   ServiceCompanySettingsState next = current();
   next.isLoading = false;
@@ -193,14 +195,14 @@ kit::Future<void> ServiceCompanySettingsController::setModuleEnabled(
   tracker->requireCurrent(snapshot);
   if (current().updatingModuleKey)
     throw kit::StateError("A module preference update is already in progress.");
-  const std::int64_t write = ++moduleWrite_;
+  const kit::RequestClock<>::Ticket write = moduleWrites_.begin();
   {
     ServiceCompanySettingsState next = current();
     next.updatingModuleKey = moduleKey;
     setState(next);
   }
   auto releaseLock = [this, write] {
-    if (mounted() && moduleWrite_ == write && current().updatingModuleKey) {
+    if (mounted() && moduleWrites_.isLatest(write) && current().updatingModuleKey) {
       ServiceCompanySettingsState next = current();
       next.updatingModuleKey.reset();
       setState(next);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
 #include "src/account/account_settings_repository.h"
 #include "src/l10n/supported_app_locale.h"
@@ -55,8 +56,8 @@ class ServiceCompanySettingsController : public kit::Notifier<ServiceCompanySett
   // The user or the session changed: a new load after the current notification.
   void accountChanged();
   std::shared_ptr<const AccountSettingsRepository> repository_{};
-  std::int64_t accountLoad_ = 0;
-  std::int64_t moduleWrite_ = 0;
+  kit::RequestClock<> accountLoads_;
+  kit::RequestClock<> moduleWrites_;
   std::optional<std::int64_t> lastSnapshotEpoch_;
   std::optional<std::string> lastUserId_{};
   kit::Future<void> localeQueue_ = kit::Future<void>::ready();

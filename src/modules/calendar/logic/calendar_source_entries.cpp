@@ -8,7 +8,6 @@
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
-#include "kit/core/weak_ref.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
 
@@ -60,19 +59,14 @@ void checkCalendarSourceAnswer(const std::vector<CalendarDayEntry>& entries, con
 
 namespace {
 
-// Turns null once the provider instance is disposed.
-struct SourceLoadLife {
-  kit::WeakFactory<SourceLoadLife> weak{this};
-};
-
 bool stillRegistered(const CalendarSources& sources, const std::shared_ptr<CalendarEntrySource>& source) {
   return std::find(sources.begin(), sources.end(), source) != sources.end();
 }
 
-kit::Future<std::vector<CalendarDayEntry>> loadSourceEntries(kit::Ref ref, CalendarSourceLoadKey key,
-                                                             kit::WeakRef<SourceLoadLife> alive) {
+// The Ref is held by value: once the build is over (rebuilt or disposed) it reports not mounted.
+kit::Future<std::vector<CalendarDayEntry>> loadSourceEntries(kit::Ref ref, CalendarSourceLoadKey key) {
   auto requireCurrent = [&] {
-    if (!alive || !calendarScopeIsCurrent(ref, key.range.scope) ||
+    if (!ref.mounted() || !calendarScopeIsCurrent(ref, key.range.scope) ||
         !stillRegistered(ref.read(calendarEntrySourcesProvider), key.source)) {
       throw StaleActiveOrganizationContextException();
     }
@@ -98,12 +92,10 @@ const kit::FutureProvider<std::vector<CalendarDayEntry>>::Family<CalendarSourceL
         kit::FutureProvider<std::vector<CalendarDayEntry>>::family<CalendarSourceLoadKey,
                                                                    CalendarSourceLoadKeyHash>(
             [](kit::Ref& ref, const CalendarSourceLoadKey& key) {
-              auto life = std::make_shared<SourceLoadLife>();
-              ref.onDispose([life] { life->weak.invalidate(); });
               (void)ref.watch(activeOrganizationContextSnapshotProvider);
               (void)ref.watch(sessionAuthEpochProvider);
               requireUniqueCalendarSources(ref.watch(calendarEntrySourcesProvider));
-              return loadSourceEntries(ref, key, life->weak.get());
+              return loadSourceEntries(ref, key);
             })
             .named("calendarSourceEntriesProvider")
             .autoDispose();

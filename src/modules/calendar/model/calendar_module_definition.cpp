@@ -2,12 +2,12 @@
 #include "src/modules/calendar/model/calendar_module_definition.h"
 
 #include "src/modules/calendar/model/calendar_capabilities.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::calendar {
 
 const ModuleKey& calendarModuleKey() {
-  static const ModuleKey key("calendar");
-  return key;
+  return module_keys::calendar();
 }
 
 const ExtensionKey& calendarExtensionKey() {
@@ -20,9 +20,9 @@ const std::shared_ptr<const TalvarisModuleDefinition>& calendarModule() {
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleCalendarName", calendarModuleKey(),
           TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("projects"), ModuleKey("machine_service_work_orders"),
-                                          ModuleKey("maintenance"), ModuleKey("technicians"),
-                                          ModuleKey("service_requests")}});
+              .optionalIntegrationKeys = {module_keys::projects(), module_keys::machineServiceWorkOrders(),
+                                          module_keys::maintenance(), module_keys::technicians(),
+                                          module_keys::serviceRequests()}});
   return module;
 }
 

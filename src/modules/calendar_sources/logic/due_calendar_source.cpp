@@ -7,6 +7,7 @@
 #include "src/modules/calendar/model/calendar_capabilities.h"
 #include "src/modules/calendar/model/calendar_module_definition.h"
 #include "src/modules/devices/logic/device_capabilities.h"
+#include "src/modules/maintenance/model/maintenance_capabilities.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -34,12 +35,11 @@ kit::Future<bool> dueCalendarAllowed(CalendarReader reader, DueCalendarSourceCon
 
 }  // namespace
 
-// The maintenance package holds screens, which these layers may not link: its key comes from the
-// catalogue and its view right is written out here.
 DueCalendarSourceConfig maintenanceDueSource() {
-  return DueCalendarSourceConfig{.module = module_keys::maintenance(),
-                                 .capabilities = {"maintenance.view", std::string(devices::kViewCapability)},
-                                 .view = kMaintenanceDueView};
+  return DueCalendarSourceConfig{
+      .module = module_keys::maintenance(),
+      .capabilities = {std::string(maintenance::kViewCapability), std::string(devices::kViewCapability)},
+      .view = kMaintenanceDueView};
 }
 
 DueCalendarSourceConfig serviceRequestDueSource() {

@@ -1,19 +1,19 @@
 // The customer cases module's definition.
 #include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
 const ModuleKey& customerCasesModuleKey() {
-  static const ModuleKey key("customer_cases");
-  return key;
+  return module_keys::customerCases();
 }
 
 const std::shared_ptr<const TalvarisModuleDefinition>& customerCasesModule() {
   static const std::shared_ptr<const TalvarisModuleDefinition> module =
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleCustomerCasesName", customerCasesModuleKey(),
-          TalvarisModuleDefinition::Options{.dependencies = {ModuleKey("customers")},
-                                            .optionalIntegrationKeys = {ModuleKey("projects")},
+          TalvarisModuleDefinition::Options{.dependencies = {module_keys::customers()},
+                                            .optionalIntegrationKeys = {module_keys::projects()},
                                             .preferenceWritable = true});
   return module;
 }

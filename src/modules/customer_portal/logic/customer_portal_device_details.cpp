@@ -7,6 +7,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/modules/customer_portal/data/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
@@ -19,9 +20,9 @@ bool isCoreKey(const ModuleKey& key) {
 }  // namespace
 
 const std::vector<ModuleKey>& customerPortalDeviceDetailsAccessKeys() {
-  static const std::vector<ModuleKey> keys{customerPortalModuleKey(), ModuleKey("devices"),
-                                           ModuleKey("locations"), ModuleKey("service_history"),
-                                           ModuleKey("maintenance")};
+  static const std::vector<ModuleKey> keys{customerPortalModuleKey(), module_keys::devices(),
+                                           module_keys::locations(), module_keys::serviceHistory(),
+                                           module_keys::maintenance()};
   return keys;
 }
 

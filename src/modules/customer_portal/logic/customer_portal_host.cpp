@@ -7,6 +7,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/modules/customer_portal/data/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
@@ -49,8 +50,8 @@ kit::Future<CustomerPortalData> RepositoryCustomerPortalDataLoader::load(
 }
 
 const std::vector<ModuleKey>& customerPortalHostAccessKeys() {
-  static const std::vector<ModuleKey> keys{customerPortalModuleKey(), ModuleKey("devices"),
-                                           ModuleKey("locations"), ModuleKey("maintenance")};
+  static const std::vector<ModuleKey> keys{customerPortalModuleKey(), module_keys::devices(),
+                                           module_keys::locations(), module_keys::maintenance()};
   return keys;
 }
 

@@ -7,6 +7,7 @@
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/core/texts/core_texts.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
@@ -91,8 +92,7 @@ std::string customerPortalSectionElementKey(std::string_view suffix) {
 }
 
 const ModuleKey& customerPortalModuleKey() {
-  static const ModuleKey key("customer_portal");
-  return key;
+  return module_keys::customerPortal();
 }
 
 const ExtensionKey& customerPortalExtensionKey() {
@@ -105,10 +105,11 @@ const std::shared_ptr<const TalvarisModuleDefinition>& customerPortalModule() {
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleCustomerPortalName", customerPortalModuleKey(),
           TalvarisModuleDefinition::Options{
-              .dependencies = OrderedKeySet<ModuleKey>{ModuleKey("customers")},
-              .optionalIntegrationKeys = OrderedKeySet<ModuleKey>{
-                  ModuleKey("customer_cases"), ModuleKey("locations"), ModuleKey("devices"),
-                  ModuleKey("service_requests"), ModuleKey("service_history"), ModuleKey("maintenance")}});
+              .dependencies = OrderedKeySet<ModuleKey>{module_keys::customers()},
+              .optionalIntegrationKeys =
+                  OrderedKeySet<ModuleKey>{module_keys::customerCases(), module_keys::locations(),
+                                           module_keys::devices(), module_keys::serviceRequests(),
+                                           module_keys::serviceHistory(), module_keys::maintenance()}});
   return module;
 }
 

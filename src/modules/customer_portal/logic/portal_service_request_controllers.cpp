@@ -9,7 +9,7 @@ namespace talvaris {
 
 namespace {
 
-using DetailsPhase = PortalServiceRequestDetailsPhase;
+using DetailsPhase = kit::LoadPhase;
 
 std::optional<ActiveOrganizationContextFingerprint> currentPortalFingerprint(const kit::Ref& ref) {
   return portalCustomerFingerprint(ref.read(activeOrganizationPlatformContextProvider));
@@ -209,12 +209,11 @@ kit::Future<ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::cr
     co_return ServiceRequestWriteResult(ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::denied});
   kit::KeepAliveLink alive = ref.keepAlive();
   const std::string key = portalServiceRequestCreateLockKey(*fingerprint);
-  if (locks_.count(key) != 0) {
+  const std::optional<std::int64_t> token = locks_.tryAcquire(key);
+  if (!token) {
     alive.close();
     throw PortalServiceRequestMutationBusyException();
   }
-  const std::int64_t token = ++tokens_;
-  locks_[key] = token;
   const kit::RequestClock<>::Ticket generation = clock_.current();
   auto isCurrent = [this, &ref, &fingerprint, generation] {
     return !disposed_ && clock_.isLatest(generation) && currentPortalFingerprint(ref) == fingerprint;
@@ -243,8 +242,7 @@ kit::Future<ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::cr
       superseded = true;
     }
   }
-  auto held = locks_.find(key);
-  if (held != locks_.end() && held->second == token) locks_.erase(held);
+  locks_.release(key, *token);
   alive.close();
   if (superseded) throw PortalServiceRequestMutationSupersededException();
   co_return std::move(*result);

@@ -15,7 +15,9 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/async/keyed_token_lock.h"
 #include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "src/modules/customer_portal/data/portal_service_request_ports.h"
 #include "src/modules/service_requests/logic/service_request_list_controller.h"
@@ -82,10 +84,8 @@ class PortalServiceRequestDeviceOptionsController final : public kit::Notifier<P
   bool disposed_ = false;
 };
 
-enum class PortalServiceRequestDetailsPhase { idle, loading, ready, failure, denied };
-
 struct PortalServiceRequestDetailsState {
-  PortalServiceRequestDetailsPhase phase = PortalServiceRequestDetailsPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;       // never empty: a missing request is denied
   std::optional<ServiceRequestReadModel> request{};  // only when ready
   friend bool operator==(const PortalServiceRequestDetailsState&,
                          const PortalServiceRequestDetailsState&) = default;
@@ -137,14 +137,13 @@ class PortalServiceRequestCreateCoordinator {
   void onContextChanged(const std::optional<ActiveOrganizationContextFingerprint>& previous,
                         const std::optional<ActiveOrganizationContextFingerprint>& next);
   void dispose();
-  bool isHeld(const std::string& lockKey) const { return locks_.count(lockKey) != 0; }
+  bool isHeld(const std::string& lockKey) const { return locks_.isHeld(lockKey); }
 
  private:
   kit::Ref ref_{};
   std::shared_ptr<const CustomerServiceRequestWriter> writer_{};
   kit::RequestClock<> clock_;
-  std::int64_t tokens_ = 0;
-  std::map<std::string, std::int64_t> locks_{};
+  kit::KeyedTokenLock locks_;
   bool disposed_ = false;
 };
 

@@ -145,10 +145,10 @@ TEST(PortalServiceRequestDetails, ShowsOnlyTheCustomersOwnRequest) {
   PortalRequestWorld w;
   w.store->rows["org-1"] = {portalRequest("mine", "org-1", "c-1"), portalRequest("theirs", "org-1", "c-2")};
   w.world.setContext(PortalRequestWorld::as("org-1", "customer", "c-1"));
-  for (const auto& [id, phase] : std::vector<std::pair<std::string, PortalServiceRequestDetailsPhase>>{
-           {"mine", PortalServiceRequestDetailsPhase::ready},
-           {"theirs", PortalServiceRequestDetailsPhase::denied},
-           {"missing", PortalServiceRequestDetailsPhase::denied}}) {
+  for (const auto& [id, phase] :
+       std::vector<std::pair<std::string, kit::LoadPhase>>{{"mine", kit::LoadPhase::ready},
+                                                           {"theirs", kit::LoadPhase::denied},
+                                                           {"missing", kit::LoadPhase::denied}}) {
     auto watch =
         w.world.container.listen(portalServiceRequestDetailsProvider(id), [](const auto*, const auto&) {});
     w.world.loop.runUntilIdle();
@@ -162,13 +162,12 @@ TEST(PortalServiceRequestDetails, ARequestNamingAnotherOrganizationOrCustomerIsD
   struct Row {
     const char* name;
     ServiceRequestReadModel answer;
-    PortalServiceRequestDetailsPhase phase;
+    kit::LoadPhase phase;
   };
   const std::vector<Row> rows{
-      {"as asked", portalRequest("r-1", "org-1", "c-1"), PortalServiceRequestDetailsPhase::ready},
-      {"another organization", portalRequest("r-1", "org-2", "c-1"),
-       PortalServiceRequestDetailsPhase::denied},
-      {"another customer", portalRequest("r-1", "org-1", "c-2"), PortalServiceRequestDetailsPhase::denied},
+      {"as asked", portalRequest("r-1", "org-1", "c-1"), kit::LoadPhase::ready},
+      {"another organization", portalRequest("r-1", "org-2", "c-1"), kit::LoadPhase::denied},
+      {"another customer", portalRequest("r-1", "org-1", "c-2"), kit::LoadPhase::denied},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -181,7 +180,7 @@ TEST(PortalServiceRequestDetails, ARequestNamingAnotherOrganizationOrCustomerIsD
     const PortalServiceRequestDetailsState& state =
         w.world.container.read(portalServiceRequestDetailsProvider("r-1"));
     EXPECT_EQ(state.phase, row.phase);
-    EXPECT_EQ(state.request.has_value(), row.phase == PortalServiceRequestDetailsPhase::ready);
+    EXPECT_EQ(state.request.has_value(), row.phase == kit::LoadPhase::ready);
   }
 }
 
@@ -286,9 +285,8 @@ struct CustomerReadUser {
   std::function<kit::Future<void>(kit::ProviderContainer&)> retry;
 };
 
-std::string detailsPhaseName(PortalServiceRequestDetailsPhase phase) {
-  static constexpr const char* names[] = {"idle", "loading", "ready", "failure", "denied"};
-  return names[static_cast<int>(phase)];
+std::string detailsPhaseName(kit::LoadPhase phase) {
+  return kit::loadPhaseName(phase);
 }
 
 TEST(PortalCustomerRead, ListAndDetailsFollowTheCustomerAndDropLateAnswers) {

@@ -7,6 +7,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/intl/date_format.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
@@ -33,6 +34,7 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customer_portal/texts/customer_portal_keyed_texts.h"
 #include "src/modules/customer_portal/texts/customer_portal_strings.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
@@ -221,7 +223,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     gate_.organizationId = widget().customer.serviceCompanyId;
     profileId_ = gate_.opened.fingerprint ? gate_.opened.fingerprint->identityId.value() : std::string();
   }
-  void dispose() override { *alive_ = false; }
+  void dispose() override { alive_.invalidate(); }
 
   WidgetPtr build(BuildContext& context) override {
     const bool shown = gate_.matches(ref());
@@ -269,9 +271,8 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
 
   template <class F>
   void afterFrame(F run) {
-    std::weak_ptr<bool> alive = alive_;
-    kit::EventLoop::current().postMicrotask([this, alive, run] {
-      if (auto a = alive.lock(); a && *a && mounted()) setState(run);
+    kit::EventLoop::current().postMicrotask([this, alive = alive_.get(), run] {
+      if (alive && mounted()) setState(run);
     });
   }
 
@@ -294,14 +295,14 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
 
   kit::Future<void> loadInvitations() {
     if (profileId_.empty() || !contextMatches()) co_return;
-    std::weak_ptr<bool> alive = alive_;
+    const kit::WeakRef<CustomerPortalAccessSectionState> alive = alive_.get();
     setState([this] { loading_ = true; });
     const std::string org = widget().customer.serviceCompanyId;
     AccessInvitationLifecycleOptions options{.actingOrganizationId = org};
     kit::Future<AccessInvitationListResult> listing =
         ref().read(accessInvitationLifecycleCoordinatorProvider)->list(org, profileId_, std::move(options));
     AccessInvitationListResult result = co_await std::move(listing);
-    if (auto a = alive.lock(); !a || !*a || !mounted()) co_return;
+    if (!alive || !mounted()) co_return;
     if (result.outcome == AccessInvitationLifecycleOutcome::contextChanged || !contextMatches()) {
       setState([this] { loading_ = false; });
       co_return;
@@ -412,11 +413,8 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
   kit::Future<void> send(std::string email, std::optional<InvitationDeliveryMethod> method,
                          bool retryDelivery, std::optional<AccessInvitation> retryInvitation) {
     if (sending_ || !canWrite()) co_return;
-    std::weak_ptr<bool> alive = alive_;
-    auto gone = [alive] {
-      auto a = alive.lock();
-      return !a || !*a;
-    };
+    const kit::WeakRef<CustomerPortalAccessSectionState> alive = alive_.get();
+    auto gone = [alive] { return !alive; };
     CustomerPortalSendOptions options{.deliveryMethod = method.value_or(InvitationDeliveryMethod::email),
                                       .retryDelivery = retryDelivery,
                                       .retryInvitation = retryInvitation};
@@ -506,7 +504,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
 
   kit::Future<void> revoke(AccessInvitation invitation) {
     if (revoking_ || !canWrite()) co_return;
-    std::weak_ptr<bool> alive = alive_;
+    const kit::WeakRef<CustomerPortalAccessSectionState> alive = alive_.get();
     const CustomerPortalStrings s = CustomerPortalStrings::of(context());
     shared::dialogs::AppConfirmDialogOptions confirm{
         .title = std::string(s.accessCancelInvitation()),
@@ -515,7 +513,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     kit::Future<std::optional<bool>> asked =
         shared::dialogs::showAppConfirmDialog(context(), std::move(confirm));
     std::optional<bool> yes = co_await std::move(asked);
-    if (auto a = alive.lock(); !a || !*a || !mounted()) co_return;
+    if (!alive || !mounted()) co_return;
     if (yes != true || !canWrite()) co_return;
     setState([this] { revoking_ = true; });
     const std::string org = widget().customer.serviceCompanyId;
@@ -525,7 +523,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
             .read(accessInvitationLifecycleCoordinatorProvider)
             ->revoke(invitation.id, org, profileId_, std::move(options));
     std::optional<AccessInvitationRevokeResult> result = co_await std::move(revoking);
-    if (auto a = alive.lock(); !a || !*a || !mounted()) co_return;
+    if (!alive || !mounted()) co_return;
     if (result) {
       if (result->applied && contextMatches()) {
         snack(invitationRevokeMessage(InvitationStrings::of(context()), *result));
@@ -537,11 +535,10 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
         co_await loadInvitations();
       }
     }
-    if (auto a = alive.lock(); !a || !*a || !mounted()) co_return;
+    if (!alive || !mounted()) co_return;
     setState([this] { revoking_ = false; });
   }
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   PortalAccessGate gate_;
   std::string profileId_;
   bool matchesNow_ = false;
@@ -553,6 +550,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
   bool revoking_ = false;
   std::map<std::string, AccessInvitationDeliveryState> deliveryStates_;
   CustomerPortalInvitationSender sender_;
+  kit::WeakFactory<CustomerPortalAccessSectionState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace
@@ -573,7 +571,7 @@ const std::shared_ptr<const CustomerModuleAction>& customerPortalCustomerContrib
               [](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
             return make<CustomerPortalAccessSection>(a.customer, a.readOnly);
           },
-          .requiredReadCapability = std::string("customers.view"),
+          .requiredReadCapability = std::string(customers::kViewCapability),
           .allowedRoleKeys = {"owner"}});
   return action;
 }

@@ -31,6 +31,7 @@
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -311,8 +312,8 @@ class LoadedPortalBody final : public ConsumerWidget {
       if (decision.hasError()) error = true;
       return isPlainAccessValue(decision) && decision.valueOrNull()->isAllowed();
     };
-    const bool showDevices = allowed(ModuleKey("devices"));
-    const bool showMaintenance = allowed(ModuleKey("maintenance"));
+    const bool showDevices = allowed(module_keys::devices());
+    const bool showMaintenance = allowed(module_keys::maintenance());
     std::vector<std::shared_ptr<const CustomerPortalSection>> sections;
     if (registry) {
       for (const auto& section : registry->sections())

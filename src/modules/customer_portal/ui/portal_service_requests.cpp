@@ -5,6 +5,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
+#include "kit/core/weak_ref.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -184,12 +185,13 @@ WidgetPtr PortalServiceRequestDetailsPage::build(BuildContext& context, WidgetRe
       optionsOf(ref.watch(portalServiceRequestDeviceOptionsProvider));
   const PortalServiceRequestDetailsState& state = ref.watch(portalServiceRequestDetailsProvider(requestId));
   switch (state.phase) {
-    case PortalServiceRequestDetailsPhase::idle:
-    case PortalServiceRequestDetailsPhase::loading:
+    case kit::LoadPhase::idle:
+    case kit::LoadPhase::loading:
       return customerPortalSubpage(context, "", make<Center>(make<material::CircularProgressIndicator>()));
-    case PortalServiceRequestDetailsPhase::denied:
+    case kit::LoadPhase::denied:
+    case kit::LoadPhase::empty:
       return unavailable();
-    case PortalServiceRequestDetailsPhase::failure: {
+    case kit::LoadPhase::failure: {
       auto controller = ref.read(portalServiceRequestDetailsProvider(requestId).notifier());
       return customerPortalSubpage(
           context, "",
@@ -201,7 +203,7 @@ WidgetPtr PortalServiceRequestDetailsPage::build(BuildContext& context, WidgetRe
                                  .onPressed = [controller] { kit::spawn(controller->retry()); }})},
               FlexOptions{.mainAxisSize = MainAxisSize::min})));
     }
-    case PortalServiceRequestDetailsPhase::ready:
+    case kit::LoadPhase::ready:
       break;
   }
   const ServiceRequestReadModel& request = *state.request;
@@ -393,7 +395,7 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
       close();
       co_return;
     }
-    auto alive = weak();
+    const kit::WeakRef<PortalServiceRequestFormDialogState> alive = alive_.get();
     const std::optional<ActiveOrganizationContextFingerprint> opened = opened_;
     material::DialogOptions options{
         .barrierDismissible = false,
@@ -409,14 +411,14 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
     kit::Future<std::optional<bool>> asked =
         material::showDialog<bool>(context(), builder, std::move(options));
     std::optional<bool> answer = co_await std::move(asked);
-    if (!alive.lock() || !mounted()) co_return;
+    if (!alive || !mounted()) co_return;
     if (answer == true) close();
   }
 
   kit::Future<void> submit() {
     if (saving_) co_return;
     if (!form_->validate()) co_return;
-    auto alive = weak();
+    const kit::WeakRef<PortalServiceRequestFormDialogState> alive = alive_.get();
     PortalServiceRequestSubmission submission{
         .title = std::string(kit::text::trim(title_->text())),
         .description = std::string(kit::text::trim(description_->text())),
@@ -436,7 +438,7 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
     } catch (...) {
       failed = true;
     }
-    if (!alive.lock() || !mounted()) co_return;
+    if (!alive || !mounted()) co_return;
     if (!failed) {
       saving_ = false;
       close();
@@ -448,9 +450,6 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
     });
   }
 
-  std::weak_ptr<bool> weak() { return alive_; }
-
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<TextEditingController> title_ = std::make_shared<TextEditingController>();
   std::shared_ptr<TextEditingController> description_ = std::make_shared<TextEditingController>();
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
@@ -461,6 +460,7 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
   bool saving_ = false;
   bool saveFailed_ = false;
   bool closed_ = false;
+  kit::WeakFactory<PortalServiceRequestFormDialogState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

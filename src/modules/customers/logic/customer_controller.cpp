@@ -16,12 +16,6 @@ namespace talvaris {
 
 namespace {
 
-bool holdsKey(const kit::AsyncValue<std::set<std::string>>* value, const std::string& key) {
-  if (value == nullptr) return false;
-  const std::set<std::string>* keys = value->valueOrNull();
-  return keys != nullptr && keys->contains(key);
-}
-
 bool containsLower(const std::optional<std::string>& text, const std::string& query) {
   return text && kit::text::toLower(*text).find(query) != std::string::npos;
 }
@@ -65,12 +59,9 @@ std::vector<Customer> CustomerController::build() {
                  if (!mounted()) return;
                  Fingerprint fingerprint = activeWorkspaceFingerprint(ref());
                  if (!fingerprint || fingerprint->membershipRole != "member") return;
-                 if (previous == nullptr || !previous->hasValue() || next.isLoading() || next.hasError())
-                   return;
-                 bool had = holdsKey(previous, kViewCapability);
-                 bool has = holdsKey(&next, kViewCapability);
-                 if (had == has) return;
-                 if (has) {
+                 const std::optional<bool> held = capabilityKeyChange(previous, next, kViewCapability.text());
+                 if (!held) return;
+                 if (*held) {
                    startLoadSoon(*fingerprint);
                  } else {
                    clock_.invalidate();

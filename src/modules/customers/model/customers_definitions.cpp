@@ -1,14 +1,15 @@
 // The customers, devices and locations module definitions.
 #include "src/modules/customers/model/customers_definitions.h"
 
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
 namespace talvaris {
 
-const ModuleKey customersModuleKey("customers");
-const ModuleKey devicesModuleKey("devices");
-const ModuleKey locationsModuleKey("locations");
+const ModuleKey customersModuleKey = module_keys::customers();
+const ModuleKey devicesModuleKey = module_keys::devices();
+const ModuleKey locationsModuleKey = module_keys::locations();
 const ExtensionKey customersExtensionKey("customers");
 const ExtensionKey devicesExtensionKey("devices");
 const ExtensionKey locationsExtensionKey("locations");
@@ -17,31 +18,31 @@ const NavigationItemKey devicesPrimaryNavigationKey("devices_primary");
 
 std::shared_ptr<const TalvarisModuleDefinition> customersModule() {
   static const auto module = std::make_shared<const TalvarisModuleDefinition>(
-      "moduleCustomersName", ModuleKey("customers"),
+      "moduleCustomersName", module_keys::customers(),
       TalvarisModuleDefinition::Options{.optionalIntegrationKeys =
-                                            OrderedKeySet<ModuleKey>{ModuleKey("customer_portal")}});
+                                            OrderedKeySet<ModuleKey>{module_keys::customerPortal()}});
   return module;
 }
 
 std::shared_ptr<const TalvarisModuleDefinition> devicesModule() {
   static const auto module = std::make_shared<const TalvarisModuleDefinition>(
-      "moduleDevicesName", ModuleKey("devices"),
+      "moduleDevicesName", module_keys::devices(),
       TalvarisModuleDefinition::Options{
-          .optionalIntegrationKeys = OrderedKeySet<ModuleKey>{ModuleKey("customers"), ModuleKey("locations"),
-                                                              ModuleKey("device_analytics")}});
+          .optionalIntegrationKeys = OrderedKeySet<ModuleKey>{
+              module_keys::customers(), module_keys::locations(), module_keys::deviceAnalytics()}});
   return module;
 }
 
 std::shared_ptr<const TalvarisModuleDefinition> locationsModule() {
   static const auto module = std::make_shared<const TalvarisModuleDefinition>(
-      "moduleLocationsName", ModuleKey("locations"),
-      TalvarisModuleDefinition::Options{.dependencies = OrderedKeySet<ModuleKey>{ModuleKey("customers")}});
+      "moduleLocationsName", module_keys::locations(),
+      TalvarisModuleDefinition::Options{.dependencies = OrderedKeySet<ModuleKey>{module_keys::customers()}});
   return module;
 }
 
 const ModuleNavigationItem& customersPrimaryNavigationItem() {
   static const ModuleNavigationItem item({.key = NavigationItemKey("customers_primary"),
-                                          .moduleKey = ModuleKey("customers"),
+                                          .moduleKey = module_keys::customers(),
                                           .displayNameKey = customersModule()->displayNameKey(),
                                           .targetKey = "customers.list",
                                           .iconKey = "customers",
@@ -52,7 +53,7 @@ const ModuleNavigationItem& customersPrimaryNavigationItem() {
 
 const ModuleNavigationItem& devicesPrimaryNavigationItem() {
   static const ModuleNavigationItem item({.key = NavigationItemKey("devices_primary"),
-                                          .moduleKey = ModuleKey("devices"),
+                                          .moduleKey = module_keys::devices(),
                                           .displayNameKey = devicesModule()->displayNameKey(),
                                           .targetKey = "devices.list",
                                           .iconKey = "devices",

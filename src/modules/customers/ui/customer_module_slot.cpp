@@ -224,16 +224,14 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
 }
 
 kit::Future<CustomerModuleRecordPage> loadRecordsPage(kit::Ref ref, CustomerModuleRecordsPageKey key) {
-  auto disposed = std::make_shared<bool>(false);
-  ref.onDispose([disposed] { *disposed = true; });
   const CustomerModuleRecordsScope& scope = key.scope;
   const std::shared_ptr<const CustomerModuleRecordsSpec> spec = key.spec;
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
   DashboardModuleDataRevisionKey revision{spec->options().sourceModule, scope.customer.organizationId()};
   (void)ref.watch(dashboardModuleDataRevisionProvider(revision));
-  auto isCurrent = [&ref, disposed, scope] {
-    return !*disposed && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
+  auto isCurrent = [&ref, scope] {
+    return ref.mounted() && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
            ref.read(sessionAuthEpochProvider) == scope.epoch;
   };
   if (snapshot != scope.snapshot || epoch != scope.epoch || !snapshot.fingerprint ||

@@ -6,6 +6,7 @@
 #include "src/modules/customers/ui/customer_locations_dialog.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
 #include "src/platform/dashboard_contribution.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
@@ -15,7 +16,7 @@ std::shared_ptr<const DashboardContribution> customersDashboardContribution() {
   static const auto contribution =
       std::make_shared<const DashboardContribution>(DashboardContribution::Fields{
           .metricId = "customers.active_count",
-          .moduleKey = ModuleKey("customers"),
+          .moduleKey = module_keys::customers(),
           .capabilityKey = customers::kViewCapability,
           .titleKey = "dashboardCustomers",
           .sortOrder = 100,
@@ -30,7 +31,7 @@ std::shared_ptr<const DashboardContribution> customersDashboardContribution() {
 std::shared_ptr<const CustomerModuleAction> locationsCustomerModuleAction() {
   static const auto action = std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
       .key = CustomerModuleActionKey("manage_customer_locations"),
-      .requiredModuleKey = ModuleKey("locations"),
+      .requiredModuleKey = module_keys::locations(),
       .displayNameKey = "moduleLocationsName",
       .iconKey = "locations",
       .sortOrder = 100,

@@ -14,9 +14,11 @@
 #include "kit/json/readers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/platform/dashboard_contribution.h"
 #include "src/platform/module_access_decision.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
@@ -127,13 +129,13 @@ std::shared_ptr<const DashboardContribution> deviceAnalyticsDashboardContributio
   static const auto contribution =
       std::make_shared<const DashboardContribution>(DashboardContribution::Fields{
           .metricId = "device_analytics.recorded_repairs",
-          .moduleKey = ModuleKey("device_analytics"),
-          .capabilityKey = "devices.view",
+          .moduleKey = module_keys::deviceAnalytics(),
+          .capabilityKey = std::string(devices::kViewCapability),
           .titleKey = "dashboardRepairs",
           .allowedRoleKeys = {"owner"},
           .sortOrder = 300,
           .icon = DashboardMetricIcon::activity,
-          .refreshOnModuleKeys = {ModuleKey("devices"), ModuleKey("machine_service_work_orders")},
+          .refreshOnModuleKeys = {module_keys::devices(), module_keys::machineServiceWorkOrders()},
           .rpcReader = [](const DashboardMetricRpc& rpc, const DashboardMetricRequest& request) {
             return readDashboardMetricRpc(rpc, "get_device_analytics_dashboard_metric_v1", request);
           }});

@@ -20,7 +20,9 @@
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/modules/device_analytics/logic/customer_analytics.h"
 #include "src/modules/device_analytics/texts/device_analytics_keyed_texts.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/shared_navigation.h"
 
@@ -193,7 +195,7 @@ std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(std::string orga
 std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution() {
   static const auto action = std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
       .key = CustomerModuleActionKey("customer_device_analytics"),
-      .requiredModuleKey = ModuleKey("device_analytics"),
+      .requiredModuleKey = module_keys::deviceAnalytics(),
       .displayNameKey = "moduleDeviceAnalyticsName",
       .iconKey = "analytics",
       .sortOrder = 300,
@@ -201,7 +203,7 @@ std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution(
           [](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
         return customerAnalyticsSection(a.customer.serviceCompanyId, a.customer.id, a.snapshot, a.authEpoch);
       },
-      .requiredReadCapability = std::string("devices.view"),
+      .requiredReadCapability = std::string(devices::kViewCapability),
       .allowedRoleKeys = {"owner"}});
   return action;
 }

@@ -79,22 +79,6 @@ DeviceStatus deviceStatusOf(const std::string& text) {
   refuseReply();
 }
 
-const char* deviceStatusWire(DeviceStatus status) {
-  switch (status) {
-    case DeviceStatus::active:
-      return "active";
-    case DeviceStatus::inactive:
-      return "inactive";
-    case DeviceStatus::service:
-      return "service";
-    case DeviceStatus::broken:
-      return "broken";
-    case DeviceStatus::retired:
-      return "retired";
-  }
-  return "active";
-}
-
 Device deviceFromObject(const kit::Json& row) {
   Device device;
   device.id = requiredDeviceText(row, "id");

@@ -33,12 +33,6 @@ const char* const kNoOrganizationInSession = polishText(devicesKeyedTextTable(),
 const char* const kNoDeviceId = polishText(devicesKeyedTextTable(), "devicesNoDeviceId");
 const char* const kDeviceContextChanged = polishText(devicesKeyedTextTable(), "devicesContextChanged");
 
-bool keysHold(const kit::AsyncValue<std::set<std::string>>* value, const std::string& key) {
-  if (value == nullptr) return false;
-  const std::set<std::string>* keys = value->valueOrNull();
-  return keys != nullptr && keys->contains(key);
-}
-
 std::string trimmedDeviceId(const std::string& id) {
   std::string trimmed(kit::text::trim(id));
   if (trimmed.empty()) throw kit::StateError(kNoDeviceId);
@@ -49,17 +43,6 @@ std::string trimmedDeviceId(const std::string& id) {
 
 std::string DeviceLoadState::toString() const {
   return std::string("DeviceLoadState(DeviceLoadPhase.") + kit::loadPhaseName(phase) + ")";
-}
-
-std::optional<std::int64_t> DeviceMutationLocks::tryAcquire(const std::string& key) {
-  if (held_.contains(key)) return std::nullopt;
-  held_[key] = ++counter_;
-  return counter_;
-}
-
-void DeviceMutationLocks::release(const std::string& key, std::int64_t token) {
-  auto it = held_.find(key);
-  if (it != held_.end() && it->second == token) held_.erase(it);
 }
 
 std::vector<Device> DeviceController::build() {
@@ -87,12 +70,9 @@ std::vector<Device> DeviceController::build() {
                  if (!mounted()) return;
                  Fingerprint fingerprint = activeFingerprint();
                  if (!fingerprint || fingerprint->membershipRole != "member") return;
-                 if (previous == nullptr || !previous->hasValue() || next.isLoading() || next.hasError())
-                   return;
-                 bool had = keysHold(previous, kDevicesView);
-                 bool has = keysHold(&next, kDevicesView);
-                 if (had == has) return;
-                 if (has) {
+                 const std::optional<bool> held = capabilityKeyChange(previous, next, kDevicesView.text());
+                 if (!held) return;
+                 if (*held) {
                    startLoadSoon(*fingerprint);
                  } else {
                    loads_.invalidate();

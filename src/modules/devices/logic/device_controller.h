@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/keyed_token_lock.h"
 #include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/state/list_load.h"
@@ -48,17 +49,7 @@ class DeviceMutationSupersededException : public kit::StateError {
 };
 
 // The held lock keys, each with its holder's token; only that token releases it.
-class DeviceMutationLocks {
- public:
-  // The new token, or none when the key is held.
-  std::optional<std::int64_t> tryAcquire(const std::string& key);
-  void release(const std::string& key, std::int64_t token);
-  bool isHeld(const std::string& key) const { return held_.contains(key); }
-
- private:
-  std::int64_t counter_ = 0;
-  std::map<std::string, std::int64_t> held_;
-};
+using DeviceMutationLocks = kit::KeyedTokenLock;
 
 struct NewDevice {
   std::optional<std::string> customerId{};

@@ -3,6 +3,7 @@
 
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/platform/dashboard_contribution.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
@@ -10,7 +11,7 @@ std::shared_ptr<const DashboardContribution> devicesDashboardContribution() {
   static const auto contribution =
       std::make_shared<const DashboardContribution>(DashboardContribution::Fields{
           .metricId = "devices.active_count",
-          .moduleKey = ModuleKey("devices"),
+          .moduleKey = module_keys::devices(),
           .capabilityKey = devices::kViewCapability,
           .titleKey = "dashboardDevices",
           .sortOrder = 200,

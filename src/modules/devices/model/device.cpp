@@ -1,7 +1,23 @@
-// Device::copyWith.
+// Device::copyWith and the stored texts of the device statuses.
 #include "src/modules/devices/model/device.h"
 
 namespace talvaris {
+
+const char* deviceStatusWire(DeviceStatus status) {
+  switch (status) {
+    case DeviceStatus::active:
+      return "active";
+    case DeviceStatus::inactive:
+      return "inactive";
+    case DeviceStatus::service:
+      return "service";
+    case DeviceStatus::broken:
+      return "broken";
+    case DeviceStatus::retired:
+      return "retired";
+  }
+  return "active";
+}
 
 Device Device::copyWith(const DeviceChanges& changes) const {
   Device copy = *this;

@@ -10,6 +10,8 @@ namespace talvaris {
 
 // The stored texts equal the names.
 enum class DeviceStatus { active, inactive, service, broken, retired };
+// "active", "inactive", ...: the stored text of each value.
+const char* deviceStatusWire(DeviceStatus status);
 
 // The fields Device::copyWith may change. customerId, locationId and inventoryNumber: absent keeps the
 // current value, an explicit none clears it; the required texts: absent keeps.

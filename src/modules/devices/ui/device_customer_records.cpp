@@ -5,7 +5,9 @@
 #include "kit/router/location.h"
 #include "src/l10n/app_localizations.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/texts/device_strings.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
@@ -30,7 +32,7 @@ std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
   std::shared_ptr<const CustomerModuleRecordsSpec> spec = devicesCustomerRecordsSpec(std::move(client));
   return std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
       .key = CustomerModuleActionKey("customer_devices"),
-      .requiredModuleKey = ModuleKey("devices"),
+      .requiredModuleKey = module_keys::devices(),
       .displayNameKey = "moduleDevicesName",
       .iconKey = "devices",
       .sortOrder = 150,
@@ -42,7 +44,7 @@ std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
                          std::to_string(a.authEpoch)),
             spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
       },
-      .requiredReadCapability = std::string("devices.view")});
+      .requiredReadCapability = std::string(devices::kViewCapability)});
 }
 
 std::string deviceRecordRoute(const CustomerModuleRecord& record) {
@@ -65,8 +67,8 @@ std::optional<std::string> deviceRecordStatusLabel(const std::optional<std::stri
 std::shared_ptr<const CustomerModuleRecordsSpec> devicesCustomerRecordsSpec(
     std::shared_ptr<kit::backend::Client> client) {
   return std::make_shared<const CustomerModuleRecordsSpec>(CustomerModuleRecordsSpecOptions{
-      .sourceModule = ModuleKey("devices"),
-      .requiredReadCapability = "devices.view",
+      .sourceModule = module_keys::devices(),
+      .requiredReadCapability = std::string(devices::kViewCapability),
       .titleKey = "moduleDevicesName",
       .fetch =
           [client](const CustomerRef& customer, std::optional<std::string> afterId) {

@@ -2,6 +2,7 @@
 // the generation settles overlapping loads, conflict reloads and saves.
 #include "src/modules/devices/ui/device_form_dialog.h"
 #include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 
 #include "kit/async/helpers.h"
 #include "kit/text/case_mapping.h"
@@ -39,7 +40,6 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 using RefState = DeviceFormReferenceDataState;
 
-enum class DeviceFormPhase { loading, ready, failure, accessDenied, missingCustomer };
 enum class AssignmentMode { company, customer };
 
 std::string trimmedText(const std::string& text) {
@@ -135,13 +135,13 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     clock_.invalidate();
     invalidated_ = true;
     saving_ = false;
-    phase_ = DeviceFormPhase::accessDenied;
+    phase_ = kit::LoadPhase::denied;
     clearSensitiveState();
   }
   void deny() {
     setState([this] {
       invalidated_ = true;
-      phase_ = DeviceFormPhase::accessDenied;
+      phase_ = kit::LoadPhase::denied;
       clearSensitiveState();
     });
   }
@@ -178,14 +178,14 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
         setState([this] {
           invalidated_ = true;
           saving_ = false;
-          phase_ = DeviceFormPhase::accessDenied;
+          phase_ = kit::LoadPhase::denied;
           clearSensitiveState();
         });
       }
       co_return;
     }
     setState([this] {
-      phase_ = DeviceFormPhase::loading;
+      phase_ = kit::LoadPhase::loading;
       clearReferenceUi();
     });
     bool failed = false;
@@ -207,7 +207,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       if (widget().device && device && device->customerId && data.customersState() == RefState::loaded &&
           !data.hasCustomer(*device->customerId)) {
         setState([this, data, manufacturers, device] {
-          phase_ = DeviceFormPhase::missingCustomer;
+          phase_ = kit::LoadPhase::empty;
           referenceData_ = data;
           manufacturerOptions_ = manufacturers;
           customerId_ = device->customerId;
@@ -222,7 +222,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
         settleIds(data);
         referenceData_ = data;
         manufacturerOptions_ = manufacturers;
-        phase_ = DeviceFormPhase::ready;
+        phase_ = kit::LoadPhase::ready;
       });
     } catch (...) {
       failed = true;
@@ -234,7 +234,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       co_return;
     }
     setState([this] {
-      phase_ = DeviceFormPhase::failure;
+      phase_ = kit::LoadPhase::failure;
       clearReferenceUi();
     });
   }
@@ -278,7 +278,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
 
   bool canSubmit() {
     if (saving_ || updateConflict_ || reloadingConflict_) return false;
-    if (!isFingerprintCurrent() || phase_ != DeviceFormPhase::ready) return false;
+    if (!isFingerprintCurrent() || phase_ != kit::LoadPhase::ready) return false;
     if (assignmentMustRemainUnchanged() && !assignmentMatchesBaseline()) return false;
     if (mode_ == AssignmentMode::company) return true;
     if (!customerId_) return false;
@@ -378,7 +378,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     const kit::RequestClock<>::Ticket generation = clock_.begin();
     const ActiveOrganizationContextFingerprint fingerprint = widget().fingerprint;
     setState([this] {
-      phase_ = DeviceFormPhase::loading;
+      phase_ = kit::LoadPhase::loading;
       conflictReloadFailed_ = false;
     });
     bool failed = false;
@@ -416,10 +416,10 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
         if (device->customerId && data.customersState() == RefState::loaded &&
             !data.hasCustomer(*device->customerId)) {
           mode_ = AssignmentMode::customer;
-          phase_ = DeviceFormPhase::missingCustomer;
+          phase_ = kit::LoadPhase::empty;
         } else {
           settleIds(data);
-          phase_ = DeviceFormPhase::ready;
+          phase_ = kit::LoadPhase::ready;
         }
       });
     } catch (...) {
@@ -436,7 +436,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
   void failConflictReload() {
     reloadingConflict_ = false;
     setState([this] {
-      phase_ = DeviceFormPhase::ready;
+      phase_ = kit::LoadPhase::ready;
       conflictReloadFailed_ = true;
     });
   }
@@ -608,11 +608,12 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
 
   WidgetPtr body(DeviceStrings& s) {
     switch (phase_) {
-      case DeviceFormPhase::loading:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::loading:
         return make<kit::ui::Center>(make<material::CircularProgressIndicator>());
-      case DeviceFormPhase::ready:
+      case kit::LoadPhase::ready:
         return readyForm(s);
-      case DeviceFormPhase::failure:
+      case kit::LoadPhase::failure:
         return make<kit::ui::Column>(
             WidgetList{make<kit::ui::Text>(std::string(s.formLoadFailure())), kit::ui::SizedBox::ofHeight(12),
                        make<material::FilledButton>(
@@ -620,9 +621,9 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
                            material::ButtonOptions{.onPressed = [this] { kit::spawn(loadFormData()); }})},
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                                  .mainAxisSize = kit::ui::MainAxisSize::min});
-      case DeviceFormPhase::accessDenied:
+      case kit::LoadPhase::denied:
         return make<kit::ui::Text>(std::string(s.formUnavailable()));
-      case DeviceFormPhase::missingCustomer:
+      case kit::LoadPhase::empty:
         return make<kit::ui::Text>(std::string(s.formMissingCustomer()));
     }
     return make<kit::ui::Text>(std::string(s.formUnavailable()));
@@ -638,7 +639,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     };
     std::vector<WidgetPtr> actions;
     WidgetPtr content;
-    if (isFingerprintCurrent() && phase_ != DeviceFormPhase::accessDenied) {
+    if (isFingerprintCurrent() && phase_ != kit::LoadPhase::denied) {
       content = body(s);
       actions.push_back(make<material::TextButton>(
           std::string(s.cancel()),
@@ -664,7 +665,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
   }
 
   kit::RequestClock<> clock_;
-  DeviceFormPhase phase_ = DeviceFormPhase::loading;
+  kit::LoadPhase phase_ = kit::LoadPhase::loading;  // empty: the device's customer is not among the customers
   bool invalidated_ = false;
   bool saving_ = false;
   bool updateConflict_ = false;

@@ -1,11 +1,11 @@
 // The inventory module's constants.
 #include "src/modules/inventory/logic/inventory_definitions.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
 const ModuleKey& inventoryModuleKey() {
-  static const ModuleKey key("inventory");
-  return key;
+  return module_keys::inventory();
 }
 
 const ExtensionKey& inventoryExtensionKey() {
@@ -23,7 +23,7 @@ const std::shared_ptr<const TalvarisModuleDefinition>& inventoryModule() {
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleInventoryName", inventoryModuleKey(),
           TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("machine_service_work_orders"), ModuleKey("costs")},
+              .optionalIntegrationKeys = {module_keys::machineServiceWorkOrders(), module_keys::costs()},
               .preferenceWritable = true});
   return module;
 }

@@ -57,22 +57,6 @@ const char* operationName(MaintenancePlanWriteOperation operation) {
   return "create";
 }
 
-const char* phaseName(MaintenancePlanWritePhase phase) {
-  switch (phase) {
-    case MaintenancePlanWritePhase::idle:
-      return "idle";
-    case MaintenancePlanWritePhase::saving:
-      return "saving";
-    case MaintenancePlanWritePhase::success:
-      return "success";
-    case MaintenancePlanWritePhase::failure:
-      return "failure";
-    case MaintenancePlanWritePhase::denied:
-      return "denied";
-  }
-  return "idle";
-}
-
 const char* failureName(MaintenancePlanWriteFailureCode code) {
   switch (code) {
     case MaintenancePlanWriteFailureCode::invalidCommand:
@@ -111,11 +95,10 @@ kit::Future<DeviceScopedWriteOutcome<MaintenancePlanWriteState>> settlePlanWrite
   const MaintenancePlanWriteResult result = co_await std::move(sent);
   DeviceScopedWriteOutcome<MaintenancePlanWriteState> outcome;
   if (const auto* failure = std::get_if<MaintenancePlanWriteFailure>(&result)) {
-    outcome.state = {
-        .phase = MaintenancePlanWritePhase::failure, .operation = operation, .failureCode = failure->code};
+    outcome.state = {.phase = kit::WritePhase::failure, .operation = operation, .failureCode = failure->code};
     outcome.denied = failure->code == MaintenancePlanWriteFailureCode::denied;
   } else {
-    outcome.state = {.phase = MaintenancePlanWritePhase::success,
+    outcome.state = {.phase = kit::WritePhase::success,
                      .operation = operation,
                      .planId = std::get<MaintenancePlanWriteSuccess>(result).planId};
   }
@@ -131,8 +114,8 @@ DeviceScopedWrite<MaintenancePlanWriteState> planWrite(
                             ? maintenance::kDeactivateCapability
                             : maintenance::kManageCapability,
           .operation = std::string("maintenance.") + operationName(operation),
-          .saving = {.phase = MaintenancePlanWritePhase::saving, .operation = operation},
-          .unavailable = {.phase = MaintenancePlanWritePhase::failure,
+          .saving = {.phase = kit::WritePhase::saving, .operation = operation},
+          .unavailable = {.phase = kit::WritePhase::failure,
                           .operation = operation,
                           .failureCode = MaintenancePlanWriteFailureCode::unavailable},
           .send = [action = std::move(action), operation] { return settlePlanWrite(action(), operation); }};
@@ -207,7 +190,7 @@ kit::DateTime newMaintenancePlanDueDate(const kit::DateTime& now) {
 }
 
 std::string MaintenancePlanWriteState::toString() const {
-  return std::string("MaintenancePlanWriteState(") + phaseName(phase) +
+  return std::string("MaintenancePlanWriteState(") + kit::writePhaseName(phase) +
          ", operation: " + (operation ? operationName(*operation) : "null") +
          ", planId: " + planId.value_or("null") +
          ", failureCode: " + (failureCode ? failureName(*failureCode) : "null") + ")";
@@ -348,18 +331,18 @@ const kit::NotifierProvider<MaintenancePlanWriteController>::Family<
 
 MaintenancePlanFormSubmitResult mapMaintenancePlanFormResult(const MaintenancePlanWriteState& state) {
   switch (state.phase) {
-    case MaintenancePlanWritePhase::success:
+    case kit::WritePhase::success:
       return MaintenancePlanFormSubmitResult::success;
-    case MaintenancePlanWritePhase::denied:
+    case kit::WritePhase::denied:
       return MaintenancePlanFormSubmitResult::denied;
-    case MaintenancePlanWritePhase::failure:
+    case kit::WritePhase::failure:
       if (state.failureCode == MaintenancePlanWriteFailureCode::invalidCommand)
         return MaintenancePlanFormSubmitResult::invalid;
       if (state.failureCode == MaintenancePlanWriteFailureCode::denied)
         return MaintenancePlanFormSubmitResult::denied;
       return MaintenancePlanFormSubmitResult::unavailable;
-    case MaintenancePlanWritePhase::idle:
-    case MaintenancePlanWritePhase::saving:
+    case kit::WritePhase::idle:
+    case kit::WritePhase::saving:
       break;
   }
   return MaintenancePlanFormSubmitResult::unavailable;
@@ -368,10 +351,10 @@ MaintenancePlanFormSubmitResult mapMaintenancePlanFormResult(const MaintenancePl
 MaintenancePlanDeactivateSubmitResult mapMaintenancePlanDeactivateResult(
     const MaintenancePlanWriteState& state) {
   const bool deactivation = state.operation == MaintenancePlanWriteOperation::deactivate;
-  if (state.phase == MaintenancePlanWritePhase::success && deactivation)
+  if (state.phase == kit::WritePhase::success && deactivation)
     return MaintenancePlanDeactivateSubmitResult::success;
-  if (state.phase == MaintenancePlanWritePhase::denied) return MaintenancePlanDeactivateSubmitResult::denied;
-  if (state.phase == MaintenancePlanWritePhase::failure && deactivation &&
+  if (state.phase == kit::WritePhase::denied) return MaintenancePlanDeactivateSubmitResult::denied;
+  if (state.phase == kit::WritePhase::failure && deactivation &&
       state.failureCode == MaintenancePlanWriteFailureCode::denied) {
     return MaintenancePlanDeactivateSubmitResult::denied;
   }

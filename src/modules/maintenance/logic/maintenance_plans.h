@@ -19,6 +19,7 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/state/notifier_provider.h"
+#include "kit/state/write_phase.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/modules/devices/logic/device_scoped_write.h"
@@ -82,10 +83,9 @@ kit::DateTime newMaintenancePlanDueDate(const kit::DateTime& now);
 
 enum class MaintenancePlanWriteOperation { create, update, deactivate };
 enum class MaintenancePlanWriteFailureCode { invalidCommand, denied, unavailable };
-enum class MaintenancePlanWritePhase { idle, saving, success, failure, denied };
 
 struct MaintenancePlanWriteState {
-  MaintenancePlanWritePhase phase = MaintenancePlanWritePhase::idle;
+  kit::WritePhase phase = kit::WritePhase::idle;
   std::optional<MaintenancePlanWriteOperation> operation{};
   std::optional<std::string> planId{};
   std::optional<MaintenancePlanWriteFailureCode> failureCode{};

@@ -229,7 +229,7 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
 TEST(MaintenancePlanDialogResultTest, MapsWriteStates) {
   using Op = MaintenancePlanWriteOperation;
   using Code = MaintenancePlanWriteFailureCode;
-  using Phase = MaintenancePlanWritePhase;
+  using Phase = kit::WritePhase;
   using Form = MaintenancePlanFormSubmitResult;
   using Off = MaintenancePlanDeactivateSubmitResult;
   struct Case {
@@ -321,14 +321,14 @@ TEST(MaintenancePlanWriteControllerTest, OneWritePerDeviceAndKindAcrossControlle
   world.loop.runUntilIdle();
   kit::spawn(world.controller()->update("p-1", world.fields()));
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.state().phase, MaintenancePlanWritePhase::saving);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::saving);
   // Any further write through the same controller does nothing.
   kit::spawn(world.controller()->update("p-2", world.fields()));
   kit::spawn(world.controller()->deactivate("p-1"));
   world.controller()->reset();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.writer->calls, (std::vector<std::string>{"update:p-1"}));
-  EXPECT_EQ(world.state().phase, MaintenancePlanWritePhase::saving);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::saving);
 
   // The member is dropped while writing; a new controller for the same device finds the key held.
   sub.reset();
@@ -345,7 +345,7 @@ TEST(MaintenancePlanWriteControllerTest, OneWritePerDeviceAndKindAcrossControlle
   world.answer(MaintenancePlanWriteSuccess{"p-1"});  // the first, dropped controller's answer
   world.answer(MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::denied});
   EXPECT_EQ(world.state(),
-            (MaintenancePlanWriteState{.phase = MaintenancePlanWritePhase::failure,
+            (MaintenancePlanWriteState{.phase = kit::WritePhase::failure,
                                        .operation = MaintenancePlanWriteOperation::create,
                                        .failureCode = MaintenancePlanWriteFailureCode::denied}));
   // Both keys are free again.
@@ -363,11 +363,11 @@ TEST(MaintenancePlanWriteControllerTest, AContextChangeDropsTheAnswerAndAMemberN
   kit::spawn(world.controller()->create(world.fields()));
   world.loop.runUntilIdle();
   world.setContext(world.context("org-2", "owner"));
-  EXPECT_EQ(world.state().phase, MaintenancePlanWritePhase::denied);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
   world.answer(MaintenancePlanWriteSuccess{"p-1"});
-  EXPECT_EQ(world.state().phase, MaintenancePlanWritePhase::denied);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
   world.setContext(std::nullopt);
-  EXPECT_EQ(world.state().phase, MaintenancePlanWritePhase::idle);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::idle);
 
   world.capabilityKeys["org-1"] = {"maintenance.view", "maintenance.deactivate"};
   world.setContext(world.context("org-1", "member"));
@@ -377,8 +377,7 @@ TEST(MaintenancePlanWriteControllerTest, AContextChangeDropsTheAnswerAndAMemberN
   auto member = world.container.read(maintenancePlanWriteProvider(memberScope).notifier());
   kit::spawn(member->create(world.fields()));
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(maintenancePlanWriteProvider(memberScope)).phase,
-            MaintenancePlanWritePhase::denied);
+  EXPECT_EQ(world.container.read(maintenancePlanWriteProvider(memberScope)).phase, kit::WritePhase::denied);
   EXPECT_EQ(world.writer->calls.size(), 1u);
   kit::spawn(member->deactivate("p-1"));
   world.loop.runUntilIdle();

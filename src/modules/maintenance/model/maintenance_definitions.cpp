@@ -1,27 +1,28 @@
 // The maintenance module's definition and navigation entry.
 #include "src/modules/maintenance/model/maintenance_definitions.h"
 
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
 namespace talvaris {
 
-const ModuleKey maintenanceModuleKey("maintenance");
+const ModuleKey maintenanceModuleKey = module_keys::maintenance();
 const ExtensionKey maintenanceExtensionKey("maintenance");
 const NavigationItemKey maintenancePrimaryNavigationKey("maintenance_primary");
 
 std::shared_ptr<const TalvarisModuleDefinition> maintenanceModule() {
   static const auto module = std::make_shared<const TalvarisModuleDefinition>(
-      "moduleMaintenanceName", ModuleKey("maintenance"),
+      "moduleMaintenanceName", module_keys::maintenance(),
       TalvarisModuleDefinition::Options{
-          .dependencies = OrderedKeySet<ModuleKey>{ModuleKey("devices")},
-          .optionalIntegrationKeys = OrderedKeySet<ModuleKey>{ModuleKey("machine_service_work_orders")}});
+          .dependencies = OrderedKeySet<ModuleKey>{module_keys::devices()},
+          .optionalIntegrationKeys = OrderedKeySet<ModuleKey>{module_keys::machineServiceWorkOrders()}});
   return module;
 }
 
 const ModuleNavigationItem& maintenancePrimaryNavigationItem() {
   static const ModuleNavigationItem item({.key = NavigationItemKey("maintenance_primary"),
-                                          .moduleKey = ModuleKey("maintenance"),
+                                          .moduleKey = module_keys::maintenance(),
                                           .displayNameKey = maintenanceModule()->displayNameKey(),
                                           .targetKey = "maintenance.list",
                                           .iconKey = "maintenance",

@@ -33,6 +33,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 #include "src/shared/controls/app_button.h"
@@ -47,7 +48,7 @@ namespace talvaris {
 
 std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection() {
   static const auto section = std::make_shared<const DeviceDetailsSection>(
-      DeviceDetailsSectionKey("maintenance_plans"), ModuleKey("maintenance"), 200,
+      DeviceDetailsSectionKey("maintenance_plans"), module_keys::maintenance(), 200,
       [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
         return kit::ui::make<MaintenancePlansSection>(a.device.id, a.openedFingerprint);
       });

@@ -54,22 +54,6 @@ const char* serviceEventTypeWire(ServiceEventType type) {
   return "inspection";
 }
 
-const char* deviceStatusWire(DeviceStatus status) {
-  switch (status) {
-    case DeviceStatus::active:
-      return "active";
-    case DeviceStatus::inactive:
-      return "inactive";
-    case DeviceStatus::service:
-      return "service";
-    case DeviceStatus::broken:
-      return "broken";
-    case DeviceStatus::retired:
-      return "retired";
-  }
-  return "active";
-}
-
 const std::vector<ServiceEventType>& allServiceEventTypes() {
   static const std::vector<ServiceEventType> types{ServiceEventType::inspection, ServiceEventType::repair,
                                                    ServiceEventType::failure, ServiceEventType::installation,

@@ -32,7 +32,6 @@ class ServiceHistoryRepository;
 
 // "inspection", "repair", ...: the stored text of each value.
 const char* serviceEventTypeWire(ServiceEventType type);
-const char* deviceStatusWire(DeviceStatus status);
 // The five event types in their order.
 const std::vector<ServiceEventType>& allServiceEventTypes();
 

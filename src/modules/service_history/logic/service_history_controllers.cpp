@@ -11,31 +11,15 @@ template class DeviceItemsReadController<ServiceHistoryEntry>;
 
 namespace {
 
-const char* createPhaseName(DeviceServiceHistoryCreatePhase phase) {
-  switch (phase) {
-    case DeviceServiceHistoryCreatePhase::idle:
-      return "idle";
-    case DeviceServiceHistoryCreatePhase::saving:
-      return "saving";
-    case DeviceServiceHistoryCreatePhase::success:
-      return "success";
-    case DeviceServiceHistoryCreatePhase::failure:
-      return "failure";
-    case DeviceServiceHistoryCreatePhase::denied:
-      return "denied";
-  }
-  return "idle";
-}
-
 kit::Future<DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState>> settleEntryCreate(
     kit::Future<CreateServiceHistoryEntryResult> sent) {
   const CreateServiceHistoryEntryResult result = co_await std::move(sent);
   DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState> outcome;
   if (const auto* failure = std::get_if<CreateServiceHistoryEntryFailure>(&result)) {
-    outcome.state = {.phase = DeviceServiceHistoryCreatePhase::failure, .failureCode = failure->code};
+    outcome.state = {.phase = kit::WritePhase::failure, .failureCode = failure->code};
     outcome.denied = failure->code == CreateServiceHistoryEntryFailureCode::denied;
   } else {
-    outcome.state = {.phase = DeviceServiceHistoryCreatePhase::success,
+    outcome.state = {.phase = kit::WritePhase::success,
                      .entryId = std::get<CreateServiceHistoryEntrySuccess>(result).entryId};
   }
   co_return outcome;
@@ -61,8 +45,8 @@ const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
             .autoDispose();
 
 std::string DeviceServiceHistoryCreateState::toString() const {
-  return std::string("DeviceServiceHistoryCreateState(DeviceServiceHistoryCreatePhase.") +
-         createPhaseName(phase) + ", entryId: " + entryId.value_or("null") + ", failureCode: " +
+  return std::string("DeviceServiceHistoryCreateState(kit::WritePhase.") + kit::writePhaseName(phase) +
+         ", entryId: " + entryId.value_or("null") + ", failureCode: " +
          (failureCode ? std::string("CreateServiceHistoryEntryFailureCode.") +
                             createServiceHistoryEntryFailureCodeName(*failureCode)
                       : std::string("null")) +
@@ -84,8 +68,8 @@ kit::Future<void> DeviceServiceHistoryCreateController::submit(ServiceHistoryEnt
   return run({.capability = kServiceHistoryCreateCapability,
               .operation = "service_history.create",
               .outcomeNeedsCapability = true,
-              .saving = {.phase = DeviceServiceHistoryCreatePhase::saving},
-              .unavailable = {.phase = DeviceServiceHistoryCreatePhase::failure,
+              .saving = {.phase = kit::WritePhase::saving},
+              .unavailable = {.phase = kit::WritePhase::failure,
                               .failureCode = CreateServiceHistoryEntryFailureCode::unavailable},
               .send = [creator, command] { return settleEntryCreate(creator->create(command)); }});
 }

@@ -14,6 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/state/notifier_provider.h"
+#include "kit/state/write_phase.h"
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_scoped_write.h"
 #include "src/modules/service_history/data/service_history_store.h"
@@ -37,15 +38,13 @@ extern const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
     DeviceServiceHistoryReadScope, DeviceScopeHash<ServiceHistoryReadScopeTag>>
     deviceServiceHistoryReadProvider;
 
-enum class DeviceServiceHistoryCreatePhase { idle, saving, success, failure, denied };
-
 struct DeviceServiceHistoryCreateState {
-  DeviceServiceHistoryCreatePhase phase = DeviceServiceHistoryCreatePhase::idle;
+  kit::WritePhase phase = kit::WritePhase::idle;
   std::optional<std::string> entryId{};
   std::optional<CreateServiceHistoryEntryFailureCode> failureCode{};
   friend bool operator==(const DeviceServiceHistoryCreateState&,
                          const DeviceServiceHistoryCreateState&) = default;
-  // "DeviceServiceHistoryCreateState(DeviceServiceHistoryCreatePhase.failure, entryId: null, failureCode:
+  // "DeviceServiceHistoryCreateState(kit::WritePhase.failure, entryId: null, failureCode:
   // ...)".
   std::string toString() const;
 };

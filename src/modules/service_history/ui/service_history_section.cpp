@@ -29,6 +29,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 #include "src/shared/controls/app_dialog.h"
@@ -42,7 +43,7 @@ namespace talvaris {
 
 std::shared_ptr<const DeviceDetailsSection> serviceHistoryDeviceDetailsSection() {
   static const auto section = std::make_shared<const DeviceDetailsSection>(
-      DeviceDetailsSectionKey("service_history"), ModuleKey("service_history"), 100,
+      DeviceDetailsSectionKey("service_history"), module_keys::serviceHistory(), 100,
       [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
         return kit::ui::make<ServiceHistorySection>(a.device.id, a.openedFingerprint, a.device.status,
                                                     a.reloadDevice);
@@ -260,11 +261,11 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
   }
 
   void handleCreateState(const DeviceServiceHistoryCreateState& state) {
-    if (state.phase == DeviceServiceHistoryCreatePhase::denied) {
+    if (state.phase == kit::WritePhase::denied) {
       invalidateContext();
       return;
     }
-    if (state.phase == DeviceServiceHistoryCreatePhase::success && !closed_ && mounted() && !invalidated_ &&
+    if (state.phase == kit::WritePhase::success && !closed_ && mounted() && !invalidated_ &&
         isFingerprintCurrent()) {
       closed_ = true;
       material::Navigator::of(context()).pop(true);
@@ -291,12 +292,11 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
                    // Judged by the new value: reading the context again inside its own notice is a cycle.
                    if (!widget().openedFingerprint.matches(next ? &*next : nullptr)) invalidateContext();
                  });
-    const bool saving = state.phase == DeviceServiceHistoryCreatePhase::saving;
+    const bool saving = state.phase == kit::WritePhase::saving;
     const bool current = isFingerprintCurrent();
     const kit::DateTime now = kit::SystemClock().now();
     const bool historical = isHistorical(now);
-    if (!invalidated_ && !invalidationScheduled_ &&
-        (!current || state.phase == DeviceServiceHistoryCreatePhase::denied)) {
+    if (!invalidated_ && !invalidationScheduled_ && (!current || state.phase == kit::WritePhase::denied)) {
       invalidationScheduled_ = true;
       std::weak_ptr<kit::ui::StateBase> weak = retain();
       kit::EventLoop::current().postMicrotask([weak] {
@@ -305,7 +305,7 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
       });
     }
     const material::ThemeData& theme = material::Theme::of(context);
-    if (invalidated_ || !current || state.phase == DeviceServiceHistoryCreatePhase::denied) {
+    if (invalidated_ || !current || state.phase == kit::WritePhase::denied) {
       return make<shared::controls::AppDialog>(shared::controls::AppDialogOptions{
           .title = std::string(s.addDialogTitle()),
           .content = make<kit::ui::Text>(std::string(s.contextChanged())),
@@ -319,7 +319,7 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
       return std::nullopt;
     };
     WidgetList fields;
-    if (state.phase == DeviceServiceHistoryCreatePhase::failure) {
+    if (state.phase == kit::WritePhase::failure) {
       kit::ui::TextStyle error = theme.textTheme.bodyMedium;
       error.color = theme.colorScheme.error;
       fields.push_back(make<kit::ui::Text>(std::string(failureMessage(s, state.failureCode)),

@@ -283,7 +283,7 @@ TEST(ServiceHistoryCreateTest, OneCreateAtATimePerDeviceAndContext) {
             "DeviceServiceHistoryCreateScope(deviceId: d-1, organizationId: org-1)");
   kit::spawn(world.controller()->submit(world.input()));
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.state().phase, DeviceServiceHistoryCreatePhase::saving);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::saving);
   ASSERT_EQ(world.creator->sent.size(), 1u);
   EXPECT_EQ(world.creator->sent[0].deviceId, "d-1");
   // A second submit, and one holding the same key from elsewhere, change nothing and send nothing.
@@ -293,8 +293,8 @@ TEST(ServiceHistoryCreateTest, OneCreateAtATimePerDeviceAndContext) {
   world.loop.runUntilIdle();
   EXPECT_EQ(world.creator->sent.size(), 1u);
   world.answer(CreateServiceHistoryEntrySuccess{"e-9"});
-  EXPECT_EQ(world.state(), (DeviceServiceHistoryCreateState{.phase = DeviceServiceHistoryCreatePhase::success,
-                                                            .entryId = "e-9"}));
+  EXPECT_EQ(world.state(),
+            (DeviceServiceHistoryCreateState{.phase = kit::WritePhase::success, .entryId = "e-9"}));
   EXPECT_FALSE(coordinator->isHeld({world.fingerprint(), "d-1", "service_history.create"}));
 
   // Another holder of the key: the submit does nothing at all.
@@ -302,7 +302,7 @@ TEST(ServiceHistoryCreateTest, OneCreateAtATimePerDeviceAndContext) {
   kit::spawn(world.controller()->submit(world.input()));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.creator->sent.size(), 1u);
-  EXPECT_EQ(world.state().phase, DeviceServiceHistoryCreatePhase::success);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::success);
   coordinator->release({world.fingerprint(), "d-1", "service_history.create"}, *token);
 }
 
@@ -319,13 +319,13 @@ TEST(ServiceHistoryCreateTest, PublishesFailuresAndDropsStaleAnswers) {
   kit::spawn(world.controller()->submit(world.input()));
   world.loop.runUntilIdle();
   world.setContext(world.context("org-2", "owner"));
-  EXPECT_EQ(world.state().phase, DeviceServiceHistoryCreatePhase::denied);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
   world.answer(CreateServiceHistoryEntrySuccess{"late"});
-  EXPECT_EQ(world.state().phase, DeviceServiceHistoryCreatePhase::denied);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
   EXPECT_FALSE(world.container.read(inFlightOperationCoordinatorProvider)
                    ->isHeld({world.fingerprint(), "d-1", "service_history.create"}));
   world.setContext(std::nullopt);
-  EXPECT_EQ(world.state().phase, DeviceServiceHistoryCreatePhase::idle);
+  EXPECT_EQ(world.state().phase, kit::WritePhase::idle);
 }
 
 TEST(ServiceHistoryCreateTest, AMemberWithoutTheCapabilityIsDeniedWithoutACall) {
@@ -339,8 +339,7 @@ TEST(ServiceHistoryCreateTest, AMemberWithoutTheCapabilityIsDeniedWithoutACall) 
   kit::spawn(
       world.container.read(deviceServiceHistoryCreateProvider(scope).notifier())->submit(world.input()));
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(deviceServiceHistoryCreateProvider(scope)).phase,
-            DeviceServiceHistoryCreatePhase::denied);
+  EXPECT_EQ(world.container.read(deviceServiceHistoryCreateProvider(scope)).phase, kit::WritePhase::denied);
   EXPECT_TRUE(world.creator->sent.empty());
 }
 

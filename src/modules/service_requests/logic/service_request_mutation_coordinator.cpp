@@ -65,11 +65,6 @@ bool ServiceRequestMutationCoordinator::isCurrentMutation(
   return clock_.isLatest(generation) && activeFingerprint() == fingerprint;
 }
 
-void ServiceRequestMutationCoordinator::releaseKeyedLock(const std::string& key, std::int64_t token) {
-  auto it = keyedLocks_.find(key);
-  if (it != keyedLocks_.end() && it->second == token) keyedLocks_.erase(it);
-}
-
 kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::create(
     ServiceRequestEditableFields fields) {
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
@@ -122,10 +117,9 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::cancel
 kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::run(
     std::string key, ActiveOrganizationContextFingerprint fingerprint,
     std::function<kit::Future<ServiceRequestWriteResult>()> action) {
-  if (keyedLocks_.contains(key)) throw ServiceRequestMutationBusyException();
   auto self = shared_from_this();
-  const std::int64_t token = ++lockSequence_;
-  keyedLocks_[key] = token;
+  const std::optional<std::int64_t> token = keyedLocks_.tryAcquire(key);
+  if (!token) throw ServiceRequestMutationBusyException();
   const kit::RequestClock<>::Ticket generation = clock_.current();
   // A denial answered as a result is reported against the context captured before the call; a thrown
   // one is reported by the shared call guard, after the currency check (a superseded write reports none).
@@ -163,7 +157,7 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::run(
   } catch (...) {
     failure = std::current_exception();
   }
-  releaseKeyedLock(key, token);
+  keyedLocks_.release(key, *token);
   if (failure) std::rethrow_exception(failure);
   co_return std::move(*result);
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/async/keyed_token_lock.h"
 #include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/state/provider.h"
@@ -76,7 +77,7 @@ class ServiceRequestMutationCoordinator
   }
 
   std::int64_t generation() const { return clock_.generation(); }
-  bool isLockHeld(const std::string& key) const { return keyedLocks_.contains(key); }
+  bool isLockHeld(const std::string& key) const { return keyedLocks_.isHeld(key); }
   // "create:" + identity + ":" + organization + ":" + role + ":" + scope cache key (empty without one).
   static std::string createLockKey(const ActiveOrganizationContextFingerprint& fingerprint);
   // organization + ":" + the request's trimmed id.
@@ -90,13 +91,11 @@ class ServiceRequestMutationCoordinator
   kit::Future<ServiceRequestWriteResult> run(std::string key,
                                              ActiveOrganizationContextFingerprint fingerprint,
                                              std::function<kit::Future<ServiceRequestWriteResult>()> action);
-  void releaseKeyedLock(const std::string& key, std::int64_t token);
 
   kit::Ref ref_;
   std::shared_ptr<const OrganizationServiceRequestWriter> writer_;
   kit::RequestClock<> clock_;
-  std::int64_t lockSequence_ = 0;
-  std::map<std::string, std::int64_t> keyedLocks_;
+  kit::KeyedTokenLock keyedLocks_;
   bool disposed_ = false;
 };
 

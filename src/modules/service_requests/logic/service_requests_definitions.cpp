@@ -2,12 +2,12 @@
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 
 #include "src/modules/service_requests/texts/service_request_strings.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
 const ModuleKey& serviceRequestsModuleKey() {
-  static const ModuleKey key("service_requests");
-  return key;
+  return module_keys::serviceRequests();
 }
 
 const ExtensionKey& serviceRequestsExtensionKey() {
@@ -24,9 +24,9 @@ const std::shared_ptr<const TalvarisModuleDefinition>& serviceRequestsModule() {
   static const std::shared_ptr<const TalvarisModuleDefinition> module =
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleServiceRequestsName", serviceRequestsModuleKey(),
-          TalvarisModuleDefinition::Options{.optionalIntegrationKeys = {ModuleKey("customers"),
-                                                                        ModuleKey("devices"),
-                                                                        ModuleKey("technicians")}});
+          TalvarisModuleDefinition::Options{.optionalIntegrationKeys = {module_keys::customers(),
+                                                                        module_keys::devices(),
+                                                                        module_keys::technicians()}});
   return module;
 }
 

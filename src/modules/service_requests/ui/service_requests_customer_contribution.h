@@ -21,6 +21,7 @@
 #include "src/modules/customers/model/customer.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
@@ -34,7 +35,7 @@ struct ServiceRequestsCustomerRef {
 };
 
 struct ServiceRequestsCustomerRecordsSpec {
-  ModuleKey sourceModule = ModuleKey("service_requests");
+  ModuleKey sourceModule = module_keys::serviceRequests();
   std::string requiredReadCapability;
   std::string titleKey;
   std::optional<std::string> hintKey;
@@ -61,7 +62,7 @@ struct ServiceRequestsCustomerOpening {
 
 struct ServiceRequestsCustomerContribution {
   std::string key;
-  ModuleKey requiredModule = ModuleKey("service_requests");
+  ModuleKey requiredModule = module_keys::serviceRequests();
   std::string displayNameKey;
   std::string iconKey;
   int sortOrder = 0;

@@ -67,17 +67,17 @@ std::size_t ServiceScheduleKeyHash::operator()(const ServiceScheduleKey& key) co
 
 namespace {
 
-kit::Future<WorkOrderCalendarSchedule> loadServiceSchedule(kit::Ref ref, ServiceScheduleKey key,
-                                                           std::shared_ptr<bool> disposed) {
+// The Ref is held by value: once the build is over (rebuilt or disposed) it reports not mounted.
+kit::Future<WorkOrderCalendarSchedule> loadServiceSchedule(kit::Ref ref, ServiceScheduleKey key) {
   const CalendarScope scope = key.window.scope;
-  if (*disposed || !calendarScopeIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
+  if (!ref.mounted() || !calendarScopeIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
   if (!scope.snapshot.fingerprint || !isValidCalendarDateRange(key.window.from, key.window.until)) {
     throw kit::FormatError("Invalid service schedule range");
   }
   kit::Future<WorkOrderCalendarSchedule> call =
       key.loader->getForRange(scope.snapshot.fingerprint->organizationId, key.window.from, key.window.until);
   WorkOrderCalendarSchedule schedule = co_await kit::timeout(call, kServiceScheduleTimeout);
-  if (*disposed || !ref.mounted() || !calendarScopeIsCurrent(ref, scope)) {
+  if (!ref.mounted() || !calendarScopeIsCurrent(ref, scope)) {
     throw StaleActiveOrganizationContextException();
   }
   validateServiceSchedule(schedule, key.window);
@@ -90,11 +90,9 @@ const kit::FutureProvider<WorkOrderCalendarSchedule>::Family<ServiceScheduleKey,
     serviceCalendarScheduleProvider =
         kit::FutureProvider<WorkOrderCalendarSchedule>::family<ServiceScheduleKey, ServiceScheduleKeyHash>(
             [](kit::Ref& ref, const ServiceScheduleKey& key) {
-              auto disposed = std::make_shared<bool>(false);
-              ref.onDispose([disposed] { *disposed = true; });
               (void)ref.watch(activeOrganizationContextSnapshotProvider);
               (void)ref.watch(sessionAuthEpochProvider);
-              return loadServiceSchedule(ref, key, disposed);
+              return loadServiceSchedule(ref, key);
             })
             .named("serviceCalendarScheduleProvider")
             .autoDispose();

@@ -1,14 +1,14 @@
 // The work-orders and reports modules' constants and the label keys of statuses and priorities.
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
+#include "src/platform/module_key_catalog.h"
 
 #include <algorithm>
 
 namespace talvaris {
 
 const ModuleKey& machineServiceWorkOrdersModuleKey() {
-  static const ModuleKey key("machine_service_work_orders");
-  return key;
+  return module_keys::machineServiceWorkOrders();
 }
 
 const ModuleKey& workOrdersModuleKey() {
@@ -30,11 +30,11 @@ const std::shared_ptr<const TalvarisModuleDefinition>& machineServiceWorkOrdersM
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleMachineServiceWorkOrdersName", machineServiceWorkOrdersModuleKey(),
           TalvarisModuleDefinition::Options{
-              .dependencies = {ModuleKey("customers"), ModuleKey("devices")},
-              .optionalIntegrationKeys = {ModuleKey("finance"), ModuleKey("technicians"),
-                                          ModuleKey("service_requests"), ModuleKey("maintenance"),
-                                          ModuleKey("service_history"), ModuleKey("inventory"),
-                                          ModuleKey("reports"), ModuleKey("costs")}});
+              .dependencies = {module_keys::customers(), module_keys::devices()},
+              .optionalIntegrationKeys = {module_keys::finance(), module_keys::technicians(),
+                                          module_keys::serviceRequests(), module_keys::maintenance(),
+                                          module_keys::serviceHistory(), module_keys::inventory(),
+                                          module_keys::reports(), module_keys::costs()}});
   return module;
 }
 
@@ -60,8 +60,7 @@ const std::shared_ptr<const TalvarisExtension>& machineServiceWorkOrdersExtensio
 }
 
 const ModuleKey& reportsModuleKey() {
-  static const ModuleKey key("reports");
-  return key;
+  return module_keys::reports();
 }
 
 const ExtensionKey& reportsExtensionKey() {
@@ -74,10 +73,10 @@ const std::shared_ptr<const TalvarisModuleDefinition>& reportsModule() {
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleReportsName", reportsModuleKey(),
           TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("customers"), ModuleKey("devices"),
-                                          ModuleKey("service_history"),
-                                          ModuleKey("machine_service_work_orders"), ModuleKey("inventory"),
-                                          ModuleKey("costs"), ModuleKey("device_analytics")}});
+              .optionalIntegrationKeys = {module_keys::customers(), module_keys::devices(),
+                                          module_keys::serviceHistory(),
+                                          module_keys::machineServiceWorkOrders(), module_keys::inventory(),
+                                          module_keys::costs(), module_keys::deviceAnalytics()}});
   return module;
 }
 

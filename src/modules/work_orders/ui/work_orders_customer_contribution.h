@@ -16,6 +16,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/module_keys.h"
 
 namespace kit::backend {
@@ -30,7 +31,7 @@ struct WorkOrdersCustomerRef {
 };
 
 struct WorkOrdersCustomerRecordsSpec {
-  ModuleKey sourceModule = ModuleKey("machine_service_work_orders");
+  ModuleKey sourceModule = module_keys::machineServiceWorkOrders();
   std::string requiredReadCapability;
   std::string titleKey;
   std::vector<std::string> allowedStatuses;  // the stored values of the work-order statuses
@@ -46,7 +47,7 @@ struct WorkOrdersCustomerRecordsSpec {
 
 struct WorkOrdersCustomerContribution {
   std::string key;
-  ModuleKey requiredModule = ModuleKey("machine_service_work_orders");
+  ModuleKey requiredModule = module_keys::machineServiceWorkOrders();
   std::string displayNameKey;
   std::string iconKey;
   int sortOrder = 0;

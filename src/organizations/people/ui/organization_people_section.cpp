@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -103,7 +104,7 @@ class MemberCapabilitiesEditDialogState final : public kit::ui::ConsumerState<Me
       });
       co_return;
     }
-    const int generation = ++saveGeneration_;
+    const kit::RequestClock<>::Ticket generation = saves_.begin();
     setState([&] {
       saving_ = true;
       error_.reset();
@@ -121,7 +122,7 @@ class MemberCapabilitiesEditDialogState final : public kit::ui::ConsumerState<Me
     } catch (...) {
       result = OrganizationMemberCapabilitiesReplaceResult{Outcome::failure};
     }
-    if (!mounted() || generation != saveGeneration_) co_return;
+    if (!mounted() || !saves_.isLatest(generation)) co_return;
     if (!result) {
       setState([&] { saving_ = false; });
       co_return;
@@ -248,7 +249,7 @@ class MemberCapabilitiesEditDialogState final : public kit::ui::ConsumerState<Me
   std::string relationship_;
   std::optional<std::string> expectedRelationship_;
   bool saving_ = false;
-  int saveGeneration_ = 0;
+  kit::RequestClock<> saves_;
   std::optional<Outcome> error_;
   bool conflict_ = false;
   std::optional<std::set<std::string>> serverKeys_;
@@ -277,7 +278,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
       if (mounted()) setState([&] { loading_ = false; });
       co_return;
     }
-    const int generation = ++reloadGeneration_;
+    const kit::RequestClock<>::Ticket generation = reloads_.begin();
     setState([&] { loading_ = true; });
     auto coordinator = ref().read(organizationPeopleCoordinatorProvider);
     auto invitationCoordinator = ref().read(accessInvitationLifecycleCoordinatorProvider);
@@ -289,7 +290,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
         invitationCoordinator->list(organizationId, user, std::move(options));
     OrganizationPeopleListResult people = co_await std::move(peopleRead);
     AccessInvitationListResult invitations = co_await std::move(invitationRead);
-    if (!mounted() || generation != reloadGeneration_) co_return;
+    if (!mounted() || !reloads_.isLatest(generation)) co_return;
     if (!tracker()->isCurrent(snapshot) || people.outcome == Outcome::contextChanged ||
         invitations.outcome == AccessInvitationLifecycleOutcome::contextChanged) {
       setState([&] { loading_ = false; });
@@ -552,7 +553,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
   bool loading_ = false;
   std::optional<ActiveOrganizationContextSnapshot> loaded_;
   std::optional<ActiveOrganizationContextSnapshot> requested_;
-  int reloadGeneration_ = 0;
+  kit::RequestClock<> reloads_;
   bool scheduled_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/settings/billing_profile_controller.h"
 #include "src/organizations/settings/service_company_settings_controller.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/organization_module_effective_resolution.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/texts/module_display_names.h"
@@ -100,8 +101,8 @@ inline std::shared_ptr<const ModuleRegistry> settingsWorkshopRegistry() {
                                           .preferenceWritable = true});
   };
   return std::make_shared<const ModuleRegistry>(std::vector<std::shared_ptr<const TalvarisModule>>{
-      def("customers"), def("devices", {ModuleKey("customers")}, {ModuleKey("inventory")}),
-      def("maintenance", {ModuleKey("devices")}), def("inventory"), def("rentals")});
+      def("customers"), def("devices", {module_keys::customers()}, {module_keys::inventory()}),
+      def("maintenance", {module_keys::devices()}), def("inventory"), def("rentals")});
 }
 
 inline ServiceCompanyBillingProfile settingsDemoBillingProfile() {
