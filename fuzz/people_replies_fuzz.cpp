@@ -17,11 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> parts = talvaris::fuzz::splitParts(text, 2);
   std::optional<kit::Json> reply = kit::json::tryParse(parts[1]);
   if (!reply) return 0;
-  const std::string requested(parts[0]);
+  // A blank request has no id and is never read.
+  const std::optional<talvaris::OrganizationId> requested = talvaris::OrganizationId::from(parts[0]);
+  if (!requested) return 0;
   const talvaris::OrganizationPeopleListResult list =
-      talvaris::organizationPeopleListFromJson(*reply, requested);
+      talvaris::organizationPeopleListFromJson(*reply, *requested);
   if (list.outcome == talvaris::OrganizationPeopleOutcome::ready) {
-    talvaris::fuzz::require(list.organizationId == requested,
+    talvaris::fuzz::require(list.organizationId == *requested,
                             "a ready list names the requested organization");
   }
   (void)talvaris::organizationPersonFromJson(*reply);

@@ -99,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const kit::FormatError&) {
   }
   talvaris::OrganizationMemberCapabilitiesReadResult capabilities =
-      talvaris::parseOrganizationMemberCapabilitiesRead(*reply, "o1");
+      talvaris::parseOrganizationMemberCapabilitiesRead(*reply, talvaris::OrganizationId::require("o1"));
   talvaris::fuzz::require(
       capabilities.outcome != talvaris::OrganizationMemberCapabilitiesReadOutcome::ready ||
-          capabilities.organizationId == "o1",
+          capabilities.organizationId == talvaris::OrganizationId::require("o1"),
       "capabilities are read for the asked organization only");
   std::vector<kit::Json> rows;
   if (reply->isArray()) {

@@ -213,11 +213,12 @@ TEST_F(LocalBackendOverLoopback, EveryDemoAccountSignsInAndReachesItsOrganizatio
     }
     OrderedTextSet enabled = lbAwait(
         SupabaseOrganizationEnabledModuleKeysSource(client, "get_my_enabled_module_keys_for_organization")
-            .fetchForOrganization(demo::kOrganizationId));
+            .fetchForOrganization(OrganizationId::require(demo::kOrganizationId)));
     EXPECT_EQ(enabled.size(), demoModuleKeys().size());
 
-    OrganizationMemberCapabilitiesReadResult capabilities = lbAwait(
-        SupabaseOrganizationMemberCapabilitiesSource(client).readForOrganization(demo::kOrganizationId));
+    OrganizationMemberCapabilitiesReadResult capabilities =
+        lbAwait(SupabaseOrganizationMemberCapabilitiesSource(client).readForOrganization(
+            OrganizationId::require(demo::kOrganizationId)));
     EXPECT_EQ(capabilities.outcome, OrganizationMemberCapabilitiesReadOutcome::ready);
     EXPECT_EQ(capabilities.capabilityKeys.size(), c.capabilities);
   }
@@ -288,7 +289,7 @@ TEST_F(LocalBackendOverLoopback, AnotherOrganizationsRowsAreHiddenAndItsWritesRe
                 OrganizationId::require(demo::kSecondOrganizationId))),
             "42501");
   EXPECT_EQ(lbAwait(SupabaseOrganizationMemberCapabilitiesSource(member).readForOrganization(
-                        demo::kSecondOrganizationId))
+                        OrganizationId::require(demo::kSecondOrganizationId)))
                 .outcome,
             OrganizationMemberCapabilitiesReadOutcome::forbidden);
   // The membership kept its role.

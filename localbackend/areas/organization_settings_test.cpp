@@ -102,7 +102,7 @@ TEST(OrganizationSettingsArea, TheFileBudgetAnswersThePlatformOperatorOnly) {
   OrganizationSettingsAreaWorld world;
   world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
   SupabaseOrganizationFileBudgetStore store(world.client);
-  auto denied = store.getBudgetAdmin(demo::kOrganizationId);
+  auto denied = store.getBudgetAdmin(OrganizationId::require(demo::kOrganizationId));
   world.loop.runUntilIdle();
   ASSERT_TRUE(denied.hasError());
   try {
@@ -112,10 +112,11 @@ TEST(OrganizationSettingsArea, TheFileBudgetAnswersThePlatformOperatorOnly) {
   }
   world.signInOnTheWire("operator@demo.talvaris.test", "demo-operator-1");
   const OrganizationFileBudget budget =
-      settledOrFail(world.loop, store.getBudgetAdmin(demo::kOrganizationId));
+      settledOrFail(world.loop, store.getBudgetAdmin(OrganizationId::require(demo::kOrganizationId)));
   EXPECT_EQ(budget.status, "available");
   EXPECT_EQ(budget.limitBytes, 5000000000);
-  const OrganizationFileBudgetWrite write{demo::kOrganizationId, 6000000000, 1, "req-1", "more photos"};
+  const OrganizationFileBudgetWrite write{OrganizationId::require(demo::kOrganizationId), 6000000000, 1,
+                                          "req-1", "more photos"};
   EXPECT_EQ(settledOrFail(world.loop, store.setBudgetAdmin(write)).revision, 2);
 }
 
@@ -130,12 +131,13 @@ TEST(OrganizationSettingsArea, TheOwnerUploadsReadsAndRemovesTheLogoAgainstItsVe
   OrganizationSettingsAreaWorld world;
   world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
   std::vector<std::string> changed;
-  SupabaseOrganizationLogoSource logos(world.client,
-                                       [&changed](const std::string& org) { changed.push_back(org); });
+  SupabaseOrganizationLogoSource logos(
+      world.client, [&changed](const OrganizationId& org) { changed.push_back(org.value()); });
   const OrganizationLogoReference logo =
-      settledOrFail(world.loop, logos.upload(demo::kOrganizationId, 0, "PNG-BYTES"));
+      settledOrFail(world.loop, logos.upload(OrganizationId::require(demo::kOrganizationId), 0, "PNG-BYTES"));
   EXPECT_EQ(logo.version, 1);
-  EXPECT_EQ(settledOrFail(world.loop, logos.read(demo::kOrganizationId, logo)), "PNG-BYTES");
+  EXPECT_EQ(settledOrFail(world.loop, logos.read(OrganizationId::require(demo::kOrganizationId), logo)),
+            "PNG-BYTES");
   const kit::Json directory =
       settledOrFail(world.loop, world.client->rpc("get_my_active_organization_directory_v2"));
   bool listed = false;
@@ -145,14 +147,20 @@ TEST(OrganizationSettingsArea, TheOwnerUploadsReadsAndRemovesTheLogoAgainstItsVe
   }
   EXPECT_TRUE(listed) << "the directory announces the new logo";
   // Writes against the version before are conflicts; the member may not write at all.
-  EXPECT_EQ(logoFailureOf(world.loop, logos.upload(demo::kOrganizationId, 0, "OTHER")), "logoConflict");
-  EXPECT_EQ(logoFailureOf(world.loop, logos.remove(demo::kOrganizationId, 0)), "logoConflict");
-  settledOrFail(world.loop, logos.remove(demo::kOrganizationId, 1));
+  EXPECT_EQ(
+      logoFailureOf(world.loop, logos.upload(OrganizationId::require(demo::kOrganizationId), 0, "OTHER")),
+      "logoConflict");
+  EXPECT_EQ(logoFailureOf(world.loop, logos.remove(OrganizationId::require(demo::kOrganizationId), 0)),
+            "logoConflict");
+  settledOrFail(world.loop, logos.remove(OrganizationId::require(demo::kOrganizationId), 1));
   EXPECT_EQ(changed.size(), 2u);
-  EXPECT_EQ(logoFailureOf(world.loop, logos.read(demo::kOrganizationId, logo)), "logoFailure");
+  EXPECT_EQ(logoFailureOf(world.loop, logos.read(OrganizationId::require(demo::kOrganizationId), logo)),
+            "logoFailure");
   world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
-  EXPECT_EQ(logoFailureOf(world.loop, logos.upload(demo::kOrganizationId, 2, "PNG")), "logoFailure");
-  EXPECT_EQ(logoFailureOf(world.loop, logos.remove(demo::kOrganizationId, 2)), "logoFailure");
+  EXPECT_EQ(logoFailureOf(world.loop, logos.upload(OrganizationId::require(demo::kOrganizationId), 2, "PNG")),
+            "logoFailure");
+  EXPECT_EQ(logoFailureOf(world.loop, logos.remove(OrganizationId::require(demo::kOrganizationId), 2)),
+            "logoFailure");
 }
 
 TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {

@@ -44,7 +44,8 @@ TEST(PeopleArea, TheOwnerReplacesAMembersRightsAsACompareAndSet) {
   PeopleAreaWorld world;
   world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
   SupabaseOrganizationPeopleSource source(world.client);
-  const OrganizationPeopleListResult people = world.settle(source.list(demo::kOrganizationId));
+  const OrganizationPeopleListResult people =
+      world.settle(source.list(OrganizationId::require(demo::kOrganizationId)));
   ASSERT_EQ(people.outcome, Outcome::ready);
   const auto member =
       std::find_if(people.people.begin(), people.people.end(),
@@ -53,9 +54,12 @@ TEST(PeopleArea, TheOwnerReplacesAMembersRightsAsACompareAndSet) {
   EXPECT_EQ(member->relationship, "employee");
   EXPECT_FALSE(member->capabilityKeys.empty());
 
-  OrganizationMemberCapabilitiesReplacement replacement{
-      demo::kOrganizationId,  member->membershipId, {"customers.view", "devices.view"},
-      member->capabilityKeys, "collaborator",       member->relationship};
+  OrganizationMemberCapabilitiesReplacement replacement{OrganizationId::require(demo::kOrganizationId),
+                                                        member->membershipId,
+                                                        {"customers.view", "devices.view"},
+                                                        member->capabilityKeys,
+                                                        "collaborator",
+                                                        member->relationship};
   EXPECT_EQ(world.settle(source.replaceMemberCapabilities(replacement)).outcome, Outcome::updated);
   // The same request again: its expectation is stale now.
   const auto conflict = world.settle(source.replaceMemberCapabilities(replacement));
@@ -68,11 +72,13 @@ TEST(PeopleArea, AMemberMayNotListOrChangePeople) {
   PeopleAreaWorld world;
   world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
   SupabaseOrganizationPeopleSource source(world.client);
-  EXPECT_EQ(world.settle(source.list(demo::kOrganizationId)).outcome, Outcome::forbidden);
-  EXPECT_EQ(
-      world.settle(source.replaceMemberCapabilities({demo::kOrganizationId, "any", {}, {}, "employee", {}}))
-          .outcome,
-      Outcome::forbidden);
+  EXPECT_EQ(world.settle(source.list(OrganizationId::require(demo::kOrganizationId))).outcome,
+            Outcome::forbidden);
+  EXPECT_EQ(world
+                .settle(source.replaceMemberCapabilities(
+                    {OrganizationId::require(demo::kOrganizationId), "any", {}, {}, "employee", {}}))
+                .outcome,
+            Outcome::forbidden);
 }
 
 TEST(PeopleArea, ASetUpRequestCreatesOneOrganization) {

@@ -1,6 +1,7 @@
 // The strict row readers: one table of malformed rows per reader with the message each gives, and the
 // values they read.
 #include "src/backend_adapters/row_reader.h"
+#include "src/backend_adapters/row_id_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,24 @@ TEST(RowReader, RequiredAndOptionalTextsRefuseOtherKinds) {
   EXPECT_EQ(rowOptionalText(Json::object(), "notes", "parts"), std::nullopt);
   EXPECT_EQ(rowOptionalText(Json{{"notes", nullptr}}, "notes", "parts"), std::nullopt);
   EXPECT_EQ(rowOptionalText(Json{{"notes", ""}}, "notes", "parts"), "");
+}
+
+TEST(RowReader, IdColumnsBecomeTypedIdsAndRefuseBlankOrOtherKinds) {
+  expectRefusals({{"missing", Json::object(), "orders: customer_id is required"},
+                  {"null", {{"customer_id", nullptr}}, "orders: customer_id is required"},
+                  {"number", {{"customer_id", 7}}, "orders: customer_id must be text"},
+                  {"empty", {{"customer_id", ""}}, "orders: customer_id must not be blank"},
+                  {"blanks only", {{"customer_id", " \t "}}, "orders: customer_id must not be blank"}},
+                 [](const Json& row) { rowId<CustomerId>(row, "customer_id", "orders"); });
+  expectRefusals({{"number", {{"device_id", 7}}, "orders: device_id must be text"},
+                  {"blank", {{"device_id", "  "}}, "orders: device_id must not be blank"}},
+                 [](const Json& row) { rowOptionalId<DeviceId>(row, "device_id", "orders"); });
+  EXPECT_EQ(rowId<CustomerId>(Json{{"customer_id", " c-1 "}}, "customer_id", "orders"),
+            CustomerId::require("c-1"));
+  EXPECT_EQ(rowOptionalId<DeviceId>(Json::object(), "device_id", "orders"), std::nullopt);
+  EXPECT_EQ(rowOptionalId<DeviceId>(Json{{"device_id", nullptr}}, "device_id", "orders"), std::nullopt);
+  EXPECT_EQ(rowOptionalId<DeviceId>(Json{{"device_id", "d-1"}}, "device_id", "orders"),
+            DeviceId::require("d-1"));
 }
 
 TEST(RowReader, IntegersRefuseRealsAndDefaultOnlyWhenAbsentOrNull) {

@@ -57,7 +57,7 @@ PlatformOwnerModuleCatalogSnapshot PlatformOwnerModuleCatalogProjection::project
     const std::vector<PlatformTechnicalCatalogRegistryEntry>& mirror) const {
   std::unordered_map<std::string, const std::string*> organizationNames;
   for (const ServiceCompany& organization : organizations)
-    organizationNames[organization.id] = &organization.name;
+    organizationNames[organization.id.value()] = &organization.name;
   std::unordered_map<std::string, const PlatformTechnicalCatalogRegistryEntry*> mirrorByKey;
   for (const PlatformTechnicalCatalogRegistryEntry& entry : mirror) mirrorByKey[entry.technicalKey] = &entry;
   std::unordered_map<std::string, const CommercialModuleDefinition*> definitionByKey;

@@ -56,8 +56,7 @@ PlatformTechnicalCatalogRegistryEntry mirrored(const std::string& key, const std
 }
 
 ServiceCompany organization(const std::string& id, const std::string& name) {
-  ServiceCompany company;
-  company.id = id;
+  ServiceCompany company{.id = OrganizationId::require(id)};
   company.name = name;
   return company;
 }

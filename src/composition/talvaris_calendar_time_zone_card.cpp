@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kZoneMaxLength = 100;
 
-std::string scopeOrganization(const CalendarScope& scope) {
+std::string scopeOrganization(const ScopeRecord& scope) {
   return scope.snapshot.fingerprint ? scope.snapshot.fingerprint->organizationId.value() : std::string();
 }
 
@@ -44,16 +44,16 @@ bool calendarWritable(const kit::AsyncValue<ModuleAccessDecision>& access) {
 
 class ZoneField final : public ConsumerStatefulWidget {
  public:
-  ZoneField(CalendarScope scope, CalendarTimeZoneRecord record)
+  ZoneField(ScopeRecord scope, CalendarTimeZoneRecord record)
       : scope(std::move(scope)), record(std::move(record)) {}
   std::unique_ptr<StateBase> createState() const override;
-  const CalendarScope scope;
+  const ScopeRecord scope;
   const CalendarTimeZoneRecord record;
 };
 
 class ZoneFieldState;
 kit::Future<void> saveZone(kit::WeakRef<ZoneFieldState> state, std::shared_ptr<kit::backend::Client> client,
-                           CalendarScope scope, CalendarTimeZoneRecord record, std::string zone);
+                           ScopeRecord scope, CalendarTimeZoneRecord record, std::string zone);
 
 class ZoneFieldState final : public ConsumerState<ZoneField> {
  public:
@@ -124,7 +124,7 @@ std::unique_ptr<StateBase> ZoneField::createState() const {
 }
 
 kit::Future<void> saveZone(kit::WeakRef<ZoneFieldState> state, std::shared_ptr<kit::backend::Client> client,
-                           CalendarScope scope, CalendarTimeZoneRecord record, std::string zone) {
+                           ScopeRecord scope, CalendarTimeZoneRecord record, std::string zone) {
   kit::Future<std::optional<std::string>> saving =
       saveCalendarTimeZone(std::move(client), scopeOrganization(scope), std::move(zone), record.revision);
   const std::optional<std::string> error = co_await std::move(saving);
@@ -176,17 +176,17 @@ kit::Future<std::optional<std::string>> saveCalendarTimeZone(std::shared_ptr<kit
   co_return error;
 }
 
-const kit::FutureProvider<CalendarTimeZoneRecord>::Family<CalendarScope, CalendarScopeHash>
+const kit::FutureProvider<CalendarTimeZoneRecord>::Family<ScopeRecord, ScopeRecordHash>
     calendarTimeZoneProvider =
-        kit::FutureProvider<CalendarTimeZoneRecord>::family<CalendarScope, CalendarScopeHash>(
-            [](kit::Ref& ref, const CalendarScope& scope) {
+        kit::FutureProvider<CalendarTimeZoneRecord>::family<ScopeRecord, ScopeRecordHash>(
+            [](kit::Ref& ref, const ScopeRecord& scope) {
               return readCalendarTimeZone(ref.read(backendClientProvider), scopeOrganization(scope));
             })
             .named("calendarTimeZoneProvider")
             .autoDispose();
 
 WidgetPtr TalvarisCalendarTimeZoneCard::build(BuildContext& context, WidgetRef& ref) const {
-  const CalendarScope scope = ref.watch(googleCalendarScopeProvider);
+  const ScopeRecord scope = ref.watch(googleCalendarScopeProvider);
   const std::string role = scope.snapshot.fingerprint
                                ? std::string(kit::text::trim(scope.snapshot.fingerprint->membershipRole))
                                : std::string();
@@ -207,7 +207,7 @@ WidgetPtr TalvarisCalendarTimeZoneCard::build(BuildContext& context, WidgetRef& 
         Alignment::centerLeft());
   } else {
     const CalendarTimeZoneRecord& record = *read.valueOrNull();
-    body = keyed<ZoneField>(Key("calendar-time-zone-" + std::to_string(scope.authEpoch) + "-" +
+    body = keyed<ZoneField>(Key("calendar-time-zone-" + std::to_string(scope.epoch) + "-" +
                                 std::to_string(scope.snapshot.epoch) + "-" + std::to_string(record.revision)),
                             scope, record);
   }

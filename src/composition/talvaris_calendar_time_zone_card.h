@@ -46,7 +46,7 @@ kit::Future<std::optional<std::string>> saveCalendarTimeZone(std::shared_ptr<kit
                                                              std::int64_t expectedRevision);
 
 // The stored zone of a scope's organization; disposed when no longer watched.
-extern const kit::FutureProvider<CalendarTimeZoneRecord>::Family<CalendarScope, CalendarScopeHash>
+extern const kit::FutureProvider<CalendarTimeZoneRecord>::Family<ScopeRecord, ScopeRecordHash>
     calendarTimeZoneProvider;
 
 class TalvarisCalendarTimeZoneCard final : public kit::ui::ConsumerWidget {

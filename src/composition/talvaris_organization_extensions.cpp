@@ -21,7 +21,7 @@ class GoogleCalendarCardSlot final : public ConsumerWidget {
   GoogleCalendarCardSlot(bool returning, std::function<void()> onReturnHandled)
       : returning(returning), onReturnHandled(std::move(onReturnHandled)) {}
   WidgetPtr build(BuildContext&, WidgetRef& ref) const override {
-    const CalendarScope scope = ref.watch(googleCalendarScopeProvider);
+    const ScopeRecord scope = ref.watch(googleCalendarScopeProvider);
     std::shared_ptr<GoogleCalendarReturnBuffer> buffer = ref.read(googleCalendarWorkspaceReturn);
     std::function<void()> handled = [buffer, next = onReturnHandled] {
       buffer->discard();

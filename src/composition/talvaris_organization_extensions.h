@@ -31,7 +31,7 @@ extern const kit::Provider<ManualProviderCardBuilder> manualProviderCardProvider
 // The calendar module's Google Calendar card for a scope; `returning` when the page was opened by the
 // return from Google's authorisation; `onReturnHandled` once the card has dealt with it.
 using GoogleCalendarExtensionCardBuilder = std::function<kit::ui::WidgetPtr(
-    const CalendarScope& scope, bool returning, std::function<void()> onReturnHandled)>;
+    const ScopeRecord& scope, bool returning, std::function<void()> onReturnHandled)>;
 extern const kit::Provider<GoogleCalendarExtensionCardBuilder> googleCalendarExtensionCardProvider;
 
 // Whether the "googleCalendar" query value marks a return from the authorisation: "authorize", "failed" or

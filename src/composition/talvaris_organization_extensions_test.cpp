@@ -80,7 +80,7 @@ struct ExtensionsWorld : Slots, testing::OrganizationContextTestWorld {
                                                                          : "karta: outlook");
         })),
         googleCalendarExtensionCardProvider.overrideWithValue(GoogleCalendarExtensionCardBuilder(
-            [&slots](const CalendarScope& scope, bool returning, std::function<void()> handled) {
+            [&slots](const ScopeRecord& scope, bool returning, std::function<void()> handled) {
               slots.googleCards.push_back(std::to_string(scope.snapshot.epoch) + ":" +
                                           (returning ? "returning" : "plain"));
               slots.lastReturnHandled = std::move(handled);

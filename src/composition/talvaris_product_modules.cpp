@@ -187,7 +187,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
              manualProviderCardProvider.overrideWithValue(ManualProviderCardBuilder(
                  [](ManualProviderKind kind) { return kit::ui::make<calendar::ManualProviderCard>(kind); })),
              googleCalendarExtensionCardProvider.overrideWithValue(GoogleCalendarExtensionCardBuilder(
-                 [](const CalendarScope& scope, bool returning, std::function<void()>) -> kit::ui::WidgetPtr {
+                 [](const ScopeRecord& scope, bool returning, std::function<void()>) -> kit::ui::WidgetPtr {
                    return kit::ui::make<calendar::GoogleCalendarExtensionCard>(scope, returning);
                  }))};
        }});

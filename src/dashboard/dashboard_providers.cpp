@@ -76,7 +76,7 @@ kit::Future<DashboardMetricResult> readValue(kit::Ref ref, DashboardContribution
     failure = std::current_exception();
   }
   if (ref.mounted()) {
-    const OrganizationOperationDenialContext denial{.epoch = epoch, .snapshot = snapshot};
+    const ScopeRecord denial{.epoch = epoch, .snapshot = snapshot};
     reportThrownOrganizationOperationAuthorizationDenied(ref, failure, denial);
   }
   std::rethrow_exception(failure);

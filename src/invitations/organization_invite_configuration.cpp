@@ -33,18 +33,19 @@ std::vector<OrganizationInviteCustomerOption> parseOrganizationInviteCustomers(c
 kit::Future<OrganizationInviteConfiguration> SupabaseOrganizationInviteConfigurationSource::fetch(
     std::string organizationId) {
   std::shared_ptr<kit::backend::Client> client = client_;
+  const OrganizationId organization = OrganizationId::require(organizationId, "organizationId");
   OrganizationInviteConfiguration configuration;
   const SupabaseOrganizationEnabledModuleKeysSource configured(
       client, "get_my_configured_module_keys_for_organization");
-  const OrderedTextSet configuredKeys = co_await configured.fetchForOrganization(organizationId);
+  const OrderedTextSet configuredKeys = co_await configured.fetchForOrganization(organization);
   configuration.configuredModuleKeys.insert(configuredKeys.begin(), configuredKeys.end());
   const SupabaseOrganizationEnabledModuleKeysSource enabled(client,
                                                             "get_my_enabled_module_keys_for_organization");
-  const OrderedTextSet enabledKeys = co_await enabled.fetchForOrganization(organizationId);
+  const OrderedTextSet enabledKeys = co_await enabled.fetchForOrganization(organization);
   configuration.enabledModuleKeys.insert(enabledKeys.begin(), enabledKeys.end());
   kit::backend::OrderOptions order{.ascending = false, .nullsFirst = false};
   kit::backend::FilterBuilder query = client->from("customers").select("id, name, email", {});
-  query.eq("service_company_id", kit::Json(organizationId)).isNull("archived_at").order("name", order);
+  query.eq("service_company_id", kit::Json(organization.value())).isNull("archived_at").order("name", order);
   kit::Future<kit::backend::QueryResult> read = query.execute();
   kit::backend::QueryResult customers = co_await read;
   configuration.customers = parseOrganizationInviteCustomers(customers.data);

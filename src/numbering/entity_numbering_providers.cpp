@@ -6,9 +6,8 @@ namespace talvaris {
 namespace {
 
 // False once the build is over (rebuilt or disposed) or the scope moved on.
-bool numberingScopeIsCurrent(kit::Ref& ref, const NumberingScope& scope) {
-  return ref.mounted() && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
-         ref.read(sessionAuthEpochProvider) == scope.epoch;
+bool numberingScopeIsCurrent(kit::Ref& ref, const ScopeRecord& scope) {
+  return ref.mounted() && scopeRecordIsCurrent(ref, scope);
 }
 
 kit::Future<EntityNumberingPolicy> loadEntityNumbering(kit::Ref ref, EntityNumberingKey key) {

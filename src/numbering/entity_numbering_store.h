@@ -2,7 +2,7 @@
 // store is optional (none bound: the default policy, and saves fail); the policy provider reads it for a
 // captured scope and fails "Stale numbering scope" when the scope is no longer the current one.
 //
-//   const talvaris::NumberingScope scope{.epoch = epoch, .snapshot = snapshot};
+//   const talvaris::ScopeRecord scope = talvaris::readScopeRecord(ref);
 //   const talvaris::EntityNumberingKey key{"projects", scope};
 //   auto policy = co_await ref.watch(talvaris::entityNumberingProvider(key).future());
 #pragma once
@@ -14,7 +14,7 @@
 #include "kit/async/future.h"
 #include "kit/state/async_provider.h"
 #include "src/numbering/entity_numbering_policy.h"
-#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/scope_record.h"
 
 namespace talvaris {
 
@@ -28,16 +28,9 @@ class EntityNumberingStore {
                                                   EntityNumberingPolicy policy, std::string requestId) = 0;
 };
 
-// What a screen captured: the session auth epoch and the context snapshot.
-struct NumberingScope {
-  int epoch = 0;
-  ActiveOrganizationContextSnapshot snapshot{};
-  friend bool operator==(const NumberingScope&, const NumberingScope&) = default;
-};
-
 struct EntityNumberingKey {
   std::string entityType{};
-  NumberingScope scope{};
+  ScopeRecord scope{};
   friend bool operator==(const EntityNumberingKey&, const EntityNumberingKey&) = default;
 };
 

@@ -121,7 +121,7 @@ struct NumberingWorld : testing::OrganizationContextTestWorld {
         store(std::move(scripted)) {
     setContext(context("org-1", "owner"));
   }
-  NumberingScope scope() {
+  ScopeRecord scope() {
     return {container.read(sessionAuthEpochProvider),
             container.read(activeOrganizationContextSnapshotProvider)};
   }
@@ -145,7 +145,7 @@ TEST(EntityNumberingProvider, DefaultsWithoutAStoreAndReadsTheScopeOrganization)
 TEST(EntityNumberingProvider, AContextChangeDuringTheReadMakesTheScopeStale) {
   NumberingWorld world(true);
   world.store->hold = true;
-  const NumberingScope scope = world.scope();
+  const ScopeRecord scope = world.scope();
   auto keep = world.container.listen(entityNumberingProvider({"projects", scope}), [](auto&&...) {});
   world.loop.runUntilIdle();
   ASSERT_EQ(world.store->held.size(), 1u);

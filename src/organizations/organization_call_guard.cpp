@@ -3,7 +3,7 @@
 namespace talvaris {
 
 OrganizationCallGuard::OrganizationCallGuard(const kit::Ref& ref)
-    : ref_(ref), denial_(captureOrganizationOperationDenialContext(ref)) {}
+    : ref_(ref), denial_(readScopeRecord(ref)) {}
 
 void OrganizationCallGuard::report(std::exception_ptr error) const {
   if (ref_.mounted()) reportThrownOrganizationOperationAuthorizationDenied(ref_, error, denial_);

@@ -40,7 +40,7 @@ class OrganizationCallGuard {
 
  private:
   kit::Ref ref_;
-  OrganizationOperationDenialContext denial_;
+  ScopeRecord denial_;
 };
 
 template <class T>

@@ -5,8 +5,6 @@
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "src/core/json_type_name.h"
-#include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/module_keys.h"
 
@@ -34,15 +32,11 @@ OrderedTextSet parseOrganizationModuleKeys(const std::string& rpcName, const kit
 }
 
 kit::Future<OrderedTextSet> SupabaseOrganizationEnabledModuleKeysSource::fetchForOrganization(
-    std::string organizationId) const {
-  const std::string id(kit::text::trim(organizationId));
-  if (id.empty())
-    throw KernelArgumentError("organizationId", organizationId,
-                              polishText(coreTextTable(), "organizationIdBlank"));
+    OrganizationId organizationId) const {
   auto client = client_;
   const std::string rpc = rpcName_;
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", id);
+  params.set("organization_id_input", organizationId.value());
   const kit::Json reply = co_await client->rpc(rpc, params.build());
   co_return parseOrganizationModuleKeys(rpc, reply);
 }

@@ -4,13 +4,14 @@
 //
 //   talvaris::SupabaseOrganizationEnabledModuleKeysSource configured(client,
 //       "get_my_configured_module_keys_for_organization");
-//   talvaris::OrderedTextSet keys = co_await configured.fetchForOrganization("org-1");
+//   talvaris::OrderedTextSet keys = co_await configured.fetchForOrganization(organizationId);
 #pragma once
 #include <memory>
 #include <string>
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 
 namespace kit::backend {
@@ -26,9 +27,9 @@ class SupabaseOrganizationEnabledModuleKeysSource {
       : client_(std::move(client)), rpcName_(std::move(rpcName)) {}
 
   const std::string& rpcName() const { return rpcName_; }
-  // The keys in reply order. A KernelArgumentError for a blank id; a kit::FormatError, beginning with the
-  // RPC name, for the first malformed, unnormalised or repeated key.
-  kit::Future<OrderedTextSet> fetchForOrganization(std::string organizationId) const;
+  // The keys in reply order; a kit::FormatError, beginning with the RPC name, for the first malformed,
+  // unnormalised or repeated key.
+  kit::Future<OrderedTextSet> fetchForOrganization(OrganizationId organizationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

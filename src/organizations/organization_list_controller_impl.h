@@ -92,7 +92,7 @@ kit::Future<void> OrganizationListController<T>::loadForSnapshot(ActiveOrganizat
     co_return;
   }
   if (!live() || !loader_.isCurrent(ticket, tracker().capture())) co_return;
-  const OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(this->ref());
+  const ScopeRecord denial = readScopeRecord(this->ref());
   std::exception_ptr failure;
   std::vector<T> rows;
   try {

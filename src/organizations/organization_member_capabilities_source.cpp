@@ -9,10 +9,8 @@
 namespace talvaris {
 
 OrganizationMemberCapabilitiesReadResult parseOrganizationMemberCapabilitiesRead(
-    const kit::Json& body, const std::string& organizationId) {
+    const kit::Json& body, const OrganizationId& organizationId) {
   using Outcome = OrganizationMemberCapabilitiesReadOutcome;
-  const std::string asked(kit::text::trim(organizationId));
-  if (asked.empty()) return {Outcome::invalid};
   if (!body.isObject()) return {Outcome::failure};
   auto outcome = body.find("outcome");
   const std::string word = outcome != nullptr && outcome->isString() ? std::string(outcome->asString()) : "";
@@ -22,8 +20,8 @@ OrganizationMemberCapabilitiesReadResult parseOrganizationMemberCapabilitiesRead
   if (word != "ready") return {Outcome::failure};
   auto org = body.find("organization_id");
   if (org == nullptr || !org->isString()) return {Outcome::failure};
-  const std::string replied(kit::text::trim(org->asString()));
-  if (replied.empty() || replied != asked) return {Outcome::failure};
+  std::optional<OrganizationId> replied = OrganizationId::from(org->asString());
+  if (!replied || *replied != organizationId) return {Outcome::failure};
   auto keys = body.find("capability_keys");
   if (keys == nullptr || !(keys->isNull() || keys->isArray())) return {Outcome::failure};
   std::vector<std::string> texts;
@@ -38,20 +36,16 @@ OrganizationMemberCapabilitiesReadResult parseOrganizationMemberCapabilitiesRead
 }
 
 kit::Future<OrganizationMemberCapabilitiesReadResult>
-SupabaseOrganizationMemberCapabilitiesSource::readForOrganization(std::string organizationId) {
+SupabaseOrganizationMemberCapabilitiesSource::readForOrganization(OrganizationId organizationId) {
   OrganizationMemberCapabilitiesReadResult result;
-  const std::string id(kit::text::trim(organizationId));
-  if (id.empty()) {
-    result.outcome = OrganizationMemberCapabilitiesReadOutcome::invalid;
-    co_return result;
-  }
   auto client = client_;
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", id);  // built outside the await: g++ 12 rejects braced JSON there
+  params.set("organization_id_input",
+             organizationId.value());  // built outside the await: g++ 12 rejects braced JSON there
   try {
     kit::Json reply =
         co_await client->rpc("list_my_organization_capabilities_for_current_identity", params.build());
-    result = parseOrganizationMemberCapabilitiesRead(reply, id);
+    result = parseOrganizationMemberCapabilitiesRead(reply, organizationId);
   } catch (...) {
     result.outcome = OrganizationMemberCapabilitiesReadOutcome::failure;
   }

@@ -1,17 +1,19 @@
 // OrganizationMemberCapabilitiesSource: reads the capability keys the owner granted the signed-in member
 // in one organization (RPC list_my_organization_capabilities_for_current_identity), strictly.
 //
-//   auto result = co_await source->readForOrganization("org-1");
+//   auto result = co_await source->readForOrganization(organizationId);
 //   if (result.outcome == talvaris::OrganizationMemberCapabilitiesReadOutcome::ready)
 //   use(result.capabilityKeys);
 #pragma once
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -23,19 +25,19 @@ enum class OrganizationMemberCapabilitiesReadOutcome { ready, forbidden, needsLo
 
 struct OrganizationMemberCapabilitiesReadResult {
   OrganizationMemberCapabilitiesReadOutcome outcome = OrganizationMemberCapabilitiesReadOutcome::failure;
-  std::string organizationId{};            // ready only
-  std::set<std::string> capabilityKeys{};  // ready only
+  std::optional<OrganizationId> organizationId{};  // ready only
+  std::set<std::string> capabilityKeys{};          // ready only
 };
 
 // The reply read strictly against the asked organization; every violation is the outcome failure.
 OrganizationMemberCapabilitiesReadResult parseOrganizationMemberCapabilitiesRead(
-    const kit::Json& body, const std::string& organizationId);
+    const kit::Json& body, const OrganizationId& organizationId);
 
 class OrganizationMemberCapabilitiesSource {
  public:
   virtual ~OrganizationMemberCapabilitiesSource() = default;
   virtual kit::Future<OrganizationMemberCapabilitiesReadResult> readForOrganization(
-      std::string organizationId) = 0;
+      OrganizationId organizationId) = 0;
 };
 
 class SupabaseOrganizationMemberCapabilitiesSource final : public OrganizationMemberCapabilitiesSource {
@@ -43,7 +45,7 @@ class SupabaseOrganizationMemberCapabilitiesSource final : public OrganizationMe
   explicit SupabaseOrganizationMemberCapabilitiesSource(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
   kit::Future<OrganizationMemberCapabilitiesReadResult> readForOrganization(
-      std::string organizationId) override;
+      OrganizationId organizationId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;
@@ -52,7 +54,7 @@ class SupabaseOrganizationMemberCapabilitiesSource final : public OrganizationMe
 // Always the outcome failure (no backend client).
 class EmptyOrganizationMemberCapabilitiesSource final : public OrganizationMemberCapabilitiesSource {
  public:
-  kit::Future<OrganizationMemberCapabilitiesReadResult> readForOrganization(std::string) override {
+  kit::Future<OrganizationMemberCapabilitiesReadResult> readForOrganization(OrganizationId) override {
     return kit::Future<OrganizationMemberCapabilitiesReadResult>::ready({});
   }
 };

@@ -107,11 +107,13 @@ TEST(OrganizationMemberCapabilitiesRead, IsReadStrictly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto result = parseOrganizationMemberCapabilitiesRead(c.body, "o1");
+    auto result = parseOrganizationMemberCapabilitiesRead(c.body, OrganizationId::require("o1"));
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.capabilityKeys, c.keys);
+    if (c.outcome == Outcome::ready) EXPECT_EQ(result.organizationId, OrganizationId::require("o1"));
   }
-  EXPECT_EQ(parseOrganizationMemberCapabilitiesRead(Json::object(), " ").outcome, Outcome::invalid);
+  // A blank organization never reaches the read: it has no id.
+  EXPECT_FALSE(OrganizationId::from(" "));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ kit::Future<std::set<std::string>> buildCurrentOrganizationMemberCapabilityKeys(
   session->bindContext(epoch, snapshot);
   if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "member")
     co_return std::set<std::string>{};
-  const std::string& organizationId = snapshot.fingerprint->organizationId.value();
+  const OrganizationId& organizationId = snapshot.fingerprint->organizationId;
   SettleGuard settle{coordinator, coordinator->beginTrackedRequest()};
   OrganizationMemberCapabilitiesReadResult result = co_await source->readForOrganization(organizationId);
   if (!ref.mounted() ||

@@ -167,10 +167,6 @@ bool isOrganizationOperationAuthorizationDenial(const std::exception_ptr& error)
   }
 }
 
-OrganizationOperationDenialContext captureOrganizationOperationDenialContext(const kit::Ref& ref) {
-  return {ref.read(sessionAuthEpochProvider), ref.read(activeOrganizationContextSnapshotProvider)};
-}
-
 namespace {
 
 // Runs the keys read after a denial, once more for each trailing denial; errors end it silently.
@@ -190,8 +186,7 @@ kit::Future<void> readMemberCapabilitiesAfterDenial(
 
 }  // namespace
 
-void reportOrganizationOperationAuthorizationDenied(const kit::Ref& ref,
-                                                    const OrganizationOperationDenialContext& denial) {
+void reportOrganizationOperationAuthorizationDenied(const kit::Ref& ref, const ScopeRecord& denial) {
   auto coordinator = ref.read(organizationMemberCapabilityRefreshCoordinatorProvider);
   if (coordinator->onAuthorizationDenied(denial.epoch, denial.snapshot)) {
     kit::spawn(readMemberCapabilitiesAfterDenial(coordinator));
@@ -200,7 +195,7 @@ void reportOrganizationOperationAuthorizationDenied(const kit::Ref& ref,
 
 void reportThrownOrganizationOperationAuthorizationDenied(const kit::Ref& ref,
                                                           const std::exception_ptr& error,
-                                                          const OrganizationOperationDenialContext& denial) {
+                                                          const ScopeRecord& denial) {
   if (isOrganizationOperationAuthorizationDenial(error))
     reportOrganizationOperationAuthorizationDenied(ref, denial);
 }

@@ -2,7 +2,7 @@
 // (30-second ticks, app resume, reported authorization denials) so that at most one read is in flight,
 // at most one denial re-read is queued and a burst of denials costs one trailing re-read.
 //
-//   auto denial = talvaris::captureOrganizationOperationDenialContext(ref);   // before the call
+//   auto denial = talvaris::readScopeRecord(ref);   // before the call
 //   try { co_await store->write(...); }
 //   catch (...) { talvaris::reportThrownOrganizationOperationAuthorizationDenied(ref,
 //   std::current_exception(), denial); }
@@ -18,6 +18,7 @@
 #include "kit/core/errors.h"
 #include "kit/state/notifier_provider.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/scope_record.h"
 
 namespace talvaris {
 
@@ -30,12 +31,6 @@ class OrganizationOperationAuthorizationDeniedException : public kit::StateError
  public:
   explicit OrganizationOperationAuthorizationDeniedException(const std::string& message)
       : kit::StateError(message) {}
-};
-
-// The context of an operation, taken before it starts.
-struct OrganizationOperationDenialContext {
-  int epoch = 0;
-  ActiveOrganizationContextSnapshot snapshot;
 };
 
 class OrganizationMemberCapabilityRefreshCoordinator {
@@ -80,11 +75,9 @@ extern const kit::Provider<std::shared_ptr<OrganizationMemberCapabilityRefreshCo
 
 // True for OrganizationOperationAuthorizationDeniedException and backend errors 42501 and PGRST301.
 bool isOrganizationOperationAuthorizationDenial(const std::exception_ptr& error);
-OrganizationOperationDenialContext captureOrganizationOperationDenialContext(const kit::Ref& ref);
-void reportOrganizationOperationAuthorizationDenied(const kit::Ref& ref,
-                                                    const OrganizationOperationDenialContext& denial);
+void reportOrganizationOperationAuthorizationDenied(const kit::Ref& ref, const ScopeRecord& denial);
 void reportThrownOrganizationOperationAuthorizationDenied(const kit::Ref& ref,
                                                           const std::exception_ptr& error,
-                                                          const OrganizationOperationDenialContext& denial);
+                                                          const ScopeRecord& denial);
 
 }  // namespace talvaris

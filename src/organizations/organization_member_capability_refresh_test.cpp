@@ -57,7 +57,7 @@ struct CapabilityRefreshWorld : talvaris::testing::TestWorld {
     loop.runUntilIdle();
   }
   // Reports a denial as a store would, with the context captured before its call.
-  void reportDenial(const OrganizationOperationDenialContext& denial) {
+  void reportDenial(const ScopeRecord& denial) {
     kit::Provider<int> reporter([&denial](kit::Ref& ref) {
       reportThrownOrganizationOperationAuthorizationDenied(
           ref, std::make_exception_ptr(kit::backend::BackendError(403, "42501", "denied")), denial);
@@ -65,9 +65,8 @@ struct CapabilityRefreshWorld : talvaris::testing::TestWorld {
     });
     (void)container.read(reporter);
   }
-  OrganizationOperationDenialContext capture() {
-    kit::Provider<OrganizationOperationDenialContext> capturer(
-        [](kit::Ref& ref) { return captureOrganizationOperationDenialContext(ref); });
+  ScopeRecord capture() {
+    kit::Provider<ScopeRecord> capturer([](kit::Ref& ref) { return readScopeRecord(ref); });
     return container.read(capturer);
   }
 };
@@ -191,14 +190,14 @@ TEST(OrganizationMemberCapabilityPollingHost, RereadsEveryThirtySecondsWhileAMem
 class FixedOrganizationCapabilitiesSource final : public OrganizationMemberCapabilitiesSource {
  public:
   explicit FixedOrganizationCapabilitiesSource(std::string organizationId)
-      : organizationId_(std::move(organizationId)) {}
-  kit::Future<OrganizationMemberCapabilitiesReadResult> readForOrganization(std::string) override {
+      : organizationId_(OrganizationId::require(organizationId)) {}
+  kit::Future<OrganizationMemberCapabilitiesReadResult> readForOrganization(OrganizationId) override {
     return kit::Future<OrganizationMemberCapabilitiesReadResult>::ready(
         {OrganizationMemberCapabilitiesReadOutcome::ready, organizationId_, {"devices.manage"}});
   }
 
  private:
-  std::string organizationId_;
+  OrganizationId organizationId_;
 };
 
 TEST(OrganizationMemberCapabilityKeys, KeysOfAnotherOrganizationAreNeverApplied) {

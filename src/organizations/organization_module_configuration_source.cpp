@@ -14,13 +14,6 @@ constexpr const char* kModuleConfigurationRpc = "get_my_organization_module_conf
 }  // namespace
 
 kit::Future<OrganizationModuleResolutionSnapshot>
-SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(std::string organizationId) {
-  const OrganizationId id =
-      OrganizationId::require(organizationId, "organizationId", "Organization ID cannot be empty.");
-  co_return co_await fetchForOrganization(id);
-}
-
-kit::Future<OrganizationModuleResolutionSnapshot>
 SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(const OrganizationId& organizationId) {
   const std::string id = organizationId.value();  // copied: the caller's id need not outlive the first await
   auto client = client_;

@@ -33,8 +33,6 @@ class SupabaseOrganizationModuleConfigurationSource final : public OrganizationM
   // organization.
   kit::Future<OrganizationModuleResolutionSnapshot> fetchForOrganization(
       const OrganizationId& organizationId) override;
-  // The same for an id given as text: a KernelArgumentError (in the future) for a blank one.
-  kit::Future<OrganizationModuleResolutionSnapshot> fetchForOrganization(std::string organizationId);
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -51,7 +51,7 @@ TEST(SupabaseOrganizationModuleConfigurationSource, ReadsTheSnapshotOfTheTrimmed
   ModuleSourceWorld world("get_my_organization_module_configuration_snapshot");
   world.reply = snapshot("org-1");
   SupabaseOrganizationModuleConfigurationSource source(world.client);
-  auto future = source.fetchForOrganization("  org-1 ");
+  auto future = source.fetchForOrganization(OrganizationId::require("  org-1 "));
   EXPECT_EQ(world.outcome(future), "");
   EXPECT_EQ(future.value().organizationId(), "org-1");
   const auto calls =
@@ -68,7 +68,6 @@ TEST(SupabaseOrganizationModuleConfigurationSource, RefusesWhatBreaksTheContract
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"blank id", "  ", snapshot("org-1"), "organizationId: Organization ID cannot be empty."},
       {"list reply", "org-1", Json::array({snapshot("org-1")}),
        "get_my_organization_module_configuration_snapshot must return an object."},
       {"null reply", "org-1", nullptr,
@@ -85,8 +84,10 @@ TEST(SupabaseOrganizationModuleConfigurationSource, RefusesWhatBreaksTheContract
     ModuleSourceWorld world("get_my_organization_module_configuration_snapshot");
     world.reply = c.reply;
     SupabaseOrganizationModuleConfigurationSource source(world.client);
-    EXPECT_EQ(world.outcome(source.fetchForOrganization(c.organizationId)), c.error);
+    EXPECT_EQ(world.outcome(source.fetchForOrganization(OrganizationId::require(c.organizationId))), c.error);
   }
+  // A blank organization never reaches the read: it has no id.
+  EXPECT_FALSE(OrganizationId::from("  "));
 }
 
 TEST(SupabaseOrganizationEnabledModuleKeysSource, ReadsKeysInReplyOrder) {
@@ -94,7 +95,7 @@ TEST(SupabaseOrganizationEnabledModuleKeysSource, ReadsKeysInReplyOrder) {
   world.reply = Json::array({"devices", "customers", "service_history"});
   SupabaseOrganizationEnabledModuleKeysSource source(world.client,
                                                      "get_my_enabled_module_keys_for_organization");
-  auto future = source.fetchForOrganization(" org-1 ");
+  auto future = source.fetchForOrganization(OrganizationId::require(" org-1 "));
   EXPECT_EQ(world.outcome(future), "");
   EXPECT_EQ(future.value().items(), (std::vector<std::string>{"devices", "customers", "service_history"}));
   const auto calls =
@@ -129,13 +130,8 @@ TEST(SupabaseOrganizationEnabledModuleKeysSource, RefusesTheFirstBadKey) {
     ModuleSourceWorld world(rpc);
     world.reply = c.reply;
     SupabaseOrganizationEnabledModuleKeysSource source(world.client, rpc);
-    EXPECT_EQ(world.outcome(source.fetchForOrganization("org-1")), c.error);
+    EXPECT_EQ(world.outcome(source.fetchForOrganization(OrganizationId::require("org-1"))), c.error);
   }
-  ModuleSourceWorld world(rpc);
-  SupabaseOrganizationEnabledModuleKeysSource source(world.client, rpc);
-  EXPECT_EQ(world.outcome(source.fetchForOrganization(" ")),
-            "organizationId: organizationId nie może być pusty");
-  EXPECT_TRUE(world.backend->callsTo("POST", "/rest/v1/rpc/").empty());
 }
 
 }  // namespace

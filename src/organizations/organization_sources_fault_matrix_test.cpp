@@ -23,7 +23,7 @@ using testing::FaultOutcome;
 std::string capabilitiesOutcome(const OrganizationMemberCapabilitiesReadResult& read) {
   switch (read.outcome) {
     case OrganizationMemberCapabilitiesReadOutcome::ready:
-      return "ready " + read.organizationId;
+      return "ready " + (read.organizationId ? read.organizationId->value() : std::string());
     case OrganizationMemberCapabilitiesReadOutcome::forbidden:
       return "forbidden";
     case OrganizationMemberCapabilitiesReadOutcome::needsLogin:
@@ -76,14 +76,19 @@ TEST(OrganizationSources, EveryReadRunsTheFaultMatrix) {
                 Json{{"outcome", "ready"}, {"organization_id", "org-2"}, {"capability_keys", Json::array()}},
             .call =
                 [&] {
-                  return testing::answered(capabilities.readForOrganization("org-1"), capabilitiesOutcome);
+                  return testing::answered(capabilities.readForOrganization(OrganizationId::require("org-1")),
+                                           capabilitiesOutcome);
                 }},
            testing::everyFault(FaultOutcome::answers("failure"))},
           {{.name = "module configuration",
             .method = "POST",
             .path = "/rest/v1/rpc/get_my_organization_module_configuration_snapshot",
             .foreignReply = otherSnapshot,
-            .call = [&] { return testing::discard(configuration.fetchForOrganization("org-1")); }},
+            .call =
+                [&] {
+                  return testing::discard(
+                      configuration.fetchForOrganization(OrganizationId::require("org-1")));
+                }},
            testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>(
                "Organization module configuration response mismatch."))},
           // Module keys carry no organization.
@@ -91,13 +96,20 @@ TEST(OrganizationSources, EveryReadRunsTheFaultMatrix) {
             .method = "POST",
             .path = "/rest/v1/rpc/get_my_enabled_module_keys_for_organization",
             .foreignReply = Json::array({"devices"}),
-            .call = [&] { return testing::discard(enabledKeys.fetchForOrganization("org-1")); }},
+            .call =
+                [&] {
+                  return testing::discard(enabledKeys.fetchForOrganization(OrganizationId::require("org-1")));
+                }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
           {{.name = "configured module keys",
             .method = "POST",
             .path = "/rest/v1/rpc/get_my_configured_module_keys_for_organization",
             .foreignReply = Json::array({"devices"}),
-            .call = [&] { return testing::discard(configuredKeys.fetchForOrganization("org-1")); }},
+            .call =
+                [&] {
+                  return testing::discard(
+                      configuredKeys.fetchForOrganization(OrganizationId::require("org-1")));
+                }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
           // The directory lists every organization of the account; the selector pairs it with the
           // memberships.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -16,7 +17,7 @@ namespace talvaris {
 enum class ServiceCompanyStatus { pendingApproval, active, suspended };
 
 struct ServiceCompany {
-  std::string id;
+  OrganizationId id;
   std::string name;
   std::optional<std::string> taxNumber;
   std::optional<std::string> email;

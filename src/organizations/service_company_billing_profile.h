@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "src/core/ids.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 
 struct ServiceCompanyBillingProfile {
-  std::string serviceCompanyId;
+  OrganizationId serviceCompanyId;
   std::string legalName;
   std::optional<std::string> taxNumber;
   std::optional<std::string> billingEmail;

@@ -4,6 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/postal_address_rows.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/shared/values/postal_address.h"
@@ -13,8 +14,8 @@ namespace {
 
 ServiceCompanyBillingProfile billingProfileFromRow(const kit::Json& row, std::string_view context) {
   kit::json::asObject(row, context);
-  ServiceCompanyBillingProfile profile;
-  profile.serviceCompanyId = rowText(row, "service_company_id", context);
+  ServiceCompanyBillingProfile profile{.serviceCompanyId =
+                                           rowId<OrganizationId>(row, "service_company_id", context)};
   profile.legalName = rowText(row, "legal_name", context);
   profile.taxNumber = rowOptionalText(row, "tax_number", context);
   profile.billingEmail = rowOptionalText(row, "billing_email", context);
@@ -32,7 +33,7 @@ ServiceCompanyBillingProfile billingProfileFromRow(const kit::Json& row, std::st
 }
 
 ServiceCompanyBillingProfile profileOfOrganization(const kit::Json& reply, const std::string& rpc,
-                                                   const std::string& organizationId) {
+                                                   const OrganizationId& organizationId) {
   ServiceCompanyBillingProfile profile = billingProfileFromRow(reply[0], rpc + "[0]");
   if (profile.serviceCompanyId != organizationId) {
     throw kit::StateError("Billing profile organization does not match the requested organization.");
@@ -45,23 +46,22 @@ ServiceCompanyBillingProfile profileOfOrganization(const kit::Json& reply, const
 kit::Future<std::optional<ServiceCompanyBillingProfile>>
 ServiceCompanyBillingProfileRepository::getForOrganization(OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = organizationId.value();
   const std::string rpc = "get_organization_billing_profile";
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", id);
+  params.set("organization_id_input", organizationId.value());
   const kit::Json reply = co_await client->rpc(rpc, params.build());
   kit::json::asArray(reply, rpc);
   if (reply.empty()) co_return std::nullopt;
-  co_return profileOfOrganization(reply, rpc, id);
+  co_return profileOfOrganization(reply, rpc, organizationId);
 }
 
 kit::Future<ServiceCompanyBillingProfile> ServiceCompanyBillingProfileRepository::saveForOrganization(
     BillingProfileSave save) const {
   auto client = client_;
-  const std::string id = save.organizationId.value();
+  const OrganizationId organizationId = save.organizationId;
   const std::string rpc = "upsert_organization_billing_profile_v2";
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", id);
+  params.set("organization_id_input", organizationId.value());
   params.set("legal_name_input", save.legalName);
   params.set("address_components_input",
              save.postalAddress ? save.postalAddress->toJson() : kit::Json::object());
@@ -78,7 +78,7 @@ kit::Future<ServiceCompanyBillingProfile> ServiceCompanyBillingProfileRepository
   kit::json::asArray(reply, rpc);
   if (reply.empty())
     throw kit::StateError(polishText(organizationsKeyedTextTable(), "billingProfileNotSaved"));
-  co_return profileOfOrganization(reply, rpc, id);
+  co_return profileOfOrganization(reply, rpc, organizationId);
 }
 
 }  // namespace talvaris

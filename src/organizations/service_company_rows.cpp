@@ -1,6 +1,7 @@
 // Service-company and application rows read strictly.
 #include "src/organizations/service_company_rows.h"
 
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
@@ -18,8 +19,7 @@ constexpr kit::json::WireName<RecruitmentApplicationStatus> kApplicationStatusWi
 }  // namespace
 
 ServiceCompany serviceCompanyFromRow(const kit::Json& row, std::string_view context) {
-  ServiceCompany company;
-  company.id = rowText(row, "id", context);
+  ServiceCompany company{.id = rowId<OrganizationId>(row, "id", context)};
   company.name = rowText(row, "name", context);
   company.taxNumber = rowOptionalText(row, "tax_number", context);
   company.email = rowOptionalText(row, "email", context);

@@ -91,7 +91,7 @@ TEST(SupabaseOrganizationFileBudgetStore, SendsTheWriteAndFailsOnlyWithItsFailur
   world.fake->onRpc("set_organization_file_budget", [&](const Json&, const auto&) { return reply; });
   world.fake->onRpc("get_organization_file_budget_admin", [&](const Json&, const auto&) { return reply; });
   SupabaseOrganizationFileBudgetStore store(world.client);
-  const OrganizationFileBudgetWrite write{"org-1", 2000, 3, "req-1", "more space"};
+  const OrganizationFileBudgetWrite write{OrganizationId::require("org-1"), 2000, 3, "req-1", "more space"};
   EXPECT_EQ(testing::settledValue(world, store.setBudgetAdmin(write)).limitBytes, 1000);
   const auto calls = world.fake->callsTo("POST", "/rest/v1/rpc/set_organization_file_budget");
   ASSERT_EQ(calls.size(), 1u);
@@ -101,7 +101,7 @@ TEST(SupabaseOrganizationFileBudgetStore, SendsTheWriteAndFailsOnlyWithItsFailur
                                               {"request_id_input", "req-1"},
                                               {"reason_input", "more space"}}));
   reply = Json::array({budgetReply()});
-  EXPECT_EQ(testing::settledFailure(world, store.getBudgetAdmin("org-1")),
+  EXPECT_EQ(testing::settledFailure(world, store.getBudgetAdmin(OrganizationId::require("org-1"))),
             "OrganizationFileBudgetFailure(unconfirmed)");
 }
 
@@ -117,7 +117,7 @@ TEST(SupabaseOrganizationFileBudgetStore, FaultMatrix) {
        .path = "/rest/v1/rpc/get_organization_file_budget_admin",
        .foreignReply =
            Json{{"status", "exhausted"}, {"retainedBytes", 1}, {"revision", 1}, {"limitBytes", 2}},
-       .call = [&] { return testing::discard(store.getBudgetAdmin("org-1")); }},
+       .call = [&] { return testing::discard(store.getBudgetAdmin(OrganizationId::require("org-1"))); }},
       {{StoreFault::timeout, unconfirmed},
        {StoreFault::serverError, unconfirmed},
        {StoreFault::malformedJson, unconfirmed},
@@ -160,8 +160,8 @@ TEST(OrganizationStoreAdapters, TheWritesRunTheFaultMatrix) {
                 Json{{"status", "exhausted"}, {"retainedBytes", 1}, {"revision", 1}, {"limitBytes", 2}},
             .call =
                 [&] {
-                  return testing::discard(budget.setBudgetAdmin(
-                      OrganizationFileBudgetWrite{"org-1", 2000, 3, "req-1", "more space"}));
+                  return testing::discard(budget.setBudgetAdmin(OrganizationFileBudgetWrite{
+                      OrganizationId::require("org-1"), 2000, 3, "req-1", "more space"}));
                 }},
            {{StoreFault::timeout, unconfirmed},
             {StoreFault::serverError, unconfirmed},

@@ -34,16 +34,16 @@ kit::Future<OrganizationFileBudget> callFileBudget(std::shared_ptr<kit::backend:
 }  // namespace
 
 kit::Future<OrganizationFileBudget> SupabaseOrganizationFileBudgetStore::getBudgetAdmin(
-    std::string organizationId) {
+    OrganizationId organizationId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   return callFileBudget(client_, "get_organization_file_budget_admin", params.build());
 }
 
 kit::Future<OrganizationFileBudget> SupabaseOrganizationFileBudgetStore::setBudgetAdmin(
     OrganizationFileBudgetWrite write) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", write.organizationId);
+  params.set("organization_id_input", write.organizationId.value());
   params.set("limit_bytes_input", write.limitBytes);
   params.set("expected_revision_input", write.expectedRevision);
   params.set("request_id_input", write.requestId);

@@ -20,7 +20,7 @@ class SupabaseOrganizationFileBudgetStore final : public OrganizationFileBudgetS
  public:
   explicit SupabaseOrganizationFileBudgetStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<OrganizationFileBudget> getBudgetAdmin(std::string organizationId) override;
+  kit::Future<OrganizationFileBudget> getBudgetAdmin(OrganizationId organizationId) override;
   kit::Future<OrganizationFileBudget> setBudgetAdmin(OrganizationFileBudgetWrite write) override;
 
  private:

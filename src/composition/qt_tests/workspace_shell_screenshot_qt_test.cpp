@@ -230,7 +230,7 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheExtensionsPage) {
     overrides.push_back(currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {
       return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
     }));
-    overrides.push_back(calendarTimeZoneProvider.overrideWith([](kit::Ref&, const CalendarScope&) {
+    overrides.push_back(calendarTimeZoneProvider.overrideWith([](kit::Ref&, const ScopeRecord&) {
       return kit::Future<CalendarTimeZoneRecord>::ready(CalendarTimeZoneRecord{});
     }));
     auto router = createAppRouter(pages);

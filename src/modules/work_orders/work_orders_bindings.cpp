@@ -38,10 +38,10 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
                                                      kit::DateTime rangeEnd) override {
     kit::Ref ref = ref_;
     std::shared_ptr<const WorkOrderScheduleRepository> repository = repository_;
-    const CalendarScope scope{.authEpoch = ref.read(sessionAuthEpochProvider),
-                              .snapshot = ref.read(activeOrganizationContextSnapshotProvider)};
+    const ScopeRecord scope{.epoch = ref.read(sessionAuthEpochProvider),
+                            .snapshot = ref.read(activeOrganizationContextSnapshotProvider)};
     auto current = [&ref, &scope, &organizationId] {
-      if (!calendarScopeIsCurrent(ref, scope) || !(scope.organizationId() == organizationId.value())) {
+      if (!scopeRecordIsCurrent(ref, scope) || !(scope.organizationId() == organizationId.value())) {
         throw StaleActiveOrganizationContextException();
       }
     };
@@ -55,7 +55,7 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
 
  private:
   template <class Current>
-  static kit::Future<void> requireAccess(kit::Ref ref, CalendarScope scope, Current current) {
+  static kit::Future<void> requireAccess(kit::Ref ref, ScopeRecord scope, Current current) {
     const char* const unavailable = "Calendar unavailable";
     current();
     const std::set<std::string> keys =
@@ -78,10 +78,10 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
 
 // The stock projections after part usage: the movements (owners) and the parts, each for a scope that is
 // still the current one.
-kit::Future<void> refreshStockProjections(kit::Ref ref, CalendarScope scope) {
+kit::Future<void> refreshStockProjections(kit::Ref ref, ScopeRecord scope) {
   auto guard = [&ref, &scope] {
     if (!(ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot) ||
-        ref.read(sessionAuthEpochProvider) != scope.authEpoch) {
+        ref.read(sessionAuthEpochProvider) != scope.epoch) {
       throw StaleActiveOrganizationContextException();
     }
   };
@@ -124,8 +124,8 @@ std::vector<kit::Override> workOrderSectionProviderOverrides() {
           }),
           workOrderPartUsageProjectionRefreshProvider.overrideWith([](kit::Ref& ref) {
             kit::Ref held = ref;
-            return std::function<kit::Future<void>(CalendarScope)>(
-                [held](CalendarScope scope) { return refreshStockProjections(held, std::move(scope)); });
+            return std::function<kit::Future<void>(ScopeRecord)>(
+                [held](ScopeRecord scope) { return refreshStockProjections(held, std::move(scope)); });
           })};
 }
 

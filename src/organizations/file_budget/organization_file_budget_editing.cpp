@@ -23,7 +23,7 @@ bool isValidFileBudgetReason(const std::string& trimmedReason) {
 }
 
 std::shared_ptr<OrganizationFileBudgetEditing> OrganizationFileBudgetEditing::create(
-    std::shared_ptr<OrganizationFileBudgetStore> store, std::string organizationId,
+    std::shared_ptr<OrganizationFileBudgetStore> store, OrganizationId organizationId,
     std::function<bool()> isCurrent, std::function<std::string()> newRequestId) {
   return std::shared_ptr<OrganizationFileBudgetEditing>(new OrganizationFileBudgetEditing(
       std::move(store), std::move(organizationId), std::move(isCurrent), std::move(newRequestId)));

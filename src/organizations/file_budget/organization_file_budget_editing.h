@@ -21,7 +21,7 @@ namespace talvaris {
 class OrganizationFileBudgetEditing : public std::enable_shared_from_this<OrganizationFileBudgetEditing> {
  public:
   static std::shared_ptr<OrganizationFileBudgetEditing> create(
-      std::shared_ptr<OrganizationFileBudgetStore> store, std::string organizationId,
+      std::shared_ptr<OrganizationFileBudgetStore> store, OrganizationId organizationId,
       std::function<bool()> isCurrent, std::function<std::string()> newRequestId);
 
   kit::Future<void> load();
@@ -42,7 +42,7 @@ class OrganizationFileBudgetEditing : public std::enable_shared_from_this<Organi
 
  private:
   OrganizationFileBudgetEditing(std::shared_ptr<OrganizationFileBudgetStore> store,
-                                std::string organizationId, std::function<bool()> isCurrent,
+                                OrganizationId organizationId, std::function<bool()> isCurrent,
                                 std::function<std::string()> newRequestId)
       : store_(std::move(store)),
         organizationId_(std::move(organizationId)),
@@ -50,7 +50,7 @@ class OrganizationFileBudgetEditing : public std::enable_shared_from_this<Organi
         newRequestId_(std::move(newRequestId)) {}
 
   std::shared_ptr<OrganizationFileBudgetStore> store_;
-  std::string organizationId_;
+  OrganizationId organizationId_;
   std::function<bool()> isCurrent_;
   std::function<std::string()> newRequestId_;
   bool busy_ = true;

@@ -11,12 +11,13 @@
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 #include "src/organizations/file_budget/organization_file_budget.h"
 
 namespace talvaris {
 
 struct OrganizationFileBudgetWrite {
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::int64_t limitBytes = 0;
   std::int64_t expectedRevision = 0;
   std::string requestId{};
@@ -28,7 +29,7 @@ struct OrganizationFileBudgetWrite {
 class OrganizationFileBudgetStore {
  public:
   virtual ~OrganizationFileBudgetStore() = default;
-  virtual kit::Future<OrganizationFileBudget> getBudgetAdmin(std::string organizationId) = 0;
+  virtual kit::Future<OrganizationFileBudget> getBudgetAdmin(OrganizationId organizationId) = 0;
   virtual kit::Future<OrganizationFileBudget> setBudgetAdmin(OrganizationFileBudgetWrite write) = 0;
 };
 

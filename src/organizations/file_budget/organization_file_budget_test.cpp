@@ -98,7 +98,7 @@ TEST(FileBudgetMegabytes, ConvertsExactly) {
 
 class ScriptedBudgetStore final : public OrganizationFileBudgetStore {
  public:
-  kit::Future<OrganizationFileBudget> getBudgetAdmin(std::string) override {
+  kit::Future<OrganizationFileBudget> getBudgetAdmin(OrganizationId) override {
     if (readError) return kit::Future<OrganizationFileBudget>::failed(readError);
     return kit::Future<OrganizationFileBudget>::ready(budget);
   }
@@ -118,7 +118,8 @@ class ScriptedBudgetStore final : public OrganizationFileBudgetStore {
 struct BudgetEditingFixture {
   BudgetEditingFixture() {
     editing = OrganizationFileBudgetEditing::create(
-        store, "org-1", [this] { return current; }, [this] { return "req-" + std::to_string(++ids); });
+        store, OrganizationId::require("org-1"), [this] { return current; },
+        [this] { return "req-" + std::to_string(++ids); });
   }
   void settle() { loop.runUntilIdle(); }
   kit::ManualEventLoop loop;

@@ -1,6 +1,7 @@
 // The logo source, the logo bytes and the logo view.
 #include "src/organizations/logo/organization_logo_providers.h"
 
+#include "kit/core/errors.h"
 #include "kit/ui/image.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
@@ -17,7 +18,10 @@ kit::Future<std::string> loadOrganizationLogoBytes(kit::Ref ref, OrganizationLog
   auto tracker = ref.read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const std::shared_ptr<OrganizationLogoSource> source = ref.watch(organizationLogoSourceProvider);
-  std::string bytes = co_await source->read(key.organizationId, key.logo);
+  // The organization's id comes with its directory row as text: checked here, before the read.
+  const std::optional<OrganizationId> organization = OrganizationId::from(key.organizationId);
+  if (!organization) throw kit::FormatError("Logo without an organization");
+  std::string bytes = co_await source->read(*organization, key.logo);
   if (!ref.mounted() || !tracker->isCurrent(snapshot)) throw kit::StateError("Organization context changed");
   co_return bytes;
 }
@@ -28,7 +32,7 @@ const kit::Provider<std::shared_ptr<OrganizationLogoSource>> organizationLogoSou
     [](kit::Ref& ref) -> std::shared_ptr<OrganizationLogoSource> {
       kit::Ref captured = ref;  // not mounted once this build is over
       return std::make_shared<SupabaseOrganizationLogoSource>(
-          ref.watch(backendClientProvider), [captured](const std::string&) mutable {
+          ref.watch(backendClientProvider), [captured](const OrganizationId&) mutable {
             if (captured.mounted()) captured.invalidate(currentActiveOrganizationSelectorOptionsProvider);
           });
     });

@@ -21,17 +21,17 @@ using kit::ui::make;
 
 class StoredLogoSource final : public OrganizationLogoSource {
  public:
-  kit::Future<std::string> read(std::string organizationId, OrganizationLogoReference) override {
-    readFor.push_back(organizationId);
+  kit::Future<std::string> read(OrganizationId organizationId, OrganizationLogoReference) override {
+    readFor.push_back(organizationId.value());
     if (!bytes)
       return kit::Future<std::string>::failed(
           std::make_exception_ptr(kit::FormatError("Logo version mismatch")));
     return kit::Future<std::string>::ready(*bytes);
   }
-  kit::Future<OrganizationLogoReference> upload(std::string, std::int64_t, std::string) override {
+  kit::Future<OrganizationLogoReference> upload(OrganizationId, std::int64_t, std::string) override {
     return kit::Future<OrganizationLogoReference>::failed(std::make_exception_ptr(kit::StateError("unused")));
   }
-  kit::Future<void> remove(std::string, std::int64_t) override { return kit::Future<void>::ready(); }
+  kit::Future<void> remove(OrganizationId, std::int64_t) override { return kit::Future<void>::ready(); }
   std::optional<std::string> bytes;
   std::vector<std::string> readFor;
 };

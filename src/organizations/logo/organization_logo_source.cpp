@@ -47,12 +47,12 @@ std::optional<std::string> accessTokenSessionId(const std::string& accessToken) 
   }
 }
 
-kit::Future<std::string> SupabaseOrganizationLogoSource::read(std::string organizationId,
+kit::Future<std::string> SupabaseOrganizationLogoSource::read(OrganizationId organizationId,
                                                               OrganizationLogoReference logo) {
   auto client = client_;
   const PinnedLogoSession pinned = pinLogoSession(*client);
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("asset_id_input", logo.assetId);
   const kit::Json asset = co_await client->rpc("get_my_organization_logo_asset", params.build());
   if (!asset.isObject()) throw kit::FormatError("Logo version mismatch");
@@ -60,7 +60,7 @@ kit::Future<std::string> SupabaseOrganizationLogoSource::read(std::string organi
   const kit::Json& version = asset["version"];
   const kit::Json& objectName = asset["objectName"];
   if (!version.isInteger() || version.asInt() != logo.version || !objectName.isString() ||
-      !std::string_view(objectName.asString()).starts_with(organizationId + "/")) {
+      !std::string_view(objectName.asString()).starts_with(organizationId.value() + "/")) {
     throw kit::FormatError("Logo version mismatch");
   }
   std::string bytes = co_await client->download("organization-logos", std::string(objectName.asString()));
@@ -68,7 +68,7 @@ kit::Future<std::string> SupabaseOrganizationLogoSource::read(std::string organi
   co_return bytes;
 }
 
-kit::Future<OrganizationLogoReference> SupabaseOrganizationLogoSource::upload(std::string organizationId,
+kit::Future<OrganizationLogoReference> SupabaseOrganizationLogoSource::upload(OrganizationId organizationId,
                                                                               std::int64_t expectedVersion,
                                                                               std::string bytes) {
   auto client = client_;
@@ -77,7 +77,7 @@ kit::Future<OrganizationLogoReference> SupabaseOrganizationLogoSource::upload(st
   kit::backend::FunctionInvokeOptions options;
   options.body =
       kit::backend::FunctionBytes{.bytes = std::move(bytes), .contentType = "application/octet-stream"};
-  options.headers = {{"x-organization-id", organizationId},
+  options.headers = {{"x-organization-id", organizationId.value()},
                      {"x-expected-revision", std::to_string(expectedVersion)}};
   const kit::backend::FunctionResponse response =
       co_await client->invoke("organization-logo", std::move(options));
@@ -91,13 +91,13 @@ kit::Future<OrganizationLogoReference> SupabaseOrganizationLogoSource::upload(st
   co_return OrganizationLogoReference{std::string(reply["assetId"].asString()), expectedVersion + 1};
 }
 
-kit::Future<void> SupabaseOrganizationLogoSource::remove(std::string organizationId,
+kit::Future<void> SupabaseOrganizationLogoSource::remove(OrganizationId organizationId,
                                                          std::int64_t expectedVersion) {
   auto client = client_;
   auto onChanged = onChanged_;
   const PinnedLogoSession pinned = pinLogoSession(*client);
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("expected_revision_input", expectedVersion);
   co_await client->rpc("remove_my_organization_logo", params.build());
   requireLogoSession(*client, pinned);

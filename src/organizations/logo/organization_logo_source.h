@@ -2,8 +2,8 @@
 // session: every result belongs to the session that started the call (same user, same session id, before
 // and after each backend call), else a StateError "Identity session changed".
 //
-//   talvaris::SupabaseOrganizationLogoSource logos(client, [](const std::string& org) { reloadDirectory();
-//   }); talvaris::OrganizationLogoReference next = co_await logos.upload("org-1", 3, bytes);   // version 4
+//   talvaris::SupabaseOrganizationLogoSource logos(client, [](const OrganizationId&) { reloadDirectory(); });
+//   talvaris::OrganizationLogoReference next = co_await logos.upload(organizationId, 3, bytes);  // version 4
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/platform/organization_public_identity.h"
 
 namespace kit::backend {
@@ -23,10 +24,10 @@ namespace talvaris {
 class OrganizationLogoSource {
  public:
   virtual ~OrganizationLogoSource() = default;
-  virtual kit::Future<std::string> read(std::string organizationId, OrganizationLogoReference logo) = 0;
-  virtual kit::Future<OrganizationLogoReference> upload(std::string organizationId,
+  virtual kit::Future<std::string> read(OrganizationId organizationId, OrganizationLogoReference logo) = 0;
+  virtual kit::Future<OrganizationLogoReference> upload(OrganizationId organizationId,
                                                         std::int64_t expectedVersion, std::string bytes) = 0;
-  virtual kit::Future<void> remove(std::string organizationId, std::int64_t expectedVersion) = 0;
+  virtual kit::Future<void> remove(OrganizationId organizationId, std::int64_t expectedVersion) = 0;
 };
 
 // The "session_id" claim of an access token (base64url JSON payload), none when it cannot be read.
@@ -35,18 +36,18 @@ std::optional<std::string> accessTokenSessionId(const std::string& accessToken);
 class SupabaseOrganizationLogoSource final : public OrganizationLogoSource {
  public:
   SupabaseOrganizationLogoSource(std::shared_ptr<kit::backend::Client> client,
-                                 std::function<void(const std::string&)> onChanged)
+                                 std::function<void(const OrganizationId&)> onChanged)
       : client_(std::move(client)), onChanged_(std::move(onChanged)) {}
   // Format errors "Logo version mismatch" (another version, or an object outside the organization's folder).
-  kit::Future<std::string> read(std::string organizationId, OrganizationLogoReference logo) override;
+  kit::Future<std::string> read(OrganizationId organizationId, OrganizationLogoReference logo) override;
   // Format error "Invalid confirmed logo" unless the answer is the next version.
-  kit::Future<OrganizationLogoReference> upload(std::string organizationId, std::int64_t expectedVersion,
+  kit::Future<OrganizationLogoReference> upload(OrganizationId organizationId, std::int64_t expectedVersion,
                                                 std::string bytes) override;
-  kit::Future<void> remove(std::string organizationId, std::int64_t expectedVersion) override;
+  kit::Future<void> remove(OrganizationId organizationId, std::int64_t expectedVersion) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;
-  std::function<void(const std::string&)> onChanged_;
+  std::function<void(const OrganizationId&)> onChanged_;
 };
 
 }  // namespace talvaris

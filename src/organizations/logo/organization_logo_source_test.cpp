@@ -17,6 +17,8 @@ namespace {
 
 using kit::Json;
 
+const OrganizationId kOrg = OrganizationId::require("org-1");
+
 struct LogoWorld : testing::StoreTestWorld {
   LogoWorld() {
     fake->addUser("ala@example.com", "secret-pass-1");
@@ -43,7 +45,8 @@ struct LogoWorld : testing::StoreTestWorld {
   Json uploadReply = Json{{"assetId", "a-1"}, {"version", 4}};
   std::vector<kit::http::Request> uploads;
   std::vector<std::string> changed;
-  SupabaseOrganizationLogoSource source{client, [this](const std::string& org) { changed.push_back(org); }};
+  SupabaseOrganizationLogoSource source{
+      client, [this](const OrganizationId& org) { changed.push_back(org.value()); }};
 };
 
 TEST(AccessTokenSessionId, ReadsTheClaimOrNothing) {
@@ -56,15 +59,15 @@ TEST(AccessTokenSessionId, ReadsTheClaimOrNothing) {
 
 TEST(SupabaseOrganizationLogoSource, ReadsOnlyTheAnnouncedVersionInsideTheOrganizationsFolder) {
   LogoWorld world;
-  EXPECT_EQ(testing::settledValue(world, world.source.read("org-1", {"a-1", 3})), "PNGBYTES");
-  EXPECT_EQ(testing::settledFailure(world, world.source.read("org-1", {"a-1", 2})), "Logo version mismatch");
+  EXPECT_EQ(testing::settledValue(world, world.source.read(kOrg, {"a-1", 3})), "PNGBYTES");
+  EXPECT_EQ(testing::settledFailure(world, world.source.read(kOrg, {"a-1", 2})), "Logo version mismatch");
   world.asset = Json{{"version", 3}, {"objectName", "org-2/logo-3.png"}};
-  EXPECT_EQ(testing::settledFailure(world, world.source.read("org-1", {"a-1", 3})), "Logo version mismatch");
+  EXPECT_EQ(testing::settledFailure(world, world.source.read(kOrg, {"a-1", 3})), "Logo version mismatch");
 }
 
 TEST(SupabaseOrganizationLogoSource, UploadsRawBytesAndWantsTheNextVersion) {
   LogoWorld world;
-  const auto reference = testing::settledValue(world, world.source.upload("org-1", 3, "IMG"));
+  const auto reference = testing::settledValue(world, world.source.upload(kOrg, 3, "IMG"));
   EXPECT_EQ(reference, (OrganizationLogoReference{"a-1", 4}));
   ASSERT_EQ(world.uploads.size(), 1u);
   EXPECT_EQ(world.uploads[0].body, "IMG");
@@ -72,7 +75,7 @@ TEST(SupabaseOrganizationLogoSource, UploadsRawBytesAndWantsTheNextVersion) {
   EXPECT_EQ(world.uploads[0].headers.get("x-expected-revision"), "3");
   EXPECT_EQ(world.changed, std::vector<std::string>{"org-1"});
   world.uploadReply = Json{{"assetId", "a-1"}, {"version", 3}};
-  EXPECT_EQ(testing::settledFailure(world, world.source.upload("org-1", 3, "IMG")), "Invalid confirmed logo");
+  EXPECT_EQ(testing::settledFailure(world, world.source.upload(kOrg, 3, "IMG")), "Invalid confirmed logo");
   EXPECT_EQ(world.changed.size(), 1u);
 }
 
@@ -80,7 +83,7 @@ TEST(SupabaseOrganizationLogoSource, AResultOfAnotherSessionIsNeverReturned) {
   LogoWorld world;
   world.fake->inject("POST", "/rest/v1/rpc/remove_my_organization_logo",
                      kit::backend::testing::InjectedFailure::timeout());
-  auto removed = world.source.remove("org-1", 3);
+  auto removed = world.source.remove(kOrg, 3);
   world.loop.runUntilIdle();
   world.signIn("ola@example.com", "secret-pass-2");
   world.fake->releasePending();
@@ -88,8 +91,7 @@ TEST(SupabaseOrganizationLogoSource, AResultOfAnotherSessionIsNeverReturned) {
   EXPECT_TRUE(world.changed.empty());
   (void)world.client->auth().signOut();
   world.loop.runUntilIdle();
-  EXPECT_EQ(testing::settledFailure(world, world.source.read("org-1", {"a-1", 3})),
-            "Identity session changed");
+  EXPECT_EQ(testing::settledFailure(world, world.source.read(kOrg, {"a-1", 3})), "Identity session changed");
 }
 
 // An access token whose "session_id" claim is `sessionId` (the signature left as it was).
@@ -137,10 +139,11 @@ TEST(SupabaseOrganizationLogoSource, TheUserAndTheSessionIdMustBothStayTheSame) 
     signIn("ala@example.com", "secret-pass-1");
     const std::string sent = accessTokenSessionId(client->auth().currentSession()->accessToken).value();
     std::vector<std::string> changed;
-    SupabaseOrganizationLogoSource source{client, [&](const std::string& org) { changed.push_back(org); }};
+    SupabaseOrganizationLogoSource source{client,
+                                          [&](const OrganizationId& org) { changed.push_back(org.value()); }};
     world.fake->inject("POST", "/rest/v1/rpc/remove_my_organization_logo",
                        kit::backend::testing::InjectedFailure::timeout());
-    auto removed = source.remove("org-1", 3);
+    auto removed = source.remove(kOrg, 3);
     world.loop.runUntilIdle();
     if (row.keepTheSessionIdSent) forcedSessionId = sent;
     signIn(row.email, row.password);
@@ -161,7 +164,7 @@ TEST(SupabaseOrganizationLogoSource, FaultMatrixOnTheAssetRead) {
                                 .foreignReply = Json{{"version", 3}, {"objectName", "org-2/logo-3.png"}},
                                 .call =
                                     [&] {
-                                      return testing::discard(world.source.read("org-1", {"a-1", 3}));
+                                      return testing::discard(world.source.read(kOrg, {"a-1", 3}));
                                     }},
                                testing::passThroughFaults(testing::FaultOutcome::formatError()));
 }
@@ -180,7 +183,7 @@ TEST(SupabaseOrganizationLogoSource, TheBucketTheUploadAndTheRemovalRunTheFaultM
             .path = "/storage/v1/object/organization-logos/org-1/logo-3.png",
             .call =
                 [&] {
-                  return testing::discard(world.source.read("org-1", {"a-1", 3}));
+                  return testing::discard(world.source.read(kOrg, {"a-1", 3}));
                 },
             .published = announced},
            testing::withOutcomes(testing::passThroughFaultsWithoutRows(),
@@ -189,14 +192,14 @@ TEST(SupabaseOrganizationLogoSource, TheBucketTheUploadAndTheRemovalRunTheFaultM
             .method = "POST",
             .path = "/functions/v1/organization-logo",
             .foreignReply = Json{{"assetId", "a-9"}, {"version", 9}},
-            .call = [&] { return testing::discard(world.source.upload("org-1", 3, "IMG")); },
+            .call = [&] { return testing::discard(world.source.upload(kOrg, 3, "IMG")); },
             .published = announced},
            testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid confirmed logo"))},
           {{.name = "removal",
             .method = "POST",
             .path = "/rest/v1/rpc/remove_my_organization_logo",
             .foreignReply = Json::object(),  // the reply is not read
-            .call = [&] { return world.source.remove("org-1", 3); },
+            .call = [&] { return world.source.remove(kOrg, 3); },
             .published = announced},
            testing::passThroughFaults(FaultOutcome::succeeds())},
       });

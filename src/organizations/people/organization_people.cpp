@@ -82,12 +82,12 @@ std::optional<OrganizationPersonRecord> organizationPersonFromJson(const kit::Js
 }
 
 OrganizationPeopleListResult organizationPeopleListFromJson(const kit::Json& reply,
-                                                            const std::string& requestedOrganizationId) {
+                                                            const OrganizationId& requestedOrganizationId) {
   if (!reply.isObject()) return {Outcome::failure};
   const Outcome outcome = outcomeOf(reply, false);
   if (outcome != Outcome::ready) return {outcome};
   const auto replied = optionalText(reply, "organization_id");
-  if (replied && *replied != requestedOrganizationId) return {Outcome::failure};
+  if (replied && OrganizationId::from(*replied) != requestedOrganizationId) return {Outcome::failure};
   OrganizationPeopleListResult result{Outcome::ready, requestedOrganizationId, {}};
   const kit::Json* people = reply.find("people");
   if (people != nullptr && people->isArray()) {
@@ -101,21 +101,21 @@ OrganizationPeopleListResult organizationPeopleListFromJson(const kit::Json& rep
 OrganizationMemberCapabilitiesReplaceResult organizationMemberCapabilitiesReplaceFromJson(
     const kit::Json& reply) {
   if (!reply.isObject()) return {Outcome::failure};
+  const std::optional<std::string> organization = optionalText(reply, "organization_id");
   return {outcomeOf(reply, true), optionalText(reply, "membership_id"),
-          optionalText(reply, "organization_id"), optionalText(reply, "relationship"),
-          capabilityKeysOf(reply)};
+          organization ? OrganizationId::from(*organization) : std::nullopt,
+          optionalText(reply, "relationship"), capabilityKeysOf(reply)};
 }
 
-kit::Future<OrganizationPeopleListResult> SupabaseOrganizationPeopleSource::list(std::string organizationId) {
-  const std::string id(kit::text::trim(organizationId));
-  if (id.empty()) co_return OrganizationPeopleListResult{Outcome::invalid};
+kit::Future<OrganizationPeopleListResult> SupabaseOrganizationPeopleSource::list(
+    OrganizationId organizationId) {
   auto client = client_;
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", id);
+  params.set("organization_id_input", organizationId.value());
   OrganizationPeopleListResult result{Outcome::failure};
   try {
     kit::Json reply = co_await client->rpc("list_organization_people_for_current_identity", params.build());
-    result = organizationPeopleListFromJson(reply, id);
+    result = organizationPeopleListFromJson(reply, organizationId);
   } catch (...) {
     result = OrganizationPeopleListResult{Outcome::failure};
   }
@@ -125,13 +125,10 @@ kit::Future<OrganizationPeopleListResult> SupabaseOrganizationPeopleSource::list
 kit::Future<OrganizationMemberCapabilitiesReplaceResult>
 SupabaseOrganizationPeopleSource::replaceMemberCapabilities(
     OrganizationMemberCapabilitiesReplacement replacement) {
-  const std::string organizationId(kit::text::trim(replacement.organizationId));
   const std::string membershipId(kit::text::trim(replacement.membershipId));
-  if (organizationId.empty() || membershipId.empty()) {
-    co_return OrganizationMemberCapabilitiesReplaceResult{Outcome::invalid};
-  }
+  if (membershipId.empty()) co_return OrganizationMemberCapabilitiesReplaceResult{Outcome::invalid};
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", replacement.organizationId.value());
   params.set("membership_id_input", membershipId);
   kit::JsonArrayBuilder keys;
   for (const std::string& key :
@@ -169,16 +166,16 @@ bool OrganizationPeopleCoordinator::isCurrent(const ActiveOrganizationContextSna
 }
 
 bool OrganizationPeopleCoordinator::sameOwnerContext(const ActiveOrganizationContextSnapshot& snapshot,
-                                                     const std::string& organizationId,
+                                                     const OrganizationId& organizationId,
                                                      const std::string& profileId) const {
   const std::optional<AppUser> user = ref_.read(currentUserProvider);
   if (!user || user->id.value() != profileId) return false;
   if (!snapshot.fingerprint) return false;
-  return snapshot.fingerprint->organizationId.value() == organizationId &&
+  return snapshot.fingerprint->organizationId == organizationId &&
          snapshot.fingerprint->membershipRole == "owner";
 }
 
-kit::Future<OrganizationPeopleListResult> OrganizationPeopleCoordinator::list(std::string organizationId,
+kit::Future<OrganizationPeopleListResult> OrganizationPeopleCoordinator::list(OrganizationId organizationId,
                                                                               std::string profileId) {
   const ActiveOrganizationContextSnapshot snapshot =
       ref_.read(activeOrganizationContextSnapshotProvider.notifier())->capture();
@@ -210,7 +207,7 @@ OrganizationPeopleCoordinator::replaceMemberCapabilities(
     std::string profileId) {
   using Result = std::optional<OrganizationMemberCapabilitiesReplaceResult>;
   if (busy_) co_return Result();
-  const std::string organizationId = replacement.organizationId;
+  const OrganizationId organizationId = replacement.organizationId;
   if (!isCurrent(originSnapshot) || !sameOwnerContext(originSnapshot, organizationId, profileId)) {
     co_return Result(OrganizationMemberCapabilitiesReplaceResult{Outcome::contextChanged});
   }

@@ -18,6 +18,7 @@
 #include "kit/async/request_clock.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace kit::backend {
@@ -51,11 +52,11 @@ struct OrganizationPersonRecord {
   bool isActive = false;
   std::optional<std::string> customerId{};
   std::set<std::string> capabilityKeys{};
-  std::optional<std::int64_t> contextEpoch{};   // set by the coordinator
-  std::optional<std::string> organizationId{};  // set by the coordinator
+  std::optional<std::int64_t> contextEpoch{};      // set by the coordinator
+  std::optional<OrganizationId> organizationId{};  // set by the coordinator
 
   // Read under exactly this organization and epoch.
-  bool belongsToRead(const std::string& organization, std::int64_t epoch) const {
+  bool belongsToRead(const OrganizationId& organization, std::int64_t epoch) const {
     return contextEpoch == epoch && organizationId == organization;
   }
   friend bool operator==(const OrganizationPersonRecord&, const OrganizationPersonRecord&) = default;
@@ -63,21 +64,21 @@ struct OrganizationPersonRecord {
 
 struct OrganizationPeopleListResult {
   OrganizationPeopleOutcome outcome = OrganizationPeopleOutcome::failure;
-  std::optional<std::string> organizationId{};  // ready: the requested id
+  std::optional<OrganizationId> organizationId{};  // ready: the requested id
   std::vector<OrganizationPersonRecord> people{};
 };
 
 struct OrganizationMemberCapabilitiesReplaceResult {
   OrganizationPeopleOutcome outcome = OrganizationPeopleOutcome::failure;
   std::optional<std::string> membershipId{};
-  std::optional<std::string> organizationId{};
+  std::optional<OrganizationId> organizationId{};
   // What the backend holds now, when it says (offered for reloading after a conflict).
   std::optional<std::string> relationship{};
   std::set<std::string> capabilityKeys{};
 };
 
 struct OrganizationMemberCapabilitiesReplacement {
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::string membershipId{};
   std::set<std::string> capabilityKeys{};
   std::set<std::string> expectedCapabilityKeys{};
@@ -88,7 +89,7 @@ struct OrganizationMemberCapabilitiesReplacement {
 // The reply readers of the source (kept apart for tests and the fuzz corpus).
 std::optional<OrganizationPersonRecord> organizationPersonFromJson(const kit::Json& element);
 OrganizationPeopleListResult organizationPeopleListFromJson(const kit::Json& reply,
-                                                            const std::string& requestedOrganizationId);
+                                                            const OrganizationId& requestedOrganizationId);
 OrganizationMemberCapabilitiesReplaceResult organizationMemberCapabilitiesReplaceFromJson(
     const kit::Json& reply);
 
@@ -96,7 +97,7 @@ OrganizationMemberCapabilitiesReplaceResult organizationMemberCapabilitiesReplac
 class OrganizationPeopleSource {
  public:
   virtual ~OrganizationPeopleSource() = default;
-  virtual kit::Future<OrganizationPeopleListResult> list(std::string organizationId) = 0;
+  virtual kit::Future<OrganizationPeopleListResult> list(OrganizationId organizationId) = 0;
   virtual kit::Future<OrganizationMemberCapabilitiesReplaceResult> replaceMemberCapabilities(
       OrganizationMemberCapabilitiesReplacement replacement) = 0;
 };
@@ -105,7 +106,7 @@ class SupabaseOrganizationPeopleSource final : public OrganizationPeopleSource {
  public:
   explicit SupabaseOrganizationPeopleSource(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<OrganizationPeopleListResult> list(std::string organizationId) override;
+  kit::Future<OrganizationPeopleListResult> list(OrganizationId organizationId) override;
   // The expected keys and relationship make it a compare-and-set; the backend answers conflict.
   kit::Future<OrganizationMemberCapabilitiesReplaceResult> replaceMemberCapabilities(
       OrganizationMemberCapabilitiesReplacement replacement) override;
@@ -122,7 +123,7 @@ class OrganizationPeopleCoordinator {
 
   // The records carry the snapshot's epoch and the requested organization; an older list answers
   // contextChanged once a newer one has started.
-  kit::Future<OrganizationPeopleListResult> list(std::string organizationId, std::string profileId);
+  kit::Future<OrganizationPeopleListResult> list(OrganizationId organizationId, std::string profileId);
   // Nothing while another replacement runs. On updated the signed-in person's capability keys are read
   // again.
   kit::Future<std::optional<OrganizationMemberCapabilitiesReplaceResult>> replaceMemberCapabilities(
@@ -132,8 +133,8 @@ class OrganizationPeopleCoordinator {
   bool busy() const { return busy_; }
 
  private:
-  bool sameOwnerContext(const ActiveOrganizationContextSnapshot& snapshot, const std::string& organizationId,
-                        const std::string& profileId) const;
+  bool sameOwnerContext(const ActiveOrganizationContextSnapshot& snapshot,
+                        const OrganizationId& organizationId, const std::string& profileId) const;
   bool isCurrent(const ActiveOrganizationContextSnapshot& snapshot) const;
 
   kit::Ref ref_;

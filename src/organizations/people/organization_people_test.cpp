@@ -14,6 +14,10 @@
 namespace talvaris {
 namespace {
 
+OrganizationId org(const std::string& text) {
+  return OrganizationId::require(text);
+}
+
 using kit::Json;
 using Outcome = OrganizationPeopleOutcome;
 
@@ -43,7 +47,7 @@ TEST(OrganizationPeopleReaders, ListRepliesAreReadLeniently) {
                                 {"display_name", "  "},
                                 {"capability_keys",
                                  Json::array({" customers.view ", "", 7, "nope.view", "devices.view"})}})})}};
-  const OrganizationPeopleListResult result = organizationPeopleListFromJson(reply, "org-1");
+  const OrganizationPeopleListResult result = organizationPeopleListFromJson(reply, org("org-1"));
   ASSERT_EQ(result.outcome, Outcome::ready);
   EXPECT_EQ(result.organizationId, "org-1");  // no "organization_id" in the reply: accepted
   ASSERT_EQ(result.people.size(), 2u);
@@ -78,10 +82,12 @@ TEST(OrganizationPeopleReaders, OutcomesOfListAndReplace) {
       {"not an object", Json::array({}), Outcome::failure, Outcome::failure},
       {"another organization", Json{{"outcome", "ready"}, {"organization_id", "org-2"}}, Outcome::failure,
        Outcome::failure},
+      {"a blank organization reads as none", Json{{"outcome", "updated"}, {"organization_id", " "}},
+       Outcome::failure, Outcome::updated},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(organizationPeopleListFromJson(c.reply, "org-1").outcome, c.list);
+    EXPECT_EQ(organizationPeopleListFromJson(c.reply, org("org-1")).outcome, c.list);
     EXPECT_EQ(organizationMemberCapabilitiesReplaceFromJson(c.reply).outcome, c.replace);
   }
   EXPECT_EQ(organizationPeopleOutcomeName(Outcome::invalidCapabilities),
@@ -116,7 +122,7 @@ struct PeopleWorld : testing::OrganizationContextTestWorld {
   }
   static OrganizationMemberCapabilitiesReplacement replacement(std::set<std::string> keys,
                                                                std::set<std::string> expected) {
-    return {"org-1", "m1", std::move(keys), std::move(expected), "employee", std::nullopt};
+    return {org("org-1"), "m1", std::move(keys), std::move(expected), "employee", std::nullopt};
   }
 
   Json listReply = Json{{"outcome", "ready"},
@@ -130,21 +136,20 @@ struct PeopleWorld : testing::OrganizationContextTestWorld {
 TEST(OrganizationPeopleSource, BlankIdsAnswerInvalidWithoutACall) {
   PeopleWorld world;
   SupabaseOrganizationPeopleSource source(world.client);
-  EXPECT_EQ(world.settle(source.list("  ")).outcome, Outcome::invalid);
-  EXPECT_EQ(world.settle(source.replaceMemberCapabilities({" ", "m1", {}, {}, "employee", {}})).outcome,
-            Outcome::invalid);
-  EXPECT_EQ(world.settle(source.replaceMemberCapabilities({"org-1", "", {}, {}, "employee", {}})).outcome,
-            Outcome::invalid);
+  EXPECT_FALSE(OrganizationId::from("  ")) << "a blank organization has no id to call with";
+  EXPECT_EQ(
+      world.settle(source.replaceMemberCapabilities({org("org-1"), "", {}, {}, "employee", {}})).outcome,
+      Outcome::invalid);
   EXPECT_TRUE(world.listParams.empty());
   EXPECT_TRUE(world.replaceParams.empty());
-  world.settle(source.list(" org-1 "));
+  world.settle(source.list(org(" org-1 ")));
   EXPECT_EQ(world.listParams.back(), (Json{{"organization_id_input", "org-1"}}));
 }
 
 TEST(OrganizationPeopleSource, AReplacementSendsCatalogueKeysSortedAndTheExpectedState) {
   PeopleWorld world;
   SupabaseOrganizationPeopleSource source(world.client);
-  world.settle(source.replaceMemberCapabilities({" org-1 ",
+  world.settle(source.replaceMemberCapabilities({org(" org-1 "),
                                                  " m1 ",
                                                  {"devices.view", "customers.view", "rockets.launch"},
                                                  {},
@@ -157,21 +162,21 @@ TEST(OrganizationPeopleSource, AReplacementSendsCatalogueKeysSortedAndTheExpecte
                   {"expected_capability_keys_input", Json::array({})},
                   {"relationship_input", "collaborator"},
                   {"expected_relationship_input", "employee"}}));
-  world.settle(
-      source.replaceMemberCapabilities({"org-1", "m1", {}, {"customers.view"}, "employee", std::nullopt}));
+  world.settle(source.replaceMemberCapabilities(
+      {org("org-1"), "m1", {}, {"customers.view"}, "employee", std::nullopt}));
   EXPECT_EQ(world.replaceParams.back()["capability_keys_input"], Json::array({}));
   EXPECT_EQ(world.replaceParams.back()["expected_relationship_input"], Json(nullptr));
 }
 
 TEST(OrganizationPeopleCoordinator, RecordsCarryTheSnapshotTheyWereReadUnder) {
   PeopleWorld world;
-  const auto result = world.settle(world.coordinator()->list("org-1", "p1"));
+  const auto result = world.settle(world.coordinator()->list(org("org-1"), "p1"));
   ASSERT_EQ(result.outcome, Outcome::ready);
   ASSERT_EQ(result.people.size(), 2u);
   const std::int64_t epoch = world.snapshot().epoch;
-  EXPECT_TRUE(result.people[0].belongsToRead("org-1", epoch));
-  EXPECT_FALSE(result.people[0].belongsToRead("org-1", epoch + 1));
-  EXPECT_FALSE(result.people[0].belongsToRead("org-2", epoch));
+  EXPECT_TRUE(result.people[0].belongsToRead(org("org-1"), epoch));
+  EXPECT_FALSE(result.people[0].belongsToRead(org("org-1"), epoch + 1));
+  EXPECT_FALSE(result.people[0].belongsToRead(org("org-2"), epoch));
 }
 
 TEST(OrganizationPeopleCoordinator, OnlyTheOwnerOfTheRequestedOrganizationIsServed) {
@@ -190,10 +195,10 @@ TEST(OrganizationPeopleCoordinator, OnlyTheOwnerOfTheRequestedOrganizationIsServ
     SCOPED_TRACE(c.name);
     PeopleWorld world;
     world.setContext(world.context("org-1", c.role));
-    EXPECT_EQ(world.settle(world.coordinator()->list(c.organization, c.profile)).outcome,
+    EXPECT_EQ(world.settle(world.coordinator()->list(org(c.organization), c.profile)).outcome,
               Outcome::contextChanged);
     auto replaced = world.settle(world.coordinator()->replaceMemberCapabilities(
-        {c.organization, "m1", {}, {}, "employee", {}}, world.snapshot(), c.profile));
+        {org(c.organization), "m1", {}, {}, "employee", {}}, world.snapshot(), c.profile));
     ASSERT_TRUE(replaced.has_value());
     EXPECT_EQ(replaced->outcome, Outcome::contextChanged);
     EXPECT_TRUE(world.listParams.empty());
@@ -205,7 +210,7 @@ TEST(OrganizationPeopleCoordinator, OnlyTheOwnerOfTheRequestedOrganizationIsServ
 struct HeldPeopleSource final : OrganizationPeopleSource {
   std::vector<kit::Completer<OrganizationPeopleListResult>> lists;
   std::vector<kit::Completer<OrganizationMemberCapabilitiesReplaceResult>> replacements;
-  kit::Future<OrganizationPeopleListResult> list(std::string) override {
+  kit::Future<OrganizationPeopleListResult> list(OrganizationId) override {
     lists.emplace_back();
     return lists.back().future();
   }
@@ -223,17 +228,17 @@ TEST(OrganizationPeopleCoordinator, LateAndSupersededAnswersAreContextChanged) {
   world.signIn("p1");
   world.setContext(world.context("org-1", "owner"));
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
-  const OrganizationPeopleListResult ready{Outcome::ready, "org-1", {}};
+  const OrganizationPeopleListResult ready{Outcome::ready, org("org-1"), {}};
 
-  auto first = coordinator->list("org-1", "p1");
-  auto second = coordinator->list("org-1", "p1");
+  auto first = coordinator->list(org("org-1"), "p1");
+  auto second = coordinator->list(org("org-1"), "p1");
   held->lists[0].complete(ready);
   held->lists[1].complete(ready);
   world.loop.runUntilIdle();
   EXPECT_EQ(first.value().outcome, Outcome::contextChanged) << "a newer list started";
   EXPECT_EQ(second.value().outcome, Outcome::ready);
 
-  auto moved = coordinator->list("org-1", "p1");
+  auto moved = coordinator->list(org("org-1"), "p1");
   world.setContext(world.context("org-2", "owner"));
   held->lists[2].complete(ready);
   world.loop.runUntilIdle();
@@ -249,8 +254,8 @@ TEST(OrganizationPeopleCoordinator, AListNamingAnotherOrganizationIsContextChang
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   for (const char* answered : {"org-2", "org-1"}) {
     SCOPED_TRACE(answered);
-    auto listed = coordinator->list("org-1", "p1");
-    held->lists.back().complete({Outcome::ready, answered, {}});
+    auto listed = coordinator->list(org("org-1"), "p1");
+    held->lists.back().complete({Outcome::ready, org(answered), {}});
     world.loop.runUntilIdle();
     EXPECT_EQ(listed.value().outcome,
               std::string(answered) == "org-1" ? Outcome::ready : Outcome::contextChanged);
@@ -273,7 +278,7 @@ TEST(OrganizationPeopleCoordinator, ReplacementsAreSingleFlightAndBoundToTheirOr
   ASSERT_TRUE(second.isReady());
   EXPECT_EQ(second.value(), std::nullopt) << "another replacement runs";
   EXPECT_EQ(held->replacements.size(), 1u);
-  held->replacements[0].complete({Outcome::updated, "m1", "org-2", std::nullopt, {}});
+  held->replacements[0].complete({Outcome::updated, "m1", org("org-2"), std::nullopt, {}});
   world.loop.runUntilIdle();
   ASSERT_TRUE(first.value().has_value());
   EXPECT_EQ(first.value()->outcome, Outcome::contextChanged) << "the reply names another organization";
@@ -281,7 +286,7 @@ TEST(OrganizationPeopleCoordinator, ReplacementsAreSingleFlightAndBoundToTheirOr
 
   auto third = coordinator->replaceMemberCapabilities(PeopleWorld::replacement({}, {}), origin, "p1");
   world.setContext(world.context("org-1", "member"));
-  held->replacements[1].complete({Outcome::updated, "m1", "org-1", std::nullopt, {}});
+  held->replacements[1].complete({Outcome::updated, "m1", org("org-1"), std::nullopt, {}});
   world.loop.runUntilIdle();
   EXPECT_EQ(third.value()->outcome, Outcome::contextChanged) << "the owner lost the role meanwhile";
 
@@ -348,7 +353,7 @@ TEST(OrganizationPeopleSource, EveryFaultIsTheOutcomeFailure) {
     table.push_back({fault, testing::FaultOutcome::throws<kit::StateError>("failure")});
   }
   auto listOutcome = [&] {
-    kit::Future<OrganizationPeopleListResult> f = source.list("org-1");
+    kit::Future<OrganizationPeopleListResult> f = source.list(org("org-1"));
     kit::Completer<Outcome> o;
     f.onComplete([o](const auto& r) { o.complete(r.value().outcome); });
     return failOnFailure(o.future());
@@ -360,7 +365,7 @@ TEST(OrganizationPeopleSource, EveryFaultIsTheOutcomeFailure) {
                                 .call = listOutcome},
                                table);
   auto replaceOutcome = [&] {
-    auto f = source.replaceMemberCapabilities({"org-1", "m1", {}, {}, "employee", {}});
+    auto f = source.replaceMemberCapabilities({org("org-1"), "m1", {}, {}, "employee", {}});
     kit::Completer<Outcome> o;
     f.onComplete([o](const auto& r) { o.complete(r.value().outcome); });
     return failOnFailure(o.future());

@@ -24,7 +24,7 @@ BillingProfileState billingProfileBaseState(const ActiveOrganizationContextSnaps
   BillingProfileState state;
   state.epoch = snapshot.epoch;
   if (!snapshot.fingerprint) return state;
-  state.organizationId = snapshot.fingerprint->organizationId.value();
+  state.organizationId = snapshot.fingerprint->organizationId;
   state.status = isOwnerSnapshot(snapshot) ? BillingProfileStatus::loading : BillingProfileStatus::forbidden;
   return state;
 }
@@ -64,7 +64,6 @@ kit::Future<void> BillingProfileController::refresh() {
 kit::Future<void> BillingProfileController::loadFor(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<BillingProfileController>();
   const kit::RequestClock<>::Ticket generation = requests_.begin();
-  const std::string organizationId = snapshot.fingerprint->organizationId.value();
   BillingProfileState loading = billingProfileBaseState(snapshot);
   setState(loading);
   auto repository = repository_;
@@ -93,7 +92,7 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
     throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingOwnerOnly"));
   tracker->requireCurrent(snapshot);
   const BillingProfileState before = current();
-  const std::string organizationId = snapshot.fingerprint->organizationId.value();
+  const OrganizationId organizationId = snapshot.fingerprint->organizationId;
   if (before.epoch != snapshot.epoch || before.organizationId != organizationId ||
       before.status != BillingProfileStatus::loaded) {
     throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingNotReady"));

@@ -25,7 +25,7 @@ enum class BillingProfileStatus { noActiveOrganization, forbidden, loading, load
 struct BillingProfileState {
   BillingProfileStatus status = BillingProfileStatus::noActiveOrganization;
   std::int64_t epoch = 0;
-  std::optional<std::string> organizationId{};
+  std::optional<OrganizationId> organizationId{};
   std::optional<ServiceCompanyBillingProfile> profile{};  // loaded/saving; none: no profile yet
 };
 

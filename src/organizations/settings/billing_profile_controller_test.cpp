@@ -61,7 +61,7 @@ TEST(BillingProfileController, OnlyAnOwnerReadsAndANewContextReplacesTheState) {
   EXPECT_EQ(world.state().status, BillingProfileStatus::loading);
   world.backend->releasePending();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.state().organizationId, "org-2");
+  EXPECT_EQ(world.state().organizationId, OrganizationId::require("org-2"));
   EXPECT_FALSE(world.state().profile) << "org-2 has no profile yet";
   world.setContext(std::nullopt);
   EXPECT_EQ(world.state().status, BillingProfileStatus::noActiveOrganization);
@@ -75,7 +75,7 @@ TEST(BillingProfileController, ASlowReadOfTheEarlierOrganizationIsDropped) {
   world.setContext(world.context("org-2", "owner"));
   world.backend->releasePending();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.state().organizationId, "org-2");
+  EXPECT_EQ(world.state().organizationId, OrganizationId::require("org-2"));
   EXPECT_FALSE(world.state().profile);
 }
 

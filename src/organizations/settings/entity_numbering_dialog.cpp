@@ -131,8 +131,8 @@ std::unique_ptr<kit::ui::StateBase> EntityNumberingDialog::createState() const {
   return std::make_unique<EntityNumberingDialogState>();
 }
 
-kit::Future<std::optional<bool>> showEntityNumberingDialog(kit::ui::BuildContext& context,
-                                                           NumberingScope scope, std::string entityType,
+kit::Future<std::optional<bool>> showEntityNumberingDialog(kit::ui::BuildContext& context, ScopeRecord scope,
+                                                           std::string entityType,
                                                            EntityNumberingPolicy policy) {
   material::DialogOptions options;
   options.barrierDismissible = false;

@@ -17,17 +17,17 @@ namespace talvaris {
 
 class EntityNumberingDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  EntityNumberingDialog(NumberingScope scope, std::string entityType, EntityNumberingPolicy policy)
+  EntityNumberingDialog(ScopeRecord scope, std::string entityType, EntityNumberingPolicy policy)
       : scope(std::move(scope)), entityType(std::move(entityType)), policy(std::move(policy)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const NumberingScope scope;
+  const ScopeRecord scope;
   const std::string entityType;
   const EntityNumberingPolicy policy;
 };
 
 // Opens the dialog (a tap outside does not close it); true after a save.
-kit::Future<std::optional<bool>> showEntityNumberingDialog(kit::ui::BuildContext& context,
-                                                           NumberingScope scope, std::string entityType,
+kit::Future<std::optional<bool>> showEntityNumberingDialog(kit::ui::BuildContext& context, ScopeRecord scope,
+                                                           std::string entityType,
                                                            EntityNumberingPolicy policy);
 
 }  // namespace talvaris

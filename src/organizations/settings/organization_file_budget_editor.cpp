@@ -143,7 +143,7 @@ class OrganizationFileBudgetEditorState final : public kit::ui::ConsumerState<Or
   // Stands in for a store that is not bound: every call fails as unconfirmed.
   class UnboundFileBudgetStore final : public OrganizationFileBudgetStore {
    public:
-    kit::Future<OrganizationFileBudget> getBudgetAdmin(std::string) override {
+    kit::Future<OrganizationFileBudget> getBudgetAdmin(OrganizationId) override {
       return kit::Future<OrganizationFileBudget>::failed(
           std::make_exception_ptr(OrganizationFileBudgetFailure("unconfirmed")));
     }
@@ -192,7 +192,7 @@ class OrganizationFileBudgetEditorState final : public kit::ui::ConsumerState<Or
   kit::WeakFactory<OrganizationFileBudgetEditorState> alive_{this};  // last member, so it dies first
 };
 
-kit::Future<bool> openFileBudgetEditor(kit::ui::BuildContext& context, std::string organizationId) {
+kit::Future<bool> openFileBudgetEditor(kit::ui::BuildContext& context, OrganizationId organizationId) {
   kit::ProviderContainer& container = kit::ui::providerContainerOf(context);
   auto tracker = container.read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot opened = tracker->capture();
@@ -227,7 +227,9 @@ std::unique_ptr<kit::ui::StateBase> OrganizationFileBudgetEditor::createState() 
 
 kit::Future<bool> showOrganizationFileBudgetEditor(kit::ui::BuildContext& context,
                                                    std::string organizationId) {
-  return openFileBudgetEditor(context, std::move(organizationId));
+  std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
+  if (!organization) return kit::Future<bool>::ready(false);
+  return openFileBudgetEditor(context, std::move(*organization));
 }
 
 const kit::Provider<OrganizationFileBudgetConfigure> organizationFileBudgetConfigureProvider([](kit::Ref&) {

@@ -13,19 +13,21 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
 class OrganizationFileBudgetEditor final : public kit::ui::ConsumerStatefulWidget {
  public:
-  explicit OrganizationFileBudgetEditor(std::string organizationId)
+  explicit OrganizationFileBudgetEditor(OrganizationId organizationId)
       : organizationId(std::move(organizationId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string organizationId;
+  const OrganizationId organizationId;
 };
 
 // Opens the editor as a dialog a tap outside does not close; true only when it closed with true and the
-// acting context is the one it was opened under.
+// acting context is the one it was opened under. The organization's id arrives as text from the calling
+// module and is checked here: a blank one opens nothing (false).
 kit::Future<bool> showOrganizationFileBudgetEditor(kit::ui::BuildContext& context,
                                                    std::string organizationId);
 

@@ -248,7 +248,7 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
     const Captured captured = capture();
     if (saving_ || !logoEditorShownFor(captured.snapshot) || (!remove && !draft_)) co_return;
     setState([this] { saving_ = true; });
-    const std::string organizationId = captured.snapshot.fingerprint->organizationId.value();
+    const OrganizationId organizationId = captured.snapshot.fingerprint->organizationId;
     std::exception_ptr failure;
     try {
       std::shared_ptr<OrganizationLogoSource> source = ref().read(organizationLogoSourceProvider);

@@ -47,8 +47,8 @@ class AnsweredNumberingStore final : public EntityNumberingStore {
 
 class AnsweredBudgetStore final : public OrganizationFileBudgetStore {
  public:
-  kit::Future<OrganizationFileBudget> getBudgetAdmin(std::string organizationId) override {
-    EXPECT_EQ(organizationId, "org-1");
+  kit::Future<OrganizationFileBudget> getBudgetAdmin(OrganizationId organizationId) override {
+    EXPECT_EQ(organizationId.value(), "org-1");
     ++reads;
     if (readFailure)
       return kit::Future<OrganizationFileBudget>::failed(std::make_exception_ptr(*readFailure));
@@ -92,7 +92,7 @@ class StoreDialogs : public ::testing::Test {
   }
   bool shows(const std::string& text) { return tester_->exists(find::text(text)); }
   void settle() { tester_->pumpAndSettle(); }
-  NumberingScope scope() {
+  ScopeRecord scope() {
     return {tester_->container().read(sessionAuthEpochProvider),
             tester_->container().read(activeOrganizationContextSnapshotProvider)};
   }
@@ -111,7 +111,7 @@ class StoreDialogs : public ::testing::Test {
   std::optional<bool> answer_;
 };
 
-kit::Future<void> openNumbering(kit::ui::BuildContext& context, StoreDialogs& test, NumberingScope scope,
+kit::Future<void> openNumbering(kit::ui::BuildContext& context, StoreDialogs& test, ScopeRecord scope,
                                 EntityNumberingPolicy policy, bool* answered, std::optional<bool>* answer) {
   kit::Future<std::optional<bool>> closed = showEntityNumberingDialog(context, scope, "projects", policy);
   *answer = co_await closed;
@@ -178,8 +178,9 @@ TEST_F(StoreDialogs, NumberingWithoutAStoreEndsUnconfirmedAndAContextChangeClose
   EXPECT_EQ(answer_, std::nullopt);
 }
 
-kit::Future<void> openBudget(kit::ui::BuildContext& context, bool* answered, std::optional<bool>* answer) {
-  kit::Future<bool> closed = showOrganizationFileBudgetEditor(context, "org-1");
+kit::Future<void> openBudget(kit::ui::BuildContext& context, bool* answered, std::optional<bool>* answer,
+                             std::string organizationId = "org-1") {
+  kit::Future<bool> closed = showOrganizationFileBudgetEditor(context, organizationId);
   *answer = co_await closed;
   *answered = true;
 }
@@ -229,6 +230,17 @@ TEST_F(StoreDialogs, TheBudgetShowsBytesTakesMegabytesAndRepeatsOnlyAnUnconfirme
   settle();
   EXPECT_TRUE(answered_);
   EXPECT_EQ(answer_, true);
+}
+
+TEST_F(StoreDialogs, ABlankOrganizationOpensNoBudgetEditor) {
+  auto store = std::make_shared<AnsweredBudgetStore>();
+  show(
+      {organizationFileBudgetStoreProvider.overrideWithValue(
+          std::shared_ptr<OrganizationFileBudgetStore>(store))},
+      [this](kit::ui::BuildContext& at, StoreDialogs&) { return openBudget(at, &answered_, &answer_, " "); });
+  EXPECT_FALSE(shows("Limit plików organizacji"));
+  EXPECT_TRUE(answered_);
+  EXPECT_EQ(answer_, false);
 }
 
 TEST_F(StoreDialogs, TheBudgetReadRefusalAndAContextChange) {

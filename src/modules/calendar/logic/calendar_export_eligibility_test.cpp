@@ -14,7 +14,7 @@ using testing::kCalendarOrg;
 using testing::kOtherCalendarOrg;
 
 CalendarWindow weekOf(const std::string& organizationId) {
-  CalendarScope scope;
+  ScopeRecord scope;
   if (!organizationId.empty()) {
     const PlatformContext context = testing::calendarContext("owner", organizationId);
     scope.snapshot.fingerprint = ActiveOrganizationContextFingerprint::tryFrom(&context);

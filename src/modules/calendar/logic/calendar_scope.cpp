@@ -4,20 +4,14 @@
 #include "src/identity/session_state_providers.h"
 #include "src/modules/calendar/model/calendar_capabilities.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/scope_record.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::calendar {
 
-bool calendarScopeIsCurrent(const kit::Ref& ref, const CalendarScope& scope) {
-  return ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
-         ref.read(sessionAuthEpochProvider) == scope.authEpoch;
-}
-
-const kit::Provider<CalendarScope> googleCalendarScopeProvider =
-    kit::Provider<CalendarScope>([](kit::Ref& ref) {
-      return CalendarScope{.authEpoch = ref.watch(sessionAuthEpochProvider),
-                           .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
-    }).named("googleCalendarScopeProvider");
+const kit::Provider<ScopeRecord> googleCalendarScopeProvider = kit::Provider<ScopeRecord>([](kit::Ref& ref) {
+                                                                 return watchScopeRecord(ref);
+                                                               }).named("googleCalendarScopeProvider");
 
 const kit::Provider<bool> googleCalendarAccessProvider =
     kit::Provider<bool>([](kit::Ref& ref) {

@@ -1,9 +1,8 @@
-// The live calendar scope (session auth epoch and active-organization snapshot), whether a captured one
-// is still current, who may use the Google Calendar features, and the one-slot holder of a pending Google
-// authorisation return.
+// The live calendar scope (the shared scope record), who may use the Google Calendar features, and the
+// one-slot holder of a pending Google authorisation return.
 //
-//   const talvaris::CalendarScope scope = ref.watch(talvaris::googleCalendarScopeProvider);
-//   if (!talvaris::calendarScopeIsCurrent(ref, scope)) return;   // went stale
+//   const talvaris::ScopeRecord scope = ref.watch(talvaris::googleCalendarScopeProvider);
+//   if (!talvaris::scopeRecordIsCurrent(ref, scope)) return;   // went stale
 #pragma once
 
 #include <memory>
@@ -16,11 +15,8 @@
 
 namespace talvaris::calendar {
 
-// The snapshot and the auth epoch are still the live ones (read, not watched).
-bool calendarScopeIsCurrent(const kit::Ref& ref, const CalendarScope& scope);
-
 // Follows the session auth epoch and the active-organization snapshot.
-extern const kit::Provider<CalendarScope> googleCalendarScopeProvider;
+extern const kit::Provider<ScopeRecord> googleCalendarScopeProvider;
 // The calendar module is allowed and writable (loaded without error) and the person may perform
 // "calendar.view"; false while the decision loads.
 extern const kit::Provider<bool> googleCalendarAccessProvider;
@@ -42,7 +38,6 @@ extern const kit::Provider<std::shared_ptr<GoogleCalendarReturnBuffer>> googleCa
 }  // namespace talvaris::calendar
 
 namespace talvaris {
-using calendar::calendarScopeIsCurrent;
 using calendar::googleCalendarAccessProvider;
 using calendar::GoogleCalendarReturnBuffer;
 using calendar::googleCalendarScopeProvider;

@@ -66,7 +66,7 @@ bool stillRegistered(const CalendarSources& sources, const std::shared_ptr<Calen
 // The Ref is held by value: once the build is over (rebuilt or disposed) it reports not mounted.
 kit::Future<std::vector<CalendarDayEntry>> loadSourceEntries(kit::Ref ref, CalendarSourceLoadKey key) {
   auto requireCurrent = [&] {
-    if (!ref.mounted() || !calendarScopeIsCurrent(ref, key.range.scope) ||
+    if (!ref.mounted() || !scopeRecordIsCurrent(ref, key.range.scope) ||
         !stillRegistered(ref.read(calendarEntrySourcesProvider), key.source)) {
       throw StaleActiveOrganizationContextException();
     }

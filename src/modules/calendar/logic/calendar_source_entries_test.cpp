@@ -40,7 +40,7 @@ struct LoaderWorld : testing::CalendarTestSources {
     }));
     return all;
   }
-  CalendarScope scope() {
+  ScopeRecord scope() {
     loop.runUntilIdle();
     return container.read(googleCalendarScopeProvider);
   }

@@ -6,12 +6,12 @@
 
 namespace talvaris::calendar {
 
-const kit::FutureProvider<GoogleCalendarStatus>::Family<CalendarScope, CalendarScopeHash>
+const kit::FutureProvider<GoogleCalendarStatus>::Family<ScopeRecord, ScopeRecordHash>
     googleCalendarStatusProvider =
-        kit::FutureProvider<GoogleCalendarStatus>::family<CalendarScope, CalendarScopeHash>(
-            [](kit::Ref& ref, const CalendarScope& scope) -> kit::Future<GoogleCalendarStatus> {
+        kit::FutureProvider<GoogleCalendarStatus>::family<ScopeRecord, ScopeRecordHash>(
+            [](kit::Ref& ref, const ScopeRecord& scope) -> kit::Future<GoogleCalendarStatus> {
               const std::string organizationId = scope.organizationId();
-              if (organizationId.empty() || !isOrganizationWorkspaceActor(scope.membershipRole()) ||
+              if (organizationId.empty() || !isOrganizationWorkspaceActor(scope.role()) ||
                   !(ref.watch(googleCalendarScopeProvider) == scope)) {
                 return kit::Future<GoogleCalendarStatus>::failed(
                     std::make_exception_ptr(GoogleCalendarFailure("GOOGLE_CALENDAR_ACCESS_DENIED")));

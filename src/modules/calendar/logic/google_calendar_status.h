@@ -11,7 +11,7 @@
 
 namespace talvaris::calendar {
 
-extern const kit::FutureProvider<GoogleCalendarStatus>::Family<CalendarScope, CalendarScopeHash>
+extern const kit::FutureProvider<GoogleCalendarStatus>::Family<ScopeRecord, ScopeRecordHash>
     googleCalendarStatusProvider;
 
 // The status allows an export: read without error and not reloading, available and connected.

@@ -6,12 +6,12 @@
 
 namespace talvaris::calendar {
 
-bool manualProviderOwnerRule(const CalendarScope& scope) {
+bool manualProviderOwnerRule(const ScopeRecord& scope) {
   return scope.snapshot.fingerprint && scope.snapshot.fingerprint->membershipRole == "owner";
 }
 
 std::size_t ManualProviderCardArgumentsHash::operator()(const ManualProviderCardArguments& arguments) const {
-  return kit::hashValues(static_cast<int>(arguments.kind), CalendarScopeHash()(arguments.scope));
+  return kit::hashValues(static_cast<int>(arguments.kind), ScopeRecordHash()(arguments.scope));
 }
 
 const kit::FutureProvider<kit::Json>::Family<ManualProviderCardArguments, ManualProviderCardArgumentsHash>

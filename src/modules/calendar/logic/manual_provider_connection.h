@@ -17,11 +17,11 @@
 namespace talvaris::calendar {
 
 // The scope's membership role is exactly "owner".
-bool manualProviderOwnerRule(const CalendarScope& scope);
+bool manualProviderOwnerRule(const ScopeRecord& scope);
 
 struct ManualProviderCardArguments {
   ManualProviderKind kind = ManualProviderKind::autenti;
-  CalendarScope scope;
+  ScopeRecord scope;
 
   friend bool operator==(const ManualProviderCardArguments&, const ManualProviderCardArguments&) = default;
 };

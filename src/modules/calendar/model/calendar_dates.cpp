@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "kit/state/provider.h"
-#include "kit/text/trim.h"
 
 namespace talvaris::calendar {
 
@@ -38,19 +37,6 @@ std::string calendarDayText(const kit::DateTime& date) {
   return text;
 }
 
-std::string CalendarScope::organizationId() const {
-  return snapshot.fingerprint ? snapshot.fingerprint->organizationId.value() : std::string();
-}
-
-std::string CalendarScope::membershipRole() const {
-  return snapshot.fingerprint ? std::string(kit::text::trim(snapshot.fingerprint->membershipRole))
-                              : std::string();
-}
-
-std::size_t CalendarScopeHash::operator()(const CalendarScope& scope) const {
-  return kit::hashValues(scope.authEpoch, scope.snapshot.epoch, scope.organizationId());
-}
-
 bool CalendarWindow::contains(const kit::DateTime& day) const {
   if (!isCalendarDate(day)) return false;
   const std::int64_t ordinal = calendarDateOrdinal(day);
@@ -59,7 +45,7 @@ bool CalendarWindow::contains(const kit::DateTime& day) const {
 
 std::size_t CalendarWindowHash::operator()(const CalendarWindow& window) const {
   return kit::hashValues(window.from.microsecondsSinceEpoch(), window.until.microsecondsSinceEpoch(),
-                         CalendarScopeHash()(window.scope));
+                         ScopeRecordHash()(window.scope));
 }
 
 std::pair<kit::DateTime, kit::DateTime> calendarDateWindow(const kit::DateTime& selected,

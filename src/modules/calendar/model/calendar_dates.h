@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "kit/time/date_time.h"
-#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/scope_record.h"
 
 namespace talvaris::calendar {
 
@@ -25,28 +25,11 @@ kit::DateTime calendarShiftDays(const kit::DateTime& date, int days);
 // The date as YYYY-MM-DD from its own fields.
 std::string calendarDayText(const kit::DateTime& date);
 
-// What a calendar read, card or dialog captured: current while both still equal the live ones.
-struct CalendarScope {
-  int authEpoch = 0;
-  ActiveOrganizationContextSnapshot snapshot{};
-
-  // The fingerprint's organization id, empty without one.
-  std::string organizationId() const;
-  // The fingerprint's membership role, trimmed; empty without one.
-  std::string membershipRole() const;
-
-  friend bool operator==(const CalendarScope&, const CalendarScope&) = default;
-};
-
-struct CalendarScopeHash {
-  std::size_t operator()(const CalendarScope& scope) const;
-};
-
 // The dates a calendar view shows, [from, until), and the scope it was built in.
 struct CalendarWindow {
   kit::DateTime from;
   kit::DateTime until;
-  CalendarScope scope;
+  ScopeRecord scope;
 
   // `day` is a calendar date with from <= day < until.
   bool contains(const kit::DateTime& day) const;
@@ -71,8 +54,6 @@ kit::DateTime shiftCalendarSelection(const kit::DateTime& selected, CalendarDisp
 // The contract's names as the contributing modules use them.
 namespace talvaris {
 using calendar::calendarDateOrdinal;
-using calendar::CalendarScope;
-using calendar::CalendarScopeHash;
 using calendar::calendarShiftDays;
 using calendar::CalendarWindow;
 using calendar::CalendarWindowHash;

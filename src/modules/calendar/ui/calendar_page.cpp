@@ -57,9 +57,9 @@ WidgetPtr stretchedColumn(WidgetList children) {
                                                        .mainAxisSize = MainAxisSize::min});
 }
 
-std::string scopeKey(const CalendarScope& scope) {
-  return "calendar-view-" + std::to_string(scope.authEpoch) + "-" + std::to_string(scope.snapshot.epoch) +
-         "-" + scope.organizationId();
+std::string scopeKey(const ScopeRecord& scope) {
+  return "calendar-view-" + std::to_string(scope.epoch) + "-" + std::to_string(scope.snapshot.epoch) + "-" +
+         scope.organizationId();
 }
 
 // Today's local calendar date by the application's clock (the system clock without one).
@@ -258,16 +258,16 @@ std::unique_ptr<StateBase> CalendarSchedule::createState() const {
 
 class CalendarOrganizationView final : public ConsumerStatefulWidget {
  public:
-  CalendarOrganizationView(CalendarScope scope, WidgetPtr headerAction)
+  CalendarOrganizationView(ScopeRecord scope, WidgetPtr headerAction)
       : scope(std::move(scope)), headerAction(std::move(headerAction)) {}
   std::unique_ptr<StateBase> createState() const override;
-  const CalendarScope scope;
+  const ScopeRecord scope;
   const WidgetPtr headerAction;
 };
 
 class CalendarOrganizationViewState;
 kit::Future<void> chooseCalendarDate(kit::WeakRef<CalendarOrganizationViewState> view, BuildContext& context,
-                                     CalendarScope scope, kit::DateTime selected);
+                                     ScopeRecord scope, kit::DateTime selected);
 
 class CalendarOrganizationViewState final : public ConsumerState<CalendarOrganizationView> {
  public:
@@ -407,7 +407,7 @@ std::unique_ptr<StateBase> CalendarOrganizationView::createState() const {
 }
 
 kit::Future<void> chooseCalendarDate(kit::WeakRef<CalendarOrganizationViewState> view, BuildContext& context,
-                                     CalendarScope scope, kit::DateTime selected) {
+                                     ScopeRecord scope, kit::DateTime selected) {
   const int year = selected.year();
   material::DatePickerOptions options{
       .initialDate = kit::Date(selected.year(), selected.month(), selected.day()),
@@ -437,7 +437,7 @@ WidgetPtr CalendarPage::build(BuildContext& context, WidgetRef& ref) const {
                                             : *keys.valueOrNull();
   if (snapshot.fingerprint && canUseOrganizationWorkspaceModuleScreen(
                                   calendarModuleKey(), snapshot.fingerprint->membershipRole, granted)) {
-    const CalendarScope scope{.authEpoch = epoch, .snapshot = snapshot};
+    const ScopeRecord scope{.epoch = epoch, .snapshot = snapshot};
     return keyed<CalendarOrganizationView>(Key(scopeKey(scope)), scope, headerAction);
   }
   return make<Center>(keyed<Text>(Key("calendar-denied"),
@@ -450,7 +450,7 @@ WidgetPtr CalendarDayEntries::build(BuildContext&, WidgetRef& ref) const {
   if (sources.empty()) return SizedBox::shrink();
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
-  if (!snapshot.fingerprint || !(window.scope == CalendarScope{.authEpoch = epoch, .snapshot = snapshot})) {
+  if (!snapshot.fingerprint || !(window.scope == ScopeRecord{.epoch = epoch, .snapshot = snapshot})) {
     return SizedBox::shrink();
   }
   const kit::DateTime date = calendarShiftDays(day, 0);

@@ -12,7 +12,7 @@
 namespace talvaris::calendar {
 
 kit::ui::WidgetPtr CalendarScopeDialogGuard::build(kit::ui::BuildContext&) const {
-  const CalendarScope opened = scope;
+  const ScopeRecord opened = scope;
   return kit::ui::make<shared::dialogs::DialogContextGuard>(
       child,
       shared::dialogs::DialogContextGuardOptions{
@@ -20,14 +20,14 @@ kit::ui::WidgetPtr CalendarScopeDialogGuard::build(kit::ui::BuildContext&) const
               [opened](kit::ui::WidgetRef& ref) { return ref.watch(googleCalendarScopeProvider) == opened; },
           .listenForMismatch =
               [opened](kit::ui::WidgetRef& ref, std::function<void()> mismatch) {
-                ref.listen(googleCalendarScopeProvider, [opened, mismatch](const CalendarScope& now) {
+                ref.listen(googleCalendarScopeProvider, [opened, mismatch](const ScopeRecord& now) {
                   if (!(now == opened)) mismatch();
                 });
               },
           .closeResult = std::any()});
 }
 
-kit::Future<std::optional<bool>> confirmInCalendarScope(kit::ui::BuildContext& context, CalendarScope scope,
+kit::Future<std::optional<bool>> confirmInCalendarScope(kit::ui::BuildContext& context, ScopeRecord scope,
                                                         std::string title, std::string message,
                                                         std::string confirmLabel) {
   shared::dialogs::AppConfirmDialogOptions question{

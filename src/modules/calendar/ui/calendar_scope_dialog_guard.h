@@ -17,16 +17,16 @@ namespace talvaris::calendar {
 
 class CalendarScopeDialogGuard final : public kit::ui::StatelessWidget {
  public:
-  CalendarScopeDialogGuard(CalendarScope scope, kit::ui::WidgetPtr child)
+  CalendarScopeDialogGuard(ScopeRecord scope, kit::ui::WidgetPtr child)
       : scope(std::move(scope)), child(std::move(child)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
-  const CalendarScope scope;
+  const ScopeRecord scope;
   const kit::ui::WidgetPtr child;
 };
 
 // A confirmation (platform cancel, filled `confirmLabel`) inside the guard: true, false, or none when
 // dismissed or closed by a scope change.
-kit::Future<std::optional<bool>> confirmInCalendarScope(kit::ui::BuildContext& context, CalendarScope scope,
+kit::Future<std::optional<bool>> confirmInCalendarScope(kit::ui::BuildContext& context, ScopeRecord scope,
                                                         std::string title, std::string message,
                                                         std::string confirmLabel);
 

@@ -97,7 +97,7 @@ struct CalendarApp : testing::CalendarTestSources {
     sources.push_back(source);
     return source;
   }
-  CalendarScope scope() { return tester->container().read(googleCalendarScopeProvider); }
+  ScopeRecord scope() { return tester->container().read(googleCalendarScopeProvider); }
   bool shows(const std::string& text) { return tester->exists(find::text(text)); }
   bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
   void tap(const std::string& key) {

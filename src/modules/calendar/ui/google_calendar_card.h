@@ -20,10 +20,10 @@ std::string calendarLocaleCode(kit::ui::BuildContext& context);
 
 class GoogleCalendarExtensionCard final : public kit::ui::ConsumerStatefulWidget {
  public:
-  GoogleCalendarExtensionCard(CalendarScope scope, bool authorizationReturned)
+  GoogleCalendarExtensionCard(ScopeRecord scope, bool authorizationReturned)
       : scope(std::move(scope)), authorizationReturned(authorizationReturned) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const CalendarScope scope;
+  const ScopeRecord scope;
   const bool authorizationReturned;
 };
 

@@ -26,10 +26,10 @@ namespace {
 
 class GoogleCalendarEntryActionWidget final : public ConsumerStatefulWidget {
  public:
-  GoogleCalendarEntryActionWidget(CalendarScope scope, CalendarDayEntry entry)
+  GoogleCalendarEntryActionWidget(ScopeRecord scope, CalendarDayEntry entry)
       : scope(std::move(scope)), entry(std::move(entry)) {}
   std::unique_ptr<StateBase> createState() const override;
-  const CalendarScope scope;
+  const ScopeRecord scope;
   const CalendarDayEntry entry;
 };
 
@@ -81,7 +81,7 @@ void showShortMessage(BuildContext& context, std::string text) {
 
 kit::Future<void> exportToGoogle(kit::WeakRef<GoogleCalendarEntryActionState> action, BuildContext& context) {
   GoogleCalendarEntryActionState* state = action.get();
-  const CalendarScope scope = state->widget().scope;
+  const ScopeRecord scope = state->widget().scope;
   const CalendarDayEntry entry = state->widget().entry;
   const std::string locale = calendarLocaleCode(context);
   const kit::CivilTime f = entry.day.fields();
@@ -122,7 +122,7 @@ WidgetPtr googleCalendarEntryAction(BuildContext&, const CalendarWindow& window,
                                     const CalendarDayEntry& entry) {
   if (!calendarEntryExportable(window, entry)) return nullptr;
   return keyed<GoogleCalendarEntryActionWidget>(
-      Key("google-calendar-action-" + std::to_string(window.scope.authEpoch) + "-" +
+      Key("google-calendar-action-" + std::to_string(window.scope.epoch) + "-" +
           std::to_string(window.scope.snapshot.epoch) + "-" + entry.sourceKey + "-" + entry.entryId + "-" +
           calendarDayText(entry.day)),
       window.scope, entry);

@@ -230,7 +230,7 @@ kit::Future<void> runManualAction(kit::WeakRef<ManualProviderCardState> card, Bu
     bool send = true;
     if (action == "connect") {
       const ManualProviderKind kind = arguments.kind;
-      const CalendarScope scope = arguments.scope;
+      const ScopeRecord scope = arguments.scope;
       material::Route::Builder builder = [scope, kind](BuildContext&) {
         return make<CalendarScopeDialogGuard>(scope, make<ManualCredentialsDialog>(kind));
       };
@@ -291,10 +291,10 @@ kit::Future<void> runManualAction(kit::WeakRef<ManualProviderCardState> card, Bu
 }  // namespace
 
 WidgetPtr ManualProviderCard::build(BuildContext&, WidgetRef& ref) const {
-  const CalendarScope scope = ref.watch(googleCalendarScopeProvider);
+  const ScopeRecord scope = ref.watch(googleCalendarScopeProvider);
   const ManualProviderCardArguments arguments{kind, scope};
   return keyed<ManualProviderCardBody>(
-      Key("manual-card-" + std::string(manualProviderKindName(kind)) + "-" + std::to_string(scope.authEpoch) +
+      Key("manual-card-" + std::string(manualProviderKindName(kind)) + "-" + std::to_string(scope.epoch) +
           "-" + std::to_string(scope.snapshot.epoch) + "-" + scope.organizationId()),
       arguments);
 }

@@ -26,10 +26,10 @@ namespace {
 
 class OutlookEntryActionWidget final : public ConsumerStatefulWidget {
  public:
-  OutlookEntryActionWidget(CalendarScope scope, CalendarDayEntry entry)
+  OutlookEntryActionWidget(ScopeRecord scope, CalendarDayEntry entry)
       : scope(std::move(scope)), entry(std::move(entry)) {}
   std::unique_ptr<StateBase> createState() const override;
-  const CalendarScope scope;
+  const ScopeRecord scope;
   const CalendarDayEntry entry;
 };
 
@@ -79,7 +79,7 @@ std::unique_ptr<StateBase> OutlookEntryActionWidget::createState() const {
 kit::Future<void> exportToOutlook(kit::WeakRef<OutlookEntryActionState> action, BuildContext& context,
                                   kit::Json status) {
   OutlookEntryActionState* state = action.get();
-  const CalendarScope scope = state->widget().scope;
+  const ScopeRecord scope = state->widget().scope;
   const CalendarDayEntry entry = state->widget().entry;
   const std::string locale = calendarLocaleCode(context);
   const ManualProviderStrings strings = ManualProviderStrings::of(context);
@@ -119,7 +119,7 @@ kit::Future<void> exportToOutlook(kit::WeakRef<OutlookEntryActionState> action, 
 WidgetPtr outlookEntryAction(BuildContext&, const CalendarWindow& window, const CalendarDayEntry& entry) {
   if (!manualProviderOwnerRule(window.scope) || !calendarEntryExportable(window, entry)) return nullptr;
   return keyed<OutlookEntryActionWidget>(
-      Key("outlook-action-" + std::to_string(window.scope.authEpoch) + "-" +
+      Key("outlook-action-" + std::to_string(window.scope.epoch) + "-" +
           std::to_string(window.scope.snapshot.epoch) + "-" + entry.sourceKey + "-" + entry.entryId + "-" +
           calendarDayText(entry.day)),
       window.scope, entry);

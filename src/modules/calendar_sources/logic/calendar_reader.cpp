@@ -7,16 +7,16 @@
 
 namespace talvaris::calendar_sources {
 
-CalendarScope CalendarReader::scope() const {
-  return CalendarScope{.authEpoch = ref_.read(sessionAuthEpochProvider),
-                       .snapshot = ref_.read(activeOrganizationContextSnapshotProvider)};
+ScopeRecord CalendarReader::scope() const {
+  return ScopeRecord{.epoch = ref_.read(sessionAuthEpochProvider),
+                     .snapshot = ref_.read(activeOrganizationContextSnapshotProvider)};
 }
 
-bool CalendarReader::isCurrent(const CalendarScope& scope) const {
-  return calendarScopeIsCurrent(ref_, scope);
+bool CalendarReader::isCurrent(const ScopeRecord& scope) const {
+  return scopeRecordIsCurrent(ref_, scope);
 }
 
-void CalendarReader::requireCurrent(const CalendarScope& scope) const {
+void CalendarReader::requireCurrent(const ScopeRecord& scope) const {
   if (!isCurrent(scope)) throw StaleActiveOrganizationContextException();
 }
 

@@ -32,10 +32,10 @@ class CalendarReader {
   }
 
   // The live scope, and whether a captured one still equals it.
-  CalendarScope scope() const;
-  bool isCurrent(const CalendarScope& scope) const;
+  ScopeRecord scope() const;
+  bool isCurrent(const ScopeRecord& scope) const;
   // StaleActiveOrganizationContextException unless the scope is current.
-  void requireCurrent(const CalendarScope& scope) const;
+  void requireCurrent(const ScopeRecord& scope) const;
 
   // The member's capability keys and a module's access decision, awaited.
   kit::Future<std::set<std::string>> capabilityKeys() const;

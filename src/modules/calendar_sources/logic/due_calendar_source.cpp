@@ -17,7 +17,7 @@ namespace talvaris::calendar_sources {
 namespace {
 
 kit::Future<bool> dueCalendarAllowed(CalendarReader reader, DueCalendarSourceConfig config,
-                                     CalendarScope scope) {
+                                     ScopeRecord scope) {
   reader.requireCurrent(scope);
   if (!scope.snapshot.fingerprint) co_return false;
   const std::optional<std::string> role = scope.snapshot.fingerprint->membershipRole;

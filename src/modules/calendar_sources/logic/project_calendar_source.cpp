@@ -41,7 +41,7 @@ CalendarDayEntry projectCalendarEntry(const projects::ProjectDeadline& deadline,
 namespace {
 
 // A free function: a listing keeps no hold on its source object.
-kit::Future<bool> projectCalendarAllowed(CalendarReader reader, CalendarScope scope) {
+kit::Future<bool> projectCalendarAllowed(CalendarReader reader, ScopeRecord scope) {
   reader.requireCurrent(scope);
   if (!scope.snapshot.fingerprint) co_return false;
   const std::optional<std::string> role = scope.snapshot.fingerprint->membershipRole;
@@ -60,7 +60,7 @@ kit::Future<bool> projectCalendarAllowed(CalendarReader reader, CalendarScope sc
 
 }  // namespace
 
-kit::Future<bool> ProjectCalendarSource::allowed(CalendarScope scope) const {
+kit::Future<bool> ProjectCalendarSource::allowed(ScopeRecord scope) const {
   return projectCalendarAllowed(reader_, std::move(scope));
 }
 

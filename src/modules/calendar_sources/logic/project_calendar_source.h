@@ -37,7 +37,7 @@ class ProjectCalendarSource final : public calendar::CalendarEntrySource {
   kit::Future<std::vector<CalendarDayEntry>> list(const CalendarWindow& window) override;
   // "calendar.view" and "projects.view", and the calendar and projects modules allowed; the stale-context
   // exception when the scope is or goes stale.
-  kit::Future<bool> allowed(CalendarScope scope) const;
+  kit::Future<bool> allowed(ScopeRecord scope) const;
 
  private:
   CalendarReader reader_;

@@ -16,7 +16,7 @@ namespace talvaris::calendar_sources {
 namespace {
 
 // Both modules allowed, then "calendar.view" and "rentals.view"; the scope checked after every await.
-kit::Future<bool> rentalCalendarAllowed(CalendarReader reader, CalendarScope scope) {
+kit::Future<bool> rentalCalendarAllowed(CalendarReader reader, ScopeRecord scope) {
   for (const ModuleKey* module : {&calendarModuleKey(), &rentals::rentalsModuleKey()}) {
     const ModuleAccessDecision access = co_await reader.moduleAccess(*module);
     reader.requireCurrent(scope);

@@ -41,7 +41,7 @@ CalendarDayEntry workforceCalendarEntry(const workforce::WorkforceAssignment& as
 
 kit::Future<std::vector<CalendarDayEntry>> WorkforceCalendarSource::list(const CalendarWindow& window) {
   const CalendarReader reader = reader_;
-  const CalendarScope scope = window.scope;
+  const ScopeRecord scope = window.scope;
   const kit::DateTime from = window.from;
   const kit::DateTime until = window.until;
   reader.requireCurrent(scope);

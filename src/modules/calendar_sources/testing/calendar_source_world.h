@@ -64,9 +64,9 @@ struct CalendarSourcesWorld : DeadlineFakes,
   CalendarReader reader() {
     return container.read(talvaris::calendar_sources::talvarisCalendarReaderRefProvider);
   }
-  CalendarScope scope() {
-    return CalendarScope{.authEpoch = container.read(sessionAuthEpochProvider),
-                         .snapshot = container.read(activeOrganizationContextSnapshotProvider)};
+  ScopeRecord scope() {
+    return ScopeRecord{.epoch = container.read(sessionAuthEpochProvider),
+                       .snapshot = container.read(activeOrganizationContextSnapshotProvider)};
   }
   // The window of `days` days from the local date, in the live scope.
   CalendarWindow window(int year, int month, int day, int days) {

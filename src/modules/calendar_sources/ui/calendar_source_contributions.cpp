@@ -35,7 +35,7 @@ namespace material = kit::ui::material;
 
 namespace {
 
-bool ofTheScopesOrganization(const CalendarDayEntry& entry, const CalendarScope& scope) {
+bool ofTheScopesOrganization(const CalendarDayEntry& entry, const ScopeRecord& scope) {
   return scope.snapshot.fingerprint && entry.organizationId == scope.organizationId();
 }
 
@@ -45,12 +45,10 @@ void push(BuildContext& context, material::Route::Builder builder) {
 
 // The workforce entry opens its worker's page.
 void openWorkforceEntry(const CalendarReader& reader, BuildContext& context, const CalendarDayEntry& entry) {
-  const CalendarScope scope = reader.scope();
+  const ScopeRecord scope = reader.scope();
   if (entry.sourceKey != "workforce" || !ofTheScopesOrganization(entry, scope)) return;
   workforce::WorkerCardOpenRequest request{
-      .organizationId = entry.organizationId,
-      .scope = ScopeRecord{.epoch = scope.authEpoch, .snapshot = scope.snapshot},
-      .workerId = entry.targetId};
+      .organizationId = entry.organizationId, .scope = scope, .workerId = entry.targetId};
   kit::spawn(workforce::openWorkforceWorker(context, std::move(request)));
 }
 
@@ -86,7 +84,7 @@ CalendarSourceContribution dueContribution(kit::Ref& ref, const CalendarReader& 
       },
       .opener =
           [reader, config, page](BuildContext& context, const CalendarDayEntry& entry) {
-            const CalendarScope scope = reader.scope();
+            const ScopeRecord scope = reader.scope();
             const std::string targetId = entry.targetId;
             if (!context.mounted() || !ofTheScopesOrganization(entry, scope) ||
                 entry.sourceKey != config.module.value())
@@ -162,7 +160,7 @@ CalendarSourceContribution projectCalendarContribution(kit::Ref& ref) {
       },
       .opener =
           [reader](BuildContext& context, const CalendarDayEntry& entry) {
-            const CalendarScope scope = reader.scope();
+            const ScopeRecord scope = reader.scope();
             if (!context.mounted() || entry.sourceKey != "projects" ||
                 !ofTheScopesOrganization(entry, scope) || !projects::isProjectUuid(entry.targetId))
               return;

@@ -21,10 +21,10 @@ namespace talvaris::calendar_sources {
 
 class ProjectCalendarDestination final : public kit::ui::ConsumerWidget {
  public:
-  ProjectCalendarDestination(CalendarScope noted, CalendarDayEntry entry)
+  ProjectCalendarDestination(ScopeRecord noted, CalendarDayEntry entry)
       : noted(std::move(noted)), entry(std::move(entry)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const CalendarScope noted;
+  const ScopeRecord noted;
   const CalendarDayEntry entry;
 };
 
@@ -34,7 +34,7 @@ using DueDestinationPage = std::function<kit::ui::WidgetPtr(const std::string& t
 
 class DueCalendarDestination final : public kit::ui::ConsumerWidget {
  public:
-  DueCalendarDestination(DueCalendarSourceConfig config, CalendarScope noted, std::string targetId,
+  DueCalendarDestination(DueCalendarSourceConfig config, ScopeRecord noted, std::string targetId,
                          DueDestinationPage page)
       : config(std::move(config)),
         noted(std::move(noted)),
@@ -42,7 +42,7 @@ class DueCalendarDestination final : public kit::ui::ConsumerWidget {
         page(std::move(page)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const DueCalendarSourceConfig config;
-  const CalendarScope noted;  // with a fingerprint
+  const ScopeRecord noted;  // with a fingerprint
   const std::string targetId;
   const DueDestinationPage page;
 };

@@ -138,10 +138,7 @@ const kit::Provider<bool>::Family<CostsWriteKey, CostsWriteKeyHash> costsCanWrit
 
 const kit::Provider<CostsScopeHook> costsDenialReporterProvider =
     kit::Provider<CostsScopeHook>([](kit::Ref& ref) -> CostsScopeHook {
-      return [ref](const CostsScope& scope) {
-        reportOrganizationOperationAuthorizationDenied(
-            ref, OrganizationOperationDenialContext{.epoch = scope.epoch, .snapshot = scope.snapshot});
-      };
+      return [ref](const CostsScope& scope) { reportOrganizationOperationAuthorizationDenied(ref, scope); };
     }).named("costsDenialReporterProvider");
 
 const kit::Provider<CostsScopeHook> costsChangedProvider =

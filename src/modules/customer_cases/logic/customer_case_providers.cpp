@@ -22,8 +22,8 @@ bool isCaseRole(const std::string& role) {
   return role == "owner" || role == "member" || role == "customer";
 }
 
-bool loadWanted(const kit::Ref& ref, const CaseScope& scope) {
-  return ref.mounted() && isCaseScopeCurrent(ref, scope);
+bool loadWanted(const kit::Ref& ref, const ScopeRecord& scope) {
+  return ref.mounted() && scopeRecordIsCurrent(ref, scope);
 }
 
 // Each loader: the guard, one store call, then the result only while the load is wanted and current.
@@ -69,38 +69,12 @@ kit::Future<CasePage<CaseDocument>> loadDocuments(kit::Ref ref, CasePartKey key)
 
 }  // namespace
 
-std::string CaseScope::organizationId() const {
-  return snapshot.fingerprint ? snapshot.fingerprint->organizationId.value() : std::string();
-}
-
-std::string CaseScope::role() const {
-  return snapshot.fingerprint ? snapshot.fingerprint->membershipRole : std::string();
-}
-
-std::size_t CaseScopeHash::operator()(const CaseScope& scope) const {
-  return kit::hashValues(scope.authEpoch, scope.snapshot.epoch, scope.organizationId());
-}
-
 std::size_t CaseListKeyHash::operator()(const CaseListKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.customerId.value_or(""), CaseScopeHash{}(key.scope));
+  return kit::hashValues(key.afterId.value_or(""), key.customerId.value_or(""), ScopeRecordHash{}(key.scope));
 }
 
 std::size_t CasePartKeyHash::operator()(const CasePartKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.id, CaseScopeHash{}(key.scope));
-}
-
-CaseScope watchCaseScope(const kit::Ref& ref) {
-  return CaseScope{.authEpoch = ref.watch(sessionAuthEpochProvider),
-                   .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
-}
-
-CaseScope readCaseScope(const kit::Ref& ref) {
-  return CaseScope{.authEpoch = ref.read(sessionAuthEpochProvider),
-                   .snapshot = ref.read(activeOrganizationContextSnapshotProvider)};
-}
-
-bool isCaseScopeCurrent(const kit::Ref& ref, const CaseScope& scope) {
-  return ref.mounted() && readCaseScope(ref) == scope;
+  return kit::hashValues(key.afterId.value_or(""), key.id, ScopeRecordHash{}(key.scope));
 }
 
 const kit::Provider<std::shared_ptr<CustomerCaseStore>> customerCaseStoreProvider =
@@ -113,10 +87,10 @@ const kit::Provider<std::shared_ptr<CaseDocumentStore>> caseDocumentStoreProvide
       throw kit::StateError("CaseDocumentStore binding missing");
     }).named("caseDocumentStoreProvider");
 
-kit::Future<void> caseRequire(kit::Ref ref, CaseScope scope, std::function<bool()> alive) {
+kit::Future<void> caseRequire(kit::Ref ref, ScopeRecord scope, std::function<bool()> alive) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
-  if (!alive() || !isCaseScopeCurrent(ref, scope)) failWith("stale");
+  if (!alive() || !ref.mounted() || !scopeRecordIsCurrent(ref, scope)) failWith("stale");
   const std::string role = scope.role();
   if (!scope.snapshot.fingerprint || !isCaseRole(role)) failWith("denied");
   kit::Future<ModuleAccessDecision> access =
@@ -124,11 +98,11 @@ kit::Future<void> caseRequire(kit::Ref ref, CaseScope scope, std::function<bool(
   std::optional<kit::Future<std::set<std::string>>> keys;
   if (role != "customer") keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
   const ModuleAccessDecision decision = co_await access;
-  if (!alive() || !isCaseScopeCurrent(ref, scope)) failWith("stale");
+  if (!alive() || !ref.mounted() || !scopeRecordIsCurrent(ref, scope)) failWith("stale");
   if (!decision.isAllowed()) failWith("denied");
   if (!keys) co_return;
   const std::set<std::string> granted = co_await *keys;
-  if (!alive() || !isCaseScopeCurrent(ref, scope)) failWith("stale");
+  if (!alive() || !ref.mounted() || !scopeRecordIsCurrent(ref, scope)) failWith("stale");
   if (!personCanPerformOrganizationCapability(customer_cases::kViewCapability, granted, role))
     failWith("denied");
 }
@@ -151,9 +125,9 @@ const kit::FutureProvider<CasePage<CaseDocument>>::Family<CasePartKey, CasePartK
                                 .named("caseDocumentsProvider")
                                 .autoDispose();
 
-const kit::Provider<bool>::Family<CaseScope, CaseScopeHash> customerCaseCanWriteProvider =
-    kit::Provider<bool>::family<CaseScope, CaseScopeHash>([](kit::Ref& ref, const CaseScope& scope) {
-      const CaseScope live = watchCaseScope(ref);
+const kit::Provider<bool>::Family<ScopeRecord, ScopeRecordHash> customerCaseCanWriteProvider =
+    kit::Provider<bool>::family<ScopeRecord, ScopeRecordHash>([](kit::Ref& ref, const ScopeRecord& scope) {
+      const ScopeRecord live = watchScopeRecord(ref);
       const auto& decision = ref.watch(currentModuleAccessProvider(customerCasesModuleKey()));
       const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
       if (live != scope) return false;

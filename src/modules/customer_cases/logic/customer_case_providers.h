@@ -2,7 +2,7 @@
 // load and screen is keyed by, the read guard, the list, detail and document page loaders, the write
 // permission, the conversion availability and the optional saver of downloaded files.
 //
-//   const talvaris::CaseScope scope = talvaris::watchCaseScope(ref);
+//   const talvaris::ScopeRecord scope = talvaris::watchScopeRecord(ref);
 //   const auto& page = ref.watch(talvaris::customerCasesProvider({.scope = scope}));
 #pragma once
 
@@ -19,31 +19,13 @@
 #include "src/modules/customer_cases/data/customer_case_store.h"
 #include "src/modules/customer_cases/model/customer_case.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/scope_record.h"
 
 namespace kit {
 class Ref;
 }
 
 namespace talvaris {
-
-// The session auth epoch and the active-organization snapshot a screen was built for.
-struct CaseScope {
-  int authEpoch = 0;
-  ActiveOrganizationContextSnapshot snapshot{};
-  friend bool operator==(const CaseScope&, const CaseScope&) = default;
-  // The acting organization and role ("" without a fingerprint).
-  std::string organizationId() const;
-  std::string role() const;
-};
-struct CaseScopeHash {
-  std::size_t operator()(const CaseScope& scope) const;
-};
-
-// The live scope, subscribed or read once.
-CaseScope watchCaseScope(const kit::Ref& ref);
-CaseScope readCaseScope(const kit::Ref& ref);
-// Both parts still equal the live ones (read once).
-bool isCaseScopeCurrent(const kit::Ref& ref, const CaseScope& scope);
 
 // Unbound: StateError "CustomerCaseStore requires product binding".
 extern const kit::Provider<std::shared_ptr<CustomerCaseStore>> customerCaseStoreProvider;
@@ -52,12 +34,12 @@ extern const kit::Provider<std::shared_ptr<CaseDocumentStore>> caseDocumentStore
 
 // The read guard of every loader: "stale" when the load is no longer wanted or the scope went, "denied"
 // without the module or (for staff) without "customer_cases.view".
-kit::Future<void> caseRequire(kit::Ref ref, CaseScope scope, std::function<bool()> alive);
+kit::Future<void> caseRequire(kit::Ref ref, ScopeRecord scope, std::function<bool()> alive);
 
 struct CaseListKey {
   std::optional<std::string> afterId{};
   std::optional<std::string> customerId{};
-  CaseScope scope{};
+  ScopeRecord scope{};
   friend bool operator==(const CaseListKey&, const CaseListKey&) = default;
 };
 struct CaseListKeyHash {
@@ -67,7 +49,7 @@ struct CaseListKeyHash {
 struct CasePartKey {
   std::optional<std::string> afterId{};
   std::string id;
-  CaseScope scope{};
+  ScopeRecord scope{};
   friend bool operator==(const CasePartKey&, const CasePartKey&) = default;
 };
 struct CasePartKeyHash {
@@ -81,7 +63,7 @@ extern const kit::FutureProvider<CasePage<CaseDocument>>::Family<CasePartKey, Ca
     caseDocumentsProvider;
 
 // Whether the acting person may create cases and write to them in this scope.
-extern const kit::Provider<bool>::Family<CaseScope, CaseScopeHash> customerCaseCanWriteProvider;
+extern const kit::Provider<bool>::Family<ScopeRecord, ScopeRecordHash> customerCaseCanWriteProvider;
 // False unless the composition root binds the projects rule.
 extern const kit::Provider<bool> customerCaseConversionAvailableProvider;
 

@@ -24,9 +24,9 @@ struct CasesWorld : testing::ProviderTestWorld<testing::CaseTestSources, Custome
                const std::string& org = testing::kCaseOrg) {
     act(testing::caseContext(role, org), std::move(granted));
   }
-  CaseScope scope() {
-    return CaseScope{.authEpoch = container.read(sessionAuthEpochProvider),
-                     .snapshot = container.read(activeOrganizationContextSnapshotProvider)};
+  ScopeRecord scope() {
+    return ScopeRecord{.epoch = container.read(sessionAuthEpochProvider),
+                       .snapshot = container.read(activeOrganizationContextSnapshotProvider)};
   }
 };
 
@@ -59,7 +59,7 @@ TEST(CaseReadGuard, LetsCustomersAndPermittedStaffRead) {
 
 TEST(CaseLoaders, RejectRecordsOutsideTheScopeAsked) {
   CasesWorld world("owner");
-  const CaseScope scope = world.scope();
+  const ScopeRecord scope = world.scope();
   world.cases->lists.push(testing::casePageOf(
       {caseJson(1), caseJson(2, "order", "submitted", testing::kCaseOrg, caseUuid(900))}));
   EXPECT_EQ(world.outcomeOf(customerCasesProvider({.customerId = testing::kCaseCustomer, .scope = scope})),
@@ -83,23 +83,23 @@ TEST(CaseLoaders, EachComparedIdOfARecordMustBeTheOneAsked) {
   const std::string other = caseUuid(901);
   struct Row {
     const char* name;
-    std::function<std::string(CasesWorld&, const CaseScope&)> load;
+    std::function<std::string(CasesWorld&, const ScopeRecord&)> load;
     const char* outcome;
   };
   const auto list = [](kit::Json item) {
-    return [item](CasesWorld& world, const CaseScope& scope) {
+    return [item](CasesWorld& world, const ScopeRecord& scope) {
       world.cases->lists.push(testing::casePageOf({item}));
       return world.outcomeOf(customerCasesProvider({.customerId = testing::kCaseCustomer, .scope = scope}));
     };
   };
   const auto detail = [](kit::Json item) {
-    return [item](CasesWorld& world, const CaseScope& scope) {
+    return [item](CasesWorld& world, const ScopeRecord& scope) {
       world.cases->details.push(testing::caseDetailOf(item));
       return world.outcomeOf(customerCaseDetailProvider({.id = caseUuid(1), .scope = scope}));
     };
   };
   const auto documents = [](kit::Json document) {
-    return [document](CasesWorld& world, const CaseScope& scope) {
+    return [document](CasesWorld& world, const ScopeRecord& scope) {
       CasePage<CaseDocument> page;
       page.items.push_back(CaseDocument::fromJson(document));
       world.documents->pages.push(page);
@@ -133,7 +133,7 @@ TEST(CaseLoaders, EachComparedIdOfARecordMustBeTheOneAsked) {
 
 TEST(CaseLoaders, APageThatArrivesAfterTheOrganizationChangedIsStale) {
   CasesWorld world("owner");
-  const CaseScope scope = world.scope();
+  const ScopeRecord scope = world.scope();
   auto subscription =
       world.container.listen(customerCasesProvider({.scope = scope}), [](const auto*, const auto&) {});
   world.loop.runUntilIdle();
@@ -186,7 +186,7 @@ TEST(CustomerCaseCanWrite, FollowsRoleCapabilityModuleAndScope) {
     CasesWorld world(row.role, row.keys);
     world.container.read(world.moduleAllowed.notifier())->setState(row.moduleAllowed);
     world.loop.runUntilIdle();
-    const CaseScope scope = world.scope();
+    const ScopeRecord scope = world.scope();
     auto subscription =
         world.container.listen(customerCaseCanWriteProvider(scope), [](const bool*, const bool&) {});
     world.loop.runUntilIdle();

@@ -41,7 +41,7 @@ struct PendingUpload {
 class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerCaseDocuments> {
  public:
   bool current() {
-    return mounted() && ref().read(sessionAuthEpochProvider) == widget().scope.authEpoch &&
+    return mounted() && ref().read(sessionAuthEpochProvider) == widget().scope.epoch &&
            ref().read(activeOrganizationContextSnapshotProvider) == widget().scope.snapshot;
   }
 
@@ -143,7 +143,7 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const CaseScope live = watchCaseScope(ref());
+    const ScopeRecord live = watchScopeRecord(ref());
     if (live != widget().scope) return kit::ui::SizedBox::shrink();
     const CustomerCasesStrings s = CustomerCasesStrings::of(context);
     const material::ThemeData& theme = material::Theme::of(context);

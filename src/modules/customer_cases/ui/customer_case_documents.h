@@ -19,10 +19,10 @@ inline constexpr std::uint64_t kCaseDocumentMaxBytes = 8388608;
 
 class CustomerCaseDocuments final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CustomerCaseDocuments(CaseScope scope, std::string caseId, bool uploadsAllowed)
+  CustomerCaseDocuments(ScopeRecord scope, std::string caseId, bool uploadsAllowed)
       : scope(std::move(scope)), caseId(std::move(caseId)), uploadsAllowed(uploadsAllowed) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const CaseScope scope;
+  const ScopeRecord scope;
   const std::string caseId;
   const bool uploadsAllowed;
 };

@@ -19,10 +19,10 @@ class PortalCustomerCases final : public kit::ui::ConsumerWidget {
  public:
   explicit PortalCustomerCases(std::optional<std::string> customerId) : customerId(std::move(customerId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
-    const CaseScope scope = watchCaseScope(ref);
+    const ScopeRecord scope = watchScopeRecord(ref);
     return kit::ui::keyed<CustomerCasesSection>(
         kit::ui::Key("customer-cases-portal-" + std::to_string(scope.snapshot.epoch) + "-" +
-                     std::to_string(scope.authEpoch)),
+                     std::to_string(scope.epoch)),
         scope, customerId);
   }
   const std::optional<std::string> customerId;
@@ -40,8 +40,8 @@ std::shared_ptr<const CustomerModuleAction> customerCasesCustomerAction() {
           .sortOrder = 180,
           .sectionBuilder =
               [](const CustomerModuleSectionArguments& arguments) -> std::shared_ptr<const kit::ui::Widget> {
-            const CaseScope scope{.authEpoch = static_cast<int>(arguments.authEpoch),
-                                  .snapshot = arguments.snapshot};
+            const ScopeRecord scope{.epoch = static_cast<int>(arguments.authEpoch),
+                                    .snapshot = arguments.snapshot};
             return kit::ui::keyed<CustomerCasesSection>(
                 kit::ui::Key("customer-cases-" + std::to_string(arguments.snapshot.epoch) + "-" +
                              std::to_string(arguments.authEpoch) + "-" + arguments.customer.id),

@@ -44,8 +44,8 @@ std::string text(kit::ui::BuildContext& context, std::string_view key) {
   return std::string(CustomerCasesStrings::of(context).text(key));
 }
 
-bool scopeIsLive(kit::ui::WidgetRef& ref, const CaseScope& scope) {
-  return ref.read(sessionAuthEpochProvider) == scope.authEpoch &&
+bool scopeIsLive(kit::ui::WidgetRef& ref, const ScopeRecord& scope) {
+  return ref.read(sessionAuthEpochProvider) == scope.epoch &&
          ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot;
 }
 
@@ -70,15 +70,15 @@ std::function<void()> enabledIf(bool enabled, std::function<void()> action) {
 }
 
 // The dialog guard's options for a scope: the dialog closes once the auth epoch or the snapshot moves on.
-shared::dialogs::DialogContextGuardOptions scopeGuard(const CaseScope& scope) {
+shared::dialogs::DialogContextGuardOptions scopeGuard(const ScopeRecord& scope) {
   return shared::dialogs::DialogContextGuardOptions{.contextMatches = [scope](kit::ui::WidgetRef& ref) {
-    return ref.watch(sessionAuthEpochProvider) == scope.authEpoch &&
+    return ref.watch(sessionAuthEpochProvider) == scope.epoch &&
            ref.watch(activeOrganizationContextSnapshotProvider) == scope.snapshot;
   }};
 }
 
 // A confirmation under the dialog guard: closes (false) when the scope it was asked in goes.
-kit::Future<bool> confirmInScope(kit::ui::BuildContext& context, CaseScope scope, std::string message,
+kit::Future<bool> confirmInScope(kit::ui::BuildContext& context, ScopeRecord scope, std::string message,
                                  std::string cancel, std::string confirm) {
   material::DialogOptions options{.barrierDismissible = false};
   kit::Future<std::optional<bool>> shown = material::showDialog<bool>(
@@ -111,10 +111,10 @@ kit::Future<bool> confirmInScope(kit::ui::BuildContext& context, CaseScope scope
 
 class CreateCaseDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CreateCaseDialog(CaseScope scope, std::optional<std::string> customerId)
+  CreateCaseDialog(ScopeRecord scope, std::optional<std::string> customerId)
       : scope(std::move(scope)), customerId(std::move(customerId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const CaseScope scope;
+  const ScopeRecord scope;
   const std::optional<std::string> customerId;
 };
 
@@ -240,7 +240,7 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)watchCaseScope(ref());
+    (void)watchScopeRecord(ref());
     kit::ui::BuildContext* ctx = &context;
     if (!scopeIsLive(ref(), widget().scope)) {
       return make<material::AlertDialog>(material::AlertDialogOptions{
@@ -419,7 +419,7 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
   kit::Future<void> open(std::string caseId) {
     auto self = retain();
     if (!current()) co_return;
-    CaseScope scope = widget().scope;
+    ScopeRecord scope = widget().scope;
     material::RoutePtr route = material::pageRoute(
         [scope, caseId](kit::ui::BuildContext&) { return make<CustomerCaseDetailPage>(scope, caseId); });
     kit::Future<std::optional<std::monostate>> shown =
@@ -431,7 +431,7 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
   kit::Future<void> create() {
     auto self = retain();
     if (!current()) co_return;
-    CaseScope scope = widget().scope;
+    ScopeRecord scope = widget().scope;
     std::optional<std::string> customerId = widget().customerId;
     kit::Future<std::optional<CustomerCase>> dialog =
         showCreateCustomerCaseDialog(context(), scope, customerId);
@@ -442,7 +442,7 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const CaseScope live = watchCaseScope(ref());
+    const ScopeRecord live = watchScopeRecord(ref());
     if (live != widget().scope)
       return kit::ui::keyed<kit::ui::Text>(kit::ui::Key("customer-cases-stale"), text(context, "stale"));
     const CaseListKey key{.afterId = cursor_, .customerId = widget().customerId, .scope = widget().scope};
@@ -586,7 +586,7 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const CaseScope live = watchCaseScope(ref());
+    const ScopeRecord live = watchScopeRecord(ref());
     const material::ThemeData& theme = material::Theme::of(context);
     if (live != widget().scope) {
       return make<material::Scaffold>(
@@ -736,7 +736,7 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
     }
     children.push_back(kit::ui::keyed<CustomerCaseDocuments>(
         kit::ui::Key("case-files-" + widget().caseId + "-" + std::to_string(widget().scope.snapshot.epoch) +
-                     "-" + std::to_string(widget().scope.authEpoch)),
+                     "-" + std::to_string(widget().scope.epoch)),
         widget().scope, widget().caseId, actionsEnabled && !terminal));
     if (lastError_)
       children.push_back(errorText(context, caseError(context, lastError_), "customer-case-error"));
@@ -769,7 +769,7 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
 }  // namespace
 
 kit::Future<std::optional<CustomerCase>> showCreateCustomerCaseDialog(kit::ui::BuildContext& context,
-                                                                      CaseScope scope,
+                                                                      ScopeRecord scope,
                                                                       std::optional<std::string> customerId) {
   material::DialogOptions options{.barrierDismissible = false};
   return material::showDialog<CustomerCase>(
@@ -783,9 +783,9 @@ kit::Future<std::optional<CustomerCase>> showCreateCustomerCaseDialog(kit::ui::B
       std::move(options));
 }
 
-CaseScope watchCaseScope(kit::ui::WidgetRef& ref) {
-  return CaseScope{.authEpoch = ref.watch(sessionAuthEpochProvider),
-                   .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
+ScopeRecord watchScopeRecord(kit::ui::WidgetRef& ref) {
+  return ScopeRecord{.epoch = ref.watch(sessionAuthEpochProvider),
+                     .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
 }
 
 std::string caseError(kit::ui::BuildContext& context, std::exception_ptr error) {
@@ -820,14 +820,14 @@ std::optional<CaseQuantity> readCaseQuantity(std::string_view quantity, std::str
 }
 
 kit::ui::WidgetPtr CustomerCasesPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const CaseScope scope = watchCaseScope(ref);
+  const ScopeRecord scope = watchScopeRecord(ref);
   return make<material::Scaffold>(material::ScaffoldOptions{
       .appBar = make<material::AppBar>(material::AppBarOptions{.title = text(context, "title")}),
       .body = make<kit::ui::SingleChildScrollView>(
           make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
                                  kit::ui::keyed<CustomerCasesSection>(
                                      kit::ui::Key("customer-cases-" + std::to_string(scope.snapshot.epoch) +
-                                                  "-" + std::to_string(scope.authEpoch)),
+                                                  "-" + std::to_string(scope.epoch)),
                                      scope, std::nullopt)))});
 }
 

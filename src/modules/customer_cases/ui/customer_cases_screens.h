@@ -3,7 +3,7 @@
 // opens, and CustomerCaseDetailPage (state workflow, thread, conversion, files). Every screen is bound to
 // the scope record it was built for and shows "stale" once that record is no longer current.
 //
-//   make<talvaris::CustomerCasesSection>(talvaris::watchCaseScope(ref), std::string(customerId));
+//   make<talvaris::CustomerCasesSection>(talvaris::watchScopeRecord(ref), std::string(customerId));
 #pragma once
 
 #include <exception>
@@ -24,29 +24,29 @@ class CustomerCasesPage final : public kit::ui::ConsumerWidget {
 
 class CustomerCasesSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CustomerCasesSection(CaseScope scope, std::optional<std::string> customerId)
+  CustomerCasesSection(ScopeRecord scope, std::optional<std::string> customerId)
       : scope(std::move(scope)), customerId(std::move(customerId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const CaseScope scope;
+  const ScopeRecord scope;
   const std::optional<std::string> customerId;
 };
 
 class CustomerCaseDetailPage final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CustomerCaseDetailPage(CaseScope scope, std::string caseId)
+  CustomerCaseDetailPage(ScopeRecord scope, std::string caseId)
       : scope(std::move(scope)), caseId(std::move(caseId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const CaseScope scope;
+  const ScopeRecord scope;
   const std::string caseId;
 };
 
 // Opens the create dialog (a tap outside does not close it); the new case, or none when it was closed.
 kit::Future<std::optional<CustomerCase>> showCreateCustomerCaseDialog(kit::ui::BuildContext& context,
-                                                                      CaseScope scope,
+                                                                      ScopeRecord scope,
                                                                       std::optional<std::string> customerId);
 
 // The live scope record, subscribed (a screen rebuilds when it changes).
-CaseScope watchCaseScope(kit::ui::WidgetRef& ref);
+ScopeRecord watchScopeRecord(kit::ui::WidgetRef& ref);
 
 // The text of a case failure's code, or "loadFailed" for any other error.
 std::string caseError(kit::ui::BuildContext& context, std::exception_ptr error);

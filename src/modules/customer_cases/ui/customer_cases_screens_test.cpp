@@ -42,7 +42,7 @@ struct CasesApp : testing::CaseTestSources {
   int budgetEditorOpened = 0;
   std::unique_ptr<kit::ui::WidgetTester> tester;
 
-  void start(kit::ui::WidgetPtr (*screen)(const CaseScope&), const std::string& role = "owner",
+  void start(kit::ui::WidgetPtr (*screen)(const ScopeRecord&), const std::string& role = "owner",
              std::set<std::string> granted = {}) {
     std::vector<kit::Override> all = overrides();
     all.push_back(appFilePickerProvider.overrideWithValue(std::static_pointer_cast<kit::FilePicker>(picker)));
@@ -66,8 +66,8 @@ struct CasesApp : testing::CaseTestSources {
     tester->container().read(context.notifier())->setState(testing::caseContext(role));
     tester->container().read(keys.notifier())->setState(std::move(granted));
     tester->pump();
-    const CaseScope scope{.authEpoch = 0,
-                          .snapshot = tester->container().read(activeOrganizationContextSnapshotProvider)};
+    const ScopeRecord scope{.epoch = 0,
+                            .snapshot = tester->container().read(activeOrganizationContextSnapshotProvider)};
     tester->pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [screen, scope](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
           return make<material::Scaffold>(material::ScaffoldOptions{.body = screen(scope)});
@@ -92,23 +92,23 @@ struct CasesApp : testing::CaseTestSources {
   }
 };
 
-kit::ui::WidgetPtr organizationList(const CaseScope& scope) {
+kit::ui::WidgetPtr organizationList(const ScopeRecord& scope) {
   return make<CustomerCasesSection>(scope, std::nullopt);
 }
-kit::ui::WidgetPtr customerCardList(const CaseScope& scope) {
+kit::ui::WidgetPtr customerCardList(const ScopeRecord& scope) {
   return make<CustomerCasesSection>(scope, std::string(testing::kCaseCustomer));
 }
-kit::ui::WidgetPtr firstCaseDetail(const CaseScope& scope) {
+kit::ui::WidgetPtr firstCaseDetail(const ScopeRecord& scope) {
   return make<CustomerCaseDetailPage>(scope, caseUuid(1));
 }
-kit::ui::WidgetPtr firstCaseFiles(const CaseScope& scope) {
+kit::ui::WidgetPtr firstCaseFiles(const ScopeRecord& scope) {
   return make<CustomerCaseDocuments>(scope, caseUuid(1), true);
 }
 
 TEST(CustomerCasesSection, OffersNewWhereCasesAreRaisedAndOnlyToWriters) {
   struct Row {
     const char* name;
-    kit::ui::WidgetPtr (*screen)(const CaseScope&);
+    kit::ui::WidgetPtr (*screen)(const ScopeRecord&);
     const char* role;
     std::set<std::string> keys;
     bool newShown;

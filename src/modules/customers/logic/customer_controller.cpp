@@ -93,7 +93,7 @@ kit::Future<void> CustomerController::loadForFingerprint(ActiveOrganizationConte
   auto ticket = clock_.begin(fingerprint);
   setLoading();
   auto current = [&] { return mounted() && clock_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
-  OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref);
+  ScopeRecord denial = readScopeRecord(ref);
   std::exception_ptr failure;
   try {
     bool allowed = false;

@@ -30,8 +30,7 @@ std::shared_ptr<Disposal> watchDisposal(kit::Ref& ref) {
 
 void reportDenial(const kit::Ref& ref, std::exception_ptr error, int epoch,
                   const ActiveOrganizationContextSnapshot& snapshot) {
-  reportThrownOrganizationOperationAuthorizationDenied(ref, error,
-                                                       OrganizationOperationDenialContext{epoch, snapshot});
+  reportThrownOrganizationOperationAuthorizationDenied(ref, error, ScopeRecord{epoch, snapshot});
 }
 
 kit::Future<CustomerCardRead> readCard(kit::Ref ref, CustomerCardScope scope) {

@@ -265,7 +265,7 @@ kit::Future<CustomerModuleRecordPage> loadRecordsPage(kit::Ref ref, CustomerModu
       std::exception_ptr error = std::current_exception();
       if (isCurrent())
         reportThrownOrganizationOperationAuthorizationDenied(
-            ref, error, OrganizationOperationDenialContext{static_cast<int>(scope.epoch), scope.snapshot});
+            ref, error, ScopeRecord{static_cast<int>(scope.epoch), scope.snapshot});
       std::rethrow_exception(error);
     }
   }

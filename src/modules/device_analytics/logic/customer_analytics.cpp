@@ -116,8 +116,7 @@ kit::Future<CustomerAnalyticsPage> loadPage(kit::Ref ref, CustomerAnalyticsPageK
     failure = std::current_exception();
   }
   if (isCurrentFor(ref, key)) {
-    const OrganizationOperationDenialContext denial{.epoch = static_cast<int>(key.epoch),
-                                                    .snapshot = key.snapshot};
+    const ScopeRecord denial{.epoch = static_cast<int>(key.epoch), .snapshot = key.snapshot};
     reportThrownOrganizationOperationAuthorizationDenied(ref, failure, denial);
   }
   std::rethrow_exception(failure);

@@ -149,10 +149,7 @@ const kit::FutureProvider<FinancePageResult>::Family<FinanceDocumentsKey, Financ
 
 const kit::Provider<FinanceScopeHook> financeDenialReporterProvider =
     kit::Provider<FinanceScopeHook>([](kit::Ref& ref) -> FinanceScopeHook {
-      return [ref](const FinanceScope& scope) {
-        reportOrganizationOperationAuthorizationDenied(
-            ref, OrganizationOperationDenialContext{.epoch = scope.epoch, .snapshot = scope.snapshot});
-      };
+      return [ref](const FinanceScope& scope) { reportOrganizationOperationAuthorizationDenied(ref, scope); };
     }).named("financeDenialReporterProvider");
 
 }  // namespace talvaris::finance

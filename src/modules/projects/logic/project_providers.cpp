@@ -154,10 +154,7 @@ const kit::Provider<bool>::Family<ProjectWriteKey, ProjectWriteKeyHash> projectC
 
 const kit::Provider<ProjectDenialReporter> projectDenialReporterProvider =
     kit::Provider<ProjectDenialReporter>([](kit::Ref& ref) -> ProjectDenialReporter {
-      return [ref](const ProjectScope& scope) {
-        reportOrganizationOperationAuthorizationDenied(
-            ref, OrganizationOperationDenialContext{.epoch = scope.epoch, .snapshot = scope.snapshot});
-      };
+      return [ref](const ProjectScope& scope) { reportOrganizationOperationAuthorizationDenied(ref, scope); };
     }).named("projectDenialReporterProvider");
 
 }  // namespace talvaris::projects

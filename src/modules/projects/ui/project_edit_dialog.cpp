@@ -103,10 +103,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
            ref().read(projectCanWriteProvider({.archive = confirmation(), .scope = widget().scope}));
   }
   bool editable() { return canWrite() && !saving_ && !unconfirmed_; }
-  EntityNumberingKey numberingKey() const {
-    return EntityNumberingKey{
-        "projects", NumberingScope{.epoch = widget().scope.epoch, .snapshot = widget().scope.snapshot}};
-  }
+  EntityNumberingKey numberingKey() const { return EntityNumberingKey{"projects", widget().scope}; }
 
   void markDirty() {
     if (saving_ || unconfirmed_) return;

@@ -169,7 +169,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
   kit::Future<void> numbering() {
     auto self = retain();
     if (!current()) co_return;
-    const NumberingScope scope{.epoch = widget().scope.epoch, .snapshot = widget().scope.snapshot};
+    const ScopeRecord scope = widget().scope;
     std::optional<EntityNumberingPolicy> policy;
     try {
       const EntityNumberingKey key{"projects", scope};

@@ -205,10 +205,8 @@ const kit::Provider<bool>::Family<ResourceScope, ScopeRecordHash> resourceServic
 
 const kit::Provider<ResourceScopeHook> resourceDenialReporterProvider =
     kit::Provider<ResourceScopeHook>([](kit::Ref& ref) -> ResourceScopeHook {
-      return [ref](const ResourceScope& scope) {
-        reportOrganizationOperationAuthorizationDenied(
-            ref, OrganizationOperationDenialContext{.epoch = scope.epoch, .snapshot = scope.snapshot});
-      };
+      return
+          [ref](const ResourceScope& scope) { reportOrganizationOperationAuthorizationDenied(ref, scope); };
     }).named("resourceDenialReporterProvider");
 
 }  // namespace talvaris::resources

@@ -123,7 +123,7 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::run(
   const kit::RequestClock<>::Ticket generation = clock_.current();
   // A denial answered as a result is reported against the context captured before the call; a thrown
   // one is reported by the shared call guard, after the currency check (a superseded write reports none).
-  const OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref_);
+  const ScopeRecord denial = readScopeRecord(ref_);
   auto requireCurrent = [self, generation, fingerprint] {
     if (!self->isCurrentMutation(generation, fingerprint)) throw ServiceRequestMutationSupersededException();
   };

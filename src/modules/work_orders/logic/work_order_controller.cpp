@@ -162,7 +162,7 @@ kit::Future<void> WorkOrderController::loadForSnapshot(ActiveOrganizationContext
     if (propagateErrors) throw kit::StateError(kWorkOrdersNotAllowed);
     co_return;
   }
-  const OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref());
+  const ScopeRecord denial = readScopeRecord(ref());
   std::exception_ptr failure;
   Loaded loaded;
   try {

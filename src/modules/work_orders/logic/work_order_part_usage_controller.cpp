@@ -146,11 +146,11 @@ const kit::NotifierProvider<WorkOrderPartUsageController> workOrderPartUsageCont
       return std::make_shared<WorkOrderPartUsageController>(ref.watch(workOrderPartUsageStoreProvider));
     }).named("workOrderPartUsageControllerProvider");
 
-const kit::Provider<std::function<kit::Future<void>(CalendarScope)>>
+const kit::Provider<std::function<kit::Future<void>(ScopeRecord)>>
     workOrderPartUsageProjectionRefreshProvider =
-        kit::Provider<std::function<kit::Future<void>(CalendarScope)>>([](kit::Ref&) {
-          return std::function<kit::Future<void>(CalendarScope)>(
-              [](CalendarScope) { return kit::Future<void>::ready(); });
+        kit::Provider<std::function<kit::Future<void>(ScopeRecord)>>([](kit::Ref&) {
+          return std::function<kit::Future<void>(ScopeRecord)>(
+              [](ScopeRecord) { return kit::Future<void>::ready(); });
         }).named("workOrderPartUsageProjectionRefreshProvider");
 
 }  // namespace talvaris

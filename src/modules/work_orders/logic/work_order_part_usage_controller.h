@@ -81,7 +81,7 @@ extern const kit::Provider<std::shared_ptr<WorkOrderPartUsageStore>> workOrderPa
 extern const kit::NotifierProvider<WorkOrderPartUsageController> workOrderPartUsageControllerProvider;
 // Refreshes the stock projections after part usage for the given scope; does nothing until the
 // composition root binds it.
-extern const kit::Provider<std::function<kit::Future<void>(CalendarScope)>>
+extern const kit::Provider<std::function<kit::Future<void>(ScopeRecord)>>
     workOrderPartUsageProjectionRefreshProvider;
 
 }  // namespace talvaris

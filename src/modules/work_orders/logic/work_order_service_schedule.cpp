@@ -69,15 +69,15 @@ namespace {
 
 // The Ref is held by value: once the build is over (rebuilt or disposed) it reports not mounted.
 kit::Future<WorkOrderCalendarSchedule> loadServiceSchedule(kit::Ref ref, ServiceScheduleKey key) {
-  const CalendarScope scope = key.window.scope;
-  if (!ref.mounted() || !calendarScopeIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
+  const ScopeRecord scope = key.window.scope;
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
   if (!scope.snapshot.fingerprint || !isValidCalendarDateRange(key.window.from, key.window.until)) {
     throw kit::FormatError("Invalid service schedule range");
   }
   kit::Future<WorkOrderCalendarSchedule> call =
       key.loader->getForRange(scope.snapshot.fingerprint->organizationId, key.window.from, key.window.until);
   WorkOrderCalendarSchedule schedule = co_await kit::timeout(call, kServiceScheduleTimeout);
-  if (!ref.mounted() || !calendarScopeIsCurrent(ref, scope)) {
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) {
     throw StaleActiveOrganizationContextException();
   }
   validateServiceSchedule(schedule, key.window);

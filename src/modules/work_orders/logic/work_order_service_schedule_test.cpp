@@ -49,7 +49,7 @@ WorkOrderCalendarSchedule zonedWeek(std::vector<ScheduledWorkOrder> entries) {
   return schedule;
 }
 
-CalendarWindow marchWeek(CalendarScope scope = {}) {
+CalendarWindow marchWeek(ScopeRecord scope = {}) {
   return {DateTime::local(2026, 3, 2), DateTime::local(2026, 3, 9), scope};
 }
 
@@ -211,7 +211,7 @@ struct ScheduleWorld : testing::OrganizationContextTestWorld {
     signIn("p1");
     setContext(context("o1", "owner"));
   }
-  CalendarScope scope() {
+  ScopeRecord scope() {
     return {container.read(sessionAuthEpochProvider),
             container.read(activeOrganizationContextSnapshotProvider)};
   }
@@ -246,7 +246,7 @@ TEST(ServiceScheduleLoad, LoadsOnceForTheWindowAndPublishesTheCheckedSchedule) {
 
 TEST(ServiceScheduleLoad, RefusesBadWindowsBeforeAnyCall) {
   ScheduleWorld world;
-  const CalendarScope scope = world.scope();
+  const ScopeRecord scope = world.scope();
   struct Case {
     const char* name;
     CalendarWindow window;

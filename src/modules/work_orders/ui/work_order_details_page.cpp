@@ -238,7 +238,7 @@ WidgetPtr WorkOrderDetailsSections::build(kit::ui::BuildContext& context, kit::u
   for (const WorkOrderDetailsSection& section : sections) {
     if (!seen.insert(section.key).second) throw kit::StateError("Duplicate service contribution");
   }
-  const WorkOrderDetailsSectionScope scope{.epoch = epoch, .snapshot = snapshot};
+  const ScopeRecord scope{.epoch = epoch, .snapshot = snapshot};
   kit::ProviderContainer* container = &ref.container();
   WidgetList shown;
   for (const WorkOrderDetailsSection& section : sections) {

@@ -14,24 +14,18 @@
 #include "kit/ui/consumer.h"
 #include "src/module_entry/module_slots.h"
 #include "src/modules/work_orders/model/work_order.h"
-#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/scope_record.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
-
-// The scope a contributed section is built for; it starts afresh when either changes.
-struct WorkOrderDetailsSectionScope {
-  int epoch = 0;
-  ActiveOrganizationContextSnapshot snapshot;
-};
 
 // A section another module contributes to the details page, shown when its module is allowed.
 struct WorkOrderDetailsSection {
   std::string key;  // unique in the list
   ModuleKey requiredModuleKey;
   std::function<kit::ui::WidgetPtr(kit::ui::BuildContext&, const std::string& workOrderId,
-                                   const WorkOrderDetailsSectionScope&)>
+                                   const ScopeRecord&)>
       builder;
 };
 

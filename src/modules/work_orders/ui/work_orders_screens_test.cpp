@@ -330,12 +330,14 @@ TEST(WorkOrderDetailsPage, HostsTheSectionsInTheirOrderAndBillingOnlyWhenComplet
   std::vector<WorkOrderDetailsSection> contributed = {
       {.key = "service_finance",
        .requiredModuleKey = ModuleKey("finance"),
-       .builder = [](kit::ui::BuildContext&, const std::string& id, const WorkOrderDetailsSectionScope&)
-           -> WidgetPtr { return make<kit::ui::Text>("sekcja: finanse " + id); }},
+       .builder = [](kit::ui::BuildContext&, const std::string& id, const ScopeRecord&) -> WidgetPtr {
+         return make<kit::ui::Text>("sekcja: finanse " + id);
+       }},
       {.key = "service_workforce",
        .requiredModuleKey = ModuleKey("technicians"),
-       .builder = [](kit::ui::BuildContext&, const std::string&, const WorkOrderDetailsSectionScope&)
-           -> WidgetPtr { return make<kit::ui::Text>("sekcja: technicy"); }}};
+       .builder = [](kit::ui::BuildContext&, const std::string&, const ScopeRecord&) -> WidgetPtr {
+         return make<kit::ui::Text>("sekcja: technicy");
+       }}};
   const std::vector<kit::Override> overrides = {
       workOrderDetailsHostedSectionsProvider.overrideWithValue(hosted),
       workOrderDetailsSectionsProvider.overrideWithValue(contributed),

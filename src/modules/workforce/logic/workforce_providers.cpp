@@ -130,10 +130,8 @@ const kit::Provider<bool>::Family<WorkforceWriteKey, WorkforceWriteKeyHash> work
 
 const kit::Provider<WorkforceDenialReporter> workforceDenialReporterProvider =
     kit::Provider<WorkforceDenialReporter>([](kit::Ref& ref) -> WorkforceDenialReporter {
-      return [ref](const WorkforceScope& scope) {
-        reportOrganizationOperationAuthorizationDenied(
-            ref, OrganizationOperationDenialContext{.epoch = scope.epoch, .snapshot = scope.snapshot});
-      };
+      return
+          [ref](const WorkforceScope& scope) { reportOrganizationOperationAuthorizationDenied(ref, scope); };
     }).named("workforceDenialReporterProvider");
 
 }  // namespace talvaris::workforce

@@ -85,7 +85,7 @@ WorkOrderDetailsSection workforceServiceSection() {
       .key = "service_workforce",
       .requiredModuleKey = workforce::techniciansModuleKey(),
       .builder = [](kit::ui::BuildContext&, const std::string& workOrderId,
-                    const WorkOrderDetailsSectionScope& scope) -> kit::ui::WidgetPtr {
+                    const ScopeRecord& scope) -> kit::ui::WidgetPtr {
         const std::string organizationId =
             scope.snapshot.fingerprint ? ScopeRecord{.snapshot = scope.snapshot}.organizationId() : "";
         // A new scope or another order starts the section afresh.

@@ -97,9 +97,7 @@ TEST(ServiceWorkforceSection, ShowsTheWorkforceByTheReadersRightsAndBothModules)
         [](const WorkforceScope&) -> kit::ui::WidgetPtr {
           return kit::ui::make<kit::ui::Builder>([](kit::ui::BuildContext& context) {
             const ScopeRecord scope = readScopeRecord(kit::ui::providerContainerOf(context));
-            return workforceServiceSection().builder(
-                context, kWorkOrder,
-                WorkOrderDetailsSectionScope{.epoch = scope.epoch, .snapshot = scope.snapshot});
+            return workforceServiceSection().builder(context, kWorkOrder, scope);
           });
         },
         c.role);

@@ -282,9 +282,10 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     setState([&] { loading_ = true; });
     auto coordinator = ref().read(organizationPeopleCoordinatorProvider);
     auto invitationCoordinator = ref().read(accessInvitationLifecycleCoordinatorProvider);
-    const std::string organizationId = snapshot.fingerprint->organizationId.value();
+    const OrganizationId organization = snapshot.fingerprint->organizationId;
+    const std::string organizationId = organization.value();
     // Both reads start before either is awaited.
-    kit::Future<OrganizationPeopleListResult> peopleRead = coordinator->list(organizationId, user);
+    kit::Future<OrganizationPeopleListResult> peopleRead = coordinator->list(organization, user);
     AccessInvitationLifecycleOptions options{.actingOrganizationId = organizationId};
     kit::Future<AccessInvitationListResult> invitationRead =
         invitationCoordinator->list(organizationId, user, std::move(options));
@@ -358,20 +359,20 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
                                      ActiveOrganizationContextSnapshot origin) {
     auto self = retain();
     if (record.roleKey != "member" || !record.isActive || !record.organizationId) co_return;
-    const std::string organizationId = *record.organizationId;
+    const OrganizationId organizationId = *record.organizationId;
     if (!record.belongsToRead(organizationId, origin.epoch)) co_return;
     auto checks = [&]() {
       const ActiveOrganizationContextSnapshot now = tracker()->capture();
       const auto fp = fingerprint();
       return tracker()->isCurrent(origin) && record.contextEpoch == now.epoch && now.fingerprint &&
-             now.fingerprint->organizationId.value() == organizationId && fp &&
-             fp->organizationId.value() == organizationId && !userId().empty();
+             now.fingerprint->organizationId == organizationId && fp &&
+             fp->organizationId == organizationId && !userId().empty();
     };
     if (!checks()) co_return;
     auto source = ref().read(organizationInviteConfigurationSourceProvider);
     std::optional<OrganizationPeopleModuleKeys> keys;
     try {
-      OrganizationInviteConfiguration configuration = co_await source->fetch(organizationId);
+      OrganizationInviteConfiguration configuration = co_await source->fetch(organizationId.value());
       keys = OrganizationPeopleModuleKeys{std::move(configuration.configuredModuleKeys),
                                           std::move(configuration.enabledModuleKeys)};
     } catch (...) {
@@ -515,7 +516,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
                                          kit::ui::TextOptions{.style = theme.textTheme.titleSmall}));
       for (const OrganizationPersonRecord& record : people_->people) {
         if (snapshot.fingerprint &&
-            record.belongsToRead(snapshot.fingerprint->organizationId.value(), snapshot.epoch)) {
+            record.belongsToRead(snapshot.fingerprint->organizationId, snapshot.epoch)) {
           body.push_back(personRow(context, record, snapshot));
         }
       }

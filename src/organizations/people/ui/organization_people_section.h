@@ -43,7 +43,7 @@ struct EditDialogArguments {
   OrganizationPersonRecord record{};
   OrganizationPeopleModuleKeys keys{};
   std::string profileId{};
-  std::string organizationId{};
+  OrganizationId organizationId;
   ActiveOrganizationContextSnapshot origin{};
 };
 

@@ -97,7 +97,7 @@ struct ScriptedPeopleSource final : OrganizationPeopleSource {
   std::vector<OrganizationMemberCapabilitiesReplacement> sent;
   std::optional<kit::Completer<OrganizationMemberCapabilitiesReplaceResult>> held;
   OrganizationMemberCapabilitiesReplaceResult replaceReply{OrganizationPeopleOutcome::updated};
-  kit::Future<OrganizationPeopleListResult> list(std::string) override {
+  kit::Future<OrganizationPeopleListResult> list(OrganizationId) override {
     return kit::Future<OrganizationPeopleListResult>::ready(listReply);
   }
   kit::Future<OrganizationMemberCapabilitiesReplaceResult> replaceMemberCapabilities(
@@ -177,7 +177,7 @@ class PeopleSectionTest : public ::testing::Test {
   void show(const std::string& role = "owner") {
     source_->listReply = {
         peopleOutcome_,
-        "org-1",
+        OrganizationId::require("org-1"),
         {member("m1", true, std::nullopt, {"customers.view"}), member("m2", false, "employee")}};
     context_ = std::make_unique<kit::StateProvider<std::optional<PlatformContext>>>([role](kit::Ref&) {
       return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", role));
@@ -243,8 +243,11 @@ TEST_F(PeopleSectionTest, AConflictKeepsTheSelectionAndLoadsTheCurrentSetOnReque
   tapKey("organization-people-edit-m1");
   ASSERT_TRUE(showsKey("member-capability-devices.view"));
   tapKey("member-capability-devices.view");
-  source_->replaceReply = {
-      OrganizationPeopleOutcome::conflict, "m1", "org-1", "collaborator", {"customers.manage"}};
+  source_->replaceReply = {OrganizationPeopleOutcome::conflict,
+                           "m1",
+                           OrganizationId::require("org-1"),
+                           "collaborator",
+                           {"customers.manage"}};
   tapKey("organization-people-rights-save");
   ASSERT_EQ(source_->sent.size(), 1u);
   EXPECT_EQ(source_->sent[0].relationship, "employee") << "a missing relationship starts as employee";
@@ -256,7 +259,8 @@ TEST_F(PeopleSectionTest, AConflictKeepsTheSelectionAndLoadsTheCurrentSetOnReque
   EXPECT_TRUE(tester_->exists(find::text("Try saving again")));
 
   tapKey("organization-people-rights-load-current");
-  source_->replaceReply = {OrganizationPeopleOutcome::updated, "m1", "org-1", std::nullopt, {}};
+  source_->replaceReply = {
+      OrganizationPeopleOutcome::updated, "m1", OrganizationId::require("org-1"), std::nullopt, {}};
   tapKey("organization-people-rights-save");
   ASSERT_EQ(source_->sent.size(), 2u);
   EXPECT_EQ(source_->sent[1].expectedCapabilityKeys, (Keys{"customers.manage"}));

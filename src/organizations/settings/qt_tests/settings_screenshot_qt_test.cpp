@@ -120,7 +120,7 @@ WidgetPtr onScaffold(WidgetPtr child) {
 
 class ReadyBudgetStore final : public OrganizationFileBudgetStore {
  public:
-  kit::Future<OrganizationFileBudget> getBudgetAdmin(std::string) override {
+  kit::Future<OrganizationFileBudget> getBudgetAdmin(OrganizationId) override {
     return kit::Future<OrganizationFileBudget>::ready(
         OrganizationFileBudget{"available", 5000000000, 1250000000, 3});
   }
@@ -144,14 +144,15 @@ TEST_F(SettingsScreenshots, DrawsTheLogoEditorAndTheStoreDialogs) {
     budget.push_back(organizationFileBudgetStoreProvider.overrideWithValue(
         std::shared_ptr<OrganizationFileBudgetStore>(std::make_shared<ReadyBudgetStore>())));
     EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
-        app(dark, [] { return onScaffold(make<OrganizationFileBudgetEditor>("org-1")); }),
+        app(dark,
+            [] { return onScaffold(make<OrganizationFileBudgetEditor>(OrganizationId::require("org-1"))); }),
         path("settings-file-budget" + suffix),
         {find::text("Wykorzystano 1250000000 z 5000000000 bajtów."), find::text("5000")},
         {.size = {800, 700}, .overrides = std::move(budget)}));
     EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark,
             [] {
-              return onScaffold(make<EntityNumberingDialog>(NumberingScope{}, "projects",
+              return onScaffold(make<EntityNumberingDialog>(ScopeRecord{}, "projects",
                                                             EntityNumberingPolicy{1, 5, true, "PRJ-"}));
             }),
         path("settings-numbering" + suffix), {find::text("PRJ-")},

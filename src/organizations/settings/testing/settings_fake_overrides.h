@@ -60,20 +60,20 @@ class FakeOrganizationLogoSource final : public OrganizationLogoSource {
     std::int64_t expectedVersion = 0;
     std::string bytes;
   };
-  kit::Future<std::string> read(std::string, OrganizationLogoReference logo) override {
+  kit::Future<std::string> read(OrganizationId, OrganizationLogoReference logo) override {
     reads.push_back(logo);
     if (!bytes) return kit::Future<std::string>::failed(std::make_exception_ptr(kit::StateError("no logo")));
     return kit::Future<std::string>::ready(*bytes);
   }
-  kit::Future<OrganizationLogoReference> upload(std::string organizationId, std::int64_t expectedVersion,
+  kit::Future<OrganizationLogoReference> upload(OrganizationId organizationId, std::int64_t expectedVersion,
                                                 std::string image) override {
-    uploads.push_back({organizationId, expectedVersion, image});
+    uploads.push_back({organizationId.value(), expectedVersion, image});
     if (onUpload) return onUpload(expectedVersion);
     return kit::Future<OrganizationLogoReference>::ready(
         OrganizationLogoReference{"a-2", expectedVersion + 1});
   }
-  kit::Future<void> remove(std::string organizationId, std::int64_t expectedVersion) override {
-    removes.push_back({organizationId, expectedVersion, {}});
+  kit::Future<void> remove(OrganizationId organizationId, std::int64_t expectedVersion) override {
+    removes.push_back({organizationId.value(), expectedVersion, {}});
     return onRemove ? onRemove() : kit::Future<void>::ready();
   }
   std::optional<std::string> bytes;
@@ -106,8 +106,7 @@ inline std::shared_ptr<const ModuleRegistry> settingsWorkshopRegistry() {
 }
 
 inline ServiceCompanyBillingProfile settingsDemoBillingProfile() {
-  ServiceCompanyBillingProfile profile;
-  profile.serviceCompanyId = "org-1";
+  ServiceCompanyBillingProfile profile{.serviceCompanyId = OrganizationId::require("org-1")};
   profile.legalName = "Serwis Północ sp. z o.o.";
   profile.taxNumber = "5260250274";
   profile.billingEmail = "faktury@serwis-polnoc.pl";

@@ -171,7 +171,7 @@ TEST_F(CalendarScreenshots, TheExtensionsCardsConnectedAndTheCredentialsDialog) 
       render(
           {1100, 1000}, page, {find::text("Directory (tenant) ID"), find::text("Verify and save connection")},
           [](BuildContext& home, kit::ProviderContainer& container) {
-            const CalendarScope scope = container.read(googleCalendarScopeProvider);
+            const ScopeRecord scope = container.read(googleCalendarScopeProvider);
             kit::ui::material::Route::Builder builder = [scope](BuildContext&) {
               return make<CalendarScopeDialogGuard>(
                   scope, make<ManualCredentialsDialog>(ManualProviderKind::outlook));

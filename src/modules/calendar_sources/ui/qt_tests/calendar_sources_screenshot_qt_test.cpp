@@ -170,10 +170,10 @@ TEST_F(CalendarSourcesScreenshots, ADueEntrysPageWithoutTheRightBehindIt) {
       [] {
         return make<kit::ui::Builder>([](BuildContext& context) {
           kit::ProviderContainer& container = kit::ui::providerContainerOf(context);
-          CalendarScope noted{.authEpoch = container.read(sessionAuthEpochProvider),
-                              .snapshot = container.read(activeOrganizationContextSnapshotProvider)};
+          ScopeRecord noted{.epoch = container.read(sessionAuthEpochProvider),
+                            .snapshot = container.read(activeOrganizationContextSnapshotProvider)};
           // Noted under another session: the page shows its no-access text.
-          noted.authEpoch += 1;
+          noted.epoch += 1;
           return make<DueCalendarDestination>(
               maintenanceDueSource(), noted, "d-1",
               [](const std::string& id, const ActiveOrganizationContextFingerprint& f) {

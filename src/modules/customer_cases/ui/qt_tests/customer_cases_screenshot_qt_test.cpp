@@ -50,8 +50,8 @@ class CustomerCasesScreenshots : public testing::ScreenshotTest {
  protected:
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows,
-      const std::function<WidgetPtr(const CaseScope&)>& page,
-      const std::function<void(BuildContext&, const CaseScope&)>& openDialog = {}) {
+      const std::function<WidgetPtr(const ScopeRecord&)>& page,
+      const std::function<void(BuildContext&, const ScopeRecord&)>& openDialog = {}) {
     testing::CaseTestSources sources;
     sources.cases->defaultList = testing::casePageOf(demoCases(), caseUuid(4));
     kit::Json order = demoCases()[1];
@@ -81,8 +81,8 @@ class CustomerCasesScreenshots : public testing::ScreenshotTest {
     testing::ScreenshotHost app("customer cases", {1200, 900}, std::move(overrides));
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
-    const CaseScope scope{.authEpoch = 0,
-                          .snapshot = app.container().read(activeOrganizationContextSnapshotProvider)};
+    const ScopeRecord scope{.epoch = 0,
+                            .snapshot = app.container().read(activeOrganizationContextSnapshotProvider)};
     app.setRootWidget(make<kit::ui::LocaleScope>(
         "pl",
         make<material::MaterialApp>(material::MaterialAppOptions{
@@ -106,19 +106,19 @@ TEST_F(CustomerCasesScreenshots, ThePageTheDetailAndTheCreateDialogInBothThemes)
     const std::string theme = dark ? "dark" : "light";
     const kit::qt::testing::Picture page = render(
         dark, {find::text("SPR-00003 · Przeciek po modernizacji kotłowni"), find::text("Pokaż kolejne")},
-        [](const CaseScope&) { return make<CustomerCasesPage>(); });
+        [](const ScopeRecord&) { return make<CustomerCasesPage>(); });
     EXPECT_TRUE(kit::qt::testing::savedShowing(page, path("customer-cases-page-" + theme + ".png")));
 
     const kit::qt::testing::Picture detail = render(
         dark,
         {find::text("Potwierdzamy, filtry wyślemy w przyszłym tygodniu."), find::text("oferta-filtry.pdf")},
-        [](const CaseScope& scope) {
+        [](const ScopeRecord& scope) {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::Padding>(
                   kit::ui::EdgeInsets::all(24),
                   make<CustomerCasesSection>(scope, std::string(testing::kCaseCustomer)))});
         },
-        [](BuildContext& home, const CaseScope& scope) {
+        [](BuildContext& home, const ScopeRecord& scope) {
           kit::spawn(material::Navigator::of(home).push(material::pageRoute(
               [scope](BuildContext&) { return make<CustomerCaseDetailPage>(scope, caseUuid(2)); })));
         });
@@ -126,13 +126,13 @@ TEST_F(CustomerCasesScreenshots, ThePageTheDetailAndTheCreateDialogInBothThemes)
 
     const kit::qt::testing::Picture create = render(
         dark, {find::text("Wyślij sprawę"), find::text("Załączniki dodasz po wysłaniu sprawy.")},
-        [](const CaseScope& scope) {
+        [](const ScopeRecord& scope) {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::Padding>(
                   kit::ui::EdgeInsets::all(24),
                   make<CustomerCasesSection>(scope, std::string(testing::kCaseCustomer)))});
         },
-        [](BuildContext& home, const CaseScope& scope) {
+        [](BuildContext& home, const ScopeRecord& scope) {
           kit::spawn(showCreateCustomerCaseDialog(home, scope, std::string(testing::kCaseCustomer)));
         });
     EXPECT_TRUE(kit::qt::testing::savedShowing(create, path("customer-case-create-" + theme + ".png")));

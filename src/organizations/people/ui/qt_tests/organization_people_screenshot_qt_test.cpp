@@ -49,10 +49,10 @@ OrganizationPersonRecord person(const std::string& id, const std::string& name, 
 }
 
 struct DemoPeople final : OrganizationPeopleSource {
-  kit::Future<OrganizationPeopleListResult> list(std::string) override {
+  kit::Future<OrganizationPeopleListResult> list(OrganizationId) override {
     return kit::Future<OrganizationPeopleListResult>::ready(
         {OrganizationPeopleOutcome::ready,
-         "org-1",
+         OrganizationId::require("org-1"),
          {person("anna", "Anna Kowalska", "owner", true, std::nullopt),
           person("marek", "Marek Wiśniewski", "member", true, "employee", {"customers.view", "devices.view"}),
           person("ola", "Ola Zielińska", "member", true, "subcontractor"),
@@ -130,7 +130,7 @@ std::vector<kit::Override> overrides() {
 WidgetPtr sectionWithDialog(bool dialog) {
   OrganizationPersonRecord marek =
       person("marek", "Marek Wiśniewski", "member", true, "employee", {"customers.view", "devices.view"});
-  marek.organizationId = "org-1";
+  marek.organizationId = OrganizationId::require("org-1");
   WidgetPtr section = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), make<OrganizationPeopleSection>());
   std::vector<WidgetPtr> layers{section};
   if (dialog) {
@@ -144,7 +144,7 @@ WidgetPtr sectionWithDialog(bool dialog) {
               {{"customers", "locations", "devices", "service_history", "maintenance", "calendar", "rentals"},
                {"customers", "locations", "devices", "service_history", "calendar"}},
               "p1",
-              "org-1",
+              OrganizationId::require("org-1"),
               ref.watch(activeOrganizationContextSnapshotProvider)}));
         })));
   }

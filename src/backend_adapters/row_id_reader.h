@@ -1,0 +1,32 @@
+// Id columns read as typed ids, with the row reader's rules and messages: the text, trimmed, and "must not
+// be blank"; the optional form reads an absent or null column as none.
+//
+//   const CustomerId customer = talvaris::rowId<CustomerId>(row, "customer_id", context);
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kit/core/errors.h"
+#include "src/backend_adapters/row_reader.h"
+
+namespace talvaris {
+
+template <class Id>
+Id rowId(const kit::Json& row, std::string_view key, std::string_view context) {
+  std::optional<Id> id = Id::from(rowText(row, key, context));
+  if (!id) throw kit::FormatError(kit::json::memberContext(context, key) + " must not be blank");
+  return std::move(*id);
+}
+
+template <class Id>
+std::optional<Id> rowOptionalId(const kit::Json& row, std::string_view key, std::string_view context) {
+  std::optional<std::string> text = rowOptionalText(row, key, context);
+  if (!text) return std::nullopt;
+  std::optional<Id> id = Id::from(*text);
+  if (!id) throw kit::FormatError(kit::json::memberContext(context, key) + " must not be blank");
+  return id;
+}
+
+}  // namespace talvaris
