@@ -33,6 +33,14 @@ CASES = [
     ("testing folder", "src/modules/work_orders/testing/world.h", 'auto t = "łza";\n', []),
     ("screenshot tests", "src/modules/work_orders/ui/qt_tests/shots.cpp", 'auto t = "łza";\n', []),
     ("text table accessor", "src/modules/work_orders/texts/work_order_strings.cpp", 'auto t = "łza";\n', []),
+    ("test support header", "src/organizations/configuration/x_test_support.h", 'auto t = "łza";\n', []),
+    ("test environment header", "src/app/acting_context_test_env.h", 'auto t = "łza";\n', []),
+    ("support header not of a test", "src/app/support.h", 'auto t = "łza";\n', [1]),
+    ("marked input above", CODE, '// polish-input: folded letters\nconstexpr P k[] = {\n    {"ą", "a"},\n};\n', []),
+    ("marked input at the end", CODE, 'auto w = "chcę";  // polish-input: a dropped word\n', []),
+    ("text after a marked input", CODE, '// polish-input: words\nauto w = {"chcę"};\nauto t = "łza";\n', [3]),
+    ("marked wire value", CODE, '// polish-wire: the refusals\nconstexpr V k[] = {\n    "Tryb nieznany.",\n};\n', []),
+    ("marker word in a literal", CODE, 'auto t = "polish-input: łza";\n', [1]),
 ]
 
 

@@ -5,13 +5,14 @@
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
+#include "src/account/texts/account_keyed_texts.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
 namespace {
 
 constexpr const char* kPreferencesTable = "user_preferences";
-constexpr const char* kNoSession = "Brak aktywnej sesji. Zaloguj się ponownie.";
+const char* const kNoSession = polishText(accountKeyedTextTable(), "noSession");
 
 std::string lowerAsciiText(std::string text) {
   for (char& c : text) {
@@ -57,9 +58,10 @@ kit::Future<void> upsertPreference(std::shared_ptr<kit::backend::Client> client,
 std::string emailChangeRefusal(const std::string& authMessage) {
   const std::string message = lowerAsciiText(authMessage);
   auto has = [&message](const char* word) { return message.find(word) != std::string::npos; };
-  if (has("already") || has("registered") || has("exists")) return "Nie można użyć tego adresu e-mail.";
-  if (has("invalid") || has("email")) return "Podaj poprawny adres e-mail.";
-  return "Nie udało się wysłać prośby o zmianę adresu e-mail.";
+  if (has("already") || has("registered") || has("exists"))
+    return polishText(accountKeyedTextTable(), "emailUnusable");
+  if (has("invalid") || has("email")) return polishText(accountKeyedTextTable(), "emailInvalid");
+  return polishText(accountKeyedTextTable(), "emailChangeNotSent");
 }
 
 }  // namespace
@@ -129,8 +131,7 @@ kit::Future<void> AccountSettingsRepository::requestLoginEmailChange(std::string
   if (!hasSignedInUser(*client)) throw kit::StateError(kNoSession);
   const std::optional<std::string> redirect = emailChangeRedirectFor(appWebUrl_);
   if (!redirect) {
-    throw kit::StateError(
-        "Aby zmienić adres e-mail z aplikacji desktopowej, ustaw APP_WEB_URL w lokalnym pliku .env.");
+    throw kit::StateError(polishText(accountKeyedTextTable(), "emailChangeNeedsWebAddress"));
   }
   kit::backend::UserAttributes attributes;
   attributes.email = kit::text::toLower(trimmedText(newEmail));

@@ -3,6 +3,7 @@
 
 #include "src/app/acting_context_options.h"
 #include "src/app/authenticated_app_surface.h"
+#include "src/core/texts/core_texts.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_directory_request_clock.h"
 #include "src/organizations/confirmed_active_organization_directory.h"
@@ -14,11 +15,11 @@ namespace {
 
 // The coordinator is where the screens' texts enter; the selections take checked ids.
 ProfileId profileIdArgument(const std::string& text) {
-  return ProfileId::require(text, "profileId", "profileId nie może być pusty");
+  return ProfileId::require(text, "profileId", polishText(coreTextTable(), "profileIdBlank"));
 }
 
 OrganizationId organizationIdArgument(const std::string& text) {
-  return OrganizationId::require(text, "organizationId", "organizationId nie może być pusty");
+  return OrganizationId::require(text, "organizationId", polishText(coreTextTable(), "organizationIdBlank"));
 }
 
 std::optional<std::string> organizationText(const std::optional<OrganizationId>& id) {

@@ -11,6 +11,7 @@
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
 
 namespace talvaris {
 namespace {
@@ -157,7 +158,7 @@ std::string requireTrimmedId(const std::string& value, const std::string& name, 
 }
 
 std::string requireOrganizationId(const std::string& organizationId) {
-  return requireTrimmedId(organizationId, "organizationId", "nie może być pusty");
+  return requireTrimmedId(organizationId, "organizationId", polishText(coreTextTable(), "blankValue"));
 }
 
 void requireRowOrganization(const std::string& rowOrganizationId, const std::string& organizationId,

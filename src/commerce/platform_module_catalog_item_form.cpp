@@ -10,6 +10,7 @@
 #include "kit/text/trim.h"
 #include "src/commerce/platform_module_catalog_save_errors.h"
 #include "src/commerce/platform_module_catalog_write_policy.h"
+#include "src/commerce/texts/commerce_keyed_texts.h"
 
 namespace talvaris {
 
@@ -41,7 +42,8 @@ std::string sentenceForMessage(const std::string& message) {
     if (message.find(refusal) != std::string::npos) return std::string(refusal);
   }
   for (const PlatformModuleCatalogSaveRule& rule : kPlatformModuleCatalogSaveRules) {
-    if (message.find(rule.contains) != std::string::npos) return std::string(rule.sentence);
+    if (message.find(rule.contains) != std::string::npos)
+      return polishText(commerceKeyedTextTable(), rule.sentenceKey);
   }
   return std::string(kPlatformModuleCatalogSaveFallback);
 }
@@ -187,22 +189,25 @@ std::vector<std::string> Value::effectiveTargetOrganizationIds() const {
 std::optional<std::string> Value::validate() const {
   static const std::regex kKey("^[a-z0-9_]+$");
   const std::string key(kit::text::trim(moduleKey));
-  if (!std::regex_match(key, kKey)) return "Klucz katalogu musi składać się z małych liter, cyfr i znaku _.";
-  if (isNew && existingKeys.contains(key)) return "Definicja handlowa dla tego klucza już istnieje.";
+  if (!std::regex_match(key, kKey)) return polishText(commerceKeyedTextTable(), "catalogKeyMustUseLowercase");
+  if (isNew && existingKeys.contains(key))
+    return polishText(commerceKeyedTextTable(), "commercialDefinition");
   if (kit::text::trim(name).empty()) return "Nazwa wpisu katalogu jest wymagana.";
   if (isOfferLifecycle() && !isTechnicallyReady) {
     return "Cykl beta i aktywny wymaga kompletnej implementacji w aplikacji i aktywnego zgodnego lustra "
            "serwerowego.";
   }
-  if (isCustom() && visibility == "public") return "Moduł indywidualny nie może być publiczny.";
+  if (isCustom() && visibility == "public")
+    return polishText(commerceKeyedTextTable(), "customModuleCannotPublic");
   if (isDraftLifecycle() && visibility == "public")
-    return "Szkic planowany lub wewnętrzny nie może być publiczny.";
+    return polishText(commerceKeyedTextTable(), "plannedInternalDraftCannotPublic");
   if (originRequired() && !effectiveOriginServiceCompanyId()) {
-    return visibility == "origin_only" ? "Tryb tylko dla organizacji źródłowej wymaga wskazania organizacji."
-                                       : "Moduł indywidualny wymaga organizacji źródłowej.";
+    return visibility == "origin_only"
+               ? polishText(commerceKeyedTextTable(), "originOnlyDistributionRequiresSelecting")
+               : polishText(commerceKeyedTextTable(), "customModuleRequires");
   }
   if (visibility != "selected_organizations" && !targetOrganizationIds.empty()) {
-    return "Ten tryb dystrybucji nie może mieć listy organizacji docelowych.";
+    return polishText(commerceKeyedTextTable(), "distributionModeCannot");
   }
   return std::nullopt;
 }

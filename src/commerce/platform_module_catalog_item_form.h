@@ -13,13 +13,19 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/json/json.h"
 #include "kit/money/decimal.h"
 #include "src/commerce/talvaris_catalog_rules.h"
+#include "src/commerce/texts/commerce_keyed_texts.h"
 
 namespace talvaris {
+
+// The Polish text of a save refused for a reason no rule knows (a screen shows it translated).
+inline const std::string_view kPlatformModuleCatalogSaveFallback =
+    polishText(commerceKeyedTextTable(), "couldNotSaveCatalogDefinition");
 
 struct PlatformModuleCatalogItemChanges {
   std::optional<std::string> moduleKey{};

@@ -1,6 +1,7 @@
 // The backend's refusal texts of a module catalogue save, in the order they are recognised, and the
 // substring rules for any other message. The stand-in backend refuses with these same texts, so the table
-// is the contract between the two (header only).
+// is the contract between the two (header only); a rule names its sentence's CommerceTexts row, and the
+// fallback text is kPlatformModuleCatalogSaveFallback of platform_module_catalog_item_form.h.
 //
 //   for (std::string_view text : talvaris::kPlatformModuleCatalogSaveRefusals) if (message.find(text) ...
 #pragma once
@@ -10,6 +11,7 @@
 namespace talvaris {
 
 // Returned word for word when the message equals or contains one of them (first match wins).
+// polish-wire: the backend's own refusal texts, matched as it sends them
 inline constexpr std::string_view kPlatformModuleCatalogSaveRefusals[] = {
     "Zapis katalogu modułów jest dostępny wyłącznie dla Platform Ownera.",
     "Klucz katalogu musi być poprawnym ModuleKey.",
@@ -34,23 +36,21 @@ inline constexpr std::string_view kPlatformModuleCatalogSaveRefusals[] = {
 };
 
 struct PlatformModuleCatalogSaveRule {
-  std::string_view contains;  // case-sensitive
-  std::string_view sentence;
+  std::string_view contains;     // case-sensitive
+  std::string_view sentenceKey;  // of CommerceTexts; the Polish text is returned
 };
 
 // Tried in order when no refusal text matched.
+// polish-wire: words of the backend's messages
 inline constexpr PlatformModuleCatalogSaveRule kPlatformModuleCatalogSaveRules[] = {
-    {"beta/active", "Nie można ustawić cyklu beta lub aktywnego bez wdrożonej implementacji."},
-    {"wycofana", "Implementacja techniczna została wycofana i nie może być ofertą."},
-    {"Typ handlowy", "Typ handlowy nie zgadza się z typem technicznym."},
-    {"Preset service_cmms", "Preset handlowy musi pozostać prawidłowym presetem typu standard."},
-    {"preset", "Preset handlowy musi pozostać prawidłowym presetem typu standard."},
-    {"organizacji", "Organizacja źródłowa lub docelowa jest nieprawidłowa."},
-    {"Organizacja", "Organizacja źródłowa lub docelowa jest nieprawidłowa."},
-    {"target", "Lista organizacji docelowych jest nieprawidłowa."},
+    {"beta/active", "betaActiveCannotSetWithout"},
+    {"wycofana", "technicalImplementation"},
+    {"Typ handlowy", "commercialKindDoesNotMatch"},
+    {"Preset service_cmms", "commercialPresetMust"},
+    {"preset", "commercialPresetMust"},
+    {"organizacji", "originTargetOrganization"},
+    {"Organizacja", "originTargetOrganization"},
+    {"target", "targetOrganizationList"},
 };
-
-inline constexpr std::string_view kPlatformModuleCatalogSaveFallback =
-    "Nie udało się zapisać definicji katalogu. Sprawdź dane i spróbuj ponownie.";
 
 }  // namespace talvaris

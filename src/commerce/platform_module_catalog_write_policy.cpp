@@ -6,6 +6,7 @@
 #include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "src/commerce/texts/commerce_keyed_texts.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/platform/module_preset_registry.h"
 #include "src/platform/module_registry.h"
@@ -145,13 +146,13 @@ PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
   try {
     moduleKey.emplace(key);
   } catch (const kit::ArgumentError&) {
-    return refused(I::invalidModuleKey, "Klucz katalogu musi być poprawnym ModuleKey.");
+    return refused(I::invalidModuleKey, polishText(commerceKeyedTextTable(), "catalogKeyMustValidModulekey"));
   }
   if (!oneOf(type, {"standard", "integration", "custom"})) {
     return refused(I::unknownModuleType, "Nieznany typ handlowy katalogu.");
   }
   if (!oneOf(lifecycle, {"planned", "internal", "beta", "active", "archived"})) {
-    return refused(I::unknownLifecycle, "Nieznany cykl życia katalogu.");
+    return refused(I::unknownLifecycle, polishText(commerceKeyedTextTable(), "unknownCatalogLifecycle"));
   }
   if (!oneOf(visibility, {"origin_only", "selected_organizations", "public"})) {
     return refused(I::unknownVisibility, "Nieznany tryb dystrybucji katalogu.");
@@ -167,9 +168,9 @@ PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
   for (const std::string& target : d.targetOrganizationIds) {
     std::string t = trimmed(target);
     if (t.empty())
-      return refused(I::invalidTargets, "Lista targetów nie może zawierać pustych identyfikatorów.");
+      return refused(I::invalidTargets, polishText(commerceKeyedTextTable(), "targetListCannotContainEmpty"));
     if (std::find(targets.begin(), targets.end(), t) != targets.end()) {
-      return refused(I::invalidTargets, "Lista targetów nie może zawierać duplikatów.");
+      return refused(I::invalidTargets, polishText(commerceKeyedTextTable(), "targetListCannotContain"));
     }
     targets.push_back(std::move(t));
   }
@@ -177,41 +178,45 @@ PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
   const bool isPreset = presets_ && presets_->find(ModulePresetKey(key)) != nullptr;
   if (isModule && isPreset) {
     return refused(I::keyMatchesModuleAndPreset,
-                   "Klucz nie może jednocześnie oznaczać modułu i presetu technicznego.");
+                   polishText(commerceKeyedTextTable(), "keyCannotDenoteBothModule"));
   }
   if (isPreset && !(d.id && archiving)) {
     return refused(I::presetIsNotCommercialModule,
-                   "Preset jest recepturą modułów i nie może być pozycją katalogu modułów.");
+                   polishText(commerceKeyedTextTable(), "presetModuleRecipeCannot"));
   }
   if (type == "custom" && visibility == "public") {
-    return refused(I::customCannotBePublic, "Moduł custom nie może być publikowany bezpośrednio.");
+    return refused(I::customCannotBePublic,
+                   polishText(commerceKeyedTextTable(), "customModuleCannotPublished"));
   }
   if (draftLifecycle && visibility == "public") {
-    return refused(I::draftCannotBePublic,
-                   "Szkic planned/internal nie może być publiczną ofertą organizacji.");
+    return refused(I::draftCannotBePublic, polishText(commerceKeyedTextTable(), "plannedInternalDraft"));
   }
   if (offerLifecycle && !archiving && !isModule) {
     return refused(I::unpublishedWithoutImplementation,
-                   "Cykl beta/active wymaga wdrożonego modułu albo presetu w kompozycji Talvaris.");
+                   polishText(commerceKeyedTextTable(), "betaActiveLifeCycleRequires"));
   }
   if (isModule && type != "standard") {
-    return refused(I::moduleTypeMismatch,
-                   "Typ handlowy musi zgadzać się z ModuleKind zarejestrowanego modułu.");
+    return refused(I::moduleTypeMismatch, polishText(commerceKeyedTextTable(), "commercialTypeMustMatch"));
   }
   if (isPreset && type != "standard") {
-    return refused(I::presetRequiresStandardType, "Preset handlowy może używać wyłącznie typu standard.");
+    return refused(I::presetRequiresStandardType,
+                   polishText(commerceKeyedTextTable(), "commercialPresetMayOnly"));
   }
   if (visibility == "public" && origin) {
-    return refused(I::publicCannotHaveOrigin, "Tryb public nie może mieć semantyki origin-only.");
+    return refused(I::publicCannotHaveOrigin,
+                   polishText(commerceKeyedTextTable(), "publicDistributionCannotRestricted"));
   }
   if (visibility == "public" && !targets.empty()) {
-    return refused(I::publicCannotHaveTargets, "Tryb public nie może mieć listy targetów.");
+    return refused(I::publicCannotHaveTargets,
+                   polishText(commerceKeyedTextTable(), "publicDistributionCannot"));
   }
   if (visibility == "origin_only" && !origin) {
-    return refused(I::originOnlyRequiresOrigin, "Tryb origin_only wymaga organizacji źródłowej.");
+    return refused(I::originOnlyRequiresOrigin,
+                   polishText(commerceKeyedTextTable(), "originOnlyDistributionRequires"));
   }
   if (visibility == "origin_only" && !targets.empty()) {
-    return refused(I::originOnlyCannotHaveTargets, "Tryb origin_only nie może mieć listy targetów.");
+    return refused(I::originOnlyCannotHaveTargets,
+                   polishText(commerceKeyedTextTable(), "originOnlyDistribution"));
   }
   PlatformModuleCatalogWriteDraft n = d;
   n.id = optionalTrimmed(d.id);

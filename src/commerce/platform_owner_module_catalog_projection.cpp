@@ -7,6 +7,7 @@
 
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "src/commerce/texts/commerce_keyed_texts.h"
 #include "src/organizations/service_company.h"
 #include "src/platform/module_keys.h"
 #include "src/platform/module_preset_registry.h"
@@ -202,37 +203,41 @@ std::vector<PlatformOwnerModuleCatalogItem> PlatformOwnerModuleCatalogSnapshot::
 }
 
 std::string platformOwnerCatalogFallbackName(std::string_view key) {
+  // The catalogue key and the key of its name in CommerceTexts.
   static const std::pair<std::string_view, std::string_view> kNames[] = {
-      {"customers", "Klienci"},
-      {"locations", "Lokalizacje"},
-      {"devices", "Urządzenia"},
-      {"service_history", "Historia serwisu"},
-      {"maintenance", "Przeglądy"},
-      {"technicians", "Pracownicy"},
-      {"service_requests", "Zgłoszenia serwisowe"},
-      {"machine_service_work_orders", "Zlecenia serwisu maszyn"},
-      {"inventory", "Magazyn"},
-      {"reports", "Raporty"},
-      {"costs", "Koszty"},
-      {"calendar", "Kalendarz"},
-      {"customer_portal", "Portal klienta"},
-      {"device_analytics", "Analityka urządzeń"},
-      {"service_cmms", "Preset CMMS serwisowy"},
+      {"customers", "customers"},
+      {"locations", "fallbackNameLocations"},
+      {"devices", "devices"},
+      {"service_history", "serviceHistory"},
+      {"maintenance", "maintenance"},
+      {"technicians", "fallbackNameTechnicians"},
+      {"service_requests", "serviceRequests"},
+      {"machine_service_work_orders", "fallbackNameMachineServiceWorkOrders"},
+      {"inventory", "fallbackNameInventory"},
+      {"reports", "fallbackNameReports"},
+      {"costs", "fallbackNameCosts"},
+      {"calendar", "fallbackNameCalendar"},
+      {"customer_portal", "fallbackNameCustomerPortal"},
+      {"device_analytics", "deviceAnalyticsLabel"},
+      {"service_cmms", "serviceCmmsPreset"},
   };
   for (const auto& [k, name] : kNames) {
-    if (k == key) return std::string(name);
+    if (k == key) return polishText(commerceKeyedTextTable(), name);
   }
-  return "Szkic " + std::string(key);
+  return fillPlaceholder(polishText(commerceKeyedTextTable(), "catalogDraftKey"), "key", key);
 }
 
 std::string platformOwnerCatalogLifecycleLabel(const std::optional<std::string>& status) {
-  if (!status) return "Brak cyklu";
-  if (*status == "planned") return "Planowany";
-  if (*status == "internal") return "Wewnętrzny";
-  if (*status == "beta") return "Beta";
-  if (*status == "active") return "Aktywny";
-  if (*status == "archived") return "Zarchiwizowany";
-  return "Nieznany cykl";
+  const auto label = [](std::string_view key) {
+    return std::string(polishText(commerceKeyedTextTable(), key));
+  };
+  if (!status) return label("noLifecycle");
+  if (*status == "planned") return label("planned");
+  if (*status == "internal") return label("internal");
+  if (*status == "beta") return label("betaTesting");
+  if (*status == "active") return label("active");
+  if (*status == "archived") return label("archivedLabel");
+  return label("unknownLifecycle");
 }
 
 }  // namespace talvaris

@@ -15,6 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/money/decimal.h"
+#include "src/commerce/texts/commerce_keyed_texts.h"
 
 namespace talvaris {
 
@@ -54,8 +55,8 @@ struct SubscriptionOrder {
 };
 
 // The payment-proof address is accepted only as an https URL.
-inline constexpr const char* kPaymentProofAddressRefused =
-    "Adres potwierdzenia płatności jest nieprawidłowy.";
+inline const char* const kPaymentProofAddressRefused =
+    polishText(commerceKeyedTextTable(), "paymentProofAddressRefused");
 
 class SubscriptionOrderRepository {
  public:

@@ -5,6 +5,7 @@
 
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris {
@@ -17,7 +18,8 @@ using Reason = TalvarisCatalogAvailabilityReason;
 
 void requireOrganizationId(std::string_view checked, std::string_view given) {
   if (checked.empty()) {
-    throw KernelArgumentError("organizationId", std::string(given), "organizationId nie może być pusty");
+    throw KernelArgumentError("organizationId", std::string(given),
+                              polishText(coreTextTable(), "organizationIdBlank"));
   }
 }
 

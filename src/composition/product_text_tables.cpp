@@ -1,5 +1,12 @@
 // The product's text tables.
 #include "src/composition/product_text_tables.h"
+#include "src/account/texts/account_keyed_texts.h"
+#include "src/app/tools/tools_catalog_categories.h"
+#include "src/core/texts/core_texts.h"
+#include "src/navigation/texts/navigation_texts.h"
+#include "src/organizations/presets/texts/presets_keyed_texts.h"
+#include "src/organizations/texts/organizations_keyed_texts.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 #include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/app/auth/google_auth_strings.h"
@@ -52,6 +59,13 @@ ModuleTextTable keyed(std::string file, std::span<const TextTableEntry> rows) {
 std::vector<ModuleTextTable> productTextTables() {
   std::vector<ModuleTextTable> tables{
       {.file = "src/l10n/texts/b5_texts.inc", .rows = b5StringsTable()},
+      keyed<AccountTexts>("src/account/texts/account_keyed_texts.inc", accountKeyedTextTable()),
+      {.file = "src/core/texts/core_texts.inc", .rows = coreTextTable()},
+      {.file = "src/navigation/texts/navigation_texts.inc", .rows = navigationTextTable()},
+      keyed<PlatformTexts>("src/platform/texts/platform_keyed_texts.inc", platformKeyedTextTable()),
+      keyed<PresetTexts>("src/organizations/presets/texts/presets_keyed_texts.inc", presetsKeyedTextTable()),
+      keyed<OrganizationsTexts>("src/organizations/texts/organizations_keyed_texts.inc",
+                                organizationsKeyedTextTable()),
       {.file = "src/platform/texts/module_display_name_texts.inc", .rows = moduleDisplayNameTextTable()},
       {.file = "src/platform/texts/module_description_texts.inc", .rows = moduleDescriptionTextTable()},
       {.file = "src/organizations/texts/talvaris_organization_context_texts.inc",
@@ -94,6 +108,8 @@ std::vector<ModuleTextTable> productTextTables() {
       keyed<LegalPagesTexts>("src/app/legal/texts/legal_pages_keyed_texts.inc", legalPagesKeyedTextTable()),
       keyed<LegalTexts>("src/legal/texts/legal_keyed_texts.inc", legalKeyedTextTable()),
       {.file = "src/app/tools/personal_tools_texts.inc", .rows = personalToolsTextTable()},
+      {.file = "src/app/tools/texts/tools_catalog_categories_texts.inc",
+       .rows = toolsCatalogCategoriesTextTable()},
       {.file = "src/tools/sheet_bend/sheet_bend_texts.inc", .rows = sheet_bend::sheetBendTextTable()},
       keyed<CompositionTexts>("src/composition/texts/composition_keyed_texts.inc",
                               compositionKeyedTextTable()),

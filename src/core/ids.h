@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/core/texts/core_texts.h"
+
 namespace talvaris {
 
 namespace ids_detail {
@@ -42,7 +44,7 @@ class TypedId {
   }
   // The id, or a KernelArgumentError(argumentName, text, message) for a blank text.
   static TypedId require(std::string_view text, std::string_view argumentName = "id",
-                         std::string_view message = "nie może być pusty") {
+                         std::string_view message = polishText(coreTextTable(), "blankValue")) {
     std::optional<TypedId> id = from(text);
     if (!id) ids_detail::throwInvalidId(argumentName, text, message);
     return std::move(*id);

@@ -6,16 +6,23 @@
 #include <exception>
 #include <string>
 
+#include "src/identity/texts/identity_keyed_texts.h"
+
 namespace talvaris {
 
 class HumanAuthError {
  public:
-  static constexpr const char* invalidCredentials = "Nieprawidłowy e-mail lub hasło.";
-  static constexpr const char* emailNotConfirmed = "Potwierdź adres e-mail, zanim się zalogujesz.";
-  static constexpr const char* linkExpired = "Link wygasł lub został już użyty. Poproś o nowy.";
-  static constexpr const char* tooManyAttempts = "Zbyt wiele prób. Odczekaj chwilę i spróbuj ponownie.";
-  static constexpr const char* loginFallback = "Nie udało się zalogować. Sprawdź dane i spróbuj ponownie.";
-  static constexpr const char* passwordResetFallback = "Nie udało się zmienić hasła. Spróbuj ponownie.";
+  static inline const char* const invalidCredentials =
+      polishText(identityKeyedTextTable(), "invalidEmailPassword");
+  static inline const char* const emailNotConfirmed =
+      polishText(identityKeyedTextTable(), "confirmYourEmailAddress");
+  static inline const char* const linkExpired = polishText(identityKeyedTextTable(), "linkHasExpiredAlready");
+  static inline const char* const tooManyAttempts =
+      polishText(identityKeyedTextTable(), "tooManyAttemptsWaitMoment");
+  static inline const char* const loginFallback =
+      polishText(identityKeyedTextTable(), "signFailedCheckYourDetails");
+  static inline const char* const passwordResetFallback =
+      polishText(identityKeyedTextTable(), "passwordCouldNotChanged");
 
   // Errors that are not authentication errors of the backend client give the fallback.
   static std::string fromAuthError(const std::exception& error, const std::string& fallback);

@@ -11,6 +11,7 @@
 #include "kit/text/trim.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
+#include "src/identity/texts/identity_keyed_texts.h"
 
 namespace talvaris {
 
@@ -106,8 +107,7 @@ PasswordResetRepository::PasswordResetRepository(std::shared_ptr<kit::backend::C
 
 kit::Future<void> PasswordResetRepository::sendResetEmail(std::string email) {
   if (!redirect_) {
-    throw kit::StateError(
-        "Aby wysłać link resetu z aplikacji desktopowej, ustaw APP_WEB_URL w lokalnym pliku .env.");
+    throw kit::StateError(polishText(identityKeyedTextTable(), "passwordResetNeedsWebAddress"));
   }
   std::shared_ptr<kit::backend::Client> client = client_;
   co_await client->auth().resetPasswordForEmail(trimmedResetText(email), *redirect_);

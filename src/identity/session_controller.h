@@ -10,6 +10,7 @@
 #include "src/identity/identity_session_controller.h"
 #include "src/identity/session_access_issue.h"
 #include "src/identity/session_auth_gateway.h"
+#include "src/identity/texts/identity_keyed_texts.h"
 
 namespace talvaris {
 
@@ -17,7 +18,8 @@ class SupabaseIdentitySessionGateway;
 
 class SessionController final : public IdentitySessionController {
  public:
-  static constexpr const char* noSessionMessage = "Nie udało się utworzyć sesji. Sprawdź dane logowania.";
+  static inline const char* const noSessionMessage =
+      polishText(identityKeyedTextTable(), "sessionCouldNotCreated");
 
   SessionController(std::shared_ptr<SupabaseIdentitySessionGateway> gateway, IssueSink issueSink);
 

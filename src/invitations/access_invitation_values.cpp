@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "kit/text/trim.h"
+#include "src/invitations/invitation_strings.h"
 #include "src/l10n/app_localizations.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
 
@@ -128,7 +129,8 @@ std::string invitationProposalRelationshipLabel(const AppLocalizations& l10n,
   std::optional<OrganizationPersonRelationship> relationship = OrganizationPersonRelationship::tryParse(text);
   if (!relationship) {
     const std::string_view locale = l10n.localeName();
-    return locale == "pl" ? "Nie określono" : locale == "en" ? "Not specified" : "Nicht angegeben";
+    const TextTableEntry& row = *findTextEntry(invitationTextTable(), "relationshipUnspecified");
+    return std::string(locale == "pl" ? row.pl : locale == "en" ? row.en : row.de);
   }
   return std::string(TalvarisOrganizationContextStrings(l10n).relationshipLabel(relationship->wire()));
 }

@@ -4,6 +4,7 @@
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "src/core/web_address.h"
+#include "src/invitations/invitation_strings.h"
 
 namespace talvaris {
 
@@ -73,14 +74,14 @@ std::string invitationMaterialValidationMessage(InvitationMaterialKind kind) {
     case InvitationMaterialKind::material:
       return {};
     case InvitationMaterialKind::empty:
-      return "Wklej poprawny link albo kod zaproszenia.";
+      return polishText(invitationTextTable(), "materialEmpty");
     case InvitationMaterialKind::tooLong:
-      return "Wklejony link albo kod jest za długi.";
+      return polishText(invitationTextTable(), "materialTooLong");
     case InvitationMaterialKind::invalid:
     case InvitationMaterialKind::ambiguous:
-      return "Nieprawidłowy link albo kod zaproszenia.";
+      return polishText(invitationTextTable(), "materialInvalid");
   }
-  return "Nieprawidłowy link albo kod zaproszenia.";
+  return polishText(invitationTextTable(), "materialInvalid");
 }
 
 std::optional<std::string> invitationPersonInputFromActivationRoute(const std::string& entryAddress) {

@@ -6,6 +6,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
+#include "src/invitations/invitation_strings.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 
 namespace talvaris {
@@ -47,73 +48,21 @@ constexpr std::array<ActivationWire, 14> kActivationWords{{
     {"failure", AccessInvitationActivationOutcome::failure},
 }};
 
-struct ActivationText {
-  AccessInvitationActivationOutcome outcome;
-  const char* pl;
-  const char* en;
-  const char* de;
-};
-
-constexpr ActivationText kActivationTexts[] = {
-    {AccessInvitationActivationOutcome::ready, "Aktywuj konto", "Activate account", "Konto aktivieren"},
-    {AccessInvitationActivationOutcome::activated, "Konto zostało aktywowane.",
-     "The account has been activated.", "Das Konto wurde aktiviert."},
-    {AccessInvitationActivationOutcome::acceptedNeedsPasswordReset,
-     "Konto zostało aktywowane i członkostwo jest już zapisane. Nie udało się ustawić hasła. Użyj resetu "
-     "hasła — "
-     "nie aktywuj ponownie tym samym linkiem ani kodem.",
-     "The account is activated and membership is already saved. The password could not be set. Use password "
-     "reset — do not activate again with the same link or code.",
-     "Das Konto ist aktiviert und die Mitgliedschaft ist bereits gespeichert. Das Passwort konnte nicht "
-     "gesetzt "
-     "werden. Nutzen Sie den Passwort-Reset — aktivieren Sie nicht erneut mit demselben Link oder Code."},
-    {AccessInvitationActivationOutcome::acceptedNeedsLogin,
-     "Konto zostało aktywowane. Zaloguj się, aby kontynuować.",
-     "The account has been activated. Sign in to continue.",
-     "Das Konto wurde aktiviert. Melden Sie sich an, um fortzufahren."},
-    {AccessInvitationActivationOutcome::needsLogin, "Otwórz ponownie link z e-maila, aby aktywować konto.",
-     "Open the email link again to activate the account.",
-     "Öffnen Sie den E-Mail-Link erneut, um das Konto zu aktivieren."},
-    {AccessInvitationActivationOutcome::revoked, "To zaproszenie zostało cofnięte.",
-     "This invitation was withdrawn.", "Diese Einladung wurde zurückgezogen."},
-    {AccessInvitationActivationOutcome::expired, "To zaproszenie wygasło.", "This invitation has expired.",
-     "Diese Einladung ist abgelaufen."},
-    {AccessInvitationActivationOutcome::invalid, "Ten link lub kod nie może aktywować konta.",
-     "This link or code cannot activate the account.",
-     "Dieser Link oder Code kann das Konto nicht aktivieren."},
-    {AccessInvitationActivationOutcome::unavailable, "Organizacja z zaproszenia nie jest teraz dostępna.",
-     "The invited organization is not available right now.",
-     "Die eingeladene Organisation ist derzeit nicht verfügbar."},
-    {AccessInvitationActivationOutcome::proposalIncomplete,
-     "Tego zaproszenia nie można aktywować. Poproś właściciela organizacji, aby je cofnął i wysłał nowe z "
-     "poprawnym zestawem uprawnień.",
-     "This invitation cannot be activated. Ask the organization owner to withdraw it and send a new "
-     "invitation "
-     "with the correct permissions.",
-     "Diese Einladung kann nicht aktiviert werden. Bitten Sie den Inhaber der Organisation, sie "
-     "zurückzuziehen und "
-     "eine neue Einladung mit den richtigen Rechten zu senden."},
-    {AccessInvitationActivationOutcome::membershipInactive,
-     "To członkostwo jest nieaktywne. Przywrócenie dostępu wymaga osobnego procesu i nie odbywa się przez tę "
-     "aktywację.",
-     "This membership is inactive. Restoring access requires a separate process and is not done through this "
-     "activation.",
-     "Diese Mitgliedschaft ist inaktiv. Die Wiederherstellung des Zugangs erfordert einen eigenen Prozess "
-     "und "
-     "erfolgt nicht über diese Aktivierung."},
-    {AccessInvitationActivationOutcome::existingAccount,
-     "To konto już istnieje. Zaloguj się i przyjmij zaproszenie jako istniejące konto. Hasło nie zostało "
-     "ustawione, a zaproszenie nie zostało przyjęte.",
-     "This account already exists. Sign in and accept the invitation as an existing account. The password "
-     "was "
-     "not set, and the invitation was not accepted.",
-     "Dieses Konto existiert bereits. Melden Sie sich an und nehmen Sie die Einladung als bestehendes Konto "
-     "an. "
-     "Das Passwort wurde nicht gesetzt, und die Einladung wurde nicht angenommen."},
-    {AccessInvitationActivationOutcome::failure,
-     "Nie udało się aktywować konta. Sprawdź połączenie i spróbuj ponownie.",
-     "Could not activate the account. Check your connection and try again.",
-     "Das Konto konnte nicht aktiviert werden. Prüfen Sie die Verbindung und versuchen Sie es erneut."},
+// The activation outcomes' rows in invitation_texts.inc.
+constexpr std::pair<AccessInvitationActivationOutcome, std::string_view> kActivationTexts[] = {
+    {AccessInvitationActivationOutcome::ready, "activationReady"},
+    {AccessInvitationActivationOutcome::activated, "activationActivated"},
+    {AccessInvitationActivationOutcome::acceptedNeedsPasswordReset, "activationAcceptedNeedsPasswordReset"},
+    {AccessInvitationActivationOutcome::acceptedNeedsLogin, "activationAcceptedNeedsLogin"},
+    {AccessInvitationActivationOutcome::needsLogin, "activationNeedsLogin"},
+    {AccessInvitationActivationOutcome::revoked, "activationRevoked"},
+    {AccessInvitationActivationOutcome::expired, "activationExpired"},
+    {AccessInvitationActivationOutcome::invalid, "activationInvalid"},
+    {AccessInvitationActivationOutcome::unavailable, "activationUnavailable"},
+    {AccessInvitationActivationOutcome::proposalIncomplete, "activationProposalIncomplete"},
+    {AccessInvitationActivationOutcome::membershipInactive, "activationMembershipInactive"},
+    {AccessInvitationActivationOutcome::existingAccount, "activationExistingAccount"},
+    {AccessInvitationActivationOutcome::failure, "activationFailure"},
 };
 
 std::optional<std::string> nonBlankInvitationText(const kit::Json& value) {
@@ -166,7 +115,7 @@ std::string_view accessInvitationAcceptanceOutcomeWire(AccessInvitationAcceptanc
 }
 
 AccessInvitationAcceptanceResult parseAccessInvitationAcceptanceResult(const kit::Json& reply) {
-  if (!reply.isObject()) throw kit::FormatError("Backend zaproszenia nie zwrócił obiektu.");
+  if (!reply.isObject()) throw kit::FormatError(polishText(invitationTextTable(), "replyNotObject"));
   AccessInvitationAcceptanceResult result;
   result.outcome = accessInvitationAcceptanceOutcomeFromWire(reply["outcome"]);
   result.organizationId = nonBlankInvitationText(reply["organization_id"]);
@@ -232,8 +181,10 @@ AccessInvitationActivationResult parseAccessInvitationActivationResponse(const k
 
 std::string invitationActivationMessage(std::string_view languageCode,
                                         AccessInvitationActivationOutcome outcome) {
-  for (const ActivationText& row : kActivationTexts) {
-    if (row.outcome == outcome) return languageCode == "pl" ? row.pl : languageCode == "en" ? row.en : row.de;
+  for (const auto& [rowOutcome, key] : kActivationTexts) {
+    if (rowOutcome != outcome) continue;
+    const TextTableEntry& row = *findTextEntry(invitationTextTable(), key);
+    return std::string(languageCode == "pl" ? row.pl : languageCode == "en" ? row.en : row.de);
   }
   return invitationActivationMessage(languageCode, AccessInvitationActivationOutcome::failure);
 }

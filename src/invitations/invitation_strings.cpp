@@ -11,14 +11,18 @@ namespace {
 
 constexpr TextTableEntry kInvitationTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
+#define TALVARIS_CASE TALVARIS_TEXT
 #include "src/invitations/invitation_texts.inc"
+#undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
 static_assert(isSortedByKey(kInvitationTexts), "invitation_texts.inc stays sorted by name");
 
 enum class InvitationText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
+#define TALVARIS_CASE TALVARIS_TEXT
 #include "src/invitations/invitation_texts.inc"
+#undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
 
@@ -28,7 +32,9 @@ enum class InvitationText : std::size_t {
   std::string_view InvitationStrings::name() const {                               \
     return pick(kInvitationTexts[static_cast<std::size_t>(InvitationText::name)]); \
   }
+#define TALVARIS_CASE(name, pl, en, de)
 #include "src/invitations/invitation_texts.inc"
+#undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 
 InvitationStrings InvitationStrings::of(kit::ui::BuildContext& context) {

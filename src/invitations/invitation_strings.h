@@ -26,7 +26,9 @@ class InvitationStrings : public AreaStrings {
   static InvitationStrings forLanguage(std::string_view languageCode);
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
+#define TALVARIS_CASE(name, pl, en, de)
 #include "src/invitations/invitation_texts.inc"
+#undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
 

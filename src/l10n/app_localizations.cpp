@@ -3,9 +3,10 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/plural_rules.h"
+#include "src/core/text_table.h"
+#include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/supported_app_locale.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris {
 
@@ -15,7 +16,9 @@ std::string AppLocalizations::maintenanceDueDaysOverdue(int count) const {
 
 std::string AppLocalizationsPl::maintenanceDueDaysOverdue(int count) const {
   const bool one = kit::intl::pluralCategory(count, "pl") == kit::intl::PluralCategory::one;
-  return std::to_string(count) + (one ? " dzień po terminie" : " dni po terminie");
+  const char* text =
+      polishText(b5StringsTable(), one ? "maintenanceDueOneDayOverdue" : "maintenanceDueDaysOverdue");
+  return fillPlaceholder(text, "count", std::to_string(count));
 }
 
 std::shared_ptr<const AppLocalizations> lookupAppLocalizations(std::string_view languageCode) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/text_table.h"
 
 namespace kit::ui {
 class BuildContext;

@@ -5,10 +5,10 @@
 #include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_formats.h"
 #include "src/l10n/supported_app_locale.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris {
 namespace {

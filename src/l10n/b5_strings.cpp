@@ -9,7 +9,7 @@ namespace {
 
 constexpr TextTableEntry kB5Rows[] = {
 #define TALVARIS_TEXT_ROWS "src/l10n/texts/b5_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kB5Rows), "b5_texts.inc stays sorted by key");
 

@@ -11,6 +11,7 @@
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "src/core/backend_client_provider.h"
+#include "src/legal/texts/legal_keyed_texts.h"
 
 namespace talvaris {
 
@@ -20,23 +21,15 @@ struct LegalKeyRow {
   PlatformLegalDocumentKey key;
   std::string_view wire;
   std::string_view path;
-  std::string_view templateText;
+  std::string_view templateKey;  // the Polish template's row in LegalTexts
 };
 
 constexpr LegalKeyRow kLegalKeys[] = {
-    {PlatformLegalDocumentKey::terms, "terms", "/regulamin",
-     "# Regulamin\n\nOperator: LEGAL_TODO_OPERATOR_NAME\n\nAdres: LEGAL_TODO_ADDRESS\n\nNIP: "
-     "LEGAL_TODO_NIP\n"},
+    {PlatformLegalDocumentKey::terms, "terms", "/regulamin", "templateTerms"},
     {PlatformLegalDocumentKey::privacyPolicy, "privacy_policy", "/polityka-prywatnosci",
-     "# Polityka prywatności\n\nOperator: LEGAL_TODO_OPERATOR_NAME\n\nAdres: LEGAL_TODO_ADDRESS\n\nE-mail "
-     "RODO: "
-     "LEGAL_TODO_PRIVACY_EMAIL\n"},
-    {PlatformLegalDocumentKey::cookiePolicy, "cookie_policy", "/polityka-cookies",
-     "# Polityka cookies\n\nOperator: LEGAL_TODO_OPERATOR_NAME\n\nNiniejsza polityka opisuje technologie "
-     "przechowywania danych.\n"},
-    {PlatformLegalDocumentKey::dataProcessingAgreement, "dpa", "/dpa",
-     "# Ochrona danych\n\nOperator: LEGAL_TODO_OPERATOR_NAME\n\nNIP: LEGAL_TODO_NIP\n\nAdres: "
-     "LEGAL_TODO_ADDRESS\n"},
+     "templatePrivacyPolicy"},
+    {PlatformLegalDocumentKey::cookiePolicy, "cookie_policy", "/polityka-cookies", "templateCookiePolicy"},
+    {PlatformLegalDocumentKey::dataProcessingAgreement, "dpa", "/dpa", "templateDataProcessing"},
 };
 
 const LegalKeyRow& legalKeyRow(PlatformLegalDocumentKey key) {
@@ -178,7 +171,7 @@ bool legalDocumentContainsTodo(std::string_view text) {
 }
 
 std::string_view legalDocumentTemplate(PlatformLegalDocumentKey key) {
-  return legalKeyRow(key).templateText;
+  return polishText(legalKeyedTextTable(), legalKeyRow(key).templateKey);
 }
 
 std::string legalEffectiveAtWire(const kit::DateTime& effectiveAt) {

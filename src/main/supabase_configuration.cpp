@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
+#include "src/main/texts/startup_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -75,7 +76,8 @@ LoadedConfiguration loadSupabaseConfiguration(const BuiltInSettings& settings,
 }
 
 void reportApplicationError(std::ostream& console, std::string_view message) {
-  console << "Błąd aplikacji: " << message << std::endl;
+  console << fillPlaceholder(polishText(startupKeyedTextTable(), "applicationError"), "message", message)
+          << std::endl;
 }
 
 void reportApplicationError(std::ostream& console, const std::exception_ptr& error) {

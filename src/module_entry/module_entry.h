@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "kit/state/provider_container.h"
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 #include "src/module_entry/module_slots.h"
 #include "src/module_entry/platform_ports.h"
 #include "src/platform/module_navigation_item.h"

@@ -5,6 +5,7 @@
 
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/navigation/texts/navigation_texts.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 
 namespace talvaris {
@@ -65,8 +66,7 @@ std::vector<TalvarisNavigationDestination> TalvarisNavigationGroup::membersOf(
 std::string TalvarisNavigationPresentationResolver::requireLocation(const std::string& targetKey) {
   auto it = locations().find(targetKey);
   if (it == locations().end()) {
-    throw KernelArgumentError("targetKey", targetKey,
-                              "brak mapowania prezentacji z targetKey na lokalizację routera");
+    throw KernelArgumentError("targetKey", targetKey, polishText(navigationTextTable(), "targetKeyUnmapped"));
   }
   return it->second;
 }
@@ -74,7 +74,7 @@ std::string TalvarisNavigationPresentationResolver::requireLocation(const std::s
 std::string TalvarisNavigationPresentationResolver::requireIcon(const std::string& iconKey) {
   auto it = icons().find(iconKey);
   if (it == icons().end())
-    throw KernelArgumentError("iconKey", iconKey, "brak mapowania prezentacji z iconKey na ikonę");
+    throw KernelArgumentError("iconKey", iconKey, polishText(navigationTextTable(), "iconKeyUnmapped"));
   return it->second;
 }
 

@@ -11,6 +11,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/state/notifier_provider.h"
+#include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {
@@ -25,7 +26,9 @@ struct ActiveOrganizationContextSnapshot {
 
 class StaleActiveOrganizationContextException : public kit::StateError {
  public:
-  static constexpr const char* text = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";
+  // The Polish text a screen translates.
+  static inline const char* const text =
+      polishText(organizationsKeyedTextTable(), "staleOrganizationContext");
   StaleActiveOrganizationContextException() : kit::StateError(text) {}
 };
 

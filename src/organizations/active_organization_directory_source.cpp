@@ -13,6 +13,7 @@
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/json_type_name.h"
+#include "src/organizations/texts/organizations_keyed_texts.h"
 
 namespace talvaris {
 
@@ -31,30 +32,35 @@ const kit::Json* directoryMember(const kit::Json& row, const char* key) {
   throw kit::FormatError(std::string(kRpc) + message);
 }
 
-std::string requiredTrimmedText(const kit::Json& row, const char* column, const char* blankMessage) {
+std::string requiredTrimmedText(const kit::Json& row, const char* column, std::string_view blankMessage) {
   const kit::Json* value = directoryMember(row, column);
   if (!value || !value->isString()) {
-    failDirectoryRow(std::string(".") + column + " musi być String, otrzymano: " + jsonTypeName(value));
+    failDirectoryRow(std::string(".") + column +
+                     polishText(organizationsKeyedTextTable(), "replyColumnNotText") + jsonTypeName(value));
   }
   std::string trimmed(kit::text::trim(value->asString()));
-  if (trimmed.empty()) failDirectoryRow(std::string(".") + column + blankMessage);
+  if (trimmed.empty()) failDirectoryRow(std::string(".") + column + std::string(blankMessage));
   return trimmed;
 }
 
 }  // namespace
 
 OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit::Json& row) {
-  if (!row.isObject()) failDirectoryRow(" musi zwrócić listę obiektów, otrzymano: " + jsonTypeName(&row));
+  if (!row.isObject())
+    failDirectoryRow(polishText(organizationsKeyedTextTable(), "replyRowNotObject") + jsonTypeName(&row));
   std::string unexpected;
   for (const kit::JsonMember& column : row.members()) {
     if (std::find(kColumns.begin(), kColumns.end(), column.key) != kColumns.end()) continue;
     unexpected += (unexpected.empty() ? "" : ", ") + std::string(column.key);
   }
-  if (!unexpected.empty()) failDirectoryRow(" zwróciło nieoczekiwane kolumny: " + unexpected);
+  if (!unexpected.empty())
+    failDirectoryRow(polishText(organizationsKeyedTextTable(), "replyUnexpectedColumns") + unexpected);
 
   OrganizationPublicIdentity identity;
-  identity.organizationId = requiredTrimmedText(row, "organization_id", " nie może być pusty");
-  identity.organizationName = requiredTrimmedText(row, "organization_name", " nie może być pusta");
+  identity.organizationId =
+      requiredTrimmedText(row, "organization_id", polishText(organizationsKeyedTextTable(), "replyIdBlank"));
+  identity.organizationName = requiredTrimmedText(
+      row, "organization_name", polishText(organizationsKeyedTextTable(), "replyNameBlank"));
   const kit::Json* access = directoryMember(row, "organization_access_state");
   if (access && *access == "available") {
     identity.isAvailable = true;
@@ -76,7 +82,8 @@ OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit:
 }
 
 std::vector<OrganizationPublicIdentity> parseActiveOrganizationDirectory(const kit::Json& reply) {
-  if (!reply.isArray()) failDirectoryRow(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
+  if (!reply.isArray())
+    failDirectoryRow(polishText(organizationsKeyedTextTable(), "replyNotList") + jsonTypeName(&reply));
   std::vector<OrganizationPublicIdentity> rows;
   rows.reserve(reply.size());
   for (const kit::Json& row : reply.elements())

@@ -9,6 +9,7 @@
 #include "src/organizations/active_organization_directory_request_clock.h"
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/texts/organizations_keyed_texts.h"
 
 namespace talvaris {
 
@@ -39,7 +40,7 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
   for (const OrganizationMembership& m : memberships) {
     if (!m.isActive) continue;
     if (!active.emplace(m.serviceCompanyId.value(), &m).second) {
-      throw kit::FormatError("aktywne członkostwa zawierają zduplikowany organizationId: " +
+      throw kit::FormatError(polishText(organizationsKeyedTextTable(), "duplicateActiveMembership") +
                              m.serviceCompanyId.value());
     }
   }
@@ -48,7 +49,7 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
   for (const OrganizationPublicIdentity& entry : directory) {
     auto it = active.find(entry.organizationId);
     if (it == active.end()) {
-      throw kit::FormatError("katalog organizacji zawiera organizationId bez aktywnego członkostwa: " +
+      throw kit::FormatError(polishText(organizationsKeyedTextTable(), "directoryWithoutMembership") +
                              entry.organizationId);
     }
     options.push_back({entry, *it->second});

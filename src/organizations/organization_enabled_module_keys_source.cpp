@@ -5,22 +5,25 @@
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "src/core/json_type_name.h"
+#include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
 
 OrderedTextSet parseOrganizationModuleKeys(const std::string& rpcName, const kit::Json& reply) {
   auto fail = [&rpcName](const std::string& message) { throw kit::FormatError(rpcName + message); };
-  if (!reply.isArray()) fail(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
+  if (!reply.isArray())
+    fail(polishText(organizationsKeyedTextTable(), "replyNotList") + jsonTypeName(&reply));
   OrderedTextSet keys;
   for (std::size_t i = 0; i < reply.size(); ++i) {
     const kit::Json& item = reply[i];
     if (!item.isString()) {
-      fail("[" + std::to_string(i) + "] musi być String, otrzymano: " + jsonTypeName(&item));
+      fail("[" + std::to_string(i) + polishText(organizationsKeyedTextTable(), "replyItemNotText") +
+           jsonTypeName(&item));
     }
     const std::string key = std::string(item.asString());
     const std::string_view trimmed = kit::text::trim(key);
-    if (trimmed.empty()) fail(" nie może zawierać pustego klucza");
+    if (trimmed.empty()) fail(polishText(organizationsKeyedTextTable(), "replyBlankKey"));
     if (trimmed.size() != key.size()) fail(" zawiera nieznormalizowany klucz: " + key);
     if (!isLowerSnakeKey(key)) fail(" zawiera klucz niezgodny z ^[a-z0-9_]+$: " + key);
     if (!keys.insert(key)) fail(" zawiera zduplikowany klucz: " + key);

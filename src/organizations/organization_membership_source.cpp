@@ -9,6 +9,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/core/json_type_name.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/organizations/texts/organizations_keyed_texts.h"
 
 namespace talvaris {
 
@@ -29,33 +30,40 @@ const kit::Json* membershipMember(const kit::Json& row, const char* key) {
 
 OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   if (!row.isObject())
-    throw kit::FormatError("organization_memberships row musi być Map, otrzymano: " + jsonTypeName(&row));
+    throw kit::FormatError(polishText(organizationsKeyedTextTable(), "membershipRowNotMap") +
+                           jsonTypeName(&row));
   const kit::Json* company = membershipMember(row, "service_company_id");
   if (!company || !company->isString())
-    failMembershipRow("service_company_id musi być String, otrzymano: " + jsonTypeName(company));
+    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCompanyNotText") +
+                      jsonTypeName(company));
   std::optional<OrganizationId> organizationId = OrganizationId::from(company->asString());
-  if (!organizationId) failMembershipRow("service_company_id nie może być pusty");
+  if (!organizationId) failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCompanyBlank"));
   const kit::Json* roleValue = membershipMember(row, "membership_role");
   if (!roleValue || !roleValue->isString())
-    failMembershipRow("membership_role musi być String, otrzymano: " + jsonTypeName(roleValue));
+    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleNotText") +
+                      jsonTypeName(roleValue));
   const std::string role(kit::text::trim(roleValue->asString()));
-  if (role.empty()) failMembershipRow("membership_role nie może być pusty");
+  if (role.empty()) failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleBlank"));
   if (role != "owner" && role != "member" && role != "customer") {
-    failMembershipRow("membership_role ma nieobsługiwaną wartość: " + role);
+    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleUnsupported") + role);
   }
   const kit::Json* active = membershipMember(row, "is_active");
   if (!active || !active->isBool())
-    failMembershipRow("is_active musi być bool, otrzymano: " + jsonTypeName(active));
+    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipActiveNotBool") +
+                      jsonTypeName(active));
   const kit::Json* customer = membershipMember(row, "customer_id");
   std::optional<std::string> customerId;
   if (customer && !customer->isNull()) {
     if (!customer->isString())
-      failMembershipRow("customer_id musi być String albo null, otrzymano: " + jsonTypeName(customer));
+      failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerNotText") +
+                        jsonTypeName(customer));
     customerId = std::string(kit::text::trim(customer->asString()));
-    if (customerId->empty()) failMembershipRow("customer_id nie może być pusty");
+    if (customerId->empty())
+      failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerBlank"));
   }
   if (role == "customer" && !customerId) failMembershipRow("customer_id jest wymagany dla roli customer");
-  if (role != "customer" && customerId) failMembershipRow("customer_id musi być null dla roli " + role);
+  if (role != "customer" && customerId)
+    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerOnlyForCustomer") + role);
   OrganizationMembership membership{std::move(*organizationId), role, active->asBool(), std::nullopt};
   if (customerId) membership.accessScope = OrganizationAccessScope(*customerId);
   return membership;
@@ -73,7 +81,8 @@ kit::Future<std::vector<OrganizationMembership>> SupabaseOrganizationMembershipS
                                          .eq("profile_id", profileId.value())
                                          .order("service_company_id")
                                          .execute();
-  if (!result.data.isArray()) throw kit::FormatError("organization_memberships musi zwrócić listę");
+  if (!result.data.isArray())
+    throw kit::FormatError(polishText(organizationsKeyedTextTable(), "membershipsNotList"));
   std::vector<OrganizationMembership> memberships;
   for (const kit::Json& row : result.data.elements())
     memberships.push_back(organizationMembershipFromRow(row));

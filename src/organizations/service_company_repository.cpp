@@ -8,12 +8,12 @@
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/organizations/service_company_rows.h"
+#include "src/organizations/texts/organizations_keyed_texts.h"
 
 namespace talvaris {
 namespace {
 
 constexpr const char* kCompaniesTable = "service_companies";
-constexpr const char* kSeedFailed = "Nie udało się utworzyć danych demonstracyjnych.";
 
 kit::Future<void> companyRpc(std::shared_ptr<kit::backend::Client> client, std::string rpc,
                              kit::Json params) {
@@ -33,7 +33,7 @@ std::string seedReplyMessage(int status, const kit::Json& data) {
       throw kit::StateError(std::string(error->asString()));
     }
     return rowOptionalText(data, "message", "seed-demo-company-data")
-        .value_or("Dane demonstracyjne zostały utworzone.");
+        .value_or(polishText(organizationsKeyedTextTable(), "demoSeedDone"));
   }
   if (data.isObject()) {
     if (const kit::Json* error = rowValue(data, "error", "seed-demo-company-data");
@@ -41,7 +41,7 @@ std::string seedReplyMessage(int status, const kit::Json& data) {
       throw kit::StateError(std::string(error->asString()));
     }
   }
-  throw kit::StateError(kSeedFailed);
+  throw kit::StateError(polishText(organizationsKeyedTextTable(), "demoSeedFailed"));
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ kit::Future<void> ServiceCompanyRepository::updateStatus(OrganizationId companyI
       co_await companyRpc(client, "suspend_service_company", companyIdParams(companyId));
       co_return;
     case ServiceCompanyStatus::pendingApproval:
-      throw kit::ArgumentError("Nie można ręcznie przywrócić statusu oczekującego.");
+      throw kit::ArgumentError(polishText(organizationsKeyedTextTable(), "pendingStatusNotRestorable"));
     case ServiceCompanyStatus::active:
       break;
   }

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -11,7 +13,9 @@ ExtensionRegistry::ExtensionRegistry(std::vector<std::shared_ptr<const TalvarisE
     : extensions_(std::move(extensions)) {
   for (const auto& e : extensions_) {
     if (!byKey_.emplace(e->key(), e).second) {
-      throw KernelArgumentError("extensions", e->key().value(), "powtórzony ExtensionKey w rejestrze");
+      throw KernelArgumentError(
+          "extensions", e->key().value(),
+          fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key", "ExtensionKey"));
     }
   }
   std::map<ExtensionKey, int> inDegree;
@@ -20,12 +24,13 @@ ExtensionRegistry::ExtensionRegistry(std::vector<std::shared_ptr<const TalvarisE
     for (const ExtensionKey& dep : e->dependencies()) {
       if (dep == e->key()) {
         throw KernelArgumentError("dependencies", e->key().value(),
-                                  "rozszerzenie nie może zależeć od samego siebie");
+                                  polishText(platformKeyedTextTable(), "extensionDependsOnItself"));
       }
       if (!byKey_.contains(dep)) {
         throw KernelArgumentError(
             "dependencies", dep.value(),
-            "zależność rozszerzenia " + e->key().value() + " wskazuje nieobecne rozszerzenie");
+            fillPlaceholder(polishText(platformKeyedTextTable(), "extensionDependencyMissing"), "extension",
+                            e->key().value()));
       }
       dependents[dep].insert(e->key());
     }
@@ -44,7 +49,7 @@ ExtensionRegistry::ExtensionRegistry(std::vector<std::shared_ptr<const TalvarisE
     }
   }
   if (order_.size() < extensions_.size()) {
-    throw KernelArgumentError("", "", "wykryto cykl w zależnościach rozszerzeń");
+    throw KernelArgumentError("", "", polishText(platformKeyedTextTable(), "extensionDependencyCycle"));
   }
 }
 

@@ -2,6 +2,7 @@
 #include "src/platform/module_access_decision.h"
 
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -15,7 +16,8 @@ ModuleAccessDecision ModuleAccessDecision::allowed(bool readOnly) {
 ModuleAccessDecision ModuleAccessDecision::denied(ModuleAccessDenialReason reason,
                                                   OrderedKeySet<ModuleKey> missingDependencies) {
   if (!missingDependencies.empty() && reason != ModuleAccessDenialReason::dependencyNotEnabled) {
-    throw KernelArgumentError("", "", "missingDependencies są dozwolone tylko przy dependencyNotEnabled");
+    throw KernelArgumentError("", "",
+                              polishText(platformKeyedTextTable(), "missingDependenciesOnlyWhenNotEnabled"));
   }
   ModuleAccessDecision d;
   d.reason_ = reason;

@@ -3,6 +3,7 @@
 
 #include "kit/core/errors.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -17,8 +18,9 @@ bool isLowerSnakeKey(std::string_view text) {
 namespace detail {
 void requireValueKey(std::string_view className, const std::string& value) {
   if (isLowerSnakeKey(value)) return;
-  throw KernelArgumentError("value", value,
-                            std::string(className) + " musi być niepusty i zgodny z ^[a-z0-9_]+$");
+  throw KernelArgumentError(
+      "value", value,
+      fillPlaceholder(polishText(platformKeyedTextTable(), "valueKeyInvalid"), "class", className));
 }
 }  // namespace detail
 

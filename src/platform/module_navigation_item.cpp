@@ -2,6 +2,8 @@
 #include "src/platform/module_navigation_item.h"
 
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -28,23 +30,23 @@ bool isDottedTargetKey(std::string_view text) {
 
 ModuleNavigationItem::ModuleNavigationItem(Fields fields) : fields_(std::move(fields)) {
   if (!isTextTableKey(fields_.displayNameKey)) {
-    throw KernelArgumentError(
-        "displayNameKey", fields_.displayNameKey,
-        "displayNameKey musi być zgodny z formatem kluczy lokalizacji (^[a-z][A-Za-z0-9_]*$)");
+    throw KernelArgumentError("displayNameKey", fields_.displayNameKey,
+                              polishText(coreTextTable(), "displayNameKeyInvalid"));
   }
   if (!isDottedTargetKey(fields_.targetKey)) {
     throw KernelArgumentError("targetKey", fields_.targetKey,
-                              "targetKey musi być zgodny z ^[a-z0-9_]+(\\.[a-z0-9_]+)*$");
+                              polishText(platformKeyedTextTable(), "targetKeyInvalid"));
   }
   if (!isLowerSnakeKey(fields_.iconKey)) {
-    throw KernelArgumentError("iconKey", fields_.iconKey, "iconKey musi być zgodny z ^[a-z0-9_]+$");
+    throw KernelArgumentError("iconKey", fields_.iconKey, polishText(coreTextTable(), "iconKeyInvalid"));
   }
   if (!isLowerSnakeKey(fields_.sectionKey)) {
-    throw KernelArgumentError("sectionKey", fields_.sectionKey, "sectionKey musi być zgodny z ^[a-z0-9_]+$");
+    throw KernelArgumentError("sectionKey", fields_.sectionKey,
+                              polishText(platformKeyedTextTable(), "sectionKeyInvalid"));
   }
   if (fields_.sortOrder < 0) {
     throw KernelArgumentError("sortOrder", std::to_string(fields_.sortOrder),
-                              "sortOrder nie może być ujemny");
+                              polishText(coreTextTable(), "sortOrderNegative"));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -16,15 +17,18 @@ ModuleNavigationRegistry::ModuleNavigationRegistry(std::vector<ModuleNavigationI
   for (const ModuleNavigationItem& item : items) {
     if (!keys.insert(item.key()).second) {
       throw KernelArgumentError("items", item.key().value(),
-                                "powtórzony NavigationItemKey w rejestrze nawigacji");
+                                polishText(platformKeyedTextTable(), "duplicateNavigationItemKey"));
     }
     if (!targets.insert(item.targetKey()).second) {
-      throw KernelArgumentError("items", item.targetKey(), "powtórzony targetKey w rejestrze nawigacji");
+      throw KernelArgumentError("items", item.targetKey(),
+                                polishText(platformKeyedTextTable(), "duplicateNavigationTargetKey"));
     }
     if (!moduleRegistry_->contains(item.moduleKey())) {
-      throw KernelArgumentError("moduleKey", item.moduleKey().value(),
-                                "moduł " + item.moduleKey().value() + " z pozycji nawigacji " +
-                                    item.key().value() + " nie istnieje w ModuleRegistry");
+      throw KernelArgumentError(
+          "moduleKey", item.moduleKey().value(),
+          fillPlaceholder(fillPlaceholder(polishText(platformKeyedTextTable(), "navigationItemModuleMissing"),
+                                          "module", item.moduleKey().value()),
+                          "item", item.key().value()));
     }
   }
   sorted_ = std::move(items);

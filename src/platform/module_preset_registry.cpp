@@ -2,6 +2,8 @@
 #include "src/platform/module_preset_registry.h"
 
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -11,22 +13,28 @@ ModulePresetRegistry::ModulePresetRegistry(std::shared_ptr<const ModuleRegistry>
   for (std::size_t i = 0; i < presets_.size(); ++i) {
     const ModulePreset& preset = presets_[i];
     if (!byKey_.emplace(preset.key, i).second) {
-      throw KernelArgumentError("presets", preset.key.value(), "powtórzony ModulePresetKey w rejestrze");
+      throw KernelArgumentError(
+          "presets", preset.key.value(),
+          fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key", "ModulePresetKey"));
     }
     for (const ModuleKey& key : preset.moduleKeys) {
       if (!moduleRegistry_->contains(key)) {
         throw KernelArgumentError(
             "moduleKeys", key.value(),
-            "moduł " + key.value() + " z presetu " + preset.key.value() + " nie istnieje w ModuleRegistry");
+            fillPlaceholder(fillPlaceholder(polishText(platformKeyedTextTable(), "presetModuleMissing"),
+                                            "module", key.value()),
+                            "preset", preset.key.value()));
       }
     }
     for (const ModuleKey& key : preset.moduleKeys) {
       for (const ModuleKey& dep : moduleRegistry_->mandatoryDependencyClosureFor(key)) {
         if (!preset.moduleKeys.contains(dep)) {
-          throw KernelArgumentError("moduleKeys", dep.value(),
-                                    "preset " + preset.key.value() +
-                                        " musi zawierać pełne domknięcie obowiązkowych dependencies modułu " +
-                                        dep.value());
+          throw KernelArgumentError(
+              "moduleKeys", dep.value(),
+              fillPlaceholder(
+                  fillPlaceholder(polishText(platformKeyedTextTable(), "presetDependencyClosureMissing"),
+                                  "preset", preset.key.value()),
+                  "module", dep.value()));
         }
       }
     }

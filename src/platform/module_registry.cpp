@@ -5,6 +5,8 @@
 #include <set>
 
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -12,29 +14,33 @@ ModuleRegistry::ModuleRegistry(std::vector<std::shared_ptr<const TalvarisModule>
     : modules_(std::move(modules)) {
   for (const auto& m : modules_) {
     if (!byKey_.emplace(m->key(), m).second) {
-      throw KernelArgumentError("modules", m->key().value(), "powtórzony ModuleKey w rejestrze");
+      throw KernelArgumentError(
+          "modules", m->key().value(),
+          fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key", "ModuleKey"));
     }
   }
   for (const auto& m : modules_) {
     for (const ModuleKey& dep : m->dependencies()) {
       if (dep == m->key()) {
         throw KernelArgumentError("dependencies", m->key().value(),
-                                  "moduł nie może zależeć od samego siebie");
+                                  polishText(platformKeyedTextTable(), "moduleDependsOnItself"));
       }
       if (!byKey_.contains(dep)) {
-        throw KernelArgumentError("dependencies", dep.value(),
-                                  "zależność modułu " + m->key().value() + " wskazuje nieobecny moduł");
+        throw KernelArgumentError(
+            "dependencies", dep.value(),
+            fillPlaceholder(polishText(platformKeyedTextTable(), "moduleDependencyMissing"), "module",
+                            m->key().value()));
       }
     }
     for (const ModuleKey& optional : m->optionalIntegrationKeys()) {
       if (optional == m->key()) {
         throw KernelArgumentError("optionalIntegrationKeys", m->key().value(),
-                                  "moduł nie może opcjonalnie wskazywać samego siebie");
+                                  polishText(platformKeyedTextTable(), "moduleIntegratesItself"));
       }
       if (m->dependencies().contains(optional)) {
         throw KernelArgumentError(
             "optionalIntegrationKeys", optional.value(),
-            "ten sam ModuleKey nie może być jednocześnie w dependencies i optionalIntegrationKeys");
+            polishText(platformKeyedTextTable(), "moduleKeyBothDependencyAndIntegration"));
       }
     }
   }
@@ -57,7 +63,7 @@ ModuleRegistry::ModuleRegistry(std::vector<std::shared_ptr<const TalvarisModule>
     }
   }
   if (order_.size() < modules_.size())
-    throw KernelArgumentError("", "", "wykryto cykl w zależnościach modułów");
+    throw KernelArgumentError("", "", polishText(platformKeyedTextTable(), "moduleDependencyCycle"));
 }
 
 std::shared_ptr<const TalvarisModule> ModuleRegistry::find(const ModuleKey& key) const {
@@ -67,7 +73,9 @@ std::shared_ptr<const TalvarisModule> ModuleRegistry::find(const ModuleKey& key)
 
 const TalvarisModule& ModuleRegistry::require(const ModuleKey& key) const {
   auto it = byKey_.find(key);
-  if (it == byKey_.end()) throw KernelArgumentError("key", key.value(), "moduł nie istnieje w rejestrze");
+  if (it == byKey_.end())
+    throw KernelArgumentError("key", key.value(),
+                              polishText(platformKeyedTextTable(), "moduleNotRegistered"));
   return *it->second;
 }
 

@@ -2,6 +2,7 @@
 #include "src/platform/organization_module_entitlements.h"
 
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -10,7 +11,7 @@ OrganizationModuleEntitlements::OrganizationModuleEntitlements(OrderedKeySet<Mod
     : moduleKeys_(std::move(moduleKeys)), organizationId_(std::move(organizationId)) {
   if (organizationId_.empty()) {
     throw KernelArgumentError("organizationId", organizationId_,
-                              "identyfikator organizacji nie może być pusty");
+                              polishText(platformKeyedTextTable(), "organizationIdBlank"));
   }
 }
 

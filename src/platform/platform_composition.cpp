@@ -7,6 +7,7 @@
 
 #include "src/core/kernel_argument_error.h"
 #include "src/platform/extension_registry.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 #include "src/tools_sdk/tool_registry.h"
 
 namespace talvaris {
@@ -36,7 +37,7 @@ std::shared_ptr<const PlatformComposition> PlatformComposition::fromExtensions(
   // The knowledge registry knows no manifest format, so it accepts only the empty list.
   if (!knowledgeManifests.empty()) {
     throw KernelArgumentError("knowledgeManifests", std::to_string(knowledgeManifests.size()),
-                              "rejestr wiedzy przyjmuje tylko pustą listę manifestów");
+                              polishText(platformKeyedTextTable(), "knowledgeRegistryTakesNoManifests"));
   }
   composition->presets_ =
       std::make_shared<const ModulePresetRegistry>(composition->modules_, std::move(presets));

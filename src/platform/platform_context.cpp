@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -16,14 +17,13 @@ PlatformContext::PlatformContext(PlatformIdentity identity, std::vector<Organiza
   std::set<OrganizationId> seen;
   for (const OrganizationMembership& m : memberships_) {
     if (!seen.insert(m.serviceCompanyId).second) {
-      throw KernelArgumentError(
-          "memberships", m.serviceCompanyId.value(),
-          "lista nie może zawierać więcej niż jednego członkostwa dla tej samej organizacji");
+      throw KernelArgumentError("memberships", m.serviceCompanyId.value(),
+                                polishText(platformKeyedTextTable(), "oneMembershipPerOrganization"));
     }
   }
   if (activeOrganizationId_ && !seen.contains(*activeOrganizationId_)) {
     throw KernelArgumentError("activeOrganizationId", activeOrganizationId_->value(),
-                              "musi wskazywać organizację obecną na liście członkostw");
+                              polishText(platformKeyedTextTable(), "activeOrganizationNotAMembership"));
   }
 }
 

@@ -2,6 +2,7 @@
 #include "src/platform/talvaris_extension.h"
 
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -28,7 +29,7 @@ TalvarisExtension::TalvarisExtension(ExtensionKey key, Contents contents)
     : key_(std::move(key)), contents_(std::move(contents)) {
   if (!isSimpleSemVer(contents_.version)) {
     throw KernelArgumentError("version", contents_.version,
-                              "version musi być zgodne z prostym SemVer major.minor.patch, np. 1.0.0");
+                              polishText(platformKeyedTextTable(), "extensionVersionInvalid"));
   }
 }
 

@@ -26,13 +26,7 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
 const ToolMessageRow kSearchTexts[] = {
-    {"search.label", "Co chcesz zrobić?", "What would you like to do?", "Was möchtest du tun?"},
-    {"search.hint", "Np. DXF na PDF, flansza do profilu", "E.g. DXF to PDF, base plate",
-     "Z. B. DXF in PDF, Flansch"},
-    {"search.clear", "Wyczyść", "Clear", "Löschen"},
-    {"search.empty", "Brak pasującego narzędzia. Spróbuj opisać zadanie krócej lub sprawdź formaty.",
-     "No matching tool. Try a shorter description or check the formats.",
-     "Kein passendes Werkzeug. Kürze die Anfrage oder prüfe die Formate."},
+#include "src/tools_discovery/texts/tools_catalog_search_rows.inc"
 };
 
 class ToolsCatalogSearchState final : public kit::ui::State<ToolsCatalogSearch> {

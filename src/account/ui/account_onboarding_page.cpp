@@ -37,20 +37,21 @@ using shared::controls::AppButtonVariant;
 
 namespace {
 
+// The key of the status's row in AccountScreensTexts.
 const char* statusLabel(RecruitmentApplicationStatus status) {
   switch (status) {
     case RecruitmentApplicationStatus::pending:
-      return "Oczekuje na rozpatrzenie";
+      return "awaitingReview";
     case RecruitmentApplicationStatus::needsInformation:
-      return "Wymaga uzupełnienia";
+      return "moreInformationNeeded";
     case RecruitmentApplicationStatus::waitlisted:
-      return "Lista oczekujących";
+      return "waitlisted";
     case RecruitmentApplicationStatus::approved:
-      return "Zatwierdzone";
+      return "approved";
     case RecruitmentApplicationStatus::rejected:
-      return "Odrzucone";
+      return "rejected";
   }
-  return "Oczekuje na rozpatrzenie";
+  return "awaitingReview";
 }
 
 class OnboardingState final : public ConsumerState<AccountOnboardingPage> {

@@ -14,6 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
+#include "src/app/auth/texts/auth_keyed_texts.h"
 
 namespace kit::backend {
 class AuthError;
@@ -32,12 +33,12 @@ struct AccountRegistrationTechnicalFailure {
 using AccountRegistrationOutcome =
     std::variant<AccountRegistrationAccepted, AccountRegistrationTechnicalFailure>;
 
-inline constexpr const char* kRegistrationSendFailure =
-    "Nie udało się wysłać zgłoszenia rejestracji. Sprawdź połączenie i spróbuj ponownie.";
-inline constexpr const char* kRegistrationTooManyAttempts =
-    "Zbyt wiele prób rejestracji. Odczekaj chwilę i spróbuj ponownie.";
-inline constexpr const char* kRegistrationCreationFailure =
-    "Nie udało się utworzyć konta. Sprawdź dane i spróbuj ponownie.";
+inline const char* const kRegistrationSendFailure =
+    polishText(authKeyedTextTable(), "registrationRequestCould");
+inline const char* const kRegistrationTooManyAttempts =
+    polishText(authKeyedTextTable(), "tooManyRegistrationAttempts");
+inline const char* const kRegistrationCreationFailure =
+    polishText(authKeyedTextTable(), "accountCouldNotCreated");
 
 struct AccountRegistrationRequest {
   std::string firstName{};

@@ -43,7 +43,7 @@ class EmailChangeConfirmedPageState final : public ConsumerState<EmailChangeConf
         make<SizedBox>(
             -1, 48,
             keyed<FilledButton>(
-                Key("email-change-go-to-login"), text(leaving_ ? "redirecting" : "Przejdź do logowania"),
+                Key("email-change-go-to-login"), text(leaving_ ? "redirecting" : "goSign"),
                 ButtonOptions{.onPressed = leaving_ ? std::function<void()>() : [this] { leave(); },
                               .icon = make<Icon>("login", IconOptions{.size = 18})})),
     };

@@ -2,8 +2,8 @@
 #include "src/app/auth/google_auth_strings.h"
 
 #include "kit/core/errors.h"
+#include "src/core/text_table.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris {
 
@@ -15,7 +15,7 @@ using GoogleAuthRow = TextTableEntry;
 // "unsupportedNoHost" without a configured web application, when there is no address to name.
 constexpr TextTableEntry kGoogleAuthRows[] = {
 #define TALVARIS_TEXT_ROWS "src/app/auth/texts/google_auth_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 
 std::string pickGoogleText(const GoogleAuthRow& row, const std::string& language) {

@@ -5,7 +5,7 @@
 //   talvaris::GoogleAuthStrings("de", host).text("continue");   // "Mit Google fortfahren"
 #pragma once
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 #include <span>
 

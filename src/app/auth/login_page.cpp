@@ -114,7 +114,7 @@ class LoginPageState final : public ConsumerState<LoginPage> {
                                                                        },
                                                                    .tooltip = text(passwordHidden_
                                                                                        ? "showPassword"
-                                                                                       : "Ukryj hasło")})},
+                                                                                       : "hidePassword")})},
                           .obscureText = passwordHidden_,
                           .onSubmitted = [this](const std::string&) { submit(); }},
                 .validator = [strings](const std::string& v) -> std::optional<std::string> {
@@ -218,7 +218,7 @@ std::optional<std::string> validateLoginEmail(const std::string& value) {
 }
 
 std::optional<std::string> validateLoginPassword(const std::string& value) {
-  if (value.empty()) return "Hasło jest wymagane.";
+  if (value.empty()) return polishText(authKeyedTextTable(), "passwordRequired");
   return std::nullopt;
 }
 

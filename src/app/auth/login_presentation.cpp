@@ -1,6 +1,9 @@
 // The sign-in presentation and the legal links.
 #include "src/app/auth/login_presentation.h"
 
+#include <string_view>
+#include <utility>
+
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
 #include "kit/os/url_launcher.h"
@@ -16,6 +19,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/app/auth/google_auth_strings.h"
+#include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/core/web_address.h"
@@ -31,33 +35,18 @@ using shared::controls::AppLogoOptions;
 
 namespace {
 
-struct LoginCopyRow {
-  const char* key;
-  const char* pl;
-  const char* en;
-  const char* de;
-};
-
-constexpr LoginCopyRow kLoginCopyRows[] = {
-    {"welcome", "Witaj ponownie", "Welcome back", "Willkommen zurück"},
-    {"email", "lub użyj e-maila", "or use your email", "oder per E-Mail"},
-    {"account", "Nie masz jeszcze konta?", "New to Talvaris?", "Noch kein Konto?"},
-    {"headline", "Twoja praca.\nW jednym miejscu.", "Your work.\nIn one place.",
-     "Ihre Arbeit.\nAn einem Ort."},
-    {"intro", "Realizacje, ludzie i dokumenty — uporządkowane tak, jak pracujesz.",
-     "Projects, people and documents — organized around the way you work.",
-     "Projekte, Menschen und Dokumente — so organisiert, wie Sie arbeiten."},
-    {"identity", "Konto należy do Ciebie. Organizację lub zaproszenie wybierzesz po zalogowaniu.",
-     "Your account belongs to you. Choose an organization or invitation after signing in.",
-     "Ihr Konto gehört Ihnen. Organisation oder Einladung wählen Sie nach der Anmeldung."},
+// The login copy's keys and their rows in AuthTexts.
+constexpr std::pair<std::string_view, std::string_view> kLoginCopyRows[] = {
+    {"welcome", "loginCopyWelcome"},   {"email", "loginCopyEmail"}, {"account", "loginCopyAccount"},
+    {"headline", "loginCopyHeadline"}, {"intro", "loginCopyIntro"}, {"identity", "loginCopyIdentity"},
 };
 
 }  // namespace
 
 std::string loginCopy(BuildContext& context, std::string_view key) {
   const std::string language = canonicalLanguageCode(LocaleScope::of(context));
-  for (const LoginCopyRow& row : kLoginCopyRows) {
-    if (key == row.key) return language == "pl" ? row.pl : language == "de" ? row.de : row.en;
+  for (const auto& [known, row] : kLoginCopyRows) {
+    if (key == known) return std::string(AuthTexts(language).text(row));
   }
   throw kit::ArgumentError("LoginCopy has no key " + std::string(key));
 }

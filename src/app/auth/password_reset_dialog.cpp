@@ -111,17 +111,7 @@ void showPasswordResetDialog(BuildContext& context, std::string initialEmail) {
 }
 
 std::string passwordResetUnavailableText(std::string_view languageCode) {
-  if (languageCode == "pl") {
-    return "Reset hasła nie jest tutaj dostępny: ta instalacja nie ma ustawionego adresu aplikacji "
-           "internetowej (APP_WEB_URL).";
-  }
-  if (languageCode == "de") {
-    return "Das Zurücksetzen des Passworts ist hier nicht verfügbar: Für diese Installation ist keine "
-           "Adresse "
-           "der Webanwendung (APP_WEB_URL) eingerichtet.";
-  }
-  return "Password reset is not available here: this installation has no web application address "
-         "(APP_WEB_URL) configured.";
+  return std::string(AuthTexts(std::string(languageCode)).text("passwordResetUnavailable"));
 }
 
 }  // namespace talvaris

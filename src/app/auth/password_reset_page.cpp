@@ -64,12 +64,8 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
     if (*link_ == PasswordRecoveryLinkResult::ready && session) {
       content = passwordChanged_ ? completed(context) : form(context);
     } else {
-      content =
-          unavailable(context, *link_ == PasswordRecoveryLinkResult::error
-                                   ? "passwordResetLinkCould"
-                                   : "Link do zmiany hasła mógł wygasnąć, zostać wykorzystany albo zostać "
-                                     "otwarty w innej przeglądarce lub na innym urządzeniu. Wróć do "
-                                     "logowania, aby wysłać nową prośbę.");
+      content = unavailable(context, *link_ == PasswordRecoveryLinkResult::error ? "passwordResetLinkCould"
+                                                                                 : "passwordResetLinkMay");
     }
     return keyed<AuthScreenScaffold>(
         Key("password-reset-page"),
@@ -127,7 +123,7 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
     children.push_back(make<SizedBox>(
         -1, 48,
         keyed<FilledButton>(
-            Key("password-reset-submit"), text(saving_ ? "saving" : "Zmień hasło"),
+            Key("password-reset-submit"), text(saving_ ? "saving" : "changePassword"),
             ButtonOptions{.onPressed = saving_ ? std::function<void()>() : [this] { submit(); },
                           .icon = make<Icon>("check_circle", IconOptions{.size = 18})})));
     return make<Form>(column(std::move(children)), FormOptions{.controller = form_});
@@ -245,12 +241,12 @@ std::unique_ptr<StateBase> PasswordResetPage::createState() const {
 }
 
 std::optional<std::string> validateNewPassword(const std::string& value) {
-  if (kit::text::utf16Length(value) < 8) return "Hasło musi mieć co najmniej 8 znaków.";
+  if (kit::text::utf16Length(value) < 8) return polishText(authKeyedTextTable(), "passwordMustContainLeast");
   return std::nullopt;
 }
 
 std::optional<std::string> validateRepeatedPassword(const std::string& value, const std::string& password) {
-  if (value != password) return "Hasła muszą być identyczne.";
+  if (value != password) return polishText(authKeyedTextTable(), "passwordsMustMatch");
   return std::nullopt;
 }
 

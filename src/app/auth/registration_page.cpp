@@ -92,10 +92,10 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
       children.push_back(make<SizedBox>(-1, 12));
     }
     children.push_back(
-        field("registration-first-name", firstName_, "Imię", "person", validateRegistrationName));
+        field("registration-first-name", firstName_, "firstName", "person", validateRegistrationName));
     children.push_back(make<SizedBox>(-1, 12));
     children.push_back(
-        field("registration-last-name", lastName_, "Nazwisko", "person", validateRegistrationName));
+        field("registration-last-name", lastName_, "lastName", "person", validateRegistrationName));
     children.push_back(make<SizedBox>(-1, 12));
     children.push_back(keyed<TextFormField>(
         Key("registration-email"),
@@ -117,7 +117,7 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
     children.push_back(make<SizedBox>(
         -1, 48,
         keyed<FilledButton>(Key("registration-submit"),
-                            text(submitting_ ? "creatingAccount" : "Utwórz konto"),
+                            text(submitting_ ? "creatingAccount" : "createAccount"),
                             ButtonOptions{.onPressed = busy ? std::function<void()>() : [this] { submit(); },
                                           .icon = make<Icon>("person_add", IconOptions{.size = 18})})));
     children.push_back(make<SizedBox>(-1, 16));
@@ -167,13 +167,12 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
     return make<Wrap>(
         WidgetList{
             make<Text>(std::string(strings.text("beforeCreatingAccount")), TextOptions{.style = small}),
-            link("registration-terms-link", "Regulamin", "/regulamin"),
+            link("registration-terms-link", "termsService", "/regulamin"),
             make<Text>(std::string(strings.text("and")), TextOptions{.style = small}),
             // The full stop wraps with the link it ends.
-            make<Row>(
-                WidgetList{link("registration-privacy-link", "Politykę prywatności", "/polityka-prywatnosci"),
-                           make<Text>(".", TextOptions{.style = small})},
-                FlexOptions{.mainAxisSize = MainAxisSize::min})},
+            make<Row>(WidgetList{link("registration-privacy-link", "privacyPolicy", "/polityka-prywatnosci"),
+                                 make<Text>(".", TextOptions{.style = small})},
+                      FlexOptions{.mainAxisSize = MainAxisSize::min})},
         WrapOptions{.alignment = WrapAlignment::center, .crossAxisAlignment = WrapCrossAlignment::center});
   }
 
@@ -266,7 +265,7 @@ std::optional<std::string> validateRegistrationEmail(const std::string& value) {
 }
 
 std::optional<std::string> validateRegistrationPassword(const std::string& value) {
-  if (kit::text::utf16Length(value) < 8) return "Hasło musi mieć co najmniej 8 znaków.";
+  if (kit::text::utf16Length(value) < 8) return polishText(authKeyedTextTable(), "passwordMustContainLeast");
   return std::nullopt;
 }
 

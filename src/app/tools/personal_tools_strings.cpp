@@ -3,8 +3,8 @@
 
 #include <utility>
 
+#include "src/core/text_table.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/text_table.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
 
 namespace talvaris {
@@ -13,7 +13,7 @@ namespace {
 
 constexpr TextTableEntry kPersonalToolsTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/app/tools/personal_tools_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kPersonalToolsTexts), "personal_tools_texts.inc stays sorted by key");
 

@@ -7,7 +7,7 @@
 //   strings.failure(error);                               // the text for its failure code
 #pragma once
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 #include <span>
 

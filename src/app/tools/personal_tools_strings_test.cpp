@@ -5,7 +5,7 @@
 
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 #include "src/tools_sdk/tool_validation.h"
 
 namespace talvaris {

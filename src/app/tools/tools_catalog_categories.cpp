@@ -23,18 +23,12 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
-struct CategoryText {
-  std::string_view key, pl, en, de;
+constexpr TextTableEntry kCategoryTexts[] = {
+#define TALVARIS_TEXT_ROWS "src/app/tools/texts/tools_catalog_categories_texts.inc"
+#include "src/core/text_table.h"
+#include "src/core/text_table_rows.inc"
 };
-
-constexpr CategoryText kCategoryTexts[] = {
-    {"specialistOnline", "Narzędzia online", "Online tools", "Online-Werkzeuge"},
-    {"specialistApps", "Aplikacje specjalistyczne", "Specialist applications", "Spezialanwendungen"},
-    {"specialistVeltrinBrand", "Veltrin", "Veltrin", "Veltrin"},
-    {"specialistVeltrinSubtitle", "Asystent AI do dokumentów i zadań firmowych. W przygotowaniu.",
-     "AI assistant for business documents and tasks. In preparation.",
-     "KI-Assistent für Geschäftsdokumente und Aufgaben. In Vorbereitung."},
-};
+static_assert(isSortedByKey(kCategoryTexts), "tools_catalog_categories_texts.inc stays sorted by key");
 
 class ToolsCatalogCategoriesState final : public kit::ui::State<ToolsCatalogCategories> {
  public:
@@ -83,11 +77,14 @@ class ToolsCatalogCategoriesState final : public kit::ui::State<ToolsCatalogCate
 
 std::string toolsCategoriesText(std::string_view key, std::string_view language) {
   const std::string code = kit::intl::canonicalLanguageSubtag(language);
-  for (const auto& row : kCategoryTexts) {
-    if (row.key != key) continue;
-    return std::string(code == "pl" ? row.pl : code == "de" ? row.de : row.en);
+  if (const TextTableEntry* row = findTextEntry(kCategoryTexts, key)) {
+    return std::string(code == "pl" ? row->pl : code == "de" ? row->de : row->en);
   }
   throw std::out_of_range("Unknown tools category text: " + std::string(key));
+}
+
+std::span<const TextTableEntry> toolsCatalogCategoriesTextTable() {
+  return kCategoryTexts;
 }
 
 std::unique_ptr<kit::ui::StateBase> ToolsCatalogCategories::createState() const {

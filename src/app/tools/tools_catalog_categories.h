@@ -5,10 +5,12 @@
 //   make<ToolsCatalogCategories>(make<ToolsCatalogSearch>(registry, profiles, list))
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "kit/ui/state.h"
+#include "src/core/text_table.h"
 
 namespace talvaris {
 
@@ -23,5 +25,8 @@ class ToolsCatalogCategories final : public kit::ui::StatefulWidget {
 // "specialistVeltrinSubtitle"): Polish for "pl", German for "de", English otherwise. Throws
 // std::out_of_range for a key outside the table.
 std::string toolsCategoriesText(std::string_view key, std::string_view language);
+
+// The rows behind toolsCategoriesText, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> toolsCatalogCategoriesTextTable();
 
 }  // namespace talvaris

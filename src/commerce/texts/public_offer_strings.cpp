@@ -1,15 +1,15 @@
 // The public offer texts.
 #include "src/commerce/texts/public_offer_strings.h"
 
+#include "src/core/text_table.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris {
 
 namespace {
 constexpr TextTableEntry kPublicOfferTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/commerce/texts/public_offer_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kPublicOfferTexts), "the rows stay sorted by key");
 }  // namespace

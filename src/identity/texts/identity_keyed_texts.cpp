@@ -3,37 +3,9 @@
 
 namespace talvaris {
 
-namespace {
-
-constexpr TextTableEntry kIdentityTextsRows[] = {
-#define TALVARIS_TEXT_ROWS "src/identity/texts/identity_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kIdentityTextsRows), "identity_keyed_texts.inc stays sorted by key");
-
-constexpr std::string_view kIdentityTextsSentences[] = {
-#define TALVARIS_TEXT_ROWS "src/identity/texts/identity_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
-};
-
-const KeyedStrings::Table kIdentityTextsTable{
-    .rows = kIdentityTextsRows, .name = "IdentityTexts", .sentenceKeys = kIdentityTextsSentences};
-
-}  // namespace
-
-IdentityTexts::IdentityTexts(std::string languageCode)
-    : KeyedStrings(std::move(languageCode), kIdentityTextsTable) {}
-
-IdentityTexts IdentityTexts::of(kit::ui::BuildContext& context) {
-  return IdentityTexts(languageOf(context));
-}
-
-bool IdentityTexts::hasKey(std::string_view key) {
-  return IdentityTexts("en").contains(key);
-}
-
-std::span<const TextTableEntry> identityKeyedTextTable() {
-  return kIdentityTextsRows;
-}
+#define TALVARIS_KEYED_TEXTS IdentityTexts
+#define TALVARIS_KEYED_TEXTS_ROWS "src/identity/texts/identity_keyed_texts.inc"
+#define TALVARIS_KEYED_TEXTS_TABLE identityKeyedTextTable
+#include "src/l10n/keyed_texts_definition.inc"
 
 }  // namespace talvaris

@@ -3,34 +3,10 @@
 
 namespace talvaris {
 
-namespace {
-
-constexpr TextTableEntry kLegalTextsRows[] = {
-#define TALVARIS_TEXT_ROWS "src/legal/texts/legal_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kLegalTextsRows), "legal_keyed_texts.inc stays sorted by key");
-
-const KeyedStrings::Table kLegalTextsTable{.rows = kLegalTextsRows, .name = "LegalTexts"};
-
-}  // namespace
-
-LegalTexts::LegalTexts(std::string languageCode) : KeyedStrings(std::move(languageCode), kLegalTextsTable) {}
-
-LegalTexts LegalTexts::of(kit::ui::BuildContext& context) {
-  return LegalTexts(languageOf(context));
-}
-
-LegalTexts LegalTexts::ofScope(kit::ui::BuildContext& context) {
-  return LegalTexts(scopeLanguageOf(context, "LegalTexts::ofScope"));
-}
-
-bool LegalTexts::hasKey(std::string_view key) {
-  return LegalTexts("en").contains(key);
-}
-
-std::span<const TextTableEntry> legalKeyedTextTable() {
-  return kLegalTextsRows;
-}
+#define TALVARIS_KEYED_TEXTS LegalTexts
+#define TALVARIS_KEYED_TEXTS_ROWS "src/legal/texts/legal_keyed_texts.inc"
+#define TALVARIS_KEYED_TEXTS_TABLE legalKeyedTextTable
+#define TALVARIS_KEYED_TEXTS_OF_SCOPE
+#include "src/l10n/keyed_texts_definition.inc"
 
 }  // namespace talvaris

@@ -4,49 +4,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "src/organizations/configuration/texts/organization_configuration_strings.h"
+
 namespace talvaris {
 namespace {
 
-struct ModuleLabelText {
-  const char* pl;
-  const char* en;
-  const char* de;
-};
-
-std::string pickModuleLabel(std::string_view language, const ModuleLabelText& text) {
-  if (language == "pl") return text.pl;
-  if (language == "en") return text.en;
-  return text.de;
+// The row of `key` in the configuration table: Polish for "pl", English for "en", German otherwise.
+std::string pickModuleLabel(std::string_view language, std::string_view key) {
+  const TextTableEntry& text = *findTextEntry(organizationConfigurationTextTable(), key);
+  if (language == "pl") return std::string(text.pl);
+  if (language == "en") return std::string(text.en);
+  return std::string(text.de);
 }
-
-constexpr ModuleLabelText kInternalSet{
-    "W zestawie bez płatnego dostępu. Możesz włączyć lub wyłączyć ten obszar.",
-    "In the set without paid access. You can turn this area on or off.",
-    "Im Satz ohne bezahlten Zugang. Sie können diesen Bereich ein- oder ausschalten."};
-constexpr ModuleLabelText kOnRecorded{
-    "Włączony w firmie. Wyłączenie nie usuwa istniejących danych.",
-    "On in the company. Turning it off does not delete existing data.",
-    "In der Firma eingeschaltet. Das Ausschalten löscht vorhandene Daten nicht."};
-constexpr ModuleLabelText kOnByDefault{
-    "Włączony domyślnie — brak osobnego zapisu preferencji. Wyłączenie nie usuwa istniejących danych.",
-    "On by default — no separate preference record. Turning it off does not delete existing data.",
-    "Standardmäßig eingeschaltet — kein eigener Präferenzsatz. Das Ausschalten löscht vorhandene Daten "
-    "nicht."};
-constexpr ModuleLabelText kNotInConfiguration{
-    "Nie jest w skonfigurowanym zestawie. Przypisanie zestawu jest w Administracji → Oferta.",
-    "It is not in the configured set. Assigning a set is in Administration → Offer.",
-    "Nicht im konfigurierten Satz. Die Zuweisung erfolgt unter Administration → Angebot."};
-constexpr ModuleLabelText kPreferenceOff{
-    "Wyłączony w firmie. Dane i historyczne powiązania pozostają.",
-    "Off in the company. Data and historical links remain.",
-    "In der Firma ausgeschaltet. Daten und historische Verknüpfungen bleiben."};
-constexpr ModuleLabelText kMissingDependency{
-    "Brak obowiązkowej zależności: ", "A required dependency is missing: ",
-    "Eine erforderliche Abhängigkeit fehlt: "};
-constexpr ModuleLabelText kAvailable{"Dostępny w tej organizacji", "Available in this organization",
-                                     "In dieser Organisation verfügbar"};
-constexpr ModuleLabelText kUnavailable{"Niedostępny w tej organizacji", "Not available in this organization",
-                                       "In dieser Organisation nicht verfügbar"};
 
 }  // namespace
 
@@ -57,15 +26,15 @@ std::string organizationModuleReasonLabel(std::string_view languageCode,
   switch (row.availabilityReason) {
     case OrganizationModuleAvailabilityReason::available:
       if (assignmentKind == OrganizationModuleAssignmentKind::internal && row.internallyEnabled) {
-        return pickModuleLabel(languageCode, kInternalSet);
+        return pickModuleLabel(languageCode, "moduleInInternalSet");
       }
-      return pickModuleLabel(languageCode, row.preferenceRecorded ? kOnRecorded : kOnByDefault);
+      return pickModuleLabel(languageCode, row.preferenceRecorded ? "moduleOnRecorded" : "moduleOnByDefault");
     case OrganizationModuleAvailabilityReason::notInConfiguration:
-      return pickModuleLabel(languageCode, kNotInConfiguration);
+      return pickModuleLabel(languageCode, "moduleNotInConfiguration");
     case OrganizationModuleAvailabilityReason::commercialBlock:
-      return pickModuleLabel(languageCode, kInternalSet);
+      return pickModuleLabel(languageCode, "moduleInInternalSet");
     case OrganizationModuleAvailabilityReason::preferenceOff:
-      return pickModuleLabel(languageCode, kPreferenceOff);
+      return pickModuleLabel(languageCode, "modulePreferenceOff");
     case OrganizationModuleAvailabilityReason::missingMandatoryDependency:
       break;
   }
@@ -74,12 +43,12 @@ std::string organizationModuleReasonLabel(std::string_view languageCode,
   std::sort(names.begin(), names.end());
   std::string joined;
   for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
-  return pickModuleLabel(languageCode, kMissingDependency) + joined + ".";
+  return pickModuleLabel(languageCode, "moduleMissingDependency") + joined + ".";
 }
 
 std::string organizationModuleStatusLabel(std::string_view languageCode,
                                           const OrganizationModuleConfigurationItem& row) {
-  return pickModuleLabel(languageCode, row.effective ? kAvailable : kUnavailable);
+  return pickModuleLabel(languageCode, row.effective ? "moduleAvailable" : "moduleUnavailable");
 }
 
 }  // namespace talvaris

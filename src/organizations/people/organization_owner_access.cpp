@@ -13,6 +13,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/identity/session_state_providers.h"
+#include "src/organizations/people/texts/organization_people_strings.h"
 
 namespace talvaris {
 namespace {
@@ -120,7 +121,7 @@ kit::Future<void> SupabaseOrganizationOwnerAssigner::assignOwner(std::string org
   if (organization.empty() || owner.empty()) {
     throw KernelArgumentError(organization.empty() ? "organizationId" : "ownerProfileId",
                               organization.empty() ? organizationId : ownerProfileId,
-                              "Organizacja i profil są wymagane.");
+                              polishText(organizationPeopleTextTable(), "ownerAssignmentNeedsIds"));
   }
   auto client = client_;
   kit::JsonObjectBuilder params;

@@ -17,6 +17,7 @@
 #include "kit/json/json.h"
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
+#include "src/organizations/people/texts/organization_people_strings.h"
 
 namespace kit::backend {
 class Client;
@@ -124,8 +125,8 @@ class OwnedOrganizationCreator {
 
 // The error of a creation whose reply is not an organization id: the organization may exist, so the
 // caller reports it as not confirmed.
-inline constexpr const char* kOwnedOrganizationNotConfirmed =
-    "Backend nie zwrócił identyfikatora organizacji.";
+inline const char* const kOwnedOrganizationNotConfirmed =
+    polishText(organizationPeopleTextTable(), "ownedOrganizationNotConfirmed");
 
 class SupabaseOwnedOrganizationCreator final : public OwnedOrganizationCreator {
  public:

@@ -5,6 +5,7 @@
 #include "kit/core/errors.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/backend_client_provider.h"
+#include "src/organizations/presets/texts/presets_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -43,10 +44,11 @@ SupabaseDurablePresetCatalogRepository::SupabaseDurablePresetCatalogRepository(
 kit::Future<std::vector<DurablePresetCatalogEntry>> SupabaseDurablePresetCatalogRepository::listPresets() {
   auto client = client_;
   kit::Json reply = co_await client->rpc("list_platform_module_presets_for_owner", kit::Json::object());
-  if (!reply.isArray()) throw kit::FormatError("Nieprawidłowa odpowiedź katalogu presetów.");
+  if (!reply.isArray()) throw kit::FormatError(polishText(presetsKeyedTextTable(), "catalogReplyInvalid"));
   std::vector<DurablePresetCatalogEntry> entries;
   for (const kit::Json& element : reply.elements()) {
-    if (!element.isObject()) throw kit::FormatError("Nieprawidłowa odpowiedź katalogu presetów.");
+    if (!element.isObject())
+      throw kit::FormatError(polishText(presetsKeyedTextTable(), "catalogReplyInvalid"));
     entries.push_back(DurablePresetCatalogEntry::fromJson(element));
   }
   co_return entries;
@@ -94,7 +96,7 @@ kit::Future<std::string> SupabaseDurablePresetCatalogRepository::createNextVersi
   auto client = client_;
   kit::Json reply = co_await client->rpc("create_next_platform_module_preset_version", params.build());
   if (!reply.isString() || reply.asString().empty()) {
-    throw kit::FormatError("Nieprawidłowy identyfikator nowej wersji.");
+    throw kit::FormatError(polishText(presetsKeyedTextTable(), "newVersionIdInvalid"));
   }
   co_return std::string(reply.asString());
 }
@@ -112,7 +114,7 @@ kit::Future<void> SupabaseDurablePresetCatalogRepository::publishVersion(Durable
 
 kit::Future<void> SupabaseDurablePresetCatalogRepository::archivePreset(DurablePresetCatalogEntry entry) {
   if (!entry.isCurrentVersion) {
-    throw kit::StateError("Preset można archiwizować tylko z jego bieżącej wersji.");
+    throw kit::StateError(polishText(presetsKeyedTextTable(), "archiveOnlyCurrentVersion"));
   }
   kit::JsonObjectBuilder params;
   params.set("preset_id_input", entry.presetId);

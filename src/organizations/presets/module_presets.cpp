@@ -8,14 +8,13 @@
 #include "kit/json/document.h"
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
+#include "src/organizations/presets/texts/presets_keyed_texts.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
 
 namespace talvaris {
 namespace {
 
-constexpr const char* kBadContract = "Nieprawidłowy kontrakt trwałego presetu.";
-constexpr const char* kNotAList = "Oczekiwano listy w kontrakcie presetu.";
 constexpr const char* kEntryContext = "platform module preset";
 
 template <class E, std::size_t N>
@@ -27,7 +26,7 @@ E codeOrThrow(const kit::Json& row, std::string_view key,
       if (value.asString() == code) return item;
     }
   }
-  throw kit::FormatError(kBadContract);
+  throw kit::FormatError(polishText(presetsKeyedTextTable(), "badContract"));
 }
 
 constexpr std::array<std::pair<const char*, PresetCatalogCategory>, 2> kCategories{
@@ -57,7 +56,7 @@ const char* codeOf(E value, const std::array<std::pair<const char*, E>, N>& tabl
 std::vector<std::string> textList(const kit::Json& row, std::string_view key) {
   const kit::Json& value = row[key];
   if (value.isNull()) return {};
-  if (!value.isArray()) throw kit::FormatError(kNotAList);
+  if (!value.isArray()) throw kit::FormatError(polishText(presetsKeyedTextTable(), "contractNotAList"));
   std::vector<std::string> texts;
   for (const kit::Json& element : value.elements()) {
     texts.push_back(element.isString() ? std::string(element.asString()) : kit::json::compact(element));
@@ -193,41 +192,39 @@ bool DurablePresetCatalogEntry::isEditableDraft() const {
   return !presetArchivedAt && isCurrentVersion && definition.lifecycle == PresetCatalogLifecycle::draft;
 }
 
-const char* presetCatalogValidationMessage(PresetCatalogValidationIssue issue) {
+std::string_view presetCatalogValidationMessage(PresetCatalogValidationIssue issue) {
   using I = PresetCatalogValidationIssue;
   switch (issue) {
     case I::emptyName:
-      return "Nazwa presetu katalogowego jest wymagana.";
+      return polishText(presetsKeyedTextTable(), "emptyName");
     case I::invalidVersion:
-      return "Wersja presetu katalogowego musi być co najmniej 1.";
+      return polishText(presetsKeyedTextTable(), "invalidVersion");
     case I::emptyModuleSet:
-      return "Preset katalogowy musi zawierać co najmniej jeden moduł.";
+      return polishText(presetsKeyedTextTable(), "emptyModuleSet");
     case I::unknownModule:
-      return "Preset katalogowy zawiera moduł nieobecny w ModuleRegistry.";
+      return polishText(presetsKeyedTextTable(), "unknownModule");
     case I::missingMandatoryDependency:
-      return "Preset katalogowy musi zawierać pełne domknięcie obowiązkowych zależności.";
+      return polishText(presetsKeyedTextTable(), "missingMandatoryDependency");
     case I::individualMustBeOwnerOnly:
-      return "Indywidualny preset może mieć wyłącznie widoczność owner-only.";
+      return polishText(presetsKeyedTextTable(), "individualMustBeOwnerOnly");
     case I::individualCannotBePublished:
-      return "Indywidualny preset nie może mieć cyklu published. Skalowalna odmiana powstaje jako osobny "
-             "preset "
-             "ready.";
+      return polishText(presetsKeyedTextTable(), "individualCannotBePublished");
     case I::questionnaireMustBeIndividual:
-      return "Preset z kwestionariusza musi być kategorią indywidualną.";
+      return polishText(presetsKeyedTextTable(), "questionnaireMustBeIndividual");
     case I::questionnaireRequiresSubmissionId:
-      return "Preset z kwestionariusza wymaga identyfikatora zgłoszenia.";
+      return polishText(presetsKeyedTextTable(), "questionnaireRequiresSubmissionId");
     case I::publicCatalogRequiresReady:
-      return "Katalog publiczny wymaga gotowego presetu.";
+      return polishText(presetsKeyedTextTable(), "publicCatalogRequiresReady");
     case I::draftCannotBePublicCatalog:
-      return "Szkic nie może być widoczny w katalogu publicznym.";
+      return polishText(presetsKeyedTextTable(), "draftCannotBePublicCatalog");
     case I::publicCatalogRequiresPublished:
-      return "Katalog publiczny wymaga opublikowanego cyklu życia.";
+      return polishText(presetsKeyedTextTable(), "publicCatalogRequiresPublished");
     case I::selectedOrganizationsRequiresTargets:
-      return "Widoczność selected-organizations wymaga niepustej listy organizacji.";
+      return polishText(presetsKeyedTextTable(), "selectedOrganizationsRequiresTargets");
     case I::ownerOnlyCannotHaveVisibleOrganizations:
-      return "Widoczność owner-only nie może zawierać listy organizacji.";
+      return polishText(presetsKeyedTextTable(), "ownerOnlyCannotHaveVisibleOrganizations");
     case I::publicCatalogCannotHaveVisibleOrganizations:
-      return "Katalog publiczny nie może zawierać listy organizacji.";
+      return polishText(presetsKeyedTextTable(), "publicCatalogCannotHaveVisibleOrganizations");
   }
   return "";
 }

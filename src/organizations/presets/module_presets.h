@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/core/errors.h"
@@ -94,12 +95,12 @@ enum class PresetCatalogValidationIssue {
 };
 
 // The issue's Polish message (the same in every interface language).
-const char* presetCatalogValidationMessage(PresetCatalogValidationIssue issue);
+std::string_view presetCatalogValidationMessage(PresetCatalogValidationIssue issue);
 
 class PresetCatalogValidationException : public kit::StateError {
  public:
   explicit PresetCatalogValidationException(PresetCatalogValidationIssue issue)
-      : kit::StateError(presetCatalogValidationMessage(issue)), issue_(issue) {}
+      : kit::StateError(std::string(presetCatalogValidationMessage(issue))), issue_(issue) {}
   PresetCatalogValidationIssue issue() const { return issue_; }
 
  private:

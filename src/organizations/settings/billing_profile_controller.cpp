@@ -4,6 +4,7 @@
 #include "kit/async/event_loop.h"
 #include "kit/async/request_clock.h"
 #include "src/core/backend_client_provider.h"
+#include "src/organizations/settings/texts/organization_settings_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -88,13 +89,13 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
   auto tracker = ref().read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot snapshot = tracker->capture();
   if (!isOwnerSnapshot(snapshot))
-    throw kit::StateError("Tylko właściciel organizacji może zmieniać dane rozliczeniowe.");
+    throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingOwnerOnly"));
   tracker->requireCurrent(snapshot);
   const BillingProfileState before = current();
   const OrganizationId organizationId = snapshot.fingerprint->organizationId;
   if (before.epoch != snapshot.epoch || before.organizationId != organizationId ||
       before.status != BillingProfileStatus::loaded) {
-    throw kit::StateError("Dane rozliczeniowe nie są gotowe do zapisu.");
+    throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingNotReady"));
   }
   const kit::RequestClock<>::Ticket generation = requests_.begin();
   BillingProfileState saving = before;
@@ -119,7 +120,7 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
     stored = co_await repository->saveForOrganization(request);
     tracker->requireCurrent(snapshot);
     if (!requests_.isLatest(generation))
-      throw kit::StateError("Operacja została zastąpiona przez nowsze żądanie.");
+      throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingSuperseded"));
   } catch (...) {
     failure = std::current_exception();
   }

@@ -54,7 +54,8 @@ std::optional<std::string> billingEmailProblem(const std::string& text) {
 }
 
 std::optional<std::string> billingCountryProblem(const std::string& text) {
-  if (kit::text::trim(text).size() != 2) return "Kod kraju musi mieć dokładnie 2 znaki.";
+  if (kit::text::trim(text).size() != 2)
+    return polishText(organizationSettingsKeyedTextTable(), "countryCodeMustContain");
   return std::nullopt;
 }
 

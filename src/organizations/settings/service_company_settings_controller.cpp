@@ -13,6 +13,7 @@
 #include "src/organizations/configuration/organization_configuration_providers.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/settings/texts/organization_settings_keyed_texts.h"
 #include "src/platform/organization_module_effective_resolution.h"
 
 namespace talvaris {
@@ -130,12 +131,12 @@ kit::Future<void> ServiceCompanySettingsController::loadSettings() {
 kit::Future<void> ServiceCompanySettingsController::setThemeMode(AccountThemeMode mode) {
   auto self = sharedSelf<ServiceCompanySettingsController>();
   const std::optional<AppUser> user = ref().read(currentUserProvider);
-  if (!user) throw kit::StateError("Brak zalogowanego użytkownika.");
+  if (!user) throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "noSignedInUser"));
   const int epoch = ref().read(sessionAuthEpochProvider);
   co_await repository_->saveThemeMode(user->id, mode);
   if (!mounted() || userIdOf(ref().read(currentUserProvider)) != user->id.value() ||
       ref().read(sessionAuthEpochProvider) != epoch) {
-    throw kit::StateError("Aktywne konto zmieniło się. Spróbuj ponownie.");
+    throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "staleAccount"));
   }
   ServiceCompanySettingsState next = current();
   next.themeMode = mode;

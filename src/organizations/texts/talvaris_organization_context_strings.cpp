@@ -9,7 +9,7 @@ namespace {
 
 constexpr TextTableEntry kOrganizationContextTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/organizations/texts/talvaris_organization_context_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kOrganizationContextTexts),
               "talvaris_organization_context_texts.inc stays sorted by name");

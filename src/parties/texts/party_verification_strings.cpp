@@ -2,7 +2,7 @@
 #include "src/parties/texts/party_verification_strings.h"
 
 #include "kit/core/errors.h"
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 #include "src/parties/texts/parties_keyed_texts.h"
 
 namespace talvaris {
@@ -11,7 +11,7 @@ namespace {
 
 constexpr TextTableEntry kPartyVerificationTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/parties/texts/party_verification_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kPartyVerificationTexts), "party_verification_texts.inc stays sorted by key");
 

@@ -4,7 +4,7 @@
 //   talvaris::PartyVerificationStrings("de").text("title");   // "Talvaris-Konto und Identität"
 #pragma once
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 #include <span>
 

@@ -3,8 +3,8 @@
 
 #include <array>
 
+#include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris {
 
@@ -44,13 +44,13 @@ constexpr KeyMapping kDisplayNameKeys[] = {
 
 constexpr TextTableEntry kModuleDisplayNameTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/platform/texts/module_display_name_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kModuleDisplayNameTexts), "module_display_name_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kModuleDescriptionTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/platform/texts/module_description_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kModuleDescriptionTexts), "module_description_texts.inc stays sorted by key");
 

@@ -5,7 +5,7 @@
 //   "Urządzenia"
 #pragma once
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 #include <span>
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 namespace talvaris::sheet_bend {
 
@@ -11,7 +11,7 @@ namespace {
 
 constexpr TextTableEntry kSheetBendTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/tools/sheet_bend/sheet_bend_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kSheetBendTexts), "sheet_bend_texts.inc stays sorted by key");
 

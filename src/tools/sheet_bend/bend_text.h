@@ -4,7 +4,7 @@
 //   bendText("legTooShort", "en");    // "The leg is too short for the selected radius and angle."
 #pragma once
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 #include <span>
 

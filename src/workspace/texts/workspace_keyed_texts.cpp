@@ -3,41 +3,10 @@
 
 namespace talvaris {
 
-namespace {
-
-constexpr TextTableEntry kWorkspaceTextsRows[] = {
-#define TALVARIS_TEXT_ROWS "src/workspace/texts/workspace_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kWorkspaceTextsRows), "workspace_keyed_texts.inc stays sorted by key");
-
-constexpr std::string_view kWorkspaceTextsSentences[] = {
-#define TALVARIS_TEXT_ROWS "src/workspace/texts/workspace_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
-};
-
-const KeyedStrings::Table kWorkspaceTextsTable{
-    .rows = kWorkspaceTextsRows, .name = "WorkspaceTexts", .sentenceKeys = kWorkspaceTextsSentences};
-
-}  // namespace
-
-WorkspaceTexts::WorkspaceTexts(std::string languageCode)
-    : KeyedStrings(std::move(languageCode), kWorkspaceTextsTable) {}
-
-WorkspaceTexts WorkspaceTexts::of(kit::ui::BuildContext& context) {
-  return WorkspaceTexts(languageOf(context));
-}
-
-WorkspaceTexts WorkspaceTexts::ofScope(kit::ui::BuildContext& context) {
-  return WorkspaceTexts(scopeLanguageOf(context, "WorkspaceTexts::ofScope"));
-}
-
-bool WorkspaceTexts::hasKey(std::string_view key) {
-  return WorkspaceTexts("en").contains(key);
-}
-
-std::span<const TextTableEntry> workspaceKeyedTextTable() {
-  return kWorkspaceTextsRows;
-}
+#define TALVARIS_KEYED_TEXTS WorkspaceTexts
+#define TALVARIS_KEYED_TEXTS_ROWS "src/workspace/texts/workspace_keyed_texts.inc"
+#define TALVARIS_KEYED_TEXTS_TABLE workspaceKeyedTextTable
+#define TALVARIS_KEYED_TEXTS_OF_SCOPE
+#include "src/l10n/keyed_texts_definition.inc"
 
 }  // namespace talvaris

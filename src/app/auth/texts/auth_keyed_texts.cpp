@@ -3,40 +3,10 @@
 
 namespace talvaris {
 
-namespace {
-
-constexpr TextTableEntry kAuthTextsRows[] = {
-#define TALVARIS_TEXT_ROWS "src/app/auth/texts/auth_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kAuthTextsRows), "auth_keyed_texts.inc stays sorted by key");
-
-constexpr std::string_view kAuthTextsSentences[] = {
-#define TALVARIS_TEXT_ROWS "src/app/auth/texts/auth_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
-};
-
-const KeyedStrings::Table kAuthTextsTable{
-    .rows = kAuthTextsRows, .name = "AuthTexts", .sentenceKeys = kAuthTextsSentences};
-
-}  // namespace
-
-AuthTexts::AuthTexts(std::string languageCode) : KeyedStrings(std::move(languageCode), kAuthTextsTable) {}
-
-AuthTexts AuthTexts::of(kit::ui::BuildContext& context) {
-  return AuthTexts(languageOf(context));
-}
-
-AuthTexts AuthTexts::ofScope(kit::ui::BuildContext& context) {
-  return AuthTexts(scopeLanguageOf(context, "AuthTexts::ofScope"));
-}
-
-bool AuthTexts::hasKey(std::string_view key) {
-  return AuthTexts("en").contains(key);
-}
-
-std::span<const TextTableEntry> authKeyedTextTable() {
-  return kAuthTextsRows;
-}
+#define TALVARIS_KEYED_TEXTS AuthTexts
+#define TALVARIS_KEYED_TEXTS_ROWS "src/app/auth/texts/auth_keyed_texts.inc"
+#define TALVARIS_KEYED_TEXTS_TABLE authKeyedTextTable
+#define TALVARIS_KEYED_TEXTS_OF_SCOPE
+#include "src/l10n/keyed_texts_definition.inc"
 
 }  // namespace talvaris

@@ -3,35 +3,10 @@
 
 namespace talvaris {
 
-namespace {
-
-constexpr TextTableEntry kLegalPagesTextsRows[] = {
-#define TALVARIS_TEXT_ROWS "src/app/legal/texts/legal_pages_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kLegalPagesTextsRows), "legal_pages_keyed_texts.inc stays sorted by key");
-
-const KeyedStrings::Table kLegalPagesTextsTable{.rows = kLegalPagesTextsRows, .name = "LegalPagesTexts"};
-
-}  // namespace
-
-LegalPagesTexts::LegalPagesTexts(std::string languageCode)
-    : KeyedStrings(std::move(languageCode), kLegalPagesTextsTable) {}
-
-LegalPagesTexts LegalPagesTexts::of(kit::ui::BuildContext& context) {
-  return LegalPagesTexts(languageOf(context));
-}
-
-LegalPagesTexts LegalPagesTexts::ofScope(kit::ui::BuildContext& context) {
-  return LegalPagesTexts(scopeLanguageOf(context, "LegalPagesTexts::ofScope"));
-}
-
-bool LegalPagesTexts::hasKey(std::string_view key) {
-  return LegalPagesTexts("en").contains(key);
-}
-
-std::span<const TextTableEntry> legalPagesKeyedTextTable() {
-  return kLegalPagesTextsRows;
-}
+#define TALVARIS_KEYED_TEXTS LegalPagesTexts
+#define TALVARIS_KEYED_TEXTS_ROWS "src/app/legal/texts/legal_pages_keyed_texts.inc"
+#define TALVARIS_KEYED_TEXTS_TABLE legalPagesKeyedTextTable
+#define TALVARIS_KEYED_TEXTS_OF_SCOPE
+#include "src/l10n/keyed_texts_definition.inc"
 
 }  // namespace talvaris

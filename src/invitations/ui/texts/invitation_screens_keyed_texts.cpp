@@ -3,43 +3,10 @@
 
 namespace talvaris {
 
-namespace {
-
-constexpr TextTableEntry kInvitationScreensTextsRows[] = {
-#define TALVARIS_TEXT_ROWS "src/invitations/ui/texts/invitation_screens_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kInvitationScreensTextsRows),
-              "invitation_screens_keyed_texts.inc stays sorted by key");
-
-constexpr std::string_view kInvitationScreensTextsSentences[] = {
-#define TALVARIS_TEXT_ROWS "src/invitations/ui/texts/invitation_screens_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
-};
-
-const KeyedStrings::Table kInvitationScreensTextsTable{.rows = kInvitationScreensTextsRows,
-                                                       .name = "InvitationScreensTexts",
-                                                       .sentenceKeys = kInvitationScreensTextsSentences};
-
-}  // namespace
-
-InvitationScreensTexts::InvitationScreensTexts(std::string languageCode)
-    : KeyedStrings(std::move(languageCode), kInvitationScreensTextsTable) {}
-
-InvitationScreensTexts InvitationScreensTexts::of(kit::ui::BuildContext& context) {
-  return InvitationScreensTexts(languageOf(context));
-}
-
-InvitationScreensTexts InvitationScreensTexts::ofScope(kit::ui::BuildContext& context) {
-  return InvitationScreensTexts(scopeLanguageOf(context, "InvitationScreensTexts::ofScope"));
-}
-
-bool InvitationScreensTexts::hasKey(std::string_view key) {
-  return InvitationScreensTexts("en").contains(key);
-}
-
-std::span<const TextTableEntry> invitationScreensKeyedTextTable() {
-  return kInvitationScreensTextsRows;
-}
+#define TALVARIS_KEYED_TEXTS InvitationScreensTexts
+#define TALVARIS_KEYED_TEXTS_ROWS "src/invitations/ui/texts/invitation_screens_keyed_texts.inc"
+#define TALVARIS_KEYED_TEXTS_TABLE invitationScreensKeyedTextTable
+#define TALVARIS_KEYED_TEXTS_OF_SCOPE
+#include "src/l10n/keyed_texts_definition.inc"
 
 }  // namespace talvaris

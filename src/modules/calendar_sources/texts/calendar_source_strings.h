@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 namespace kit::ui {
 class BuildContext;

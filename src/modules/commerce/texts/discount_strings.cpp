@@ -1,15 +1,15 @@
 // The discount texts.
 #include "src/modules/commerce/texts/discount_strings.h"
 
+#include "src/core/text_table.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris::commerce {
 namespace {
 
 constexpr TextTableEntry kDiscountTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/commerce/texts/discount_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kDiscountTexts), "the rows stay sorted by key");
 

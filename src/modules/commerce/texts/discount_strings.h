@@ -5,7 +5,7 @@
 //   talvaris::commerce::DiscountStrings("de-AT").text("finalPrice");   // "Zu zahlen"
 #pragma once
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 #include <span>
 

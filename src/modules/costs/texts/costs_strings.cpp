@@ -5,26 +5,16 @@
 #include "src/modules/costs/model/cost_values.h"
 
 namespace talvaris::costs {
-namespace {
-
-constexpr TextTableEntry kCostsTexts[] = {
-#define TALVARIS_TEXT_ROWS "src/modules/costs/texts/costs_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kCostsTexts), "costs_texts.inc stays sorted by key");
-
-}  // namespace
-
-std::span<const TextTableEntry> costsTextTable() {
-  return kCostsTexts;
-}
+#define TALVARIS_TEXT_TABLE costsTextTable
+#define TALVARIS_TEXT_TABLE_ROWS "src/modules/costs/texts/costs_texts.inc"
+#include "src/core/text_table_definition.inc"
 
 CostsStrings CostsStrings::of(kit::ui::BuildContext& context) {
   return CostsStrings(std::string(AppLocalizations::of(context).localeName()));
 }
 
 std::string_view CostsStrings::text(std::string_view key) const {
-  const TextTableEntry* entry = findTextEntry(kCostsTexts, key);
+  const TextTableEntry* entry = findTextEntry(costsTextTable(), key);
   if (entry == nullptr) throwMissingTextKey("Costs localization", key);
   return entry->forLanguage(language_);
 }

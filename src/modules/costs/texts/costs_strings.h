@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "kit/money/big_integer.h"
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 namespace kit::ui {
 class BuildContext;

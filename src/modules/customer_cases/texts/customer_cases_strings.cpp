@@ -1,15 +1,15 @@
 // The CustomerCasesStrings texts.
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 
+#include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris {
 namespace {
 
 constexpr TextTableEntry kCustomerCasesTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/customer_cases/texts/customer_cases_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCustomerCasesTexts), "customer_cases_texts.inc stays sorted by key");
 

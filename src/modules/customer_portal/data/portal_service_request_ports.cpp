@@ -9,6 +9,7 @@
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/platform/platform_context.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 std::string requiredId(const std::string& text, const char* name) {
   std::string trimmed(kit::text::trim(text));
-  if (trimmed.empty()) throw KernelArgumentError(name, text, "nie może być pusty");
+  if (trimmed.empty()) throw KernelArgumentError(name, text, polishText(coreTextTable(), "blankValue"));
   return trimmed;
 }
 

@@ -6,6 +6,7 @@
 
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
@@ -17,7 +18,9 @@ namespace {
 
 std::string requireNonBlank(const char* name, const std::string& text) {
   std::string trimmed(kit::text::trim(text));
-  if (trimmed.empty()) throw KernelArgumentError(name, text, std::string(name) + " nie może być puste");
+  if (trimmed.empty())
+    throw KernelArgumentError(name, text,
+                              fillPlaceholder(polishText(coreTextTable(), "namedValueBlank"), "name", name));
   return trimmed;
 }
 
@@ -36,7 +39,8 @@ CustomerPortalSection::CustomerPortalSection(
       unavailableMessageBuilder_(std::move(unavailableMessageBuilder)),
       builder_(std::move(builder)) {
   if (sortOrder_ < 0)
-    throw KernelArgumentError("sortOrder", std::to_string(sortOrder_), "sortOrder nie może być ujemny");
+    throw KernelArgumentError("sortOrder", std::to_string(sortOrder_),
+                              polishText(coreTextTable(), "sortOrderNegative"));
 }
 
 CustomerPortalSectionRegistry::CustomerPortalSectionRegistry(
@@ -50,10 +54,12 @@ std::vector<std::shared_ptr<const CustomerPortalSection>> CustomerPortalSectionR
     const std::string& key = section->key().value();
     if (!seen.emplace(key, true).second)
       throw KernelArgumentError("sections", section->key().toString(),
-                                "powtórzony CustomerPortalSectionKey w rejestrze");
+                                fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key",
+                                                "CustomerPortalSectionKey"));
     if (!modules.contains(section->requiredModuleKey())) {
-      throw KernelArgumentError("requiredModuleKey", section->requiredModuleKey().toString(),
-                                "sekcja " + key + " wskazuje moduł nieobecny w ModuleRegistry");
+      throw KernelArgumentError(
+          "requiredModuleKey", section->requiredModuleKey().toString(),
+          fillPlaceholder(polishText(coreTextTable(), "sectionModuleMissing"), "key", key));
     }
   }
   std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) {

@@ -479,7 +479,7 @@ WidgetPtr detailsSection(std::string title, std::string icon, WidgetPtr content)
 std::string eventTypeKey(ServiceEventType type) {
   switch (type) {
     case ServiceEventType::inspection:
-      return "Przegląd";
+      return polishText(customerPortalKeyedTextTable(), "inspection");
     case ServiceEventType::repair:
       return "Naprawa";
     case ServiceEventType::failure:
@@ -489,7 +489,7 @@ std::string eventTypeKey(ServiceEventType type) {
     case ServiceEventType::maintenance:
       return "Konserwacja";
   }
-  return "Przegląd";
+  return polishText(customerPortalKeyedTextTable(), "inspection");
 }
 
 WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceDetailsState& state) {
@@ -520,7 +520,8 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
       rows.push_back(material::DataRow{
           .cells = {cell(date(entry.eventAt)), cell(t(eventTypeKey(entry.eventType))),
                     cell(fromReport ? t("Naprawa wykonana") : entry.title),
-                    cell(fromReport ? t("Usługa serwisowa została zakończona.") : entry.description)},
+                    cell(fromReport ? t(polishText(customerPortalKeyedTextTable(), "serviceHasBeenCompleted"))
+                                    : entry.description)},
           .key = Key("customer-portal-history-" + entry.id)});
     }
     history = make<AppScrollableTable>(

@@ -534,8 +534,8 @@ const std::shared_ptr<const CustomerPortalSection>& talvarisCustomerPortalServic
   static const std::shared_ptr<const CustomerPortalSection> section =
       std::make_shared<const CustomerPortalSection>(
           CustomerPortalSectionKey("service_requests"), serviceRequestsModuleKey(), 100,
-          "portalServiceRequestListTitle", "Zgłoszenia serwisowe nie są teraz dostępne w tej organizacji.",
-          "support_agent",
+          "portalServiceRequestListTitle",
+          polishText(customerPortalKeyedTextTable(), "portalServiceRequestsUnavailable"), "support_agent",
           [](kit::ui::BuildContext& context) {
             return std::string(CustomerPortalTexts::of(context).text("portalServiceRequestsUnavailable"));
           },

@@ -9,6 +9,7 @@
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/customers/logic/location_usage_guard.h"
 #include "src/modules/customers/logic/workspace_fingerprint.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -19,15 +20,16 @@ namespace talvaris {
 
 namespace {
 
-constexpr const char* kNoOrganization = "Brak aktywnej organizacji w sesji.";
-constexpr const char* kContextChanged = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";
-constexpr const char* kForeignCustomer = "Klient nie należy do aktywnej organizacji.";
-constexpr const char* kLocationMissing = "Nie znaleziono lokalizacji klienta.";
+const char* const kNoOrganization = polishText(customersKeyedTextTable(), "locationsNoOrganization");
+const char* const kContextChanged = polishText(customersKeyedTextTable(), "locationsContextChanged");
+const char* const kForeignCustomer = polishText(customersKeyedTextTable(), "locationsForeignCustomer");
+const char* const kLocationMissing = polishText(customersKeyedTextTable(), "locationsLocationMissing");
 
 }  // namespace
 
 CustomerLocationsReloadFailed::CustomerLocationsReloadFailed(std::exception_ptr cause)
-    : StoredWriteReloadFailed("Nie udało się odświeżyć lokalizacji.", std::move(cause)) {}
+    : StoredWriteReloadFailed(polishText(customersKeyedTextTable(), "locationsReloadFailed"),
+                              std::move(cause)) {}
 
 std::string CustomerLocationLoadState::toString() const {
   return std::string("CustomerLocationLoadState(CustomerLocationLoadPhase.") + kit::loadPhaseName(phase) +

@@ -42,8 +42,8 @@ namespace material = kit::ui::material;
 
 constexpr const char* kMapsOrigin = "https://www.google.com";
 constexpr std::size_t kMaxLinkLength = 2048;
-constexpr const char* kCheckFailed = "Nie udało się sprawdzić lub usunąć lokalizacji. Spróbuj ponownie.";
-constexpr const char* kInUse = "Nie można usunąć lokalizacji, ponieważ jest używana przez inny moduł.";
+const char* const kCheckFailed = polishText(customersKeyedTextTable(), "locationCouldNotChecked");
+const char* const kInUse = polishText(customersKeyedTextTable(), "locationCannotDeleted");
 
 std::optional<ActiveOrganizationContextFingerprint> locationsFingerprintOf(
     const std::optional<PlatformContext>& context) {

@@ -9,6 +9,7 @@
 #include "kit/text/trim.h"
 #include "kit/time/date_time.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
 #include "src/platform/module_registry.h"
 
 namespace talvaris {
@@ -97,15 +98,14 @@ CustomerModuleAction::CustomerModuleAction(CustomerModuleActionOptions options)
   }
   options_.allowedRoleKeys = std::move(roles);
   if (!isTextKey(options_.displayNameKey)) {
-    throw KernelArgumentError(
-        "displayNameKey", options_.displayNameKey,
-        "displayNameKey musi być zgodny z formatem kluczy lokalizacji (^[a-z][A-Za-z0-9_]*$)");
+    throw KernelArgumentError("displayNameKey", options_.displayNameKey,
+                              polishText(coreTextTable(), "displayNameKeyInvalid"));
   }
   if (!isLowerSnakeKey(options_.iconKey))
-    throw KernelArgumentError("iconKey", options_.iconKey, "iconKey musi być zgodny z ^[a-z0-9_]+$");
+    throw KernelArgumentError("iconKey", options_.iconKey, polishText(coreTextTable(), "iconKeyInvalid"));
   if (options_.sortOrder < 0) {
     throw KernelArgumentError("sortOrder", std::to_string(options_.sortOrder),
-                              "sortOrder nie może być ujemny");
+                              polishText(coreTextTable(), "sortOrderNegative"));
   }
 }
 
@@ -119,10 +119,13 @@ std::vector<std::shared_ptr<const CustomerModuleAction>> CustomerModuleActionReg
   for (const auto& action : actions) {
     const std::string& key = action->key().value();
     if (byKey.contains(key))
-      throw KernelArgumentError("actions", key, "powtórzony CustomerModuleActionKey w rejestrze");
+      throw KernelArgumentError("actions", key,
+                                fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key",
+                                                "CustomerModuleActionKey"));
     if (!modules.contains(action->requiredModuleKey())) {
-      throw KernelArgumentError("requiredModuleKey", action->requiredModuleKey().value(),
-                                "akcja " + key + " wskazuje moduł nieobecny w ModuleRegistry");
+      throw KernelArgumentError(
+          "requiredModuleKey", action->requiredModuleKey().value(),
+          fillPlaceholder(polishText(coreTextTable(), "actionModuleMissing"), "key", key));
     }
     byKey.emplace(key, action);
   }

@@ -37,8 +37,8 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
-constexpr const char* kNotice = "Te lokalizacje nie są już dostępne w bieżącym kontekście.";
-constexpr const char* kSaveFailed = "Nie udało się zapisać lokalizacji. Spróbuj ponownie.";
+const char* const kNotice = polishText(customersKeyedTextTable(), "theseLocationsNoLonger");
+const char* const kSaveFailed = polishText(customersKeyedTextTable(), "locationCouldNotSaved");
 
 const kit::Provider<bool> locationsManageProvider =
     kit::Provider<bool>([](kit::Ref& ref) {

@@ -11,13 +11,14 @@
 #include "kit/time/date_time.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
 namespace talvaris {
 
 namespace {
 
-constexpr const char* kDeviceOperationFailed = "Nie można wykonać operacji na urządzeniu.";
+const char* const kDeviceOperationFailed = polishText(devicesKeyedTextTable(), "deviceOperationFailed");
 
 [[noreturn]] void refuseReply() {
   throw kit::StateError(kDeviceOperationFailed);
@@ -218,7 +219,7 @@ kit::Json deviceWritePayload(const OrganizationId& organizationId, const Device&
   const std::string model = trimmedCopy(device.model);
   const std::string serial = trimmedCopy(device.serialNumber);
   if (manufacturer.empty() || model.empty() || serial.empty()) {
-    throw KernelArgumentError("device", "", "manufacturer, model i serialNumber nie mogą być puste");
+    throw KernelArgumentError("device", "", polishText(devicesKeyedTextTable(), "deviceIdentityBlank"));
   }
   kit::Json customer = optionalTrimmed(device.customerId);
   kit::Json location = optionalTrimmed(device.locationId);

@@ -14,6 +14,7 @@
 #include "src/modules/customers/logic/workspace_fingerprint.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/logic/device_capabilities.h"
+#include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -28,9 +29,9 @@ namespace {
 constexpr CapabilityKey kDevicesView = devices::kViewCapability;
 constexpr CapabilityKey kDevicesManage = devices::kManageCapability;
 constexpr CapabilityKey kDevicesArchive = devices::kArchiveCapability;
-constexpr const char* kNoOrganizationInSession = "Brak aktywnej organizacji w sesji.";
-constexpr const char* kNoDeviceId = "Brak identyfikatora urządzenia.";
-constexpr const char* kDeviceContextChanged = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";
+const char* const kNoOrganizationInSession = polishText(devicesKeyedTextTable(), "devicesNoOrganization");
+const char* const kNoDeviceId = polishText(devicesKeyedTextTable(), "devicesNoDeviceId");
+const char* const kDeviceContextChanged = polishText(devicesKeyedTextTable(), "devicesContextChanged");
 
 std::string trimmedDeviceId(const std::string& id) {
   std::string trimmed(kit::text::trim(id));
@@ -285,7 +286,7 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
     if (current()) {
       clearToPhase(kit::LoadPhase::failure);
       // The write stands: callers must not offer it again as failed.
-      throw StoredWriteReloadFailed("Nie udało się odświeżyć urządzeń.", failure);
+      throw StoredWriteReloadFailed(polishText(devicesKeyedTextTable(), "devicesReloadFailed"), failure);
     }
   }
   (void)overtaken;

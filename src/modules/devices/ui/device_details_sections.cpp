@@ -5,6 +5,7 @@
 #include <set>
 
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
@@ -18,7 +19,8 @@ DeviceDetailsSection::DeviceDetailsSection(DeviceDetailsSectionKey key, ModuleKe
       sortOrder_(sortOrder),
       builder_(std::move(builder)) {
   if (sortOrder_ < 0)
-    throw KernelArgumentError("sortOrder", std::to_string(sortOrder_), "sortOrder nie może być ujemny");
+    throw KernelArgumentError("sortOrder", std::to_string(sortOrder_),
+                              polishText(coreTextTable(), "sortOrderNegative"));
 }
 
 DeviceDetailsSectionRegistry::DeviceDetailsSectionRegistry(
@@ -31,10 +33,13 @@ std::vector<std::shared_ptr<const DeviceDetailsSection>> DeviceDetailsSectionReg
   for (const auto& section : sections) {
     const std::string& key = section->key().value();
     if (!keys.insert(key).second)
-      throw KernelArgumentError("sections", key, "powtórzony DeviceDetailsSectionKey w rejestrze");
+      throw KernelArgumentError("sections", key,
+                                fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key",
+                                                "DeviceDetailsSectionKey"));
     if (!modules.contains(section->requiredModuleKey())) {
-      throw KernelArgumentError("requiredModuleKey", section->requiredModuleKey().value(),
-                                "sekcja " + key + " wskazuje moduł nieobecny w ModuleRegistry");
+      throw KernelArgumentError(
+          "requiredModuleKey", section->requiredModuleKey().value(),
+          fillPlaceholder(polishText(coreTextTable(), "sectionModuleMissing"), "key", key));
     }
   }
   std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) {

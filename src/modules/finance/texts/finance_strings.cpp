@@ -5,27 +5,17 @@
 #include "src/modules/finance/model/finance_records.h"
 
 namespace talvaris::finance {
-namespace {
-
-constexpr TextTableEntry kFinanceTexts[] = {
-#define TALVARIS_TEXT_ROWS "src/modules/finance/texts/finance_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kFinanceTexts), "finance_texts.inc stays sorted by key");
-
-}  // namespace
-
-std::span<const TextTableEntry> financeTextTable() {
-  return kFinanceTexts;
-}
+#define TALVARIS_TEXT_TABLE financeTextTable
+#define TALVARIS_TEXT_TABLE_ROWS "src/modules/finance/texts/finance_texts.inc"
+#include "src/core/text_table_definition.inc"
 
 FinanceStrings FinanceStrings::of(kit::ui::BuildContext& context) {
   return FinanceStrings(std::string(AppLocalizations::of(context).localeName()));
 }
 
 std::string_view FinanceStrings::text(std::string_view key) const {
-  const TextTableEntry* entry = findTextEntry(kFinanceTexts, key);
-  if (entry == nullptr) entry = findTextEntry(kFinanceTexts, "error");
+  const TextTableEntry* entry = findTextEntry(financeTextTable(), key);
+  if (entry == nullptr) entry = findTextEntry(financeTextTable(), "error");
   return entry->forLanguage(language_);
 }
 

@@ -3,6 +3,7 @@
 
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -91,7 +92,7 @@ StockMovement stockMovementFromRow(const kit::Json& row, std::string_view contex
   movement.id = rowText(row, "id", context);
   movement.partId = rowText(row, "part_id", context);
   std::optional<StockMovementType> type = findWire(kStockMovementTypeWire, rowText(row, "type", context));
-  if (!type) throw kit::StateError("Ruch magazynowy ma nieobsługiwany typ.");
+  if (!type) throw kit::StateError(polishText(inventoryKeyedTextTable(), "movementTypeUnsupported"));
   movement.type = *type;
   movement.quantityChange = rowWholeNumber(row, "quantity_change", context);
   movement.unitCost = rowOptionalDecimal(row, "unit_cost", context);

@@ -6,6 +6,7 @@
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/data/inventory_rows.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
 namespace talvaris {
@@ -35,7 +36,7 @@ kit::Future<std::optional<Part>> readOnePart(std::shared_ptr<kit::backend::Clien
 std::string partWriteMessage(const kit::backend::BackendError& error, const char* fallback) {
   const std::string& message = error.message();
   if (message.find("duplicate") != std::string::npos || error.code() == "23505") {
-    return "Pozycja o takim SKU, kodzie kreskowym lub QR już istnieje.";
+    return polishText(inventoryKeyedTextTable(), "partDuplicateCode");
   }
   if (message.find("globalna") != std::string::npos || message.find("Dostawca") != std::string::npos) {
     return message;
@@ -83,7 +84,7 @@ kit::Future<void> PartRepository::addPart(Part part) const {
   try {
     co_await client->from("parts").insert(record).execute();
   } catch (const kit::backend::BackendError& error) {
-    throwPartWriteFailure(error, "Nie udało się dodać części do magazynu.");
+    throwPartWriteFailure(error, polishText(inventoryKeyedTextTable(), "partCouldNotAddedInventory"));
   }
 }
 
@@ -100,7 +101,7 @@ kit::Future<void> PartRepository::updatePart(Part part) const {
                  .maybeSingle()
                  .execute();
   } catch (const kit::backend::BackendError& error) {
-    throwPartWriteFailure(error, "Nie udało się zapisać części.");
+    throwPartWriteFailure(error, polishText(inventoryKeyedTextTable(), "partCouldNotSaved"));
   }
   if (result.data.isNull()) throw kit::StateError("Part update not confirmed");
 }

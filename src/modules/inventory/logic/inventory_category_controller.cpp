@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_call_guard.h"
 
 namespace talvaris {
@@ -59,7 +60,7 @@ kit::Future<void> InventoryCategoryController::updateCategory(InventoryCategory 
   const ActiveOrganizationContextSnapshot snapshot = requireOwnerSnapshot();
   tracker().requireCurrent(snapshot);
   if (!co_await existsInOrganization(category.id, snapshot)) {
-    throw kit::StateError("Nie można edytować kategorii należącej do innej firmy.");
+    throw kit::StateError(polishText(inventoryKeyedTextTable(), "categoryOfAnotherCompanyNotEditable"));
   }
   tracker().requireCurrent(snapshot);
   category.serviceCompanyId = snapshot.fingerprint->organizationId.value();
@@ -75,7 +76,7 @@ kit::Future<void> InventoryCategoryController::deleteCategory(std::string catego
   const ActiveOrganizationContextSnapshot snapshot = requireOwnerSnapshot();
   tracker().requireCurrent(snapshot);
   if (!co_await existsInOrganization(categoryId, snapshot)) {
-    throw kit::StateError("Nie można usunąć kategorii należącej do innej firmy.");
+    throw kit::StateError(polishText(inventoryKeyedTextTable(), "categoryOfAnotherCompanyNotDeletable"));
   }
   tracker().requireCurrent(snapshot);
   {

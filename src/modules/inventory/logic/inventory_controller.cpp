@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_call_guard.h"
 
 namespace talvaris {
@@ -66,7 +67,7 @@ kit::Future<void> InventoryController::addPart(Part part) {
     std::optional<Part> held;
     auto call = parts_->getByGlobalPartIdForOrganization(*part.globalPartId, organization);
     held = co_await awaitOrganizationMutation(ref(), call, snapshot);
-    if (held) throw kit::StateError("Ta część jest już w Twoim magazynie.");
+    if (held) throw kit::StateError(polishText(inventoryKeyedTextTable(), "partAlreadyYourInventory"));
   }
   co_await validateRelationships(part, snapshot);
   tracker().requireCurrent(snapshot);
@@ -87,7 +88,7 @@ kit::Future<void> InventoryController::updatePart(Part part) {
     auto call = parts_->getByIdForOrganization(part.id, organization);
     stored = co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
-  if (!stored) throw kit::StateError("Nie można edytować części należącej do innej firmy.");
+  if (!stored) throw kit::StateError(polishText(inventoryKeyedTextTable(), "partCannotEditedCurrent"));
   part = part.copyWith(organization.value());
   co_await validateRelationships(part, snapshot);
   tracker().requireCurrent(snapshot);
@@ -108,7 +109,7 @@ kit::Future<void> InventoryController::deletePart(std::string partId) {
     auto call = parts_->getByIdForOrganization(partId, organization);
     stored = co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
-  if (!stored) throw kit::StateError("Nie można usunąć części należącej do innej firmy.");
+  if (!stored) throw kit::StateError(polishText(inventoryKeyedTextTable(), "partCannotDeletedCurrent"));
   tracker().requireCurrent(snapshot);
   {
     auto call = parts_->archivePart(partId, organization);
@@ -151,14 +152,16 @@ kit::Future<void> InventoryController::validateRelationships(Part part,
     std::optional<InventoryCategory> category;
     auto call = categories_->getByIdForOrganization(*part.categoryId, organization);
     category = co_await awaitOrganizationMutation(ref(), call, snapshot);
-    if (!category) throw kit::StateError("Wybrana kategoria nie należy do aktywnej firmy.");
+    if (!category)
+      throw kit::StateError(polishText(inventoryKeyedTextTable(), "selectedCategoryUnavailable"));
   }
   tracker().requireCurrent(snapshot);
   if (part.globalSupplierId) {
     std::optional<Supplier> supplier;
     auto call = suppliers_->getByIdForCompany(*part.globalSupplierId, organization);
     supplier = co_await awaitOrganizationMutation(ref(), call, snapshot);
-    if (!supplier) throw kit::StateError("Wybrany dostawca nie należy do aktywnej firmy.");
+    if (!supplier)
+      throw kit::StateError(polishText(inventoryKeyedTextTable(), "selectedSupplierUnavailable"));
   }
 }
 

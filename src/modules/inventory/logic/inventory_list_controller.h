@@ -6,6 +6,7 @@
 //   parts->search("filtr");
 #pragma once
 
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_list_controller.h"
 #include "src/platform/capability_key.h"
 
@@ -18,9 +19,10 @@ template <class T>
 class InventoryListController : public OrganizationListController<T> {
  protected:
   explicit InventoryListController(bool followCapabilityKeys)
-      : OrganizationListController<T>({.viewCapability = kInventoryViewCapability,
-                                       .refusalMessage = "Brak uprawnień do odczytu magazynu.",
-                                       .followCapabilityKeys = followCapabilityKeys}) {}
+      : OrganizationListController<T>(
+            {.viewCapability = kInventoryViewCapability,
+             .refusalMessage = polishText(inventoryKeyedTextTable(), "inventoryReadNotAllowed"),
+             .followCapabilityKeys = followCapabilityKeys}) {}
 };
 
 struct Part;

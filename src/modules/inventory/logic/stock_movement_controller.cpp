@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 
 namespace talvaris {
 
@@ -17,7 +18,7 @@ kit::Future<std::vector<StockMovement>> StockMovementController::read(Organizati
 
 kit::Future<void> StockMovementController::refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<StockMovementController>();
-  const char* const refused = "Brak uprawnień do obsługi ruchów magazynowych.";
+  const char* const refused = polishText(inventoryKeyedTextTable(), "stockMovementsNotAllowed");
   if (!live()) throw kit::StateError(refused);
   tracker().requireCurrent(snapshot);
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);

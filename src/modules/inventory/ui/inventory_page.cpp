@@ -8,6 +8,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/tabs.h"
 #include "kit/ui/material/theme.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/ui/catalog_parts_page.h"
 #include "src/modules/inventory/ui/categories_page.h"
 #include "src/modules/inventory/ui/parts_page.h"
@@ -33,8 +34,12 @@ class InventoryPageState final : public kit::ui::State<InventoryPage> {
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const material::ThemeData& theme = material::Theme::of(context);
-    std::vector<material::Tab> labels{
-        {"Mój magazyn"}, {"Katalog części"}, {"Kategorie"}, {"Dostawcy"}, {"Historia ruchów"}};
+    // The tabs read Polish in every language (the hub's test holds them so).
+    const auto tab = [](std::string_view key) {
+      return material::Tab{polishText(inventoryKeyedTextTable(), key)};
+    };
+    std::vector<material::Tab> labels{tab("partsPageTitle"), tab("partsCatalog"), tab("categories"),
+                                      tab("adminInventorySuppliers"), tab("stockMovementsTab")};
     std::vector<WidgetPtr> pages{
         make<inventory::PartsInventoryPage>(), make<inventory::CatalogPartsPage>(chosenSupplier_),
         make<inventory::CategoriesPage>(),

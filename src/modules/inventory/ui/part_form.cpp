@@ -50,14 +50,15 @@ std::optional<std::string> partNonNegativeIntegerRule(const std::string& text) {
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
   if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size() || value < 0) {
-    return std::string("Wpisz liczbę całkowitą nieujemną");
+    return std::string(polishText(inventoryKeyedTextTable(), "enterNonNegativeWhole"));
   }
   return std::nullopt;
 }
 
 std::optional<std::string> partNonNegativePriceRule(const std::string& text) {
   const std::optional<kit::Decimal> price = typedAmount(text);
-  if (!price || price->isNegative()) return std::string("Wpisz cenę nieujemną");
+  if (!price || price->isNegative())
+    return std::string(polishText(inventoryKeyedTextTable(), "enterNonNegativePrice"));
   return std::nullopt;
 }
 

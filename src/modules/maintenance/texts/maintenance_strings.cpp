@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/intl/plural_rules.h"
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 namespace talvaris {
 

@@ -5,6 +5,7 @@
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
 
 namespace talvaris::module_catalog {
 
@@ -16,7 +17,8 @@ kit::Future<std::vector<CommercialModuleDefinition>>
 SupabaseOrganizationVisibleCommercialCatalogSource::fetchVisibleForOrganization(std::string organizationId) {
   const std::string trimmed(kit::text::trim(organizationId));
   if (trimmed.empty()) {
-    throw KernelArgumentError("organizationId", organizationId, "organizationId nie może być pusty");
+    throw KernelArgumentError("organizationId", organizationId,
+                              polishText(coreTextTable(), "organizationIdBlank"));
   }
   std::shared_ptr<kit::backend::Client> client = client_;
   kit::Json params{{"organization_id_input", trimmed}};

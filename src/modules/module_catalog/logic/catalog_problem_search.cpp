@@ -10,11 +10,13 @@ namespace talvaris::module_catalog {
 
 namespace {
 
+// polish-input: the letters a query is folded from, not a text
 constexpr std::pair<std::string_view, std::string_view> kFolds[] = {
     {"ą", "a"}, {"ć", "c"}, {"ę", "e"}, {"ł", "l"}, {"ń", "n"}, {"ó", "o"},  {"ś", "s"},
     {"ź", "z"}, {"ż", "z"}, {"ä", "a"}, {"ö", "o"}, {"ü", "u"}, {"ß", "ss"},
 };
 
+// polish-input: the words a query drops, in every language a user may type
 constexpr std::string_view kStopWords[] = {"chce",       "chcę",  "mieć",  "modul", "moduł", "potrzebuje",
                                            "potrzebuję", "ktory", "który", "the",   "and",   "want",
                                            "need",       "ich",   "und",   "möchte"};

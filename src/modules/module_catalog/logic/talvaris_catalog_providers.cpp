@@ -6,6 +6,7 @@
 
 #include "src/commerce/talvaris_catalog_access_providers.h"
 #include "src/modules/module_catalog/data/visible_commercial_catalog_source.h"
+#include "src/modules/module_catalog/texts/module_catalog_keyed_texts.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/active_organization_context_fingerprint.h"
@@ -17,8 +18,10 @@ namespace {
 
 std::string mismatchMessage(std::string_view subject, const std::string& expected,
                             const std::string& received) {
-  return std::string(subject) + " nie jest zgodny z aktywną organizacją. Oczekiwano \"" + expected +
-         "\", otrzymano \"" + received + "\".";
+  std::string text =
+      fillPlaceholder(polishText(moduleCatalogKeyedTextTable(), "contextMismatch"), "subject", subject);
+  text = fillPlaceholder(text, "expected", expected);
+  return fillPlaceholder(text, "received", received);
 }
 
 // The fingerprint still names the context read now.
@@ -107,12 +110,13 @@ TalvarisCatalogSnapshot TalvarisCatalogProjection::project(
     both += (both.empty() ? "" : ", ") + module.moduleKey.value();
   }
   if (!both.empty()) {
-    throw kit::StateError("Ten sam klucz występuje jednocześnie jako moduł i preset: " + both);
+    throw kit::StateError(polishText(moduleCatalogKeyedTextTable(), "keyBothModuleAndPreset") + both);
   }
   std::map<std::string, const CommercialModuleDefinition*> byKey;
   for (const CommercialModuleDefinition& definition : definitions) {
     if (!byKey.emplace(definition.moduleKey, &definition).second) {
-      throw kit::StateError("Powtórzony klucz handlowy w definicjach: " + definition.moduleKey);
+      throw kit::StateError(polishText(moduleCatalogKeyedTextTable(), "duplicateCommercialKey") +
+                            definition.moduleKey);
     }
   }
   std::vector<TalvarisModuleCatalogItem> items;

@@ -1,8 +1,8 @@
 // The InvoiceStrings table.
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
 
+#include "src/core/text_table.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris::personal_commerce {
 
@@ -10,7 +10,7 @@ namespace {
 
 constexpr TextTableEntry kInvoiceTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/personal_commerce/texts/invoice_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kInvoiceTexts), "invoice_texts.inc stays sorted by key");
 

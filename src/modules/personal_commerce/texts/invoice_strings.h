@@ -5,7 +5,7 @@
 //   talvaris::personal_commerce::InvoiceStrings("de").text("submit");   // "Rechnung anfragen"
 #pragma once
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 #include <span>
 

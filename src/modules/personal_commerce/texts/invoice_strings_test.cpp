@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 namespace talvaris::personal_commerce {
 namespace {

@@ -8,7 +8,7 @@ namespace {
 
 constexpr TextTableEntry kProjectDocumentsTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/project_documents/texts/project_documents_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kProjectDocumentsTexts), "project_documents_texts.inc stays sorted by key");
 

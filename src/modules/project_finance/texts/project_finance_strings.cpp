@@ -7,13 +7,13 @@ namespace {
 
 constexpr TextTableEntry kFinanceTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/project_finance/texts/project_finance_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kFinanceTexts), "project_finance_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kMaterialsTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/project_finance/texts/project_materials_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kMaterialsTexts), "project_materials_texts.inc stays sorted by key");
 

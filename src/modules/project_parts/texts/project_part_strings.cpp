@@ -4,26 +4,16 @@
 #include "src/l10n/app_localizations.h"
 
 namespace talvaris::project_parts {
-namespace {
-
-constexpr TextTableEntry kProjectPartTexts[] = {
-#define TALVARIS_TEXT_ROWS "src/modules/project_parts/texts/project_part_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kProjectPartTexts), "project_part_texts.inc stays sorted by key");
-
-}  // namespace
-
-std::span<const TextTableEntry> projectPartTextTable() {
-  return kProjectPartTexts;
-}
+#define TALVARIS_TEXT_TABLE projectPartTextTable
+#define TALVARIS_TEXT_TABLE_ROWS "src/modules/project_parts/texts/project_part_texts.inc"
+#include "src/core/text_table_definition.inc"
 
 ProjectPartStrings ProjectPartStrings::of(kit::ui::BuildContext& context) {
   return ProjectPartStrings(std::string(AppLocalizations::of(context).localeName()));
 }
 
 std::string_view ProjectPartStrings::text(std::string_view key) const {
-  const TextTableEntry* entry = findTextEntry(kProjectPartTexts, key);
+  const TextTableEntry* entry = findTextEntry(projectPartTextTable(), key);
   if (entry == nullptr) throwMissingTextKey("Project parts localization", key);
   return entry->forLanguage(language_);
 }

@@ -3,34 +3,34 @@
 
 #include <string>
 
+#include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris::projects {
 namespace {
 
 constexpr TextTableEntry kProjectsTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/projects/texts/projects_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kProjectsTexts), "projects_texts.inc stays sorted by key");
 static_assert(std::size(kProjectsTexts) == 121);
 
 constexpr TextTableEntry kCategoryTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/projects/texts/project_category_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kCategoryTexts), "project_category_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kShareTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/projects/texts/project_share_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kShareTexts), "project_share_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kSpecialtyTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/projects/texts/project_specialty_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kSpecialtyTexts), "project_specialty_texts.inc stays sorted by key");
 

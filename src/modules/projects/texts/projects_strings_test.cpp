@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "src/core/text_table.h"
 #include "src/l10n/testing/text_table_checks.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris::projects {
 namespace {
@@ -75,7 +75,7 @@ TEST(ProjectSpecialtyStrings, EveryRowHasTheSamePlaceholdersInEachLanguage) {
   };
   const Entry entries[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/projects/texts/project_specialty_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);

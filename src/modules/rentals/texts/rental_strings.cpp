@@ -2,8 +2,8 @@
 #include "src/modules/rentals/texts/rental_strings.h"
 
 #include "kit/core/errors.h"
+#include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris::rentals {
 namespace {

@@ -10,13 +10,13 @@ namespace {
 
 constexpr TextTableEntry kResourcesTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/resources/texts/resources_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kResourcesTexts), "resources_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kResourceDocumentsTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/resources/texts/resource_documents_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kResourceDocumentsTexts), "resource_documents_texts.inc stays sorted by key");
 

@@ -9,18 +9,16 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/service_history/data/service_history_repository.h"
+#include "src/modules/service_history/texts/service_history_strings.h"
 #include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 
 namespace {
 
-constexpr const char* kInvalidMessage =
-    "Nie można utworzyć wpisu historii serwisowej. Sprawdź dane i spróbuj ponownie.";
-constexpr const char* kDeniedMessage =
-    "Nie można utworzyć wpisu historii serwisowej dla wskazanej organizacji.";
-constexpr const char* kUnavailableMessage =
-    "Nie udało się utworzyć wpisu historii serwisowej. Spróbuj ponownie.";
+const char* const kInvalidMessage = polishText(serviceHistoryTextTable(), "createInvalid");
+const char* const kDeniedMessage = polishText(serviceHistoryTextTable(), "createDenied");
+const char* const kUnavailableMessage = polishText(serviceHistoryTextTable(), "createUnavailable");
 
 std::string trimmed(const std::string& text) {
   return std::string(kit::text::trim(text));
@@ -127,6 +125,7 @@ CreateServiceHistoryEntryFailureCode serviceHistoryFailureCode(const std::string
   if (code == "22023") return CreateServiceHistoryEntryFailureCode::invalidCommand;
   if (code == "42501" || code == "PGRST301") return CreateServiceHistoryEntryFailureCode::denied;
   const std::string lower = kit::text::toLower(message);
+  // polish-wire: words of the backend's refusal messages
   for (const char* word : {"uprawnień", "permission", "jwt"}) {
     if (lower.find(word) != std::string::npos) return CreateServiceHistoryEntryFailureCode::denied;
   }

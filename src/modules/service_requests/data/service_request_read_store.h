@@ -18,6 +18,7 @@
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
 #include "src/modules/service_requests/model/service_request.h"
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 
 namespace kit::backend {
 class Client;
@@ -27,7 +28,7 @@ namespace talvaris {
 
 class ServiceRequestReadFailure : public kit::StateError {
  public:
-  static constexpr const char* text = "Nie można odczytać zgłoszeń serwisowych.";
+  static inline const char* const text = polishText(serviceRequestsKeyedTextTable(), "requestsUnreadable");
   ServiceRequestReadFailure() : kit::StateError(text) {}
 };
 

@@ -158,13 +158,13 @@ std::optional<std::string> serviceRequestCancelMessageKey(ServiceRequestCancelRe
     case ServiceRequestCancelResult::success:
       return std::nullopt;
     case ServiceRequestCancelResult::denied:
-      return "Nie masz uprawnień do anulowania tego zgłoszenia.";
+      return polishText(serviceRequestsKeyedTextTable(), "youNotAllowedCancelRequest");
     case ServiceRequestCancelResult::conflict:
-      return "Zgłoszenie zostało w międzyczasie zmienione. Odśwież dane i spróbuj ponownie.";
+      return polishText(serviceRequestsKeyedTextTable(), "requestChangedMeantime");
     case ServiceRequestCancelResult::blocked:
-      return "Tego zgłoszenia nie można teraz anulować z powodu powiązanych prac.";
+      return polishText(serviceRequestsKeyedTextTable(), "requestCannotCancelled");
     case ServiceRequestCancelResult::unavailable:
-      return "Nie udało się anulować zgłoszenia. Spróbuj ponownie.";
+      return polishText(serviceRequestsKeyedTextTable(), "requestCouldNotCancelled");
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -39,7 +40,7 @@ kit::Future<std::vector<WorkOrderPartUsage>> readPartUsages(
   try {
     reply = co_await client->rpc(kPartUsageRpc, params.build());
   } catch (const kit::backend::BackendError&) {
-    throw kit::StateError("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
+    throw kit::StateError(polishText(workOrdersKeyedTextTable(), "partUsageUnreadable"));
   }
   std::vector<WorkOrderPartUsage> usages =
       rowsOf(reply, kPartUsageRpc, [](const kit::Json& row, const std::string& context) {

@@ -22,6 +22,7 @@
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/modules/work_orders/model/work_order_part_usage.h"
 #include "src/modules/work_orders/model/work_order_report.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
@@ -53,8 +54,10 @@ struct WorkOrderBillingSummaryData {
   std::optional<kit::Decimal> totalRepairCost() const;
 };
 
-inline constexpr const char* kBillingCustomerMissing = "Zlecenie nie należy do aktywnej organizacji.";
-inline constexpr const char* kBillingContextChanged = "Kontekst organizacji zmienił się podczas odczytu.";
+inline const char* const kBillingCustomerMissing =
+    polishText(workOrdersKeyedTextTable(), "billingCustomerMissing");
+inline const char* const kBillingContextChanged =
+    polishText(workOrdersKeyedTextTable(), "billingContextChanged");
 inline constexpr const char* kBillingAmountOutOfRange = "Work order costs out of range";
 
 // The reads in order (customer, its devices, the reports, the usages, each distinct part), `requireCurrent`

@@ -25,6 +25,7 @@
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/modules/work_orders/model/work_order.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/organization_list_controller.h"
 #include "src/platform/capability_key.h"
 
@@ -40,27 +41,30 @@ inline constexpr CapabilityKey kWorkOrdersViewCapability{"machine_service_work_o
 inline constexpr CapabilityKey kWorkOrdersManageCapability{"machine_service_work_orders.manage"};
 
 // The failure sentences of the writes.
-inline constexpr const char* kWorkOrdersNotAllowed = "Brak uprawnień do obsługi zleceń pracy.";
-inline constexpr const char* kWorkOrderNotInOrganization = "Zlecenie pracy nie należy do aktywnej firmy.";
-inline constexpr const char* kWorkOrderStatusNotManual =
-    "Status zakończony lub anulowany nie może zostać ustawiony ręcznie.";
-inline constexpr const char* kWorkOrderClosedStatusFixed =
-    "Nie można zmienić statusu zakończonego lub anulowanego zlecenia.";
-inline constexpr const char* kWorkOrderCompletedNotCancellable =
-    "Nie można anulować zakończonego zlecenia pracy.";
-inline constexpr const char* kWorkOrderManualSource =
-    "W MVP zlecenie należy utworzyć ze zgłoszenia serwisowego.";
-inline constexpr const char* kWorkOrderRequestRequired =
-    "Zlecenie ze zgłoszenia wymaga powiązanego zgłoszenia.";
-inline constexpr const char* kWorkOrderPlanRequired =
-    "Zlecenie ze zgłoszenia wymaga planowanego początku i końca.";
-inline constexpr const char* kWorkOrderEndAfterStart = "Planowany koniec musi być późniejszy od początku.";
-inline constexpr const char* kWorkOrderCustomerNotInOrganization =
-    "Klient zlecenia nie należy do aktywnej firmy.";
-inline constexpr const char* kWorkOrderDeviceNotOfCustomer =
-    "Urządzenie zlecenia nie należy do wskazanego klienta.";
-inline constexpr const char* kWorkOrderRequestNotInOrganization =
-    "Zgłoszenie zlecenia nie należy do aktywnej firmy lub wskazanego klienta.";
+inline const char* const kWorkOrdersNotAllowed =
+    polishText(workOrdersKeyedTextTable(), "youNotAllowedManageWorkOrders");
+inline const char* const kWorkOrderNotInOrganization =
+    polishText(workOrdersKeyedTextTable(), "workOrderUnavailable");
+inline const char* const kWorkOrderStatusNotManual =
+    polishText(workOrdersKeyedTextTable(), "completedCancelledStatus");
+inline const char* const kWorkOrderClosedStatusFixed =
+    polishText(workOrdersKeyedTextTable(), "statusCompletedCancelled");
+inline const char* const kWorkOrderCompletedNotCancellable =
+    polishText(workOrdersKeyedTextTable(), "completedWorkOrderCannot");
+inline const char* const kWorkOrderManualSource =
+    polishText(workOrdersKeyedTextTable(), "createWorkOrderService");
+inline const char* const kWorkOrderRequestRequired =
+    polishText(workOrdersKeyedTextTable(), "workOrderRequiresLinked");
+inline const char* const kWorkOrderPlanRequired =
+    polishText(workOrdersKeyedTextTable(), "workOrderNeedsPlanned");
+inline const char* const kWorkOrderEndAfterStart =
+    polishText(workOrdersKeyedTextTable(), "plannedEndMustAfterStart");
+inline const char* const kWorkOrderCustomerNotInOrganization =
+    polishText(workOrdersKeyedTextTable(), "customerUnavailableActive");
+inline const char* const kWorkOrderDeviceNotOfCustomer =
+    polishText(workOrdersKeyedTextTable(), "deviceNotLinkedSelected");
+inline const char* const kWorkOrderRequestNotInOrganization =
+    polishText(workOrdersKeyedTextTable(), "requestUnavailableOrganization");
 
 // What the controller publishes: the orders that pass the search and how the last load ended.
 using WorkOrderListState = kit::ListLoad<WorkOrder>;

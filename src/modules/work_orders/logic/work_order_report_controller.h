@@ -19,6 +19,7 @@
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/modules/work_orders/model/work_order_report.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
@@ -29,11 +30,12 @@ class WorkOrderReportRepository;
 class WorkOrderRepository;
 
 namespace work_order_report_failures {
-inline constexpr const char* kNotAllowed = "Brak uprawnień do obsługi raportów zleceń.";
-inline constexpr const char* kNotInOrganization = kWorkOrderNotInOrganization;
-inline constexpr const char* kDeviceNotOfCustomer = kWorkOrderDeviceNotOfCustomer;
-inline constexpr const char* kCancelled = "Nie można zakończyć anulowanego zlecenia.";
-inline constexpr const char* kAlreadyReported = "Dla tego zlecenia istnieje już raport z wykonania.";
+inline const char* const kNotAllowed = polishText(workOrdersKeyedTextTable(), "youNotAllowedManageWork");
+inline const char* const kNotInOrganization = kWorkOrderNotInOrganization;
+inline const char* const kDeviceNotOfCustomer = kWorkOrderDeviceNotOfCustomer;
+inline const char* const kCancelled = polishText(workOrdersKeyedTextTable(), "cancelledWorkOrderCannot");
+inline const char* const kAlreadyReported =
+    polishText(workOrdersKeyedTextTable(), "workOrderAlreadyHasCompletion");
 }  // namespace work_order_report_failures
 
 class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrderReport>> {

@@ -1,5 +1,6 @@
 // The work-orders and reports modules' constants and the label keys of statuses and priorities.
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/platform/module_key_catalog.h"
 
 #include <algorithm>
@@ -100,35 +101,35 @@ bool isOpenWorkOrderStatus(WorkOrderStatus status) {
 std::string_view workOrderStatusLabelKey(WorkOrderStatus status) {
   switch (status) {
     case WorkOrderStatus::planned:
-      return "Zaplanowane";
+      return polishText(workOrdersKeyedTextTable(), "planned");
     case WorkOrderStatus::assigned:
-      return "Przydzielone";
+      return polishText(workOrdersKeyedTextTable(), "assigned");
     case WorkOrderStatus::inProgress:
-      return "W realizacji";
+      return polishText(workOrdersKeyedTextTable(), "progress");
     case WorkOrderStatus::waitingForParts:
-      return "Oczekuje na części";
+      return polishText(workOrdersKeyedTextTable(), "waitingParts");
     case WorkOrderStatus::waitingForCustomer:
-      return "Oczekuje na klienta";
+      return polishText(workOrdersKeyedTextTable(), "waitingCustomer");
     case WorkOrderStatus::completed:
-      return "Zakończone";
+      return polishText(workOrdersKeyedTextTable(), "completed");
     case WorkOrderStatus::cancelled:
-      return "Anulowane";
+      return polishText(workOrdersKeyedTextTable(), "cancelled");
   }
-  return "Zaplanowane";
+  return polishText(workOrdersKeyedTextTable(), "planned");
 }
 
 std::string_view workOrderPriorityLabelKey(WorkOrderPriority priority) {
   switch (priority) {
     case WorkOrderPriority::low:
-      return "Niski";
+      return polishText(workOrdersKeyedTextTable(), "low");
     case WorkOrderPriority::normal:
-      return "Normalny";
+      return polishText(workOrdersKeyedTextTable(), "normal");
     case WorkOrderPriority::high:
-      return "Wysoki";
+      return polishText(workOrdersKeyedTextTable(), "high");
     case WorkOrderPriority::critical:
-      return "Krytyczny";
+      return polishText(workOrdersKeyedTextTable(), "critical");
   }
-  return "Normalny";
+  return polishText(workOrdersKeyedTextTable(), "normal");
 }
 
 }  // namespace talvaris

@@ -46,14 +46,15 @@ std::optional<std::string> workOrderReportNonNegativeInteger(std::string_view te
   const char* end = trimmed.data() + trimmed.size();
   const auto [ptr, ec] = std::from_chars(trimmed.data(), end, value);
   if (trimmed.empty() || ec != std::errc() || ptr != end || value < 0) {
-    return std::string("Wpisz liczbę całkowitą nieujemną");
+    return std::string(polishText(workOrdersKeyedTextTable(), "enterNonNegativeWhole"));
   }
   return std::nullopt;
 }
 
 std::optional<std::string> workOrderReportNonNegativeAmount(std::string_view text) {
   const std::optional<kit::Decimal> amount = typedAmount(text);
-  if (!amount || amount->isNegative()) return std::string("Wpisz liczbę nieujemną");
+  if (!amount || amount->isNegative())
+    return std::string(polishText(workOrdersKeyedTextTable(), "enterNonNegativeNumber"));
   return std::nullopt;
 }
 

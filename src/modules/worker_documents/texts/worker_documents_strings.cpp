@@ -8,7 +8,7 @@ namespace {
 
 constexpr TextTableEntry kWorkerDocumentsTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/worker_documents/texts/worker_documents_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kWorkerDocumentsTexts), "worker_documents_texts.inc stays sorted by key");
 

@@ -10,6 +10,7 @@
 #include "kit/text/utf8.h"
 #include "kit/time/date_time.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/texts/core_texts.h"
 #include "src/modules/projects/model/project_values.h"
 
 namespace talvaris::workforce {
@@ -55,7 +56,8 @@ std::string normalizeWorkforceKey(std::string_view key) {
   const bool valid = !normalized.empty() && std::all_of(normalized.begin(), normalized.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
   });
-  if (!valid) throw KernelArgumentError("key", std::string(key), "musi mieć format [a-z0-9_]+");
+  if (!valid)
+    throw KernelArgumentError("key", std::string(key), polishText(coreTextTable(), "lowerSnakeKeyRequired"));
   return normalized;
 }
 

@@ -1,9 +1,9 @@
 // The workforce text tables.
 #include "src/modules/workforce/texts/workforce_strings.h"
 
+#include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/text_table.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
 
 namespace talvaris::workforce {
@@ -11,13 +11,13 @@ namespace {
 
 constexpr TextTableEntry kJourneyTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/workforce/texts/worker_journey_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kJourneyTexts), "worker_journey_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kOperationsTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/modules/workforce/texts/workforce_operations_texts.inc"
-#include "src/l10n/text_table_rows.inc"
+#include "src/core/text_table_rows.inc"
 };
 static_assert(isSortedByKey(kOperationsTexts), "workforce_operations_texts.inc stays sorted by key");
 

@@ -9,7 +9,7 @@
 //   talvaris::workforce::WorkforceOperationsStrings::of(context).text("jobName");
 #pragma once
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 #include <span>
 

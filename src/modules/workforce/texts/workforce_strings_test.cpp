@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 namespace talvaris::workforce {
 namespace {

@@ -71,10 +71,11 @@ constexpr CapabilityKey kSelfService = kSelfServiceCapability;
 constexpr CapabilityKey kAssignedProjects = projects::kViewAssignedCapability;
 
 // A fixed text of the dialog in the screen's language: Polish, English, else German.
-std::string fixed(kit::ui::BuildContext& context, const std::string& pl, const std::string& en,
-                  const std::string& de) {
+// The dialog's own row of WorkforceTexts: Polish for "pl", English for "en", German otherwise.
+std::string fixed(kit::ui::BuildContext& context, std::string_view key) {
   const std::string language = projects::languageOf(context);
-  return language == "pl" ? pl : language == "en" ? en : de;
+  const TextTableEntry& row = *findTextEntry(workforceKeyedTextTable(), key);
+  return std::string(language == "pl" ? row.pl : language == "en" ? row.en : row.de);
 }
 
 bool contains(const std::vector<std::string>& keys, CapabilityKey key) {
@@ -396,9 +397,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     });
   }
 
-  std::string revokeTitle() {
-    return fixed(context(), "Anuluj zaproszenie", "Cancel invitation", "Einladung zurückziehen");
-  }
+  std::string revokeTitle() { return fixed(context(), "invitationRevokeTitle"); }
 
   kit::Future<void> revoke() {
     auto self = retain();
@@ -407,12 +406,8 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     if (!canManageInvitation() || !id) co_return;
     const std::string email = email_->text();
     const bool yes = co_await confirm(
-        revokeTitle(),
-        fixed(context(), "Czy na pewno anulować zaproszenie dla " + email + "? Link i kod przestaną działać.",
-              "Cancel the invitation for " + email + "? The link and code will stop working.",
-              "Einladung für " + email +
-                  " wirklich zurückziehen? Link und Code funktionieren danach nicht mehr."),
-        fixed(context(), "Anuluj", "Cancel", "Abbrechen"), revokeTitle(), "worker-invitation-revoke");
+        revokeTitle(), fillPlaceholder(fixed(context(), "invitationRevokeQuestion"), "email", email),
+        fixed(context(), "invitationRevokeCancel"), revokeTitle(), "worker-invitation-revoke");
     if (!mounted() || !canManageInvitation() || !yes) co_return;
     setState([this] {
       busy_ = true;
@@ -447,14 +442,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
         }
       }
     } catch (...) {
-      if (current())
-        setState([this] {
-          message_ = fixed(
-              context(), "Nie udało się anulować zaproszenia. Sprawdź połączenie i spróbuj ponownie.",
-              "Could not cancel the invitation. Check your connection and try again.",
-              "Die Einladung konnte nicht zurückgezogen werden. Prüfen Sie die Verbindung und versuchen "
-              "Sie es erneut.");
-        });
+      if (current()) setState([this] { message_ = fixed(context(), "invitationRevokeFailed"); });
     }
     if (current()) setState([this] { busy_ = false; });
   }
@@ -609,7 +597,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     content.push_back(
         keyed<kit::ui::Text>(Key("worker-invitation-status"), people.invitationStatusLabel(status)));
     content.push_back(
-        make<kit::ui::Text>(fixed(context, "Charakter relacji", "Relationship", "Beziehung") + ": " +
+        make<kit::ui::Text>(fixed(context, "invitationRelationshipLabel") + ": " +
                             invitationProposalRelationshipLabel(
                                 l10n, invitation.proposedRelationship
                                           ? std::optional<std::string_view>(*invitation.proposedRelationship)
@@ -617,12 +605,12 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     if (invitation.status == AccessInvitationStatus::pending && !canResendProposal())
       content.push_back(keyed<kit::ui::Text>(Key("worker-invitation-needs-replacement"),
                                              b5("workforceInvitationNeedsReplacement")));
-    content.push_back(make<kit::ui::Text>(
-        fixed(context, "Proponowana rola", "Proposed role", "Vorgeschlagene Rolle") + ": " +
-        std::string(TalvarisOrganizationContextStrings::of(context).roleLabel(
-            invitation.proposedMembershipRole
-                ? std::optional<std::string_view>(*invitation.proposedMembershipRole)
-                : std::nullopt))));
+    content.push_back(
+        make<kit::ui::Text>(fixed(context, "invitationProposedRoleLabel") + ": " +
+                            std::string(TalvarisOrganizationContextStrings::of(context).roleLabel(
+                                invitation.proposedMembershipRole
+                                    ? std::optional<std::string_view>(*invitation.proposedMembershipRole)
+                                    : std::nullopt))));
     content.push_back(
         make<kit::ui::Text>(b5("workforceInvitationValidUntil") + ": " +
                             projects::mediumDate(context, invitation.expiresAt.toLocal().date())));

@@ -4,26 +4,16 @@
 #include "src/l10n/app_localizations.h"
 
 namespace talvaris::workforce_costs {
-namespace {
-
-constexpr TextTableEntry kWorkforceCostTexts[] = {
-#define TALVARIS_TEXT_ROWS "src/modules/workforce_costs/texts/workforce_costs_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kWorkforceCostTexts), "workforce_costs_texts.inc stays sorted by key");
-
-}  // namespace
-
-std::span<const TextTableEntry> workforceCostTextTable() {
-  return kWorkforceCostTexts;
-}
+#define TALVARIS_TEXT_TABLE workforceCostTextTable
+#define TALVARIS_TEXT_TABLE_ROWS "src/modules/workforce_costs/texts/workforce_costs_texts.inc"
+#include "src/core/text_table_definition.inc"
 
 WorkforceCostStrings WorkforceCostStrings::of(kit::ui::BuildContext& context) {
   return WorkforceCostStrings(std::string(AppLocalizations::of(context).localeName()));
 }
 
 std::string_view WorkforceCostStrings::text(std::string_view key) const {
-  const TextTableEntry* entry = findTextEntry(kWorkforceCostTexts, key);
+  const TextTableEntry* entry = findTextEntry(workforceCostTextTable(), key);
   if (entry == nullptr) throwMissingTextKey("Workforce costing localization", key);
   return entry->forLanguage(language_);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 #include "src/shared/values/amount_basis.h"
 
 namespace kit::ui {

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
+#include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/text_table.h"
 
 namespace talvaris {
 namespace {

@@ -3,31 +3,9 @@
 
 namespace talvaris {
 
-namespace {
-
-constexpr TextTableEntry kAddressTextsRows[] = {
-#define TALVARIS_TEXT_ROWS "src/shared/address/texts/address_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kAddressTextsRows), "address_keyed_texts.inc stays sorted by key");
-
-const KeyedStrings::Table kAddressTextsTable{.rows = kAddressTextsRows, .name = "AddressTexts"};
-
-}  // namespace
-
-AddressTexts::AddressTexts(std::string languageCode)
-    : KeyedStrings(std::move(languageCode), kAddressTextsTable) {}
-
-AddressTexts AddressTexts::of(kit::ui::BuildContext& context) {
-  return AddressTexts(languageOf(context));
-}
-
-bool AddressTexts::hasKey(std::string_view key) {
-  return AddressTexts("en").contains(key);
-}
-
-std::span<const TextTableEntry> addressKeyedTextTable() {
-  return kAddressTextsRows;
-}
+#define TALVARIS_KEYED_TEXTS AddressTexts
+#define TALVARIS_KEYED_TEXTS_ROWS "src/shared/address/texts/address_keyed_texts.inc"
+#define TALVARIS_KEYED_TEXTS_TABLE addressKeyedTextTable
+#include "src/l10n/keyed_texts_definition.inc"
 
 }  // namespace talvaris

@@ -3,42 +3,10 @@
 
 namespace talvaris {
 
-namespace {
-
-constexpr TextTableEntry kSharedControlsTextsRows[] = {
-#define TALVARIS_TEXT_ROWS "src/shared/controls/texts/shared_controls_keyed_texts.inc"
-#include "src/l10n/text_table_rows.inc"
-};
-static_assert(isSortedByKey(kSharedControlsTextsRows), "shared_controls_keyed_texts.inc stays sorted by key");
-
-constexpr std::string_view kSharedControlsTextsSentences[] = {
-#define TALVARIS_TEXT_ROWS "src/shared/controls/texts/shared_controls_keyed_texts.inc"
-#include "src/l10n/text_table_sentence_keys.inc"
-};
-
-const KeyedStrings::Table kSharedControlsTextsTable{.rows = kSharedControlsTextsRows,
-                                                    .name = "SharedControlsTexts",
-                                                    .sentenceKeys = kSharedControlsTextsSentences};
-
-}  // namespace
-
-SharedControlsTexts::SharedControlsTexts(std::string languageCode)
-    : KeyedStrings(std::move(languageCode), kSharedControlsTextsTable) {}
-
-SharedControlsTexts SharedControlsTexts::of(kit::ui::BuildContext& context) {
-  return SharedControlsTexts(languageOf(context));
-}
-
-SharedControlsTexts SharedControlsTexts::ofScope(kit::ui::BuildContext& context) {
-  return SharedControlsTexts(scopeLanguageOf(context, "SharedControlsTexts::ofScope"));
-}
-
-bool SharedControlsTexts::hasKey(std::string_view key) {
-  return SharedControlsTexts("en").contains(key);
-}
-
-std::span<const TextTableEntry> sharedControlsKeyedTextTable() {
-  return kSharedControlsTextsRows;
-}
+#define TALVARIS_KEYED_TEXTS SharedControlsTexts
+#define TALVARIS_KEYED_TEXTS_ROWS "src/shared/controls/texts/shared_controls_keyed_texts.inc"
+#define TALVARIS_KEYED_TEXTS_TABLE sharedControlsKeyedTextTable
+#define TALVARIS_KEYED_TEXTS_OF_SCOPE
+#include "src/l10n/keyed_texts_definition.inc"
 
 }  // namespace talvaris

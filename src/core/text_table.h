@@ -72,6 +72,10 @@ class TextArgumentError : public kit::ArgumentError {
 // Every occurrence of "{name}" in `text` replaced by `value`; other placeholders stay as written.
 std::string fillPlaceholder(std::string_view text, std::string_view name, std::string_view value);
 
+// The Polish text of `key`'s row, NUL-terminated (rows are string literals): the text a store's or a rule's
+// error carries, which a screen shows translated. Throws the TextArgumentError of a missing key.
+const char* polishText(std::span<const TextTableEntry> table, std::string_view key);
+
 // Throws the TextArgumentError for a key that `table` lacks: argument "key", the key as the invalid value.
 [[noreturn]] void throwMissingTextKey(std::string_view table, std::string_view key);
 

@@ -1,5 +1,5 @@
 // Binary search over a sorted text table.
-#include "src/l10n/text_table.h"
+#include "src/core/text_table.h"
 
 #include <algorithm>
 
@@ -10,6 +10,12 @@ const TextTableEntry* findTextEntry(std::span<const TextTableEntry> table, std::
                              [](const TextTableEntry& entry, std::string_view k) { return entry.key < k; });
   if (it == table.end() || it->key != key) return nullptr;
   return &*it;
+}
+
+const char* polishText(std::span<const TextTableEntry> table, std::string_view key) {
+  const TextTableEntry* entry = findTextEntry(table, key);
+  if (entry == nullptr) throwMissingTextKey("text table", key);
+  return entry->pl.data();
 }
 
 void throwMissingTextKey(std::string_view table, std::string_view key) {

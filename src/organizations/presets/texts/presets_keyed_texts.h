@@ -1,0 +1,33 @@
+// PresetTexts: the texts of the module presets' rules and catalogue (their errors keep the Polish text a
+// screen translates), read by key with the rules of KeyedStrings (strict keys, Polish for "pl", German for
+// "de", English for any other language). The rows are in presets_keyed_texts.inc.
+//
+//   talvaris::PresetTexts("en").text("emptyName");
+//   // "Nazwa presetu katalogowego jest wymagana."
+//   talvaris::polishText(talvaris::presetsKeyedTextTable(), "emptyName");
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "src/l10n/area_strings.h"
+
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
+namespace talvaris {
+
+class PresetTexts final : public KeyedStrings {
+ public:
+  explicit PresetTexts(std::string languageCode);
+  // The language of the nearest localisation scope, the platform's without one.
+  static PresetTexts of(kit::ui::BuildContext& context);
+  static bool hasKey(std::string_view key);
+};
+
+// The rows, sorted by key.
+std::span<const TextTableEntry> presetsKeyedTextTable();
+
+}  // namespace talvaris
