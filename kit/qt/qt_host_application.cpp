@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -81,6 +82,15 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
   }
   const LoadedFonts fonts = loadApplicationFonts();
   reportMissingFonts(fonts);
+  // A Qt line edit lays its text out in the application's font as it is made, before it takes its
+  // widget's: with the system's face there, the first text input would build two font engines of it
+  // (the family and its fallback) that nothing draws with. The size stays the system's.
+  if (fonts.inter) {
+    systemFont_ = std::make_unique<QFont>(QGuiApplication::font());
+    QFont font = *systemFont_;
+    font.setFamilies({QString::fromUtf8(kInterFamily)});
+    QApplication::setFont(font);
+  }
   loop_ = std::make_unique<QtEventLoop>();
   measurer_ = std::make_unique<QtTextMeasurer>();
 
@@ -120,6 +130,7 @@ QtHostApplication::~QtHostApplication() {
   window_.reset();
   measurer_.reset();
   loop_.reset();
+  if (systemFont_) QApplication::setFont(*systemFont_);
 }
 
 void QtHostApplication::placeWindow(const HostWindowOptions& options) {

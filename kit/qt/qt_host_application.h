@@ -20,6 +20,7 @@
 #include "kit/ui/widget.h"
 
 class QApplication;
+class QFont;
 class QImage;
 class QWidget;
 
@@ -87,6 +88,7 @@ class QtHostApplication {
   void painted(std::size_t due);
 
   std::unique_ptr<QApplication> ownedApplication_;
+  std::unique_ptr<QFont> systemFont_;  // the application's font before this set its own, put back after
   std::unique_ptr<QtEventLoop> loop_;
   std::unique_ptr<QtTextMeasurer> measurer_;
   std::unique_ptr<QWidget> window_;

@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/qt/qt_fonts.h"
@@ -309,6 +314,66 @@ TEST_F(QtHostApplicationTest, WidgetsMadeOnTheSurfaceStartInTheApplicationsFace)
   QtHostApplication app(argc, argv, {.title = "face", .logicalSize = {200, 100}});
   auto* input = new QLineEdit(&app.surface());
   EXPECT_EQ(QFontInfo(input->font()).family(), QString(kInterFamily));
+}
+
+// The families Qt matches fonts for while it lives, read from Qt's font matching log.
+class FontRequests {
+ public:
+  FontRequests() {
+    current() = this;
+    QLoggingCategory::setFilterRules("qt.text.font.match.debug=true");
+    previous_ = qInstallMessageHandler(&FontRequests::record);
+  }
+  ~FontRequests() {
+    qInstallMessageHandler(previous_);
+    QLoggingCategory::setFilterRules("qt.text.font.match.debug=false");
+    current() = nullptr;
+  }
+  FontRequests(const FontRequests&) = delete;
+  FontRequests& operator=(const FontRequests&) = delete;
+
+  std::vector<std::string> families;
+
+ private:
+  static FontRequests*& current() {
+    static FontRequests* requests = nullptr;
+    return requests;
+  }
+  static void record(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category == nullptr || std::string_view(context.category) != "qt.text.font.match") {
+      if (current()->previous_ != nullptr) current()->previous_(type, context, message);
+      return;
+    }
+    for (const QString& line : message.split('\n')) {
+      const QString trimmed = line.trimmed();
+      if (trimmed.startsWith("family: "))
+        current()->families.push_back(trimmed.mid(8).section(" [", 0, 0).toStdString());
+    }
+  }
+  QtMessageHandler previous_ = nullptr;
+};
+
+// A Qt line edit lays its text out in the application's font as it is made: that font is in the
+// application's face, so no font of the system's face is built for it; the system's font comes back after.
+TEST_F(QtHostApplicationTest, TextInputsMadeOnTheSurfaceBuildNoFontOfTheSystemsFace) {
+  // A size nothing has asked for yet, so that every font made below is matched anew.
+  const QFont before = QGuiApplication::font();
+  QFont system = before;
+  system.setPointSizeF(13.25);
+  QApplication::setFont(system);
+  {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QtHostApplication app(argc, argv, {.title = "face", .logicalSize = {200, 100}});
+    FontRequests requests;
+    auto* input = new QLineEdit(&app.surface());
+    input->setText("Zażółć");
+    EXPECT_FALSE(requests.families.empty());  // the line edit's font at that size was matched
+    for (const std::string& family : requests.families) EXPECT_EQ(family, kInterFamily);
+  }
+  EXPECT_EQ(QGuiApplication::font(), system);
+  QApplication::setFont(before);
 }
 
 TEST_F(QtHostApplicationTest, RunEndsWithTheExitCodeOrWhenTheWindowCloses) {

@@ -2,12 +2,14 @@
 #include "kit/qt/qt_icon_glyphs.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,29 @@ bool isPlainName(const std::string& name) {
   });
 }
 
+// The icon font's file as bytes mapped from the file, which stays mapped for the process: FreeType reads
+// only the glyphs and tables it needs, where reading the file would copy all of it onto the heap. Empty
+// when the file cannot be mapped.
+QByteArray mappedFontFile(const std::string& path) {
+  struct Mapped {
+    QFile* file = nullptr;  // kept open, never freed: the mapping lives while it does
+    QByteArray bytes;
+  };
+  // Never destroyed, as the mappings it holds are never undone.
+  static auto* mapped = new std::map<std::string, Mapped>();
+  if (auto known = mapped->find(path); known != mapped->end()) return known->second.bytes;
+  Mapped out{.file = new QFile(QString::fromStdString(path)), .bytes = {}};
+  if (out.file->open(QIODevice::ReadOnly) && out.file->size() > 0) {
+    if (uchar* data = out.file->map(0, out.file->size()))
+      out.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), out.file->size());
+  }
+  if (out.bytes.isEmpty()) {
+    delete out.file;
+    out.file = nullptr;
+  }
+  return mapped->emplace(path, std::move(out)).first->second.bytes;
+}
+
 }  // namespace
 
 double fontEnginePixelSize(double points, int dpi) {
@@ -48,8 +73,14 @@ const QRawFont* QtIconGlyphs::base() {
     // From the icon font's file when it is known: the font database then never reads it (QtFontDatabase
     // would have its character coverage read through fontconfig).
     const std::string file = iconFontFile();
-    QRawFont raw = file.empty() ? QRawFont::fromFont(toQFont(iconStyle(kBaseSize)))
-                                : QRawFont(QString::fromStdString(file), kBaseSize);
+    QRawFont raw;
+    if (file.empty()) {
+      raw = QRawFont::fromFont(toQFont(iconStyle(kBaseSize)));
+    } else if (const QByteArray bytes = mappedFontFile(file); !bytes.isEmpty()) {
+      raw = QRawFont(bytes, kBaseSize);
+    } else {
+      raw = QRawFont(QString::fromStdString(file), kBaseSize);
+    }
     // Another family standing in for a missing icon font is no icon font.
     if (raw.isValid() && raw.familyName() != QString::fromUtf8(kMaterialIconsFamily)) raw = QRawFont();
     base_ = raw;

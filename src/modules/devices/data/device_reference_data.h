@@ -17,6 +17,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
+#include "src/platform/reference_data_state.h"
 
 namespace talvaris {
 
@@ -38,7 +39,7 @@ struct DeviceFormLocationOption {
   std::string toString() const;
 };
 
-enum class DeviceFormReferenceDataState { notGranted, loaded, failure };
+using DeviceFormReferenceDataState = ReferenceDataState;
 
 // A part's list is kept only while its state is loaded.
 class DeviceFormReferenceData {

@@ -18,13 +18,14 @@
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
 #include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/reference_data_state.h"
 
 namespace talvaris {
 
 class CustomerStore;
 class OrganizationDeviceStore;
 
-enum class ServiceRequestReferenceDataState { notGranted, loaded, failure };
+using ServiceRequestReferenceDataState = ReferenceDataState;
 
 struct ServiceRequestCustomerOption {
   std::string id;
