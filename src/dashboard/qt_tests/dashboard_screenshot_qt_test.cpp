@@ -87,9 +87,7 @@ struct Customers final : CustomerStore {
 };
 
 CustomerLocation site(const char* id, const char* name, const char* address) {
-  CustomerLocation l;
-  l.id = id;
-  l.customerId = "c-1";
+  CustomerLocation l{.id = CustomerLocationId::require(id), .customerId = CustomerId::require("c-1")};
   l.name = name;
   if (*address) l.address = address;
   l.createdAt = kit::parseIso8601("2026-10-01T08:00:00Z");
@@ -287,7 +285,7 @@ TEST_F(CustomerPagesScreenshots, DashboardCustomersLocationsAndAnalyticsInTheLig
                const auto snapshot = container.read(activeOrganizationContextSnapshotProvider);
                CustomerLocation edited = site("l-1", "Hala produkcyjna", "ul. Przemysłowa 4, 99-400 Łowicz");
                kit::spawn(
-                   showCustomerLocationForm(home, "c-1", edited, *snapshot.fingerprint,
+                   showCustomerLocationForm(home, CustomerId::require("c-1"), edited, *snapshot.fingerprint,
                                             [](CustomerLocation) { return kit::Future<void>::ready(); }));
              }),
          "location-form");

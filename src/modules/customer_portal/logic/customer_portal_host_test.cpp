@@ -30,9 +30,7 @@ Device portalDevice(const std::string& id, const std::string& customer) {
   return device;
 }
 CustomerLocation portalLocation(const std::string& id) {
-  CustomerLocation location;
-  location.id = id;
-  return location;
+  return CustomerLocation{.id = CustomerLocationId::require(id), .customerId = CustomerId::require("c-1")};
 }
 Customer portalCustomer(const std::string& id, const std::string& organization, const std::string& name) {
   Customer customer;

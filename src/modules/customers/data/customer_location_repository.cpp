@@ -48,7 +48,7 @@ kit::Future<void> CustomerLocationRepository::updateLocation(CustomerLocation lo
   auto client = client_;
   kit::backend::QueryResult result = co_await client->from("customer_locations")
                                          .update(customerLocationRecord(location))
-                                         .eq("id", location.id)
+                                         .eq("id", location.id.value())
                                          .eq("updated_at", versionStamp(location.updatedAt))
                                          .select()
                                          .maybeSingle()

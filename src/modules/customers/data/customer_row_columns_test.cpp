@@ -2,8 +2,10 @@
 // null in place of a required value: one table per reader, one row per column, never read as a default.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "src/backend_adapters/testing/row_columns.h"
 #include "src/modules/customers/data/customer_rows.h"
@@ -47,6 +49,25 @@ TEST(RowRequiredColumns, CustomerLocation) {
     expectColumnsRequired(row, columns, [withAddressComponents](const Json& r) {
       customerLocationFromRow(r, kRowContext, withAddressComponents);
     });
+  }
+}
+
+// The site's own id and its customer's are checked where the row enters: trimmed, and a blank one refused.
+TEST(RowIdColumns, CustomerLocation) {
+  const Json row{{"id", " l-1 "},
+                 {"customer_id", "c-1\t"},
+                 {"name", "Hala"},
+                 {"created_at", "2026-01-01T00:00:00Z"},
+                 {"updated_at", "2026-01-02T00:00:00Z"}};
+  const CustomerLocation read = customerLocationFromRow(row, kRowContext, false);
+  EXPECT_EQ(read.id, "l-1");
+  EXPECT_EQ(read.customerId, "c-1");
+  for (const char* column : {"id", "customer_id"}) {
+    for (const char* blank : {"", "  "}) {
+      SCOPED_TRACE(std::string(column) + " = '" + blank + "'");
+      const Json changed = kit::JsonObjectBuilder(row).set(column, blank).build();
+      EXPECT_THROW(customerLocationFromRow(changed, kRowContext, false), kit::FormatError);
+    }
   }
 }
 

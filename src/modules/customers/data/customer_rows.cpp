@@ -2,6 +2,7 @@
 #include "src/modules/customers/data/customer_rows.h"
 
 #include "src/backend_adapters/postal_address_rows.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/shared/values/postal_address.h"
 
@@ -23,9 +24,8 @@ Customer customerFromRow(const kit::Json& row, std::string_view context) {
 
 CustomerLocation customerLocationFromRow(const kit::Json& row, std::string_view context,
                                          bool withAddressComponents) {
-  CustomerLocation location;
-  location.id = rowText(row, "id", context);
-  location.customerId = rowText(row, "customer_id", context);
+  CustomerLocation location{.id = rowId<CustomerLocationId>(row, "id", context),
+                            .customerId = rowId<CustomerId>(row, "customer_id", context)};
   location.name = rowText(row, "name", context);
   location.address = rowOptionalText(row, "address", context);
   if (withAddressComponents) {
@@ -41,7 +41,7 @@ CustomerLocation customerLocationFromRow(const kit::Json& row, std::string_view 
 
 kit::Json customerLocationRecord(const CustomerLocation& location) {
   kit::JsonObjectBuilder record;
-  record.set("customer_id", location.customerId);
+  record.set("customer_id", location.customerId.value());
   record.set("name", location.name);
   record.set("address", textOrNull(location.address));
   record.set("address_components",

@@ -163,22 +163,18 @@ kit::Future<T> CustomerLocationController::awaitForFingerprint(
 }
 
 kit::Future<void> CustomerLocationController::ensureCustomerInOrganization(
-    std::string customerId, ActiveOrganizationContextFingerprint fingerprint) {
+    CustomerId customerId, ActiveOrganizationContextFingerprint fingerprint) {
   auto self = sharedSelf<CustomerLocationController>();
   requireUnchangedFingerprint(fingerprint);
-  std::optional<CustomerId> id = CustomerId::from(customerId);
-  if (!id) throw kit::StateError(kForeignCustomer);
   std::optional<Customer> customer = co_await awaitForFingerprint(
-      customers_->getByIdForOrganization(*id, fingerprint.organizationId), fingerprint);
+      customers_->getByIdForOrganization(std::move(customerId), fingerprint.organizationId), fingerprint);
   if (!customer) throw kit::StateError(kForeignCustomer);
 }
 
 kit::Future<std::optional<CustomerLocation>> CustomerLocationController::storedLocation(
-    std::string locationId, ActiveOrganizationContextFingerprint fingerprint) {
+    CustomerLocationId locationId, ActiveOrganizationContextFingerprint fingerprint) {
   auto self = sharedSelf<CustomerLocationController>();
-  std::optional<CustomerLocationId> id = CustomerLocationId::from(locationId);
-  if (!id) co_return std::nullopt;
-  co_return co_await awaitForFingerprint(locations_->getById(*id), fingerprint);
+  co_return co_await awaitForFingerprint(locations_->getById(std::move(locationId)), fingerprint);
 }
 
 kit::Future<void> CustomerLocationController::addLocation(CustomerLocation location) {
@@ -200,25 +196,23 @@ kit::Future<void> CustomerLocationController::updateLocation(CustomerLocation lo
   co_await reloadAfterMutation(fingerprint);
 }
 
-kit::Future<void> CustomerLocationController::deleteLocation(std::string locationId) {
+kit::Future<void> CustomerLocationController::deleteLocation(CustomerLocationId locationId) {
   auto self = sharedSelf<CustomerLocationController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability();
   std::optional<CustomerLocation> stored = co_await storedLocation(locationId, fingerprint);
   if (!stored) throw kit::StateError(kLocationMissing);
   co_await ensureCustomerInOrganization(stored->customerId, fingerprint);
-  co_await awaitForFingerprint(locations_->deleteLocation(CustomerLocationId::require(stored->id)),
-                               fingerprint);
+  co_await awaitForFingerprint(locations_->deleteLocation(stored->id), fingerprint);
   co_await reloadAfterMutation(fingerprint);
 }
 
-kit::Future<bool> CustomerLocationController::isLocationInUse(std::string locationId) {
+kit::Future<bool> CustomerLocationController::isLocationInUse(CustomerLocationId locationId) {
   auto self = sharedSelf<CustomerLocationController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability();
   std::optional<CustomerLocation> stored = co_await storedLocation(locationId, fingerprint);
   if (!stored) co_return false;
   co_await ensureCustomerInOrganization(stored->customerId, fingerprint);
-  co_return co_await awaitForFingerprint(guard_->isLocationInUse(CustomerId::require(stored->customerId),
-                                                                 CustomerLocationId::require(stored->id)),
+  co_return co_await awaitForFingerprint(guard_->isLocationInUse(stored->customerId, stored->id),
                                          fingerprint);
 }
 

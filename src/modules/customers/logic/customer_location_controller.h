@@ -61,8 +61,8 @@ class CustomerLocationController : public kit::Notifier<std::vector<CustomerLoca
   // change raises CustomerLocationsReloadFailed, so that callers know the change itself was kept.
   kit::Future<void> addLocation(CustomerLocation location);
   kit::Future<void> updateLocation(CustomerLocation location);
-  kit::Future<void> deleteLocation(std::string locationId);
-  kit::Future<bool> isLocationInUse(std::string locationId);
+  kit::Future<void> deleteLocation(CustomerLocationId locationId);
+  kit::Future<bool> isLocationInUse(CustomerLocationId locationId);
 
  private:
   using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
@@ -73,10 +73,10 @@ class CustomerLocationController : public kit::Notifier<std::vector<CustomerLoca
   void requireUnchangedFingerprint(const ActiveOrganizationContextFingerprint& fingerprint) const;
   template <class T>
   kit::Future<T> awaitForFingerprint(kit::Future<T> future, ActiveOrganizationContextFingerprint fingerprint);
-  kit::Future<void> ensureCustomerInOrganization(std::string customerId,
+  kit::Future<void> ensureCustomerInOrganization(CustomerId customerId,
                                                  ActiveOrganizationContextFingerprint fingerprint);
   kit::Future<std::optional<CustomerLocation>> storedLocation(
-      std::string locationId, ActiveOrganizationContextFingerprint fingerprint);
+      CustomerLocationId locationId, ActiveOrganizationContextFingerprint fingerprint);
   kit::Future<void> reloadAfterMutation(ActiveOrganizationContextFingerprint fingerprint);
   void setLoading();
   void publish(kit::LoadPhase phase);

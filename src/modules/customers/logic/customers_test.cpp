@@ -154,7 +154,7 @@ TEST(CustomerLocationController, LoadsTheSitesOfActiveCustomersOnly) {
   world.loop.runUntilIdle();
   std::vector<std::string> ids;
   for (const CustomerLocation& l : world.container.read(customerLocationControllerProvider))
-    ids.push_back(l.id);
+    ids.push_back(l.id.value());
   EXPECT_EQ(ids, (std::vector<std::string>{"l-2", "l-1"}));  // newest first
 }
 
@@ -199,9 +199,7 @@ TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
   auto sub = world.container.listen(customerLocationControllerProvider, [] {});
   world.loop.runUntilIdle();
   auto location = [](const std::string& id, const std::string& customer) {
-    CustomerLocation l;
-    l.id = id;
-    l.customerId = customer;
+    CustomerLocation l{.id = CustomerLocationId::require(id), .customerId = CustomerId::require(customer)};
     l.name = "Hala";
     l.updatedAt = kit::parseIso8601("2026-02-01T10:01:00+00:00");
     return l;
@@ -213,14 +211,14 @@ TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
   };
   const std::vector<Case> cases{
       {"a site for another organization's customer",
-       [&](auto& c) { return c.addLocation(location("", "c-9")); },
+       [&](auto& c) { return c.addLocation(location("l-new", "c-9")); },
        "Klient nie należy do aktywnej organizacji."},
-      {"a site for an archived customer", [&](auto& c) { return c.addLocation(location("", "c-3")); },
+      {"a site for an archived customer", [&](auto& c) { return c.addLocation(location("l-new", "c-3")); },
        "Klient nie należy do aktywnej organizacji."},
       {"a move to another organization's customer",
        [&](auto& c) { return c.updateLocation(location("l-1", "c-9")); },
        "Klient nie należy do aktywnej organizacji."},
-      {"an unknown site", [&](auto& c) { return c.deleteLocation("l-404"); },
+      {"an unknown site", [&](auto& c) { return c.deleteLocation(CustomerLocationId::require("l-404")); },
        "Nie znaleziono lokalizacji klienta."},
       {"a move to another customer of the organization",
        [&](auto& c) { return c.updateLocation(location("l-1", "c-2")); }, ""},
@@ -233,14 +231,14 @@ TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
       EXPECT_EQ(world.backend->callsTo("POST", "/rest/v1/customer_locations").size(), writes);
     }
   }
-  auto missing = world.locations()->isLocationInUse("l-404");
+  auto missing = world.locations()->isLocationInUse(CustomerLocationId::require("l-404"));
   world.loop.runUntilIdle();
   ASSERT_TRUE(missing.isReady());
   EXPECT_FALSE(missing.value());
 
   // The context changes between the read of the site and the write: nothing is written.
   world.backend->inject("GET", "/rest/v1/customer_locations", InjectedFailure::timeout());
-  auto deletion = world.locations()->deleteLocation("l-2");
+  auto deletion = world.locations()->deleteLocation(CustomerLocationId::require("l-2"));
   world.loop.runUntilIdle();
   world.setContext(world.context("org-2", "owner"));
   world.backend->releasePending();

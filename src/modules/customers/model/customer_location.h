@@ -5,13 +5,14 @@
 #include <string>
 
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 
 struct CustomerLocation {
-  std::string id;
-  std::string customerId;
+  CustomerLocationId id;
+  CustomerId customerId;
   std::string name;
   std::optional<std::string> address;  // the free-text, one-line address
   std::optional<PostalAddress> addressComponents;

@@ -33,7 +33,8 @@ TEST(CustomerLocationDisplayAddress, ComponentsElseTheOneLineAddress) {
   };
   for (const DisplayAddressCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CustomerLocation location;
+    CustomerLocation location{.id = CustomerLocationId::require("l-1"),
+                              .customerId = CustomerId::require("c-1")};
     location.addressComponents = PostalAddress::fromComponents(c.components);
     location.address = c.address;
     EXPECT_EQ(location.displayAddress(), c.expected);

@@ -183,31 +183,33 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
     if (manage) {
       const bool idle = !deleting_;
       title.push_back(keyed<material::IconButton>(
-          Key("customer-location-edit-" + location.id), "edit",
+          Key("customer-location-edit-" + location.id.value()), "edit",
           material::IconButtonOptions{
               .onPressed = idle ? std::function<void()>([this, location] { kit::spawn(showForm(location)); })
                                 : std::function<void()>(),
               .tooltip = std::string(strings.text("partsTableEdit"))}));
       title.push_back(keyed<material::IconButton>(
-          Key("customer-location-delete-" + location.id), "delete",
+          Key("customer-location-delete-" + location.id.value()), "delete",
           material::IconButtonOptions{.onPressed = idle ? std::function<void()>([this, location] {
                                         kit::spawn(deleteLocation(location));
                                       })
                                                         : std::function<void()>(),
                                       .tooltip = std::string(strings.text("partsTableDelete"))}));
     }
-    WidgetList body{make<kit::ui::Row>(std::move(title)),
-                    keyed<kit::ui::Text>(Key("customer-location-address-" + location.id), shown.value_or("-"),
-                                         kit::ui::TextOptions{.style = theme.textTheme.bodyMedium})};
+    WidgetList body{
+        make<kit::ui::Row>(std::move(title)),
+        keyed<kit::ui::Text>(Key("customer-location-address-" + location.id.value()), shown.value_or("-"),
+                             kit::ui::TextOptions{.style = theme.textTheme.bodyMedium})};
     if (googleMapsLocationUri(shown, LocationMapAction::map)) {
       body.push_back(make<kit::ui::Row>(WidgetList{
           keyed<material::TextButton>(
-              Key("customer-location-map-" + location.id), std::string(strings.text("locationMapsOpen")),
+              Key("customer-location-map-" + location.id.value()),
+              std::string(strings.text("locationMapsOpen")),
               material::ButtonOptions{
                   .onPressed = [this, location] { kit::spawn(openMap(location, LocationMapAction::map)); },
                   .icon = make<kit::ui::Icon>("open_in_new", kit::ui::IconOptions{.size = 18})}),
           keyed<material::TextButton>(
-              Key("customer-location-directions-" + location.id),
+              Key("customer-location-directions-" + location.id.value()),
               std::string(strings.text("locationMapsDirections")),
               material::ButtonOptions{
                   .onPressed = [this,
@@ -215,7 +217,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
                   .icon = make<kit::ui::Icon>("directions", kit::ui::IconOptions{.size = 18})})}));
     }
     return keyed<kit::ui::Column>(
-        Key("customer-location-" + location.id), std::move(body),
+        Key("customer-location-" + location.id.value()), std::move(body),
         kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                              .mainAxisSize = kit::ui::MainAxisSize::min});
   }
@@ -242,8 +244,8 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
       } catch (const CustomerLocationsReloadFailed&) {
       }
     };
-    co_await showCustomerLocationForm(context(), opening().customer.id, std::move(location),
-                                      opening().openedFingerprint, std::move(save));
+    co_await showCustomerLocationForm(context(), CustomerId::require(opening().customer.id),
+                                      std::move(location), opening().openedFingerprint, std::move(save));
   }
 
   kit::Future<void> deleteLocation(CustomerLocation location) {
@@ -309,7 +311,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
     if (!opened && mapContextMatches()) showSnack("locationMapsOpenFailed");
   }
 
-  std::optional<std::string> deleting_;
+  std::optional<CustomerLocationId> deleting_;
 };
 
 }  // namespace

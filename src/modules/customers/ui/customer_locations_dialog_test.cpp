@@ -62,9 +62,7 @@ TEST(CustomersContributions, DevicesRecordsRouteAndStatusLabels) {
 }
 
 CustomerLocation site(const std::string& id, const std::string& customer, const std::string& address) {
-  CustomerLocation l;
-  l.id = id;
-  l.customerId = customer;
+  CustomerLocation l{.id = CustomerLocationId::require(id), .customerId = CustomerId::require(customer)};
   l.name = "Hala " + id;
   l.address = address;
   l.createdAt = kit::parseIso8601("2026-10-01T08:00:00Z");
@@ -91,7 +89,7 @@ struct SiteStore final : CustomerLocationStore {
   }
   kit::Future<void> addLocation(CustomerLocation location) const override {
     added.push_back(location);
-    location.id = "l-new";
+    location.id = CustomerLocationId::require("l-new");
     rows.insert(rows.begin(), location);
     failReads = failReadsAfterWrite;
     return kit::Future<void>::ready();

@@ -174,13 +174,13 @@ class LocationFormState final : public kit::ui::ConsumerState<CustomerLocationFo
     const std::optional<CustomerLocation>& edited = widget().location;
     const kit::DateTime now =
         kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), false);
-    CustomerLocation location;
     // A new site's id is a placeholder the backend replaces; it is never sent.
-    location.id = edited ? edited->id
-                         : std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::microseconds(now.microsecondsSinceEpoch()))
-                                              .count());
-    location.customerId = edited ? edited->customerId : widget().customerId;
+    CustomerLocation location{.id = edited ? edited->id
+                                           : CustomerLocationId::require(std::to_string(
+                                                 std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::microseconds(now.microsecondsSinceEpoch()))
+                                                     .count())),
+                              .customerId = edited ? edited->customerId : widget().customerId};
     location.name = std::string(kit::text::trim(name_->text()));
     location.address = address_->formatted();
     location.addressComponents = address_->components();
@@ -256,7 +256,7 @@ WidgetPtr customerLocationsNotice(kit::ui::BuildContext& context, std::string ti
           .maxWidth = 480});
 }
 
-kit::Future<void> showCustomerLocationForm(kit::ui::BuildContext& context, std::string customerId,
+kit::Future<void> showCustomerLocationForm(kit::ui::BuildContext& context, CustomerId customerId,
                                            std::optional<CustomerLocation> location,
                                            ActiveOrganizationContextFingerprint fingerprint,
                                            CustomerLocationSave onSave) {

@@ -23,21 +23,21 @@ using CustomerLocationSave = std::function<kit::Future<void>(CustomerLocation)>;
 
 class CustomerLocationFormDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CustomerLocationFormDialog(std::string customerId, std::optional<CustomerLocation> location,
+  CustomerLocationFormDialog(CustomerId customerId, std::optional<CustomerLocation> location,
                              ActiveOrganizationContextFingerprint fingerprint, CustomerLocationSave onSave)
       : customerId(std::move(customerId)),
         location(std::move(location)),
         fingerprint(std::move(fingerprint)),
         onSave(std::move(onSave)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string customerId;
+  const CustomerId customerId;
   const std::optional<CustomerLocation> location;  // none: adding
   const ActiveOrganizationContextFingerprint fingerprint;
   const CustomerLocationSave onSave;
 };
 
 // Shows the form as a modal dialog; completes when it closes.
-kit::Future<void> showCustomerLocationForm(kit::ui::BuildContext& context, std::string customerId,
+kit::Future<void> showCustomerLocationForm(kit::ui::BuildContext& context, CustomerId customerId,
                                            std::optional<CustomerLocation> location,
                                            ActiveOrganizationContextFingerprint fingerprint,
                                            CustomerLocationSave onSave);

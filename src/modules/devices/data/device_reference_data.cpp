@@ -124,7 +124,8 @@ kit::Future<DeviceFormReferenceData> LegacyCustomerBoundOrganizationDeviceFormRe
   try {
     std::vector<CustomerLocation> sites = co_await locations->getForCustomers(idList);
     for (const CustomerLocation& site : sites) {
-      if (ids.contains(site.customerId)) parts.locations.push_back({site.id, site.customerId, site.name});
+      if (ids.contains(site.customerId.value()))
+        parts.locations.push_back({site.id.value(), site.customerId.value(), site.name});
     }
   } catch (...) {
     failed = true;
@@ -153,7 +154,7 @@ kit::Future<DeviceReferenceLabels> LegacyCustomerBoundOrganizationDeviceReferenc
   try {
     std::vector<CustomerLocation> sites = co_await locations->getForCustomers(idList);
     for (const CustomerLocation& site : sites) {
-      if (customerNames.contains(site.customerId)) locationNames[site.id] = site.name;
+      if (customerNames.contains(site.customerId.value())) locationNames[site.id.value()] = site.name;
     }
   } catch (...) {
     failed = true;

@@ -28,9 +28,7 @@ Customer testCustomer(std::string id, std::string organization, std::string name
 }
 
 CustomerLocation testLocation(std::string id, std::string customer, std::string name) {
-  CustomerLocation l;
-  l.id = std::move(id);
-  l.customerId = std::move(customer);
+  CustomerLocation l{.id = CustomerLocationId::require(id), .customerId = CustomerId::require(customer)};
   l.name = std::move(name);
   return l;
 }
