@@ -10,7 +10,6 @@
 #include "kit/text/uuid_text.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/core/texts/core_texts.h"
-#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris {
@@ -216,9 +215,8 @@ std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(
 }
 
 std::optional<std::string> portalCustomerIdOf(const ActiveOrganizationContextFingerprint& fingerprint) {
-  std::optional<std::string> customer = CustomerPortalAccessScope::customerId(fingerprint.accessScope);
-  if (!customer) return std::nullopt;
-  std::string trimmed(kit::text::trim(*customer));
+  if (!fingerprint.accessScope) return std::nullopt;
+  std::string trimmed(kit::text::trim(fingerprint.accessScope->customerId()));
   if (trimmed.empty()) return std::nullopt;
   return trimmed;
 }

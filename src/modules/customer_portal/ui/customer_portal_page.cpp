@@ -70,17 +70,17 @@ WidgetPtr progress() {
 std::string deviceStatusKey(DeviceStatus status) {
   switch (status) {
     case DeviceStatus::active:
-      return "Aktywne";
+      return "active";
     case DeviceStatus::inactive:
-      return "Nieaktywne";
+      return "inactive";
     case DeviceStatus::service:
-      return "W serwisie";
+      return "service";
     case DeviceStatus::broken:
-      return "Uszkodzone";
+      return "broken";
     case DeviceStatus::retired:
-      return "Wycofane";
+      return "retired";
   }
-  return "Aktywne";
+  return "active";
 }
 
 std::string deviceName(const Device& device) {
@@ -479,17 +479,17 @@ WidgetPtr detailsSection(std::string title, std::string icon, WidgetPtr content)
 std::string eventTypeKey(ServiceEventType type) {
   switch (type) {
     case ServiceEventType::inspection:
-      return polishText(customerPortalKeyedTextTable(), "inspection");
+      return "inspection";
     case ServiceEventType::repair:
-      return "Naprawa";
+      return "repair";
     case ServiceEventType::failure:
-      return "Awaria";
+      return "failure";
     case ServiceEventType::installation:
-      return "Instalacja";
+      return "installation";
     case ServiceEventType::maintenance:
-      return "Konserwacja";
+      return "maintenance";
   }
-  return polishText(customerPortalKeyedTextTable(), "inspection");
+  return "inspection";
 }
 
 WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceDetailsState& state) {
@@ -517,12 +517,11 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
     std::vector<material::DataRow> rows;
     for (const ServiceHistoryEntry& entry : state.serviceHistory) {
       const bool fromReport = entry.workOrderReportId.has_value();
-      rows.push_back(material::DataRow{
-          .cells = {cell(date(entry.eventAt)), cell(t(eventTypeKey(entry.eventType))),
-                    cell(fromReport ? t("Naprawa wykonana") : entry.title),
-                    cell(fromReport ? t(polishText(customerPortalKeyedTextTable(), "serviceHasBeenCompleted"))
-                                    : entry.description)},
-          .key = Key("customer-portal-history-" + entry.id)});
+      rows.push_back(
+          material::DataRow{.cells = {cell(date(entry.eventAt)), cell(t(eventTypeKey(entry.eventType))),
+                                      cell(fromReport ? t("repairCompleted") : entry.title),
+                                      cell(fromReport ? t("serviceHasBeenCompleted") : entry.description)},
+                            .key = Key("customer-portal-history-" + entry.id)});
     }
     history = make<AppScrollableTable>(
         make<material::DataTable>(material::DataTableOptions{.columns = {{.label = t("stockHistoryDate")},
