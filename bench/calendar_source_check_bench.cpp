@@ -20,16 +20,16 @@ std::vector<CalendarDayEntry> makeEntries(std::size_t n, const CalendarWindow& w
   std::vector<CalendarDayEntry> entries;
   entries.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    entries.push_back(
-        CalendarDayEntry{.sourceKey = "projects",
-                         .entryId = "deadline-" + std::to_string(i) + "-0c9e4b6a-1f2d-4a3b",
-                         .organizationId = kOrganization,
-                         .title = "Project deadline " + std::to_string(i),
-                         .detail = "Acceptance",
-                         .presentationKey = "deadline.open",
-                         .targetId = "project-" + std::to_string(i),
-                         .day = talvaris::calendar::calendarShiftDays(window.from, static_cast<int>(i % 7)),
-                         .exportable = true});
+    entries.push_back(CalendarDayEntry{
+        .sourceKey = kit::SharedText(std::string("projects")),
+        .entryId = kit::SharedText(std::string("deadline-" + std::to_string(i) + "-0c9e4b6a-1f2d-4a3b")),
+        .organizationId = kit::SharedText(std::string(kOrganization)),
+        .title = kit::SharedText(std::string("Project deadline " + std::to_string(i))),
+        .detail = kit::SharedText(std::string("Acceptance")),
+        .presentationKey = kit::SharedText(std::string("deadline.open")),
+        .targetId = kit::SharedText(std::string("project-" + std::to_string(i))),
+        .day = talvaris::calendar::calendarShiftDays(window.from, static_cast<int>(i % 7)),
+        .exportable = true});
   }
   return entries;
 }

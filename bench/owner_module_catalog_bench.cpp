@@ -132,10 +132,9 @@ void Project(benchmark::State& state) {
   const talvaris::ModulePresetRegistry presets(registry, {});
   std::vector<talvaris::ServiceCompany> organizations;
   for (int i = 0; i < kOrganizations; ++i) {
-    talvaris::ServiceCompany company;
-    company.id = "org-" + std::to_string(i);
-    company.name = "Organizacja " + std::to_string(i);
-    organizations.push_back(company);
+    organizations.push_back(
+        talvaris::ServiceCompany{.id = talvaris::OrganizationId::require("org-" + std::to_string(i)),
+                                 .name = "Organizacja " + std::to_string(i)});
   }
   for (auto _ : state) {
     talvaris::PlatformOwnerModuleCatalogSnapshot snapshot =
