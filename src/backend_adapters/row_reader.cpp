@@ -168,6 +168,11 @@ void requireRowOrganization(const std::string& rowOrganizationId, const std::str
   }
 }
 
+void requireRowOrganization(const OrganizationId& rowOrganizationId, const OrganizationId& organizationId,
+                            std::string_view context) {
+  requireRowOrganization(rowOrganizationId.value(), organizationId.value(), context);
+}
+
 std::string trimmedText(const std::string& text) {
   return std::string(kit::text::trim(text));
 }

@@ -137,6 +137,8 @@ std::string requireTrimmedId(const std::string& value, const std::string& name, 
 // whole reply.
 void requireRowOrganization(const std::string& rowOrganizationId, const std::string& organizationId,
                             std::string_view context);
+void requireRowOrganization(const OrganizationId& rowOrganizationId, const OrganizationId& organizationId,
+                            std::string_view context);
 
 // --- writes ---
 // Optional texts on write: trimmed, and an empty result is sent as null.

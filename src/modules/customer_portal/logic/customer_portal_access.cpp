@@ -13,11 +13,11 @@ AccessInvitationCreateRequest customerPortalInvitationRequest(const Customer& cu
   AccessInvitationCreateRequest request;
   request.type = AccessInvitationType::customerPortal;
   request.email = std::move(email);
-  request.serviceCompanyId = customer.serviceCompanyId;
+  request.serviceCompanyId = customer.serviceCompanyId.value();
   request.proposedMembershipRole = options.retryInvitation
                                        ? options.retryInvitation->proposedMembershipRole.value_or("customer")
                                        : "customer";
-  request.customerId = customer.id;
+  request.customerId = customer.id.value();
   request.deliveryMethod = options.deliveryMethod;
   request.retryDelivery = options.retryDelivery;
   if (options.retryInvitation) {
@@ -33,7 +33,7 @@ kit::Future<bool> CustomerPortalInvitationSender::saveContact(const Customer& cu
                                                               const CustomerPortalSendHooks& hooks) {
   if (!hooks.contacts) throw kit::StateError("Contact unavailable");
   kit::Future<CustomerPortalContactCard> reading =
-      hooks.contacts->read(customer.id, customer.serviceCompanyId);
+      hooks.contacts->read(customer.id.value(), customer.serviceCompanyId.value());
   const CustomerPortalContactCard card = co_await std::move(reading);
   if (!hooks.canWrite()) co_return false;
   if (!card.canManage || card.readOnly || card.archived) throw kit::StateError("Contact unavailable");
@@ -43,8 +43,8 @@ kit::Future<bool> CustomerPortalInvitationSender::saveContact(const Customer& cu
     contactRequestId_ = hooks.newRequestId();
     contactRevision_ = card.revision;
   }
-  CustomerPortalContactUpdate update{.customerId = customer.id,
-                                     .organizationId = customer.serviceCompanyId,
+  CustomerPortalContactUpdate update{.customerId = customer.id.value(),
+                                     .organizationId = customer.serviceCompanyId.value(),
                                      .expectedRevision = *contactRevision_,
                                      .email = email,
                                      .requestId = *contactRequestId_};

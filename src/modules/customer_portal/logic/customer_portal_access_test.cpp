@@ -41,9 +41,7 @@ struct SendWorld {
   bool writable = true;
   CustomerPortalInvitationSender sender;
   Customer customer = [] {
-    Customer c;
-    c.id = "c-1";
-    c.serviceCompanyId = "org-1";
+    Customer c{.id = CustomerId::require("c-1"), .serviceCompanyId = OrganizationId::require("org-1")};
     c.name = "Mleczarnia";
     return c;
   }();

@@ -134,7 +134,7 @@ kit::Future<void> CustomerController::setShowingArchived(bool value) {
   return loadCustomers();
 }
 
-std::optional<Customer> CustomerController::getById(const std::string& customerId) const {
+std::optional<Customer> CustomerController::getById(const CustomerId& customerId) const {
   for (const Customer& customer : all_) {
     if (customer.id == customerId) return customer;
   }

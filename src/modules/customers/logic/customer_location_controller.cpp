@@ -94,7 +94,7 @@ kit::Future<std::vector<CustomerLocation>> CustomerLocationController::readLocat
   auto self = sharedSelf<CustomerLocationController>();
   std::vector<Customer> customers = co_await customers_->getForOrganization(fingerprint.organizationId);
   if (customers.empty()) co_return std::vector<CustomerLocation>{};
-  std::vector<std::string> ids;
+  std::vector<CustomerId> ids;
   for (const Customer& customer : customers) ids.push_back(customer.id);
   co_return co_await locations_->getForCustomers(std::move(ids));
 }

@@ -198,7 +198,7 @@ TEST(CustomerFormDialog, EditsTheRelationshipAndResendsAnUnconfirmedUpdate) {
 TEST(CustomerFormDialog, EditingACustomerOfAnotherOrganizationIsUnavailable) {
   CustomerCardScreenWorld world;
   Customer foreign = testing::customerCardRead().customer;
-  foreign.serviceCompanyId = testing::kCardOtherOrg;
+  foreign.serviceCompanyId = OrganizationId::require(testing::kCardOtherOrg);
   kit::Future<bool> result = showCustomerFormDialog(*world.home, foreign);
   world.tester.pumpAndSettle();
   EXPECT_TRUE(world.shows("This card is unavailable in the current context."));

@@ -141,9 +141,9 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
       }
       store_ = r.read(customerCardStoreProvider);
       attempt_.prepare(CustomerCardCommand{.command = command(),
-                                           .customerId = o().read.customer.id,
+                                           .customerId = o().read.customer.id.value(),
                                            .expectedRevision = o().read.revision,
-                                           .organizationId = o().read.customer.serviceCompanyId,
+                                           .organizationId = o().read.customer.serviceCompanyId.value(),
                                            .payload = std::move(*body),
                                            .requestId = newOperationRequestId()});
     }
@@ -170,7 +170,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
     attempt_.confirm();
     dirty_ = false;
     markDashboardModuleChanged(kit::ui::providerContainerOf(context()), customersModuleKey,
-                               o().read.customer.serviceCompanyId);
+                               o().read.customer.serviceCompanyId.value());
     ref().invalidate(customerCardReadProvider(o().scope));
     saving_ = false;
     pop(true);

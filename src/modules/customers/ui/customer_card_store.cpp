@@ -110,7 +110,9 @@ CustomerCardRead readCustomerCardReply(const Json& reply, const std::string& cus
       member(customer, "service_company_id").asString() == organizationId && isPositiveInteger(revision) &&
       member(card, "canManage").isBool() && member(card, "canArchive").isBool() &&
       member(card, "canEditParty").isBool() && member(card, "readOnly").isBool();
-  if (!scoped) fail("Customer scope mismatch");
+  std::optional<CustomerId> customerKey = CustomerId::from(customerId);
+  std::optional<OrganizationId> organizationKey = OrganizationId::from(organizationId);
+  if (!scoped || !customerKey || !organizationKey) fail("Customer scope mismatch");
   const bool canManage = member(card, "canManage").asBool();
   const bool canArchive = member(card, "canArchive").asBool();
   const bool canEditParty = member(card, "canEditParty").asBool();
@@ -120,14 +122,14 @@ CustomerCardRead readCustomerCardReply(const Json& reply, const std::string& cus
   if (!member(customer, "party_id").isString() ||
       party.ref.partyId() != member(customer, "party_id").asString())
     fail("Party binding mismatch");
-  CustomerCardRead read{.customer = {}, .party = std::move(party)};
+  CustomerCardRead read{
+      .customer = {.id = std::move(*customerKey), .serviceCompanyId = std::move(*organizationKey)},
+      .party = std::move(party)};
   read.canManage = canManage;
   read.canArchive = canArchive;
   read.canEditParty = canEditParty;
   read.readOnly = readOnly;
   read.revision = revision.asInt();
-  read.customer.id = customerId;
-  read.customer.serviceCompanyId = organizationId;
   read.customer.name = text(customer, "name");
   read.customer.nip = optionalText(customer, "nip");
   read.customer.email = optionalText(customer, "email");

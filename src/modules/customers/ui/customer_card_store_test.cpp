@@ -44,9 +44,14 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
     const char* name;
     Json reply;
     std::string error;
+    std::string customer = kCardCustomer;  // the ids the card was asked for
+    std::string organization = kCardOrg;
   };
   const std::vector<Case> cases{
       {"a managed card", card, ""},
+      {"a blank customer, asked and answered", withNested(card, "customer", "id", " "), kScope, " "},
+      {"a blank organization, asked and answered", withNested(card, "customer", "service_company_id", ""),
+       kScope, kCardCustomer, ""},
       {"a list instead of an object", Json::array({card}), kInvalid},
       {"schema version 2", withMember(card, "schemaVersion", 2), kScope},
       {"another customer", withNested(card, "customer", "id", "c-2"), kScope},
@@ -74,7 +79,7 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string error = failureOf([&] { readCustomerCardReply(c.reply, kCardCustomer, kCardOrg); });
+    const std::string error = failureOf([&] { readCustomerCardReply(c.reply, c.customer, c.organization); });
     if (c.error == "Invalid PartyRef") {
       EXPECT_NE(error, "");
       EXPECT_EQ(error.rfind("other:", 0), std::string::npos) << error;

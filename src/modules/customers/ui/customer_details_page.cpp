@@ -434,7 +434,7 @@ class CardBody final : public kit::ui::ConsumerWidget {
     if (card.canEditParty && canEdit)
       editParty = [ctx, held, customer = card.customer] { kit::spawn(editCustomer(ctx, held, customer)); };
     content.push_back(make<PartyCard>(card.party, std::move(editParty)));
-    const std::optional<OrganizationId> organization = OrganizationId::from(card.customer.serviceCompanyId);
+    const std::optional<OrganizationId> organization = card.customer.serviceCompanyId;
     content.push_back(make<PartyRegistryCardSection>(card.party, organization, invalidateCard));
     const bool owner = scope.snapshot.fingerprint && scope.snapshot.fingerprint->membershipRole == "owner";
     if (card.party.kind == PartyKind::person && !card.party.accountLinked && owner && organization) {
@@ -529,9 +529,9 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
   const bool mayView = ref.watch(currentPersonCanPerformProvider(customers::kViewCapability));
   const std::string organization = options.organizationId
                                        ? *options.organizationId
-                                       : (options.customer ? options.customer->serviceCompanyId : "");
+                                       : (options.customer ? options.customer->serviceCompanyId.value() : "");
   const std::string customerId =
-      options.customerId ? *options.customerId : (options.customer ? options.customer->id : "");
+      options.customerId ? *options.customerId : (options.customer ? options.customer->id.value() : "");
   const bool scopeHolds = platform.has_value() && !organization.empty() && !customerId.empty() &&
                           snapshot.fingerprint &&
                           snapshot.fingerprint->organizationId.value() == organization &&

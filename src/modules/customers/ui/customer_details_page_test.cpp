@@ -180,8 +180,9 @@ struct SlotWorld : SlotProbes, PageWorld {
         .sectionBuilder =
             [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
           return kit::ui::make<CustomerModuleRecordsSection>(
-              spec, CustomerModuleRecordsScope{CustomerRef(a.customer.serviceCompanyId, a.customer.id),
-                                               a.authEpoch, a.snapshot});
+              spec, CustomerModuleRecordsScope{
+                        CustomerRef(a.customer.serviceCompanyId.value(), a.customer.id.value()), a.authEpoch,
+                        a.snapshot});
         },
         .requiredReadCapability = "service_requests.view",
         .requiredActionCapability = "service_requests.manage",

@@ -67,7 +67,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   bool editing() const { return widget().customer.has_value(); }
   CustomerCardScope scope() const {
     return {.authEpoch = epoch_,
-            .customerId = editing() ? widget().customer->id : std::string(),
+            .customerId = editing() ? widget().customer->id.value() : std::string(),
             .snapshot = opened_};
   }
   std::optional<std::string> organizationId() const {
@@ -168,7 +168,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                                .expectedPartyRevision = card_->party.ref.revision()};
         }
         attempt_.prepare(CustomerCardCommand{.command = "relationship.update",
-                                             .customerId = card_->customer.id,
+                                             .customerId = card_->customer.id.value(),
                                              .expectedRevision = card_->revision,
                                              .organizationId = organization,
                                              .payload = customerRelationshipUpdatePayload(

@@ -209,7 +209,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     const int epoch = ref().read(sessionAuthEpochProvider);
     // Only the future waits here: the opener stays with the router, which cancels the wait when it goes.
     kit::Future<void> closed = ref().read(appPushLocationUntilClosedProvider)(
-        customerCardLocation(customer.id, customer.serviceCompanyId));
+        customerCardLocation(customer.id.value(), customer.serviceCompanyId.value()));
     co_await closed;
     if (!mounted() || ref().read(activeOrganizationContextSnapshotProvider) != snapshot ||
         ref().read(sessionAuthEpochProvider) != epoch)
@@ -225,7 +225,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
   kit::Future<void> archiveOrRestore(Customer customer) {
     auto self = retain();
     const CustomerCardScope scope{.authEpoch = ref().read(sessionAuthEpochProvider),
-                                  .customerId = customer.id,
+                                  .customerId = customer.id.value(),
                                   .snapshot = ref().read(activeOrganizationContextSnapshotProvider)};
     if (scope.snapshot.fingerprint != widget().fingerprint ||
         widget().fingerprint.organizationId.value() != customer.serviceCompanyId) {

@@ -41,9 +41,7 @@ struct ListedCustomers final : CustomerStore {
 
 Customer customer(const std::string& id, const std::string& name,
                   std::optional<std::string> nip = std::nullopt) {
-  Customer c;
-  c.id = id;
-  c.serviceCompanyId = testing::kCardOrg;
+  Customer c{.id = CustomerId::require(id), .serviceCompanyId = OrganizationId::require(testing::kCardOrg)};
   c.name = name;
   c.nip = std::move(nip);
   c.email = "biuro@" + id + ".pl";

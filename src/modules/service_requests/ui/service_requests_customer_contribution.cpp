@@ -161,10 +161,10 @@ class CustomerGeneralRequestState final
       std::weak_ptr<kit::ui::StateBase> weak = retain();
       auto* self = this;
       ServiceRequestFormDialogOptions options{
-          .initialCustomerId = widget().customer.id,
-          .referenceData = ServiceRequestFormReferenceData(ServiceRequestReferenceDataState::loaded,
-                                                           ServiceRequestReferenceDataState::notGranted,
-                                                           {{widget().customer.id, widget().customer.name}})};
+          .initialCustomerId = widget().customer.id.value(),
+          .referenceData = ServiceRequestFormReferenceData(
+              ServiceRequestReferenceDataState::loaded, ServiceRequestReferenceDataState::notGranted,
+              {{widget().customer.id.value(), widget().customer.name}})};
       options.submit = [weak, self](ServiceRequestEditableFields fields) {
         if (weak.expired())
           return kit::Future<ServiceRequestFormSubmitResult>::ready(
@@ -172,7 +172,7 @@ class CustomerGeneralRequestState final
         return self->submit(std::move(fields));
       };
       const std::string key = std::to_string(widget().openedSnapshot.epoch) + "|" +
-                              std::to_string(widget().authEpoch) + "|" + widget().customer.id;
+                              std::to_string(widget().authEpoch) + "|" + widget().customer.id.value();
       form_ =
           kit::ui::keyed<ServiceRequestFormDialog>(kit::ui::Key("customer-general-request-" + key), options);
     }

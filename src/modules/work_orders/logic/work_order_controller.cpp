@@ -136,13 +136,13 @@ kit::Future<WorkOrderController::Loaded> WorkOrderController::readAll(Organizati
   const std::vector<Customer> all = co_await customers_->getForCompanyIncludingArchived(organizationId);
   std::vector<std::string> allIds;
   for (const Customer& customer : all) {
-    loaded.customerNames[customer.id] = customer.name;
-    allIds.push_back(customer.id);
+    loaded.customerNames[customer.id.value()] = customer.name;
+    allIds.push_back(customer.id.value());
   }
   const std::vector<Device> devices = co_await devices_->getForCustomersIncludingArchived(allIds);
   for (const Device& device : devices) loaded.deviceDescriptions[device.id] = describeDevice(device);
   std::vector<std::string> activeIds;
-  for (const Customer& customer : active) activeIds.push_back(customer.id);
+  for (const Customer& customer : active) activeIds.push_back(customer.id.value());
   loaded.orders = co_await orders_->getForCustomers(activeIds);
   co_return loaded;
 }

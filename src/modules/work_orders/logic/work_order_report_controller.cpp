@@ -100,7 +100,7 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
     const std::vector<Customer> customers = co_await customers_->getForCompany(fingerprint->organizationId);
     if (!isCurrentLoad(load, snapshot)) co_return;
     std::vector<std::string> customerIds;
-    for (const Customer& customer : customers) customerIds.push_back(customer.id);
+    for (const Customer& customer : customers) customerIds.push_back(customer.id.value());
     const std::vector<WorkOrder> orders = co_await workOrders_->getForCustomers(customerIds);
     if (!isCurrentLoad(load, snapshot)) co_return;
     std::vector<WorkOrderId> orderIds;
