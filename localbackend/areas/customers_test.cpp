@@ -72,7 +72,8 @@ TEST(CustomerCardArea, EveryDemoCustomerHasACardWithEntries) {
   ASSERT_GE(customers.size(), 5u);
   for (const kit::Json& customer : customers.elements()) {
     const std::string id(customer["id"].asString());
-    CustomerCardRead card = world.await(world.store.read(id, demo::kOrganizationId));
+    CustomerCardRead card = world.await(
+        world.store.read(CustomerId::require(id), OrganizationId::require(demo::kOrganizationId)));
     EXPECT_EQ(card.customer.name, customer["name"].asString());
     EXPECT_TRUE(card.canArchive);
   }
@@ -93,7 +94,8 @@ TEST(CustomerCardArea, EveryDemoCustomerHasACardWithEntries) {
 
 TEST(CustomerCardArea, CommandsCheckTheRevisionAndAnswerARepeatedRequestWithItsReceipt) {
   CustomerCardAreaWorld world;
-  const CustomerCardRead card = world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId));
+  const CustomerCardRead card = world.await(world.store.read(CustomerId::require(demo::kPortalCustomerId),
+                                                             OrganizationId::require(demo::kOrganizationId)));
   const kit::Json contact{{"fields", kit::Json{{"name", "Ewa Nowicka"}, {"phone", "+48 600 000 001"}}},
                           {"primary", false}};
   EXPECT_EQ(world.failureOf(
@@ -114,7 +116,10 @@ TEST(CustomerCardArea, CommandsCheckTheRevisionAndAnswerARepeatedRequestWithItsR
   EXPECT_EQ(named, 1);
   const CustomerCardWriteResult archived = world.await(world.store.command(
       world.command("relationship.archive", first.revision, kit::Json::object(), "rq-c")));
-  EXPECT_TRUE(world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId)).archived);
+  EXPECT_TRUE(world
+                  .await(world.store.read(CustomerId::require(demo::kPortalCustomerId),
+                                          OrganizationId::require(demo::kOrganizationId)))
+                  .archived);
   EXPECT_EQ(archived.revision, first.revision + 1);
 }
 
@@ -133,7 +138,10 @@ TEST(CustomerCardArea, FindsDuplicatesAndCreatesARelationOnce) {
   const CustomerCardWriteResult created = world.await(world.store.create(create));
   EXPECT_FALSE(created.existingRelation);
   EXPECT_EQ(world.await(world.store.create(create)), created);
-  EXPECT_EQ(world.await(world.store.read(created.customerId, demo::kOrganizationId)).customer.name,
+  EXPECT_EQ(world
+                .await(world.store.read(CustomerId::require(created.customerId),
+                                        OrganizationId::require(demo::kOrganizationId)))
+                .customer.name,
             "Browar Nowy Świat");
 }
 
@@ -162,7 +170,11 @@ TEST(CustomerCardArea, BindsAVisiblePartyUnderItsNameAndRefusesOthers) {
       continue;
     }
     const CustomerCardWriteResult created = world.await(world.store.create(create));
-    EXPECT_EQ(world.await(world.store.read(created.customerId, demo::kOrganizationId)).customer.name, c.name);
+    EXPECT_EQ(world
+                  .await(world.store.read(CustomerId::require(created.customerId),
+                                          OrganizationId::require(demo::kOrganizationId)))
+                  .customer.name,
+              c.name);
   }
 }
 
@@ -182,14 +194,16 @@ TEST(CustomerCardArea, RefusesACursorThatNamesNoEntry) {
 
 TEST(CustomerCardArea, ChecksItsCallers) {
   CustomerCardAreaWorld member("member@demo.talvaris.test", "demo-member-1");
-  const CustomerCardRead card =
-      member.await(member.store.read(demo::kPortalCustomerId, demo::kOrganizationId));
+  const CustomerCardRead card = member.await(member.store.read(
+      CustomerId::require(demo::kPortalCustomerId), OrganizationId::require(demo::kOrganizationId)));
   EXPECT_FALSE(card.canArchive);
   EXPECT_EQ(member.failureOf(member.store.command(
                 member.command("relationship.archive", card.revision, kit::Json::object(), "rq-m"))),
             "42501");
   CustomerCardAreaWorld portal("portal@demo.talvaris.test", "demo-portal-1");
-  EXPECT_EQ(portal.failureOf(portal.store.read(demo::kPortalCustomerId, demo::kOrganizationId)), "42501");
+  EXPECT_EQ(portal.failureOf(portal.store.read(CustomerId::require(demo::kPortalCustomerId),
+                                               OrganizationId::require(demo::kOrganizationId))),
+            "42501");
   EXPECT_EQ(portal.failureOf(portal.store.records({.customerId = demo::kPortalCustomerId,
                                                    .kind = CustomerCardRecordKind::history,
                                                    .organizationId = demo::kOrganizationId})),
@@ -230,8 +244,8 @@ TEST(CustomerCardArea, WritesNeedTheCustomerRights) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.command);
       CustomerCardAreaWorld world(who.email, who.password, who.viewOnly);
-      const CustomerCardRead card =
-          world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId));
+      const CustomerCardRead card = world.await(world.store.read(
+          CustomerId::require(demo::kPortalCustomerId), OrganizationId::require(demo::kOrganizationId)));
       EXPECT_EQ(card.canManage, who.canManage);
       EXPECT_EQ(card.canEditParty, who.canManage);
       EXPECT_EQ(card.canArchive, who.canArchive);
@@ -240,7 +254,10 @@ TEST(CustomerCardArea, WritesNeedTheCustomerRights) {
           world.failureOf(world.store.command(world.command(c.command, card.revision, c.payload, "rq-1"))),
           expected);
       if (*expected != '\0') {
-        EXPECT_EQ(world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId)).revision,
+        EXPECT_EQ(world
+                      .await(world.store.read(CustomerId::require(demo::kPortalCustomerId),
+                                              OrganizationId::require(demo::kOrganizationId)))
+                      .revision,
                   card.revision);
       }
     }
@@ -276,7 +293,8 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
                                       .manualFields = fields,
                                       .organizationId = demo::kOrganizationId,
                                       .requestId = "rq-manual"}));
-  const CustomerCardRead card = world.await(world.store.read(created.customerId, demo::kOrganizationId));
+  const CustomerCardRead card = world.await(world.store.read(CustomerId::require(created.customerId),
+                                                             OrganizationId::require(demo::kOrganizationId)));
   EXPECT_EQ(card.customer.nip, "5260250274");
   EXPECT_EQ(card.customer.address, "Marszałkowska 1, 00-001 Warszawa, PL");
   ASSERT_EQ(card.party.identifiers.size(), 1u);
@@ -289,7 +307,8 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
                                       .manualFields = kit::Json{{"displayName", "Jan Lis"}},
                                       .organizationId = demo::kOrganizationId,
                                       .requestId = "rq-bare"}));
-  const CustomerCardRead plain = world.await(world.store.read(bare.customerId, demo::kOrganizationId));
+  const CustomerCardRead plain = world.await(
+      world.store.read(CustomerId::require(bare.customerId), OrganizationId::require(demo::kOrganizationId)));
   EXPECT_EQ(plain.customer.nip, std::nullopt);
   EXPECT_EQ(plain.customer.address, std::nullopt);
   // Fields of another shape are refused, not stored for the card's reader to choke on.

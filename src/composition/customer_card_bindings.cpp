@@ -139,8 +139,8 @@ class CardCustomerPortalContactStore final : public CustomerPortalContactStore {
  public:
   explicit CardCustomerPortalContactStore(std::shared_ptr<CustomerCardStore> card) : card_(std::move(card)) {}
 
-  kit::Future<CustomerPortalContactCard> read(std::string customerId,
-                                              std::string organizationId) const override {
+  kit::Future<CustomerPortalContactCard> read(CustomerId customerId,
+                                              OrganizationId organizationId) const override {
     const std::shared_ptr<CustomerCardStore> store = card_;
     const CustomerCardRead card = co_await store->read(std::move(customerId), std::move(organizationId));
     co_return CustomerPortalContactCard{.canManage = card.canManage,

@@ -200,7 +200,8 @@ TEST(CustomerCardBindings, ThePortalContactIsTheCardsRightsAndRevision) {
   read.canManage = true;
   read.archived = true;
   f.card->card = read;
-  kit::Future<CustomerPortalContactCard> answer = f.contacts->read("c-1", "org-1");
+  kit::Future<CustomerPortalContactCard> answer =
+      f.contacts->read(CustomerId::require("c-1"), OrganizationId::require("org-1"));
   f.loop.runUntilIdle();
   ASSERT_TRUE(answer.isReady());
   EXPECT_EQ(answer.value().revision, 7);

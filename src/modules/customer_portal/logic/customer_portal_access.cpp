@@ -33,7 +33,7 @@ kit::Future<bool> CustomerPortalInvitationSender::saveContact(const Customer& cu
                                                               const CustomerPortalSendHooks& hooks) {
   if (!hooks.contacts) throw kit::StateError("Contact unavailable");
   kit::Future<CustomerPortalContactCard> reading =
-      hooks.contacts->read(customer.id.value(), customer.serviceCompanyId.value());
+      hooks.contacts->read(customer.id, customer.serviceCompanyId);
   const CustomerPortalContactCard card = co_await std::move(reading);
   if (!hooks.canWrite()) co_return false;
   if (!card.canManage || card.readOnly || card.archived) throw kit::StateError("Contact unavailable");

@@ -34,7 +34,8 @@ namespace talvaris::testing {
 
 // The card of the fixtures as read (revision 4, managed, not archived).
 inline CustomerCardRead customerCardRead(std::int64_t revision = 4) {
-  return readCustomerCardReply(customerCardJson(revision), kCardCustomer, kCardOrg);
+  return readCustomerCardReply(customerCardJson(revision), CustomerId::require(kCardCustomer),
+                               OrganizationId::require(kCardOrg));
 }
 
 struct CustomerCardScreenSources {
@@ -81,7 +82,7 @@ struct CustomerCardScreenWorld : CustomerCardScreenSources {
 
   CustomerCardScope scope() {
     return {.authEpoch = tester.container().read(sessionAuthEpochProvider),
-            .customerId = kCardCustomer,
+            .customerId = CustomerId::require(kCardCustomer),
             .snapshot = tester.container().read(activeOrganizationContextSnapshotProvider)};
   }
   void setContext(std::optional<PlatformContext> next) {

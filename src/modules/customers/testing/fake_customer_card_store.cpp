@@ -4,9 +4,9 @@
 
 namespace talvaris::testing {
 
-kit::Future<CustomerCardRead> FakeCustomerCardStore::read(std::string customerId, std::string) {
+kit::Future<CustomerCardRead> FakeCustomerCardStore::read(CustomerId customerId, OrganizationId) {
   ++reads;
-  if (onRead) return onRead(customerId);
+  if (onRead) return onRead(customerId.value());
   if (!card)
     return kit::Future<CustomerCardRead>::failed(
         std::make_exception_ptr(kit::StateError("no card scripted")));

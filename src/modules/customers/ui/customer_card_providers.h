@@ -3,8 +3,8 @@
 // the member's capabilities read again after an authorization denial. A read that is not allowed in the
 // scope, or whose answer arrives after the scope changed, ends in StaleActiveOrganizationContextException.
 //
-//   const CustomerCardScope scope{.authEpoch = epoch, .customerId = "c-1", .snapshot = snapshot};
-//   const kit::AsyncValue<CustomerCardRead>& card = ref.watch(customerCardReadProvider(scope));
+//   const CustomerCardScope scope{.authEpoch = epoch, .customerId = CustomerId::require("c-1"), .snapshot =
+//   snapshot}; const kit::AsyncValue<CustomerCardRead>& card = ref.watch(customerCardReadProvider(scope));
 //   bool canEdit = ref.watch(customerCardCanWriteProvider({.archive = false, .scope = scope}));
 #pragma once
 
@@ -22,7 +22,7 @@ namespace talvaris {
 
 struct CustomerCardScope {
   int authEpoch = 0;
-  std::string customerId{};
+  CustomerId customerId;
   ActiveOrganizationContextSnapshot snapshot;
   friend bool operator==(const CustomerCardScope&, const CustomerCardScope&) = default;
 };

@@ -98,8 +98,8 @@ std::string customerCardRecordKindText(CustomerCardRecordKind kind) {
   return "CustomerCardRecordKind." + std::string(customerCardRecordKindName(kind));
 }
 
-CustomerCardRead readCustomerCardReply(const Json& reply, const std::string& customerId,
-                                       const std::string& organizationId) {
+CustomerCardRead readCustomerCardReply(const Json& reply, const CustomerId& customerId,
+                                       const OrganizationId& organizationId) {
   const Json& card = object(reply);
   const Json& customer = object(member(card, "customer"));
   const Json& schema = member(card, "schemaVersion");
@@ -110,9 +110,7 @@ CustomerCardRead readCustomerCardReply(const Json& reply, const std::string& cus
       member(customer, "service_company_id").asString() == organizationId && isPositiveInteger(revision) &&
       member(card, "canManage").isBool() && member(card, "canArchive").isBool() &&
       member(card, "canEditParty").isBool() && member(card, "readOnly").isBool();
-  std::optional<CustomerId> customerKey = CustomerId::from(customerId);
-  std::optional<OrganizationId> organizationKey = OrganizationId::from(organizationId);
-  if (!scoped || !customerKey || !organizationKey) fail("Customer scope mismatch");
+  if (!scoped) fail("Customer scope mismatch");
   const bool canManage = member(card, "canManage").asBool();
   const bool canArchive = member(card, "canArchive").asBool();
   const bool canEditParty = member(card, "canEditParty").asBool();
@@ -122,9 +120,8 @@ CustomerCardRead readCustomerCardReply(const Json& reply, const std::string& cus
   if (!member(customer, "party_id").isString() ||
       party.ref.partyId() != member(customer, "party_id").asString())
     fail("Party binding mismatch");
-  CustomerCardRead read{
-      .customer = {.id = std::move(*customerKey), .serviceCompanyId = std::move(*organizationKey)},
-      .party = std::move(party)};
+  CustomerCardRead read{.customer = {.id = customerId, .serviceCompanyId = organizationId},
+                        .party = std::move(party)};
   read.canManage = canManage;
   read.canArchive = canArchive;
   read.canEditParty = canEditParty;
@@ -236,11 +233,11 @@ std::vector<CustomerDuplicateCandidate> readCustomerDuplicateCandidates(const Js
   return candidates;
 }
 
-kit::Future<CustomerCardRead> SupabaseCustomerCardStore::read(std::string customerId,
-                                                              std::string organizationId) {
+kit::Future<CustomerCardRead> SupabaseCustomerCardStore::read(CustomerId customerId,
+                                                              OrganizationId organizationId) {
   kit::JsonObjectBuilder params;
-  params.set("customer_id_input", customerId);
-  params.set("organization_id_input", organizationId);
+  params.set("customer_id_input", customerId.value());
+  params.set("organization_id_input", organizationId.value());
   kit::Future<Json> call = client_->rpc("get_my_customer_card", std::move(params).build());
   const Json reply = co_await std::move(call);
   co_return readCustomerCardReply(reply, customerId, organizationId);

@@ -5,7 +5,7 @@
 // naming the rule; backend errors pass through unchanged.
 //
 //   auto store = ref.read(talvaris::customerCardStoreProvider);
-//   CustomerCardRead card = co_await store->read("c-1", "org-1");
+//   CustomerCardRead card = co_await store->read(customerId, organizationId);
 //   Json record{{"recordId", "r-1"}};
 //   CustomerCardWriteResult done =
 //       co_await store->command("contact.archive", "c-1", card.revision, "org-1", std::move(record),
@@ -123,7 +123,7 @@ struct CustomerCardCommand {
 class CustomerCardStore {
  public:
   virtual ~CustomerCardStore() = default;
-  virtual kit::Future<CustomerCardRead> read(std::string customerId, std::string organizationId) = 0;
+  virtual kit::Future<CustomerCardRead> read(CustomerId customerId, OrganizationId organizationId) = 0;
   virtual kit::Future<CustomerCardRecordsPage> records(CustomerCardRecordsQuery query) = 0;
   virtual kit::Future<CustomerCardWriteResult> command(CustomerCardCommand command) = 0;
   // At most 10, in reply order; the query is {"name", "email", "phone", "taxIdentifier"}.
@@ -136,7 +136,7 @@ class SupabaseCustomerCardStore final : public CustomerCardStore {
  public:
   explicit SupabaseCustomerCardStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<CustomerCardRead> read(std::string customerId, std::string organizationId) override;
+  kit::Future<CustomerCardRead> read(CustomerId customerId, OrganizationId organizationId) override;
   kit::Future<CustomerCardRecordsPage> records(CustomerCardRecordsQuery query) override;
   kit::Future<CustomerCardWriteResult> command(CustomerCardCommand command) override;
   kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(std::string organizationId,
@@ -148,8 +148,8 @@ class SupabaseCustomerCardStore final : public CustomerCardStore {
 };
 
 // The strict readers of the replies (kit::FormatError with the named messages).
-CustomerCardRead readCustomerCardReply(const kit::Json& reply, const std::string& customerId,
-                                       const std::string& organizationId);
+CustomerCardRead readCustomerCardReply(const kit::Json& reply, const CustomerId& customerId,
+                                       const OrganizationId& organizationId);
 CustomerCardRecordsPage readCustomerCardRecordsReply(const kit::Json& reply,
                                                      const CustomerCardRecordsQuery& query);
 CustomerCardWriteResult readCustomerCardWriteReceipt(const kit::Json& reply);

@@ -40,18 +40,15 @@ constexpr const char* kInvalid = "Invalid customer card response";
 
 TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
   const Json card = customerCardJson();
+  const CustomerId customer = CustomerId::require(kCardCustomer);
+  const OrganizationId organization = OrganizationId::require(kCardOrg);
   struct Case {
     const char* name;
     Json reply;
     std::string error;
-    std::string customer = kCardCustomer;  // the ids the card was asked for
-    std::string organization = kCardOrg;
   };
   const std::vector<Case> cases{
       {"a managed card", card, ""},
-      {"a blank customer, asked and answered", withNested(card, "customer", "id", " "), kScope, " "},
-      {"a blank organization, asked and answered", withNested(card, "customer", "service_company_id", ""),
-       kScope, kCardCustomer, ""},
       {"a list instead of an object", Json::array({card}), kInvalid},
       {"schema version 2", withMember(card, "schemaVersion", 2), kScope},
       {"another customer", withNested(card, "customer", "id", "c-2"), kScope},
@@ -79,7 +76,7 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string error = failureOf([&] { readCustomerCardReply(c.reply, c.customer, c.organization); });
+    const std::string error = failureOf([&] { readCustomerCardReply(c.reply, customer, organization); });
     if (c.error == "Invalid PartyRef") {
       EXPECT_NE(error, "");
       EXPECT_EQ(error.rfind("other:", 0), std::string::npos) << error;
@@ -87,7 +84,7 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
       EXPECT_EQ(error, c.error);
     }
   }
-  const CustomerCardRead read = readCustomerCardReply(card, kCardCustomer, kCardOrg);
+  const CustomerCardRead read = readCustomerCardReply(card, customer, organization);
   EXPECT_EQ(read.customer.id, kCardCustomer);
   EXPECT_EQ(read.customer.serviceCompanyId, kCardOrg);
   EXPECT_EQ(read.customer.phone, std::nullopt);
@@ -95,7 +92,7 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
   EXPECT_EQ(read.revision, 4);
   EXPECT_FALSE(read.archived);
   EXPECT_TRUE(readCustomerCardReply(withNested(card, "customer", "archived_at", "2025-03-01T00:00:00Z"),
-                                    kCardCustomer, kCardOrg)
+                                    customer, organization)
                   .archived);
 }
 
@@ -322,7 +319,11 @@ TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) 
       {.method = "POST",
        .path = rpc + "get_my_customer_card",
        .foreignReply = withNested(customerCardJson(), "customer", "service_company_id", kCardOtherOrg),
-       .call = [&] { return testing::discard(store.read(kCardCustomer, kCardOrg)); }},
+       .call =
+           [&] {
+             return testing::discard(
+                 store.read(CustomerId::require(kCardCustomer), OrganizationId::require(kCardOrg)));
+           }},
       faults);
   testing::runStoreFaultMatrix(
       world,

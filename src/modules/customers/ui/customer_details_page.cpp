@@ -361,7 +361,7 @@ std::unique_ptr<kit::ui::StateBase> RecordsSection::createState() const {
 
 std::string scopeKey(const CustomerCardScope& scope) {
   return std::to_string(scope.authEpoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         scope.customerId;
+         scope.customerId.value();
 }
 
 class CardBody final : public kit::ui::ConsumerWidget {
@@ -530,9 +530,12 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
   const std::string organization = options.organizationId
                                        ? *options.organizationId
                                        : (options.customer ? options.customer->serviceCompanyId.value() : "");
-  const std::string customerId =
-      options.customerId ? *options.customerId : (options.customer ? options.customer->id.value() : "");
-  const bool scopeHolds = platform.has_value() && !organization.empty() && !customerId.empty() &&
+  // The path's id is checked here: a blank one shows the card as unavailable.
+  const std::optional<CustomerId> customerId =
+      options.customerId
+          ? CustomerId::from(*options.customerId)
+          : (options.customer ? std::optional<CustomerId>(options.customer->id) : std::nullopt);
+  const bool scopeHolds = platform.has_value() && !organization.empty() && customerId.has_value() &&
                           snapshot.fingerprint &&
                           snapshot.fingerprint->organizationId.value() == organization &&
                           (!options.openedSnapshot || *options.openedSnapshot == snapshot) &&
@@ -549,7 +552,7 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
     body = make<kit::ui::Center>(make<CardReadFailure>(
         [container] { container->invalidate(currentModuleAccessProvider(customersModuleKey)); }, false));
   } else {
-    const CustomerCardScope scope{.authEpoch = epoch, .customerId = customerId, .snapshot = snapshot};
+    const CustomerCardScope scope{.authEpoch = epoch, .customerId = *customerId, .snapshot = snapshot};
     body = kit::ui::keyed<CardBody>(kit::ui::Key(scopeKey(scope) + "|" + organization), scope);
   }
   if (options.embedded) return body;

@@ -65,10 +65,9 @@ struct FormField {
 
 class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerFormDialog> {
   bool editing() const { return widget().customer.has_value(); }
+  // Only while editing: a new customer has no card yet.
   CustomerCardScope scope() const {
-    return {.authEpoch = epoch_,
-            .customerId = editing() ? widget().customer->id.value() : std::string(),
-            .snapshot = opened_};
+    return {.authEpoch = epoch_, .customerId = widget().customer->id, .snapshot = opened_};
   }
   std::optional<std::string> organizationId() const {
     if (!opened_.fingerprint) return std::nullopt;

@@ -225,7 +225,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
   kit::Future<void> archiveOrRestore(Customer customer) {
     auto self = retain();
     const CustomerCardScope scope{.authEpoch = ref().read(sessionAuthEpochProvider),
-                                  .customerId = customer.id.value(),
+                                  .customerId = customer.id,
                                   .snapshot = ref().read(activeOrganizationContextSnapshotProvider)};
     if (scope.snapshot.fingerprint != widget().fingerprint ||
         widget().fingerprint.organizationId.value() != customer.serviceCompanyId) {

@@ -122,7 +122,7 @@ class CustomerCardScreenshots : public testing::ScreenshotTest {
 CustomerCardScope scopeOf(BuildContext& home) {
   kit::ProviderContainer& c = kit::ui::providerContainerOf(home);
   return {.authEpoch = c.read(sessionAuthEpochProvider),
-          .customerId = testing::kCardCustomer,
+          .customerId = CustomerId::require(testing::kCardCustomer),
           .snapshot = c.read(activeOrganizationContextSnapshotProvider)};
 }
 
