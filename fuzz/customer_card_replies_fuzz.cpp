@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         talvaris::CustomerCardRecordKind::activity, talvaris::CustomerCardRecordKind::history}) {
     try {
       const talvaris::CustomerCardRecordsPage page = talvaris::readCustomerCardRecordsReply(
-          *reply, {.customerId = kCustomer, .kind = kind, .organizationId = kOrganization});
+          *reply, {.customerId = talvaris::CustomerId::require(kCustomer),
+                   .kind = kind,
+                   .organizationId = talvaris::OrganizationId::require(kOrganization)});
       require(page.records.size() <= 50, "page size");
       const bool history = kind == talvaris::CustomerCardRecordKind::history;
       require(!page.hasMore || (history ? page.nextHistoryId : page.nextId).has_value(), "cursor when more");

@@ -57,9 +57,9 @@ struct CustomerCardAreaWorld : testing::OrganizationContextTestWorld {
   CustomerCardCommand command(std::string text, std::int64_t revision, kit::Json payload,
                               std::string requestId) {
     return {.command = std::move(text),
-            .customerId = demo::kPortalCustomerId,
+            .customerId = CustomerId::require(demo::kPortalCustomerId),
             .expectedRevision = revision,
-            .organizationId = demo::kOrganizationId,
+            .organizationId = OrganizationId::require(demo::kOrganizationId),
             .payload = std::move(payload),
             .requestId = std::move(requestId)};
   }
@@ -80,15 +80,17 @@ TEST(CustomerCardArea, EveryDemoCustomerHasACardWithEntries) {
   for (CustomerCardRecordKind kind : {CustomerCardRecordKind::contact, CustomerCardRecordKind::address,
                                       CustomerCardRecordKind::activity, CustomerCardRecordKind::history}) {
     SCOPED_TRACE(customerCardRecordKindText(kind));
-    const CustomerCardRecordsPage page = world.await(world.store.records(
-        {.customerId = demo::kPortalCustomerId, .kind = kind, .organizationId = demo::kOrganizationId}));
+    const CustomerCardRecordsPage page =
+        world.await(world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
+                                         .kind = kind,
+                                         .organizationId = OrganizationId::require(demo::kOrganizationId)}));
     EXPECT_FALSE(page.records.empty());
   }
   const CustomerCardRecordsPage calls =
-      world.await(world.store.records({.customerId = demo::kPortalCustomerId,
+      world.await(world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
                                        .filter = "call",
                                        .kind = CustomerCardRecordKind::activity,
-                                       .organizationId = demo::kOrganizationId}));
+                                       .organizationId = OrganizationId::require(demo::kOrganizationId)}));
   ASSERT_EQ(calls.records.size(), 1u);
 }
 
@@ -108,9 +110,9 @@ TEST(CustomerCardArea, CommandsCheckTheRevisionAndAnswerARepeatedRequestWithItsR
       world.await(world.store.command(world.command("contact.upsert", card.revision, contact, "rq-b")));
   EXPECT_EQ(again, first);
   const CustomerCardRecordsPage contacts =
-      world.await(world.store.records({.customerId = demo::kPortalCustomerId,
+      world.await(world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
                                        .kind = CustomerCardRecordKind::contact,
-                                       .organizationId = demo::kOrganizationId}));
+                                       .organizationId = OrganizationId::require(demo::kOrganizationId)}));
   int named = 0;
   for (const CustomerCardRecord& r : contacts.records) named += r.fields["name"] == kit::Json("Ewa Nowicka");
   EXPECT_EQ(named, 1);
@@ -126,21 +128,19 @@ TEST(CustomerCardArea, CommandsCheckTheRevisionAndAnswerARepeatedRequestWithItsR
 TEST(CustomerCardArea, FindsDuplicatesAndCreatesARelationOnce) {
   CustomerCardAreaWorld world;
   const std::vector<CustomerDuplicateCandidate> similar = world.await(world.store.duplicates(
-      demo::kOrganizationId,
+      OrganizationId::require(demo::kOrganizationId),
       kit::Json{{"name", "mleczarnia"}, {"email", nullptr}, {"phone", nullptr}, {"taxIdentifier", nullptr}}));
   ASSERT_EQ(similar.size(), 1u);
   EXPECT_EQ(similar[0].customerId, demo::kPortalCustomerId);
   CustomerCardCreate create{.kind = PartyKind::organization,
                             .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
-                            .organizationId = demo::kOrganizationId,
+                            .organizationId = OrganizationId::require(demo::kOrganizationId),
                             .phone = "+48 22 100 20 30",
                             .requestId = "rq-new"};
   const CustomerCardWriteResult created = world.await(world.store.create(create));
   EXPECT_FALSE(created.existingRelation);
   EXPECT_EQ(world.await(world.store.create(create)), created);
-  EXPECT_EQ(world
-                .await(world.store.read(CustomerId::require(created.customerId),
-                                        OrganizationId::require(demo::kOrganizationId)))
+  EXPECT_EQ(world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)))
                 .customer.name,
             "Browar Nowy Świat");
 }
@@ -163,32 +163,33 @@ TEST(CustomerCardArea, BindsAVisiblePartyUnderItsNameAndRefusesOthers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.partyId);
     CustomerCardCreate create{.existingParty = PartyRef(c.partyId, 1),
-                              .organizationId = demo::kOrganizationId,
+                              .organizationId = OrganizationId::require(demo::kOrganizationId),
                               .requestId = "rq-bind-" + std::to_string(++request)};
     if (*c.failure != '\0') {
       EXPECT_EQ(world.failureOf(world.store.create(create)), c.failure);
       continue;
     }
     const CustomerCardWriteResult created = world.await(world.store.create(create));
-    EXPECT_EQ(world
-                  .await(world.store.read(CustomerId::require(created.customerId),
-                                          OrganizationId::require(demo::kOrganizationId)))
-                  .customer.name,
-              c.name);
+    EXPECT_EQ(
+        world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)))
+            .customer.name,
+        c.name);
   }
 }
 
 TEST(CustomerCardArea, RefusesACursorThatNamesNoEntry) {
   CustomerCardAreaWorld world;
-  EXPECT_EQ(world.failureOf(world.store.records({.customerId = demo::kPortalCustomerId,
-                                                 .historyBeforeId = "no-such-entry",
-                                                 .kind = CustomerCardRecordKind::history,
-                                                 .organizationId = demo::kOrganizationId})),
+  EXPECT_EQ(world.failureOf(
+                world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
+                                     .historyBeforeId = "no-such-entry",
+                                     .kind = CustomerCardRecordKind::history,
+                                     .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "22023");
-  EXPECT_EQ(world.failureOf(world.store.records({.afterId = "no-such-entry",
-                                                 .customerId = demo::kPortalCustomerId,
-                                                 .kind = CustomerCardRecordKind::contact,
-                                                 .organizationId = demo::kOrganizationId})),
+  EXPECT_EQ(world.failureOf(
+                world.store.records({.afterId = "no-such-entry",
+                                     .customerId = CustomerId::require(demo::kPortalCustomerId),
+                                     .kind = CustomerCardRecordKind::contact,
+                                     .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "22023");
 }
 
@@ -204,9 +205,10 @@ TEST(CustomerCardArea, ChecksItsCallers) {
   EXPECT_EQ(portal.failureOf(portal.store.read(CustomerId::require(demo::kPortalCustomerId),
                                                OrganizationId::require(demo::kOrganizationId))),
             "42501");
-  EXPECT_EQ(portal.failureOf(portal.store.records({.customerId = demo::kPortalCustomerId,
-                                                   .kind = CustomerCardRecordKind::history,
-                                                   .organizationId = demo::kOrganizationId})),
+  EXPECT_EQ(portal.failureOf(
+                portal.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
+                                      .kind = CustomerCardRecordKind::history,
+                                      .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "42501");
 }
 
@@ -264,7 +266,7 @@ TEST(CustomerCardArea, WritesNeedTheCustomerRights) {
     CustomerCardAreaWorld world(who.email, who.password, who.viewOnly);
     CustomerCardCreate create{.kind = PartyKind::organization,
                               .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
-                              .organizationId = demo::kOrganizationId,
+                              .organizationId = OrganizationId::require(demo::kOrganizationId),
                               .requestId = "rq-new"};
     EXPECT_EQ(world.failureOf(world.store.create(create)), who.canManage ? "" : "42501");
   }
@@ -291,10 +293,10 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
   const CustomerCardWriteResult created =
       world.await(world.store.create({.kind = PartyKind::organization,
                                       .manualFields = fields,
-                                      .organizationId = demo::kOrganizationId,
+                                      .organizationId = OrganizationId::require(demo::kOrganizationId),
                                       .requestId = "rq-manual"}));
-  const CustomerCardRead card = world.await(world.store.read(CustomerId::require(created.customerId),
-                                                             OrganizationId::require(demo::kOrganizationId)));
+  const CustomerCardRead card =
+      world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)));
   EXPECT_EQ(card.customer.nip, "5260250274");
   EXPECT_EQ(card.customer.address, "Marszałkowska 1, 00-001 Warszawa, PL");
   ASSERT_EQ(card.party.identifiers.size(), 1u);
@@ -305,10 +307,10 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
   const CustomerCardWriteResult bare =
       world.await(world.store.create({.kind = PartyKind::person,
                                       .manualFields = kit::Json{{"displayName", "Jan Lis"}},
-                                      .organizationId = demo::kOrganizationId,
+                                      .organizationId = OrganizationId::require(demo::kOrganizationId),
                                       .requestId = "rq-bare"}));
-  const CustomerCardRead plain = world.await(
-      world.store.read(CustomerId::require(bare.customerId), OrganizationId::require(demo::kOrganizationId)));
+  const CustomerCardRead plain =
+      world.await(world.store.read(bare.customerId, OrganizationId::require(demo::kOrganizationId)));
   EXPECT_EQ(plain.customer.nip, std::nullopt);
   EXPECT_EQ(plain.customer.address, std::nullopt);
   // Fields of another shape are refused, not stored for the card's reader to choke on.
@@ -316,11 +318,12 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
                                kit::Json{{"displayName", "X"}, {"identifiers", kit::Json::array({"tax"})}},
                                kit::Json{{"displayName", "X"}, {"countryCode", 48}}}) {
     SCOPED_TRACE(kit::json::compact(bad));
-    EXPECT_EQ(world.failureOf(world.store.create({.kind = PartyKind::organization,
-                                                  .manualFields = bad,
-                                                  .organizationId = demo::kOrganizationId,
-                                                  .requestId = "rq-bad-" + kit::json::compact(bad)})),
-              "22023");
+    EXPECT_EQ(
+        world.failureOf(world.store.create({.kind = PartyKind::organization,
+                                            .manualFields = bad,
+                                            .organizationId = OrganizationId::require(demo::kOrganizationId),
+                                            .requestId = "rq-bad-" + kit::json::compact(bad)})),
+        "22023");
   }
 }
 

@@ -43,8 +43,8 @@ kit::Future<bool> CustomerPortalInvitationSender::saveContact(const Customer& cu
     contactRequestId_ = hooks.newRequestId();
     contactRevision_ = card.revision;
   }
-  CustomerPortalContactUpdate update{.customerId = customer.id.value(),
-                                     .organizationId = customer.serviceCompanyId.value(),
+  CustomerPortalContactUpdate update{.customerId = customer.id,
+                                     .organizationId = customer.serviceCompanyId,
                                      .expectedRevision = *contactRevision_,
                                      .email = email,
                                      .requestId = *contactRequestId_};

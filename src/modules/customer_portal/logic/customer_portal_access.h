@@ -31,8 +31,8 @@ struct CustomerPortalContactCard {
 };
 
 struct CustomerPortalContactUpdate {
-  std::string customerId{};
-  std::string organizationId{};
+  CustomerId customerId;
+  OrganizationId organizationId;
   std::int64_t expectedRevision = 0;
   std::string email{};
   std::string requestId{};

@@ -32,7 +32,7 @@ class FakeCustomerCardStore final : public CustomerCardStore {
   kit::Future<CustomerCardRead> read(CustomerId customerId, OrganizationId organizationId) override;
   kit::Future<CustomerCardRecordsPage> records(CustomerCardRecordsQuery query) override;
   kit::Future<CustomerCardWriteResult> command(CustomerCardCommand command) override;
-  kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(std::string organizationId,
+  kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(OrganizationId organizationId,
                                                                   kit::Json query) override;
   kit::Future<CustomerCardWriteResult> create(CustomerCardCreate create) override;
 };

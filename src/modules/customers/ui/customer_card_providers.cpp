@@ -80,11 +80,11 @@ kit::Future<CustomerCardRecordsPage> readPage(kit::Ref ref, CustomerCardRecordsK
   std::shared_ptr<CustomerCardStore> store = ref.watch(customerCardStoreProvider);
   try {
     CustomerCardRecordsQuery query{.afterId = key.afterId,
-                                   .customerId = card.customer.id.value(),
+                                   .customerId = card.customer.id,
                                    .filter = key.filter,
                                    .historyBeforeId = key.historyBeforeId,
                                    .kind = key.kind,
-                                   .organizationId = card.customer.serviceCompanyId.value()};
+                                   .organizationId = card.customer.serviceCompanyId};
     kit::Future<CustomerCardRecordsPage> records = store->records(std::move(query));
     CustomerCardRecordsPage page = co_await std::move(records);
     if (disposal->disposed || !customerCardScopeIsCurrent(ref, key.scope)) stale();

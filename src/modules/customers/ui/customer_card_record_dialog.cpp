@@ -141,9 +141,9 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
       }
       store_ = r.read(customerCardStoreProvider);
       attempt_.prepare(CustomerCardCommand{.command = command(),
-                                           .customerId = o().read.customer.id.value(),
+                                           .customerId = o().read.customer.id,
                                            .expectedRevision = o().read.revision,
-                                           .organizationId = o().read.customer.serviceCompanyId.value(),
+                                           .organizationId = o().read.customer.serviceCompanyId,
                                            .payload = std::move(*body),
                                            .requestId = newOperationRequestId()});
     }

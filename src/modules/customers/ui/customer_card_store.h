@@ -74,7 +74,7 @@ struct CustomerCardRecordsPage {
 };
 
 struct CustomerCardWriteResult {
-  std::string customerId{};
+  CustomerId customerId;
   std::int64_t revision = 1;
   bool existingRelation = false;
   bool archived = false;
@@ -83,7 +83,7 @@ struct CustomerCardWriteResult {
 
 struct CustomerDuplicateCandidate {
   bool archived = false;
-  std::string customerId{};
+  CustomerId customerId;
   std::string name{};
   std::string partyId{};
   friend bool operator==(const CustomerDuplicateCandidate&, const CustomerDuplicateCandidate&) = default;
@@ -91,11 +91,11 @@ struct CustomerDuplicateCandidate {
 
 struct CustomerCardRecordsQuery {
   std::optional<std::string> afterId{};
-  std::string customerId{};
+  CustomerId customerId;
   std::optional<std::string> filter{};
   std::optional<std::string> historyBeforeId{};
   CustomerCardRecordKind kind = CustomerCardRecordKind::contact;
-  std::string organizationId{};
+  OrganizationId organizationId;
 };
 
 struct CustomerCardCreate {
@@ -104,7 +104,7 @@ struct CustomerCardCreate {
   std::optional<PartyKind> kind{};
   std::optional<std::string> localAlias{};
   std::optional<kit::Json> manualFields{};
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::optional<std::string> phone{};
   std::string requestId{};
   friend bool operator==(const CustomerCardCreate&, const CustomerCardCreate&) = default;
@@ -112,9 +112,9 @@ struct CustomerCardCreate {
 
 struct CustomerCardCommand {
   std::string command{};
-  std::string customerId{};
+  CustomerId customerId;
   std::int64_t expectedRevision = 1;
-  std::string organizationId{};
+  OrganizationId organizationId;
   kit::Json payload = kit::Json::object();
   std::string requestId{};
   friend bool operator==(const CustomerCardCommand&, const CustomerCardCommand&) = default;
@@ -127,7 +127,7 @@ class CustomerCardStore {
   virtual kit::Future<CustomerCardRecordsPage> records(CustomerCardRecordsQuery query) = 0;
   virtual kit::Future<CustomerCardWriteResult> command(CustomerCardCommand command) = 0;
   // At most 10, in reply order; the query is {"name", "email", "phone", "taxIdentifier"}.
-  virtual kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(std::string organizationId,
+  virtual kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(OrganizationId organizationId,
                                                                           kit::Json query) = 0;
   virtual kit::Future<CustomerCardWriteResult> create(CustomerCardCreate create) = 0;
 };
@@ -139,7 +139,7 @@ class SupabaseCustomerCardStore final : public CustomerCardStore {
   kit::Future<CustomerCardRead> read(CustomerId customerId, OrganizationId organizationId) override;
   kit::Future<CustomerCardRecordsPage> records(CustomerCardRecordsQuery query) override;
   kit::Future<CustomerCardWriteResult> command(CustomerCardCommand command) override;
-  kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(std::string organizationId,
+  kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(OrganizationId organizationId,
                                                                   kit::Json query) override;
   kit::Future<CustomerCardWriteResult> create(CustomerCardCreate create) override;
 

@@ -97,7 +97,9 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
 }
 
 CustomerCardRecordsQuery pageOf(CustomerCardRecordKind kind) {
-  return {.customerId = kCardCustomer, .kind = kind, .organizationId = kCardOrg};
+  return {.customerId = CustomerId::require(kCardCustomer),
+          .kind = kind,
+          .organizationId = OrganizationId::require(kCardOrg)};
 }
 
 TEST(CustomerCardStoreReaders, ReadsPagesStrictly) {
@@ -196,6 +198,7 @@ TEST(CustomerCardStoreReaders, ReadsReceiptsAndDuplicates) {
       {"a text existingRelation", withMember(receipt, "existingRelation", "yes"), kReceipt},
       {"revision 0", withMember(receipt, "revision", 0), kReceipt},
       {"no customer id", withoutMember(receipt, "customerId"), kReceipt},
+      {"a blank customer id", withMember(receipt, "customerId", " "), kReceipt},
       {"a numeric recordId", withMember(receipt, "recordId", 7), kReceipt},
       {"a null recordId", withMember(receipt, "recordId", Json()), ""},
       {"a list", Json::array({receipt}), kInvalid},
@@ -221,6 +224,7 @@ TEST(CustomerCardStoreReaders, ReadsReceiptsAndDuplicates) {
       {"eleven candidates", Json::array(std::move(eleven)), "Invalid duplicate candidates"},
       {"an object", candidate, "Invalid duplicate candidates"},
       {"a candidate without a party", Json::array({withoutMember(candidate, "party_id")}), kInvalid},
+      {"a candidate with a blank id", Json::array({withMember(candidate, "id", "")}), kInvalid},
   };
   for (const Case& c : duplicates) {
     SCOPED_TRACE(c.name);
@@ -249,9 +253,9 @@ TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandRecei
   });
   SupabaseCustomerCardStore store(world.client);
   CustomerCardCommand command{.command = "contact.archive",
-                              .customerId = kCardCustomer,
+                              .customerId = CustomerId::require(kCardCustomer),
                               .expectedRevision = 4,
-                              .organizationId = kCardOrg,
+                              .organizationId = OrganizationId::require(kCardOrg),
                               .payload = Json{{"recordId", "r-1"}},
                               .requestId = "rq-1"};
   EXPECT_EQ(testing::settledValue(world, store.command(command)).revision, 6);
@@ -264,7 +268,7 @@ TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandRecei
 
   CustomerCardCreate picked{.email = "a@b.example",
                             .existingParty = PartyRef(testing::kPartyA, 3),
-                            .organizationId = kCardOrg,
+                            .organizationId = OrganizationId::require(kCardOrg),
                             .requestId = "rq-2"};
   EXPECT_EQ(testing::settledValue(world, store.create(picked)).customerId, "c-new");
   EXPECT_EQ(lastParams, (Json{{"organization_id_input", kCardOrg},
@@ -279,15 +283,15 @@ TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandRecei
                               {"address_input", Json()}}));
   CustomerCardCreate manual{.kind = PartyKind::person,
                             .manualFields = Json{{"givenName", "Anna"}},
-                            .organizationId = kCardOrg,
+                            .organizationId = OrganizationId::require(kCardOrg),
                             .requestId = "rq-3"};
   (void)testing::settledValue(world, store.create(manual));
   EXPECT_EQ(lastParams["party_id_input"], Json());
   EXPECT_EQ(lastParams["kind_input"], Json("person"));
   EXPECT_EQ(lastParams["party_fields_input"], (Json{{"givenName", "Anna"}}));
 
-  (void)testing::settledValue(
-      world, store.duplicates(kCardOrg, Json{{"name", "Północ"}, {"taxIdentifier", Json()}}));
+  (void)testing::settledValue(world, store.duplicates(OrganizationId::require(kCardOrg),
+                                                      Json{{"name", "Północ"}, {"taxIdentifier", Json()}}));
   EXPECT_EQ(lastParams["exclude_customer_id_input"], Json());
   EXPECT_EQ(lastParams["query_input"], (Json{{"name", "Północ"}, {"taxIdentifier", Json()}}));
 
@@ -341,8 +345,8 @@ TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) 
        .call =
            [&] {
              return testing::discard(store.command({.command = "relationship.archive",
-                                                    .customerId = kCardCustomer,
-                                                    .organizationId = kCardOrg,
+                                                    .customerId = CustomerId::require(kCardCustomer),
+                                                    .organizationId = OrganizationId::require(kCardOrg),
                                                     .requestId = "rq"}));
            }},
       faults);
@@ -351,7 +355,10 @@ TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) 
       {.method = "POST",
        .path = rpc + "find_my_customer_duplicate_candidates",
        .foreignReply = Json::object(),
-       .call = [&] { return testing::discard(store.duplicates(kCardOrg, Json::object())); }},
+       .call =
+           [&] {
+             return testing::discard(store.duplicates(OrganizationId::require(kCardOrg), Json::object()));
+           }},
       faults);
   testing::runStoreFaultMatrix(
       world,
@@ -359,7 +366,10 @@ TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) 
        .path = rpc + "create_my_customer_relation",
        .foreignReply = Json{{"customerId", 7}},
        .call =
-           [&] { return testing::discard(store.create({.organizationId = kCardOrg, .requestId = "rq"})); }},
+           [&] {
+             return testing::discard(
+                 store.create({.organizationId = OrganizationId::require(kCardOrg), .requestId = "rq"}));
+           }},
       faults);
 }
 

@@ -150,7 +150,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
       if (!canWrite || conflict_ || !form_->validate()) co_return;
       std::shared_ptr<CustomerCardStore> store = ref().read(customerCardStoreProvider);
       store_ = store;
-      const std::string organization = opened_.fingerprint->organizationId.value();
+      const OrganizationId organization = opened_.fingerprint->organizationId;
       const std::optional<std::string> alias = trimmed(alias_->text());
       const std::optional<std::string> email = trimmed(email_->text());
       const std::optional<std::string> phone = trimmed(phone_->text());
@@ -167,7 +167,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                                .expectedPartyRevision = card_->party.ref.revision()};
         }
         attempt_.prepare(CustomerCardCommand{.command = "relationship.update",
-                                             .customerId = card_->customer.id.value(),
+                                             .customerId = card_->customer.id,
                                              .expectedRevision = card_->revision,
                                              .organizationId = organization,
                                              .payload = customerRelationshipUpdatePayload(
@@ -219,10 +219,9 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
             co_return;
           }
         }
-        CustomerCardCreate create;
+        CustomerCardCreate create{.organizationId = organization};
         create.email = email;
         create.localAlias = alias;
-        create.organizationId = organization;
         create.phone = phone;
         create.requestId = requestId;
         if (draft) {
@@ -237,7 +236,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     if (!mounted() || !current()) co_return;
     setState([this] { saving_ = true; });
     std::exception_ptr failure;
-    CustomerCardWriteResult result;
+    std::optional<CustomerCardWriteResult> result;
     try {
       kit::Future<CustomerCardWriteResult> write = attempt_.run(*store_);
       result = co_await std::move(write);
@@ -258,10 +257,10 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     }
     if (!current()) co_return;
     const CustomersTexts s = CustomersTexts::of(context());
-    if (result.existingRelation)
+    if (result && result->existingRelation)
       material::ScaffoldMessenger::of(context()).showSnackBar(
           {.content = std::string(
-               s.text(result.archived ? "customerExistingArchivedRelation" : "customerExistingRelation"))});
+               s.text(result->archived ? "customerExistingArchivedRelation" : "customerExistingRelation"))});
     attempt_.confirm();
     dirty_ = false;
     markDashboardModuleChanged(kit::ui::providerContainerOf(context()), customersModuleKey,
