@@ -4,7 +4,6 @@
 #include "kit/async/helpers.h"
 #include "kit/intl/number_format.h"
 #include "kit/json/document.h"
-#include "kit/router/location.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/box_constraints.h"
 #include "kit/ui/decorated_box.h"
@@ -513,11 +512,6 @@ class CoreDetailsDialogState final : public kit::ui::ConsumerState<CustomerCoreD
 };
 
 }  // namespace
-
-std::string CustomerDetailsPage::location(const std::string& customerId, const std::string& organizationId) {
-  return "/customers/" + kit::router::encodePathSegment(customerId) +
-         "?organizationId=" + kit::router::encodeQueryComponent(organizationId);
-}
 
 WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const CustomersTexts s = CustomersTexts::of(context);

@@ -5,7 +5,6 @@
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
 #include "kit/core/weak_ref.h"
-#include "kit/router/location.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -608,10 +607,6 @@ kit::Future<void> reloadCustomerListAfterSave(std::shared_ptr<CustomerController
   co_await list->loadCustomers();
   if (list->loadState().phase == kit::LoadPhase::failure)
     throw kit::StateError("the customer list could not be reloaded after a save");
-}
-
-std::string customerDetailsPath(const std::string& customerId) {
-  return "/customers/" + kit::router::encodePathSegment(customerId);
 }
 
 }  // namespace talvaris

@@ -209,7 +209,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     const int epoch = ref().read(sessionAuthEpochProvider);
     // Only the future waits here: the opener stays with the router, which cancels the wait when it goes.
     kit::Future<void> closed = ref().read(appPushLocationUntilClosedProvider)(
-        customerCardLocation(customer.id.value(), customer.serviceCompanyId.value()));
+        customerCardLocation(customer.id, customer.serviceCompanyId));
     co_await closed;
     if (!mounted() || ref().read(activeOrganizationContextSnapshotProvider) != snapshot ||
         ref().read(sessionAuthEpochProvider) != epoch)
@@ -259,9 +259,9 @@ std::unique_ptr<kit::ui::StateBase> CustomersOrganizationView::createState() con
 
 }  // namespace
 
-std::string customerCardLocation(const std::string& customerId, const std::string& organizationId) {
-  return "/customers/" + kit::router::encodePathSegment(customerId) +
-         "?organizationId=" + kit::router::encodeQueryComponent(organizationId);
+std::string customerCardLocation(const CustomerId& customerId, const OrganizationId& organizationId) {
+  return "/customers/" + kit::router::encodePathSegment(customerId.value()) +
+         "?organizationId=" + kit::router::encodeQueryComponent(organizationId.value());
 }
 
 WidgetPtr CustomersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
