@@ -134,10 +134,10 @@ kit::Future<WorkOrderController::Loaded> WorkOrderController::readAll(Organizati
   kit::Future<std::vector<Customer>> readingActive = customers_->getForCompany(organizationId);
   const std::vector<Customer> active = co_await std::move(readingActive);
   const std::vector<Customer> all = co_await customers_->getForCompanyIncludingArchived(organizationId);
-  std::vector<std::string> allIds;
+  std::vector<CustomerId> allIds;
   for (const Customer& customer : all) {
     loaded.customerNames[customer.id.value()] = customer.name;
-    allIds.push_back(customer.id.value());
+    allIds.push_back(customer.id);
   }
   const std::vector<Device> devices = co_await devices_->getForCustomersIncludingArchived(allIds);
   for (const Device& device : devices) loaded.deviceDescriptions[device.id] = describeDevice(device);
