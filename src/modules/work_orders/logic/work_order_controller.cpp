@@ -141,8 +141,8 @@ kit::Future<WorkOrderController::Loaded> WorkOrderController::readAll(Organizati
   }
   const std::vector<Device> devices = co_await devices_->getForCustomersIncludingArchived(allIds);
   for (const Device& device : devices) loaded.deviceDescriptions[device.id] = describeDevice(device);
-  std::vector<std::string> activeIds;
-  for (const Customer& customer : active) activeIds.push_back(customer.id.value());
+  std::vector<CustomerId> activeIds;
+  for (const Customer& customer : active) activeIds.push_back(customer.id);
   loaded.orders = co_await orders_->getForCustomers(activeIds);
   co_return loaded;
 }

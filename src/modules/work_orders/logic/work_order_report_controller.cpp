@@ -99,8 +99,8 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
   try {
     const std::vector<Customer> customers = co_await customers_->getForCompany(fingerprint->organizationId);
     if (!isCurrentLoad(load, snapshot)) co_return;
-    std::vector<std::string> customerIds;
-    for (const Customer& customer : customers) customerIds.push_back(customer.id.value());
+    std::vector<CustomerId> customerIds;
+    for (const Customer& customer : customers) customerIds.push_back(customer.id);
     const std::vector<WorkOrder> orders = co_await workOrders_->getForCustomers(customerIds);
     if (!isCurrentLoad(load, snapshot)) co_return;
     std::vector<WorkOrderId> orderIds;
