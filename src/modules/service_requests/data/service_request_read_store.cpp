@@ -61,12 +61,12 @@ std::optional<kit::DateTime> optionalRowDueDate(const kit::Json& row) {
 }  // namespace
 
 ServiceRequestReadModel ServiceRequestReadRowMapper::mapRow(const kit::Json& row,
-                                                            const std::string& organizationId) const {
+                                                            const OrganizationId& organizationId) const {
   if (!row.isObject()) refuseRow();
   ServiceRequestReadModel request;
   request.id = requiredRowText(row, "id");
   request.organizationId = requiredRowText(row, "organization_id");
-  if (request.organizationId != kit::text::trim(organizationId)) refuseRow();
+  if (request.organizationId != organizationId.value()) refuseRow();
   request.customerId = optionalRowId(row, "customer_id");
   request.deviceId = optionalRowId(row, "device_id");
   request.title = requiredRowText(row, "title");
@@ -85,7 +85,7 @@ ServiceRequestReadModel ServiceRequestReadRowMapper::mapRow(const kit::Json& row
 }
 
 std::vector<ServiceRequestReadModel> ServiceRequestReadRowMapper::mapList(
-    const kit::Json& reply, const std::string& organizationId) const {
+    const kit::Json& reply, const OrganizationId& organizationId) const {
   if (!reply.isArray()) refuseRow();
   std::vector<ServiceRequestReadModel> requests;
   requests.reserve(reply.size());
@@ -94,7 +94,7 @@ std::vector<ServiceRequestReadModel> ServiceRequestReadRowMapper::mapList(
 }
 
 std::optional<ServiceRequestReadModel> ServiceRequestReadRowMapper::mapSingle(
-    const kit::Json& reply, const std::string& organizationId) const {
+    const kit::Json& reply, const OrganizationId& organizationId) const {
   if (reply.isNull()) return std::nullopt;
   if (!reply.isObject()) refuseRow();
   return mapRow(reply, organizationId);
@@ -129,7 +129,7 @@ SupabaseOrganizationServiceRequestReadStore::getForOrganization(OrganizationId o
       client->from("service_requests").select(kServiceRequestColumns).eq("organization_id", organization);
   query.order("created_at", {.ascending = false});
   kit::Json reply = co_await guardedRead(std::move(query));
-  co_return mapper.mapList(reply, organization);
+  co_return mapper.mapList(reply, organizationId);
 }
 
 kit::Future<std::optional<ServiceRequestReadModel>>
@@ -144,7 +144,7 @@ SupabaseOrganizationServiceRequestReadStore::getByIdForOrganization(Organization
                                           .eq("organization_id", organization);
   query.maybeSingle();
   kit::Json reply = co_await guardedRead(std::move(query));
-  co_return mapper.mapSingle(reply, organization);
+  co_return mapper.mapSingle(reply, organizationId);
 }
 
 const kit::Provider<std::shared_ptr<const OrganizationServiceRequestReadStore>>
