@@ -108,9 +108,9 @@ workforce::WorkerDetailsSection workerResourcesSection() {
       .builder = [](kit::ui::BuildContext&, const workforce::OrganizationWorker& worker,
                     const workforce::WorkforceScope& scope, std::function<void()>) -> kit::ui::WidgetPtr {
         const std::string key = "worker-resources|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + worker.workerId;
+                                std::to_string(scope.snapshot.epoch) + "|" + worker.workerId.value();
         return kit::ui::keyed<ReferencedResourcesSection>(kit::ui::Key(key), scope, "workers",
-                                                          worker.workerId);
+                                                          worker.workerId.value());
       }};
 }
 
