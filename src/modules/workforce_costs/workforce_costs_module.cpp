@@ -21,8 +21,7 @@ workforce::WorkerDetailsSection workerCostsSection() {
         const std::string key = "worker-costs|" + std::to_string(scope.epoch) + "|" +
                                 std::to_string(scope.snapshot.epoch) + "|" + worker.workerId.value() + "|" +
                                 (active ? "active" : "archived");
-        return kit::ui::keyed<WorkforceCostsSection>(kit::ui::Key(key), scope, worker.workerId.value(),
-                                                     active);
+        return kit::ui::keyed<WorkforceCostsSection>(kit::ui::Key(key), scope, worker.workerId, active);
       }};
 }
 
