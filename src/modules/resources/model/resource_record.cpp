@@ -177,17 +177,19 @@ ResourceRecord ResourceRecord::fromJson(const kit::Json& value) {
     throw kit::FormatError("Invalid resource archivedAt");
   // 8.
   const kit::Json* id = value.find("id");
-  if (!isText(id) || kit::text::isBlank(id->asString())) throw kit::FormatError("Invalid resource id");
+  const std::optional<ResourceId> resourceId = isText(id) ? ResourceId::from(id->asString()) : std::nullopt;
+  if (!resourceId) throw kit::FormatError("Invalid resource id");
   const kit::Json* organizationId = value.find("organizationId");
-  if (!isText(organizationId) || kit::text::isBlank(organizationId->asString()))
-    throw kit::FormatError("Invalid resource organizationId");
+  const std::optional<OrganizationId> organization =
+      isText(organizationId) ? OrganizationId::from(organizationId->asString()) : std::nullopt;
+  if (!organization) throw kit::FormatError("Invalid resource organizationId");
   // 9. and 10.
   const kit::Json* updatedAt = value.find("updatedAt");
   if (!isText(updatedAt) || kit::text::isBlank(updatedAt->asString()))
     throw kit::FormatError("Invalid resource updatedAt");
   (void)kit::parseIso8601(updatedAt->asString());
 
-  ResourceRecord record;
+  ResourceRecord record{.id = *resourceId, .organizationId = *organization};
   if (!isAbsentOrNull(archivedAt)) record.archivedAt = kit::parseIso8601(archivedAt->asString());
   // 11.
   bool* flags[] = {&record.serviceSpecialization, &record.legacyOrigin, &record.canManage,
@@ -205,15 +207,16 @@ ResourceRecord ResourceRecord::fromJson(const kit::Json& value) {
   record.serialNumber = optionalTextMember(value, "serialNumber");
   record.inventoryNumber = optionalTextMember(value, "inventoryNumber");
   record.notes = optionalTextMember(value, "notes");
-  record.placeId = optionalTextMember(value, "placeId");
+  if (std::optional<std::string> place = optionalTextMember(value, "placeId")) {
+    record.placeId = ResourcePlaceId::from(*place);
+    if (!record.placeId) throw kit::FormatError("Invalid resource placeId");
+  }
   record.placeLabel = optionalTextMember(value, "placeLabel");
   (void)optionalTextMember(value, "ownerPartyId");
   // 13.
   const kit::Json* address = value.find("addressComponents");
   if (address != nullptr) record.addressComponents = PostalAddress::fromJson(*address);
 
-  record.id = std::string(id->asString());
-  record.organizationId = std::string(organizationId->asString());
   record.name = std::string(name->asString());
   record.status = std::string(status->asString());
   record.kind = *kindValue;

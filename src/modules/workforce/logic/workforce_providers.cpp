@@ -38,7 +38,7 @@ kit::Future<WorkforcePageResult> loadPage(kit::Ref ref, WorkforcePageKey key) {
   ScopedModuleLoad<WorkforcePageResult, WorkforceRepository> load{.rules = readRules({kViewCapability}),
                                                                   .store = &workforceRepositoryProvider};
   load.read = [key](WorkforceRepository& repository) {
-    return repository.list(key.afterId, key.archived, key.scope.organizationId());
+    return repository.list(key.afterId, key.archived, scopeOrganization(key.scope));
   };
   load.check = [key](const WorkforcePageResult& page) {
     for (const OrganizationWorker& worker : page.workers) {

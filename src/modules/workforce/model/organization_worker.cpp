@@ -182,19 +182,22 @@ OrganizationWorker OrganizationWorker::fromJson(const kit::Json& value) {
 
   // 7.
   std::string displayName = person.displayName;
-  return OrganizationWorker{.workerId = std::string(workerId->asString()),
-                            .party = std::move(person),
-                            .organizationId = std::string(organizationId->asString()),
-                            .profileId = textOf(profileId),
-                            .displayName = std::move(displayName),
-                            .active = isAbsentOrNull(archivedAt),
-                            .revision = revision->asInt(),
-                            .collaborationType = *type,
-                            .jobFunctions = std::move(functions),
-                            .localNotes = textOf(notes),
-                            .invitationId = textOf(invitationId),
-                            .invitationState = textOf(invitationState),
-                            .roleDetails = std::move(details)};
+  // The ids passed isId: never blank.
+  const std::optional<std::string> profile = textOf(profileId);
+  return OrganizationWorker{
+      .workerId = WorkerId::require(workerId->asString(), "workerId"),
+      .party = std::move(person),
+      .organizationId = OrganizationId::require(organizationId->asString(), "organizationId"),
+      .profileId = profile ? std::optional<ProfileId>(ProfileId::require(*profile)) : std::nullopt,
+      .displayName = std::move(displayName),
+      .active = isAbsentOrNull(archivedAt),
+      .revision = revision->asInt(),
+      .collaborationType = *type,
+      .jobFunctions = std::move(functions),
+      .localNotes = textOf(notes),
+      .invitationId = textOf(invitationId),
+      .invitationState = textOf(invitationState),
+      .roleDetails = std::move(details)};
 }
 
 }  // namespace talvaris::workforce
