@@ -30,11 +30,6 @@ bool isOptionalId(const kit::Json* value) {
   return isAbsentOrNull(value) || isId(value);
 }
 
-std::optional<std::string> textOf(const kit::Json* value) {
-  if (isAbsentOrNull(value)) return std::nullopt;
-  return std::string(value->asString());
-}
-
 bool isInvitationState(std::string_view state) {
   return state == "pending" || state == "accepted" || state == "revoked" || state == "expired";
 }
@@ -185,15 +180,15 @@ OrganizationWorker OrganizationWorker::fromJson(const kit::Json& value) {
   return OrganizationWorker{.workerId = std::string(workerId->asString()),
                             .party = std::move(person),
                             .organizationId = std::string(organizationId->asString()),
-                            .profileId = textOf(profileId),
+                            .profileId = kit::json::textIfText(profileId),
                             .displayName = std::move(displayName),
                             .active = isAbsentOrNull(archivedAt),
                             .revision = revision->asInt(),
                             .collaborationType = *type,
                             .jobFunctions = std::move(functions),
-                            .localNotes = textOf(notes),
-                            .invitationId = textOf(invitationId),
-                            .invitationState = textOf(invitationState),
+                            .localNotes = kit::json::textIfText(notes),
+                            .invitationId = kit::json::textIfText(invitationId),
+                            .invitationState = kit::json::textIfText(invitationState),
                             .roleDetails = std::move(details)};
 }
 
