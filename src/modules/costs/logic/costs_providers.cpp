@@ -122,17 +122,18 @@ const kit::FutureProvider<CostsHistoryResult>::Family<CostsHistoryKey, CostsHist
             .autoDispose();
 
 const kit::Provider<bool>::Family<CostsWriteKey, CostsWriteKeyHash> costsCanWriteProvider =
-    kit::Provider<bool>::family<CostsWriteKey, CostsWriteKeyHash>(
-        [](kit::Ref& ref, const CostsWriteKey& key) {
-          const CostsScope live = watchScopeRecord(ref);
-          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-          const auto& decision = ref.watch(currentModuleAccessProvider(costsModuleKey()));
-          if (live != key.scope) return false;
-          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-              !decision.requireValue().isAllowed())
-            return false;
-          return watchCurrentPersonCanPerform(ref, key.archive ? kArchiveCapability : kManageCapability);
-        })
+    kit::Provider<bool>::family<CostsWriteKey, CostsWriteKeyHash>([](kit::Ref& ref,
+                                                                     const CostsWriteKey& key) {
+      const CostsScope live = watchScopeRecord(ref);
+      (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+      const auto& decision = ref.watch(currentModuleAccessProvider(costsModuleKey()));
+      if (live != key.scope) return false;
+      if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+          !decision.requireValue().isAllowed())
+        return false;
+      return ref.watch(
+          currentPersonCanPerformProvider(std::string(key.archive ? kArchiveCapability : kManageCapability)));
+    })
         .named("costsCanWriteProvider")
         .autoDispose();
 

@@ -172,18 +172,18 @@ const kit::FutureProvider<ResourceDocumentPage>::Family<ResourceDocumentsKey, Re
             .autoDispose();
 
 const kit::Provider<bool>::Family<ResourceWriteKey, ResourceWriteKeyHash> resourceCanWriteProvider =
-    kit::Provider<bool>::family<ResourceWriteKey, ResourceWriteKeyHash>(
-        [](kit::Ref& ref, const ResourceWriteKey& key) {
-          const ResourceScope live = watchScopeRecord(ref);
-          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-          const auto& decision = ref.watch(currentModuleAccessProvider(resourcesModuleKey()));
-          if (live != key.scope) return false;
-          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-              !decision.requireValue().isAllowed())
-            return false;
-          return watchCurrentPersonCanPerform(
-              ref, std::string(key.archive ? kArchiveCapability : kManageCapability));
-        })
+    kit::Provider<bool>::family<ResourceWriteKey, ResourceWriteKeyHash>([](kit::Ref& ref,
+                                                                           const ResourceWriteKey& key) {
+      const ResourceScope live = watchScopeRecord(ref);
+      (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+      const auto& decision = ref.watch(currentModuleAccessProvider(resourcesModuleKey()));
+      if (live != key.scope) return false;
+      if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+          !decision.requireValue().isAllowed())
+        return false;
+      return ref.watch(
+          currentPersonCanPerformProvider(std::string(key.archive ? kArchiveCapability : kManageCapability)));
+    })
         .named("resourceCanWriteProvider")
         .autoDispose();
 

@@ -114,17 +114,18 @@ const kit::FutureProvider<OrganizationWorker>::Family<WorkforceWorkerKey, Workfo
             .autoDispose();
 
 const kit::Provider<bool>::Family<WorkforceWriteKey, WorkforceWriteKeyHash> workforceCanWriteProvider =
-    kit::Provider<bool>::family<WorkforceWriteKey, WorkforceWriteKeyHash>(
-        [](kit::Ref& ref, const WorkforceWriteKey& key) {
-          const WorkforceScope live = watchScopeRecord(ref);
-          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-          const auto& decision = ref.watch(currentModuleAccessProvider(techniciansModuleKey()));
-          if (live != key.scope) return false;
-          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-              !decision.requireValue().isAllowed())
-            return false;
-          return watchCurrentPersonCanPerform(ref, key.archive ? kArchiveCapability : kManageCapability);
-        })
+    kit::Provider<bool>::family<WorkforceWriteKey, WorkforceWriteKeyHash>([](kit::Ref& ref,
+                                                                             const WorkforceWriteKey& key) {
+      const WorkforceScope live = watchScopeRecord(ref);
+      (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+      const auto& decision = ref.watch(currentModuleAccessProvider(techniciansModuleKey()));
+      if (live != key.scope) return false;
+      if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+          !decision.requireValue().isAllowed())
+        return false;
+      return ref.watch(
+          currentPersonCanPerformProvider(std::string(key.archive ? kArchiveCapability : kManageCapability)));
+    })
         .named("workforceCanWriteProvider")
         .autoDispose();
 
