@@ -96,14 +96,8 @@ kit::Future<void> CustomerController::loadForFingerprint(ActiveOrganizationConte
   ScopeRecord denial = readScopeRecord(ref);
   std::exception_ptr failure;
   try {
-    bool allowed = false;
-    if (fingerprint.membershipRole == "member") {
-      allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(ref, kViewCapability,
-                                                                            fingerprint.membershipRole);
-    } else {
-      allowed = personCanPerformOrganizationCapability(
-          kViewCapability, readResolvedOrganizationMemberCapabilityKeys(ref), fingerprint.membershipRole);
-    }
+    kit::Future<bool> asking = awaitCurrentPersonCanPerform(ref, fingerprint, kViewCapability);
+    const bool allowed = co_await std::move(asking);
     if (!allowed) {
       if (current()) {
         all_.clear();

@@ -108,14 +108,8 @@ kit::Future<void> CustomerLocationController::loadForFingerprint(
   auto current = [&] { return mounted() && clock_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
   bool failed = false;
   try {
-    bool allowed = false;
-    if (fingerprint.membershipRole == "member") {
-      allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(ref, kManageCapability,
-                                                                            fingerprint.membershipRole);
-    } else {
-      allowed = personCanPerformOrganizationCapability(
-          kManageCapability, readResolvedOrganizationMemberCapabilityKeys(ref), fingerprint.membershipRole);
-    }
+    kit::Future<bool> asking = awaitCurrentPersonCanPerform(ref, fingerprint, kManageCapability);
+    const bool allowed = co_await std::move(asking);
     if (!allowed) {
       if (current()) {
         all_.clear();
@@ -140,9 +134,7 @@ kit::Future<void> CustomerLocationController::loadForFingerprint(
 ActiveOrganizationContextFingerprint CustomerLocationController::requireCapability() const {
   Fingerprint fingerprint = activeWorkspaceFingerprint(ref());
   if (!fingerprint) throw kit::StateError(kNoOrganization);
-  if (!personCanPerformOrganizationCapability(kManageCapability,
-                                              readResolvedOrganizationMemberCapabilityKeys(ref()),
-                                              fingerprint->membershipRole)) {
+  if (!currentPersonCanPerformIn(ref(), *fingerprint, kManageCapability)) {
     throw kit::StateError(kNoOrganization);
   }
   return *fingerprint;

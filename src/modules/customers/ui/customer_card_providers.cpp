@@ -110,8 +110,8 @@ bool canWrite(kit::Ref& ref, const CustomerCardWriteKey& key) {
   const CustomerCardRead* read = card.valueOrNull();
   if (card.isLoading() || card.hasError() || read == nullptr) return false;
   if (!(key.archive ? read->canArchive : read->canManage)) return false;
-  return currentPersonCanPerformOrganizationCapability(
-      ref, key.archive ? customers::kArchiveCapability : customers::kManageCapability);
+  return currentPersonCanPerform(ref,
+                                 key.archive ? customers::kArchiveCapability : customers::kManageCapability);
 }
 
 }  // namespace

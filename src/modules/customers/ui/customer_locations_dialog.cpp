@@ -353,7 +353,7 @@ const kit::Provider<std::function<bool()>> locationMapCanOpenProvider =
       return std::function<bool()>([captured] {
         if (!captured.mounted()) return false;
         if (!accessAllows(captured.read(currentModuleAccessProvider(locationsModuleKey)))) return false;
-        return currentPersonCanPerformOrganizationCapability(captured, customers::kLocationsManageCapability);
+        return currentPersonCanPerform(captured, customers::kLocationsManageCapability);
       });
     }).named("locationMapCanOpenProvider");
 

@@ -10,6 +10,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/organizations/scoped_module_read.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_key_catalog.h"
 
@@ -174,15 +175,8 @@ const kit::FutureProvider<ResourceDocumentPage>::Family<ResourceDocumentsKey, Re
 const kit::Provider<bool>::Family<ResourceWriteKey, ResourceWriteKeyHash> resourceCanWriteProvider =
     kit::Provider<bool>::family<ResourceWriteKey, ResourceWriteKeyHash>(
         [](kit::Ref& ref, const ResourceWriteKey& key) {
-          const ResourceScope live = watchScopeRecord(ref);
-          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-          const auto& decision = ref.watch(currentModuleAccessProvider(resourcesModuleKey()));
-          if (live != key.scope) return false;
-          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-              !decision.requireValue().isAllowed())
-            return false;
-          return watchCurrentPersonCanPerform(
-              ref, std::string(key.archive ? kArchiveCapability : kManageCapability));
+          return watchScopedModuleWrite(ref, key.scope, resourcesModuleKey(),
+                                        std::string(key.archive ? kArchiveCapability : kManageCapability));
         })
         .named("resourceCanWriteProvider")
         .autoDispose();

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 
@@ -43,11 +44,8 @@ bool allowed(ResourceKind kind, std::string_view key) {
   return false;
 }
 
-std::optional<std::string> optionalTextMember(const kit::Json& value, const char* key) {
-  const kit::Json* member = value.find(key);
-  if (isAbsentOrNull(member)) return std::nullopt;
-  if (!member->isString()) throw kit::FormatError(std::string("Invalid resource ") + key);
-  return std::string(member->asString());
+[[noreturn]] void refuseResourceMember(std::string_view key, kit::json::Broken) {
+  throw kit::FormatError("Invalid resource " + std::string(key));
 }
 
 }  // namespace
@@ -202,17 +200,17 @@ ResourceRecord ResourceRecord::fromJson(const kit::Json& value) {
     *flags[i] = flag->asBool();
   }
   // 12.
-  record.manufacturer = optionalTextMember(value, "manufacturer");
-  record.model = optionalTextMember(value, "model");
-  record.serialNumber = optionalTextMember(value, "serialNumber");
-  record.inventoryNumber = optionalTextMember(value, "inventoryNumber");
-  record.notes = optionalTextMember(value, "notes");
-  if (std::optional<std::string> place = optionalTextMember(value, "placeId")) {
+  record.manufacturer = kit::json::optionalText(value, "manufacturer", refuseResourceMember);
+  record.model = kit::json::optionalText(value, "model", refuseResourceMember);
+  record.serialNumber = kit::json::optionalText(value, "serialNumber", refuseResourceMember);
+  record.inventoryNumber = kit::json::optionalText(value, "inventoryNumber", refuseResourceMember);
+  record.notes = kit::json::optionalText(value, "notes", refuseResourceMember);
+  if (std::optional<std::string> place = kit::json::optionalText(value, "placeId", refuseResourceMember)) {
     record.placeId = ResourcePlaceId::from(*place);
     if (!record.placeId) throw kit::FormatError("Invalid resource placeId");
   }
-  record.placeLabel = optionalTextMember(value, "placeLabel");
-  (void)optionalTextMember(value, "ownerPartyId");
+  record.placeLabel = kit::json::optionalText(value, "placeLabel", refuseResourceMember);
+  (void)kit::json::optionalText(value, "ownerPartyId", refuseResourceMember);
   // 13.
   const kit::Json* address = value.find("addressComponents");
   if (address != nullptr) record.addressComponents = PostalAddress::fromJson(*address);

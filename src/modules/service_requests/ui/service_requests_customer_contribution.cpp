@@ -104,14 +104,12 @@ class CustomerGeneralRequestState final
                          r.read(sessionAuthEpochProvider) == w.authEpoch && w.openedSnapshot.fingerprint &&
                          w.openedSnapshot.fingerprint->organizationId.value() == w.customer.serviceCompanyId;
     if (!current) return false;
-    const kit::AsyncValue<std::set<std::string>>& keys =
-        r.read(currentOrganizationMemberCapabilityKeysProvider);
-    const std::set<std::string> granted = keys.valueOrNull() ? *keys.valueOrNull() : std::set<std::string>{};
-    const std::optional<std::string> role = w.openedSnapshot.fingerprint->membershipRole;
     return settledAllowing(r.read(currentModuleAccessProvider(customersModuleKey))) &&
            settledAllowing(r.read(currentModuleAccessProvider(serviceRequestsModuleKey()))) &&
-           personCanPerformOrganizationCapability(customers::kViewCapability, granted, role) &&
-           personCanPerformOrganizationCapability(service_requests::kManageCapability, granted, role);
+           currentPersonCanPerformIn(r.container(), *w.openedSnapshot.fingerprint,
+                                     customers::kViewCapability) &&
+           currentPersonCanPerformIn(r.container(), *w.openedSnapshot.fingerprint,
+                                     service_requests::kManageCapability);
   }
 
   WidgetPtr smallDialog(const ServiceRequestsTexts& s, WidgetPtr content, bool withRetry) {

@@ -123,7 +123,7 @@ kit::Future<void> WorkOrderController::startLoad(ActiveOrganizationContextSnapsh
 kit::Future<bool> WorkOrderController::awaitCanView(ActiveOrganizationContextFingerprint fingerprint) {
   auto self = sharedSelf<WorkOrderController>();
   kit::Future<bool> asking =
-      awaitWorkspacePersonCanPerform(ref(), std::move(fingerprint), kWorkOrdersViewCapability);
+      awaitCurrentPersonCanPerform(ref(), std::move(fingerprint), kWorkOrdersViewCapability);
   const bool allowed = co_await std::move(asking);
   co_return allowed;
 }
@@ -260,9 +260,7 @@ ActiveOrganizationContextSnapshot WorkOrderController::requireWriteSnapshot() co
   if (!live()) throw kit::StateError(kWorkOrdersNotAllowed);
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
-  if (!fingerprint || !personCanPerformOrganizationCapability(
-                          kWorkOrdersManageCapability, readResolvedOrganizationMemberCapabilityKeys(ref()),
-                          fingerprint->membershipRole)) {
+  if (!fingerprint || !currentPersonCanPerformIn(ref(), *fingerprint, kWorkOrdersManageCapability)) {
     throw kit::StateError(kWorkOrdersNotAllowed);
   }
   return snapshot;
@@ -406,7 +404,7 @@ const kit::Provider<std::shared_ptr<const DeviceRepository>> workOrderDeviceRepo
 
 const kit::Provider<bool> workOrdersCanManageProvider =
     kit::Provider<bool>([](kit::Ref& ref) {
-      return watchCurrentPersonCanPerform(ref, kWorkOrdersManageCapability);
+      return ref.watch(currentPersonCanPerformProvider(kWorkOrdersManageCapability));
     }).named("workOrdersCanManageProvider");
 
 const kit::NotifierProvider<WorkOrderController> workOrderControllerProvider =

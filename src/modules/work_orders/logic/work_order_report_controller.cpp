@@ -80,17 +80,8 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !mounted()) co_return;
   const kit::RequestClock<>::Ticket load = loads_.begin();
-  bool allowed = false;
-  if (kit::text::trim(fingerprint->membershipRole) == "member") {
-    try {
-      allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(
-          ref(), kWorkOrdersViewCapability, std::optional<std::string>(fingerprint->membershipRole));
-    } catch (...) {
-      allowed = false;
-    }
-  } else {
-    allowed = canPerform(*fingerprint, kWorkOrdersViewCapability);
-  }
+  kit::Future<bool> asking = awaitCurrentPersonCanPerform(ref(), *fingerprint, kWorkOrdersViewCapability);
+  const bool allowed = co_await std::move(asking);
   if (!allowed) {
     if (isCurrentLoad(load, snapshot)) publish({}, false);
     co_return;
@@ -183,8 +174,7 @@ ActiveOrganizationContextSnapshotTracker& WorkOrderReportController::tracker() c
 
 bool WorkOrderReportController::canPerform(const ActiveOrganizationContextFingerprint& fingerprint,
                                            const std::string& key) const {
-  return personCanPerformOrganizationCapability(key, readResolvedOrganizationMemberCapabilityKeys(ref()),
-                                                fingerprint.membershipRole);
+  return currentPersonCanPerformIn(ref(), fingerprint, key);
 }
 
 void WorkOrderReportController::onSnapshot(const ActiveOrganizationContextSnapshot& snapshot) {
