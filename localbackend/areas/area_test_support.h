@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,13 +103,50 @@ struct CallCase {
   std::optional<std::string> bytes{};
 };
 
+// What a backend holds after every area has seeded and installed: its tables, auth state (users, id counter)
+// and stored objects, taken once per test program, since seeding every area is most of a case's work.
+struct SeededState {
+  struct Table {
+    std::string name;
+    kit::Json rows;
+    std::vector<std::string> primaryKey;
+  };
+  std::vector<Table> tables;
+  kit::Json auth;
+  std::map<std::string, std::string> objects;
+};
+
+inline const SeededState& seededState() {
+  static const SeededState state = [] {
+    kit::backend::testing::FakeBackend backend;
+    for (LocalArea& area : localAreas()) {
+      area.seed(backend);
+      area.install(backend);
+    }
+    SeededState taken;
+    for (const std::string& name : backend.tableNames())
+      taken.tables.push_back({name, backend.rows(name), backend.primaryKey(name)});
+    taken.auth = backend.exportAuthState();
+    taken.objects = backend.objects();
+    return taken;
+  }();
+  return state;
+}
+
 // A world of every area as seeded, without callers: where a table looks up the demo rows its cases name.
+// The seeded state is loaded and every area installed over it, as the stand-in does when it starts on a
+// database it seeded before.
 inline std::shared_ptr<kit::backend::testing::FakeBackend> seededAreas() {
+  const SeededState& state = seededState();
   auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
-  for (LocalArea& area : localAreas()) {
-    area.seed(*backend);
-    area.install(*backend);
+  for (const SeededState::Table& table : state.tables)
+    backend->setTable(table.name, table.rows, table.primaryKey);
+  backend->importAuthState(state.auth);
+  for (const auto& [key, bytes] : state.objects) {
+    const std::size_t slash = key.find('/');
+    backend->putObject(key.substr(0, slash), key.substr(slash + 1), bytes);
   }
+  for (LocalArea& area : localAreas()) area.install(*backend);
   return backend;
 }
 
