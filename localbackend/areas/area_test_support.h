@@ -25,6 +25,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/backend_state.h"
 #include "localbackend/local_area.h"
 
 namespace talvaris::localbackend {
@@ -103,16 +104,10 @@ struct CallCase {
   std::optional<std::string> bytes{};
 };
 
-// What a backend holds after every area has seeded and installed: its tables, auth state (users, id counter)
-// and stored objects, taken once per test program, since seeding every area is most of a case's work.
+// What a backend holds after every area has seeded and installed (tables, auth state, stored objects),
+// taken once per test program, since seeding every area is most of a case's work.
 struct SeededState {
-  struct Table {
-    std::string name;
-    kit::Json rows;
-    std::vector<std::string> primaryKey;
-  };
-  std::vector<Table> tables;
-  kit::Json auth;
+  BackendState backend;
   std::map<std::string, std::string> objects;
 };
 
@@ -123,12 +118,7 @@ inline const SeededState& seededState() {
       area.seed(backend);
       area.install(backend);
     }
-    SeededState taken;
-    for (const std::string& name : backend.tableNames())
-      taken.tables.push_back({name, backend.rows(name), backend.primaryKey(name)});
-    taken.auth = backend.exportAuthState();
-    taken.objects = backend.objects();
-    return taken;
+    return SeededState{BackendState::of(backend), backend.objects()};
   }();
   return state;
 }
@@ -139,9 +129,7 @@ inline const SeededState& seededState() {
 inline std::shared_ptr<kit::backend::testing::FakeBackend> seededAreas() {
   const SeededState& state = seededState();
   auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
-  for (const SeededState::Table& table : state.tables)
-    backend->setTable(table.name, table.rows, table.primaryKey);
-  backend->importAuthState(state.auth);
+  state.backend.restore(*backend);
   for (const auto& [key, bytes] : state.objects) {
     const std::size_t slash = key.find('/');
     backend->putObject(key.substr(0, slash), key.substr(slash + 1), bytes);
