@@ -80,9 +80,7 @@ struct CustomerCardScreenWorld : CustomerCardScreenSources {
   }
 
   CustomerCardScope scope() {
-    return {.authEpoch = tester.container().read(sessionAuthEpochProvider),
-            .customerId = kCardCustomer,
-            .snapshot = tester.container().read(activeOrganizationContextSnapshotProvider)};
+    return {.record = readScopeRecord(tester.container()), .customerId = kCardCustomer};
   }
   void setContext(std::optional<PlatformContext> next) {
     tester.container().read(context.notifier())->setState(std::move(next));

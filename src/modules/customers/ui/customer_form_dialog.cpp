@@ -66,9 +66,7 @@ struct FormField {
 class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerFormDialog> {
   bool editing() const { return widget().customer.has_value(); }
   CustomerCardScope scope() const {
-    return {.authEpoch = epoch_,
-            .customerId = editing() ? widget().customer->id : std::string(),
-            .snapshot = opened_};
+    return {.record = {epoch_, opened_}, .customerId = editing() ? widget().customer->id : std::string()};
   }
   std::optional<std::string> organizationId() const {
     if (!opened_.fingerprint) return std::nullopt;
