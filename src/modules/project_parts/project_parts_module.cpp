@@ -16,10 +16,8 @@ namespace talvaris::project_parts {
 namespace {
 
 kit::Future<void> saveThroughNativeDialog(std::shared_ptr<kit::FilePicker> picker, ProjectPartFile file) {
-  kit::SaveFileOptions options{
-      .suggestedName = file.safeFileName,
-      .filters = {kit::FileTypeFilter{file.mimeType, {documentFileExtension(file.safeFileName)}}}};
-  (void)co_await picker->saveFile(std::move(options), std::move(file.bytes));
+  (void)co_await picker->saveFile(documentSaveOptions({}, file.safeFileName, file.mimeType),
+                                  std::move(file.bytes));
 }
 
 }  // namespace
