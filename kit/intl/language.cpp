@@ -1,18 +1,46 @@
-// Language tags through ICU's Locale.
+// Language tags through ICU's Locale; the system's language from the process's locale.
 #include "kit/intl/language.h"
 
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "kit/core/errors.h"
 
 namespace kit::intl {
 
+namespace {
+
+bool unset(const char* value) {
+  return value == nullptr || *value == '\0';
+}
+
+bool posixLocale(const char* name) {
+  return unset(name) || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
+
+}  // namespace
+
 std::string systemLanguage() {
-  const char* language = icu::Locale::getDefault().getLanguage();
-  return language != nullptr && *language != '\0' ? language : "en";
+  // Read as ICU reads its default locale, without starting ICU's locale machinery at start-up.
+  const char* name = std::setlocale(LC_MESSAGES, nullptr);
+  if (posixLocale(name)) {
+    name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      if (const char* value = std::getenv(variable); !unset(value)) {
+        name = value;
+        break;
+      }
+    }
+  }
+  if (posixLocale(name)) return "en";
+  const std::string_view locale(name);
+  const std::string language = canonicalLanguageSubtag(locale.substr(0, locale.find_first_of(".@")));
+  return language.empty() || language == "c" || language == "posix" ? "en" : language;
 }
 
 std::string supportedLanguage(std::string_view languageTag, std::string_view fallback) {

@@ -8,8 +8,9 @@
 
 namespace kit::intl {
 
-// The language subtag ("pl", "en", ...) of ICU's default locale, which follows LC_ALL / LC_MESSAGES /
-// LANG; "C" and "POSIX" read as "en".
+// The language subtag ("pl", "en", ...) of the messages' locale, as ICU's default locale has it: the
+// category's locale, or where that is "C" or "POSIX" the first set of LC_ALL, LC_MESSAGES and LANG
+// ("de_DE.UTF-8@euro" is "de", deprecated codes are replaced); "C" and "POSIX" read as "en".
 std::string systemLanguage();
 
 // "pl", "en" or "de" when `languageTag` ("pl-PL", "de_DE.UTF-8", "EN") names one of them, else

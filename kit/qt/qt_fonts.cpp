@@ -139,11 +139,14 @@ struct FontScan {
 
 FontScan scanFonts(const std::string& directory) {
   FontScan scan{.listed = fontconfigFiles(), .paths = {}};
-  QDirIterator it(QString::fromStdString(directory), {"*.otf", "*.ttf", "*.ttc"}, QDir::Files,
-                  QDirIterator::Subdirectories);
+  // The suffixes are compared here: name filters would compile a pattern matcher for the folder walk.
+  QDirIterator it(QString::fromStdString(directory), QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     it.next();
-    scan.paths.push_back(it.filePath());
+    const QString name = it.fileName();
+    if (name.endsWith(".otf", Qt::CaseInsensitive) || name.endsWith(".ttf", Qt::CaseInsensitive) ||
+        name.endsWith(".ttc", Qt::CaseInsensitive))
+      scan.paths.push_back(it.filePath());
   }
   std::sort(scan.paths.begin(), scan.paths.end());
   return scan;

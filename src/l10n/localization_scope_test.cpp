@@ -3,12 +3,12 @@
 #include "src/l10n/localization_scope.h"
 
 #include <gtest/gtest.h>
-#include <unicode/locid.h>
 
 #include <string>
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/intl/testing/scoped_system_locale.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/media_query.h"
@@ -49,22 +49,6 @@ class EnglishNoDataLabel final : public kit::ui::StatelessWidget {
 
  private:
   int* builds_;
-};
-
-// Sets ICU's default locale (the platform locale) for one test.
-class ScopedPlatformLocale {
- public:
-  explicit ScopedPlatformLocale(const char* name) : saved_(icu::Locale::getDefault()) {
-    set(icu::Locale(name));
-  }
-  ~ScopedPlatformLocale() { set(saved_); }
-
- private:
-  static void set(const icu::Locale& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(locale, status);
-  }
-  icu::Locale saved_;
 };
 
 TEST(LocalizationScope, CanonicalLanguageCodes) {
@@ -121,7 +105,7 @@ TEST(B5StringsOf, RebuildsWhenTheScopeLanguageChanges) {
 }
 
 TEST(B5StringsOf, FallsBackToThePlatformLocaleWithoutAScope) {
-  const ScopedPlatformLocale polish("pl_PL");
+  const kit::testing::ScopedSystemLocale polish("pl_PL");
   WidgetTester tester;
   int builds = 0;
   // Mounted straight on the root, above any localisation scope.

@@ -3,13 +3,13 @@
 #include "src/main/startup_error_app.h"
 
 #include <gtest/gtest.h>
-#include <unicode/locid.h>
 
 #include <sstream>
 #include <stdexcept>
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
+#include "kit/intl/testing/scoped_system_locale.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
@@ -21,21 +21,6 @@ namespace talvaris {
 namespace {
 
 namespace find = kit::ui::find;
-
-class ScopedSystemLocale {
- public:
-  explicit ScopedSystemLocale(const char* name) : saved_(icu::Locale::getDefault()) {
-    set(icu::Locale(name));
-  }
-  ~ScopedSystemLocale() { set(saved_); }
-
- private:
-  static void set(const icu::Locale& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(locale, status);
-  }
-  icu::Locale saved_;
-};
 
 TEST(StartupErrorApp, SpeaksTheSystemLanguage) {
   struct Case {
@@ -66,7 +51,7 @@ TEST(StartupErrorApp, SpeaksTheSystemLanguage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(static_cast<int>(c.failure)));
-    ScopedSystemLocale locale(c.locale);
+    kit::testing::ScopedSystemLocale locale(c.locale);
     kit::ui::WidgetTester t(kit::ui::WidgetTester::Options{.surfaceSize = {1280, 720}});
     t.pumpWidget(kit::ui::make<StartupErrorApp>(c.failure));
     t.pumpAndSettle();

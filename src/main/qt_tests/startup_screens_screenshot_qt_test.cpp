@@ -1,11 +1,11 @@
 // Screenshots of the start-up error screens in Polish, English and German, drawn by the Qt host
 // (offscreen), written to the build's screenshots folder for review.
 #include <gtest/gtest.h>
-#include <unicode/locid.h>
 
 #include <QImage>
 #include <filesystem>
 
+#include "kit/intl/testing/scoped_system_locale.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "src/main/startup_error_app.h"
@@ -13,21 +13,6 @@
 
 namespace talvaris {
 namespace {
-
-class ScopedScreenshotLocale {
- public:
-  explicit ScopedScreenshotLocale(const char* name) : saved_(icu::Locale::getDefault()) {
-    set(icu::Locale(name));
-  }
-  ~ScopedScreenshotLocale() { set(saved_); }
-
- private:
-  static void set(const icu::Locale& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(locale, status);
-  }
-  icu::Locale saved_;
-};
 
 TEST(StartupScreensScreenshot, ErrorScreensInEveryLanguage) {
   kit::qt::testing::ensureGuiApplication();
@@ -43,7 +28,7 @@ TEST(StartupScreensScreenshot, ErrorScreensInEveryLanguage) {
   for (const char* language : {"pl", "en", "de"}) {
     for (const Screen& screen : screens) {
       SCOPED_TRACE(std::string(language) + " " + screen.name);
-      ScopedScreenshotLocale locale(language);
+      kit::testing::ScopedSystemLocale locale(language);
       const std::string path =
           std::string(TALVARIS_SCREENSHOT_DIR) + "/startup-error-" + screen.name + "-" + language + ".png";
       const StartupTexts strings(language);
