@@ -16,9 +16,8 @@ std::vector<talvaris::Customer> customers(int count) {
   std::vector<talvaris::Customer> out;
   out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    talvaris::Customer c;
-    c.id = "customer-" + std::to_string(i);
-    c.serviceCompanyId = "org-1";
+    talvaris::Customer c{.id = talvaris::CustomerId::require("customer-" + std::to_string(i)),
+                         .serviceCompanyId = talvaris::OrganizationId::require("org-1")};
     c.name = (i % 2 == 0 ? "Mleczarnia " : "Piekarnia ") + std::to_string(i);
     if (i % 3 != 0) c.nip = std::to_string(8340000000LL + i);
     if (i % 4 != 0) c.phone = "+48 46 830 " + std::to_string(1000 + i % 9000);

@@ -1,13 +1,14 @@
 include(${CMAKE_CURRENT_LIST_DIR}/TalvarisPch.cmake)
 
 # talvaris_area(<target> DIR <dir> [EXTRA_DIRS <dirs...>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
-#                [TEST_DEPS <targets...>])
+#                [TEST_DEPS <targets...>] [MERGE_INTO <library>])
 #
 # One static library from the non-test sources of <dir> (and of EXTRA_DIRS, not recursive), and one
 # test executable <target>_tests from their *_test.cpp files, registered with CTest. Sources are
-# globbed so that adding a file needs no edit here.
+# globbed so that adding a file needs no edit here. With MERGE_INTO the target is an interface over the
+# shared <library>, which compiles the sources with those of the other merged targets (talvaris_merge).
 function(talvaris_area target)
-  cmake_parse_arguments(ARG "" "DIR" "EXTRA_DIRS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;MERGE_INTO" "EXTRA_DIRS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -24,7 +25,11 @@ function(talvaris_area target)
   if(ARG_DIR MATCHES "^${PROJECT_SOURCE_DIR}/kit(/|$)")
     set(pch_family kit)
   endif()
-  if(sources)
+  if(sources AND ARG_MERGE_INTO)
+    talvaris_merge(${target} ${ARG_MERGE_INTO} ${sources})
+    set(sources)
+    set(scope INTERFACE)
+  elseif(sources)
     add_library(${target} ${TALVARIS_LIBRARY_KIND} ${sources})
     talvaris_use_pch(${target} ${pch_family} library)
     set(scope PUBLIC)
@@ -50,6 +55,9 @@ function(talvaris_area target)
     list(APPEND ARG_DEPS ${gtest_deps})
   endif()
   target_link_libraries(${target} ${scope} ${ARG_DEPS})
+  if(ARG_MERGE_INTO AND ARG_PRIVATE_DEPS)
+    message(FATAL_ERROR "talvaris_area(${target}): a merged target has no private dependencies.")
+  endif()
   if(sources AND ARG_PRIVATE_DEPS)
     # Libraries the area's sources use that its headers do not show.
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -61,4 +69,39 @@ function(talvaris_area target)
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
     add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
   endif()
+endfunction()
+
+# talvaris_merge(<target> <library> <sources...>): makes <target> an interface over <library> and hands it
+# <sources>; talvaris_finish_merge(<library>) then builds <library> from every merged source, linking what
+# the merged targets link besides each other. A release build merges the modules' small layer targets this
+# way, so their units fill whole unity batches instead of one short batch per target.
+function(talvaris_merge target library)
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE ${library})
+  set_property(GLOBAL APPEND PROPERTY TALVARIS_MERGED_SOURCES_${library} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TALVARIS_MERGED_TARGETS_${library} ${target})
+endfunction()
+
+function(talvaris_finish_merge library)
+  get_property(sources GLOBAL PROPERTY TALVARIS_MERGED_SOURCES_${library})
+  get_property(targets GLOBAL PROPERTY TALVARIS_MERGED_TARGETS_${library})
+  if(NOT sources)
+    return()
+  endif()
+  set(deps)
+  foreach(target IN LISTS targets)
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      # (links added from another folder come between ::@ markers)
+      if(link AND NOT link MATCHES "^::@" AND NOT link STREQUAL library AND NOT link IN_LIST targets AND NOT link IN_LIST deps)
+        list(APPEND deps ${link})
+      endif()
+    endforeach()
+  endforeach()
+  add_library(${library} STATIC ${sources})
+  set_property(TARGET ${library} PROPERTY TALVARIS_MERGED_LIBRARY ON)
+  talvaris_use_pch(${library} app library)
+  target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${library} PRIVATE ${TALVARIS_WARNINGS})
+  target_link_libraries(${library} PUBLIC ${deps})
 endfunction()

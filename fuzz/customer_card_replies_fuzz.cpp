@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
   if (!reply) return 0;
   try {
-    const talvaris::CustomerCardRead card = talvaris::readCustomerCardReply(*reply, kCustomer, kOrganization);
+    const talvaris::CustomerCardRead card = talvaris::readCustomerCardReply(
+        *reply, talvaris::CustomerId::require(kCustomer), talvaris::OrganizationId::require(kOrganization));
     require(card.customer.id == kCustomer && card.customer.serviceCompanyId == kOrganization,
             "card in scope");
     require(!card.readOnly || (!card.canManage && !card.canArchive && !card.canEditParty),
@@ -32,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         talvaris::CustomerCardRecordKind::activity, talvaris::CustomerCardRecordKind::history}) {
     try {
       const talvaris::CustomerCardRecordsPage page = talvaris::readCustomerCardRecordsReply(
-          *reply, {.customerId = kCustomer, .kind = kind, .organizationId = kOrganization});
+          *reply, {.customerId = talvaris::CustomerId::require(kCustomer),
+                   .kind = kind,
+                   .organizationId = talvaris::OrganizationId::require(kOrganization)});
       require(page.records.size() <= 50, "page size");
       const bool history = kind == talvaris::CustomerCardRecordKind::history;
       require(!page.hasMore || (history ? page.nextHistoryId : page.nextId).has_value(), "cursor when more");

@@ -12,6 +12,7 @@
 #include "kit/core/errors.h"
 #include "kit/http/client.h"
 #include "kit/json/document.h"
+#include "localbackend/areas/backend_state.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "localbackend/local_backend.h"
@@ -41,25 +42,13 @@ struct World {
     talvaris::localbackend::installAccessRules(*backend);
     ownerToken = signIn("owner@demo.talvaris.test", "demo-owner-1");
     portalToken = signIn("portal@demo.talvaris.test", "demo-portal-1");
-    for (const std::string& table : backend->tableNames()) {
-      tables.push_back({table, backend->rows(table), backend->primaryKey(table)});
-    }
-    auth = backend->exportAuthState();
+    seeded = talvaris::localbackend::BackendState::of(*backend);
   }
 
   // Back to the seeded world (tables and sign-ins), so that every input runs on the same state.
-  void restore() {
-    for (const Table& table : tables) backend->setTable(table.name, table.rows, table.primaryKey);
-    backend->importAuthState(auth);
-  }
+  void restore() { seeded.restore(*backend); }
 
-  struct Table {
-    std::string name;
-    kit::Json rows;
-    std::vector<std::string> primaryKey;
-  };
-  std::vector<Table> tables;
-  kit::Json auth;
+  talvaris::localbackend::BackendState seeded;
 
   kit::http::Response send(kit::http::Request request) {
     kit::Future<kit::http::Response> reply = backend->send(request);

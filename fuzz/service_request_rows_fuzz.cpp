@@ -23,15 +23,15 @@ void requireOwnRows(const std::vector<talvaris::ServiceRequestReadModel>& rows,
   }
 }
 
-void mapReply(const kit::Json& reply, const std::string& organization) {
+void mapReply(const kit::Json& reply, const talvaris::OrganizationId& organization) {
   const talvaris::ServiceRequestReadRowMapper mapper;
   try {
-    requireOwnRows(mapper.mapList(reply, organization), organization);
+    requireOwnRows(mapper.mapList(reply, organization), organization.value());
   } catch (const talvaris::ServiceRequestReadFailure&) {
   }
   try {
     std::optional<talvaris::ServiceRequestReadModel> one = mapper.mapSingle(reply, organization);
-    if (one) requireOwnRows({*one}, organization);
+    if (one) requireOwnRows({*one}, organization.value());
   } catch (const talvaris::ServiceRequestReadFailure&) {
   }
   for (std::string_view flag : {"updated", "cancelled"}) {
@@ -80,8 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The organization, the reply statuses, then the replies.
   std::vector<std::string_view> parts = talvaris::fuzz::splitParts(talvaris::fuzz::asText(data, size), 5);
   const std::string organization = parts[0].empty() ? std::string("org-1") : std::string(parts[0]);
-  if (std::optional<kit::Json> reply = kit::json::tryParse(parts[2])) mapReply(*reply, organization);
-  if (kit::text::trim(organization).empty()) return 0;
+  const std::optional<talvaris::OrganizationId> id = talvaris::OrganizationId::from(organization);
+  if (!id) return 0;
+  if (std::optional<kit::Json> reply = kit::json::tryParse(parts[2])) mapReply(*reply, *id);
   readOverBackend(parts, organization);
   writeOverBackend(parts, organization);
   return 0;

@@ -58,7 +58,9 @@ void mapReply(const kit::Json& reply) {
 void overBackend(const std::vector<std::string_view>& parts) {
   talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4]});
   const talvaris::WorkOrderRepository orders(backend.client());
-  auto list = orders.getForCustomers({"c-1", "c-2", "c-1"});
+  auto list =
+      orders.getForCustomers({talvaris::CustomerId::require("c-1"), talvaris::CustomerId::require("c-2"),
+                              talvaris::CustomerId::require("c-1")});
   requireReadOutcome(backend.settle(list));
   if (list.hasValue()) {
     for (const talvaris::WorkOrder& order : list.value()) mapRow(talvaris::workOrderRecord(order));

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "kit/text/utf8.h"
 #include "kit/text/uuid_text.h"
 
 namespace kit::json {
@@ -298,6 +300,111 @@ std::optional<std::string> optionalUuid(const Json& object, std::string_view key
   const Json* value = member(object, key, context);
   if (value == nullptr) return std::nullopt;
   return uuidOf(*value, key, context);
+}
+
+namespace {
+
+[[noreturn]] void refused(const Refuse& refuse, std::string_view key, Broken rule) {
+  refuse(key, rule);
+  throw ArgumentError("a reader's refusal returned instead of throwing");
+}
+
+const Json* memberOrNull(const Json& object, std::string_view key) {
+  const Json* value = object.isObject() ? object.find(key) : nullptr;
+  return value == nullptr || value->isNull() ? nullptr : value;
+}
+
+std::string textOrRefuse(const Json* value, std::string_view key, const Refuse& refuse,
+                         std::size_t maxUtf16Length = kNoLengthLimit) {
+  if (value == nullptr || value->isNull()) refused(refuse, key, Broken::absent);
+  if (!value->isString()) refused(refuse, key, Broken::kind);
+  if (maxUtf16Length != kNoLengthLimit && kit::text::utf16Length(value->asString()) > maxUtf16Length)
+    refused(refuse, key, Broken::range);
+  return std::string(value->asString());
+}
+
+std::int64_t intOrRefuse(const Json* value, std::string_view key, const Refuse& refuse, std::int64_t min,
+                         std::int64_t max) {
+  checkRange(key, min, max);
+  if (value == nullptr || value->isNull()) refused(refuse, key, Broken::absent);
+  if (value->kind() == Json::Kind::unsignedInteger) refused(refuse, key, Broken::range);
+  if (value->kind() != Json::Kind::integer) refused(refuse, key, Broken::kind);
+  const std::int64_t n = value->asInt();
+  if (n < min || n > max) refused(refuse, key, Broken::range);
+  return n;
+}
+
+}  // namespace
+
+Refuse refuseWith(std::string message) {
+  return [message = std::move(message)](std::string_view, Broken) { throw FormatError(message); };
+}
+
+std::string textValue(const Json* value, const Refuse& refuse, std::size_t maxUtf16Length) {
+  return textOrRefuse(value, {}, refuse, maxUtf16Length);
+}
+
+std::optional<std::string> optionalTextValue(const Json* value, const Refuse& refuse,
+                                             std::size_t maxUtf16Length) {
+  if (value == nullptr || value->isNull()) return std::nullopt;
+  return textOrRefuse(value, {}, refuse, maxUtf16Length);
+}
+
+std::int64_t intValue(const Json* value, const Refuse& refuse, std::int64_t min, std::int64_t max) {
+  return intOrRefuse(value, {}, refuse, min, max);
+}
+
+std::string requiredText(const Json& object, std::string_view key, const Refuse& refuse) {
+  return textOrRefuse(memberOrNull(object, key), key, refuse);
+}
+
+std::optional<std::string> optionalText(const Json& object, std::string_view key, const Refuse& refuse) {
+  const Json* value = memberOrNull(object, key);
+  if (value == nullptr) return std::nullopt;
+  return textOrRefuse(value, key, refuse);
+}
+
+std::int64_t requiredInt(const Json& object, std::string_view key, const Refuse& refuse, std::int64_t min,
+                         std::int64_t max) {
+  return intOrRefuse(memberOrNull(object, key), key, refuse, min, max);
+}
+
+std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key, const Refuse& refuse,
+                                        std::int64_t min, std::int64_t max) {
+  checkRange(key, min, max);
+  const Json* value = memberOrNull(object, key);
+  if (value == nullptr) return std::nullopt;
+  return intOrRefuse(value, key, refuse, min, max);
+}
+
+std::optional<std::string> textIfText(const Json* value) {
+  if (value == nullptr || !value->isString()) return std::nullopt;
+  return std::string(value->asString());
+}
+
+std::optional<std::string> textMemberIfText(const Json& object, std::string_view key) {
+  return textIfText(object.isObject() ? object.find(key) : nullptr);
+}
+
+std::optional<std::int64_t> intIfWithin(const Json& value, std::int64_t min, std::int64_t max) {
+  checkRange("value", min, max);
+  std::int64_t n = 0;
+  if (value.kind() == Json::Kind::unsignedInteger) {
+    if (max < 0 || value.asUint() > static_cast<std::uint64_t>(max)) return std::nullopt;
+    n = static_cast<std::int64_t>(value.asUint());
+  } else if (value.kind() == Json::Kind::integer) {
+    n = value.asInt();
+  } else {
+    return std::nullopt;
+  }
+  if (n < min || n > max) return std::nullopt;
+  return n;
+}
+
+std::string scalarText(const Json& value) {
+  if (value.isString()) return std::string(value.asString());
+  if (value.isNumber() || value.isBool()) return compact(value);
+  return {};
 }
 
 namespace detail {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -96,6 +97,45 @@ std::optional<CivilDate> parseIsoDate(std::string_view text);
 // An 8-4-4-4-12 hex text in either case; returned in lower case.
 std::string requiredUuid(const Json& object, std::string_view key, std::string_view context);
 std::optional<std::string> optionalUuid(const Json& object, std::string_view key, std::string_view context);
+
+// Readers for replies whose refusals carry the caller's own texts: `refuse(key, rule)` is called at the
+// first broken rule and must throw (it is an ArgumentError when it returns). The rules are the ones
+// above; a container that is not an object holds no member.
+//
+//   const kit::json::Refuse refuse = [](std::string_view key, kit::json::Broken) {
+//     throw kit::FormatError("profiles." + std::string(key) + " must be a string");
+//   };
+//   std::string id = kit::json::requiredText(row, "id", refuse);
+enum class Broken { absent, kind, range, blank };
+using Refuse = std::function<void(std::string_view key, Broken rule)>;
+// A refusal that throws kit::FormatError(message) whatever broke.
+Refuse refuseWith(std::string message);
+inline constexpr std::size_t kNoLengthLimit = std::numeric_limits<std::size_t>::max();
+
+std::string requiredText(const Json& object, std::string_view key, const Refuse& refuse);
+std::optional<std::string> optionalText(const Json& object, std::string_view key, const Refuse& refuse);
+std::int64_t requiredInt(const Json& object, std::string_view key, const Refuse& refuse,
+                         std::int64_t min = kIntMin, std::int64_t max = kIntMax);
+std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key, const Refuse& refuse,
+                                        std::int64_t min = kIntMin, std::int64_t max = kIntMax);
+// The same rules on a bare value, which may be absent (nullptr); the refusal gets an empty key. A text
+// longer than `maxUtf16Length` UTF-16 units (as a text field counts) is Broken::range.
+std::string textValue(const Json* value, const Refuse& refuse, std::size_t maxUtf16Length = kNoLengthLimit);
+// Absent or null gives none.
+std::optional<std::string> optionalTextValue(const Json* value, const Refuse& refuse,
+                                             std::size_t maxUtf16Length = kNoLengthLimit);
+std::int64_t intValue(const Json* value, const Refuse& refuse, std::int64_t min = kIntMin,
+                      std::int64_t max = kIntMax);
+
+// Lenient forms, where another kind means "nothing" on purpose (labels, lists that skip foreign
+// entries): they never throw.
+// The text of a text value; none for anything else, absent (nullptr) included.
+std::optional<std::string> textIfText(const Json* value);
+std::optional<std::string> textMemberIfText(const Json& object, std::string_view key);
+// An integer within [min, max] (unsigned ones too); none for anything else.
+std::optional<std::int64_t> intIfWithin(const Json& value, std::int64_t min, std::int64_t max);
+// A scalar as a person reads it: a text as it is, a number or truth value as written, "" for the rest.
+std::string scalarText(const Json& value);
 
 namespace detail {
 std::string_view wireText(const Json& object, std::string_view key, std::string_view context);

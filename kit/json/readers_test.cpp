@@ -6,6 +6,8 @@
 
 #include <any>
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
@@ -429,6 +431,137 @@ TEST(JsonReaders, ArrayElementsAreMadeWhereTheyAreKept) {
   std::vector<Json> same =
       arrayOf(rows, "rows", [](const Json& element, const std::string&) -> const Json& { return element; });
   EXPECT_EQ(Json::array(std::vector<Json>(same)), rows);
+}
+
+}  // namespace
+
+namespace {
+
+// A caller's refusal that says what it was asked about: "key:rule".
+struct Refusal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const char* ruleName(Broken rule) {
+  switch (rule) {
+    case Broken::absent:
+      return "absent";
+    case Broken::kind:
+      return "kind";
+    case Broken::range:
+      return "range";
+    case Broken::blank:
+      return "blank";
+  }
+  return "?";
+}
+
+const Refuse kNaming = [](std::string_view key, Broken rule) {
+  throw Refusal(std::string(key) + ":" + ruleName(rule));
+};
+
+// The refusal a read ended in, or "(read)" when nothing was refused.
+std::string refusalOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const Refusal& e) {
+    return e.what();
+  }
+  return "(read)";
+}
+
+TEST(JsonReaders, RefusalsInTheCallersWordsNameTheKeyAndTheBrokenRule) {
+  const Json row = Json::parse(R"({"t": "abc", "n": 7, "nul": null, "num": 1, "real": 2.0,
+                                    "big": 18446744073709551615, "long": "żółw"})");
+  struct Case {
+    const char* name;
+    std::function<void()> read;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"required text", [&] { EXPECT_EQ(requiredText(row, "t", kNaming), "abc"); }, "(read)"},
+      {"required text absent", [&] { requiredText(row, "x", kNaming); }, "x:absent"},
+      {"required text null", [&] { requiredText(row, "nul", kNaming); }, "nul:absent"},
+      {"required text of a number", [&] { requiredText(row, "num", kNaming); }, "num:kind"},
+      {"optional text absent", [&] { EXPECT_EQ(optionalText(row, "x", kNaming), std::nullopt); }, "(read)"},
+      {"optional text null", [&] { EXPECT_EQ(optionalText(row, "nul", kNaming), std::nullopt); }, "(read)"},
+      {"optional text of a number", [&] { optionalText(row, "num", kNaming); }, "num:kind"},
+      {"required int", [&] { EXPECT_EQ(requiredInt(row, "n", kNaming, 1, 7), 7); }, "(read)"},
+      {"required int above", [&] { requiredInt(row, "n", kNaming, 1, 6); }, "n:range"},
+      {"required int below", [&] { requiredInt(row, "n", kNaming, 8); }, "n:range"},
+      {"required int of a whole real", [&] { requiredInt(row, "real", kNaming); }, "real:kind"},
+      {"required int past int64", [&] { requiredInt(row, "big", kNaming); }, "big:range"},
+      {"required int of a text", [&] { requiredInt(row, "t", kNaming); }, "t:kind"},
+      {"required int absent", [&] { requiredInt(row, "x", kNaming); }, "x:absent"},
+      {"optional int null", [&] { EXPECT_EQ(optionalInt(row, "nul", kNaming), std::nullopt); }, "(read)"},
+      {"optional int of a text", [&] { optionalInt(row, "t", kNaming); }, "t:kind"},
+      {"text within its length", [&] { EXPECT_EQ(textValue(row.find("long"), kNaming, 4), "żółw"); },
+       "(read)"},
+      {"text past its length", [&] { textValue(row.find("long"), kNaming, 3); }, ":range"},
+      {"bare text absent", [&] { textValue(nullptr, kNaming); }, ":absent"},
+      {"optional bare text null",
+       [&] { EXPECT_EQ(optionalTextValue(row.find("nul"), kNaming, 1), std::nullopt); }, "(read)"},
+      {"optional bare text past its length", [&] { optionalTextValue(row.find("t"), kNaming, 2); }, ":range"},
+      {"bare int", [&] { EXPECT_EQ(intValue(row.find("n"), kNaming, 7, 7), 7); }, "(read)"},
+      {"bare int out of range", [&] { intValue(row.find("n"), kNaming, 8, 9); }, ":range"},
+      {"member of an array", [&] { requiredText(Json::parse("[1]"), "t", kNaming); }, "t:absent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(refusalOf(c.read), c.refusal);
+  }
+}
+
+TEST(JsonReaders, ARefusalWithOneMessageAndOneThatDoesNotThrow) {
+  const Json row = Json::parse(R"({"n": "7"})");
+  EXPECT_EQ(messageOf([&] { requiredInt(row, "n", refuseWith("Invalid revision")); }), "Invalid revision");
+  const Refuse silent = [](std::string_view, Broken) {};
+  EXPECT_THROW(requiredInt(row, "n", silent), kit::ArgumentError);
+  EXPECT_THROW(requiredInt(row, "n", kNaming, 2, 1), kit::ArgumentError);
+}
+
+TEST(JsonReaders, LenientReadersGiveNothingForOtherKinds) {
+  const Json row = Json::parse(R"({"t": "a b", "n": 5, "neg": -1, "big": 18446744073709551615, "real": 5.0,
+                                    "yes": true, "nul": null, "list": [1], "d": 2.50})");
+  EXPECT_EQ(textIfText(row.find("t")), "a b");
+  EXPECT_EQ(textIfText(row.find("n")), std::nullopt);
+  EXPECT_EQ(textIfText(nullptr), std::nullopt);
+  EXPECT_EQ(textMemberIfText(row, "t"), "a b");
+  EXPECT_EQ(textMemberIfText(row, "nul"), std::nullopt);
+  EXPECT_EQ(textMemberIfText(Json("t"), "t"), std::nullopt);
+
+  struct IntCase {
+    const char* key;
+    std::int64_t min;
+    std::int64_t max;
+    std::optional<std::int64_t> read;
+  };
+  const IntCase ints[] = {
+      {"n", 1, 5, 5},
+      {"n", 1, 4, std::nullopt},
+      {"n", 6, 9, std::nullopt},
+      {"neg", -1, 0, -1},
+      {"big", 1, kIntMax, std::nullopt},
+      {"big", kIntMin, -1, std::nullopt},
+      {"real", 1, 9, std::nullopt},
+      {"t", 1, 9, std::nullopt},
+      {"nul", 1, 9, std::nullopt},
+  };
+  for (const IntCase& c : ints) {
+    SCOPED_TRACE(std::string(c.key) + " in " + std::to_string(c.min) + ".." + std::to_string(c.max));
+    EXPECT_EQ(intIfWithin(row[c.key], c.min, c.max), c.read);
+  }
+
+  struct ScalarCase {
+    const char* key;
+    const char* text;
+  };
+  const ScalarCase scalars[] = {{"t", "a b"}, {"n", "5"},   {"neg", "-1"}, {"yes", "true"},
+                                {"nul", ""},  {"list", ""}, {"absent", ""}};
+  for (const ScalarCase& c : scalars) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(scalarText(row[c.key]), c.text);
+  }
 }
 
 }  // namespace

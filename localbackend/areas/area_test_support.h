@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/backend_state.h"
 #include "localbackend/local_area.h"
 
 namespace talvaris::localbackend {
@@ -101,13 +104,37 @@ struct CallCase {
   std::optional<std::string> bytes{};
 };
 
+// What a backend holds after every area has seeded and installed (tables, auth state, stored objects),
+// taken once per test program, since seeding every area is most of a case's work.
+struct SeededState {
+  BackendState backend;
+  std::map<std::string, std::string> objects;
+};
+
+inline const SeededState& seededState() {
+  static const SeededState state = [] {
+    kit::backend::testing::FakeBackend backend;
+    for (LocalArea& area : localAreas()) {
+      area.seed(backend);
+      area.install(backend);
+    }
+    return SeededState{BackendState::of(backend), backend.objects()};
+  }();
+  return state;
+}
+
 // A world of every area as seeded, without callers: where a table looks up the demo rows its cases name.
+// The seeded state is loaded and every area installed over it, as the stand-in does when it starts on a
+// database it seeded before.
 inline std::shared_ptr<kit::backend::testing::FakeBackend> seededAreas() {
+  const SeededState& state = seededState();
   auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
-  for (LocalArea& area : localAreas()) {
-    area.seed(*backend);
-    area.install(*backend);
+  state.backend.restore(*backend);
+  for (const auto& [key, bytes] : state.objects) {
+    const std::size_t slash = key.find('/');
+    backend->putObject(key.substr(0, slash), key.substr(slash + 1), bytes);
   }
+  for (LocalArea& area : localAreas()) area.install(*backend);
   return backend;
 }
 

@@ -57,9 +57,9 @@ struct CustomerCardAreaWorld : testing::OrganizationContextTestWorld {
   CustomerCardCommand command(std::string text, std::int64_t revision, kit::Json payload,
                               std::string requestId) {
     return {.command = std::move(text),
-            .customerId = demo::kPortalCustomerId,
+            .customerId = CustomerId::require(demo::kPortalCustomerId),
             .expectedRevision = revision,
-            .organizationId = demo::kOrganizationId,
+            .organizationId = OrganizationId::require(demo::kOrganizationId),
             .payload = std::move(payload),
             .requestId = std::move(requestId)};
   }
@@ -72,28 +72,32 @@ TEST(CustomerCardArea, EveryDemoCustomerHasACardWithEntries) {
   ASSERT_GE(customers.size(), 5u);
   for (const kit::Json& customer : customers.elements()) {
     const std::string id(customer["id"].asString());
-    CustomerCardRead card = world.await(world.store.read(id, demo::kOrganizationId));
+    CustomerCardRead card = world.await(
+        world.store.read(CustomerId::require(id), OrganizationId::require(demo::kOrganizationId)));
     EXPECT_EQ(card.customer.name, customer["name"].asString());
     EXPECT_TRUE(card.canArchive);
   }
   for (CustomerCardRecordKind kind : {CustomerCardRecordKind::contact, CustomerCardRecordKind::address,
                                       CustomerCardRecordKind::activity, CustomerCardRecordKind::history}) {
     SCOPED_TRACE(customerCardRecordKindText(kind));
-    const CustomerCardRecordsPage page = world.await(world.store.records(
-        {.customerId = demo::kPortalCustomerId, .kind = kind, .organizationId = demo::kOrganizationId}));
+    const CustomerCardRecordsPage page =
+        world.await(world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
+                                         .kind = kind,
+                                         .organizationId = OrganizationId::require(demo::kOrganizationId)}));
     EXPECT_FALSE(page.records.empty());
   }
   const CustomerCardRecordsPage calls =
-      world.await(world.store.records({.customerId = demo::kPortalCustomerId,
+      world.await(world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
                                        .filter = "call",
                                        .kind = CustomerCardRecordKind::activity,
-                                       .organizationId = demo::kOrganizationId}));
+                                       .organizationId = OrganizationId::require(demo::kOrganizationId)}));
   ASSERT_EQ(calls.records.size(), 1u);
 }
 
 TEST(CustomerCardArea, CommandsCheckTheRevisionAndAnswerARepeatedRequestWithItsReceipt) {
   CustomerCardAreaWorld world;
-  const CustomerCardRead card = world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId));
+  const CustomerCardRead card = world.await(world.store.read(CustomerId::require(demo::kPortalCustomerId),
+                                                             OrganizationId::require(demo::kOrganizationId)));
   const kit::Json contact{{"fields", kit::Json{{"name", "Ewa Nowicka"}, {"phone", "+48 600 000 001"}}},
                           {"primary", false}};
   EXPECT_EQ(world.failureOf(
@@ -106,34 +110,38 @@ TEST(CustomerCardArea, CommandsCheckTheRevisionAndAnswerARepeatedRequestWithItsR
       world.await(world.store.command(world.command("contact.upsert", card.revision, contact, "rq-b")));
   EXPECT_EQ(again, first);
   const CustomerCardRecordsPage contacts =
-      world.await(world.store.records({.customerId = demo::kPortalCustomerId,
+      world.await(world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
                                        .kind = CustomerCardRecordKind::contact,
-                                       .organizationId = demo::kOrganizationId}));
+                                       .organizationId = OrganizationId::require(demo::kOrganizationId)}));
   int named = 0;
   for (const CustomerCardRecord& r : contacts.records) named += r.fields["name"] == kit::Json("Ewa Nowicka");
   EXPECT_EQ(named, 1);
   const CustomerCardWriteResult archived = world.await(world.store.command(
       world.command("relationship.archive", first.revision, kit::Json::object(), "rq-c")));
-  EXPECT_TRUE(world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId)).archived);
+  EXPECT_TRUE(world
+                  .await(world.store.read(CustomerId::require(demo::kPortalCustomerId),
+                                          OrganizationId::require(demo::kOrganizationId)))
+                  .archived);
   EXPECT_EQ(archived.revision, first.revision + 1);
 }
 
 TEST(CustomerCardArea, FindsDuplicatesAndCreatesARelationOnce) {
   CustomerCardAreaWorld world;
   const std::vector<CustomerDuplicateCandidate> similar = world.await(world.store.duplicates(
-      demo::kOrganizationId,
+      OrganizationId::require(demo::kOrganizationId),
       kit::Json{{"name", "mleczarnia"}, {"email", nullptr}, {"phone", nullptr}, {"taxIdentifier", nullptr}}));
   ASSERT_EQ(similar.size(), 1u);
   EXPECT_EQ(similar[0].customerId, demo::kPortalCustomerId);
   CustomerCardCreate create{.kind = PartyKind::organization,
                             .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
-                            .organizationId = demo::kOrganizationId,
+                            .organizationId = OrganizationId::require(demo::kOrganizationId),
                             .phone = "+48 22 100 20 30",
                             .requestId = "rq-new"};
   const CustomerCardWriteResult created = world.await(world.store.create(create));
   EXPECT_FALSE(created.existingRelation);
   EXPECT_EQ(world.await(world.store.create(create)), created);
-  EXPECT_EQ(world.await(world.store.read(created.customerId, demo::kOrganizationId)).customer.name,
+  EXPECT_EQ(world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)))
+                .customer.name,
             "Browar Nowy Świat");
 }
 
@@ -155,44 +163,52 @@ TEST(CustomerCardArea, BindsAVisiblePartyUnderItsNameAndRefusesOthers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.partyId);
     CustomerCardCreate create{.existingParty = PartyRef(c.partyId, 1),
-                              .organizationId = demo::kOrganizationId,
+                              .organizationId = OrganizationId::require(demo::kOrganizationId),
                               .requestId = "rq-bind-" + std::to_string(++request)};
     if (*c.failure != '\0') {
       EXPECT_EQ(world.failureOf(world.store.create(create)), c.failure);
       continue;
     }
     const CustomerCardWriteResult created = world.await(world.store.create(create));
-    EXPECT_EQ(world.await(world.store.read(created.customerId, demo::kOrganizationId)).customer.name, c.name);
+    EXPECT_EQ(
+        world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)))
+            .customer.name,
+        c.name);
   }
 }
 
 TEST(CustomerCardArea, RefusesACursorThatNamesNoEntry) {
   CustomerCardAreaWorld world;
-  EXPECT_EQ(world.failureOf(world.store.records({.customerId = demo::kPortalCustomerId,
-                                                 .historyBeforeId = "no-such-entry",
-                                                 .kind = CustomerCardRecordKind::history,
-                                                 .organizationId = demo::kOrganizationId})),
+  EXPECT_EQ(world.failureOf(
+                world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
+                                     .historyBeforeId = "no-such-entry",
+                                     .kind = CustomerCardRecordKind::history,
+                                     .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "22023");
-  EXPECT_EQ(world.failureOf(world.store.records({.afterId = "no-such-entry",
-                                                 .customerId = demo::kPortalCustomerId,
-                                                 .kind = CustomerCardRecordKind::contact,
-                                                 .organizationId = demo::kOrganizationId})),
+  EXPECT_EQ(world.failureOf(
+                world.store.records({.afterId = "no-such-entry",
+                                     .customerId = CustomerId::require(demo::kPortalCustomerId),
+                                     .kind = CustomerCardRecordKind::contact,
+                                     .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "22023");
 }
 
 TEST(CustomerCardArea, ChecksItsCallers) {
   CustomerCardAreaWorld member("member@demo.talvaris.test", "demo-member-1");
-  const CustomerCardRead card =
-      member.await(member.store.read(demo::kPortalCustomerId, demo::kOrganizationId));
+  const CustomerCardRead card = member.await(member.store.read(
+      CustomerId::require(demo::kPortalCustomerId), OrganizationId::require(demo::kOrganizationId)));
   EXPECT_FALSE(card.canArchive);
   EXPECT_EQ(member.failureOf(member.store.command(
                 member.command("relationship.archive", card.revision, kit::Json::object(), "rq-m"))),
             "42501");
   CustomerCardAreaWorld portal("portal@demo.talvaris.test", "demo-portal-1");
-  EXPECT_EQ(portal.failureOf(portal.store.read(demo::kPortalCustomerId, demo::kOrganizationId)), "42501");
-  EXPECT_EQ(portal.failureOf(portal.store.records({.customerId = demo::kPortalCustomerId,
-                                                   .kind = CustomerCardRecordKind::history,
-                                                   .organizationId = demo::kOrganizationId})),
+  EXPECT_EQ(portal.failureOf(portal.store.read(CustomerId::require(demo::kPortalCustomerId),
+                                               OrganizationId::require(demo::kOrganizationId))),
+            "42501");
+  EXPECT_EQ(portal.failureOf(
+                portal.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
+                                      .kind = CustomerCardRecordKind::history,
+                                      .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "42501");
 }
 
@@ -230,8 +246,8 @@ TEST(CustomerCardArea, WritesNeedTheCustomerRights) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.command);
       CustomerCardAreaWorld world(who.email, who.password, who.viewOnly);
-      const CustomerCardRead card =
-          world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId));
+      const CustomerCardRead card = world.await(world.store.read(
+          CustomerId::require(demo::kPortalCustomerId), OrganizationId::require(demo::kOrganizationId)));
       EXPECT_EQ(card.canManage, who.canManage);
       EXPECT_EQ(card.canEditParty, who.canManage);
       EXPECT_EQ(card.canArchive, who.canArchive);
@@ -240,14 +256,17 @@ TEST(CustomerCardArea, WritesNeedTheCustomerRights) {
           world.failureOf(world.store.command(world.command(c.command, card.revision, c.payload, "rq-1"))),
           expected);
       if (*expected != '\0') {
-        EXPECT_EQ(world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId)).revision,
+        EXPECT_EQ(world
+                      .await(world.store.read(CustomerId::require(demo::kPortalCustomerId),
+                                              OrganizationId::require(demo::kOrganizationId)))
+                      .revision,
                   card.revision);
       }
     }
     CustomerCardAreaWorld world(who.email, who.password, who.viewOnly);
     CustomerCardCreate create{.kind = PartyKind::organization,
                               .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
-                              .organizationId = demo::kOrganizationId,
+                              .organizationId = OrganizationId::require(demo::kOrganizationId),
                               .requestId = "rq-new"};
     EXPECT_EQ(world.failureOf(world.store.create(create)), who.canManage ? "" : "42501");
   }
@@ -274,9 +293,10 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
   const CustomerCardWriteResult created =
       world.await(world.store.create({.kind = PartyKind::organization,
                                       .manualFields = fields,
-                                      .organizationId = demo::kOrganizationId,
+                                      .organizationId = OrganizationId::require(demo::kOrganizationId),
                                       .requestId = "rq-manual"}));
-  const CustomerCardRead card = world.await(world.store.read(created.customerId, demo::kOrganizationId));
+  const CustomerCardRead card =
+      world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)));
   EXPECT_EQ(card.customer.nip, "5260250274");
   EXPECT_EQ(card.customer.address, "Marszałkowska 1, 00-001 Warszawa, PL");
   ASSERT_EQ(card.party.identifiers.size(), 1u);
@@ -287,9 +307,10 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
   const CustomerCardWriteResult bare =
       world.await(world.store.create({.kind = PartyKind::person,
                                       .manualFields = kit::Json{{"displayName", "Jan Lis"}},
-                                      .organizationId = demo::kOrganizationId,
+                                      .organizationId = OrganizationId::require(demo::kOrganizationId),
                                       .requestId = "rq-bare"}));
-  const CustomerCardRead plain = world.await(world.store.read(bare.customerId, demo::kOrganizationId));
+  const CustomerCardRead plain =
+      world.await(world.store.read(bare.customerId, OrganizationId::require(demo::kOrganizationId)));
   EXPECT_EQ(plain.customer.nip, std::nullopt);
   EXPECT_EQ(plain.customer.address, std::nullopt);
   // Fields of another shape are refused, not stored for the card's reader to choke on.
@@ -297,11 +318,12 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
                                kit::Json{{"displayName", "X"}, {"identifiers", kit::Json::array({"tax"})}},
                                kit::Json{{"displayName", "X"}, {"countryCode", 48}}}) {
     SCOPED_TRACE(kit::json::compact(bad));
-    EXPECT_EQ(world.failureOf(world.store.create({.kind = PartyKind::organization,
-                                                  .manualFields = bad,
-                                                  .organizationId = demo::kOrganizationId,
-                                                  .requestId = "rq-bad-" + kit::json::compact(bad)})),
-              "22023");
+    EXPECT_EQ(
+        world.failureOf(world.store.create({.kind = PartyKind::organization,
+                                            .manualFields = bad,
+                                            .organizationId = OrganizationId::require(demo::kOrganizationId),
+                                            .requestId = "rq-bad-" + kit::json::compact(bad)})),
+        "22023");
   }
 }
 

@@ -83,7 +83,7 @@ TEST(DevicesArea, TheControllerLoadsTheDemoOrganizationAndItsCustomersLocations)
   world.loop.runUntilIdle();
   ASSERT_TRUE(customers.hasValue());
   bool portal = false;
-  std::vector<std::string> ids;
+  std::vector<CustomerId> ids;
   for (const Customer& c : customers.value()) {
     portal |= c.id == demo::kPortalCustomerId;
     ids.push_back(c.id);

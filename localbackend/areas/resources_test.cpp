@@ -29,6 +29,10 @@ constexpr const char* kExcavator = "e5f7a9b1-3c5d-4000-8000-000000000001";
 constexpr const char* kVan = "e5f7a9b1-3c5d-4000-8000-000000000003";
 constexpr const char* kHall = "e5f7a9b1-3c5d-4000-8000-000000000005";
 constexpr const char* kDemoDevice = "a3b5c7d9-e1f3-4000-8000-000000000001";
+const ResourceId kExcavatorId = ResourceId::require(kExcavator);
+const ResourceId kHallId = ResourceId::require(kHall);
+const ResourceId kVanId = ResourceId::require(kVan);
+const ResourceId kDemoDeviceId = ResourceId::require(kDemoDevice);
 
 struct ResourcesAreaWorld : SignedInAreaWorld {
   ResourcesAreaWorld()
@@ -45,7 +49,7 @@ struct ResourcesAreaWorld : SignedInAreaWorld {
       return whatOf(std::current_exception());
     }
   }
-  const std::string org = demo::kOrganizationId;
+  const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   resources::SupabaseResourceStore store{client};
   resources::SupabaseResourceDocumentStore documents{client};
 };
@@ -70,7 +74,7 @@ TEST(ResourcesArea, TheDemoWorldHoldsEveryKindAServiceDeviceAndAnArchivedVehicle
   }
   EXPECT_EQ(kinds.size(), 3u);
   EXPECT_EQ(service, 1);
-  const ResourceRecord device = world.await(world.store.get(world.org, kDemoDevice));
+  const ResourceRecord device = world.await(world.store.get(world.org, kDemoDeviceId));
   EXPECT_TRUE(device.serviceSpecialization);
   EXPECT_TRUE(device.legacyOrigin);
   const auto vehicles =
@@ -81,24 +85,24 @@ TEST(ResourcesArea, TheDemoWorldHoldsEveryKindAServiceDeviceAndAnArchivedVehicle
       world.await(world.store.list(std::nullopt, false, std::nullopt, world.org, "wx 48"));
   ASSERT_EQ(byRegistration.items.size(), 1u);
   EXPECT_EQ(byRegistration.items[0].id, kVan);
-  const ResourceRecord hall = world.await(world.store.get(world.org, kHall));
+  const ResourceRecord hall = world.await(world.store.get(world.org, kHallId));
   ASSERT_TRUE(hall.addressComponents.has_value());
   EXPECT_EQ(hall.addressComponents->component("city"), "Pruszków");
 }
 
 TEST(ResourcesArea, ReadingsLinksPlacesAndDocumentsOfTheDemoWorld) {
   ResourcesAreaWorld world;
-  const kit::Json history = world.await(world.store.history(world.org, kVan));
+  const kit::Json history = world.await(world.store.history(world.org, kVanId));
   ASSERT_EQ(history["readings"].size(), 3u);
   int corrections = 0;
   for (const kit::Json& reading : history["readings"].elements())
     corrections += reading["supersedes_id"].isNull() ? 0 : 1;
   EXPECT_EQ(corrections, 1);
-  const auto links = world.await(world.store.links(world.org, kVan));
+  const auto links = world.await(world.store.links(world.org, kVanId));
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0].namespaceName, "workers");
   ASSERT_TRUE(links[0].reference.has_value());
-  const auto excavatorLinks = world.await(world.store.links(world.org, kExcavator));
+  const auto excavatorLinks = world.await(world.store.links(world.org, kExcavatorId));
   ASSERT_EQ(excavatorLinks.size(), 1u);
   ASSERT_TRUE(excavatorLinks[0].reference.has_value());
   const auto onProject =
@@ -107,40 +111,41 @@ TEST(ResourcesArea, ReadingsLinksPlacesAndDocumentsOfTheDemoWorld) {
   EXPECT_EQ(onProject[0].id, kExcavator);
   const auto places = world.await(world.store.places(world.org));
   EXPECT_EQ(places.size(), 2u);
-  const auto page = world.await(world.documents.list(std::nullopt, false, world.org, kVan));
+  const auto page = world.await(world.documents.list(std::nullopt, false, world.org, kVanId));
   ASSERT_EQ(page.items.size(), 2u);
   ASSERT_TRUE(page.budget.has_value());
   EXPECT_EQ(page.budget->status, "available");
   ASSERT_TRUE(page.items[0].currentVersion.has_value());
-  const auto download = world.await(world.documents.download(world.org, kVan, *page.items[0].currentVersion));
+  const auto download =
+      world.await(world.documents.download(world.org, kVanId, *page.items[0].currentVersion));
   EXPECT_EQ(download.safeFileName, "dowod-rejestracyjny-2026.pdf");
   const auto detail =
-      world.await(world.documents.get(std::nullopt, page.items[0].documentId, world.org, kVan));
+      world.await(world.documents.get(std::nullopt, page.items[0].documentId, world.org, kVanId));
   EXPECT_EQ(detail.versions.size(), 2u);
-  const auto withArchived = world.await(world.documents.list(std::nullopt, true, world.org, kVan));
+  const auto withArchived = world.await(world.documents.list(std::nullopt, true, world.org, kVanId));
   EXPECT_EQ(withArchived.items.size(), 3u);
 }
 
 TEST(ResourcesArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
   ResourcesAreaWorld world;
-  const ResourceRecord van = world.await(world.store.get(world.org, kVan));
+  const ResourceRecord van = world.await(world.store.get(world.org, kVanId));
   const kit::Json reading{{"value", "52000"}, {"recordedOn", "2026-12-01"}, {"unit", "km"}};
   const auto first = world.await(
-      world.store.command(reading, van.revision, "reading", world.org, resourceRequestIdOf(1), kVan));
+      world.store.command(reading, van.revision, "reading", world.org, resourceRequestIdOf(1), kVanId));
   EXPECT_EQ(first.resourceId, kVan);
   // The same request again is the same write: no second reading, no new revision.
   (void)world.await(
-      world.store.command(reading, van.revision, "reading", world.org, resourceRequestIdOf(1), kVan));
-  EXPECT_EQ(world.await(world.store.history(world.org, kVan))["readings"].size(), 4u);
-  EXPECT_EQ(world.await(world.store.get(world.org, kVan)).revision, van.revision + 1);
+      world.store.command(reading, van.revision, "reading", world.org, resourceRequestIdOf(1), kVanId));
+  EXPECT_EQ(world.await(world.store.history(world.org, kVanId))["readings"].size(), 4u);
+  EXPECT_EQ(world.await(world.store.get(world.org, kVanId)).revision, van.revision + 1);
   // The old revision is a conflict now.
   EXPECT_EQ(world.failure(world.store.command(reading, van.revision, "reading", world.org,
-                                              resourceRequestIdOf(2), kVan)),
+                                              resourceRequestIdOf(2), kVanId)),
             "conflict");
   // The demo device still has an unfinished service operation.
-  const ResourceRecord device = world.await(world.store.get(world.org, kDemoDevice));
+  const ResourceRecord device = world.await(world.store.get(world.org, kDemoDeviceId));
   EXPECT_EQ(world.failure(world.store.command(kit::Json::object(), device.revision, "archive", world.org,
-                                              resourceRequestIdOf(3), kDemoDevice)),
+                                              resourceRequestIdOf(3), kDemoDeviceId)),
             "blocked");
   // A vin of 16 characters names its field.
   const kit::Json changes{{"name", "Van"},           {"kind", "vehicle"},

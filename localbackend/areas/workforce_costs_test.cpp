@@ -81,13 +81,14 @@ int workTimeCosts(CostingAreaWorld& world) {
 
 TEST(WorkforceCostsArea, TheDemoRatesAndStatusesReadThroughTheStore) {
   CostingAreaWorld world;
-  const auto employee = world.await(world.store.rate(world.orgId, kEmployee));
+  const auto employee = world.await(world.store.rate(world.orgId, WorkerId::require(kEmployee)));
   EXPECT_TRUE(employee.configured());
   EXPECT_EQ(employee.revision, 3);
   EXPECT_EQ(employee.rateMinor, 4500);
   EXPECT_EQ(employee.amountBasis, AmountBasis::net);
-  EXPECT_FALSE(world.await(world.store.rate(world.orgId, kCollaborator)).configured());
-  EXPECT_EQ(world.await(world.store.rate(world.orgId, kExternal)).amountBasis, AmountBasis::gross);
+  EXPECT_FALSE(world.await(world.store.rate(world.orgId, WorkerId::require(kCollaborator))).configured());
+  EXPECT_EQ(world.await(world.store.rate(world.orgId, WorkerId::require(kExternal))).amountBasis,
+            AmountBasis::gross);
 
   struct Row {
     const char* time;
@@ -111,21 +112,21 @@ TEST(WorkforceCostsArea, TheDemoRatesAndStatusesReadThroughTheStore) {
 
 TEST(WorkforceCostsArea, ARateChangeNeedsTheRevisionItWasOpenedWithAndReplaysItsRequest) {
   CostingAreaWorld world;
-  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, kCollaborator, 1, 5000, "PLN", AmountBasis::net,
-                                              "Start", requestIdOf(1))),
+  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 1, 5000, "PLN",
+                                              AmountBasis::net, "Start", requestIdOf(1))),
             "costs.revision_conflict");
-  const auto first = world.await(world.store.setRate(world.orgId, kCollaborator, 0, 5000, "PLN",
-                                                     AmountBasis::net, "Start", requestIdOf(2)));
+  const auto first = world.await(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 0, 5000,
+                                                     "PLN", AmountBasis::net, "Start", requestIdOf(2)));
   EXPECT_EQ(first.revision, 1);
   // The same request again answers the same rate; a new one at the old revision meets the conflict.
-  EXPECT_EQ(world.await(world.store.setRate(world.orgId, kCollaborator, 0, 5000, "PLN", AmountBasis::net,
-                                            "Start", requestIdOf(2))),
+  EXPECT_EQ(world.await(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 0, 5000, "PLN",
+                                            AmountBasis::net, "Start", requestIdOf(2))),
             first);
-  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, kCollaborator, 0, 5100, "PLN", AmountBasis::net,
-                                              "Again", requestIdOf(3))),
+  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 0, 5100, "PLN",
+                                              AmountBasis::net, "Again", requestIdOf(3))),
             "costs.revision_conflict");
-  EXPECT_EQ(world.await(world.store.rate(world.orgId, kCollaborator)).rateMinor, 5000);
-  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, kCollaborator, 1, 5000, "PLN",
+  EXPECT_EQ(world.await(world.store.rate(world.orgId, WorkerId::require(kCollaborator))).rateMinor, 5000);
+  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 1, 5000, "PLN",
                                               AmountBasis::unspecified, "Start", requestIdOf(4))),
             "costs.unconfirmed");
 }
@@ -195,10 +196,10 @@ TEST(WorkforceCostsArea, WhoMayReadAndWrite) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CostingAreaWorld world(row.email, row.password, row.prepare);
-    EXPECT_EQ(world.failure(world.store.rate(world.orgId, kEmployee)), row.read);
+    EXPECT_EQ(world.failure(world.store.rate(world.orgId, WorkerId::require(kEmployee))), row.read);
     EXPECT_EQ(world.failure(world.store.status(world.orgId, kAppliedTime)), row.read);
-    EXPECT_EQ(world.failure(world.store.setRate(world.orgId, kEmployee, 3, 6500, "PLN", AmountBasis::gross,
-                                                "Nowa", requestIdOf(++n))),
+    EXPECT_EQ(world.failure(world.store.setRate(world.orgId, WorkerId::require(kEmployee), 3, 6500, "PLN",
+                                                AmountBasis::gross, "Nowa", requestIdOf(++n))),
               row.write);
   }
 }
@@ -206,7 +207,7 @@ TEST(WorkforceCostsArea, WhoMayReadAndWrite) {
 TEST(WorkforceCostsArea, AnotherOrganizationsCallsAreRefused) {
   CostingAreaWorld world;
   const OrganizationId other = OrganizationId::require("00000000-0000-4000-8000-00000000ffff");
-  EXPECT_EQ(world.failure(world.store.rate(other, kEmployee)), "costs.access_denied");
+  EXPECT_EQ(world.failure(world.store.rate(other, WorkerId::require(kEmployee))), "costs.access_denied");
   EXPECT_EQ(world.failure(world.store.reconcile(other, kRateMissingTime, 3, 3, requestIdOf(200))),
             "costs.access_denied");
 }

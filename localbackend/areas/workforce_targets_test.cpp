@@ -36,7 +36,7 @@ struct TargetsAreaWorld : SignedInAreaWorld {
       return whatOf(std::current_exception());
     }
   }
-  const std::string org = demo::kOrganizationId;
+  const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   workforce_targets::SupabaseWorkforceTargetSearch search{client};
 };
 

@@ -43,6 +43,7 @@ struct WorkforceAreaWorld : SignedInAreaWorld {
     }
   }
   const std::string org = demo::kOrganizationId;
+  const OrganizationId orgId = OrganizationId::require(org);
   workforce::SupabaseWorkforceRepository repository{client};
 };
 
@@ -63,21 +64,24 @@ kit::Json workerPayload(const std::string& name) {
 
 TEST(WorkforceArea, TheDemoWorkersStandOverTheDemoPersons) {
   WorkforceAreaWorld world;
-  const WorkforcePageResult active = world.await(world.repository.list(std::nullopt, false, world.org));
+  const WorkforcePageResult active = world.await(world.repository.list(std::nullopt, false, world.orgId));
   ASSERT_EQ(active.workers.size(), 2u);
-  const WorkforcePageResult all = world.await(world.repository.list(std::nullopt, true, world.org));
+  const WorkforcePageResult all = world.await(world.repository.list(std::nullopt, true, world.orgId));
   ASSERT_EQ(all.workers.size(), 3u);
   EXPECT_FALSE(all.nextCursor);
-  const OrganizationWorker employee = world.await(world.repository.get(world.org, kEmployee));
+  const OrganizationWorker employee =
+      world.await(world.repository.get(world.orgId, WorkerId::require(kEmployee)));
   EXPECT_TRUE(employee.accountLinked());
   EXPECT_EQ(employee.profileId, std::optional<std::string>(demo::kMemberId));
   EXPECT_EQ(employee.roleDetails.employmentForm, std::optional<std::string>("uop_open"));
-  const OrganizationWorker collaborator = world.await(world.repository.get(world.org, kCollaborator));
+  const OrganizationWorker collaborator =
+      world.await(world.repository.get(world.orgId, WorkerId::require(kCollaborator)));
   EXPECT_EQ(collaborator.collaborationType, OrganizationCollaborationType::collaborator);
   EXPECT_EQ(collaborator.invitationId, std::optional<std::string>(kCollaboratorInvitation));
   EXPECT_EQ(collaborator.invitationState, std::optional<std::string>("pending"));
   EXPECT_FALSE(collaborator.accountLinked());
-  const OrganizationWorker external = world.await(world.repository.get(world.org, kExternal));
+  const OrganizationWorker external =
+      world.await(world.repository.get(world.orgId, WorkerId::require(kExternal)));
   EXPECT_FALSE(external.active);
   EXPECT_EQ(external.collaborationType, OrganizationCollaborationType::external);
 }
@@ -85,19 +89,19 @@ TEST(WorkforceArea, TheDemoWorkersStandOverTheDemoPersons) {
 TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevision) {
   WorkforceAreaWorld world;
   const auto created = world.await(world.repository.command(
-      "create", 0, world.org, workerPayload("Adam Nowy"), workerRequestIdOf(1), std::nullopt));
+      "create", 0, world.orgId, workerPayload("Adam Nowy"), workerRequestIdOf(1), std::nullopt));
   EXPECT_EQ(created.worker.displayName, "Adam Nowy");
-  const auto again = world.await(world.repository.command("create", 0, world.org, workerPayload("Adam Nowy"),
-                                                          workerRequestIdOf(1), std::nullopt));
+  const auto again = world.await(world.repository.command(
+      "create", 0, world.orgId, workerPayload("Adam Nowy"), workerRequestIdOf(1), std::nullopt));
   EXPECT_EQ(again.worker.workerId, created.worker.workerId) << "the same request id is the same create";
-  EXPECT_EQ(world.await(world.repository.list(std::nullopt, false, world.org)).workers.size(), 3u);
+  EXPECT_EQ(world.await(world.repository.list(std::nullopt, false, world.orgId)).workers.size(), 3u);
   // The same person twice is refused; another revision is a conflict.
   kit::Json samePerson = kit::JsonObjectBuilder(workerPayload(""))
                              .remove("personFields")
                              .set("partyId", created.worker.party.ref.partyId())
                              .set("partyRevision", created.worker.party.ref.revision())
                              .build();
-  EXPECT_EQ(world.failure(world.repository.command("create", 0, world.org, samePerson, workerRequestIdOf(2),
+  EXPECT_EQ(world.failure(world.repository.command("create", 0, world.orgId, samePerson, workerRequestIdOf(2),
                                                    std::nullopt)),
             "workforce.already_exists");
   kit::Json renamed = kit::JsonObjectBuilder(workerPayload(""))
@@ -105,21 +109,24 @@ TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevisio
                           .set("partyFields", kit::Json{{"displayName", "Adam Nowak"}})
                           .set("expectedPartyRevision", created.worker.party.ref.revision())
                           .build();
-  EXPECT_EQ(world.failure(world.repository.command("update", created.worker.revision + 1, world.org, renamed,
-                                                   workerRequestIdOf(3), created.worker.workerId)),
+  EXPECT_EQ(world.failure(world.repository.command("update", created.worker.revision + 1, world.orgId,
+                                                   renamed, workerRequestIdOf(3), created.worker.workerId)),
             "workforce.revision_conflict");
-  const auto updated = world.await(world.repository.command(
-      "update", created.worker.revision, world.org, renamed, workerRequestIdOf(4), created.worker.workerId));
+  const auto updated =
+      world.await(world.repository.command("update", created.worker.revision, world.orgId, renamed,
+                                           workerRequestIdOf(4), created.worker.workerId));
   EXPECT_EQ(updated.worker.displayName, "Adam Nowak");
   EXPECT_EQ(updated.worker.revision, created.worker.revision + 1);
-  const auto archived =
-      world.await(world.repository.command("archive", updated.worker.revision, world.org, kit::Json::object(),
-                                           workerRequestIdOf(5), created.worker.workerId));
+  const auto archived = world.await(world.repository.command("archive", updated.worker.revision, world.orgId,
+                                                             kit::Json::object(), workerRequestIdOf(5),
+                                                             created.worker.workerId));
   EXPECT_FALSE(archived.worker.active);
   // The bind links the invitation and raises the revision.
-  const OrganizationWorker employee = world.await(world.repository.get(world.org, kEmployee));
-  const auto bound = world.await(world.repository.bindInvitation(employee.revision, kCollaboratorInvitation,
-                                                                 world.org, workerRequestIdOf(6), kEmployee));
+  const OrganizationWorker employee =
+      world.await(world.repository.get(world.orgId, WorkerId::require(kEmployee)));
+  const auto bound =
+      world.await(world.repository.bindInvitation(employee.revision, kCollaboratorInvitation, world.orgId,
+                                                  workerRequestIdOf(6), WorkerId::require(kEmployee)));
   EXPECT_EQ(bound.worker.invitationId, std::optional<std::string>(kCollaboratorInvitation));
   EXPECT_EQ(bound.worker.revision, employee.revision + 1);
 }
@@ -127,14 +134,15 @@ TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevisio
 TEST(WorkforceArea, PagesFollowTheCursorToTheEnd) {
   WorkforceAreaWorld world;
   for (int i = 0; i < 60; ++i)
-    world.await(world.repository.command("create", 0, world.org, workerPayload("Osoba " + std::to_string(i)),
+    world.await(world.repository.command("create", 0, world.orgId,
+                                         workerPayload("Osoba " + std::to_string(i)),
                                          workerRequestIdOf(100 + i), std::nullopt));
   std::set<std::string> seen;
   std::optional<std::string> cursor;
   int pages = 0;
   do {
-    const WorkforcePageResult page = world.await(world.repository.list(cursor, false, world.org));
-    for (const OrganizationWorker& worker : page.workers) seen.insert(worker.workerId);
+    const WorkforcePageResult page = world.await(world.repository.list(cursor, false, world.orgId));
+    for (const OrganizationWorker& worker : page.workers) seen.insert(worker.workerId.value());
     cursor = page.nextCursor;
     ++pages;
   } while (cursor && pages < 5);

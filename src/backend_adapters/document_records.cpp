@@ -41,11 +41,12 @@ kit::Json documentObject(const kit::Json& value) {
   return value;
 }
 
+void refuseDocumentInteger(std::string_view, kit::json::Broken) {
+  throw kit::FormatError("Invalid document integer");
+}
+
 std::int64_t documentInteger(const kit::Json* value) {
-  if (value == nullptr || value->kind() != kit::Json::Kind::integer || value->asInt() < 1 ||
-      value->asInt() > kDocumentMaxInteger)
-    throw kit::FormatError("Invalid document integer");
-  return value->asInt();
+  return kit::json::intValue(value, refuseDocumentInteger, 1, kDocumentMaxInteger);
 }
 
 bool isSafeDocumentFileName(std::string_view name) {
@@ -151,11 +152,6 @@ std::vector<DocumentVersionRecord> readDocumentVersions(const kit::Json* version
   for (const kit::Json& version : versions->elements())
     records.push_back(readDocumentVersion(version, mimeTypes));
   return records;
-}
-
-std::optional<std::int64_t> readVersionCursor(const kit::Json* value) {
-  if (absentOrNull(value)) return std::nullopt;
-  return documentInteger(value);
 }
 
 }  // namespace talvaris

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/os/file_picker.h"
 #include "kit/time/date_time.h"
 #include "src/backend_adapters/document_upload.h"
@@ -40,6 +41,9 @@ std::string documentId(const kit::Json& value);
 kit::Json documentObject(const kit::Json& value);
 // An integer 1 ..= 2^53 - 1, else "Invalid document integer".
 std::int64_t documentInteger(const kit::Json* value);
+// Throws "Invalid document integer", for the shared readers (a version cursor is optionalInt(reply,
+// "nextVersionCursor", refuseDocumentInteger, 1, kDocumentMaxInteger)).
+[[noreturn]] void refuseDocumentInteger(std::string_view key, kit::json::Broken rule);
 // ^[A-Za-z0-9][A-Za-z0-9._-]{0,159}$
 bool isSafeDocumentFileName(std::string_view name);
 // The largest byte size of a stored version of this MIME type.
@@ -89,7 +93,5 @@ void checkVersionPage(const std::vector<DocumentVersionRecord>& versions,
 // `versions`: a list of version objects ("Invalid document versions", "Invalid document object").
 std::vector<DocumentVersionRecord> readDocumentVersions(const kit::Json* versions,
                                                         std::span<const std::string_view> mimeTypes);
-// null or absent: none; else documentInteger.
-std::optional<std::int64_t> readVersionCursor(const kit::Json* value);
 
 }  // namespace talvaris

@@ -9,6 +9,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
+#include "kit/text/uuid_text.h"
 #include "kit/time/date.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/core/texts/core_texts.h"
@@ -151,6 +152,51 @@ void validateOptionalDateTime(const kit::Json& row, std::string_view key, std::s
   rowOptionalDateTime(row, key, context);
 }
 
+std::string rowTrimmedText(const kit::Json& row, std::string_view key, const kit::json::Refuse& refuse) {
+  std::string text(kit::text::trim(kit::json::requiredText(row, key, refuse)));
+  if (text.empty()) {
+    refuse(key, kit::json::Broken::blank);
+    throw kit::ArgumentError("a reader's refusal returned instead of throwing");
+  }
+  return text;
+}
+
+std::optional<std::string> rowOptionalTrimmedText(const kit::Json& row, std::string_view key,
+                                                  const kit::json::Refuse& refuse) {
+  std::optional<std::string> text = kit::json::optionalText(row, key, refuse);
+  if (!text) return std::nullopt;
+  std::string trimmed(kit::text::trim(*text));
+  if (trimmed.empty()) return std::nullopt;
+  return trimmed;
+}
+
+std::optional<std::string> rowNullableTrimmedText(const kit::Json& row, std::string_view key,
+                                                  const kit::json::Refuse& refuse) {
+  const kit::Json* value = row.isObject() ? row.find(key) : nullptr;
+  if (value == nullptr) {
+    refuse(key, kit::json::Broken::absent);
+    throw kit::ArgumentError("a reader's refusal returned instead of throwing");
+  }
+  if (value->isNull()) return std::nullopt;
+  return rowTrimmedText(row, key, refuse);
+}
+
+std::string trimmedUuidValue(const kit::Json& value, const kit::json::Refuse& refuse) {
+  std::string text(kit::text::trim(kit::json::textValue(&value, refuse)));
+  if (!kit::isUuid(text)) {
+    refuse({}, kit::json::Broken::kind);
+    throw kit::ArgumentError("a reader's refusal returned instead of throwing");
+  }
+  return text;
+}
+
+std::optional<std::string> trimmedTextIfAny(const kit::Json* value) {
+  if (value == nullptr || !value->isString()) return std::nullopt;
+  std::string trimmed(kit::text::trim(value->asString()));
+  if (trimmed.empty()) return std::nullopt;
+  return trimmed;
+}
+
 std::string requireTrimmedId(const std::string& value, const std::string& name, const std::string& message) {
   std::string trimmed(kit::text::trim(value));
   if (trimmed.empty()) throw KernelArgumentError(name, value, message);
@@ -166,6 +212,11 @@ void requireRowOrganization(const std::string& rowOrganizationId, const std::str
   if (rowOrganizationId != organizationId) {
     failRowColumn(context, "service_company_id", "belongs to another organization");
   }
+}
+
+void requireRowOrganization(const OrganizationId& rowOrganizationId, const OrganizationId& organizationId,
+                            std::string_view context) {
+  requireRowOrganization(rowOrganizationId.value(), organizationId.value(), context);
 }
 
 std::string trimmedText(const std::string& text) {

@@ -69,6 +69,21 @@ double rowNumberOr(const kit::Json& row, std::string_view key, std::string_view 
 std::optional<double> rowOptionalNumber(const kit::Json& row, std::string_view key, std::string_view context);
 bool rowBoolOr(const kit::Json& row, std::string_view key, std::string_view context, bool fallback);
 
+// Trimmed texts, refused in the caller's words (see kit::json::Refuse): the required form wants a text
+// that is not blank once trimmed (Broken::blank); the optional one gives none for absent, null and blank.
+std::string rowTrimmedText(const kit::Json& row, std::string_view key, const kit::json::Refuse& refuse);
+std::optional<std::string> rowOptionalTrimmedText(const kit::Json& row, std::string_view key,
+                                                  const kit::json::Refuse& refuse);
+// A selected column that may be null: absent is refused (Broken::absent), null gives none, and anything
+// else is read as rowTrimmedText (a blank text is refused, not taken for null).
+std::optional<std::string> rowNullableTrimmedText(const kit::Json& row, std::string_view key,
+                                                  const kit::json::Refuse& refuse);
+// A reply that is one id: a text that is an 8-4-4-4-12 hex UUID once trimmed, returned trimmed as sent
+// (case kept); anything else is refused with Broken::kind.
+std::string trimmedUuidValue(const kit::Json& value, const kit::json::Refuse& refuse);
+// Lenient: a text not blank once trimmed, trimmed; none for anything else.
+std::optional<std::string> trimmedTextIfAny(const kit::Json* value);
+
 // The member itself (for readers of nested values), nullptr when absent or null.
 const kit::Json* rowValue(const kit::Json& row, std::string_view key, std::string_view context);
 
@@ -136,6 +151,8 @@ std::string requireTrimmedId(const std::string& value, const std::string& name, 
 // A row that names its organization must name the requested one; another organization's row refuses the
 // whole reply.
 void requireRowOrganization(const std::string& rowOrganizationId, const std::string& organizationId,
+                            std::string_view context);
+void requireRowOrganization(const OrganizationId& rowOrganizationId, const OrganizationId& organizationId,
                             std::string_view context);
 
 // --- writes ---

@@ -7,6 +7,7 @@
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/core/kernel_argument_error.h"
 
@@ -49,6 +50,55 @@ TEST(RowReader, RequiredAndOptionalTextsRefuseOtherKinds) {
   EXPECT_EQ(rowOptionalText(Json::object(), "notes", "parts"), std::nullopt);
   EXPECT_EQ(rowOptionalText(Json{{"notes", nullptr}}, "notes", "parts"), std::nullopt);
   EXPECT_EQ(rowOptionalText(Json{{"notes", ""}}, "notes", "parts"), "");
+}
+
+// Trimmed texts refused in the caller's words: the refusal names the column and the broken rule.
+TEST(RowReader, TrimmedTextsTrimAndRefuseInTheCallersWords) {
+  const kit::json::Refuse naming = [](std::string_view key, kit::json::Broken rule) {
+    static constexpr const char* kRules[] = {"absent", "kind", "range", "blank"};
+    throw kit::FormatError(std::string(key) + " " + kRules[static_cast<int>(rule)]);
+  };
+  const std::string uuid = "8F14E45F-ceea-467f-a0e6-2f7b1c1e2b3a";
+  struct Case {
+    const char* name;
+    Json row;
+    std::string required;  // the text read, or the refusal
+    std::string optional;  // "(none)" for nothing
+    std::string nullable;
+  };
+  const std::vector<Case> cases = {
+      {"padded", {{"v", "  Kraków\u00A0"}}, "Kraków", "Kraków", "Kraków"},
+      {"blank", {{"v", " \t "}}, "v blank", "(none)", "v blank"},
+      {"empty", {{"v", ""}}, "v blank", "(none)", "v blank"},
+      {"null", {{"v", nullptr}}, "v absent", "(none)", "(none)"},
+      {"absent", Json::object(), "v absent", "(none)", "v absent"},
+      {"number", {{"v", 5}}, "v kind", "v kind", "v kind"},
+      {"row not an object", Json::array(), "v absent", "(none)", "v absent"},
+  };
+  auto outcome = [](const std::function<std::optional<std::string>()>& read) -> std::string {
+    try {
+      return read().value_or("(none)");
+    } catch (const kit::FormatError& e) {
+      return e.what();
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(outcome([&] { return rowTrimmedText(c.row, "v", naming); }), c.required);
+    EXPECT_EQ(outcome([&] { return rowOptionalTrimmedText(c.row, "v", naming); }), c.optional);
+    EXPECT_EQ(outcome([&] { return rowNullableTrimmedText(c.row, "v", naming); }), c.nullable);
+  }
+
+  EXPECT_EQ(trimmedUuidValue(Json(" " + uuid + "\n"), naming), uuid);
+  for (const Json& reply : {Json("8f14e45f"), Json(7), Json(nullptr), Json(" ")}) {
+    SCOPED_TRACE(kit::json::compact(reply));
+    EXPECT_THROW(trimmedUuidValue(reply, naming), kit::FormatError);
+  }
+  const Json lenient = Json::parse(R"({"t": " a ", "b": "  ", "n": 1})");
+  EXPECT_EQ(trimmedTextIfAny(lenient.find("t")), "a");
+  EXPECT_EQ(trimmedTextIfAny(lenient.find("b")), std::nullopt);
+  EXPECT_EQ(trimmedTextIfAny(lenient.find("n")), std::nullopt);
+  EXPECT_EQ(trimmedTextIfAny(nullptr), std::nullopt);
 }
 
 TEST(RowReader, IdColumnsBecomeTypedIdsAndRefuseBlankOrOtherKinds) {

@@ -16,12 +16,8 @@ namespace {
 
 constexpr const char* kContext = "platform_module_catalog values";
 
-std::optional<std::string> textOrAbsent(const kit::Json& values, std::string_view key) {
-  const kit::Json& value = values[key];
-  if (value.isNull()) return std::nullopt;
-  if (!value.isString())
-    throw kit::FormatError(std::string(kContext) + ": " + std::string(key) + " is not a text");
-  return std::string(value.asString());
+[[noreturn]] void refuseNotText(std::string_view key, kit::json::Broken) {
+  throw kit::FormatError(std::string(kContext) + ": " + std::string(key) + " is not a text");
 }
 
 std::optional<kit::Decimal> numberOrAbsent(const kit::Json& values, std::string_view key) {
@@ -56,21 +52,21 @@ PlatformModuleCatalogWriteDecision refused(PlatformModuleCatalogWriteIssue issue
 PlatformModuleCatalogWriteDraft PlatformModuleCatalogWriteDraft::fromCatalogValues(
     const kit::Json& values, std::vector<std::string> targets, std::optional<std::string> catalogId) {
   PlatformModuleCatalogWriteDraft d;
-  d.id = catalogId ? catalogId : textOrAbsent(values, "id");
-  d.moduleKey = textOrAbsent(values, "module_key").value_or("");
-  d.name = textOrAbsent(values, "name").value_or("");
-  d.moduleType = textOrAbsent(values, "module_type").value_or("");
-  d.lifecycleStatus = textOrAbsent(values, "lifecycle_status").value_or("");
-  d.visibility = textOrAbsent(values, "visibility").value_or("");
-  d.commercialModel = textOrAbsent(values, "commercial_model").value_or("");
-  d.reusePolicy = textOrAbsent(values, "reuse_policy").value_or("");
-  d.description = textOrAbsent(values, "description");
-  d.category = textOrAbsent(values, "category");
-  d.originServiceCompanyId = textOrAbsent(values, "origin_service_company_id");
-  d.currency = textOrAbsent(values, "currency");
-  d.billingPeriod = textOrAbsent(values, "billing_period");
-  d.scopeDescription = textOrAbsent(values, "scope_description");
-  d.version = textOrAbsent(values, "version");
+  d.id = catalogId ? catalogId : kit::json::optionalText(values, "id", refuseNotText);
+  d.moduleKey = kit::json::optionalText(values, "module_key", refuseNotText).value_or("");
+  d.name = kit::json::optionalText(values, "name", refuseNotText).value_or("");
+  d.moduleType = kit::json::optionalText(values, "module_type", refuseNotText).value_or("");
+  d.lifecycleStatus = kit::json::optionalText(values, "lifecycle_status", refuseNotText).value_or("");
+  d.visibility = kit::json::optionalText(values, "visibility", refuseNotText).value_or("");
+  d.commercialModel = kit::json::optionalText(values, "commercial_model", refuseNotText).value_or("");
+  d.reusePolicy = kit::json::optionalText(values, "reuse_policy", refuseNotText).value_or("");
+  d.description = kit::json::optionalText(values, "description", refuseNotText);
+  d.category = kit::json::optionalText(values, "category", refuseNotText);
+  d.originServiceCompanyId = kit::json::optionalText(values, "origin_service_company_id", refuseNotText);
+  d.currency = kit::json::optionalText(values, "currency", refuseNotText);
+  d.billingPeriod = kit::json::optionalText(values, "billing_period", refuseNotText);
+  d.scopeDescription = kit::json::optionalText(values, "scope_description", refuseNotText);
+  d.version = kit::json::optionalText(values, "version", refuseNotText);
   d.generalPrice = numberOrAbsent(values, "general_price");
   d.implementationCost = numberOrAbsent(values, "implementation_cost");
   const kit::Json& isFree = values["is_free"];

@@ -71,9 +71,9 @@ std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
           },
       .sectionBuilder =
           [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        const CustomerRef customer(a.customer.serviceCompanyId, a.customer.id);
+        const CustomerRef customer(a.customer.serviceCompanyId.value(), a.customer.id.value());
         return kit::ui::keyed<CustomerModuleRecordsSection>(
-            kit::ui::Key("service-requests-records-" + a.customer.id + "|" +
+            kit::ui::Key("service-requests-records-" + a.customer.id.value() + "|" +
                          std::to_string(a.snapshot.epoch) + "|" + std::to_string(a.authEpoch)),
             spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
       },
@@ -122,10 +122,10 @@ std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(
       .sortOrder = contribution.sortOrder,
       .sectionBuilder =
           [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        const CustomerRef customer(a.customer.serviceCompanyId, a.customer.id);
+        const CustomerRef customer(a.customer.serviceCompanyId.value(), a.customer.id.value());
         return kit::ui::keyed<CustomerModuleRecordsSection>(
-            kit::ui::Key("work-orders-records-" + a.customer.id + "|" + std::to_string(a.snapshot.epoch) +
-                         "|" + std::to_string(a.authEpoch)),
+            kit::ui::Key("work-orders-records-" + a.customer.id.value() + "|" +
+                         std::to_string(a.snapshot.epoch) + "|" + std::to_string(a.authEpoch)),
             spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
       },
       .requiredReadCapability = contribution.requiredReadCapability});
@@ -139,8 +139,8 @@ class CardCustomerPortalContactStore final : public CustomerPortalContactStore {
  public:
   explicit CardCustomerPortalContactStore(std::shared_ptr<CustomerCardStore> card) : card_(std::move(card)) {}
 
-  kit::Future<CustomerPortalContactCard> read(std::string customerId,
-                                              std::string organizationId) const override {
+  kit::Future<CustomerPortalContactCard> read(CustomerId customerId,
+                                              OrganizationId organizationId) const override {
     const std::shared_ptr<CustomerCardStore> store = card_;
     const CustomerCardRead card = co_await store->read(std::move(customerId), std::move(organizationId));
     co_return CustomerPortalContactCard{.canManage = card.canManage,

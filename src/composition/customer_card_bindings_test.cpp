@@ -200,7 +200,8 @@ TEST(CustomerCardBindings, ThePortalContactIsTheCardsRightsAndRevision) {
   read.canManage = true;
   read.archived = true;
   f.card->card = read;
-  kit::Future<CustomerPortalContactCard> answer = f.contacts->read("c-1", "org-1");
+  kit::Future<CustomerPortalContactCard> answer =
+      f.contacts->read(CustomerId::require("c-1"), OrganizationId::require("org-1"));
   f.loop.runUntilIdle();
   ASSERT_TRUE(answer.isReady());
   EXPECT_EQ(answer.value().revision, 7);
@@ -211,11 +212,12 @@ TEST(CustomerCardBindings, ThePortalContactIsTheCardsRightsAndRevision) {
 
 TEST(CustomerCardBindings, SavingTheContactIsOneRelationshipUpdateAndItsFailureIsKept) {
   ContactFixture f;
-  kit::Future<void> saved = f.contacts->updateEmail(CustomerPortalContactUpdate{.customerId = "c-1",
-                                                                                .organizationId = "org-1",
-                                                                                .expectedRevision = 4,
-                                                                                .email = "a@b.pl",
-                                                                                .requestId = "req-1"});
+  kit::Future<void> saved =
+      f.contacts->updateEmail(CustomerPortalContactUpdate{.customerId = CustomerId::require("c-1"),
+                                                          .organizationId = OrganizationId::require("org-1"),
+                                                          .expectedRevision = 4,
+                                                          .email = "a@b.pl",
+                                                          .requestId = "req-1"});
   f.loop.runUntilIdle();
   ASSERT_TRUE(saved.isReady());
   EXPECT_FALSE(saved.hasError());
@@ -231,8 +233,10 @@ TEST(CustomerCardBindings, SavingTheContactIsOneRelationshipUpdateAndItsFailureI
   f.card->onCommand = [](const CustomerCardCommand&) {
     return kit::Future<CustomerCardWriteResult>::failed(std::make_exception_ptr(kit::StateError("stale")));
   };
-  kit::Future<void> refused = f.contacts->updateEmail(
-      CustomerPortalContactUpdate{.customerId = "c-1", .organizationId = "org-1", .email = "a@b.pl"});
+  kit::Future<void> refused =
+      f.contacts->updateEmail(CustomerPortalContactUpdate{.customerId = CustomerId::require("c-1"),
+                                                          .organizationId = OrganizationId::require("org-1"),
+                                                          .email = "a@b.pl"});
   f.loop.runUntilIdle();
   ASSERT_TRUE(refused.isReady());
   EXPECT_TRUE(refused.hasError());

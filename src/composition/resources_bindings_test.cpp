@@ -30,14 +30,17 @@ TEST(ResourcesInTheProduct, RegistersItsPagesItsAdaptersItsProjectSectionAndItsH
     std::string path;
     std::map<std::string, std::string> values;
     std::optional<std::string> kind;
-    std::optional<std::string> resourceId;
+    std::optional<ResourceId> resourceId;
   };
-  const std::vector<Case> cases{{"/resources", {}, std::nullopt, std::nullopt},
-                                {"/resources", {{"kind", "vehicle"}}, "vehicle", std::nullopt},
-                                {"/resources/:resourceId",
-                                 {{"resourceId", "7e0c5a51-3c1b-4f44-9d5e-2b1f0c8a9d11"}},
-                                 std::nullopt,
-                                 "7e0c5a51-3c1b-4f44-9d5e-2b1f0c8a9d11"}};
+  const std::vector<Case> cases{
+      {"/resources", {}, std::nullopt, std::nullopt},
+      {"/resources", {{"kind", "vehicle"}}, "vehicle", std::nullopt},
+      {"/resources/:resourceId",
+       {{"resourceId", "7e0c5a51-3c1b-4f44-9d5e-2b1f0c8a9d11"}},
+       std::nullopt,
+       ResourceId::require("7e0c5a51-3c1b-4f44-9d5e-2b1f0c8a9d11")},
+      // A blank id names no resource: the list opens.
+      {"/resources/:resourceId", {{"resourceId", " "}}, std::nullopt, std::nullopt}};
   ASSERT_EQ(resources->routes.size(), 2u);
   for (const Case& c : cases) {
     const auto route = std::find_if(resources->routes.begin(), resources->routes.end(),

@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/query.h"
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris {
@@ -20,18 +21,14 @@ const kit::Json* member(const kit::Json& row, const char* key) {
   return it == nullptr ? nullptr : &*it;
 }
 
-std::string requiredText(const kit::Json& row, const char* key) {
-  const kit::Json* value = member(row, key);
-  if (!value || !value->isString())
-    throw kit::FormatError(std::string("profiles.") + key + " must be a string");
-  return std::string(value->asString());
+[[noreturn]] void refuseProfileText(std::string_view key, kit::json::Broken) {
+  throw kit::FormatError("profiles." + std::string(key) + " must be a string");
 }
 
-// A name column: text, or null read as the empty text.
+// A name column: selected, so present; text, or null read as the empty text.
 std::string nameText(const kit::Json& row, const char* key) {
-  const kit::Json* value = member(row, key);
-  if (value && value->isNull()) return {};
-  return requiredText(row, key);
+  if (member(row, key) == nullptr) refuseProfileText(key, kit::json::Broken::absent);
+  return kit::json::optionalText(row, key, refuseProfileText).value_or("");
 }
 
 // Selected, so present: an absent column is refused, not read as null.
@@ -43,7 +40,7 @@ void requireTextOrNull(const kit::Json& row, const char* key) {
 }
 
 void requireTimestamp(const kit::Json& row, const char* key) {
-  if (!kit::tryParseIso8601(requiredText(row, key))) {
+  if (!kit::tryParseIso8601(kit::json::requiredText(row, key, refuseProfileText))) {
     throw kit::FormatError(std::string("profiles.") + key + " must be an ISO-8601 timestamp");
   }
 }
@@ -86,7 +83,7 @@ AppUser compatibilityAppUserFromActiveProfile(const std::string& principalEmail,
   requireTextOrNull(row, "role");
   requireTextOrNull(row, "service_company_id");
   requireTextOrNull(row, "customer_id");
-  const std::string idText = requiredText(row, "id");
+  const std::string idText = kit::json::requiredText(row, "id", refuseProfileText);
   std::optional<ProfileId> id = ProfileId::from(idText);
   if (!id) throw kit::FormatError("profiles.id must not be blank");
   AppUser user{.id = std::move(*id),

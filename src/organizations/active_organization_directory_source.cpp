@@ -11,6 +11,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/uuid.h"
 #include "kit/text/trim.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/json_type_name.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
@@ -32,15 +33,16 @@ const kit::Json* directoryMember(const kit::Json& row, const char* key) {
   throw kit::FormatError(std::string(kRpc) + message);
 }
 
-std::string requiredTrimmedText(const kit::Json& row, const char* column, std::string_view blankMessage) {
-  const kit::Json* value = directoryMember(row, column);
-  if (!value || !value->isString()) {
-    failDirectoryRow(std::string(".") + column +
-                     polishText(organizationsKeyedTextTable(), "replyColumnNotText") + jsonTypeName(value));
-  }
-  std::string trimmed(kit::text::trim(value->asString()));
-  if (trimmed.empty()) failDirectoryRow(std::string(".") + column + std::string(blankMessage));
-  return trimmed;
+// A name column's refusal: a value that is not text is named by its kind, a blank text gets
+// `blankMessage`.
+kit::json::Refuse refuseDirectoryText(const kit::Json& row, std::string_view blankMessage) {
+  return [&row, blankMessage](std::string_view column, kit::json::Broken rule) {
+    if (rule == kit::json::Broken::blank)
+      failDirectoryRow("." + std::string(column) + std::string(blankMessage));
+    failDirectoryRow("." + std::string(column) +
+                     polishText(organizationsKeyedTextTable(), "replyColumnNotText") +
+                     jsonTypeName(directoryMember(row, std::string(column).c_str())));
+  };
 }
 
 }  // namespace
@@ -58,9 +60,11 @@ OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit:
 
   OrganizationPublicIdentity identity;
   identity.organizationId =
-      requiredTrimmedText(row, "organization_id", polishText(organizationsKeyedTextTable(), "replyIdBlank"));
-  identity.organizationName = requiredTrimmedText(
-      row, "organization_name", polishText(organizationsKeyedTextTable(), "replyNameBlank"));
+      rowTrimmedText(row, "organization_id",
+                     refuseDirectoryText(row, polishText(organizationsKeyedTextTable(), "replyIdBlank")));
+  identity.organizationName =
+      rowTrimmedText(row, "organization_name",
+                     refuseDirectoryText(row, polishText(organizationsKeyedTextTable(), "replyNameBlank")));
   const kit::Json* access = directoryMember(row, "organization_access_state");
   if (access && *access == "available") {
     identity.isAvailable = true;

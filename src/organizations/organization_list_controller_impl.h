@@ -131,8 +131,7 @@ ActiveOrganizationContextSnapshotTracker& OrganizationListController<T>::tracker
 template <class T>
 bool OrganizationListController<T>::canPerform(const ActiveOrganizationContextFingerprint& fingerprint,
                                                const std::string& key) const {
-  return personCanPerformOrganizationCapability(
-      key, readResolvedOrganizationMemberCapabilityKeys(this->ref()), fingerprint.membershipRole);
+  return currentPersonCanPerformIn(this->ref(), fingerprint, key);
 }
 
 template <class T>
@@ -140,7 +139,7 @@ kit::Future<bool> OrganizationListController<T>::awaitCanPerform(
     ActiveOrganizationContextFingerprint fingerprint, std::string key) {
   auto self = this->template sharedSelf<OrganizationListController>();
   kit::Future<bool> asking =
-      awaitWorkspacePersonCanPerform(this->ref(), std::move(fingerprint), std::move(key));
+      awaitCurrentPersonCanPerform(this->ref(), std::move(fingerprint), std::move(key));
   const bool allowed = co_await std::move(asking);
   co_return allowed;
 }

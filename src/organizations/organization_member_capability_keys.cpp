@@ -1,7 +1,7 @@
 // The capability keys read and the decisions built on them.
 #include "src/organizations/organization_member_capability_keys.h"
 
-#include "kit/text/trim.h"
+#include "kit/state/provider_container.h"
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/organization_member_capabilities_source.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -103,77 +103,96 @@ std::optional<std::set<std::string>> resolvedOrganizationMemberCapabilityKeysFor
   return *keys.valueOrNull();
 }
 
-std::set<std::string> readResolvedOrganizationMemberCapabilityKeys(const kit::Ref& ref) {
-  const auto& keys = ref.read(currentOrganizationMemberCapabilityKeysProvider);
-  const ActiveOrganizationContextSnapshot snapshot = ref.read(activeOrganizationContextSnapshotProvider);
-  auto session = ref.read(organizationMemberCapabilitySessionProvider);
+namespace {
+
+// The keys resolved for the screen and the decision on them, through `look` (a read or a watch of the
+// same providers).
+template <class Look>
+std::set<std::string> resolvedKeys(const Look& look) {
+  const auto& keys = look(currentOrganizationMemberCapabilityKeysProvider);
+  const ActiveOrganizationContextSnapshot snapshot = look(activeOrganizationContextSnapshotProvider);
+  auto session = look(organizationMemberCapabilitySessionProvider);
   return resolvedOrganizationMemberCapabilityKeysForUi(keys, *session, &snapshot,
-                                                       ref.read(sessionAuthEpochProvider))
+                                                       look(sessionAuthEpochProvider))
       .value_or(std::set<std::string>{});
 }
+
+template <class Look>
+bool decide(const Look& look, const std::string& key) {
+  const std::optional<std::string> role = activeRole(look(activeOrganizationPlatformContextProvider));
+  const std::set<std::string> keys = role == "member" ? resolvedKeys(look) : std::set<std::string>{};
+  return personCanPerformOrganizationCapability(key, keys, role);
+}
+
+// In a scope the asker holds: the scope's role, and no once another scope is active. The snapshot (kept
+// in step with the context by its listener) is read rather than the context, so handlers that run while
+// the context notifies may ask.
+template <class Look>
+bool decideIn(const Look& look, const ActiveOrganizationContextFingerprint& scope, const std::string& key) {
+  if (look(activeOrganizationContextSnapshotProvider).fingerprint != scope) return false;
+  const std::set<std::string> keys =
+      scope.membershipRole == "member" ? resolvedKeys(look) : std::set<std::string>{};
+  return personCanPerformOrganizationCapability(key, keys, scope.membershipRole);
+}
+
+template <class Reader>
+auto reading(Reader& reader) {
+  return [&reader](const auto& provider) -> decltype(auto) { return reader.read(provider); };
+}
+
+auto watching(const kit::Ref& ref) {
+  return [&ref](const auto& provider) -> decltype(auto) { return ref.watch(provider); };
+}
+
+}  // namespace
 
 std::set<std::string> watchResolvedOrganizationMemberCapabilityKeys(const kit::Ref& ref) {
-  const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-  const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
-  auto session = ref.watch(organizationMemberCapabilitySessionProvider);
-  return resolvedOrganizationMemberCapabilityKeysForUi(keys, *session, &snapshot,
-                                                       ref.watch(sessionAuthEpochProvider))
-      .value_or(std::set<std::string>{});
+  return resolvedKeys(watching(ref));
 }
 
-bool currentPersonCanPerformOrganizationCapability(const kit::Ref& ref, const std::string& key, bool) {
-  const std::optional<std::string> role = activeRole(ref.read(activeOrganizationPlatformContextProvider));
-  const std::set<std::string> keys =
-      role == "member" ? readResolvedOrganizationMemberCapabilityKeys(ref) : std::set<std::string>{};
-  return personCanPerformOrganizationCapability(key, keys, role);
+bool currentPersonCanPerform(const kit::Ref& ref, const std::string& key) {
+  return decide(reading(ref), key);
 }
 
-bool watchCurrentPersonCanPerform(const kit::Ref& ref, const std::string& key, bool) {
-  const std::optional<std::string> role = activeRole(ref.watch(activeOrganizationPlatformContextProvider));
-  const std::set<std::string> keys =
-      role == "member" ? watchResolvedOrganizationMemberCapabilityKeys(ref) : std::set<std::string>{};
-  return personCanPerformOrganizationCapability(key, keys, role);
+bool currentPersonCanPerformIn(const kit::Ref& ref, const ActiveOrganizationContextFingerprint& scope,
+                               const std::string& key) {
+  return decideIn(reading(ref), scope, key);
 }
 
-kit::Future<bool> awaitWorkspacePersonCanPerform(kit::Ref ref,
-                                                 ActiveOrganizationContextFingerprint fingerprint,
-                                                 std::string key) {
-  if (kit::text::trim(fingerprint.membershipRole) != "member") {
-    co_return personCanPerformOrganizationCapability(key, readResolvedOrganizationMemberCapabilityKeys(ref),
-                                                     fingerprint.membershipRole);
-  }
-  bool allowed = false;
-  try {
-    kit::Future<bool> asking = awaitCurrentPersonCanPerformOrganizationCapability(
-        ref, key, std::optional<std::string>(fingerprint.membershipRole));
-    allowed = co_await std::move(asking);
-  } catch (...) {
-    allowed = false;
-  }
-  co_return allowed;
+bool currentPersonCanPerform(kit::ProviderContainer& container, const std::string& key) {
+  return decide(reading(container), key);
+}
+
+bool currentPersonCanPerformIn(kit::ProviderContainer& container,
+                               const ActiveOrganizationContextFingerprint& scope, const std::string& key) {
+  return decideIn(reading(container), scope, key);
 }
 
 const kit::Provider<bool>::Family<std::string> currentPersonCanPerformProvider =
     kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      return watchCurrentPersonCanPerform(ref, key);
+      return decide(watching(ref), key);
     }).named("currentPersonCanPerformProvider");
 
-kit::Future<bool> awaitCurrentPersonCanPerformOrganizationCapability(kit::Ref ref, std::string key,
-                                                                     std::optional<std::string> role, bool) {
+kit::Future<bool> awaitCurrentPersonCanPerform(kit::Ref ref, ActiveOrganizationContextFingerprint scope,
+                                               std::string key) {
+  if (scope.membershipRole != "member") co_return currentPersonCanPerformIn(ref, scope, key);
+  bool confirmedOnly = false;
   std::set<std::string> keys;
-  bool fallBack = false;
   try {
-    keys = co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
+    kit::Future<std::set<std::string>> asking =
+        ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
+    keys = co_await std::move(asking);
   } catch (const OrganizationMemberCapabilitiesStaleException&) {
-    fallBack = true;
+    confirmedOnly = true;
   } catch (const OrganizationMemberCapabilitiesReadFailure&) {
-    fallBack = true;
-  } catch (const OrganizationMemberCapabilitiesDeniedException&) {
-    keys.clear();
+    confirmedOnly = true;
+  } catch (...) {
+    co_return false;
   }
-  if (fallBack)
-    keys = ref.mounted() ? readResolvedOrganizationMemberCapabilityKeys(ref) : std::set<std::string>{};
-  co_return personCanPerformOrganizationCapability(key, keys, role);
+  if (!ref.mounted()) co_return false;
+  if (confirmedOnly) co_return currentPersonCanPerformIn(ref, scope, key);
+  if (ref.read(activeOrganizationContextSnapshotProvider).fingerprint != scope) co_return false;
+  co_return personCanPerformOrganizationCapability(key, keys, scope.membershipRole);
 }
 
 const kit::FutureProvider<std::set<std::string>> currentOrganizationMemberCapabilityKeysProvider =

@@ -1,9 +1,9 @@
-// The member's capability keys for the current organization context, and the answers screens and
-// stores ask: may the current person perform capability X now.
+// The member's capability keys for the current organization context, and the one question screens,
+// controllers and providers ask of them: may the current person perform capability K in this scope.
 //
-//   bool canEdit = talvaris::watchCurrentPersonCanPerform(ref, "devices.manage");
-//   bool canLoad = co_await talvaris::awaitCurrentPersonCanPerformOrganizationCapability(ref, "devices.view",
-//   role);
+//   bool canEdit = ref.watch(talvaris::currentPersonCanPerformProvider(devices::kManageCapability));
+//   bool canLoad = co_await talvaris::awaitCurrentPersonCanPerform(ref, fingerprint,
+//   devices::kViewCapability);
 #pragma once
 #include <optional>
 #include <set>
@@ -15,6 +15,10 @@
 #include "kit/state/provider.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/organization_member_capability_session.h"
+
+namespace kit {
+class ProviderContainer;
+}
 
 namespace talvaris {
 
@@ -52,22 +56,27 @@ std::optional<bool> capabilityKeyChange(const kit::AsyncValue<std::set<std::stri
                                         const kit::AsyncValue<std::set<std::string>>& next,
                                         std::string_view key);
 
-std::set<std::string> readResolvedOrganizationMemberCapabilityKeys(const kit::Ref& ref);
+// The keys a screen may use now, watched (the resolution above on the current providers).
 std::set<std::string> watchResolvedOrganizationMemberCapabilityKeys(const kit::Ref& ref);
-bool currentPersonCanPerformOrganizationCapability(const kit::Ref& ref, const std::string& key,
-                                                   bool forRead = false);
-bool watchCurrentPersonCanPerform(const kit::Ref& ref, const std::string& key, bool forRead = false);
-// Whether the person acting with `fingerprint` may perform `key`, for a load about to start: anyone but a
-// member is answered at once from the resolved keys; a member awaits the current keys, and keys that
-// cannot be read give no right.
-kit::Future<bool> awaitWorkspacePersonCanPerform(kit::Ref ref,
-                                                 ActiveOrganizationContextFingerprint fingerprint,
-                                                 std::string key);
-// watchCurrentPersonCanPerform as a provider, for screens that show or hide their controls by a right:
-// `ref.watch(currentPersonCanPerformProvider(devices::kManageCapability))`.
+// May the current person perform capability `key`: one decision (owners everything, members what their
+// resolved keys grant, anyone else and no active organization nothing) in the forms its askers need.
+//
+// Read once, by a handler about to act, in the active scope or in a scope it holds (no when that scope
+// is no longer the active one):
+bool currentPersonCanPerform(const kit::Ref& ref, const std::string& key);
+bool currentPersonCanPerformIn(const kit::Ref& ref, const ActiveOrganizationContextFingerprint& scope,
+                               const std::string& key);
+// The same from a screen's container (`ref().container()`), also inside its listeners.
+bool currentPersonCanPerform(kit::ProviderContainer& container, const std::string& key);
+bool currentPersonCanPerformIn(kit::ProviderContainer& container,
+                               const ActiveOrganizationContextFingerprint& scope, const std::string& key);
+// Watched, by screens that show or hide their controls and by provider builds, which are rebuilt when the
+// answer moves: `ref.watch(currentPersonCanPerformProvider(devices::kManageCapability))`.
 extern const kit::Provider<bool>::Family<std::string> currentPersonCanPerformProvider;
-kit::Future<bool> awaitCurrentPersonCanPerformOrganizationCapability(kit::Ref ref, std::string key,
-                                                                     std::optional<std::string> role,
-                                                                     bool forRead = false);
+// Awaited, by a load about to start in `scope`: a member waits for the current keys (a superseded or
+// failed read answers from the keys confirmed for the same context; a denial or any other failure gives
+// no right); anyone else is answered at once. No when `scope` is not the active scope by then.
+kit::Future<bool> awaitCurrentPersonCanPerform(kit::Ref ref, ActiveOrganizationContextFingerprint scope,
+                                               std::string key);
 
 }  // namespace talvaris

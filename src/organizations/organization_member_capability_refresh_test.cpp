@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
@@ -83,7 +86,8 @@ TEST(OrganizationMemberCapabilityKeys, OwnersNeverRead) {
   CapabilityRefreshWorld env("owner");
   EXPECT_TRUE(env.keys().empty());
   EXPECT_EQ(env.reads(), 0u);
-  kit::Provider<bool> can([](kit::Ref& ref) { return watchCurrentPersonCanPerform(ref, "calendar.view"); });
+  kit::Provider<bool> can(
+      [](kit::Ref& ref) { return ref.watch(currentPersonCanPerformProvider("calendar.view")); });
   EXPECT_TRUE(env.container.read(can));
 }
 
@@ -184,6 +188,178 @@ TEST(OrganizationMemberCapabilityPollingHost, RereadsEveryThirtySecondsWhileAMem
   EXPECT_EQ(env.reads(), 3u);
   env.setRole("member");
   EXPECT_TRUE(host.isPolling());
+}
+
+// The one decision "may the current person perform K", asked in each of its forms.
+struct Answers {
+  bool now;      // read once in the active scope
+  bool inScope;  // read once in the scope captured at the start
+  bool watched;  // the provider a screen watches
+  bool awaited;  // awaited for the captured scope
+  friend bool operator==(const Answers&, const Answers&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Answers& a) {
+  return out << "{now " << a.now << ", in scope " << a.inScope << ", watched " << a.watched << ", awaited "
+             << a.awaited << "}";
+}
+
+std::optional<ActiveOrganizationContextFingerprint> activeScope(CapabilityRefreshWorld& env) {
+  kit::Provider<std::optional<ActiveOrganizationContextFingerprint>> scope([](kit::Ref& ref) {
+    const std::optional<PlatformContext> context = ref.read(activeOrganizationPlatformContextProvider);
+    return ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
+  });
+  return env.container.read(scope);
+}
+
+bool awaited(CapabilityRefreshWorld& env, const ActiveOrganizationContextFingerprint& scope,
+             const std::string& key) {
+  kit::FutureProvider<bool> asking(
+      [scope, key](kit::Ref ref) { return awaitCurrentPersonCanPerform(std::move(ref), scope, key); });
+  auto keep = env.container.listen(asking, [] {});
+  env.loop.runUntilIdle();
+  const kit::AsyncValue<bool>& answer = env.container.read(asking);
+  EXPECT_TRUE(answer.hasValue() && !answer.isLoading());
+  return answer.hasValue() && answer.requireValue();
+}
+
+Answers answersFor(CapabilityRefreshWorld& env, const ActiveOrganizationContextFingerprint& scope,
+                   const std::string& key) {
+  kit::Provider<bool> now([key](kit::Ref& ref) { return currentPersonCanPerform(ref, key); });
+  kit::Provider<bool> inScope(
+      [scope, key](kit::Ref& ref) { return currentPersonCanPerformIn(ref, scope, key); });
+  return {env.container.read(now), env.container.read(inScope),
+          env.container.read(currentPersonCanPerformProvider(key)), awaited(env, scope, key)};
+}
+
+TEST(CurrentPersonCanPerform, OneDecisionInEveryForm) {
+  struct Case {
+    const char* name;
+    const char* role;
+    std::string key;
+    std::function<void(CapabilityRefreshWorld&)> change;  // after the scope is captured
+    Answers answers;
+  };
+  auto reread = [](CapabilityRefreshWorld& env, Json reply) {
+    env.reply = std::move(reply);
+    env.coordinator()->onScheduledTick();
+    env.loop.runUntilIdle();
+  };
+  auto select = [](CapabilityRefreshWorld& env, std::optional<std::string> organization) {
+    auto selection = env.container.read(activeOrganizationSelectionProvider.notifier());
+    if (organization) {
+      selection->select(OrganizationId::require(*organization), ProfileId::require("p1"));
+    } else {
+      selection->selectNone(ProfileId::require("p1"));
+    }
+    env.loop.runUntilIdle();
+  };
+  const std::vector<Case> cases = {
+      {"an owner holds every right", "owner", "calendar.view", {}, {true, true, true, true}},
+      {"a member holds what was granted", "member", "devices.manage", {}, {true, true, true, true}},
+      {"a member holds nothing else", "member", "calendar.view", {}, {false, false, false, false}},
+      {"a right withdrawn",
+       "member",
+       "devices.manage",
+       [&](CapabilityRefreshWorld& env) {
+         reread(env,
+                Json{{"outcome", "ready"}, {"organization_id", "o1"}, {"capability_keys", Json::array()}});
+       },
+       {false, false, false, false}},
+      {"a right granted later",
+       "member",
+       "calendar.view",
+       [&](CapabilityRefreshWorld& env) {
+         reread(
+             env,
+             Json{{"outcome", "ready"}, {"organization_id", "o1"}, {"capability_keys", {"calendar.view"}}});
+       },
+       {true, true, true, true}},
+      {"keys denied on a re-read",
+       "member",
+       "devices.manage",
+       [&](CapabilityRefreshWorld& env) {
+         reread(env, Json{{"outcome", "forbidden"}});
+       },
+       {false, false, false, false}},
+      {"a failed re-read keeps the confirmed keys",
+       "member",
+       "devices.manage",
+       [&](CapabilityRefreshWorld& env) {
+         env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc,
+                             InjectedFailure::network());
+         env.coordinator()->onScheduledTick();
+         env.loop.runUntilIdle();
+       },
+       {true, true, true, true}},
+      {"the scope changed: the captured one answers no",
+       "member",
+       "devices.manage",
+       [](CapabilityRefreshWorld& env) { env.setRole("owner"); },
+       {true, false, true, false}},
+      {"the scope changed to one without the right",
+       "owner",
+       "calendar.view",
+       [](CapabilityRefreshWorld& env) { env.setRole("member"); },
+       {false, false, false, false}},
+      {"no active organization",
+       "owner",
+       "calendar.view",
+       [&](CapabilityRefreshWorld& env) { select(env, std::nullopt); },
+       {false, false, false, false}},
+      {"signed out",
+       "owner",
+       "calendar.view",
+       [](CapabilityRefreshWorld& env) { env.signOut(); },
+       {false, false, false, false}},
+      {"the organization chosen again",
+       "owner",
+       "calendar.view",
+       [&](CapabilityRefreshWorld& env) {
+         select(env, std::nullopt);
+         select(env, "o1");
+       },
+       {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapabilityRefreshWorld env(c.role);
+    const std::optional<ActiveOrganizationContextFingerprint> scope = activeScope(env);
+    ASSERT_TRUE(scope);
+    auto watching = env.container.listen(currentPersonCanPerformProvider(c.key), [] {});
+    if (c.change) c.change(env);
+    EXPECT_EQ(answersFor(env, *scope, c.key), c.answers);
+  }
+}
+
+TEST(CurrentPersonCanPerform, AnAwaitedAnswerFollowsTheReadThatSupersedesAPendingOne) {
+  for (const char* outcome : {"ready", "forbidden"}) {
+    SCOPED_TRACE(outcome);
+    CapabilityRefreshWorld env;
+    const std::optional<ActiveOrganizationContextFingerprint> scope = activeScope(env);
+    ASSERT_TRUE(scope);
+    env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc,
+                        InjectedFailure::timeout());
+    env.coordinator()->onScheduledTick();  // a re-read that hangs
+    env.loop.runUntilIdle();
+    kit::FutureProvider<bool> asking([scope](kit::Ref ref) {
+      return awaitCurrentPersonCanPerform(std::move(ref), *scope, "devices.manage");
+    });
+    auto keep = env.container.listen(asking, [] {});
+    env.loop.runUntilIdle();
+    EXPECT_TRUE(env.container.read(asking).isLoading());  // waits for the member's keys
+    env.reply =
+        std::string(outcome) == "ready"
+            ? Json{{"outcome", "ready"}, {"organization_id", "o1"}, {"capability_keys", {"devices.manage"}}}
+            : Json{{"outcome", "forbidden"}};
+    env.coordinator()->onScheduledTick();  // supersedes the hanging read
+    env.loop.runUntilIdle();
+    env.backend->releasePending();
+    env.loop.runUntilIdle();
+    const kit::AsyncValue<bool>& answer = env.container.read(asking);
+    ASSERT_TRUE(answer.hasValue());
+    EXPECT_EQ(answer.requireValue(), std::string(outcome) == "ready");
+  }
 }
 
 // Answers every read as ready, for the organization it names.

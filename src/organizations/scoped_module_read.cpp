@@ -32,4 +32,16 @@ kit::Future<bool> awaitScopedModuleRead(kit::Ref ref, ScopeRecord scope, ModuleK
       });
 }
 
+bool watchScopedModuleWrite(const kit::Ref& ref, const ScopeRecord& scope, const ModuleKey& module,
+                            const std::string& capability) {
+  const ScopeRecord live = watchScopeRecord(ref);
+  (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+  const auto& decision = ref.watch(currentModuleAccessProvider(module));
+  if (live != scope) return false;
+  if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+      !decision.requireValue().isAllowed())
+    return false;
+  return ref.watch(currentPersonCanPerformProvider(capability));
+}
+
 }  // namespace talvaris

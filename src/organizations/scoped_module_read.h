@@ -25,4 +25,9 @@ void requireScopeRecordCurrent(const kit::Ref& ref, const ScopeRecord& scope);
 kit::Future<bool> awaitScopedModuleRead(kit::Ref ref, ScopeRecord scope, ModuleKey module,
                                         std::vector<std::string> capabilities);
 
+// Whether the person may write in `scope` now, watched (for a module's "can write" provider): `scope` is
+// the live scope, the module's decision has settled and allows it, and the person holds `capability`.
+bool watchScopedModuleWrite(const kit::Ref& ref, const ScopeRecord& scope, const ModuleKey& module,
+                            const std::string& capability);
+
 }  // namespace talvaris

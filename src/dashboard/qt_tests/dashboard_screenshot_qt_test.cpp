@@ -51,9 +51,7 @@ constexpr const char* kOrg = "org-1";
 using testing::screenshotContext;
 
 Customer customer(const char* id, const char* name, const char* nip, const char* phone, const char* email) {
-  Customer c;
-  c.id = id;
-  c.serviceCompanyId = kOrg;
+  Customer c{.id = CustomerId::require(id), .serviceCompanyId = OrganizationId::require(kOrg)};
   c.name = name;
   if (*nip) c.nip = nip;
   if (*phone) c.phone = phone;
@@ -96,7 +94,7 @@ CustomerLocation site(const char* id, const char* name, const char* address) {
 }
 
 struct Sites final : CustomerLocationStore {
-  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<std::string>) const override {
+  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<CustomerId>) const override {
     return kit::Future<std::vector<CustomerLocation>>::ready(
         {site("l-1", "Hala produkcyjna", "ul. Przemysłowa 4, 99-400 Łowicz"),
          site("l-2", "Magazyn chłodniczy", "ul. Przemysłowa 6, 99-400 Łowicz"),

@@ -36,7 +36,7 @@ std::vector<kit::Override> customerCaseBindings() {
             if (projects.isLoading() || projects.hasError() || !projects.hasValue() ||
                 !projects.requireValue().isAllowed())
               return false;
-            return currentPersonCanPerformOrganizationCapability(ref, "projects.manage");
+            return currentPersonCanPerform(ref, "projects.manage");
           }),
           caseFileSaverProvider.overrideWith([](kit::Ref& ref) -> CaseFileSaver {
             std::shared_ptr<kit::FilePicker> picker = ref.watch(appFilePickerProvider);

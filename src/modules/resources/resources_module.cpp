@@ -21,6 +21,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/scope_record.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
@@ -58,16 +59,16 @@ std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {
                                                             .workerId = reference.targetId}));
             return;
           }
-          if (reference.namespaceName != "projects" || !push) return;
+          if (reference.namespaceName != "projects" || !push || !scope.snapshot.fingerprint) return;
           if (std::optional<std::string> location =
-                  projectLocation(reference.targetId, scope.organizationId()))
+                  projectLocation(reference.targetId, scopeOrganization(scope)))
             push(*location);
         });
       }),
       openResourceCardProvider.overrideWith([](kit::Ref& ref) -> std::optional<OpenResourceCard> {
         std::function<void(const std::string&)> push = ref.watch(appPushLocationProvider);
         return OpenResourceCard(
-            [push](kit::ui::BuildContext&, const std::string& resourceId, const ResourceScope&) {
+            [push](kit::ui::BuildContext&, const ResourceId& resourceId, const ResourceScope&) {
               if (!push) return;
               if (std::optional<std::string> location = resourceLocation(resourceId)) push(*location);
             });
@@ -78,8 +79,9 @@ std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {
             if (!record.serviceSpecialization || !scope.snapshot.fingerprint ||
                 !deviceSideVisible(ref, scope))
               return nullptr;
-            return kit::ui::keyed<DeviceDetailsPage>(kit::ui::Key("resource-service-card|" + record.id),
-                                                     record.id, *scope.snapshot.fingerprint);
+            return kit::ui::keyed<DeviceDetailsPage>(
+                kit::ui::Key("resource-service-card|" + record.id.value()), record.id.value(),
+                *scope.snapshot.fingerprint);
           }))};
 }
 
@@ -106,9 +108,9 @@ workforce::WorkerDetailsSection workerResourcesSection() {
       .builder = [](kit::ui::BuildContext&, const workforce::OrganizationWorker& worker,
                     const workforce::WorkforceScope& scope, std::function<void()>) -> kit::ui::WidgetPtr {
         const std::string key = "worker-resources|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + worker.workerId;
+                                std::to_string(scope.snapshot.epoch) + "|" + worker.workerId.value();
         return kit::ui::keyed<ReferencedResourcesSection>(kit::ui::Key(key), scope, "workers",
-                                                          worker.workerId);
+                                                          worker.workerId.value());
       }};
 }
 
@@ -118,8 +120,9 @@ std::shared_ptr<const DeviceDetailsSection> resourceDeviceDetailsSection() {
   static const auto section = std::make_shared<const DeviceDetailsSection>(
       DeviceDetailsSectionKey("resource_identity"), resourcesModuleKey(), 50,
       [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+        // A device is the service side of the resource of the same id.
         return kit::ui::keyed<ResourcesPage>(kit::ui::Key("resource-identity|" + a.device.id), std::nullopt,
-                                             std::optional<std::string>(a.device.id), true);
+                                             ResourceId::from(a.device.id), true);
       });
   return section;
 }
@@ -135,7 +138,8 @@ ModuleEntry moduleEntry() {
             }},
            {.route = {.path = "/resources/:resourceId", .gate = resourcesModuleKey()},
             .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-              return make<ResourcesPage>(std::nullopt, a.value("resourceId"), false);
+              // An address whose id is blank names no resource: the list opens.
+              return make<ResourcesPage>(std::nullopt, ResourceId::from(a.value("resourceId")), false);
             }}},
       .storeProviders =
           [](const ModuleContext&) {

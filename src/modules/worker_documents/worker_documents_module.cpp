@@ -21,7 +21,7 @@ workforce::WorkerDetailsSection workerDocumentsDetailsSection() {
                     const workforce::WorkforceScope& scope, std::function<void()>) -> kit::ui::WidgetPtr {
         return kit::ui::make<WorkerDocumentsSection>(
             WorkerDocumentsSectionOptions{.scope = scope,
-                                          .workerId = worker.workerId,
+                                          .workerId = worker.workerId.value(),
                                           .workerActive = worker.active,
                                           .defaultKind = WorkerDocumentKind::agreement});
       }};

@@ -19,7 +19,7 @@ workforce::WorkerDetailsSection workerCostsSection() {
                     const workforce::WorkforceScope& scope, std::function<void()>) -> kit::ui::WidgetPtr {
         const bool active = worker.active;
         const std::string key = "worker-costs|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + worker.workerId + "|" +
+                                std::to_string(scope.snapshot.epoch) + "|" + worker.workerId.value() + "|" +
                                 (active ? "active" : "archived");
         return kit::ui::keyed<WorkforceCostsSection>(kit::ui::Key(key), scope, worker.workerId, active);
       }};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 
 namespace talvaris {
@@ -30,13 +31,8 @@ std::optional<OrganizationModuleAssignmentKind> assignmentKindOf(const kit::Json
   return std::nullopt;
 }
 
-std::optional<std::string> optionalString(const kit::Json& json, const char* key) {
-  const kit::Json* value = json.find(key);
-  if (value == nullptr || value->isNull()) return std::nullopt;
-  if (!value->isString()) {
-    throw kit::FormatError(std::string("Organization command read: ") + key + " must be a string.");
-  }
-  return std::string(value->asString());
+[[noreturn]] void refuseCommandText(std::string_view key, kit::json::Broken) {
+  throw kit::FormatError("Organization command read: " + std::string(key) + " must be a string.");
 }
 
 std::vector<std::string> lenientKeys(const kit::Json& object, const char* key) {
@@ -78,10 +74,10 @@ OrganizationConfigurationCommandRead OrganizationConfigurationCommandRead::fromJ
       throw kit::FormatError("Inconsistent organization configuration source.");
     }
   }
-  read.organizationName_ = optionalString(json, "organizationName").value_or("");
-  read.currentSnapshotId_ = optionalString(json, "currentSnapshotId");
-  read.sourcePresetVersionId_ = optionalString(json, "sourcePresetVersionId");
-  read.presetKey_ = optionalString(json, "presetKey");
+  read.organizationName_ = kit::json::optionalText(json, "organizationName", refuseCommandText).value_or("");
+  read.currentSnapshotId_ = kit::json::optionalText(json, "currentSnapshotId", refuseCommandText);
+  read.sourcePresetVersionId_ = kit::json::optionalText(json, "sourcePresetVersionId", refuseCommandText);
+  read.presetKey_ = kit::json::optionalText(json, "presetKey", refuseCommandText);
   if (const kit::Json* preset = json.find("presetVersion"); preset != nullptr && !preset->isNull()) {
     if (!preset->isNumber() || !std::isfinite(preset->asDouble()) ||
         std::abs(preset->asDouble()) > 2147483647.0) {

@@ -3,6 +3,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/text/trim.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -12,15 +13,6 @@ namespace talvaris {
 namespace {
 
 using Outcome = OrganizationPeopleOutcome;
-
-// A string whose trimmed form is not empty, trimmed; else nothing.
-std::optional<std::string> optionalText(const kit::Json& object, std::string_view key) {
-  const kit::Json* value = object.find(key);
-  if (value == nullptr || !value->isString()) return std::nullopt;
-  std::string trimmed(kit::text::trim(value->asString()));
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
-}
 
 std::set<std::string> capabilityKeysOf(const kit::Json& object) {
   const kit::Json* value = object.find("capability_keys");
@@ -63,20 +55,20 @@ std::string organizationPeopleOutcomeName(OrganizationPeopleOutcome outcome) {
 
 std::optional<OrganizationPersonRecord> organizationPersonFromJson(const kit::Json& element) {
   if (!element.isObject()) return std::nullopt;
-  auto membershipId = optionalText(element, "membership_id");
-  auto profileId = optionalText(element, "profile_id");
-  auto roleKey = optionalText(element, "role_key");
+  auto membershipId = trimmedTextIfAny(element.find("membership_id"));
+  auto profileId = trimmedTextIfAny(element.find("profile_id"));
+  auto roleKey = trimmedTextIfAny(element.find("role_key"));
   if (!membershipId || !profileId || !roleKey) return std::nullopt;
   OrganizationPersonRecord record;
   record.membershipId = *membershipId;
   record.profileId = *profileId;
-  record.displayName = optionalText(element, "display_name").value_or("");
-  record.email = optionalText(element, "email").value_or("");
+  record.displayName = trimmedTextIfAny(element.find("display_name")).value_or("");
+  record.email = trimmedTextIfAny(element.find("email")).value_or("");
   record.roleKey = *roleKey;
-  record.relationship = optionalText(element, "relationship");
+  record.relationship = trimmedTextIfAny(element.find("relationship"));
   const kit::Json* active = element.find("is_active");
   record.isActive = active != nullptr && active->isBool() && active->asBool();
-  record.customerId = optionalText(element, "customer_id");
+  record.customerId = trimmedTextIfAny(element.find("customer_id"));
   record.capabilityKeys = capabilityKeysOf(element);
   return record;
 }
@@ -86,7 +78,7 @@ OrganizationPeopleListResult organizationPeopleListFromJson(const kit::Json& rep
   if (!reply.isObject()) return {Outcome::failure};
   const Outcome outcome = outcomeOf(reply, false);
   if (outcome != Outcome::ready) return {outcome};
-  const auto replied = optionalText(reply, "organization_id");
+  const auto replied = trimmedTextIfAny(reply.find("organization_id"));
   if (replied && OrganizationId::from(*replied) != requestedOrganizationId) return {Outcome::failure};
   OrganizationPeopleListResult result{Outcome::ready, requestedOrganizationId, {}};
   const kit::Json* people = reply.find("people");
@@ -101,10 +93,10 @@ OrganizationPeopleListResult organizationPeopleListFromJson(const kit::Json& rep
 OrganizationMemberCapabilitiesReplaceResult organizationMemberCapabilitiesReplaceFromJson(
     const kit::Json& reply) {
   if (!reply.isObject()) return {Outcome::failure};
-  const std::optional<std::string> organization = optionalText(reply, "organization_id");
-  return {outcomeOf(reply, true), optionalText(reply, "membership_id"),
+  const std::optional<std::string> organization = trimmedTextIfAny(reply.find("organization_id"));
+  return {outcomeOf(reply, true), trimmedTextIfAny(reply.find("membership_id")),
           organization ? OrganizationId::from(*organization) : std::nullopt,
-          optionalText(reply, "relationship"), capabilityKeysOf(reply)};
+          trimmedTextIfAny(reply.find("relationship")), capabilityKeysOf(reply)};
 }
 
 kit::Future<OrganizationPeopleListResult> SupabaseOrganizationPeopleSource::list(

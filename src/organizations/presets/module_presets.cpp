@@ -64,14 +64,6 @@ std::vector<std::string> textList(const kit::Json& row, std::string_view key) {
   return texts;
 }
 
-std::string requiredText(const kit::Json& row, std::string_view key) {
-  return kit::json::requiredText(row, key, kEntryContext);
-}
-
-std::optional<std::string> textOrNone(const kit::Json& row, std::string_view key) {
-  return kit::json::optionalText(row, key, kEntryContext);
-}
-
 std::int64_t truncatedNumber(const kit::Json& row, std::string_view key) {
   if (!row[key].isNumber())
     throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(key) + " is required");
@@ -152,21 +144,23 @@ DurablePresetCatalogEntry DurablePresetCatalogEntry::fromJson(const kit::Json& r
   for (const std::string& text : textList(row, "module_keys")) modules.emplace_back(text);
 
   DurablePresetCatalogEntry entry{
-      .presetId = requiredText(row, "preset_id"),
-      .versionId = requiredText(row, "version_id"),
+      .presetId = kit::json::requiredText(row, "preset_id", kEntryContext),
+      .versionId = kit::json::requiredText(row, "version_id", kEntryContext),
       .presetRevision = truncatedNumber(row, "preset_revision"),
       .versionRevision = truncatedNumber(row, "version_revision"),
       .isCurrentVersion = kit::json::requiredBool(row, "is_current_version", kEntryContext),
-      .definition = PresetCatalogDefinition{.key = ModulePresetKey(requiredText(row, "stable_key"))},
+      .definition = PresetCatalogDefinition{.key = ModulePresetKey(
+                                                kit::json::requiredText(row, "stable_key", kEntryContext))},
       .publishedAt = std::nullopt,
       .versionArchivedAt = std::nullopt,
       .presetArchivedAt = std::nullopt};
   PresetCatalogDefinition& definition = entry.definition;
   definition.versionNumber = truncatedNumber(row, "version_number");
-  definition.displayName = requiredText(row, "display_name");
-  definition.description = textOrNone(row, "description");
-  definition.sourceOrganizationId = textOrNone(row, "source_organization_id");
-  definition.questionnaireSubmissionId = textOrNone(row, "questionnaire_submission_id");
+  definition.displayName = kit::json::requiredText(row, "display_name", kEntryContext);
+  definition.description = kit::json::optionalText(row, "description", kEntryContext);
+  definition.sourceOrganizationId = kit::json::optionalText(row, "source_organization_id", kEntryContext);
+  definition.questionnaireSubmissionId =
+      kit::json::optionalText(row, "questionnaire_submission_id", kEntryContext);
   definition.category = category;
   definition.creationSource = source;
   definition.lifecycle = lifecycle;
@@ -177,11 +171,11 @@ DurablePresetCatalogEntry DurablePresetCatalogEntry::fromJson(const kit::Json& r
     for (const std::string& kept : definition.targetOrganizationIds) seen = seen || kept == id;
     if (!seen) definition.targetOrganizationIds.push_back(id);
   }
-  const std::string created = requiredText(row, "version_created_at");
+  const std::string created = kit::json::requiredText(row, "version_created_at", kEntryContext);
   if (!kit::tryParseIso8601(created)) {
     throw kit::FormatError(std::string(kEntryContext) + ": version_created_at is not a date-time");
   }
-  textOrNone(row, "version_created_by");
+  kit::json::optionalText(row, "version_created_by", kEntryContext);
   entry.publishedAt = optionalDateTime(row, "published_at");
   entry.versionArchivedAt = optionalDateTime(row, "version_archived_at");
   entry.presetArchivedAt = optionalDateTime(row, "preset_archived_at");

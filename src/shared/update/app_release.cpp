@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 
 namespace talvaris {
@@ -43,20 +44,6 @@ bool isLowerHexDigest(std::string_view text) {
   return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
          });
-}
-
-std::optional<std::int64_t> integerIn(const kit::Json& value, std::int64_t low, std::int64_t high) {
-  if (!value.isInteger()) return std::nullopt;
-  std::int64_t n = 0;
-  if (value.kind() == kit::Json::Kind::unsignedInteger) {
-    auto u = value.asUint();
-    if (u > static_cast<std::uint64_t>(high)) return std::nullopt;
-    n = static_cast<std::int64_t>(u);
-  } else {
-    n = value.asInt();
-  }
-  if (n < low || n > high) return std::nullopt;
-  return n;
 }
 
 // "." and ".." segments of a path resolved away.
@@ -155,8 +142,10 @@ std::optional<AppUpdateArtifact> AppUpdateArtifact::parse(const kit::Json& value
   if (!digest || !digest->isString() || !isLowerHexDigest(digest->asString())) {
     return std::nullopt;
   }
-  std::optional<std::int64_t> buildNumber = build ? integerIn(*build, 1, kMaxBuildNumber) : std::nullopt;
-  std::optional<std::int64_t> sizeBytes = size ? integerIn(*size, 1, kMaxArtifactBytes) : std::nullopt;
+  std::optional<std::int64_t> buildNumber =
+      build ? kit::json::intIfWithin(*build, 1, kMaxBuildNumber) : std::nullopt;
+  std::optional<std::int64_t> sizeBytes =
+      size ? kit::json::intIfWithin(*size, 1, kMaxArtifactBytes) : std::nullopt;
   if (!buildNumber || !sizeBytes) return std::nullopt;
   const std::string v(version->asString());
   std::string expected = platform == AppUpdatePlatform::windows

@@ -22,7 +22,7 @@ const kit::Provider<bool> googleCalendarAccessProvider =
       if (access.isLoading() || access.hasError()) return false;
       const ModuleAccessDecision* decision = access.valueOrNull();
       if (decision == nullptr || !decision->isAllowed() || decision->readOnly()) return false;
-      return watchCurrentPersonCanPerform(ref, calendar::kViewCapability);
+      return ref.watch(currentPersonCanPerformProvider(calendar::kViewCapability));
     }).named("googleCalendarAccessProvider");
 
 const kit::Provider<std::shared_ptr<GoogleCalendarReturnBuffer>> googleCalendarWorkspaceReturn =

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "kit/json/readers.h"
 #include "kit/money/decimal.h"
 #include "kit/text/trim.h"
 #include "src/modules/commerce/logic/catalog_display.h"
@@ -12,10 +13,6 @@
 
 namespace talvaris::commerce {
 namespace {
-
-std::string textOf(const kit::Json& value) {
-  return value.isString() ? std::string(value.asString()) : std::string();
-}
 
 std::vector<std::string> textsOf(const kit::Json& value) {
   std::vector<std::string> texts;
@@ -126,8 +123,9 @@ std::vector<kit::Json> catalogVisibleRows(const kit::Json& catalog, const Catalo
                               definition["visibility"] != kit::Json("public")))
       continue;
     if (filter.focusModuleKey && !containsText(row["moduleKeys"], *filter.focusModuleKey)) continue;
-    if (filter.priceVersionId && (textOf(row["priceVersionId"]) != *filter.priceVersionId ||
-                                  textOf(row["presetVersionId"]) != filter.presetVersionId.value_or("")))
+    if (filter.priceVersionId &&
+        (kit::json::textIfText(&row["priceVersionId"]).value_or("") != *filter.priceVersionId ||
+         kit::json::textIfText(&row["presetVersionId"]).value_or("") != filter.presetVersionId.value_or("")))
       continue;
     rows.push_back(std::move(row));
   }
@@ -137,7 +135,7 @@ std::vector<kit::Json> catalogVisibleRows(const kit::Json& catalog, const Catalo
 std::vector<CatalogGroup> catalogGroups(const std::vector<kit::Json>& rows) {
   std::vector<CatalogGroup> groups;
   for (const kit::Json& row : rows) {
-    const std::string kind = textOf(catalogMap(row["definition"])["kind"]);
+    const std::string kind = kit::json::textIfText(&catalogMap(row["definition"])["kind"]).value_or("");
     const std::string key =
         row["presetVersionId"].isString() ? std::string(row["presetVersionId"].asString()) : "kind:" + kind;
     auto found =
@@ -156,7 +154,8 @@ std::vector<CatalogGroup> catalogGroups(const std::vector<kit::Json>& rows) {
 CatalogQuoteInputs catalogQuoteInputs(const kit::Json& catalog, const kit::Json& product,
                                       const std::string& currency, const std::string& typedCode,
                                       const std::optional<std::string>& chosenPeriod) {
-  CatalogQuoteInputs inputs{.priceVersionId = textOf(product["priceVersionId"]), .currency = currency};
+  CatalogQuoteInputs inputs{.priceVersionId = kit::json::textIfText(&product["priceVersionId"]).value_or(""),
+                            .currency = currency};
   if (!catalogProductIsFree(product)) inputs.discountCode = std::string(kit::text::trim(typedCode));
   const kit::Json definition = catalogMap(product["definition"]);
   if (catalogFollowsPlanPeriod(product)) {

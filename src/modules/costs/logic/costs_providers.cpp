@@ -12,6 +12,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/organizations/scoped_module_read.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::costs {
@@ -124,14 +125,8 @@ const kit::FutureProvider<CostsHistoryResult>::Family<CostsHistoryKey, CostsHist
 const kit::Provider<bool>::Family<CostsWriteKey, CostsWriteKeyHash> costsCanWriteProvider =
     kit::Provider<bool>::family<CostsWriteKey, CostsWriteKeyHash>(
         [](kit::Ref& ref, const CostsWriteKey& key) {
-          const CostsScope live = watchScopeRecord(ref);
-          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-          const auto& decision = ref.watch(currentModuleAccessProvider(costsModuleKey()));
-          if (live != key.scope) return false;
-          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-              !decision.requireValue().isAllowed())
-            return false;
-          return watchCurrentPersonCanPerform(ref, key.archive ? kArchiveCapability : kManageCapability);
+          return watchScopedModuleWrite(ref, key.scope, costsModuleKey(),
+                                        std::string(key.archive ? kArchiveCapability : kManageCapability));
         })
         .named("costsCanWriteProvider")
         .autoDispose();

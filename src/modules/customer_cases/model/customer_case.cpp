@@ -42,11 +42,6 @@ void requireDateTime(const kit::Json& object, std::string_view key, const char* 
   (void)kit::parseIso8601(value->asString());
 }
 
-std::string requiredCaseId(const kit::Json& object, std::string_view key) {
-  const kit::Json* value = object.find(key);
-  return caseId(value == nullptr ? kit::Json() : *value);
-}
-
 bool isLowerSha256(const kit::Json* value) {
   if (value == nullptr || !value->isString() || value->asString().size() != 64) return false;
   for (char c : value->asString()) {
@@ -74,7 +69,7 @@ std::string caseId(const kit::Json& value) {
 CaseTarget CaseTarget::fromJson(const kit::Json& value) {
   const kit::Json object = caseObject(value);
   CaseTarget target;
-  target.id_ = requiredCaseId(object, "id");
+  target.id_ = caseId(object["id"]);
   const kit::Json* type = object.find("type");
   const kit::Json* revision = object.find("revision");
   const kit::Json* title = object.find("title");
@@ -96,9 +91,9 @@ std::string CaseTarget::label() const {
 CustomerCase CustomerCase::fromJson(const kit::Json& value) {
   const kit::Json object = caseObject(value);
   CustomerCase item;
-  item.id_ = requiredCaseId(object, "caseId");
-  item.organizationId_ = requiredCaseId(object, "organizationId");
-  item.customerId_ = requiredCaseId(object, "customerId");
+  item.id_ = caseId(object["caseId"]);
+  item.organizationId_ = caseId(object["organizationId"]);
+  item.customerId_ = caseId(object["customerId"]);
   const kit::Json* schema = object.find("schemaVersion");
   const kit::Json* revision = object.find("revision");
   const bool valid = schema != nullptr && schema->isInteger() && schema->kind() == kit::Json::Kind::integer &&
@@ -146,7 +141,7 @@ CaseDetail CaseDetail::fromJson(const kit::Json& value) {
   detail.canWrite = canWrite->asBool();
   for (const kit::Json& message : messages->elements()) {
     if (!message.isObject()) fail("Invalid message");
-    (void)requiredCaseId(message, "messageId");
+    (void)caseId(message["messageId"]);
     const kit::Json* body = message.find("body");
     if (body == nullptr || !body->isString() ||
         !isOneOf(message.find("authorKind"), {"customer", "organization"})) {
@@ -162,12 +157,12 @@ CaseDetail CaseDetail::fromJson(const kit::Json& value) {
 CaseDocument CaseDocument::fromJson(const kit::Json& value) {
   const kit::Json object = caseObject(value);
   CaseDocument document;
-  document.id = requiredCaseId(object, "documentId");
-  document.organizationId = requiredCaseId(object, "organizationId");
-  document.caseIdValue = requiredCaseId(object, "caseId");
+  document.id = caseId(object["documentId"]);
+  document.organizationId = caseId(object["organizationId"]);
+  document.caseIdValue = caseId(object["caseId"]);
   if (const kit::Json* version = member(object, "currentVersion")) {
     const kit::Json current = caseObject(*version);
-    document.versionId = requiredCaseId(current, "versionId");
+    document.versionId = caseId(current["versionId"]);
     const kit::Json* state = current.find("state");
     const kit::Json* name = current.find("safeFileName");
     const kit::Json* size = current.find("byteSize");

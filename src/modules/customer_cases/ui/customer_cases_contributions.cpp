@@ -44,8 +44,8 @@ std::shared_ptr<const CustomerModuleAction> customerCasesCustomerAction() {
                                     .snapshot = arguments.snapshot};
             return kit::ui::keyed<CustomerCasesSection>(
                 kit::ui::Key("customer-cases-" + std::to_string(arguments.snapshot.epoch) + "-" +
-                             std::to_string(arguments.authEpoch) + "-" + arguments.customer.id),
-                scope, arguments.customer.id);
+                             std::to_string(arguments.authEpoch) + "-" + arguments.customer.id.value()),
+                scope, arguments.customer.id.value());
           },
           .requiredReadCapability = std::string(customer_cases::kViewCapability)});
   return action;
@@ -62,7 +62,7 @@ std::shared_ptr<const CustomerPortalSection> customerCasesPortalSection() {
           [](kit::ui::BuildContext&, const CustomerPortalData& data,
              const ActiveOrganizationContextFingerprint&) -> std::shared_ptr<const kit::ui::Widget> {
             std::optional<std::string> customerId;
-            if (data.customer) customerId = data.customer->id;
+            if (data.customer) customerId = data.customer->id.value();
             return kit::ui::make<PortalCustomerCases>(std::move(customerId));
           });
   return section;

@@ -499,8 +499,9 @@ TEST(CustomerCasesCustomerAction, RegistersTheSectionForTheCardsCustomer) {
   EXPECT_EQ(action->requiredModuleKey().value(), "customer_cases");
   EXPECT_EQ(action->sortOrder(), 180);
   EXPECT_EQ(action->options().requiredReadCapability, std::optional<std::string>("customer_cases.view"));
-  CustomerModuleSectionArguments arguments;
-  arguments.customer.id = testing::kCaseCustomer;
+  CustomerModuleSectionArguments arguments{
+      .customer = {.id = CustomerId::require(testing::kCaseCustomer),
+                   .serviceCompanyId = OrganizationId::require(testing::kCaseOrg)}};
   const auto section =
       std::dynamic_pointer_cast<const CustomerCasesSection>(action->options().sectionBuilder(arguments));
   ASSERT_NE(section, nullptr);

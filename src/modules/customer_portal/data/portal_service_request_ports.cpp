@@ -144,7 +144,8 @@ kit::Future<std::vector<ServiceRequestReadModel>> SupabaseCustomerServiceRequest
                                           .eq("customer_id", customer);
   query.order("created_at", {.ascending = false});
   kit::Json reply = co_await guardedPortalRead(std::move(query));
-  std::vector<ServiceRequestReadModel> requests = mapper.mapList(reply, organization);
+  std::vector<ServiceRequestReadModel> requests =
+      mapper.mapList(reply, OrganizationId::require(organization));
   for (const ServiceRequestReadModel& request : requests) requireCustomer(request, customer);
   co_return requests;
 }
@@ -167,7 +168,8 @@ SupabaseCustomerServiceRequestReadStore::getByIdForCustomer(std::string organiza
   kit::Json reply = co_await guardedPortalRead(std::move(query));
   if (reply.isNull()) co_return std::nullopt;
   if (!reply.isObject()) throw ServiceRequestReadFailure();
-  std::optional<ServiceRequestReadModel> found = mapper.mapSingle(reply, organization);
+  std::optional<ServiceRequestReadModel> found =
+      mapper.mapSingle(reply, OrganizationId::require(organization));
   if (found) requireCustomer(*found, customer);
   co_return found;
 }

@@ -13,11 +13,11 @@ AccessInvitationCreateRequest customerPortalInvitationRequest(const Customer& cu
   AccessInvitationCreateRequest request;
   request.type = AccessInvitationType::customerPortal;
   request.email = std::move(email);
-  request.serviceCompanyId = customer.serviceCompanyId;
+  request.serviceCompanyId = customer.serviceCompanyId.value();
   request.proposedMembershipRole = options.retryInvitation
                                        ? options.retryInvitation->proposedMembershipRole.value_or("customer")
                                        : "customer";
-  request.customerId = customer.id;
+  request.customerId = customer.id.value();
   request.deliveryMethod = options.deliveryMethod;
   request.retryDelivery = options.retryDelivery;
   if (options.retryInvitation) {

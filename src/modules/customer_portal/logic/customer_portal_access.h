@@ -31,8 +31,8 @@ struct CustomerPortalContactCard {
 };
 
 struct CustomerPortalContactUpdate {
-  std::string customerId{};
-  std::string organizationId{};
+  CustomerId customerId;
+  OrganizationId organizationId;
   std::int64_t expectedRevision = 0;
   std::string email{};
   std::string requestId{};
@@ -41,8 +41,8 @@ struct CustomerPortalContactUpdate {
 class CustomerPortalContactStore {
  public:
   virtual ~CustomerPortalContactStore() = default;
-  virtual kit::Future<CustomerPortalContactCard> read(std::string customerId,
-                                                      std::string organizationId) const = 0;
+  virtual kit::Future<CustomerPortalContactCard> read(CustomerId customerId,
+                                                      OrganizationId organizationId) const = 0;
   // The card command "relationship.update" with {"email": ...}; fails unless the backend confirmed it.
   virtual kit::Future<void> updateEmail(CustomerPortalContactUpdate update) const = 0;
 };

@@ -18,7 +18,7 @@ struct FakeContacts final : CustomerPortalContactStore {
   CustomerPortalContactCard card{.canManage = true, .revision = 7};
   mutable std::vector<CustomerPortalContactUpdate> updates;
   mutable int failures = 0;  // the next updates that stay unconfirmed
-  kit::Future<CustomerPortalContactCard> read(std::string, std::string) const override {
+  kit::Future<CustomerPortalContactCard> read(CustomerId, OrganizationId) const override {
     return kit::Future<CustomerPortalContactCard>::ready(card);
   }
   kit::Future<void> updateEmail(CustomerPortalContactUpdate update) const override {
@@ -41,9 +41,7 @@ struct SendWorld {
   bool writable = true;
   CustomerPortalInvitationSender sender;
   Customer customer = [] {
-    Customer c;
-    c.id = "c-1";
-    c.serviceCompanyId = "org-1";
+    Customer c{.id = CustomerId::require("c-1"), .serviceCompanyId = OrganizationId::require("org-1")};
     c.name = "Mleczarnia";
     return c;
   }();

@@ -44,7 +44,7 @@ kit::Future<CustomerPortalData> RepositoryCustomerPortalDataLoader::load(
   if (request.includeLocations) data.locations = co_await repository_->getLocations(organization, customer);
   if (request.includeMaintenance)
     data.maintenanceSchedule = co_await repository_->getMaintenanceSchedule(organization, customer);
-  if (record && record->serviceCompanyId == request.organizationId && record->id == request.customerId)
+  if (record && record->serviceCompanyId == organization && record->id == customer)
     data.customer = std::move(record);
   co_return data;
 }

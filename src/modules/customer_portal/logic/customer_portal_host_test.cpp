@@ -33,9 +33,7 @@ CustomerLocation portalLocation(const std::string& id) {
   return CustomerLocation{.id = CustomerLocationId::require(id), .customerId = CustomerId::require("c-1")};
 }
 Customer portalCustomer(const std::string& id, const std::string& organization, const std::string& name) {
-  Customer customer;
-  customer.id = id;
-  customer.serviceCompanyId = organization;
+  Customer customer{.id = CustomerId::require(id), .serviceCompanyId = OrganizationId::require(organization)};
   customer.name = name;
   return customer;
 }
@@ -59,8 +57,8 @@ struct PortalHostKnobs {
         return kit::Future<CustomerPortalData>::failed(
             std::make_exception_ptr(CustomerPortalReadDeniedException()));
       CustomerPortalData data;
-      Customer customer;
-      customer.id = request.customerId;
+      Customer customer{.id = CustomerId::require(request.customerId),
+                        .serviceCompanyId = OrganizationId::require(request.organizationId)};
       customer.name = "Mleczarnia";
       data.customer = customer;
       if (request.includeDevices) data.devices.push_back(portalDevice("d-1", request.customerId));

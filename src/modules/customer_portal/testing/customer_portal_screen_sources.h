@@ -75,10 +75,9 @@ struct CustomerPortalScreenSources {
   struct Loader final : CustomerPortalDataLoader {
     kit::Future<CustomerPortalData> load(CustomerPortalLoadRequest request) const override {
       CustomerPortalData data;
-      Customer customer;
-      customer.id = request.customerId;
+      Customer customer{.id = CustomerId::require(request.customerId),
+                        .serviceCompanyId = OrganizationId::require("org-1")};
       customer.name = "Mleczarnia Łowicz";
-      customer.serviceCompanyId = "org-1";
       data.customer = customer;
       if (request.includeDevices) {
         data.devices.push_back(device("d-1", request.customerId, "Viessmann", "Vitodens 200-W", "7712345"));

@@ -220,7 +220,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
   void initState() override {
     gate_.opened = ref().read(activeOrganizationContextSnapshotProvider);
     gate_.epoch = ref().read(sessionAuthEpochProvider);
-    gate_.organizationId = widget().customer.serviceCompanyId;
+    gate_.organizationId = widget().customer.serviceCompanyId.value();
     profileId_ = gate_.opened.fingerprint ? gate_.opened.fingerprint->identityId.value() : std::string();
   }
   void dispose() override { alive_.invalidate(); }
@@ -240,7 +240,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     }
     // One automatic read per organization: a read that ends without a list leaves the retry, not a loop.
     if (requestedOrganizationId_ != widget().customer.serviceCompanyId && !loading_) {
-      requestedOrganizationId_ = widget().customer.serviceCompanyId;
+      requestedOrganizationId_ = widget().customer.serviceCompanyId.value();
       afterFrame([this] { kit::spawn(loadInvitations()); });
     }
     const CustomerPortalStrings s = CustomerPortalStrings::of(context);
@@ -281,7 +281,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     for (const ActingContextOption& option : options.options)
       if (option.kind == ActingContextKind::organization && option.id == widget().customer.serviceCompanyId)
         return option.label;
-    return widget().customer.serviceCompanyId;
+    return widget().customer.serviceCompanyId.value();
   }
 
   std::string formatDateTime(const kit::DateTime& value) {
@@ -297,7 +297,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     if (profileId_.empty() || !contextMatches()) co_return;
     const kit::WeakRef<CustomerPortalAccessSectionState> alive = alive_.get();
     setState([this] { loading_ = true; });
-    const std::string org = widget().customer.serviceCompanyId;
+    const std::string org = widget().customer.serviceCompanyId.value();
     AccessInvitationLifecycleOptions options{.actingOrganizationId = org};
     kit::Future<AccessInvitationListResult> listing =
         ref().read(accessInvitationLifecycleCoordinatorProvider)->list(org, profileId_, std::move(options));
@@ -438,7 +438,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     }
     if (!canWrite()) co_return;
     setState([this] { sending_ = true; });
-    const std::string org = widget().customer.serviceCompanyId;
+    const std::string org = widget().customer.serviceCompanyId.value();
     const std::string profile = profileId_;
     const ActiveOrganizationContextSnapshot origin = gate_.opened;
     auto coordinator = ref().read(accessInvitationCreateCoordinatorProvider);
@@ -516,7 +516,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     if (!alive || !mounted()) co_return;
     if (yes != true || !canWrite()) co_return;
     setState([this] { revoking_ = true; });
-    const std::string org = widget().customer.serviceCompanyId;
+    const std::string org = widget().customer.serviceCompanyId.value();
     AccessInvitationLifecycleOptions options{.actingOrganizationId = org, .originSnapshot = gate_.opened};
     kit::Future<std::optional<AccessInvitationRevokeResult>> revoking =
         ref()

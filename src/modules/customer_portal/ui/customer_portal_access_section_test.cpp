@@ -22,9 +22,8 @@ using kit::ui::make;
 using kit::ui::WidgetPtr;
 
 Customer cardCustomer(const std::string& organization) {
-  Customer customer;
-  customer.id = "c-1";
-  customer.serviceCompanyId = organization;
+  Customer customer{.id = CustomerId::require("c-1"),
+                    .serviceCompanyId = OrganizationId::require(organization)};
   customer.name = "Mleczarnia Łowicz";
   customer.email = "biuro@mleczarnia.example";
   return customer;

@@ -58,10 +58,10 @@ struct SlotApp {
         [this](kit::ui::BuildContext&, const CustomerPortalData& data,
                const ActiveOrganizationContextFingerprint&) {
           ++bodyBuilds;
-          return make<kit::ui::Text>("body of " + data.customer.value_or(Customer{}).name);
+          return make<kit::ui::Text>("body of " + (data.customer ? data.customer->name : std::string()));
         });
     CustomerPortalData data;
-    Customer customer;
+    Customer customer{.id = CustomerId::require("c-1"), .serviceCompanyId = OrganizationId::require("org-1")};
     customer.name = "Mleczarnia";
     data.customer = customer;
     ActiveOrganizationContextFingerprint fingerprint{*ProfileId::from("p-1"), *OrganizationId::from("org-1"),

@@ -14,7 +14,7 @@ constexpr const char* kLocationsContext = "customer_locations";
 }  // namespace
 
 kit::Future<std::vector<CustomerLocation>> CustomerLocationRepository::getForCustomers(
-    std::vector<std::string> customerIds) const {
+    std::vector<CustomerId> customerIds) const {
   auto client = client_;
   const std::vector<std::string> ids = distinctIds(customerIds);
   if (ids.empty()) co_return std::vector<CustomerLocation>{};

@@ -26,7 +26,7 @@ class CustomerLocationRepository {
       : client_(std::move(client)) {}
 
   // Distinct ids; none: no call and an empty list. Newest first.
-  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<std::string> customerIds) const;
+  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<CustomerId> customerIds) const;
   kit::Future<std::optional<CustomerLocation>> getById(CustomerLocationId locationId) const;
   kit::Future<void> addLocation(CustomerLocation location) const;
   // Optimistic on the location's last-seen updatedAt: the changed row must come back, else nothing was

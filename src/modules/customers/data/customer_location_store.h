@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "kit/async/future.h"
@@ -26,7 +27,7 @@ class CustomerLocationStore {
   virtual ~CustomerLocationStore();
   // Distinct ids; none: no call and an empty list. Newest created first.
   virtual kit::Future<std::vector<CustomerLocation>> getForCustomers(
-      std::vector<std::string> customerIds) const = 0;
+      std::vector<CustomerId> customerIds) const = 0;
   virtual kit::Future<std::optional<CustomerLocation>> getById(CustomerLocationId locationId) const = 0;
   virtual kit::Future<void> addLocation(CustomerLocation location) const = 0;
   virtual kit::Future<void> updateLocation(CustomerLocation location) const = 0;
@@ -37,14 +38,33 @@ class CustomerLocationStore {
 inline constexpr std::size_t kCustomerIdsPerRequest = 100;
 
 // Splits distinct ids into chunks of at most `size`, in their first order.
-std::vector<std::vector<std::string>> chunkDistinctIds(const std::vector<std::string>& ids, std::size_t size);
+template <class Id>
+std::vector<std::vector<Id>> chunkDistinctIdValues(const std::vector<Id>& ids, std::size_t size) {
+  std::vector<std::vector<Id>> chunks;
+  std::unordered_set<Id> seen;
+  for (const Id& id : ids) {
+    if (!seen.insert(id).second) continue;
+    if (chunks.empty() || chunks.back().size() >= size) chunks.emplace_back();
+    chunks.back().push_back(id);
+  }
+  return chunks;
+}
+inline std::vector<std::vector<std::string>> chunkDistinctIds(const std::vector<std::string>& ids,
+                                                              std::size_t size) {
+  return chunkDistinctIdValues(ids, size);
+}
+template <class Tag>
+std::vector<std::vector<TypedId<Tag>>> chunkDistinctIds(const std::vector<TypedId<Tag>>& ids,
+                                                        std::size_t size) {
+  return chunkDistinctIdValues(ids, size);
+}
 
 class RepositoryCustomerLocationStore final : public CustomerLocationStore {
  public:
   explicit RepositoryCustomerLocationStore(std::shared_ptr<const CustomerLocationRepository> repository)
       : repository_(std::move(repository)) {}
   kit::Future<std::vector<CustomerLocation>> getForCustomers(
-      std::vector<std::string> customerIds) const override;
+      std::vector<CustomerId> customerIds) const override;
   kit::Future<std::optional<CustomerLocation>> getById(CustomerLocationId locationId) const override;
   kit::Future<void> addLocation(CustomerLocation location) const override;
   kit::Future<void> updateLocation(CustomerLocation location) const override;

@@ -48,7 +48,7 @@ Json locationRow(const std::string& id, const std::string& customer, const std::
 
 std::vector<std::string> customerIds(const std::vector<Customer>& customers) {
   std::vector<std::string> ids;
-  for (const Customer& c : customers) ids.push_back(c.id);
+  for (const Customer& c : customers) ids.push_back(c.id.value());
   return ids;
 }
 
@@ -183,7 +183,8 @@ TEST_F(CustomersFixture, CustomerReadsRunTheFaultMatrix) {
 TEST_F(CustomersFixture, LocationsOfDistinctCustomersNewestFirstWithTheirAddresses) {
   EXPECT_TRUE(run(locations.getForCustomers({})).empty());
   EXPECT_TRUE(world.fake->calls().empty());
-  const auto found = run(locations.getForCustomers({"c-new", "c-old", "c-new"}));
+  const auto found = run(locations.getForCustomers(
+      {CustomerId::require("c-new"), CustomerId::require("c-old"), CustomerId::require("c-new")}));
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].id, "l-2");
   EXPECT_EQ(found[1].id, "l-3");
@@ -282,7 +283,7 @@ TEST_F(CustomersFixture, LocationCallsRunTheFaultMatrix) {
       {.method = "GET",
        .path = "/rest/v1/customer_locations",
        .foreignReply = foreign,
-       .call = [&] { return testing::discard(locations.getForCustomers({"c-new"})); }},
+       .call = [&] { return testing::discard(locations.getForCustomers({CustomerId::require("c-new")})); }},
       testing::passThroughFaults(FaultOutcome::succeeds()));
   CustomerLocation location = *run(locations.getById(CustomerLocationId::require("l-1")));
   testing::runStoreFaultMatrix(world,

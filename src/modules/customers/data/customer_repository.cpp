@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kCustomersContext = "customers";
 
-std::vector<Customer> customersOfOrganization(const kit::Json& rows, const std::string& organizationId) {
+std::vector<Customer> customersOfOrganization(const kit::Json& rows, const OrganizationId& organizationId) {
   return rowsOf(rows, kCustomersContext, [&](const kit::Json& row, const std::string& context) {
     Customer customer = customerFromRow(row, context);
     requireRowOrganization(customer.serviceCompanyId, organizationId, context);
@@ -20,12 +20,12 @@ std::vector<Customer> customersOfOrganization(const kit::Json& rows, const std::
 
 kit::Future<std::vector<Customer>> readCustomers(std::shared_ptr<kit::backend::Client> client,
                                                  OrganizationId organizationId, ArchiveFilter archive) {
-  const std::string id = organizationId.value();
-  kit::backend::FilterBuilder query = client->from("customers").select().eq("service_company_id", id);
+  kit::backend::FilterBuilder query =
+      client->from("customers").select().eq("service_company_id", organizationId.value());
   applyArchiveFilter(query, archive);
   query.order("created_at", {.ascending = false, .nullsFirst = false});
   kit::backend::QueryResult result = co_await query.execute();
-  co_return customersOfOrganization(result.data, id);
+  co_return customersOfOrganization(result.data, organizationId);
 }
 
 }  // namespace
@@ -49,15 +49,16 @@ kit::Future<std::optional<Customer>> CustomerRepository::getByIdForOrganization(
                                                                                 OrganizationId organizationId,
                                                                                 bool includeArchived) const {
   auto client = client_;
-  const std::string id = organizationId.value();
-  kit::backend::FilterBuilder query =
-      client->from("customers").select().eq("id", customerId.value()).eq("service_company_id", id);
+  kit::backend::FilterBuilder query = client->from("customers")
+                                          .select()
+                                          .eq("id", customerId.value())
+                                          .eq("service_company_id", organizationId.value());
   if (!includeArchived) applyArchiveFilter(query, ArchiveFilter::active);
   query.maybeSingle();
   kit::backend::QueryResult result = co_await query.execute();
   if (result.data.isNull()) co_return std::nullopt;
   Customer customer = customerFromRow(result.data, kCustomersContext);
-  requireRowOrganization(customer.serviceCompanyId, id, kCustomersContext);
+  requireRowOrganization(customer.serviceCompanyId, organizationId, kCustomersContext);
   co_return customer;
 }
 

@@ -2,6 +2,7 @@
 // null in place of a required value: one table per reader, one row per column, never read as a default.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,21 +53,57 @@ TEST(RowRequiredColumns, CustomerLocation) {
   }
 }
 
-// The site's own id and its customer's are checked where the row enters: trimmed, and a blank one refused.
-TEST(RowIdColumns, CustomerLocation) {
-  const Json row{{"id", " l-1 "},
-                 {"customer_id", "c-1\t"},
-                 {"name", "Hala"},
-                 {"created_at", "2026-01-01T00:00:00Z"},
-                 {"updated_at", "2026-01-02T00:00:00Z"}};
-  const CustomerLocation read = customerLocationFromRow(row, kRowContext, false);
-  EXPECT_EQ(read.id, "l-1");
-  EXPECT_EQ(read.customerId, "c-1");
-  for (const char* column : {"id", "customer_id"}) {
-    for (const char* blank : {"", "  "}) {
-      SCOPED_TRACE(std::string(column) + " = '" + blank + "'");
-      const Json changed = kit::JsonObjectBuilder(row).set(column, blank).build();
-      EXPECT_THROW(customerLocationFromRow(changed, kRowContext, false), kit::FormatError);
+// Ids are checked where the row enters: trimmed, and a blank one refused with its column named.
+TEST(RowIdColumns, CustomerAndCustomerLocation) {
+  struct Case {
+    const char* name;
+    Json row;
+    std::vector<const char*> columns;
+    std::vector<std::string> trimmed;
+    std::function<std::vector<std::string>(const Json&)> read;
+  };
+  const std::vector<Case> cases{
+      {"customer",
+       Json{{"id", " c-1 "},
+            {"service_company_id", "o1\t"},
+            {"name", "Mleczarnia"},
+            {"created_at", "2026-01-01T00:00:00Z"},
+            {"updated_at", "2026-01-02T00:00:00Z"}},
+       {"id", "service_company_id"},
+       {"c-1", "o1"},
+       [](const Json& r) {
+         const Customer c = customerFromRow(r, kRowContext);
+         return std::vector<std::string>{c.id.value(), c.serviceCompanyId.value()};
+       }},
+      {"customer location",
+       Json{{"id", " l-1 "},
+            {"customer_id", "c-1\t"},
+            {"name", "Hala"},
+            {"created_at", "2026-01-01T00:00:00Z"},
+            {"updated_at", "2026-01-02T00:00:00Z"}},
+       {"id", "customer_id"},
+       {"l-1", "c-1"},
+       [](const Json& r) {
+         const CustomerLocation l = customerLocationFromRow(r, kRowContext, false);
+         return std::vector<std::string>{l.id.value(), l.customerId.value()};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.read(c.row), c.trimmed);
+    for (const char* column : c.columns) {
+      for (const char* blank : {"", "  "}) {
+        SCOPED_TRACE(std::string(column) + " = '" + blank + "'");
+        const Json changed = kit::JsonObjectBuilder(c.row).set(column, blank).build();
+        try {
+          c.read(changed);
+          ADD_FAILURE() << "a blank id was read";
+        } catch (const kit::FormatError& error) {
+          EXPECT_NE(std::string(error.what()).find(std::string(column) + " must not be blank"),
+                    std::string::npos)
+              << error.what();
+        }
+      }
     }
   }
 }

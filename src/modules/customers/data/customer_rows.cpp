@@ -9,9 +9,8 @@
 namespace talvaris {
 
 Customer customerFromRow(const kit::Json& row, std::string_view context) {
-  Customer customer;
-  customer.id = rowText(row, "id", context);
-  customer.serviceCompanyId = rowText(row, "service_company_id", context);
+  Customer customer{.id = rowId<CustomerId>(row, "id", context),
+                    .serviceCompanyId = rowId<OrganizationId>(row, "service_company_id", context)};
   customer.name = rowText(row, "name", context);
   customer.nip = rowOptionalText(row, "nip", context);
   customer.email = rowOptionalText(row, "email", context);

@@ -30,24 +30,12 @@ kit::Future<std::optional<Customer>> RepositoryCustomerStore::getByIdForOrganiza
                                              includeArchived);
 }
 
-std::vector<std::vector<std::string>> chunkDistinctIds(const std::vector<std::string>& ids,
-                                                       std::size_t size) {
-  std::vector<std::vector<std::string>> chunks;
-  std::unordered_set<std::string> seen;
-  for (const std::string& id : ids) {
-    if (!seen.insert(id).second) continue;
-    if (chunks.empty() || chunks.back().size() >= size) chunks.emplace_back();
-    chunks.back().push_back(id);
-  }
-  return chunks;
-}
-
 kit::Future<std::vector<CustomerLocation>> RepositoryCustomerLocationStore::getForCustomers(
-    std::vector<std::string> customerIds) const {
+    std::vector<CustomerId> customerIds) const {
   auto repository = repository_;
-  const std::vector<std::vector<std::string>> chunks = chunkDistinctIds(customerIds, kCustomerIdsPerRequest);
+  const std::vector<std::vector<CustomerId>> chunks = chunkDistinctIds(customerIds, kCustomerIdsPerRequest);
   std::vector<CustomerLocation> merged;
-  for (const std::vector<std::string>& chunk : chunks) {
+  for (const std::vector<CustomerId>& chunk : chunks) {
     std::vector<CustomerLocation> part = co_await repository->getForCustomers(chunk);
     for (CustomerLocation& location : part) merged.push_back(std::move(location));
   }

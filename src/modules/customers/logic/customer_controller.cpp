@@ -96,14 +96,8 @@ kit::Future<void> CustomerController::loadForFingerprint(ActiveOrganizationConte
   ScopeRecord denial = readScopeRecord(ref);
   std::exception_ptr failure;
   try {
-    bool allowed = false;
-    if (fingerprint.membershipRole == "member") {
-      allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(ref, kViewCapability,
-                                                                            fingerprint.membershipRole);
-    } else {
-      allowed = personCanPerformOrganizationCapability(
-          kViewCapability, readResolvedOrganizationMemberCapabilityKeys(ref), fingerprint.membershipRole);
-    }
+    kit::Future<bool> asking = awaitCurrentPersonCanPerform(ref, fingerprint, kViewCapability);
+    const bool allowed = co_await std::move(asking);
     if (!allowed) {
       if (current()) {
         all_.clear();
@@ -134,7 +128,7 @@ kit::Future<void> CustomerController::setShowingArchived(bool value) {
   return loadCustomers();
 }
 
-std::optional<Customer> CustomerController::getById(const std::string& customerId) const {
+std::optional<Customer> CustomerController::getById(const CustomerId& customerId) const {
   for (const Customer& customer : all_) {
     if (customer.id == customerId) return customer;
   }

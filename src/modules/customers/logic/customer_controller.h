@@ -46,7 +46,7 @@ class CustomerController : public kit::Notifier<std::vector<Customer>> {
   bool showingArchived() const { return showingArchived_; }
   CustomerLoadState loadState() const { return loadState_; }
   // Of the full (unfiltered) list; never reads the backend.
-  std::optional<Customer> getById(const std::string& customerId) const;
+  std::optional<Customer> getById(const CustomerId& customerId) const;
 
  private:
   using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;

@@ -94,7 +94,7 @@ kit::Future<std::vector<CustomerLocation>> CustomerLocationController::readLocat
   auto self = sharedSelf<CustomerLocationController>();
   std::vector<Customer> customers = co_await customers_->getForOrganization(fingerprint.organizationId);
   if (customers.empty()) co_return std::vector<CustomerLocation>{};
-  std::vector<std::string> ids;
+  std::vector<CustomerId> ids;
   for (const Customer& customer : customers) ids.push_back(customer.id);
   co_return co_await locations_->getForCustomers(std::move(ids));
 }
@@ -108,14 +108,8 @@ kit::Future<void> CustomerLocationController::loadForFingerprint(
   auto current = [&] { return mounted() && clock_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
   bool failed = false;
   try {
-    bool allowed = false;
-    if (fingerprint.membershipRole == "member") {
-      allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(ref, kManageCapability,
-                                                                            fingerprint.membershipRole);
-    } else {
-      allowed = personCanPerformOrganizationCapability(
-          kManageCapability, readResolvedOrganizationMemberCapabilityKeys(ref), fingerprint.membershipRole);
-    }
+    kit::Future<bool> asking = awaitCurrentPersonCanPerform(ref, fingerprint, kManageCapability);
+    const bool allowed = co_await std::move(asking);
     if (!allowed) {
       if (current()) {
         all_.clear();
@@ -140,9 +134,7 @@ kit::Future<void> CustomerLocationController::loadForFingerprint(
 ActiveOrganizationContextFingerprint CustomerLocationController::requireCapability() const {
   Fingerprint fingerprint = activeWorkspaceFingerprint(ref());
   if (!fingerprint) throw kit::StateError(kNoOrganization);
-  if (!personCanPerformOrganizationCapability(kManageCapability,
-                                              readResolvedOrganizationMemberCapabilityKeys(ref()),
-                                              fingerprint->membershipRole)) {
+  if (!currentPersonCanPerformIn(ref(), *fingerprint, kManageCapability)) {
     throw kit::StateError(kNoOrganization);
   }
   return *fingerprint;

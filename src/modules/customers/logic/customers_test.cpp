@@ -111,7 +111,9 @@ TEST(CustomerController, LoadsSearchesAndSwitchesToTheArchive) {
     EXPECT_EQ(world.customerNames(), s.names);
   }
   world.customers()->search("mleczarnia");
-  EXPECT_TRUE(world.customers()->getById("c-1").has_value());  // hidden by the search, still known
+  EXPECT_TRUE(world.customers()
+                  ->getById(CustomerId::require("c-1"))
+                  .has_value());  // hidden by the search, still known
 
   world.customers()->search("");
   auto archived = world.customers()->setShowingArchived(true);
@@ -172,14 +174,14 @@ TEST(CustomerLocationStore, AskForManyCustomersInChunksAndMergesNewestFirst) {
   CustomersWorld world;
   Json::array();
   kit::JsonArrayBuilder customers, locations;
-  std::vector<std::string> ids;
+  std::vector<CustomerId> ids;
   for (int i = 0; i < 250; ++i) {
     std::string id = "c-" + std::to_string(i);
-    ids.push_back(id);
+    ids.push_back(CustomerId::require(id));
     customers.push(customerRowFor(id, "org-1", "Klient " + std::to_string(i), 1 + i % 28));
     locations.push(locationRowFor("l-" + std::to_string(i), id, "Zakład " + std::to_string(i), i));
   }
-  ids.push_back("c-0");  // a duplicate asks once
+  ids.push_back(CustomerId::require("c-0"));  // a duplicate asks once
   world.backend->setTable("customer_locations", std::move(locations).build());
   auto store = world.container.read(customerLocationStoreProvider);
   auto read = store->getForCustomers(ids);

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
 struct Customer {
-  std::string id;
-  std::string serviceCompanyId;  // the owning organization
+  CustomerId id;
+  OrganizationId serviceCompanyId;  // the owning organization
   std::string name;
   std::optional<std::string> nip;  // tax id as stored
   std::optional<std::string> email;

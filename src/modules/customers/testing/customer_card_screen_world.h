@@ -34,7 +34,8 @@ namespace talvaris::testing {
 
 // The card of the fixtures as read (revision 4, managed, not archived).
 inline CustomerCardRead customerCardRead(std::int64_t revision = 4) {
-  return readCustomerCardReply(customerCardJson(revision), kCardCustomer, kCardOrg);
+  return readCustomerCardReply(customerCardJson(revision), CustomerId::require(kCardCustomer),
+                               OrganizationId::require(kCardOrg));
 }
 
 struct CustomerCardScreenSources {
@@ -80,7 +81,7 @@ struct CustomerCardScreenWorld : CustomerCardScreenSources {
   }
 
   CustomerCardScope scope() {
-    return {.record = readScopeRecord(tester.container()), .customerId = kCardCustomer};
+    return {.record = readScopeRecord(tester.container()), .customerId = CustomerId::require(kCardCustomer)};
   }
   void setContext(std::optional<PlatformContext> next) {
     tester.container().read(context.notifier())->setState(std::move(next));

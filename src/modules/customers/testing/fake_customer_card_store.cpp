@@ -4,9 +4,9 @@
 
 namespace talvaris::testing {
 
-kit::Future<CustomerCardRead> FakeCustomerCardStore::read(std::string customerId, std::string) {
+kit::Future<CustomerCardRead> FakeCustomerCardStore::read(CustomerId customerId, OrganizationId) {
   ++reads;
-  if (onRead) return onRead(customerId);
+  if (onRead) return onRead(customerId.value());
   if (!card)
     return kit::Future<CustomerCardRead>::failed(
         std::make_exception_ptr(kit::StateError("no card scripted")));
@@ -26,7 +26,7 @@ kit::Future<CustomerCardWriteResult> FakeCustomerCardStore::command(CustomerCard
       CustomerCardWriteResult{.customerId = command.customerId, .revision = command.expectedRevision + 1});
 }
 
-kit::Future<std::vector<CustomerDuplicateCandidate>> FakeCustomerCardStore::duplicates(std::string,
+kit::Future<std::vector<CustomerDuplicateCandidate>> FakeCustomerCardStore::duplicates(OrganizationId,
                                                                                        kit::Json query) {
   duplicateQueries.push_back(query);
   if (onDuplicates) return onDuplicates(query);
@@ -36,8 +36,8 @@ kit::Future<std::vector<CustomerDuplicateCandidate>> FakeCustomerCardStore::dupl
 kit::Future<CustomerCardWriteResult> FakeCustomerCardStore::create(CustomerCardCreate create) {
   creates.push_back(create);
   if (onCreate) return onCreate(create);
-  return kit::Future<CustomerCardWriteResult>::ready(
-      CustomerCardWriteResult{.customerId = "c0ffee00-0000-4000-8000-0000000000ff", .revision = 1});
+  return kit::Future<CustomerCardWriteResult>::ready(CustomerCardWriteResult{
+      .customerId = CustomerId::require("c0ffee00-0000-4000-8000-0000000000ff"), .revision = 1});
 }
 
 }  // namespace talvaris::testing

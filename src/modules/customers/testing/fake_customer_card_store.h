@@ -29,10 +29,10 @@ class FakeCustomerCardStore final : public CustomerCardStore {
   std::vector<kit::Json> duplicateQueries;
   std::vector<CustomerCardCreate> creates;
 
-  kit::Future<CustomerCardRead> read(std::string customerId, std::string organizationId) override;
+  kit::Future<CustomerCardRead> read(CustomerId customerId, OrganizationId organizationId) override;
   kit::Future<CustomerCardRecordsPage> records(CustomerCardRecordsQuery query) override;
   kit::Future<CustomerCardWriteResult> command(CustomerCardCommand command) override;
-  kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(std::string organizationId,
+  kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(OrganizationId organizationId,
                                                                   kit::Json query) override;
   kit::Future<CustomerCardWriteResult> create(CustomerCardCreate create) override;
 };

@@ -198,7 +198,7 @@ TEST(CustomerFormDialog, EditsTheRelationshipAndResendsAnUnconfirmedUpdate) {
 TEST(CustomerFormDialog, EditingACustomerOfAnotherOrganizationIsUnavailable) {
   CustomerCardScreenWorld world;
   Customer foreign = testing::customerCardRead().customer;
-  foreign.serviceCompanyId = testing::kCardOtherOrg;
+  foreign.serviceCompanyId = OrganizationId::require(testing::kCardOtherOrg);
   kit::Future<bool> result = showCustomerFormDialog(*world.home, foreign);
   world.tester.pumpAndSettle();
   EXPECT_TRUE(world.shows("This card is unavailable in the current context."));
@@ -214,7 +214,7 @@ TEST(CustomerFormDialog, AsksBeforeCreatingBesideASimilarCustomer) {
   };
   world.store->onDuplicates = [](const Json&) {
     return kit::Future<std::vector<CustomerDuplicateCandidate>>::ready(
-        {{.customerId = "c-9", .name = "Serwis Północ", .partyId = testing::kPartyB}});
+        {{.customerId = CustomerId::require("c-9"), .name = "Serwis Północ", .partyId = testing::kPartyB}});
   };
   kit::Future<bool> result = showCustomerFormDialog(*world.home, std::nullopt);
   world.tester.pumpAndSettle();

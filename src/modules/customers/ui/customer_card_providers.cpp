@@ -56,10 +56,10 @@ kit::Future<CustomerCardRead> readCard(kit::Ref ref, CustomerCardScope scope) {
   (void)ref.watch(dashboardModuleDataRevisionProvider(revisionKey));
   std::shared_ptr<CustomerCardStore> store = ref.watch(customerCardStoreProvider);
   try {
-    kit::Future<CustomerCardRead> read = store->read(scope.customerId, organizationId);
+    kit::Future<CustomerCardRead> read = store->read(scope.customerId, fingerprint.organizationId);
     CustomerCardRead card = co_await std::move(read);
     if (disposal->disposed || !customerCardScopeIsCurrent(ref, scope)) stale();
-    if (card.customer.id != scope.customerId || card.customer.serviceCompanyId != organizationId)
+    if (card.customer.id != scope.customerId || card.customer.serviceCompanyId != fingerprint.organizationId)
       throw kit::FormatError("Customer card scope mismatch");
     co_return card;
   } catch (...) {
@@ -110,8 +110,8 @@ bool canWrite(kit::Ref& ref, const CustomerCardWriteKey& key) {
   const CustomerCardRead* read = card.valueOrNull();
   if (card.isLoading() || card.hasError() || read == nullptr) return false;
   if (!(key.archive ? read->canArchive : read->canManage)) return false;
-  return currentPersonCanPerformOrganizationCapability(
-      ref, key.archive ? customers::kArchiveCapability : customers::kManageCapability);
+  return currentPersonCanPerform(ref,
+                                 key.archive ? customers::kArchiveCapability : customers::kManageCapability);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // the member's capabilities read again after an authorization denial. A read that is not allowed in the
 // scope, or whose answer arrives after the scope changed, ends in StaleActiveOrganizationContextException.
 //
-//   const CustomerCardScope scope{.record = readScopeRecord(ref), .customerId = "c-1"};
+//   const CustomerCardScope scope{.record = readScopeRecord(ref), .customerId = CustomerId::require("c-1")};
 //   const kit::AsyncValue<CustomerCardRead>& card = ref.watch(customerCardReadProvider(scope));
 //   bool canEdit = ref.watch(customerCardCanWriteProvider({.archive = false, .scope = scope}));
 #pragma once
@@ -22,7 +22,7 @@ namespace talvaris {
 
 struct CustomerCardScope {
   ScopeRecord record;
-  std::string customerId{};
+  CustomerId customerId;
   friend bool operator==(const CustomerCardScope&, const CustomerCardScope&) = default;
 };
 struct CustomerCardScopeHash {

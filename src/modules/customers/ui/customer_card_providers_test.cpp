@@ -78,10 +78,12 @@ TEST(CustomerCardProviders, ACardOfAnotherCustomerOrOrganizationIsRefused) {
   };
   const std::vector<Row> rows{
       {"as asked", [](CustomerCardRead&) {}, ""},
-      {"another customer", [](CustomerCardRead& card) { card.customer.id = "c-other"; },
+      {"another customer", [](CustomerCardRead& card) { card.customer.id = CustomerId::require("c-other"); },
        "Customer card scope mismatch"},
       {"another organization",
-       [](CustomerCardRead& card) { card.customer.serviceCompanyId = testing::kCardOtherOrg; },
+       [](CustomerCardRead& card) {
+         card.customer.serviceCompanyId = OrganizationId::require(testing::kCardOtherOrg);
+       },
        "Customer card scope mismatch"},
   };
   for (const Row& row : rows) {

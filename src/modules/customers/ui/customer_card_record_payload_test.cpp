@@ -150,8 +150,10 @@ TEST(CustomerCardWriteAttempt, HoldsOnlyUnconfirmedOutcomes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CustomerCardWriteAttempt attempt;
-    attempt.prepare(CustomerCardCommand{
-        .command = "contact.upsert", .customerId = {}, .organizationId = {}, .requestId = "rq-1"});
+    attempt.prepare(CustomerCardCommand{.command = "contact.upsert",
+                                        .customerId = CustomerId::require("c-1"),
+                                        .organizationId = OrganizationId::require("org-1"),
+                                        .requestId = "rq-1"});
     EXPECT_EQ(attempt.settle(c.error), c.outcome);
     EXPECT_EQ(attempt.held(), c.held);
     if (c.held) {

@@ -98,8 +98,8 @@ std::string customerCardRecordKindText(CustomerCardRecordKind kind) {
   return "CustomerCardRecordKind." + std::string(customerCardRecordKindName(kind));
 }
 
-CustomerCardRead readCustomerCardReply(const Json& reply, const std::string& customerId,
-                                       const std::string& organizationId) {
+CustomerCardRead readCustomerCardReply(const Json& reply, const CustomerId& customerId,
+                                       const OrganizationId& organizationId) {
   const Json& card = object(reply);
   const Json& customer = object(member(card, "customer"));
   const Json& schema = member(card, "schemaVersion");
@@ -120,14 +120,13 @@ CustomerCardRead readCustomerCardReply(const Json& reply, const std::string& cus
   if (!member(customer, "party_id").isString() ||
       party.ref.partyId() != member(customer, "party_id").asString())
     fail("Party binding mismatch");
-  CustomerCardRead read{.customer = {}, .party = std::move(party)};
+  CustomerCardRead read{.customer = {.id = customerId, .serviceCompanyId = organizationId},
+                        .party = std::move(party)};
   read.canManage = canManage;
   read.canArchive = canArchive;
   read.canEditParty = canEditParty;
   read.readOnly = readOnly;
   read.revision = revision.asInt();
-  read.customer.id = customerId;
-  read.customer.serviceCompanyId = organizationId;
   read.customer.name = text(customer, "name");
   read.customer.nip = optionalText(customer, "nip");
   read.customer.email = optionalText(customer, "email");
@@ -213,8 +212,9 @@ CustomerCardWriteResult readCustomerCardWriteReceipt(const Json& reply) {
   const bool valid = customerId.isString() && isPositiveInteger(revision) &&
                      (!existing || existing->isBool()) && (!archived || archived->isBool()) &&
                      (!recordId || recordId->isString() || recordId->isNull());
-  if (!valid) fail("Invalid customer write receipt");
-  return CustomerCardWriteResult{.customerId = std::string(customerId.asString()),
+  std::optional<CustomerId> id = valid ? CustomerId::from(customerId.asString()) : std::nullopt;
+  if (!id) fail("Invalid customer write receipt");
+  return CustomerCardWriteResult{.customerId = std::move(*id),
                                  .revision = revision.asInt(),
                                  .existingRelation = existing && existing->asBool(),
                                  .archived = archived && archived->asBool()};
@@ -226,19 +226,21 @@ std::vector<CustomerDuplicateCandidate> readCustomerDuplicateCandidates(const Js
   for (const Json& element : reply.elements()) {
     const Json& row = object(element);
     const Json& archivedAt = member(row, "archived_at");
+    std::optional<CustomerId> id = CustomerId::from(text(row, "id"));
+    if (!id) fail(kInvalidResponse);
     candidates.push_back({.archived = !archivedAt.isNull(),
-                          .customerId = text(row, "id"),
+                          .customerId = std::move(*id),
                           .name = text(row, "name"),
                           .partyId = text(row, "party_id")});
   }
   return candidates;
 }
 
-kit::Future<CustomerCardRead> SupabaseCustomerCardStore::read(std::string customerId,
-                                                              std::string organizationId) {
+kit::Future<CustomerCardRead> SupabaseCustomerCardStore::read(CustomerId customerId,
+                                                              OrganizationId organizationId) {
   kit::JsonObjectBuilder params;
-  params.set("customer_id_input", customerId);
-  params.set("organization_id_input", organizationId);
+  params.set("customer_id_input", customerId.value());
+  params.set("organization_id_input", organizationId.value());
   kit::Future<Json> call = client_->rpc("get_my_customer_card", std::move(params).build());
   const Json reply = co_await std::move(call);
   co_return readCustomerCardReply(reply, customerId, organizationId);
@@ -246,8 +248,8 @@ kit::Future<CustomerCardRead> SupabaseCustomerCardStore::read(std::string custom
 
 kit::Future<CustomerCardRecordsPage> SupabaseCustomerCardStore::records(CustomerCardRecordsQuery query) {
   kit::JsonObjectBuilder params;
-  params.set("customer_id_input", query.customerId);
-  params.set("organization_id_input", query.organizationId);
+  params.set("customer_id_input", query.customerId.value());
+  params.set("organization_id_input", query.organizationId.value());
   params.set("kind_input", std::string(customerCardRecordKindName(query.kind)));
   params.set("after_id_input", nullable(query.afterId));
   params.set("history_before_id_input", nullable(query.historyBeforeId));
@@ -259,8 +261,8 @@ kit::Future<CustomerCardRecordsPage> SupabaseCustomerCardStore::records(Customer
 
 kit::Future<CustomerCardWriteResult> SupabaseCustomerCardStore::command(CustomerCardCommand command) {
   kit::JsonObjectBuilder params;
-  params.set("customer_id_input", command.customerId);
-  params.set("organization_id_input", command.organizationId);
+  params.set("customer_id_input", command.customerId.value());
+  params.set("organization_id_input", command.organizationId.value());
   params.set("expected_revision_input", command.expectedRevision);
   params.set("command_input", command.command);
   params.set("payload_input", command.payload);
@@ -273,9 +275,9 @@ kit::Future<CustomerCardWriteResult> SupabaseCustomerCardStore::command(Customer
 }
 
 kit::Future<std::vector<CustomerDuplicateCandidate>> SupabaseCustomerCardStore::duplicates(
-    std::string organizationId, Json query) {
+    OrganizationId organizationId, Json query) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("query_input", query);
   params.set("exclude_customer_id_input", Json());
   kit::Future<Json> call = client_->rpc("find_my_customer_duplicate_candidates", std::move(params).build());
@@ -285,7 +287,7 @@ kit::Future<std::vector<CustomerDuplicateCandidate>> SupabaseCustomerCardStore::
 
 kit::Future<CustomerCardWriteResult> SupabaseCustomerCardStore::create(CustomerCardCreate create) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", create.organizationId);
+  params.set("organization_id_input", create.organizationId.value());
   params.set("request_id_input", create.requestId);
   params.set("party_id_input", create.existingParty ? Json(create.existingParty->partyId()) : Json());
   params.set("expected_party_revision_input",

@@ -5,7 +5,7 @@
 // naming the rule; backend errors pass through unchanged.
 //
 //   auto store = ref.read(talvaris::customerCardStoreProvider);
-//   CustomerCardRead card = co_await store->read("c-1", "org-1");
+//   CustomerCardRead card = co_await store->read(customerId, organizationId);
 //   Json record{{"recordId", "r-1"}};
 //   CustomerCardWriteResult done =
 //       co_await store->command("contact.archive", "c-1", card.revision, "org-1", std::move(record),
@@ -74,7 +74,7 @@ struct CustomerCardRecordsPage {
 };
 
 struct CustomerCardWriteResult {
-  std::string customerId{};
+  CustomerId customerId;
   std::int64_t revision = 1;
   bool existingRelation = false;
   bool archived = false;
@@ -83,7 +83,7 @@ struct CustomerCardWriteResult {
 
 struct CustomerDuplicateCandidate {
   bool archived = false;
-  std::string customerId{};
+  CustomerId customerId;
   std::string name{};
   std::string partyId{};
   friend bool operator==(const CustomerDuplicateCandidate&, const CustomerDuplicateCandidate&) = default;
@@ -91,11 +91,11 @@ struct CustomerDuplicateCandidate {
 
 struct CustomerCardRecordsQuery {
   std::optional<std::string> afterId{};
-  std::string customerId{};
+  CustomerId customerId;
   std::optional<std::string> filter{};
   std::optional<std::string> historyBeforeId{};
   CustomerCardRecordKind kind = CustomerCardRecordKind::contact;
-  std::string organizationId{};
+  OrganizationId organizationId;
 };
 
 struct CustomerCardCreate {
@@ -104,7 +104,7 @@ struct CustomerCardCreate {
   std::optional<PartyKind> kind{};
   std::optional<std::string> localAlias{};
   std::optional<kit::Json> manualFields{};
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::optional<std::string> phone{};
   std::string requestId{};
   friend bool operator==(const CustomerCardCreate&, const CustomerCardCreate&) = default;
@@ -112,9 +112,9 @@ struct CustomerCardCreate {
 
 struct CustomerCardCommand {
   std::string command{};
-  std::string customerId{};
+  CustomerId customerId;
   std::int64_t expectedRevision = 1;
-  std::string organizationId{};
+  OrganizationId organizationId;
   kit::Json payload = kit::Json::object();
   std::string requestId{};
   friend bool operator==(const CustomerCardCommand&, const CustomerCardCommand&) = default;
@@ -123,11 +123,11 @@ struct CustomerCardCommand {
 class CustomerCardStore {
  public:
   virtual ~CustomerCardStore() = default;
-  virtual kit::Future<CustomerCardRead> read(std::string customerId, std::string organizationId) = 0;
+  virtual kit::Future<CustomerCardRead> read(CustomerId customerId, OrganizationId organizationId) = 0;
   virtual kit::Future<CustomerCardRecordsPage> records(CustomerCardRecordsQuery query) = 0;
   virtual kit::Future<CustomerCardWriteResult> command(CustomerCardCommand command) = 0;
   // At most 10, in reply order; the query is {"name", "email", "phone", "taxIdentifier"}.
-  virtual kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(std::string organizationId,
+  virtual kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(OrganizationId organizationId,
                                                                           kit::Json query) = 0;
   virtual kit::Future<CustomerCardWriteResult> create(CustomerCardCreate create) = 0;
 };
@@ -136,10 +136,10 @@ class SupabaseCustomerCardStore final : public CustomerCardStore {
  public:
   explicit SupabaseCustomerCardStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<CustomerCardRead> read(std::string customerId, std::string organizationId) override;
+  kit::Future<CustomerCardRead> read(CustomerId customerId, OrganizationId organizationId) override;
   kit::Future<CustomerCardRecordsPage> records(CustomerCardRecordsQuery query) override;
   kit::Future<CustomerCardWriteResult> command(CustomerCardCommand command) override;
-  kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(std::string organizationId,
+  kit::Future<std::vector<CustomerDuplicateCandidate>> duplicates(OrganizationId organizationId,
                                                                   kit::Json query) override;
   kit::Future<CustomerCardWriteResult> create(CustomerCardCreate create) override;
 
@@ -148,8 +148,8 @@ class SupabaseCustomerCardStore final : public CustomerCardStore {
 };
 
 // The strict readers of the replies (kit::FormatError with the named messages).
-CustomerCardRead readCustomerCardReply(const kit::Json& reply, const std::string& customerId,
-                                       const std::string& organizationId);
+CustomerCardRead readCustomerCardReply(const kit::Json& reply, const CustomerId& customerId,
+                                       const OrganizationId& organizationId);
 CustomerCardRecordsPage readCustomerCardRecordsReply(const kit::Json& reply,
                                                      const CustomerCardRecordsQuery& query);
 CustomerCardWriteResult readCustomerCardWriteReceipt(const kit::Json& reply);

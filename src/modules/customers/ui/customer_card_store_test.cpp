@@ -40,6 +40,8 @@ constexpr const char* kInvalid = "Invalid customer card response";
 
 TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
   const Json card = customerCardJson();
+  const CustomerId customer = CustomerId::require(kCardCustomer);
+  const OrganizationId organization = OrganizationId::require(kCardOrg);
   struct Case {
     const char* name;
     Json reply;
@@ -74,7 +76,7 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string error = failureOf([&] { readCustomerCardReply(c.reply, kCardCustomer, kCardOrg); });
+    const std::string error = failureOf([&] { readCustomerCardReply(c.reply, customer, organization); });
     if (c.error == "Invalid PartyRef") {
       EXPECT_NE(error, "");
       EXPECT_EQ(error.rfind("other:", 0), std::string::npos) << error;
@@ -82,7 +84,7 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
       EXPECT_EQ(error, c.error);
     }
   }
-  const CustomerCardRead read = readCustomerCardReply(card, kCardCustomer, kCardOrg);
+  const CustomerCardRead read = readCustomerCardReply(card, customer, organization);
   EXPECT_EQ(read.customer.id, kCardCustomer);
   EXPECT_EQ(read.customer.serviceCompanyId, kCardOrg);
   EXPECT_EQ(read.customer.phone, std::nullopt);
@@ -90,12 +92,14 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
   EXPECT_EQ(read.revision, 4);
   EXPECT_FALSE(read.archived);
   EXPECT_TRUE(readCustomerCardReply(withNested(card, "customer", "archived_at", "2025-03-01T00:00:00Z"),
-                                    kCardCustomer, kCardOrg)
+                                    customer, organization)
                   .archived);
 }
 
 CustomerCardRecordsQuery pageOf(CustomerCardRecordKind kind) {
-  return {.customerId = kCardCustomer, .kind = kind, .organizationId = kCardOrg};
+  return {.customerId = CustomerId::require(kCardCustomer),
+          .kind = kind,
+          .organizationId = OrganizationId::require(kCardOrg)};
 }
 
 TEST(CustomerCardStoreReaders, ReadsPagesStrictly) {
@@ -194,6 +198,7 @@ TEST(CustomerCardStoreReaders, ReadsReceiptsAndDuplicates) {
       {"a text existingRelation", withMember(receipt, "existingRelation", "yes"), kReceipt},
       {"revision 0", withMember(receipt, "revision", 0), kReceipt},
       {"no customer id", withoutMember(receipt, "customerId"), kReceipt},
+      {"a blank customer id", withMember(receipt, "customerId", " "), kReceipt},
       {"a numeric recordId", withMember(receipt, "recordId", 7), kReceipt},
       {"a null recordId", withMember(receipt, "recordId", Json()), ""},
       {"a list", Json::array({receipt}), kInvalid},
@@ -219,6 +224,7 @@ TEST(CustomerCardStoreReaders, ReadsReceiptsAndDuplicates) {
       {"eleven candidates", Json::array(std::move(eleven)), "Invalid duplicate candidates"},
       {"an object", candidate, "Invalid duplicate candidates"},
       {"a candidate without a party", Json::array({withoutMember(candidate, "party_id")}), kInvalid},
+      {"a candidate with a blank id", Json::array({withMember(candidate, "id", "")}), kInvalid},
   };
   for (const Case& c : duplicates) {
     SCOPED_TRACE(c.name);
@@ -247,9 +253,9 @@ TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandRecei
   });
   SupabaseCustomerCardStore store(world.client);
   CustomerCardCommand command{.command = "contact.archive",
-                              .customerId = kCardCustomer,
+                              .customerId = CustomerId::require(kCardCustomer),
                               .expectedRevision = 4,
-                              .organizationId = kCardOrg,
+                              .organizationId = OrganizationId::require(kCardOrg),
                               .payload = Json{{"recordId", "r-1"}},
                               .requestId = "rq-1"};
   EXPECT_EQ(testing::settledValue(world, store.command(command)).revision, 6);
@@ -262,7 +268,7 @@ TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandRecei
 
   CustomerCardCreate picked{.email = "a@b.example",
                             .existingParty = PartyRef(testing::kPartyA, 3),
-                            .organizationId = kCardOrg,
+                            .organizationId = OrganizationId::require(kCardOrg),
                             .requestId = "rq-2"};
   EXPECT_EQ(testing::settledValue(world, store.create(picked)).customerId, "c-new");
   EXPECT_EQ(lastParams, (Json{{"organization_id_input", kCardOrg},
@@ -277,15 +283,15 @@ TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandRecei
                               {"address_input", Json()}}));
   CustomerCardCreate manual{.kind = PartyKind::person,
                             .manualFields = Json{{"givenName", "Anna"}},
-                            .organizationId = kCardOrg,
+                            .organizationId = OrganizationId::require(kCardOrg),
                             .requestId = "rq-3"};
   (void)testing::settledValue(world, store.create(manual));
   EXPECT_EQ(lastParams["party_id_input"], Json());
   EXPECT_EQ(lastParams["kind_input"], Json("person"));
   EXPECT_EQ(lastParams["party_fields_input"], (Json{{"givenName", "Anna"}}));
 
-  (void)testing::settledValue(
-      world, store.duplicates(kCardOrg, Json{{"name", "Północ"}, {"taxIdentifier", Json()}}));
+  (void)testing::settledValue(world, store.duplicates(OrganizationId::require(kCardOrg),
+                                                      Json{{"name", "Północ"}, {"taxIdentifier", Json()}}));
   EXPECT_EQ(lastParams["exclude_customer_id_input"], Json());
   EXPECT_EQ(lastParams["query_input"], (Json{{"name", "Północ"}, {"taxIdentifier", Json()}}));
 
@@ -317,7 +323,11 @@ TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) 
       {.method = "POST",
        .path = rpc + "get_my_customer_card",
        .foreignReply = withNested(customerCardJson(), "customer", "service_company_id", kCardOtherOrg),
-       .call = [&] { return testing::discard(store.read(kCardCustomer, kCardOrg)); }},
+       .call =
+           [&] {
+             return testing::discard(
+                 store.read(CustomerId::require(kCardCustomer), OrganizationId::require(kCardOrg)));
+           }},
       faults);
   testing::runStoreFaultMatrix(
       world,
@@ -335,8 +345,8 @@ TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) 
        .call =
            [&] {
              return testing::discard(store.command({.command = "relationship.archive",
-                                                    .customerId = kCardCustomer,
-                                                    .organizationId = kCardOrg,
+                                                    .customerId = CustomerId::require(kCardCustomer),
+                                                    .organizationId = OrganizationId::require(kCardOrg),
                                                     .requestId = "rq"}));
            }},
       faults);
@@ -345,7 +355,10 @@ TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) 
       {.method = "POST",
        .path = rpc + "find_my_customer_duplicate_candidates",
        .foreignReply = Json::object(),
-       .call = [&] { return testing::discard(store.duplicates(kCardOrg, Json::object())); }},
+       .call =
+           [&] {
+             return testing::discard(store.duplicates(OrganizationId::require(kCardOrg), Json::object()));
+           }},
       faults);
   testing::runStoreFaultMatrix(
       world,
@@ -353,7 +366,10 @@ TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) 
        .path = rpc + "create_my_customer_relation",
        .foreignReply = Json{{"customerId", 7}},
        .call =
-           [&] { return testing::discard(store.create({.organizationId = kCardOrg, .requestId = "rq"})); }},
+           [&] {
+             return testing::discard(
+                 store.create({.organizationId = OrganizationId::require(kCardOrg), .requestId = "rq"}));
+           }},
       faults);
 }
 

@@ -4,7 +4,6 @@
 #include "kit/async/helpers.h"
 #include "kit/intl/number_format.h"
 #include "kit/json/document.h"
-#include "kit/router/location.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/box_constraints.h"
 #include "kit/ui/decorated_box.h"
@@ -361,7 +360,7 @@ std::unique_ptr<kit::ui::StateBase> RecordsSection::createState() const {
 
 std::string scopeKey(const CustomerCardScope& scope) {
   return std::to_string(scope.record.epoch) + "|" + std::to_string(scope.record.snapshot.epoch) + "|" +
-         scope.customerId;
+         scope.customerId.value();
 }
 
 class CardBody final : public kit::ui::ConsumerWidget {
@@ -434,7 +433,7 @@ class CardBody final : public kit::ui::ConsumerWidget {
     if (card.canEditParty && canEdit)
       editParty = [ctx, held, customer = card.customer] { kit::spawn(editCustomer(ctx, held, customer)); };
     content.push_back(make<PartyCard>(card.party, std::move(editParty)));
-    const std::optional<OrganizationId> organization = OrganizationId::from(card.customer.serviceCompanyId);
+    const std::optional<OrganizationId> organization = card.customer.serviceCompanyId;
     content.push_back(make<PartyRegistryCardSection>(card.party, organization, invalidateCard));
     const bool owner = scope.record.role() == "owner";
     if (card.party.kind == PartyKind::person && !card.party.accountLinked && owner && organization) {
@@ -514,11 +513,6 @@ class CoreDetailsDialogState final : public kit::ui::ConsumerState<CustomerCoreD
 
 }  // namespace
 
-std::string CustomerDetailsPage::location(const std::string& customerId, const std::string& organizationId) {
-  return "/customers/" + kit::router::encodePathSegment(customerId) +
-         "?organizationId=" + kit::router::encodeQueryComponent(organizationId);
-}
-
 WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const CustomersTexts s = CustomersTexts::of(context);
   const std::optional<PlatformContext>& platform = ref.watch(activeOrganizationPlatformContextProvider);
@@ -529,10 +523,13 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
   const bool mayView = ref.watch(currentPersonCanPerformProvider(customers::kViewCapability));
   const std::string organization = options.organizationId
                                        ? *options.organizationId
-                                       : (options.customer ? options.customer->serviceCompanyId : "");
-  const std::string customerId =
-      options.customerId ? *options.customerId : (options.customer ? options.customer->id : "");
-  const bool scopeHolds = platform.has_value() && !organization.empty() && !customerId.empty() &&
+                                       : (options.customer ? options.customer->serviceCompanyId.value() : "");
+  // The path's id is checked here: a blank one shows the card as unavailable.
+  const std::optional<CustomerId> customerId =
+      options.customerId
+          ? CustomerId::from(*options.customerId)
+          : (options.customer ? std::optional<CustomerId>(options.customer->id) : std::nullopt);
+  const bool scopeHolds = platform.has_value() && !organization.empty() && customerId.has_value() &&
                           snapshot.fingerprint &&
                           snapshot.fingerprint->organizationId.value() == organization &&
                           (!options.openedSnapshot || *options.openedSnapshot == snapshot) &&
@@ -549,7 +546,7 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
     body = make<kit::ui::Center>(make<CardReadFailure>(
         [container] { container->invalidate(currentModuleAccessProvider(customersModuleKey)); }, false));
   } else {
-    const CustomerCardScope scope{.record = {epoch, snapshot}, .customerId = customerId};
+    const CustomerCardScope scope{.record = {epoch, snapshot}, .customerId = *customerId};
     body = kit::ui::keyed<CardBody>(kit::ui::Key(scopeKey(scope) + "|" + organization), scope);
   }
   if (options.embedded) return body;

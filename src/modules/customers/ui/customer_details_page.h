@@ -5,7 +5,7 @@
 // entry actions are offered only while the card and the person's capabilities allow them.
 //
 //   make<CustomerDetailsPage>(CustomerDetailsPageOptions{.organizationId = "org-1", .customerId = "c-1"});
-//   router->push(CustomerDetailsPage::location("c-1", "org-1"));
+//   router->push(customerCardLocation(customer.id, customer.serviceCompanyId));  // customers_page.h
 #pragma once
 
 #include <memory>
@@ -32,8 +32,6 @@ class CustomerDetailsPage final : public kit::ui::ConsumerWidget {
  public:
   explicit CustomerDetailsPage(CustomerDetailsPageOptions options) : options(std::move(options)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  // "/customers/<id>?organizationId=<org>", each part encoded.
-  static std::string location(const std::string& customerId, const std::string& organizationId);
   const CustomerDetailsPageOptions options;
 };
 

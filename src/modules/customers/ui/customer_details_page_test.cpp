@@ -51,9 +51,19 @@ TEST(CustomerDetailsPage, IsUnavailableOutsideItsScope) {
     std::set<std::string> keys;
     bool unavailable;
     int reads;
+    std::string customer = testing::kCardCustomer;  // the path's id
   };
   const std::vector<Case> cases{
       {"the active organization", testing::kCardOrg, "owner", {}, false, 1},
+      {"no customer in the path", testing::kCardOrg, "owner", {}, true, 0, ""},
+      {"a blank customer in the path", testing::kCardOrg, "owner", {}, true, 0, " \t"},
+      {"a padded customer in the path",
+       testing::kCardOrg,
+       "owner",
+       {},
+       false,
+       1,
+       std::string(" ") + testing::kCardCustomer + " "},
       {"no organization in the query", "", "owner", {}, true, 0},
       {"another organization in the query", testing::kCardOtherOrg, "owner", {}, true, 0},
       {"a member without customers.view", testing::kCardOrg, "member", {"devices.view"}, true, 0},
@@ -62,8 +72,9 @@ TEST(CustomerDetailsPage, IsUnavailableOutsideItsScope) {
     SCOPED_TRACE(c.name);
     PageWorld world;
     world.setRole(c.role, c.keys);
-    world.show(c.organization);
+    world.show(c.organization, c.customer);
     EXPECT_EQ(world.has("customer-card-unavailable"), c.unavailable);
+    EXPECT_EQ(world.has("customer-card-content"), !c.unavailable);
     EXPECT_EQ(world.store->reads, c.reads);
   }
 }
@@ -180,8 +191,9 @@ struct SlotWorld : SlotProbes, PageWorld {
         .sectionBuilder =
             [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
           return kit::ui::make<CustomerModuleRecordsSection>(
-              spec, CustomerModuleRecordsScope{CustomerRef(a.customer.serviceCompanyId, a.customer.id),
-                                               a.authEpoch, a.snapshot});
+              spec, CustomerModuleRecordsScope{
+                        CustomerRef(a.customer.serviceCompanyId.value(), a.customer.id.value()), a.authEpoch,
+                        a.snapshot});
         },
         .requiredReadCapability = "service_requests.view",
         .requiredActionCapability = "service_requests.manage",

@@ -5,7 +5,6 @@
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
 #include "kit/core/weak_ref.h"
-#include "kit/router/location.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -65,8 +64,9 @@ struct FormField {
 
 class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerFormDialog> {
   bool editing() const { return widget().customer.has_value(); }
+  // Only while editing: a new customer has no card yet.
   CustomerCardScope scope() const {
-    return {.record = {epoch_, opened_}, .customerId = editing() ? widget().customer->id : std::string()};
+    return {.record = {epoch_, opened_}, .customerId = widget().customer->id};
   }
   std::optional<std::string> organizationId() const {
     if (!opened_.fingerprint) return std::nullopt;
@@ -149,7 +149,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
       if (!canWrite || conflict_ || !form_->validate()) co_return;
       std::shared_ptr<CustomerCardStore> store = ref().read(customerCardStoreProvider);
       store_ = store;
-      const std::string organization = opened_.fingerprint->organizationId.value();
+      const OrganizationId organization = opened_.fingerprint->organizationId;
       const std::optional<std::string> alias = trimmed(alias_->text());
       const std::optional<std::string> email = trimmed(email_->text());
       const std::optional<std::string> phone = trimmed(phone_->text());
@@ -218,10 +218,9 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
             co_return;
           }
         }
-        CustomerCardCreate create;
+        CustomerCardCreate create{.organizationId = organization};
         create.email = email;
         create.localAlias = alias;
-        create.organizationId = organization;
         create.phone = phone;
         create.requestId = requestId;
         if (draft) {
@@ -236,7 +235,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     if (!mounted() || !current()) co_return;
     setState([this] { saving_ = true; });
     std::exception_ptr failure;
-    CustomerCardWriteResult result;
+    std::optional<CustomerCardWriteResult> result;
     try {
       kit::Future<CustomerCardWriteResult> write = attempt_.run(*store_);
       result = co_await std::move(write);
@@ -257,10 +256,10 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     }
     if (!current()) co_return;
     const CustomersTexts s = CustomersTexts::of(context());
-    if (result.existingRelation)
+    if (result && result->existingRelation)
       material::ScaffoldMessenger::of(context()).showSnackBar(
           {.content = std::string(
-               s.text(result.archived ? "customerExistingArchivedRelation" : "customerExistingRelation"))});
+               s.text(result->archived ? "customerExistingArchivedRelation" : "customerExistingRelation"))});
     attempt_.confirm();
     dirty_ = false;
     markDashboardModuleChanged(kit::ui::providerContainerOf(context()), customersModuleKey,
@@ -608,10 +607,6 @@ kit::Future<void> reloadCustomerListAfterSave(std::shared_ptr<CustomerController
   co_await list->loadCustomers();
   if (list->loadState().phase == kit::LoadPhase::failure)
     throw kit::StateError("the customer list could not be reloaded after a save");
-}
-
-std::string customerDetailsPath(const std::string& customerId) {
-  return "/customers/" + kit::router::encodePathSegment(customerId);
 }
 
 }  // namespace talvaris

@@ -57,7 +57,4 @@ kit::Json customerRelationshipUpdatePayload(const std::string& alias, const std:
                                             const std::string& phone,
                                             const std::optional<CustomerPartyCorrection>& party);
 
-// "/customers/<id as one percent-encoded segment>", the customer card's route.
-std::string customerDetailsPath(const std::string& customerId);
-
 }  // namespace talvaris

@@ -102,7 +102,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
     const bool manage = watchLocationsContext(ref(), opening().openedFingerprint);
     return fingerprint == opening().openedFingerprint && snapshot == opening().openedSnapshot &&
            epoch == opening().authEpoch && manage &&
-           opening().customer.serviceCompanyId == opening().openedFingerprint.organizationId.value();
+           opening().customer.serviceCompanyId == opening().openedFingerprint.organizationId;
   }
 
   bool mapContextMatches() {
@@ -244,8 +244,8 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
       } catch (const CustomerLocationsReloadFailed&) {
       }
     };
-    co_await showCustomerLocationForm(context(), CustomerId::require(opening().customer.id),
-                                      std::move(location), opening().openedFingerprint, std::move(save));
+    co_await showCustomerLocationForm(context(), opening().customer.id, std::move(location),
+                                      opening().openedFingerprint, std::move(save));
   }
 
   kit::Future<void> deleteLocation(CustomerLocation location) {
@@ -353,7 +353,7 @@ const kit::Provider<std::function<bool()>> locationMapCanOpenProvider =
       return std::function<bool()>([captured] {
         if (!captured.mounted()) return false;
         if (!accessAllows(captured.read(currentModuleAccessProvider(locationsModuleKey)))) return false;
-        return currentPersonCanPerformOrganizationCapability(captured, customers::kLocationsManageCapability);
+        return currentPersonCanPerform(captured, customers::kLocationsManageCapability);
       });
     }).named("locationMapCanOpenProvider");
 
@@ -366,7 +366,7 @@ WidgetPtr LocationsCustomerModuleActionGate::build(kit::ui::BuildContext& contex
   const bool manage = watchLocationsContext(ref, opening.openedFingerprint);
   if (allowed && fingerprint == opening.openedFingerprint && snapshot == opening.openedSnapshot &&
       epoch == opening.authEpoch && manage &&
-      opening.customer.serviceCompanyId == opening.openedFingerprint.organizationId.value()) {
+      opening.customer.serviceCompanyId == opening.openedFingerprint.organizationId) {
     return make<CustomerLocationsDialog>(opening);
   }
   return customerLocationsNotice(context, std::string(CustomersTexts::of(context).text("locations")));

@@ -35,7 +35,7 @@ extern const kit::Provider<std::function<kit::Future<bool>(const std::string&)>>
 extern const kit::Provider<std::function<bool()>> locationMapCanOpenProvider;
 
 struct CustomerLocationsOpening {
-  Customer customer{};
+  Customer customer;
   ActiveOrganizationContextFingerprint openedFingerprint;
   ActiveOrganizationContextSnapshot openedSnapshot{};
   std::int64_t authEpoch = 0;

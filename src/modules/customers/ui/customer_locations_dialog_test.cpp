@@ -76,7 +76,7 @@ struct SiteStore final : CustomerLocationStore {
   mutable std::vector<std::string> deleted;
   mutable bool failReads = false;
   mutable bool failReadsAfterWrite = false;
-  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<std::string>) const override {
+  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<CustomerId>) const override {
     if (failReads)
       return kit::Future<std::vector<CustomerLocation>>::failed(
           std::make_exception_ptr(kit::StateError("read")));
@@ -103,18 +103,17 @@ struct SiteStore final : CustomerLocationStore {
 };
 
 struct OneCustomer final : CustomerStore {
-  Customer customer;
+  Customer customer{.id = CustomerId::require("c-1"), .serviceCompanyId = OrganizationId::require("org-1")};
   kit::Future<std::vector<Customer>> getForCompany(OrganizationId o, bool a) const override {
     return getForOrganization(o, a);
   }
   kit::Future<std::vector<Customer>> getForOrganization(OrganizationId o, bool archived) const override {
-    if (archived || o.value() != customer.serviceCompanyId)
-      return kit::Future<std::vector<Customer>>::ready({});
+    if (archived || o != customer.serviceCompanyId) return kit::Future<std::vector<Customer>>::ready({});
     return kit::Future<std::vector<Customer>>::ready({customer});
   }
   kit::Future<std::optional<Customer>> getByIdForOrganization(CustomerId id, OrganizationId o,
                                                               bool) const override {
-    if (id.value() != customer.id || o.value() != customer.serviceCompanyId)
+    if (id != customer.id || o != customer.serviceCompanyId)
       return kit::Future<std::optional<Customer>>::ready(std::nullopt);
     return kit::Future<std::optional<Customer>>::ready(customer);
   }
@@ -140,8 +139,6 @@ struct LocationsApp {
   kit::ui::BuildContext* home = nullptr;
 
   LocationsApp() {
-    customers->customer.id = "c-1";
-    customers->customer.serviceCompanyId = "org-1";
     customers->customer.name = "Mleczarnia Łowicz";
     sites->rows = {site("l-1", "c-1", "ul. Długa 5, Gdańsk"), site("l-2", "c-1", " "),
                    site("l-9", "c-2", "Inna 1")};

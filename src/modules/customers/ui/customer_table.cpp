@@ -59,7 +59,7 @@ std::string tableContentKey(const std::vector<Customer>& customers, bool archive
     hash = hash * 1099511628211u ^ std::hash<std::string_view>{}(text);
   };
   for (const Customer& c : customers) {
-    mix(c.id);
+    mix(c.id.value());
     mix(c.name);
     mix(c.nip.value_or(""));
     mix(c.phone.value_or(""));
@@ -105,20 +105,20 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
     const CustomersTexts s = CustomersTexts::of(c);
     const material::ThemeData& t = material::Theme::of(c);
     WidgetList buttons{kit::ui::keyed<material::IconButton>(
-        Key("customer-open-" + customer.id), "open_in_new",
+        Key("customer-open-" + customer.id.value()), "open_in_new",
         material::IconButtonOptions{.onPressed = [a, customer] { a.openCard(customer); },
                                     .tooltip = std::string(s.text("customerOpenCard")),
                                     .iconSize = 20})};
     if (!archived && a.edit) {
       buttons.push_back(kit::ui::keyed<material::IconButton>(
-          Key("customer-edit-" + customer.id), "edit",
+          Key("customer-edit-" + customer.id.value()), "edit",
           material::IconButtonOptions{.onPressed = [a, customer] { a.edit(customer); },
                                       .tooltip = std::string(s.text("customerEdit")),
                                       .iconSize = 20}));
     }
     if (a.archive) {
       buttons.push_back(kit::ui::keyed<material::IconButton>(
-          Key("customer-archive-" + customer.id), archived ? "unarchive" : "archive",
+          Key("customer-archive-" + customer.id.value()), archived ? "unarchive" : "archive",
           material::IconButtonOptions{
               .onPressed = [a, customer] { a.archive(customer); },
               .tooltip = std::string(s.text(archived ? "customerRestore" : "customerArchive")),
@@ -139,8 +139,9 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
     });
     kit::ui::GestureDetector::Callbacks gestures;
     gestures.onTap = [a, customer] { a.openCard(customer); };
-    return kit::ui::keyed<kit::ui::GestureDetector>(Key("customer-row-" + customer.id), std::move(gestures),
-                                                    std::move(framed), kit::ui::HitTestBehavior::opaque);
+    return kit::ui::keyed<kit::ui::GestureDetector>(Key("customer-row-" + customer.id.value()),
+                                                    std::move(gestures), std::move(framed),
+                                                    kit::ui::HitTestBehavior::opaque);
   };
   WidgetPtr body = make<kit::ui::Column>(
       WidgetList{

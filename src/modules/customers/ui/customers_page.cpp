@@ -256,9 +256,9 @@ std::unique_ptr<kit::ui::StateBase> CustomersOrganizationView::createState() con
 
 }  // namespace
 
-std::string customerCardLocation(const std::string& customerId, const std::string& organizationId) {
-  return "/customers/" + kit::router::encodePathSegment(customerId) +
-         "?organizationId=" + kit::router::encodeQueryComponent(organizationId);
+std::string customerCardLocation(const CustomerId& customerId, const OrganizationId& organizationId) {
+  return "/customers/" + kit::router::encodePathSegment(customerId.value()) +
+         "?organizationId=" + kit::router::encodeQueryComponent(organizationId.value());
 }
 
 WidgetPtr CustomersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -17,7 +18,7 @@ class CustomersPage final : public kit::ui::ConsumerWidget {
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
 };
 
-// The card's location: "/customers/<id>?organizationId=<organization>".
-std::string customerCardLocation(const std::string& customerId, const std::string& organizationId);
+// The card's location: "/customers/<id>?organizationId=<organization>", each part encoded.
+std::string customerCardLocation(const CustomerId& customerId, const OrganizationId& organizationId);
 
 }  // namespace talvaris

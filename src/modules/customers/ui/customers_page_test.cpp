@@ -41,9 +41,7 @@ struct ListedCustomers final : CustomerStore {
 
 Customer customer(const std::string& id, const std::string& name,
                   std::optional<std::string> nip = std::nullopt) {
-  Customer c;
-  c.id = id;
-  c.serviceCompanyId = testing::kCardOrg;
+  Customer c{.id = CustomerId::require(id), .serviceCompanyId = OrganizationId::require(testing::kCardOrg)};
   c.name = name;
   c.nip = std::move(nip);
   c.email = "biuro@" + id + ".pl";
@@ -252,4 +250,24 @@ TEST(CustomersPage, ASaveWhoseListReloadFailsStaysSavedAndSaysTheListIsNotCurren
 }
 
 }  // namespace
+// The card's route keeps an id with a slash one path segment and an organization with '&' one query value.
+TEST(CustomerCardLocation, EncodesEachPart) {
+  struct Case {
+    const char* name;
+    const char* customer;
+    const char* organization;
+    const char* location;
+  };
+  const std::vector<Case> cases{
+      {"plain ids", "c-1", "org-1", "/customers/c-1?organizationId=org-1"},
+      {"a slash and a space in the customer", "a/b c", "org-1", "/customers/a%2Fb%20c?organizationId=org-1"},
+      {"query characters in the organization", "c-1", "o&1=2", "/customers/c-1?organizationId=o%261%3D2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(customerCardLocation(CustomerId::require(c.customer), OrganizationId::require(c.organization)),
+              c.location);
+  }
+}
+
 }  // namespace talvaris

@@ -42,7 +42,7 @@ const char* const kSaveFailed = polishText(customersKeyedTextTable(), "locationC
 
 const kit::Provider<bool> locationsManageProvider =
     kit::Provider<bool>([](kit::Ref& ref) {
-      return watchCurrentPersonCanPerform(ref, customers::kLocationsManageCapability);
+      return ref.watch(currentPersonCanPerformProvider(customers::kLocationsManageCapability));
     }).named("locationsManageProvider");
 
 std::optional<ActiveOrganizationContextFingerprint> locationFormFingerprint(kit::ui::WidgetRef& ref,

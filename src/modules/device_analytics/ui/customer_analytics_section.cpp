@@ -201,7 +201,8 @@ std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution(
       .sortOrder = 300,
       .sectionBuilder =
           [](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        return customerAnalyticsSection(a.customer.serviceCompanyId, a.customer.id, a.snapshot, a.authEpoch);
+        return customerAnalyticsSection(a.customer.serviceCompanyId.value(), a.customer.id.value(),
+                                        a.snapshot, a.authEpoch);
       },
       .requiredReadCapability = std::string(devices::kViewCapability),
       .allowedRoleKeys = {"owner"}});

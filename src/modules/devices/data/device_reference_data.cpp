@@ -31,7 +31,7 @@ kit::Future<std::vector<Customer>> organizationCustomers(std::shared_ptr<const C
   std::vector<Customer> read = co_await store->getForOrganization(organizationId);
   std::vector<Customer> own;
   for (Customer& customer : read) {
-    if (customer.serviceCompanyId == organizationId.value()) own.push_back(std::move(customer));
+    if (customer.serviceCompanyId == organizationId) own.push_back(std::move(customer));
   }
   co_return own;
 }
@@ -109,10 +109,10 @@ kit::Future<DeviceFormReferenceData> LegacyCustomerBoundOrganizationDeviceFormRe
   auto locations = locations_;
   std::vector<Customer> own = co_await organizationCustomers(customers, organizationId);
   DeviceFormReferenceData::Parts parts;
-  std::set<std::string> ids;
-  std::vector<std::string> idList;
+  std::set<CustomerId> ids;
+  std::vector<CustomerId> idList;
   for (const Customer& customer : own) {
-    parts.customers.push_back({customer.id, customer.name});
+    parts.customers.push_back({customer.id.value(), customer.name});
     if (ids.insert(customer.id).second) idList.push_back(customer.id);
   }
   if (!includeLocations) {
@@ -124,7 +124,7 @@ kit::Future<DeviceFormReferenceData> LegacyCustomerBoundOrganizationDeviceFormRe
   try {
     std::vector<CustomerLocation> sites = co_await locations->getForCustomers(idList);
     for (const CustomerLocation& site : sites) {
-      if (ids.contains(site.customerId.value()))
+      if (ids.contains(site.customerId))
         parts.locations.push_back({site.id.value(), site.customerId.value(), site.name});
     }
   } catch (...) {
@@ -143,10 +143,10 @@ kit::Future<DeviceReferenceLabels> LegacyCustomerBoundOrganizationDeviceReferenc
   auto locations = locations_;
   std::vector<Customer> own = co_await organizationCustomers(customers, organizationId);
   std::map<std::string, std::string> customerNames;
-  std::vector<std::string> idList;
+  std::vector<CustomerId> idList;
   for (const Customer& customer : own) {
-    if (!customerNames.contains(customer.id)) idList.push_back(customer.id);
-    customerNames[customer.id] = customer.name;
+    if (!customerNames.contains(customer.id.value())) idList.push_back(customer.id);
+    customerNames[customer.id.value()] = customer.name;
   }
   if (own.empty() || !includeLocations) co_return DeviceReferenceLabels(std::move(customerNames));
   std::map<std::string, std::string> locationNames;

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kDevicesContext = "devices";
 
 kit::Future<std::vector<Device>> readDevicesOfCustomers(std::shared_ptr<kit::backend::Client> client,
-                                                        std::vector<std::string> customerIds,
+                                                        std::vector<CustomerId> customerIds,
                                                         ArchiveFilter archive) {
   const std::vector<std::string> ids = distinctIds(customerIds);
   if (ids.empty()) co_return std::vector<Device>{};
@@ -28,18 +28,13 @@ kit::Future<std::vector<Device>> readDevicesOfCustomers(std::shared_ptr<kit::bac
 
 }  // namespace
 
-kit::Future<std::vector<Device>> DeviceRepository::getActiveForCustomers(
-    std::vector<std::string> customerIds) const {
-  return readDevicesOfCustomers(client_, std::move(customerIds), ArchiveFilter::active);
-}
-
 kit::Future<std::vector<Device>> DeviceRepository::getForCustomers(
-    std::vector<std::string> customerIds) const {
+    std::vector<CustomerId> customerIds) const {
   return readDevicesOfCustomers(client_, std::move(customerIds), ArchiveFilter::active);
 }
 
 kit::Future<std::vector<Device>> DeviceRepository::getForCustomersIncludingArchived(
-    std::vector<std::string> customerIds) const {
+    std::vector<CustomerId> customerIds) const {
   return readDevicesOfCustomers(client_, std::move(customerIds), ArchiveFilter::any);
 }
 
@@ -55,7 +50,7 @@ kit::Future<std::optional<Device>> DeviceRepository::getById(DeviceId deviceId) 
 kit::Future<bool> DeviceRepository::hasActiveDeviceAtLocation(CustomerId customerId,
                                                               CustomerLocationId locationId) const {
   // g++ 12 cannot keep a braced list alive across a coroutine's suspension: name the vector first.
-  std::vector<std::string> customerIds{customerId.value()};
+  std::vector<CustomerId> customerIds{customerId};
   const std::vector<Device> devices = co_await getForCustomers(std::move(customerIds));
   for (const Device& device : devices) {
     if (device.locationId == locationId) co_return true;

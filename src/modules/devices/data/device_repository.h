@@ -25,10 +25,9 @@ class DeviceRepository {
   explicit DeviceRepository(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
   // Distinct ids; none: no call and an empty list. Unarchived devices, newest first.
-  kit::Future<std::vector<Device>> getActiveForCustomers(std::vector<std::string> customerIds) const;
-  kit::Future<std::vector<Device>> getForCustomers(std::vector<std::string> customerIds) const;
+  kit::Future<std::vector<Device>> getForCustomers(std::vector<CustomerId> customerIds) const;
   kit::Future<std::vector<Device>> getForCustomersIncludingArchived(
-      std::vector<std::string> customerIds) const;
+      std::vector<CustomerId> customerIds) const;
   // Nothing also for an archived device.
   kit::Future<std::optional<Device>> getById(DeviceId deviceId) const;
   kit::Future<bool> hasActiveDeviceAtLocation(CustomerId customerId, CustomerLocationId locationId) const;

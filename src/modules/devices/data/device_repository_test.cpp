@@ -61,12 +61,13 @@ std::vector<std::string> idsOf(const auto& values) {
 }
 
 TEST_F(DevicesFixture, DevicesOfDistinctCustomersByArchiveState) {
-  EXPECT_TRUE(run(devices.getActiveForCustomers({})).empty());
+  EXPECT_TRUE(run(devices.getForCustomers({})).empty());
   EXPECT_TRUE(run(devices.getForCustomersIncludingArchived({})).empty());
   EXPECT_TRUE(world.fake->calls().empty());
-  EXPECT_EQ(idsOf(run(devices.getActiveForCustomers({"c-1", "c-2", "c-1"}))),
+  EXPECT_EQ(idsOf(run(devices.getForCustomers(
+                {CustomerId::require("c-1"), CustomerId::require("c-2"), CustomerId::require("c-1")}))),
             (std::vector<std::string>{"d-3", "d-1"}));
-  EXPECT_EQ(idsOf(run(devices.getForCustomersIncludingArchived({"c-1"}))),
+  EXPECT_EQ(idsOf(run(devices.getForCustomersIncludingArchived({CustomerId::require("c-1")}))),
             (std::vector<std::string>{"d-2", "d-1"}));
   const auto calls = world.fake->callsTo("GET", "/rest/v1/devices");
   ASSERT_EQ(calls.size(), 2u);
@@ -109,7 +110,7 @@ TEST_F(DevicesFixture, ReadsRunTheFaultMatrix) {
       {.method = "GET",
        .path = "/rest/v1/devices",
        .foreignReply = Json::array({deviceRow("d-x", "c-of-org-2", nullptr)}),
-       .call = [&] { return testing::discard(devices.getActiveForCustomers({"c-1"})); }},
+       .call = [&] { return testing::discard(devices.getForCustomers({CustomerId::require("c-1")})); }},
       faults);
 }
 
@@ -119,34 +120,39 @@ TEST_F(DevicesFixture, TheRemainingReadsRunTheFaultMatrix) {
   const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
   const Json foreignDevices = Json::array({deviceRow("d-x", "c-of-org-2", nullptr)});
   testing::runStoreFaultMatrix(
-      world, {{{.name = "devices of customers",
-                .method = "GET",
-                .path = "/rest/v1/devices",
-                .foreignReply = foreignDevices,
-                .call = [&] { return testing::discard(devices.getForCustomers({"c-1"})); }},
-               faults},
-              {{.name = "devices with the archived",
-                .method = "GET",
-                .path = "/rest/v1/devices",
-                .foreignReply = foreignDevices,
-                .call = [&] { return testing::discard(devices.getForCustomersIncludingArchived({"c-1"})); }},
-               faults},
-              {{.name = "one device",
-                .method = "GET",
-                .path = "/rest/v1/devices",
-                .foreignReply = foreignDevices,
-                .call = [&] { return testing::discard(devices.getById(DeviceId::require("d-1"))); }},
-               faults},
-              {{.name = "a device at a location",
-                .method = "GET",
-                .path = "/rest/v1/devices",
-                .foreignReply = foreignDevices,
-                .call =
-                    [&] {
-                      return testing::discard(devices.hasActiveDeviceAtLocation(
-                          CustomerId::require("c-1"), CustomerLocationId::require("l-1")));
-                    }},
-               faults}});
+      world,
+      {{{.name = "devices of customers",
+         .method = "GET",
+         .path = "/rest/v1/devices",
+         .foreignReply = foreignDevices,
+         .call = [&] { return testing::discard(devices.getForCustomers({CustomerId::require("c-1")})); }},
+        faults},
+       {{.name = "devices with the archived",
+         .method = "GET",
+         .path = "/rest/v1/devices",
+         .foreignReply = foreignDevices,
+         .call =
+             [&] {
+               return testing::discard(
+                   devices.getForCustomersIncludingArchived({CustomerId::require("c-1")}));
+             }},
+        faults},
+       {{.name = "one device",
+         .method = "GET",
+         .path = "/rest/v1/devices",
+         .foreignReply = foreignDevices,
+         .call = [&] { return testing::discard(devices.getById(DeviceId::require("d-1"))); }},
+        faults},
+       {{.name = "a device at a location",
+         .method = "GET",
+         .path = "/rest/v1/devices",
+         .foreignReply = foreignDevices,
+         .call =
+             [&] {
+               return testing::discard(devices.hasActiveDeviceAtLocation(CustomerId::require("c-1"),
+                                                                         CustomerLocationId::require("l-1")));
+             }},
+        faults}});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "kit/text/uuid_text.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/devices/texts/devices_keyed_texts.h"
@@ -24,27 +25,12 @@ const char* const kDeviceOperationFailed = polishText(devicesKeyedTextTable(), "
   throw kit::StateError(kDeviceOperationFailed);
 }
 
+[[noreturn]] void refuseReplyMember(std::string_view, kit::json::Broken) {
+  refuseReply();
+}
+
 std::string trimmedCopy(std::string_view text) {
   return std::string(kit::text::trim(text));
-}
-
-// A required text: present, a text, not blank; trimmed.
-std::string requiredDeviceText(const kit::Json& row, std::string_view key) {
-  const kit::Json* value = row.find(key);
-  if (value == nullptr || !value->isString()) refuseReply();
-  std::string text = trimmedCopy(value->asString());
-  if (text.empty()) refuseReply();
-  return text;
-}
-
-// Null or absent: none; a non-text fails; blank: none.
-std::optional<std::string> optionalDeviceText(const kit::Json& row, std::string_view key) {
-  const kit::Json* value = row.find(key);
-  if (value == nullptr || value->isNull()) return std::nullopt;
-  if (!value->isString()) refuseReply();
-  std::string text = trimmedCopy(value->asString());
-  if (text.empty()) return std::nullopt;
-  return text;
 }
 
 kit::DateTime requiredDeviceDateTime(const kit::Json& row, std::string_view key) {
@@ -81,25 +67,25 @@ DeviceStatus deviceStatusOf(const std::string& text) {
 
 Device deviceFromObject(const kit::Json& row) {
   Device device;
-  device.id = requiredDeviceText(row, "id");
+  device.id = rowTrimmedText(row, "id", refuseReplyMember);
   if (const kit::Json* customer = row.find("customer_id"); customer != nullptr && !customer->isNull()) {
     if (!customer->isString()) refuseReply();
     std::string text = trimmedCopy(customer->asString());
     if (text.empty()) refuseReply();
     device.customerId = std::move(text);
   }
-  device.manufacturer = requiredDeviceText(row, "manufacturer");
-  device.model = requiredDeviceText(row, "model");
-  device.serialNumber = requiredDeviceText(row, "serial_number");
-  device.status = deviceStatusOf(requiredDeviceText(row, "status"));
+  device.manufacturer = rowTrimmedText(row, "manufacturer", refuseReplyMember);
+  device.model = rowTrimmedText(row, "model", refuseReplyMember);
+  device.serialNumber = rowTrimmedText(row, "serial_number", refuseReplyMember);
+  device.status = deviceStatusOf(rowTrimmedText(row, "status", refuseReplyMember));
   device.createdAt = requiredDeviceDateTime(row, "created_at");
   device.updatedAt = requiredDeviceDateTime(row, "updated_at");
-  device.locationId = optionalDeviceText(row, "location_id");
+  device.locationId = rowOptionalTrimmedText(row, "location_id", refuseReplyMember);
   if (device.locationId && !device.customerId) refuseReply();
-  device.inventoryNumber = optionalDeviceText(row, "inventory_number");
+  device.inventoryNumber = rowOptionalTrimmedText(row, "inventory_number", refuseReplyMember);
   device.installationDate = optionalDeviceDay(row, "installation_date");
   device.warrantyUntil = optionalDeviceDay(row, "warranty_until");
-  device.notes = optionalDeviceText(row, "notes");
+  device.notes = rowOptionalTrimmedText(row, "notes", refuseReplyMember);
   return device;
 }
 
@@ -120,13 +106,6 @@ kit::Json optionalTrimmed(const std::optional<std::string>& text) {
   if (!text) return kit::Json();
   std::string trimmed = trimmedCopy(*text);
   return trimmed.empty() ? kit::Json() : kit::Json(trimmed);
-}
-
-std::string requireUuidReply(const kit::Json& reply) {
-  if (!reply.isString()) refuseReply();
-  std::string text = trimmedCopy(reply.asString());
-  if (!kit::isUuid(text)) refuseReply();
-  return text;
 }
 
 kit::Future<kit::Json> invokeDeviceRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
@@ -268,7 +247,7 @@ kit::Future<void> SupabaseOrganizationDeviceStore::addForOrganization(Organizati
                                                                       Device device) const {
   kit::Json params = deviceWritePayload(organizationId, device, false);
   kit::Json reply = co_await invokeDeviceRpc(client_, "create_device_for_organization", std::move(params));
-  requireUuidReply(reply);
+  trimmedUuidValue(reply, refuseReplyMember);
 }
 
 kit::Future<void> SupabaseOrganizationDeviceStore::updateForOrganization(OrganizationId organizationId,
@@ -276,7 +255,7 @@ kit::Future<void> SupabaseOrganizationDeviceStore::updateForOrganization(Organiz
   kit::Json params = deviceWritePayload(organizationId, device, true);
   const std::string sent = std::string(params.at("device_id_input").asString());
   kit::Json reply = co_await invokeDeviceRpc(client_, "update_device_for_organization", std::move(params));
-  if (requireUuidReply(reply) != sent) refuseReply();
+  if (trimmedUuidValue(reply, refuseReplyMember) != sent) refuseReply();
 }
 
 kit::Future<DeviceArchiveOutcome> SupabaseOrganizationDeviceStore::archiveForOrganization(
@@ -290,7 +269,7 @@ kit::Future<void> SupabaseOrganizationDeviceStore::restoreForOrganization(
     DeviceId deviceId, OrganizationId organizationId) const {
   kit::Json reply = co_await invokeDeviceRpc(client_, "restore_device_for_organization",
                                              idParameters(organizationId, deviceId));
-  if (requireUuidReply(reply) != deviceId.value()) refuseReply();
+  if (trimmedUuidValue(reply, refuseReplyMember) != deviceId.value()) refuseReply();
 }
 
 const kit::Provider<std::shared_ptr<const OrganizationDeviceStore>> organizationDeviceStoreProvider =

@@ -101,8 +101,7 @@ DeviceController::Fingerprint DeviceController::activeFingerprint() const {
 
 bool DeviceController::canPerform(const ActiveOrganizationContextFingerprint& fingerprint,
                                   const std::string& capability) const {
-  return personCanPerformOrganizationCapability(
-      capability, readResolvedOrganizationMemberCapabilityKeys(ref()), fingerprint.membershipRole);
+  return currentPersonCanPerformIn(ref(), fingerprint, capability);
 }
 
 ActiveOrganizationContextFingerprint DeviceController::requireCapability(
@@ -170,13 +169,8 @@ kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContext
   bool failed = false;
   try {
     if (checkView) {
-      bool allowed = false;
-      if (fingerprint.membershipRole == "member") {
-        allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(ref, kDevicesView,
-                                                                              fingerprint.membershipRole);
-      } else {
-        allowed = canPerform(fingerprint, kDevicesView);
-      }
+      kit::Future<bool> asking = awaitCurrentPersonCanPerform(ref, fingerprint, kDevicesView);
+      const bool allowed = co_await std::move(asking);
       if (!allowed) {
         if (current()) clearToPhase(kit::LoadPhase::idle);
         co_return;

@@ -20,9 +20,8 @@ namespace talvaris {
 namespace {
 
 Customer testCustomer(std::string id, std::string organization, std::string name) {
-  Customer c;
-  c.id = std::move(id);
-  c.serviceCompanyId = std::move(organization);
+  Customer c{.id = CustomerId::require(std::move(id)),
+             .serviceCompanyId = OrganizationId::require(std::move(organization))};
   c.name = std::move(name);
   return c;
 }
@@ -319,7 +318,7 @@ struct ScriptedLocations final : CustomerLocationStore {
   std::vector<CustomerLocation> rows;
   bool fail = false;
   mutable int reads = 0;
-  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<std::string>) const override {
+  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<CustomerId>) const override {
     ++reads;
     if (fail) {
       return kit::Future<std::vector<CustomerLocation>>::failed(

@@ -63,9 +63,7 @@ template <class State>
 bool DeviceScopedWriteController<State>::canPerform(const Fingerprint& fingerprint,
                                                     const std::string& capability) const {
   return this->isScopeCurrentFor(fingerprint) &&
-         personCanPerformOrganizationCapability(capability,
-                                                readResolvedOrganizationMemberCapabilityKeys(this->ref()),
-                                                fingerprint->membershipRole);
+         currentPersonCanPerformIn(this->ref(), *fingerprint, capability);
 }
 
 template <class State>

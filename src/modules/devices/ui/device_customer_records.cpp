@@ -38,10 +38,10 @@ std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
       .sortOrder = 150,
       .sectionBuilder =
           [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        const CustomerRef customer(a.customer.serviceCompanyId, a.customer.id);
+        const CustomerRef customer(a.customer.serviceCompanyId.value(), a.customer.id.value());
         return kit::ui::keyed<CustomerModuleRecordsSection>(
-            kit::ui::Key("devices-records-" + a.customer.id + "|" + std::to_string(a.snapshot.epoch) + "|" +
-                         std::to_string(a.authEpoch)),
+            kit::ui::Key("devices-records-" + a.customer.id.value() + "|" + std::to_string(a.snapshot.epoch) +
+                         "|" + std::to_string(a.authEpoch)),
             spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
       },
       .requiredReadCapability = std::string(devices::kViewCapability)});

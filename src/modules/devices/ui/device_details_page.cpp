@@ -130,8 +130,7 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
   kit::Future<void> onEdit(Device device) {
     auto self = retain();
     if (!isFingerprintCurrent() ||
-        !personCanPerformOrganizationCapability(devices::kManageCapability, currentCapabilityKeys(),
-                                                widget().fingerprint.membershipRole)) {
+        !currentPersonCanPerformIn(ref().container(), widget().fingerprint, devices::kManageCapability)) {
       co_return;
     }
     material::DialogOptions options{.barrierDismissible = false};

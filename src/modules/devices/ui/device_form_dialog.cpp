@@ -97,12 +97,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
 
   // --- the context ---
   bool mayManage() {
-    const kit::AsyncValue<std::set<std::string>>& keys =
-        ref().read(currentOrganizationMemberCapabilityKeysProvider);
-    const std::set<std::string>* value = keys.valueOrNull();
-    return personCanPerformOrganizationCapability(devices::kManageCapability,
-                                                  value ? *value : std::set<std::string>{},
-                                                  widget().fingerprint.membershipRole);
+    return currentPersonCanPerformIn(ref().container(), widget().fingerprint, devices::kManageCapability);
   }
   bool isFingerprintCurrent() {
     if (invalidated_ || !mounted()) return false;

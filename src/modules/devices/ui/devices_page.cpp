@@ -79,8 +79,8 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   }
 
   bool canPerformNow(const std::string& capability) {
-    return isFingerprintCurrent() && personCanPerformOrganizationCapability(
-                                         capability, keysNow(ref()), widget().fingerprint.membershipRole);
+    return isFingerprintCurrent() &&
+           currentPersonCanPerformIn(ref().container(), widget().fingerprint, capability);
   }
 
   std::shared_ptr<DeviceController> controller() { return ref().read(deviceControllerProvider.notifier()); }

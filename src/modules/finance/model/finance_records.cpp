@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "kit/json/readers.h"
+
 #include "src/parties/model/party_model.h"
 
 namespace talvaris::finance {
@@ -18,6 +20,9 @@ constexpr std::array<std::string_view, 11> kConnectionKeys = {
     "account",       "companyId",    "companyName",    "status",   "capabilities"};
 constexpr std::array<std::string_view, 5> kDocumentStates = {"draft", "issuing", "issued", "uncertain",
                                                              "archived"};
+constexpr std::array<std::string_view, 2> kDirections = {"sale", "purchase"};
+constexpr std::array<std::string_view, 2> kConnectionStatuses = {"active", "disconnected"};
+constexpr std::array<std::string_view, 2> kEnvironments = {"test", "production"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view value, const std::array<std::string_view, N>& allowed) {
@@ -25,6 +30,13 @@ bool isOneOf(std::string_view value, const std::array<std::string_view, N>& allo
     if (candidate == value) return true;
   }
   return false;
+}
+
+// Whether the member is a text among `allowed`.
+template <std::size_t N>
+bool isOneOf(const kit::Json& object, std::string_view key, const std::array<std::string_view, N>& allowed) {
+  const std::optional<std::string> text = kit::json::textMemberIfText(object, key);
+  return text && isOneOf(*text, allowed);
 }
 
 template <std::size_t N>
@@ -66,11 +78,6 @@ std::optional<std::int64_t> positiveInteger(const kit::Json& value) {
 bool isText(const kit::Json& object, std::string_view key) {
   const kit::Json* value = object.find(key);
   return value != nullptr && value->isString();
-}
-
-bool textIs(const kit::Json& object, std::string_view key, std::string_view a, std::string_view b) {
-  const kit::Json* value = object.find(key);
-  return value != nullptr && value->isString() && (value->asString() == a || value->asString() == b);
 }
 
 bool isSchemaVersionOne(const kit::Json& object) {
@@ -126,16 +133,6 @@ void checkPartyRef(const kit::Json& object) {
   (void)PartyRef(std::string(partyId.asString()), number);
 }
 
-std::optional<std::string> optionalText(const kit::Json& object, std::string_view key) {
-  const kit::Json* value = object.find(key);
-  if (value == nullptr || !value->isString()) return std::nullopt;
-  return std::string(value->asString());
-}
-
-std::string textOf(const kit::Json& object, std::string_view key) {
-  return std::string(object[key].asString());
-}
-
 }  // namespace
 
 namespace finance_contract {
@@ -157,7 +154,7 @@ FinanceDocument FinanceDocument::fromJson(const kit::Json& json) {
   const kit::Json* state = object.find("state");
   const kit::Json* fields = object.find("fields");
   if (!isSchemaVersionOne(object) || !isRevision(object) || state == nullptr || !state->isString() ||
-      !isOneOf(state->asString(), kDocumentStates) || !textIs(object, "direction", "sale", "purchase") ||
+      !isOneOf(state->asString(), kDocumentStates) || !isOneOf(object, "direction", kDirections) ||
       !isUpperCurrency(object) || fields == nullptr || !fields->isObject())
     throw kit::FormatError("Invalid finance document");
   if (!onlyAllowedKeys(object, kDocumentKeys)) throw kit::FormatError("Unexpected finance field");
@@ -175,37 +172,37 @@ FinanceDocument FinanceDocument::fromJson(const kit::Json& json) {
 }
 
 std::string FinanceDocument::id() const {
-  return textOf(json_, "documentId");
+  return kit::json::textMemberIfText(json_, "documentId").value_or("");
 }
 std::string FinanceDocument::organizationId() const {
-  return textOf(json_, "organizationId");
+  return kit::json::textMemberIfText(json_, "organizationId").value_or("");
 }
 std::string FinanceDocument::connectionId() const {
-  return textOf(json_, "connectionId");
+  return kit::json::textMemberIfText(json_, "connectionId").value_or("");
 }
 std::int64_t FinanceDocument::revision() const {
   return json_["revision"].asInt();
 }
 std::string FinanceDocument::state() const {
-  return textOf(json_, "state");
+  return kit::json::textMemberIfText(json_, "state").value_or("");
 }
 std::string FinanceDocument::direction() const {
-  return textOf(json_, "direction");
+  return kit::json::textMemberIfText(json_, "direction").value_or("");
 }
 std::optional<std::string> FinanceDocument::number() const {
-  return optionalText(json_, "number");
+  return kit::json::textMemberIfText(json_, "number");
 }
 std::string FinanceDocument::currency() const {
-  return textOf(json_, "currency");
+  return kit::json::textMemberIfText(json_, "currency").value_or("");
 }
 std::optional<std::string> FinanceDocument::gross() const {
-  return optionalText(json_, "grossTotal");
+  return kit::json::textMemberIfText(json_, "grossTotal");
 }
 std::optional<std::string> FinanceDocument::net() const {
-  return optionalText(json_, "netTotal");
+  return kit::json::textMemberIfText(json_, "netTotal");
 }
 std::optional<std::string> FinanceDocument::paid() const {
-  return optionalText(json_, "paidTotal");
+  return kit::json::textMemberIfText(json_, "paidTotal");
 }
 bool FinanceDocument::hasExternalId() const {
   const kit::Json* value = json_.find("externalId");
@@ -225,36 +222,35 @@ FinanceConnection FinanceConnection::fromJson(const kit::Json& json) {
   const kit::Json* capabilities = object.find("capabilities");
   if (!isSchemaVersionOne(object) || !isRevision(object) || !isText(object, "provider") ||
       !isText(object, "companyName") || !isText(object, "account") || !isText(object, "companyId") ||
-      !textIs(object, "status", "active", "disconnected") ||
-      !textIs(object, "environment", "test", "production") || capabilities == nullptr ||
-      !capabilities->isObject() || !onlyAllowedKeys(object, kConnectionKeys))
+      !isOneOf(object, "status", kConnectionStatuses) || !isOneOf(object, "environment", kEnvironments) ||
+      capabilities == nullptr || !capabilities->isObject() || !onlyAllowedKeys(object, kConnectionKeys))
     throw kit::FormatError("Invalid finance connection");
   return FinanceConnection(std::move(object));
 }
 
 std::string FinanceConnection::id() const {
-  return textOf(json_, "connectionId");
+  return kit::json::textMemberIfText(json_, "connectionId").value_or("");
 }
 std::string FinanceConnection::organizationId() const {
-  return textOf(json_, "organizationId");
+  return kit::json::textMemberIfText(json_, "organizationId").value_or("");
 }
 std::int64_t FinanceConnection::revision() const {
   return json_["revision"].asInt();
 }
 std::string FinanceConnection::provider() const {
-  return textOf(json_, "provider");
+  return kit::json::textMemberIfText(json_, "provider").value_or("");
 }
 std::string FinanceConnection::environment() const {
-  return textOf(json_, "environment");
+  return kit::json::textMemberIfText(json_, "environment").value_or("");
 }
 std::string FinanceConnection::account() const {
-  return textOf(json_, "account");
+  return kit::json::textMemberIfText(json_, "account").value_or("");
 }
 std::string FinanceConnection::companyId() const {
-  return textOf(json_, "companyId");
+  return kit::json::textMemberIfText(json_, "companyId").value_or("");
 }
 std::string FinanceConnection::companyName() const {
-  return textOf(json_, "companyName");
+  return kit::json::textMemberIfText(json_, "companyName").value_or("");
 }
 bool FinanceConnection::active() const {
   return json_["status"].asString() == "active";

@@ -2,6 +2,7 @@
 #include "src/modules/finance/ui/finance_draft_dialog.h"
 
 #include "kit/async/helpers.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/icon.h"
@@ -44,12 +45,6 @@ Controller controllerWith(const std::string& text) {
   return controller;
 }
 
-std::optional<std::string> textAt(const kit::Json& object, const char* key) {
-  const kit::Json* value = object.find(key);
-  if (!value || !value->isString()) return std::nullopt;
-  return std::string(value->asString());
-}
-
 // One line item's five texts.
 struct DraftLineControls {
   explicit DraftLineControls(const FinanceDraftLine& line)
@@ -83,12 +78,12 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
   void initState() override {
     const kit::Json fields = widget().document ? widget().document->fields() : kit::Json::object({});
     const std::string today = projects::todayOf(ref()).toIsoString();
-    currency_ = controllerWith(textAt(fields, "currency").value_or(""));
-    issueDate_ = controllerWith(textAt(fields, "issueDate").value_or(today));
-    saleDate_ = controllerWith(textAt(fields, "saleDate").value_or(today));
-    due_ = controllerWith(textAt(fields, "paymentDue").value_or(""));
-    if (textAt(fields, "priceBasis") == "gross") basis_ = "gross";
-    external_ = textAt(fields, "externalBuyerId");
+    currency_ = controllerWith(kit::json::textMemberIfText(fields, "currency").value_or(""));
+    issueDate_ = controllerWith(kit::json::textMemberIfText(fields, "issueDate").value_or(today));
+    saleDate_ = controllerWith(kit::json::textMemberIfText(fields, "saleDate").value_or(today));
+    due_ = controllerWith(kit::json::textMemberIfText(fields, "paymentDue").value_or(""));
+    if (kit::json::textMemberIfText(fields, "priceBasis") == "gross") basis_ = "gross";
+    external_ = kit::json::textMemberIfText(fields, "externalBuyerId");
     try {
       for (const FinanceDraftLine& line : draftLinesOf(fields))
         lines_.push_back(std::make_shared<DraftLineControls>(line));

@@ -12,7 +12,7 @@ namespace talvaris {
 
 const kit::Provider<bool> inventoryCanManageProvider =
     kit::Provider<bool>([](kit::Ref& ref) {
-      return watchCurrentPersonCanPerform(ref, kInventoryManageCapability);
+      return ref.watch(currentPersonCanPerformProvider(kInventoryManageCapability));
     }).named("inventoryCanManageProvider");
 
 }  // namespace talvaris

@@ -103,17 +103,10 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
   setState(MaintenanceDueProjectionState::loading());
   bool failed = false;
   try {
-    std::set<std::string> keys;
-    if (fingerprint.membershipRole == "member") {
-      try {
-        keys = co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
-      } catch (...) {
-        keys.clear();
-      }
-      if (!isCurrent(number, fingerprint)) co_return;
-    }
-    if (!personCanPerformOrganizationCapability(maintenance::kViewCapability, keys,
-                                                fingerprint.membershipRole)) {
+    kit::Future<bool> asking = awaitCurrentPersonCanPerform(ref, fingerprint, maintenance::kViewCapability);
+    const bool allowed = co_await std::move(asking);
+    if (!isCurrent(number, fingerprint)) co_return;
+    if (!allowed) {
       setState(MaintenanceDueProjectionState::denied());
       co_return;
     }

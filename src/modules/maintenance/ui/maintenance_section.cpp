@@ -94,13 +94,9 @@ class MaintenancePlanSubmission {
     const std::optional<PlatformContext>& context =
         container_->read(activeOrganizationPlatformContextProvider);
     Fingerprint now = context ? ActiveOrganizationContextFingerprint::tryFrom(&*context) : std::nullopt;
-    const kit::AsyncValue<std::set<std::string>>& value =
-        container_->read(currentOrganizationMemberCapabilityKeysProvider);
-    const std::set<std::string>* set = value.valueOrNull();
-    const std::set<std::string> keys = set ? *set : std::set<std::string>{};
     return now && *now == opened_ &&
-           personCanPerformOrganizationCapability(maintenance::kViewCapability, keys, now->membershipRole) &&
-           personCanPerformOrganizationCapability(capability, keys, opened_.membershipRole);
+           currentPersonCanPerformIn(*container_, opened_, maintenance::kViewCapability) &&
+           currentPersonCanPerformIn(*container_, opened_, capability);
   }
 
   kit::Future<MaintenancePlanFormSubmitResult> save(MaintenancePlanEditableFields fields,

@@ -10,6 +10,7 @@
 #include "kit/backend/errors.h"
 #include "kit/core/weak_ref.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/buttons.h"
@@ -54,13 +55,6 @@ std::size_t codePoints(std::string_view text) {
   std::size_t count = 0;
   for (unsigned char c : text) count += (c & 0xC0) != 0x80;
   return count;
-}
-
-// A value as its text form: text as it is, numbers as written, nothing else.
-std::string textForm(const kit::Json& value) {
-  if (value.isString()) return std::string(value.asString());
-  if (value.isNumber() || value.isBool()) return kit::json::compact(value);
-  return "";
 }
 
 bool noWhiteOrAt(std::string_view part) {
@@ -340,23 +334,24 @@ class InvoiceRequestDialogState final
     if (fields["identifiers"].isArray()) {
       for (const kit::Json& id : fields["identifiers"].elements()) {
         if (id.isObject() && id["namespace"] == kit::Json("tax")) {
-          taxNumber = textForm(id["value"]);
+          taxNumber = kit::json::scalarText(id["value"]);
           break;
         }
       }
     }
-    const std::string email =
-        content["email"].isString() ? textForm(content["email"]) : textForm(context["contactEmail"]);
-    const std::map<std::string, std::string> prefill{{"name", textForm(fields["displayName"])},
-                                                     {"taxNumber", taxNumber},
-                                                     {"countryCode", textForm(fields["countryCode"])},
-                                                     {"line1", textForm(address["line1"])},
-                                                     {"line2", textForm(address["line2"])},
-                                                     {"postalCode", textForm(address["postalCode"])},
-                                                     {"city", textForm(address["city"])},
-                                                     {"email", email},
-                                                     {"contactName", textForm(content["contactName"])},
-                                                     {"note", textForm(content["customerNote"])}};
+    const std::string email = content["email"].isString() ? kit::json::scalarText(content["email"])
+                                                          : kit::json::scalarText(context["contactEmail"]);
+    const std::map<std::string, std::string> prefill{
+        {"name", kit::json::scalarText(fields["displayName"])},
+        {"taxNumber", taxNumber},
+        {"countryCode", kit::json::scalarText(fields["countryCode"])},
+        {"line1", kit::json::scalarText(address["line1"])},
+        {"line2", kit::json::scalarText(address["line2"])},
+        {"postalCode", kit::json::scalarText(address["postalCode"])},
+        {"city", kit::json::scalarText(address["city"])},
+        {"email", email},
+        {"contactName", kit::json::scalarText(content["contactName"])},
+        {"note", kit::json::scalarText(content["customerNote"])}};
     for (const char* key : kInvoiceFields) {
       auto& controller = controllers_[key];
       if (!controller) controller = std::make_shared<kit::ui::TextEditingController>();

@@ -99,7 +99,8 @@ kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::option
   const kit::Json reply = co_await callDocumentRpc(client_, "get_my_project_documentation_v1", params);
   ProjectDocumentDetail detail{.document = {}, .nextVersionCursor = {}, .versions = {}};
   detail.versions = readDocumentVersions(reply.find("versions"), kProjectDocumentMimeTypes);
-  detail.nextVersionCursor = readVersionCursor(reply.find("nextVersionCursor"));
+  detail.nextVersionCursor =
+      kit::json::optionalInt(reply, "nextVersionCursor", refuseDocumentInteger, 1, kDocumentMaxInteger);
   checkVersionPage(detail.versions, detail.nextVersionCursor);
   detail.document = scopedDocument(reply["document"], organizationId, projectId, documentId);
   co_return detail;

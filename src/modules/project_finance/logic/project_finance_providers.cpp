@@ -277,7 +277,7 @@ const kit::Provider<bool>::Family<ProjectScope, ProjectScopeHash> projectFinance
       if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
           !decision.requireValue().isAllowed())
         return false;
-      return watchCurrentPersonCanPerform(ref, projects::kFinanceManageCapability);
+      return ref.watch(currentPersonCanPerformProvider(projects::kFinanceManageCapability));
     })
         .named("projectFinanceCanManageProvider")
         .autoDispose();

@@ -146,8 +146,8 @@ const kit::Provider<bool>::Family<ProjectWriteKey, ProjectWriteKeyHash> projectC
           if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
               !decision.requireValue().isAllowed())
             return false;
-          return watchCurrentPersonCanPerform(
-              ref, key.archive ? projects::kArchiveCapability : projects::kManageCapability);
+          return ref.watch(currentPersonCanPerformProvider(
+              std::string(key.archive ? projects::kArchiveCapability : projects::kManageCapability)));
         })
         .named("projectCanWriteProvider")
         .autoDispose();

@@ -404,13 +404,11 @@ WidgetPtr RentalsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
     // Only before the first answer: a re-read keeps the workspace (and its open dialogs) in place.
     body = centred(keyed<material::CircularProgressIndicator>(Key("rentals-gate-loading")));
   } else {
-    const std::set<std::string> granted = keys.valueOrNull() ? *keys.valueOrNull() : std::set<std::string>{};
-    const std::optional<std::string> role = snapshot.fingerprint->membershipRole;
     if (!access.requireValue().isAllowed() ||
-        !personCanPerformOrganizationCapability(kRentalsViewCapability, granted, role)) {
+        !ref.watch(currentPersonCanPerformProvider(kRentalsViewCapability))) {
       body = centred(keyed<kit::ui::Text>(Key("rentals-denied"), strings("denied")));
     } else {
-      const bool canManage = personCanPerformOrganizationCapability(kRentalsManageCapability, granted, role);
+      const bool canManage = ref.watch(currentPersonCanPerformProvider(kRentalsManageCapability));
       const std::string key = std::to_string(snapshot.epoch) + "/" + scope.organizationId() + "/" +
                               rentalScopeProfileId(scope) + "/" + std::to_string(epoch);
       body = keyed<RentalWorkspace>(Key("rentals-workspace-" + key), scope, canManage);

@@ -24,52 +24,53 @@ class ResourceStore {
  public:
   virtual ~ResourceStore() = default;
   virtual kit::Future<ResourcePage> list(std::optional<std::string> afterId, bool archived,
-                                         std::optional<ResourceKind> kind, std::string organizationId,
+                                         std::optional<ResourceKind> kind, OrganizationId organizationId,
                                          std::string query) = 0;
-  virtual kit::Future<ResourceRecord> get(std::string organizationId, std::string resourceId) = 0;
+  virtual kit::Future<ResourceRecord> get(OrganizationId organizationId, ResourceId resourceId) = 0;
   // "create" (no resource id, no expected revision), "update", "archive", "restore", "reading", "link",
   // "unlink".
   virtual kit::Future<ResourceReceipt> command(kit::Json changes,
                                                std::optional<std::int64_t> expectedRevision,
-                                               std::string operation, std::string organizationId,
+                                               std::string operation, OrganizationId organizationId,
                                                std::string requestId,
-                                               std::optional<std::string> resourceId) = 0;
-  virtual kit::Future<std::vector<ResourcePlace>> places(std::string organizationId) = 0;
+                                               std::optional<ResourceId> resourceId) = 0;
+  virtual kit::Future<std::vector<ResourcePlace>> places(OrganizationId organizationId) = 0;
   // The new place's id; a room when a property id is given.
-  virtual kit::Future<std::string> createPlace(std::string name, std::string organizationId,
-                                               std::optional<std::string> propertyId,
-                                               std::string requestId) = 0;
+  virtual kit::Future<ResourcePlaceId> createPlace(std::string name, OrganizationId organizationId,
+                                                   std::optional<ResourceId> propertyId,
+                                                   std::string requestId) = 0;
   virtual kit::Future<std::vector<ResourceRecord>> forTarget(std::string namespaceName,
-                                                             std::string organizationId,
+                                                             OrganizationId organizationId,
                                                              std::string targetId) = 0;
-  virtual kit::Future<std::vector<ResourceLink>> links(std::string organizationId,
-                                                       std::string resourceId) = 0;
+  virtual kit::Future<std::vector<ResourceLink>> links(OrganizationId organizationId,
+                                                       ResourceId resourceId) = 0;
   // None when the namespace is not available to the person.
   virtual kit::Future<std::optional<std::vector<ResourceReference>>> searchReferences(
-      std::string namespaceName, std::string organizationId, std::string query) = 0;
+      std::string namespaceName, OrganizationId organizationId, std::string query) = 0;
   // {"schemaVersion", "resourceId", "history", "readings"} as the backend sent it.
-  virtual kit::Future<kit::Json> history(std::string organizationId, std::string resourceId) = 0;
+  virtual kit::Future<kit::Json> history(OrganizationId organizationId, ResourceId resourceId) = 0;
 };
 
 class ResourceDocumentStore {
  public:
   virtual ~ResourceDocumentStore() = default;
   virtual kit::Future<ResourceDocumentPage> list(std::optional<std::string> afterId, bool includeArchived,
-                                                 std::string organizationId, std::string resourceId) = 0;
+                                                 OrganizationId organizationId, ResourceId resourceId) = 0;
   virtual kit::Future<ResourceDocumentDetail> get(std::optional<std::int64_t> afterVersion,
-                                                  std::string documentId, std::string organizationId,
-                                                  std::string resourceId) = 0;
+                                                  ResourceDocumentId documentId,
+                                                  OrganizationId organizationId, ResourceId resourceId) = 0;
   // "archive", "restore" (empty payload) or "metadata" ({"title", "kind"}).
-  virtual kit::Future<ResourceDocument> command(std::string command, std::string documentId,
-                                                std::int64_t expectedRevision, std::string organizationId,
+  virtual kit::Future<ResourceDocument> command(std::string command, ResourceDocumentId documentId,
+                                                std::int64_t expectedRevision, OrganizationId organizationId,
                                                 kit::Json payload, std::string requestId,
-                                                std::string resourceId) = 0;
+                                                ResourceId resourceId) = 0;
   // Returns only a document whose current version is verified and holds exactly these bytes.
-  virtual kit::Future<ResourceDocument> upload(std::string bytes, std::optional<std::string> documentId,
+  virtual kit::Future<ResourceDocument> upload(std::string bytes,
+                                               std::optional<ResourceDocumentId> documentId,
                                                std::int64_t expectedRevision, std::string fileName,
-                                               ResourceDocumentKind kind, std::string organizationId,
-                                               std::string requestId, std::string resourceId) = 0;
-  virtual kit::Future<ResourceDocumentDownload> download(std::string organizationId, std::string resourceId,
+                                               ResourceDocumentKind kind, OrganizationId organizationId,
+                                               std::string requestId, ResourceId resourceId) = 0;
+  virtual kit::Future<ResourceDocumentDownload> download(OrganizationId organizationId, ResourceId resourceId,
                                                          ResourceDocumentVersion version) = 0;
 };
 

@@ -21,11 +21,16 @@ kit::Json optionalText(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
 }
 
+template <class Id>
+kit::Json optionalId(const std::optional<Id>& id) {
+  return id ? kit::Json(id->value()) : kit::Json(nullptr);
+}
+
 bool isSchemaOne(const kit::Json* value) {
   return value != nullptr && value->kind() == kit::Json::Kind::integer && value->asInt() == 1;
 }
 
-bool isTextEqual(const kit::Json* value, const std::string& expected) {
+bool isTextEqual(const kit::Json* value, std::string_view expected) {
   return value != nullptr && value->isString() && value->asString() == expected;
 }
 
@@ -54,8 +59,8 @@ kit::Future<kit::Json> callResourceRpc(std::shared_ptr<kit::backend::Client> cli
   throw ResourceFailure(kind, std::move(field));
 }
 
-ResourceRecord recordOf(const kit::Json& value, const std::string& organizationId,
-                        const std::optional<std::string>& resourceId) {
+ResourceRecord recordOf(const kit::Json& value, const OrganizationId& organizationId,
+                        const std::optional<ResourceId>& resourceId) {
   ResourceRecord record = ResourceRecord::fromJson(envelope(value));
   if (record.organizationId != organizationId || (resourceId && record.id != *resourceId))
     throw kit::FormatError("Invalid resource scope");
@@ -70,10 +75,11 @@ ResourcePlace placeOf(const kit::Json& value) {
     const kit::Json* member = object.find(key);
     return member == nullptr || member->isNull() || member->isString();
   };
-  if (id == nullptr || !id->isString() || name == nullptr || !name->isString() || !optional("propertyId") ||
-      !optional("parentId"))
+  std::optional<ResourcePlaceId> placeId =
+      id != nullptr && id->isString() ? ResourcePlaceId::from(id->asString()) : std::nullopt;
+  if (!placeId || name == nullptr || !name->isString() || !optional("propertyId") || !optional("parentId"))
     throw kit::FormatError("Invalid place");
-  return ResourcePlace{.id = std::string(id->asString()), .name = std::string(name->asString())};
+  return ResourcePlace{.id = std::move(*placeId), .name = std::string(name->asString())};
 }
 
 ResourceLink linkOf(const kit::Json& value) {
@@ -84,11 +90,13 @@ ResourceLink linkOf(const kit::Json& value) {
   const kit::Json* available = object.find("available");
   const kit::Json* reference = object.find("reference");
   const bool hasReference = reference != nullptr && !reference->isNull();
-  if (id == nullptr || !id->isString() || ns == nullptr || !ns->isString() ||
-      !isResourceNamespace(ns->asString()) || target == nullptr || !target->isString() ||
-      available == nullptr || !available->isBool() || available->asBool() != hasReference)
+  std::optional<ResourceLinkId> linkId =
+      id != nullptr && id->isString() ? ResourceLinkId::from(id->asString()) : std::nullopt;
+  if (!linkId || ns == nullptr || !ns->isString() || !isResourceNamespace(ns->asString()) ||
+      target == nullptr || !target->isString() || available == nullptr || !available->isBool() ||
+      available->asBool() != hasReference)
     throw kit::FormatError("Invalid resource link");
-  ResourceLink link{.id = std::string(id->asString()), .namespaceName = std::string(ns->asString())};
+  ResourceLink link{.id = std::move(*linkId), .namespaceName = std::string(ns->asString())};
   if (hasReference) {
     ResourceReference read = ResourceReference::fromJson(envelope(*reference));
     if (read.targetId != target->asString() || read.namespaceName != link.namespaceName)
@@ -146,9 +154,9 @@ std::string resourceDocumentRefusalCode(std::string_view code) {
 
 kit::Future<ResourcePage> SupabaseResourceStore::list(std::optional<std::string> afterId, bool archived,
                                                       std::optional<ResourceKind> kind,
-                                                      std::string organizationId, std::string query) {
+                                                      OrganizationId organizationId, std::string query) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("kind_input", kind ? kit::Json(resourceKindName(*kind)) : kit::Json(nullptr));
   params.set("query_input", query);
   params.set("archived_input", archived);
@@ -158,7 +166,7 @@ kit::Future<ResourcePage> SupabaseResourceStore::list(std::optional<std::string>
   const kit::Json* cursor = reply.find("nextCursor");
   const kit::Json* readOnly = reply.find("readOnly");
   if (!isSchemaOne(reply.find("schemaVersion")) ||
-      !isTextEqual(reply.find("organizationId"), organizationId) || !isList(records) ||
+      !isTextEqual(reply.find("organizationId"), organizationId.value()) || !isList(records) ||
       !(cursor == nullptr || cursor->isNull() || cursor->isString()) ||
       !(readOnly == nullptr || readOnly->isBool()))
     throw kit::FormatError("Invalid resource page");
@@ -166,7 +174,7 @@ kit::Future<ResourcePage> SupabaseResourceStore::list(std::optional<std::string>
   page.items.reserve(records->size());
   for (const kit::Json& value : records->elements())
     page.items.push_back(recordOf(value, organizationId, {}));
-  std::set<std::string> ids;
+  std::set<ResourceId> ids;
   for (const ResourceRecord& record : page.items) ids.insert(record.id);
   if (page.items.size() > kResourcePageLimit || ids.size() != page.items.size())
     throw kit::FormatError("Invalid resource cursor");
@@ -179,24 +187,22 @@ kit::Future<ResourcePage> SupabaseResourceStore::list(std::optional<std::string>
   co_return page;
 }
 
-kit::Future<ResourceRecord> SupabaseResourceStore::get(std::string organizationId, std::string resourceId) {
+kit::Future<ResourceRecord> SupabaseResourceStore::get(OrganizationId organizationId, ResourceId resourceId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("resource_id_input", resourceId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("resource_id_input", resourceId.value());
   const kit::Json reply = co_await callResourceRpc(client_, "get_my_resource", params.build());
   co_return recordOf(reply, organizationId, resourceId);
 }
 
-kit::Future<ResourceReceipt> SupabaseResourceStore::command(kit::Json changes,
-                                                            std::optional<std::int64_t> expectedRevision,
-                                                            std::string operation, std::string organizationId,
-                                                            std::string requestId,
-                                                            std::optional<std::string> resourceId) {
+kit::Future<ResourceReceipt> SupabaseResourceStore::command(
+    kit::Json changes, std::optional<std::int64_t> expectedRevision, std::string operation,
+    OrganizationId organizationId, std::string requestId, std::optional<ResourceId> resourceId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("request_id_input", requestId);
   params.set("operation_input", operation);
-  params.set("resource_id_input", optionalText(resourceId));
+  params.set("resource_id_input", optionalId(resourceId));
   params.set("expected_revision_input", expectedRevision ? kit::Json(*expectedRevision) : kit::Json(nullptr));
   params.set("changes_input", std::move(changes));
   const kit::Json reply =
@@ -204,17 +210,18 @@ kit::Future<ResourceReceipt> SupabaseResourceStore::command(kit::Json changes,
   const kit::Json* id = reply.find("resourceId");
   const kit::Json* revision = reply.find("revision");
   const kit::Json* replayed = reply.find("replayed");
-  if (!isSchemaOne(reply.find("schemaVersion")) || id == nullptr || !id->isString() ||
-      (resourceId && id->asString() != *resourceId) || revision == nullptr ||
-      revision->kind() != kit::Json::Kind::integer || revision->asInt() < 1 || replayed == nullptr ||
-      !replayed->isBool())
+  std::optional<ResourceId> replied =
+      id != nullptr && id->isString() ? ResourceId::from(id->asString()) : std::nullopt;
+  if (!isSchemaOne(reply.find("schemaVersion")) || !replied || (resourceId && *replied != *resourceId) ||
+      revision == nullptr || revision->kind() != kit::Json::Kind::integer || revision->asInt() < 1 ||
+      replayed == nullptr || !replayed->isBool())
     throw kit::FormatError("Invalid resource receipt");
-  co_return ResourceReceipt{.resourceId = std::string(id->asString())};
+  co_return ResourceReceipt{.resourceId = std::move(*replied)};
 }
 
-kit::Future<std::vector<ResourcePlace>> SupabaseResourceStore::places(std::string organizationId) {
+kit::Future<std::vector<ResourcePlace>> SupabaseResourceStore::places(OrganizationId organizationId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   const kit::Json reply =
       envelope(co_await callResourceRpc(client_, "list_my_resource_places", params.build()));
   const kit::Json* places = reply.find("places");
@@ -225,32 +232,35 @@ kit::Future<std::vector<ResourcePlace>> SupabaseResourceStore::places(std::strin
   co_return result;
 }
 
-kit::Future<std::string> SupabaseResourceStore::createPlace(std::string name, std::string organizationId,
-                                                            std::optional<std::string> propertyId,
-                                                            std::string requestId) {
+kit::Future<ResourcePlaceId> SupabaseResourceStore::createPlace(std::string name,
+                                                                OrganizationId organizationId,
+                                                                std::optional<ResourceId> propertyId,
+                                                                std::string requestId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("name_input", name);
   params.set("request_id_input", requestId);
-  params.set("property_id_input", optionalText(propertyId));
+  params.set("property_id_input", optionalId(propertyId));
   params.set("parent_id_input", nullptr);
   const kit::Json reply = co_await callResourceRpc(client_, "create_my_resource_place", params.build());
-  if (!reply.isString()) throw kit::FormatError("Invalid place receipt");
-  co_return std::string(reply.asString());
+  std::optional<ResourcePlaceId> place =
+      reply.isString() ? ResourcePlaceId::from(reply.asString()) : std::nullopt;
+  if (!place) throw kit::FormatError("Invalid place receipt");
+  co_return std::move(*place);
 }
 
 kit::Future<std::vector<ResourceRecord>> SupabaseResourceStore::forTarget(std::string namespaceName,
-                                                                          std::string organizationId,
+                                                                          OrganizationId organizationId,
                                                                           std::string targetId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("namespace_input", namespaceName);
   params.set("target_id_input", targetId);
   const kit::Json reply =
       envelope(co_await callResourceRpc(client_, "list_my_referenced_resources", params.build()));
   const kit::Json* records = reply.find("records");
   if (!isSchemaOne(reply.find("schemaVersion")) ||
-      !isTextEqual(reply.find("organizationId"), organizationId) || !isList(records))
+      !isTextEqual(reply.find("organizationId"), organizationId.value()) || !isList(records))
     throw kit::FormatError("Invalid referenced resources");
   std::vector<ResourceRecord> result;
   result.reserve(records->size());
@@ -258,11 +268,11 @@ kit::Future<std::vector<ResourceRecord>> SupabaseResourceStore::forTarget(std::s
   co_return result;
 }
 
-kit::Future<std::vector<ResourceLink>> SupabaseResourceStore::links(std::string organizationId,
-                                                                    std::string resourceId) {
+kit::Future<std::vector<ResourceLink>> SupabaseResourceStore::links(OrganizationId organizationId,
+                                                                    ResourceId resourceId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("resource_id_input", resourceId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("resource_id_input", resourceId.value());
   const kit::Json reply =
       envelope(co_await callResourceRpc(client_, "get_my_resource_links", params.build()));
   const kit::Json* links = reply.find("links");
@@ -275,9 +285,9 @@ kit::Future<std::vector<ResourceLink>> SupabaseResourceStore::links(std::string 
 }
 
 kit::Future<std::optional<std::vector<ResourceReference>>> SupabaseResourceStore::searchReferences(
-    std::string namespaceName, std::string organizationId, std::string query) {
+    std::string namespaceName, OrganizationId organizationId, std::string query) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("namespace_input", namespaceName);
   params.set("query_input", query);
   const kit::Json reply =
@@ -299,25 +309,26 @@ kit::Future<std::optional<std::vector<ResourceReference>>> SupabaseResourceStore
   co_return result;
 }
 
-kit::Future<kit::Json> SupabaseResourceStore::history(std::string organizationId, std::string resourceId) {
+kit::Future<kit::Json> SupabaseResourceStore::history(OrganizationId organizationId, ResourceId resourceId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("resource_id_input", resourceId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("resource_id_input", resourceId.value());
   const kit::Json reply =
       envelope(co_await callResourceRpc(client_, "get_my_resource_history", params.build()));
-  if (!isSchemaOne(reply.find("schemaVersion")) || !isTextEqual(reply.find("resourceId"), resourceId) ||
-      !isList(reply.find("history")) || !isList(reply.find("readings")))
+  if (!isSchemaOne(reply.find("schemaVersion")) ||
+      !isTextEqual(reply.find("resourceId"), resourceId.value()) || !isList(reply.find("history")) ||
+      !isList(reply.find("readings")))
     throw kit::FormatError("Invalid resource history");
   co_return reply;
 }
 
 kit::Future<ResourceDocumentPage> SupabaseResourceDocumentStore::list(std::optional<std::string> afterId,
                                                                       bool includeArchived,
-                                                                      std::string organizationId,
-                                                                      std::string resourceId) {
+                                                                      OrganizationId organizationId,
+                                                                      ResourceId resourceId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("resource_id_input", resourceId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("resource_id_input", resourceId.value());
   params.set("after_id_input", optionalText(afterId));
   params.set("include_archived_input", includeArchived);
   const kit::Json reply = co_await callDocumentRpc(client_, "list_my_resource_documents", params.build());
@@ -325,24 +336,24 @@ kit::Future<ResourceDocumentPage> SupabaseResourceDocumentStore::list(std::optio
 }
 
 kit::Future<ResourceDocumentDetail> SupabaseResourceDocumentStore::get(
-    std::optional<std::int64_t> afterVersion, std::string documentId, std::string organizationId,
-    std::string resourceId) {
+    std::optional<std::int64_t> afterVersion, ResourceDocumentId documentId, OrganizationId organizationId,
+    ResourceId resourceId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("resource_id_input", resourceId);
-  params.set("document_id_input", documentId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("resource_id_input", resourceId.value());
+  params.set("document_id_input", documentId.value());
   params.set("after_version_input", afterVersion ? kit::Json(*afterVersion) : kit::Json(nullptr));
   const kit::Json reply = co_await callDocumentRpc(client_, "get_my_resource_document", params.build());
   co_return readResourceDocumentDetail(reply, organizationId, resourceId, documentId);
 }
 
 kit::Future<ResourceDocument> SupabaseResourceDocumentStore::command(
-    std::string command, std::string documentId, std::int64_t expectedRevision, std::string organizationId,
-    kit::Json payload, std::string requestId, std::string resourceId) {
+    std::string command, ResourceDocumentId documentId, std::int64_t expectedRevision,
+    OrganizationId organizationId, kit::Json payload, std::string requestId, ResourceId resourceId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("resource_id_input", resourceId);
-  params.set("document_id_input", documentId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("resource_id_input", resourceId.value());
+  params.set("document_id_input", documentId.value());
   params.set("expected_revision_input", expectedRevision);
   params.set("request_id_input", requestId);
   params.set("command_input", command);
@@ -353,18 +364,19 @@ kit::Future<ResourceDocument> SupabaseResourceDocumentStore::command(
 }
 
 kit::Future<ResourceDocument> SupabaseResourceDocumentStore::upload(
-    std::string bytes, std::optional<std::string> documentId, std::int64_t expectedRevision,
-    std::string fileName, ResourceDocumentKind kind, std::string organizationId, std::string requestId,
-    std::string resourceId) {
+    std::string bytes, std::optional<ResourceDocumentId> documentId, std::int64_t expectedRevision,
+    std::string fileName, ResourceDocumentKind kind, OrganizationId organizationId, std::string requestId,
+    ResourceId resourceId) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(kResourceDocumentMaxBytes))
     throw ResourceDocumentFailure("resource_documents.invalid_file");
-  DocumentUpload upload{.organizationId = organizationId,
-                        .parentId = resourceId,
-                        .documentId = documentId,
-                        .expectedRevision = expectedRevision,
-                        .requestId = std::move(requestId),
-                        .kind = resourceDocumentKindName(kind),
-                        .fileName = std::move(fileName)};
+  DocumentUpload upload{
+      .organizationId = organizationId.value(),
+      .parentId = resourceId.value(),
+      .documentId = documentId ? std::optional<std::string>(documentId->value()) : std::nullopt,
+      .expectedRevision = expectedRevision,
+      .requestId = std::move(requestId),
+      .kind = resourceDocumentKindName(kind),
+      .fileName = std::move(fileName)};
   std::optional<ResourceDocument> stored;
   DocumentReceiptReader read = [&stored, organizationId, resourceId, documentId](const kit::Json& value) {
     stored = readSingleResourceDocument(value, organizationId, resourceId, documentId);
@@ -377,13 +389,12 @@ kit::Future<ResourceDocument> SupabaseResourceDocumentStore::upload(
 }
 
 kit::Future<ResourceDocumentDownload> SupabaseResourceDocumentStore::download(
-    std::string organizationId, std::string resourceId, ResourceDocumentVersion version) {
+    OrganizationId organizationId, ResourceId resourceId, ResourceDocumentVersion version) {
   if (!version.verified) throw ResourceDocumentFailure("resource_documents.unverified");
   StoredVersionView view = version.view();
   TransferFailure failure = documentFailure;
-  std::string bytes =
-      co_await downloadDocument(client_, resourceDocumentsChannel(), std::move(organizationId),
-                                std::move(resourceId), std::move(view), std::move(failure));
+  std::string bytes = co_await downloadDocument(client_, resourceDocumentsChannel(), organizationId.value(),
+                                                resourceId.value(), std::move(view), std::move(failure));
   co_return ResourceDocumentDownload{.bytes = std::move(bytes), .safeFileName = version.safeFileName};
 }
 

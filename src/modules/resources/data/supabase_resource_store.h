@@ -30,22 +30,23 @@ class SupabaseResourceStore final : public ResourceStore {
   explicit SupabaseResourceStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
   kit::Future<ResourcePage> list(std::optional<std::string> afterId, bool archived,
-                                 std::optional<ResourceKind> kind, std::string organizationId,
+                                 std::optional<ResourceKind> kind, OrganizationId organizationId,
                                  std::string query) override;
-  kit::Future<ResourceRecord> get(std::string organizationId, std::string resourceId) override;
+  kit::Future<ResourceRecord> get(OrganizationId organizationId, ResourceId resourceId) override;
   kit::Future<ResourceReceipt> command(kit::Json changes, std::optional<std::int64_t> expectedRevision,
-                                       std::string operation, std::string organizationId,
-                                       std::string requestId, std::optional<std::string> resourceId) override;
-  kit::Future<std::vector<ResourcePlace>> places(std::string organizationId) override;
-  kit::Future<std::string> createPlace(std::string name, std::string organizationId,
-                                       std::optional<std::string> propertyId, std::string requestId) override;
-  kit::Future<std::vector<ResourceRecord>> forTarget(std::string namespaceName, std::string organizationId,
+                                       std::string operation, OrganizationId organizationId,
+                                       std::string requestId, std::optional<ResourceId> resourceId) override;
+  kit::Future<std::vector<ResourcePlace>> places(OrganizationId organizationId) override;
+  kit::Future<ResourcePlaceId> createPlace(std::string name, OrganizationId organizationId,
+                                           std::optional<ResourceId> propertyId,
+                                           std::string requestId) override;
+  kit::Future<std::vector<ResourceRecord>> forTarget(std::string namespaceName, OrganizationId organizationId,
                                                      std::string targetId) override;
-  kit::Future<std::vector<ResourceLink>> links(std::string organizationId, std::string resourceId) override;
+  kit::Future<std::vector<ResourceLink>> links(OrganizationId organizationId, ResourceId resourceId) override;
   kit::Future<std::optional<std::vector<ResourceReference>>> searchReferences(std::string namespaceName,
-                                                                              std::string organizationId,
+                                                                              OrganizationId organizationId,
                                                                               std::string query) override;
-  kit::Future<kit::Json> history(std::string organizationId, std::string resourceId) override;
+  kit::Future<kit::Json> history(OrganizationId organizationId, ResourceId resourceId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;
@@ -57,18 +58,19 @@ class SupabaseResourceDocumentStore final : public ResourceDocumentStore {
       : client_(std::move(client)) {}
 
   kit::Future<ResourceDocumentPage> list(std::optional<std::string> afterId, bool includeArchived,
-                                         std::string organizationId, std::string resourceId) override;
-  kit::Future<ResourceDocumentDetail> get(std::optional<std::int64_t> afterVersion, std::string documentId,
-                                          std::string organizationId, std::string resourceId) override;
-  kit::Future<ResourceDocument> command(std::string command, std::string documentId,
-                                        std::int64_t expectedRevision, std::string organizationId,
+                                         OrganizationId organizationId, ResourceId resourceId) override;
+  kit::Future<ResourceDocumentDetail> get(std::optional<std::int64_t> afterVersion,
+                                          ResourceDocumentId documentId, OrganizationId organizationId,
+                                          ResourceId resourceId) override;
+  kit::Future<ResourceDocument> command(std::string command, ResourceDocumentId documentId,
+                                        std::int64_t expectedRevision, OrganizationId organizationId,
                                         kit::Json payload, std::string requestId,
-                                        std::string resourceId) override;
-  kit::Future<ResourceDocument> upload(std::string bytes, std::optional<std::string> documentId,
+                                        ResourceId resourceId) override;
+  kit::Future<ResourceDocument> upload(std::string bytes, std::optional<ResourceDocumentId> documentId,
                                        std::int64_t expectedRevision, std::string fileName,
-                                       ResourceDocumentKind kind, std::string organizationId,
-                                       std::string requestId, std::string resourceId) override;
-  kit::Future<ResourceDocumentDownload> download(std::string organizationId, std::string resourceId,
+                                       ResourceDocumentKind kind, OrganizationId organizationId,
+                                       std::string requestId, ResourceId resourceId) override;
+  kit::Future<ResourceDocumentDownload> download(OrganizationId organizationId, ResourceId resourceId,
                                                  ResourceDocumentVersion version) override;
 
  private:

@@ -21,16 +21,19 @@ using kit::testing::jsonWith;
 using talvaris::testing::FaultOutcome;
 using talvaris::testing::StoreFault;
 using talvaris::testing::StoreTestWorld;
+using testing::documentIdOf;
 using testing::documentJson;
 using testing::documentPageJson;
 using testing::documentUuidOf;
 using testing::kOrg;
 using testing::kOtherOrg;
+using testing::orgId;
 using testing::resourceJson;
 using testing::resourceUuidOf;
 using testing::versionJson;
 
 const std::string kRes = resourceUuidOf(1);
+const ResourceId kResId = ResourceId::require(kRes);
 
 Json pageJson(std::vector<Json> records, Json cursor = nullptr, const std::string& org = kOrg) {
   return Json{{"schemaVersion", 1},
@@ -149,7 +152,7 @@ TEST(SupabaseResourceStore, AnInvalidInputNamesTheFieldOnlyForTheResourcesPrefix
     world.fake->onRpc("apply_my_resource_command",
                       [&](const Json&, const auto&) -> Json { throw refusal(row.code, row.message); });
     SupabaseResourceStore store(world.client);
-    auto future = store.command(Json::object(), 3, "update", kOrg, "r-1", kRes);
+    auto future = store.command(Json::object(), 3, "update", orgId(), "r-1", kResId);
     world.settle(future);
     ASSERT_TRUE(future.hasError());
     EXPECT_TRUE(isResourceFailure(future.error(), ResourceFailureKind::invalid));
@@ -177,7 +180,7 @@ TEST(SupabaseResourceStore, SendsEachCallsParameters) {
       {"the first page of vehicles",
        [&] {
          return talvaris::testing::discard(
-             store.list(std::nullopt, false, ResourceKind::vehicle, kOrg, "ab"));
+             store.list(std::nullopt, false, ResourceKind::vehicle, orgId(), "ab"));
        },
        "list_my_resources",
        Json{{"organization_id_input", kOrg},
@@ -186,7 +189,7 @@ TEST(SupabaseResourceStore, SendsEachCallsParameters) {
             {"archived_input", false},
             {"after_id_input", nullptr}}},
       {"a further page of all kinds",
-       [&] { return talvaris::testing::discard(store.list(kRes, true, std::nullopt, kOrg, "")); },
+       [&] { return talvaris::testing::discard(store.list(kRes, true, std::nullopt, orgId(), "")); },
        "list_my_resources",
        Json{{"organization_id_input", kOrg},
             {"kind_input", nullptr},
@@ -196,7 +199,7 @@ TEST(SupabaseResourceStore, SendsEachCallsParameters) {
       {"a create",
        [&] {
          return talvaris::testing::discard(
-             store.command(Json{{"name", "Koparka"}}, std::nullopt, "create", kOrg, "r-1", std::nullopt));
+             store.command(Json{{"name", "Koparka"}}, std::nullopt, "create", orgId(), "r-1", std::nullopt));
        },
        "apply_my_resource_command",
        Json{{"organization_id_input", kOrg},
@@ -205,14 +208,16 @@ TEST(SupabaseResourceStore, SendsEachCallsParameters) {
             {"resource_id_input", nullptr},
             {"expected_revision_input", nullptr},
             {"changes_input", Json{{"name", "Koparka"}}}}},
-      {"a room", [&] { return talvaris::testing::discard(store.createPlace("Pokój 1", kOrg, kRes, "r-2")); },
+      {"a room",
+       [&] { return talvaris::testing::discard(store.createPlace("Pokój 1", orgId(), kResId, "r-2")); },
        "create_my_resource_place",
        Json{{"organization_id_input", kOrg},
             {"name_input", "Pokój 1"},
             {"request_id_input", "r-2"},
             {"property_id_input", kRes},
             {"parent_id_input", nullptr}}},
-      {"a search", [&] { return talvaris::testing::discard(store.searchReferences("workers", kOrg, "an")); },
+      {"a search",
+       [&] { return talvaris::testing::discard(store.searchReferences("workers", orgId(), "an")); },
        "search_my_resource_references",
        Json{{"organization_id_input", kOrg}, {"namespace_input", "workers"}, {"query_input", "an"}}},
   };
@@ -246,15 +251,17 @@ void runReplyRows(const std::vector<ReplyRow>& rows) {
 
 TEST(SupabaseResourceStore, ChecksPagesRecordsAndReceipts) {
   const auto list = [](SupabaseResourceStore& s) {
-    return talvaris::testing::discard(s.list(std::nullopt, false, std::nullopt, kOrg, ""));
+    return talvaris::testing::discard(s.list(std::nullopt, false, std::nullopt, orgId(), ""));
   };
-  const auto get = [](SupabaseResourceStore& s) { return talvaris::testing::discard(s.get(kOrg, kRes)); };
+  const auto get = [](SupabaseResourceStore& s) {
+    return talvaris::testing::discard(s.get(orgId(), kResId));
+  };
   const auto update = [](SupabaseResourceStore& s) {
-    return talvaris::testing::discard(s.command(Json::object(), 3, "archive", kOrg, "r-1", kRes));
+    return talvaris::testing::discard(s.command(Json::object(), 3, "archive", orgId(), "r-1", kResId));
   };
   const auto create = [](SupabaseResourceStore& s) {
     return talvaris::testing::discard(
-        s.command(Json::object(), std::nullopt, "create", kOrg, "r-1", std::nullopt));
+        s.command(Json::object(), std::nullopt, "create", orgId(), "r-1", std::nullopt));
   };
   std::vector<Json> many;
   for (int i = 1; i <= 51; ++i) many.push_back(resourceJson(i));
@@ -287,23 +294,29 @@ TEST(SupabaseResourceStore, ChecksPagesRecordsAndReceipts) {
       {"a receipt without replayed", "apply_my_resource_command",
        kit::testing::jsonWithout(receiptJson(), {"replayed"}), "Invalid resource receipt", update},
       {"a create takes any new id", "apply_my_resource_command", receiptJson("new-7"), "", create},
+      {"a create answered with a blank id", "apply_my_resource_command", receiptJson("  "),
+       "Invalid resource receipt", create},
+      {"a record with a blank id", "get_my_resource", jsonWith(resourceJson(1), {"id"}, ""),
+       "Invalid resource id", get},
   });
 }
 
 TEST(SupabaseResourceStore, ChecksPlacesLinksCandidatesAndHistory) {
-  const auto places = [](SupabaseResourceStore& s) { return talvaris::testing::discard(s.places(kOrg)); };
+  const auto places = [](SupabaseResourceStore& s) { return talvaris::testing::discard(s.places(orgId())); };
   const auto createPlace = [](SupabaseResourceStore& s) {
-    return talvaris::testing::discard(s.createPlace("A", kOrg, std::nullopt, "r-1"));
+    return talvaris::testing::discard(s.createPlace("A", orgId(), std::nullopt, "r-1"));
   };
-  const auto links = [](SupabaseResourceStore& s) { return talvaris::testing::discard(s.links(kOrg, kRes)); };
+  const auto links = [](SupabaseResourceStore& s) {
+    return talvaris::testing::discard(s.links(orgId(), kResId));
+  };
   const auto search = [](SupabaseResourceStore& s) {
-    return talvaris::testing::discard(s.searchReferences("projects", kOrg, "ha"));
+    return talvaris::testing::discard(s.searchReferences("projects", orgId(), "ha"));
   };
   const auto forTarget = [](SupabaseResourceStore& s) {
-    return talvaris::testing::discard(s.forTarget("projects", kOrg, "p-1"));
+    return talvaris::testing::discard(s.forTarget("projects", orgId(), "p-1"));
   };
   const auto history = [](SupabaseResourceStore& s) {
-    return talvaris::testing::discard(s.history(kOrg, kRes));
+    return talvaris::testing::discard(s.history(orgId(), kResId));
   };
   const Json place{{"id", "pl-1"}, {"name", "Magazyn"}, {"propertyId", nullptr}, {"parentId", nullptr}};
   std::vector<Json> thirtyOne(31, referenceJson());
@@ -315,7 +328,11 @@ TEST(SupabaseResourceStore, ChecksPlacesLinksCandidatesAndHistory) {
       {"a place with a number parent", "list_my_resource_places",
        Json{{"schemaVersion", 1}, {"places", Json::array({jsonWith(place, {"parentId"}, 1)})}},
        "Invalid place", places},
+      {"a place with a blank id", "list_my_resource_places",
+       Json{{"schemaVersion", 1}, {"places", Json::array({jsonWith(place, {"id"}, " ")})}}, "Invalid place",
+       places},
       {"a place id", "create_my_resource_place", Json("pl-2"), "", createPlace},
+      {"a blank place id", "create_my_resource_place", Json(""), "Invalid place receipt", createPlace},
       {"a place receipt that is an object", "create_my_resource_place", Json{{"id", "pl-2"}},
        "Invalid place receipt", createPlace},
       {"links", "get_my_resource_links",
@@ -333,6 +350,9 @@ TEST(SupabaseResourceStore, ChecksPlacesLinksCandidatesAndHistory) {
        Json{{"schemaVersion", 1},
             {"links", Json::array({linkJson(true, "projects", referenceJson("projects", "p-2"))})}},
        "Resource link scope mismatch", links},
+      {"a link with a blank id", "get_my_resource_links",
+       Json{{"schemaVersion", 1}, {"links", Json::array({jsonWith(linkJson(), {"id"}, "")})}},
+       "Invalid resource link", links},
       {"links not a list", "get_my_resource_links", Json{{"schemaVersion", 1}}, "Invalid resource links",
        links},
       {"candidates", "search_my_resource_references",
@@ -373,7 +393,7 @@ TEST(SupabaseResourceStore, UnavailableCandidatesAreNone) {
     return Json{{"available", false}, {"items", Json::array()}};
   });
   SupabaseResourceStore store(world.client);
-  EXPECT_EQ(talvaris::testing::settledValue(world, store.searchReferences("workers", kOrg, "an")),
+  EXPECT_EQ(talvaris::testing::settledValue(world, store.searchReferences("workers", orgId(), "an")),
             std::nullopt);
 }
 
@@ -408,8 +428,8 @@ TEST(SupabaseResourceDocumentStore, UploadSendsTheBytesOnceAndReturnsOnlyAVerifi
     });
     SupabaseResourceDocumentStore store(world.client);
     EXPECT_EQ(talvaris::testing::settledFailure(
-                  world, store.upload(bytes, documentUuidOf(1), 2, "Plan ść.pdf",
-                                      ResourceDocumentKind::protocol, kOrg, "r-9", kRes)),
+                  world, store.upload(bytes, documentIdOf(1), 2, "Plan ść.pdf",
+                                      ResourceDocumentKind::protocol, orgId(), "r-9", kResId)),
               row.outcome);
     const auto calls = world.fake->callsTo("POST", "/functions/v1/resource-documents");
     ASSERT_EQ(calls.size(), 1u);
@@ -452,7 +472,7 @@ TEST(SupabaseResourceDocumentStore, RefusesEmptyAndOversizedFilesWithoutACall) {
     SupabaseResourceDocumentStore store(world.client);
     EXPECT_EQ(talvaris::testing::settledFailure(
                   world, store.upload(bytes, std::nullopt, 0, "a.pdf", ResourceDocumentKind::documentation,
-                                      kOrg, "r-1", kRes)),
+                                      orgId(), "r-1", kResId)),
               row.outcome);
     const auto calls = world.fake->callsTo("POST", "/functions/v1/resource-documents");
     EXPECT_EQ(calls.size(), row.outcome.empty() ? 1u : 0u);
@@ -485,7 +505,7 @@ TEST(SupabaseResourceDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
     SupabaseResourceDocumentStore store(world.client);
     ResourceDocumentVersion asked = version;
     asked.verified = row.verified;
-    auto download = store.download(kOrg, kRes, asked);
+    auto download = store.download(orgId(), kResId, asked);
     world.settle(download);
     EXPECT_EQ(talvaris::testing::failureText(download), row.outcome);
     const auto calls = world.fake->callsTo("POST", "/functions/v1/resource-documents");
@@ -521,8 +541,8 @@ TEST(SupabaseResourceDocumentStore, FunctionErrorsKeepOnlyTheKnownCodes) {
     });
     SupabaseResourceDocumentStore store(world.client);
     EXPECT_EQ(talvaris::testing::settledFailure(
-                  world, store.upload("x", std::nullopt, 0, "a.pdf", ResourceDocumentKind::photo, kOrg, "r-1",
-                                      kRes)),
+                  world, store.upload("x", std::nullopt, 0, "a.pdf", ResourceDocumentKind::photo, orgId(),
+                                      "r-1", kResId)),
               row.outcome);
   }
 }
@@ -605,31 +625,32 @@ TEST(SupabaseResourceStores, FaultMatrix) {
             .method = "POST",
             .path = rpc("list_my_resources"),
             .foreignReply = pageJson({resourceJson(1, "equipment", kOtherOrg)}),
-            .call = [&] { return discard(store.list(std::nullopt, false, std::nullopt, kOrg, "")); }},
+            .call = [&] { return discard(store.list(std::nullopt, false, std::nullopt, orgId(), "")); }},
            resourceFaults(FaultOutcome::throws<kit::FormatError>("Invalid resource scope"))},
           {{.name = "get",
             .method = "POST",
             .path = rpc("get_my_resource"),
             .foreignReply = resourceJson(1, "equipment", kOtherOrg),
-            .call = [&] { return discard(store.get(kOrg, kRes)); }},
+            .call = [&] { return discard(store.get(orgId(), kResId)); }},
            resourceFaults(FaultOutcome::throws<kit::FormatError>("Invalid resource scope"))},
           {{.name = "command",
             .method = "POST",
             .path = rpc("apply_my_resource_command"),
             .foreignReply = receiptJson(resourceUuidOf(9)),
-            .call = [&] { return discard(store.command(Json::object(), 3, "archive", kOrg, "r-1", kRes)); }},
+            .call =
+                [&] { return discard(store.command(Json::object(), 3, "archive", orgId(), "r-1", kResId)); }},
            resourceFaults(FaultOutcome::throws<kit::FormatError>("Invalid resource receipt"))},
           {{.name = "places",
             .method = "POST",
             .path = rpc("list_my_resource_places"),
             .foreignReply = Json{{"schemaVersion", 1}, {"places", Json::array()}},
-            .call = [&] { return discard(store.places(kOrg)); }},
+            .call = [&] { return discard(store.places(orgId())); }},
            resourceFaults(FaultOutcome::succeeds())},
           {{.name = "createPlace",
             .method = "POST",
             .path = rpc("create_my_resource_place"),
             .foreignReply = Json("pl-9"),
-            .call = [&] { return discard(store.createPlace("A", kOrg, std::nullopt, "r-1")); }},
+            .call = [&] { return discard(store.createPlace("A", orgId(), std::nullopt, "r-1")); }},
            resourceFaults(FaultOutcome::succeeds())},
           {{.name = "forTarget",
             .method = "POST",
@@ -637,7 +658,7 @@ TEST(SupabaseResourceStores, FaultMatrix) {
             .foreignReply = Json{{"schemaVersion", 1},
                                  {"organizationId", kOrg},
                                  {"records", Json::array({resourceJson(1, "equipment", kOtherOrg)})}},
-            .call = [&] { return discard(store.forTarget("projects", kOrg, "p-1")); }},
+            .call = [&] { return discard(store.forTarget("projects", orgId(), "p-1")); }},
            resourceFaults(FaultOutcome::throws<kit::FormatError>("Invalid resource scope"))},
           {{.name = "links",
             .method = "POST",
@@ -645,25 +666,25 @@ TEST(SupabaseResourceStores, FaultMatrix) {
             .foreignReply =
                 Json{{"schemaVersion", 1},
                      {"links", Json::array({linkJson(true, "projects", referenceJson("projects", "p-9"))})}},
-            .call = [&] { return discard(store.links(kOrg, kRes)); }},
+            .call = [&] { return discard(store.links(orgId(), kResId)); }},
            resourceFaults(FaultOutcome::throws<kit::FormatError>("Resource link scope mismatch"))},
           {{.name = "searchReferences",
             .method = "POST",
             .path = rpc("search_my_resource_references"),
             .foreignReply = Json{{"available", true}, {"items", Json::array({referenceJson("workers")})}},
-            .call = [&] { return discard(store.searchReferences("projects", kOrg, "ha")); }},
+            .call = [&] { return discard(store.searchReferences("projects", orgId(), "ha")); }},
            resourceFaults(FaultOutcome::throws<kit::FormatError>("Resource candidate scope mismatch"))},
           {{.name = "history",
             .method = "POST",
             .path = rpc("get_my_resource_history"),
             .foreignReply = historyJson(resourceUuidOf(9)),
-            .call = [&] { return discard(store.history(kOrg, kRes)); }},
+            .call = [&] { return discard(store.history(orgId(), kResId)); }},
            resourceFaults(FaultOutcome::throws<kit::FormatError>("Invalid resource history"))},
           {{.name = "documents list",
             .method = "POST",
             .path = rpc("list_my_resource_documents"),
             .foreignReply = documentPageJson({documentJson(1, kOtherOrg)}),
-            .call = [&] { return discard(documents.list(std::nullopt, false, kOrg, kRes)); }},
+            .call = [&] { return discard(documents.list(std::nullopt, false, orgId(), kResId)); }},
            documentFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
           {{.name = "documents get",
             .method = "POST",
@@ -671,7 +692,7 @@ TEST(SupabaseResourceStores, FaultMatrix) {
             .foreignReply = Json{{"document", documentJson(1, kOtherOrg)},
                                  {"versions", Json::array()},
                                  {"nextVersionCursor", nullptr}},
-            .call = [&] { return discard(documents.get(std::nullopt, documentUuidOf(1), kOrg, kRes)); }},
+            .call = [&] { return discard(documents.get(std::nullopt, documentIdOf(1), orgId(), kResId)); }},
            documentFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
           {{.name = "documents command",
             .method = "POST",
@@ -679,8 +700,8 @@ TEST(SupabaseResourceStores, FaultMatrix) {
             .foreignReply = documentJson(1, kOtherOrg),
             .call =
                 [&] {
-                  return discard(
-                      documents.command("archive", documentUuidOf(1), 2, kOrg, Json::object(), "r-1", kRes));
+                  return discard(documents.command("archive", documentIdOf(1), 2, orgId(), Json::object(),
+                                                   "r-1", kResId));
                 }},
            documentFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
           {{.name = "documents upload",
@@ -690,7 +711,7 @@ TEST(SupabaseResourceStores, FaultMatrix) {
             .call =
                 [&] {
                   return discard(documents.upload(bytes, std::nullopt, 0, "a.pdf",
-                                                  ResourceDocumentKind::photo, kOrg, "r-1", kRes));
+                                                  ResourceDocumentKind::photo, orgId(), "r-1", kResId));
                 }},
            functionFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"),
                           FaultOutcome::formatError())},
@@ -698,7 +719,7 @@ TEST(SupabaseResourceStores, FaultMatrix) {
             .method = "POST",
             .path = "/functions/v1/resource-documents",
             .foreignReply = Json{{"bytes", "not a file"}},
-            .call = [&] { return discard(documents.download(kOrg, kRes, version)); }},
+            .call = [&] { return discard(documents.download(orgId(), kResId, version)); }},
            functionFaults(failsWithDocumentCode("resource_documents.unconfirmed"),
                           failsWithDocumentCode("resource_documents.unconfirmed"))},
       });

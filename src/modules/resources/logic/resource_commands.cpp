@@ -30,7 +30,7 @@ kit::Json resourceFormChanges(const ResourceForm& form) {
   changes.set("kind", resourceKindName(form.kind));
   changes.set("tenure", resourceTenureName(form.tenure));
   changes.set("status", form.status);
-  changes.set("placeId", form.placeId ? kit::Json(*form.placeId) : kit::Json(nullptr));
+  changes.set("placeId", form.placeId ? kit::Json(form.placeId->value()) : kit::Json(nullptr));
   const bool property = form.kind == ResourceKind::property;
   if (property && (form.address || form.recordHadAddress))
     changes.set("addressComponents", form.address ? form.address->toJson() : kit::Json(nullptr));
@@ -116,15 +116,16 @@ kit::Json readingChanges(const std::string& value, const std::string& recordedOn
   return changes.build();
 }
 
-std::optional<std::string> resourceLocation(const std::string& resourceId) {
-  if (!kit::isUuid(resourceId)) return std::nullopt;
-  return kit::router::Location({"resources", resourceId}, {}).toString();
+std::optional<std::string> resourceLocation(const ResourceId& resourceId) {
+  if (!kit::isUuid(resourceId.value())) return std::nullopt;
+  return kit::router::Location({"resources", resourceId.value()}, {}).toString();
 }
 
-std::optional<std::string> projectLocation(const std::string& projectId, const std::string& organizationId) {
-  if (!kit::isUuid(projectId) || !kit::isUuid(organizationId)) return std::nullopt;
+std::optional<std::string> projectLocation(const std::string& projectId,
+                                           const OrganizationId& organizationId) {
+  if (!kit::isUuid(projectId) || !kit::isUuid(organizationId.value())) return std::nullopt;
   kit::router::QueryParameters query;
-  query.set("organizationId", organizationId);
+  query.set("organizationId", organizationId.value());
   return kit::router::Location({"projects", projectId}, std::move(query)).toString();
 }
 

@@ -29,7 +29,7 @@ struct ResourceForm {
   ResourceKind kind = ResourceKind::equipment;
   ResourceTenure tenure = ResourceTenure::unknown;
   std::string status = "active";
-  std::optional<std::string> placeId;
+  std::optional<ResourcePlaceId> placeId;
   std::optional<PostalAddress> address;         // the draft's components
   std::optional<std::string> formattedAddress;  // the draft's one-line form
   std::map<std::string, std::string> texts;     // attribute and field texts by key, as typed
@@ -68,9 +68,10 @@ kit::Json readingChanges(const std::string& value, const std::string& recordedOn
                          const std::optional<ResourceReading>& corrected, const std::string& reason);
 
 // "/resources/<id>"; none unless the id is a UUID.
-std::optional<std::string> resourceLocation(const std::string& resourceId);
+std::optional<std::string> resourceLocation(const ResourceId& resourceId);
 // "/projects/<id>?organizationId=<organization>"; none unless both are UUIDs.
-std::optional<std::string> projectLocation(const std::string& projectId, const std::string& organizationId);
+std::optional<std::string> projectLocation(const std::string& projectId,
+                                           const OrganizationId& organizationId);
 // The extension after the last "." of a safe file name; none when it has none.
 std::optional<std::string> saveFilterExtension(const std::string& fileName);
 

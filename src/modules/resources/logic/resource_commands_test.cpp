@@ -136,12 +136,14 @@ TEST(ResourceReadings, OnlyAnUncorrectedReadingMayBeCorrected) {
 TEST(ResourceLocations, OpenOnlyUuidsAndEncodeEverything) {
   const std::string id = "9a8b7c6d-1e2f-4a3b-8c4d-000000000001";
   const std::string org = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
-  EXPECT_EQ(resourceLocation(id), "/resources/" + id);
-  EXPECT_EQ(resourceLocation("../settings"), std::nullopt);
-  EXPECT_EQ(resourceLocation(id + "?x=1"), std::nullopt);
-  EXPECT_EQ(projectLocation(id, org), "/projects/" + id + "?organizationId=" + org);
-  EXPECT_EQ(projectLocation(id, "o1&admin=1"), std::nullopt);
-  EXPECT_EQ(projectLocation("p/1", org), std::nullopt);
+  const auto resource = [](const std::string& text) { return resourceLocation(ResourceId::require(text)); };
+  const auto organization = [](const std::string& text) { return OrganizationId::require(text); };
+  EXPECT_EQ(resource(id), "/resources/" + id);
+  EXPECT_EQ(resource("../settings"), std::nullopt);
+  EXPECT_EQ(resource(id + "?x=1"), std::nullopt);
+  EXPECT_EQ(projectLocation(id, organization(org)), "/projects/" + id + "?organizationId=" + org);
+  EXPECT_EQ(projectLocation(id, organization("o1&admin=1")), std::nullopt);
+  EXPECT_EQ(projectLocation("p/1", organization(org)), std::nullopt);
 }
 
 TEST(SaveFilterExtension, IsTheTextAfterTheLastDotOrNone) {

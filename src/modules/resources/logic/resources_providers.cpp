@@ -10,6 +10,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/organizations/scoped_module_read.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_key_catalog.h"
 
@@ -29,7 +30,7 @@ ScopedModuleReadRules readRules() {
                          const ResourceScope& scope) { ref.read(resourceDenialReporterProvider)(scope); }};
 }
 
-void requireRowsOf(const std::string& organizationId, const std::vector<ResourceRecord>& records) {
+void requireRowsOf(const OrganizationId& organizationId, const std::vector<ResourceRecord>& records) {
   for (const ResourceRecord& record : records) {
     if (record.organizationId != organizationId) throw kit::FormatError("Resource scope mismatch");
   }
@@ -38,9 +39,9 @@ void requireRowsOf(const std::string& organizationId, const std::vector<Resource
 kit::Future<ResourcePage> loadPage(kit::Ref ref, ResourcePageKey key) {
   ScopedModuleLoad<ResourcePage, ResourceStore> load{.rules = readRules(), .store = &resourceStoreProvider};
   load.read = [key](ResourceStore& store) {
-    return store.list(key.afterId, key.archived, key.kind, key.scope.organizationId(), key.query);
+    return store.list(key.afterId, key.archived, key.kind, scopeOrganization(key.scope), key.query);
   };
-  load.check = [key](const ResourcePage& page) { requireRowsOf(key.scope.organizationId(), page.items); };
+  load.check = [key](const ResourcePage& page) { requireRowsOf(scopeOrganization(key.scope), page.items); };
   return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
@@ -73,18 +74,18 @@ kit::Future<std::vector<ResourceRecord>> loadReferenced(kit::Ref ref, Referenced
   ScopedModuleLoad<std::vector<ResourceRecord>, ResourceStore> load{.rules = std::move(rules),
                                                                     .store = &resourceStoreProvider};
   load.read = [key](ResourceStore& store) {
-    return store.forTarget(key.namespaceName, key.scope.organizationId(), key.targetId);
+    return store.forTarget(key.namespaceName, scopeOrganization(key.scope), key.targetId);
   };
   load.check = [key](const std::vector<ResourceRecord>& records) {
-    requireRowsOf(key.scope.organizationId(), records);
+    requireRowsOf(scopeOrganization(key.scope), records);
   };
   return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 kit::Future<ResourceDocumentPage> loadDocuments(kit::Ref ref, ResourceDocumentsKey key) {
   watchScopedModuleContext(ref);
-  const std::string organizationId = key.scope.organizationId();
-  if (organizationId.empty()) throw ResourceDocumentFailure("resource_documents.access_denied");
+  if (!key.scope.snapshot.fingerprint) throw ResourceDocumentFailure("resource_documents.access_denied");
+  const OrganizationId organizationId = scopeOrganization(key.scope);
   ResourceDetailsKey details{
       .organizationId = organizationId, .resourceId = key.resourceId, .scope = key.scope};
   (void)co_await ref.watch(resourceDetailsProvider(details).future());
@@ -174,15 +175,8 @@ const kit::FutureProvider<ResourceDocumentPage>::Family<ResourceDocumentsKey, Re
 const kit::Provider<bool>::Family<ResourceWriteKey, ResourceWriteKeyHash> resourceCanWriteProvider =
     kit::Provider<bool>::family<ResourceWriteKey, ResourceWriteKeyHash>(
         [](kit::Ref& ref, const ResourceWriteKey& key) {
-          const ResourceScope live = watchScopeRecord(ref);
-          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-          const auto& decision = ref.watch(currentModuleAccessProvider(resourcesModuleKey()));
-          if (live != key.scope) return false;
-          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-              !decision.requireValue().isAllowed())
-            return false;
-          return watchCurrentPersonCanPerform(
-              ref, std::string(key.archive ? kArchiveCapability : kManageCapability));
+          return watchScopedModuleWrite(ref, key.scope, resourcesModuleKey(),
+                                        std::string(key.archive ? kArchiveCapability : kManageCapability));
         })
         .named("resourceCanWriteProvider")
         .autoDispose();

@@ -45,8 +45,8 @@ struct ResourcePageKeyHash {
 
 // Also the key of a resource's links.
 struct ResourceDetailsKey {
-  std::string organizationId{};
-  std::string resourceId{};
+  OrganizationId organizationId;
+  ResourceId resourceId;
   ResourceScope scope{};
   friend bool operator==(const ResourceDetailsKey&, const ResourceDetailsKey&) = default;
 };
@@ -76,7 +76,7 @@ struct ResourceWriteKeyHash {
 struct ResourceDocumentsKey {
   std::optional<std::string> afterId{};
   bool includeArchived = false;
-  std::string resourceId{};
+  ResourceId resourceId;
   ResourceScope scope{};
   friend bool operator==(const ResourceDocumentsKey&, const ResourceDocumentsKey&) = default;
 };

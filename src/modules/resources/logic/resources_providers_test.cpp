@@ -23,7 +23,8 @@ struct ResourcesWorld : talvaris::testing::ProviderTestWorld<testing::ResourceTe
   }
   ResourceScope scope() { return readScopeRecord(container); }
   ResourceDetailsKey details(int n = 1) {
-    return ResourceDetailsKey{.organizationId = kOrg, .resourceId = resourceUuidOf(n), .scope = scope()};
+    return ResourceDetailsKey{
+        .organizationId = testing::orgId(), .resourceId = testing::resourceIdOf(n), .scope = scope()};
   }
   void switchOrganization() {
     container.read(context.notifier())->setState(projects::testing::projectContext("owner", kOtherOrg));
@@ -102,7 +103,7 @@ TEST(ResourcesLoaders, RefuseRepliesOfAnotherScope) {
       {"details asked for another organization",
        [](ResourcesWorld& w) {
          ResourceDetailsKey key = w.details();
-         key.organizationId = kOtherOrg;
+         key.organizationId = testing::orgId(kOtherOrg);
          const std::string outcome = w.outcomeOf(resourceDetailsProvider(key));
          EXPECT_TRUE(w.resources->getCalls.empty());
          return outcome;
@@ -155,9 +156,9 @@ TEST(ResourcesLoaders, LinksAndDocumentsWaitForTheResource) {
   other.resources->getResults.fallback = resourceOf(1);
   other.documents->listResults.push(ResourceDocumentPage{
       .items = {ResourceDocument::fromJson(testing::documentJson(1, kOrg, resourceUuidOf(2)))}});
-  EXPECT_EQ(
-      other.outcomeOf(resourceDocumentsProvider({.resourceId = resourceUuidOf(1), .scope = other.scope()})),
-      "Invalid documents scope");
+  EXPECT_EQ(other.outcomeOf(
+                resourceDocumentsProvider({.resourceId = testing::resourceIdOf(1), .scope = other.scope()})),
+            "Invalid documents scope");
   ASSERT_EQ(other.documents->listCalls.size(), 1u);
   EXPECT_EQ(other.documents->listCalls[0], std::string("-/active/") + kOrg + "/" + resourceUuidOf(1));
 }

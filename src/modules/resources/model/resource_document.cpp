@@ -135,6 +135,13 @@ std::string parseDocumentId(const kit::Json& value) {
 using resource_document::documentObject;
 using resource_document::parseDocumentId;
 
+namespace {
+template <class Id>
+Id documentIdOf(const kit::Json& value) {
+  return Id::require(parseDocumentId(value));  // a UUID is never blank
+}
+}  // namespace
+
 ResourceDocumentVersion ResourceDocumentVersion::fromJson(const kit::Json& value) {
   const kit::Json object = documentObject(value);
   // 1.
@@ -173,16 +180,15 @@ StoredVersionView ResourceDocumentVersion::view() const {
 
 ResourceDocument ResourceDocument::fromJson(const kit::Json& value) {
   const kit::Json object = documentObject(value);
-  ResourceDocument document;
   // 1.
   const kit::Json* title = object.find("title");
   if (!isDocText(title) || title->asString().empty() || kit::text::utf16Length(title->asString()) > 180)
     throw kit::FormatError("Invalid document title");
-  document.title = std::string(title->asString());
   // 2. to 4.
-  document.documentId = parseDocumentId(object["documentId"]);
-  document.organizationId = parseDocumentId(object["organizationId"]);
-  document.resourceId = parseDocumentId(object["resourceId"]);
+  ResourceDocument document{.documentId = documentIdOf<ResourceDocumentId>(object["documentId"]),
+                            .organizationId = documentIdOf<OrganizationId>(object["organizationId"]),
+                            .resourceId = documentIdOf<ResourceId>(object["resourceId"]),
+                            .title = std::string(title->asString())};
   document.revision = documentInteger(object.find("revision"));
   document.kind = parseResourceDocumentKind(object["kind"]);
   // 5. to 7.
@@ -196,15 +202,16 @@ ResourceDocument ResourceDocument::fromJson(const kit::Json& value) {
 }
 
 StoredDocumentView ResourceDocument::view() const {
-  StoredDocumentView stored{
-      .documentId = documentId, .organizationId = organizationId, .parentId = resourceId};
+  StoredDocumentView stored{.documentId = documentId.value(),
+                            .organizationId = organizationId.value(),
+                            .parentId = resourceId.value()};
   if (currentVersion) stored.currentVersion = currentVersion->view();
   return stored;
 }
 
 // Ids compare as the backend's UUIDs do: without regard to letter case.
 namespace {
-bool sameId(const std::string& a, const std::string& b) {
+bool sameId(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -212,11 +219,15 @@ bool sameId(const std::string& a, const std::string& b) {
   }
   return true;
 }
+template <class Tag>
+bool sameId(const TypedId<Tag>& a, const TypedId<Tag>& b) {
+  return sameId(a.value(), b.value());
+}
 }  // namespace
 
-ResourceDocument readSingleResourceDocument(const kit::Json& value, const std::string& organizationId,
-                                            const std::string& resourceId,
-                                            const std::optional<std::string>& documentId) {
+ResourceDocument readSingleResourceDocument(const kit::Json& value, const OrganizationId& organizationId,
+                                            const ResourceId& resourceId,
+                                            const std::optional<ResourceDocumentId>& documentId) {
   ResourceDocument document = ResourceDocument::fromJson(documentObject(value));
   if (!sameId(document.organizationId, organizationId) || !sameId(document.resourceId, resourceId) ||
       (documentId && !sameId(document.documentId, *documentId)))
@@ -224,8 +235,8 @@ ResourceDocument readSingleResourceDocument(const kit::Json& value, const std::s
   return document;
 }
 
-ResourceDocumentPage readResourceDocumentPage(const kit::Json& reply, const std::string& organizationId,
-                                              const std::string& resourceId) {
+ResourceDocumentPage readResourceDocumentPage(const kit::Json& reply, const OrganizationId& organizationId,
+                                              const ResourceId& resourceId) {
   const kit::Json object = documentObject(reply);
   // 1.
   const kit::Json* schema = object.find("schemaVersion");
@@ -233,8 +244,8 @@ ResourceDocumentPage readResourceDocumentPage(const kit::Json& reply, const std:
   const kit::Json* resource = object.find("resourceId");
   const kit::Json* documents = object.find("documents");
   if (schema == nullptr || schema->kind() != kit::Json::Kind::integer || schema->asInt() != 1 ||
-      !isDocText(org) || org->asString() != organizationId || !isDocText(resource) ||
-      resource->asString() != resourceId || documents == nullptr || !documents->isArray())
+      !isDocText(org) || org->asString() != organizationId.value() || !isDocText(resource) ||
+      resource->asString() != resourceId.value() || documents == nullptr || !documents->isArray())
     throw kit::FormatError("Invalid document page");
   // 2.
   ResourceDocumentPage page;
@@ -250,9 +261,10 @@ ResourceDocumentPage readResourceDocumentPage(const kit::Json& reply, const std:
   if (!isDocAbsent(cursor)) page.nextCursor = parseDocumentId(*cursor);
   // 4.
   std::set<std::string> ids;
-  for (const ResourceDocument& document : page.items) ids.insert(document.documentId);
+  for (const ResourceDocument& document : page.items) ids.insert(document.documentId.value());
   if (page.items.size() > kPageLimit || ids.size() != page.items.size() ||
-      (page.nextCursor && (page.items.empty() || !sameId(page.items.back().documentId, *page.nextCursor))))
+      (page.nextCursor &&
+       (page.items.empty() || !sameId(page.items.back().documentId.value(), *page.nextCursor))))
     throw kit::FormatError("Invalid document page cursor");
   // 5.
   const kit::Json* budget = object.find("budget");
@@ -263,36 +275,39 @@ ResourceDocumentPage readResourceDocumentPage(const kit::Json& reply, const std:
   return page;
 }
 
-ResourceDocumentDetail readResourceDocumentDetail(const kit::Json& reply, const std::string& organizationId,
-                                                  const std::string& resourceId,
-                                                  const std::string& documentId) {
+ResourceDocumentDetail readResourceDocumentDetail(const kit::Json& reply,
+                                                  const OrganizationId& organizationId,
+                                                  const ResourceId& resourceId,
+                                                  const ResourceDocumentId& documentId) {
   const kit::Json object = documentObject(reply);
   // 1.
   const kit::Json* versions = object.find("versions");
   if (versions == nullptr || !versions->isArray()) throw kit::FormatError("Invalid document versions");
-  ResourceDocumentDetail detail;
-  detail.versions.reserve(versions->size());
+  std::vector<ResourceDocumentVersion> read;
+  read.reserve(versions->size());
   for (const kit::Json& entry : versions->elements())
-    detail.versions.push_back(ResourceDocumentVersion::fromJson(documentObject(entry)));
+    read.push_back(ResourceDocumentVersion::fromJson(documentObject(entry)));
   // 2.
   const kit::Json* cursor = object.find("nextVersionCursor");
-  if (!isDocAbsent(cursor)) detail.nextVersionCursor = documentInteger(cursor);
+  std::optional<std::int64_t> nextVersionCursor;
+  if (!isDocAbsent(cursor)) nextVersionCursor = documentInteger(cursor);
   // 3.
   std::set<std::string> ids;
   std::set<std::int64_t> numbers;
-  for (const ResourceDocumentVersion& version : detail.versions) {
+  for (const ResourceDocumentVersion& version : read) {
     ids.insert(version.versionId);
     numbers.insert(version.version);
   }
-  if (detail.versions.size() > kPageLimit || ids.size() != detail.versions.size() ||
-      numbers.size() != detail.versions.size() ||
-      (detail.nextVersionCursor &&
-       (detail.versions.empty() || detail.versions.back().version != *detail.nextVersionCursor)))
+  if (read.size() > kPageLimit || ids.size() != read.size() || numbers.size() != read.size() ||
+      (nextVersionCursor && (read.empty() || read.back().version != *nextVersionCursor)))
     throw kit::FormatError("Invalid version cursor");
   // 4.
   const kit::Json* document = object.find("document");
-  detail.document =
-      readSingleResourceDocument(document ? *document : kit::Json(), organizationId, resourceId, documentId);
+  ResourceDocumentDetail detail{
+      .document = readSingleResourceDocument(document ? *document : kit::Json(), organizationId, resourceId,
+                                             documentId),
+      .versions = std::move(read),
+      .nextVersionCursor = nextVersionCursor};
   return detail;
 }
 

@@ -20,6 +20,7 @@
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
 #include "src/backend_adapters/document_upload.h"
+#include "src/modules/resources/model/resource_ids.h"
 #include "src/organizations/file_budget/organization_file_budget.h"
 
 namespace talvaris::resources {
@@ -48,9 +49,9 @@ struct ResourceDocumentVersion {
 };
 
 struct ResourceDocument {
-  std::string documentId;
-  std::string organizationId;
-  std::string resourceId;
+  ResourceDocumentId documentId;
+  OrganizationId organizationId;
+  ResourceId resourceId;
   std::string title;  // as sent
   std::int64_t revision = 1;
   ResourceDocumentKind kind = ResourceDocumentKind::documentation;
@@ -102,15 +103,16 @@ bool isDocumentUuid(std::string_view text);
 }  // namespace resource_document
 
 // The envelopes of the document replies (checks and messages in reading order).
-ResourceDocumentPage readResourceDocumentPage(const kit::Json& reply, const std::string& organizationId,
-                                              const std::string& resourceId);
-ResourceDocumentDetail readResourceDocumentDetail(const kit::Json& reply, const std::string& organizationId,
-                                                  const std::string& resourceId,
-                                                  const std::string& documentId);
+ResourceDocumentPage readResourceDocumentPage(const kit::Json& reply, const OrganizationId& organizationId,
+                                              const ResourceId& resourceId);
+ResourceDocumentDetail readResourceDocumentDetail(const kit::Json& reply,
+                                                  const OrganizationId& organizationId,
+                                                  const ResourceId& resourceId,
+                                                  const ResourceDocumentId& documentId);
 // One document of the organization and resource (and of the document, when one is named), else
 // "Invalid document scope".
-ResourceDocument readSingleResourceDocument(const kit::Json& value, const std::string& organizationId,
-                                            const std::string& resourceId,
-                                            const std::optional<std::string>& documentId);
+ResourceDocument readSingleResourceDocument(const kit::Json& value, const OrganizationId& organizationId,
+                                            const ResourceId& resourceId,
+                                            const std::optional<ResourceDocumentId>& documentId);
 
 }  // namespace talvaris::resources

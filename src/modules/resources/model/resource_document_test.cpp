@@ -113,7 +113,7 @@ TEST(ResourceDocumentVersionReader, RefusesEachBrokenRuleWithItsMessage) {
 }
 
 TEST(ResourceDocumentPageReader, ChecksScopeCursorAndBudget) {
-  const std::string res = resourceUuidOf(1);
+  const ResourceId res = testing::resourceIdOf(1);
   std::vector<Json> fifty;
   for (int i = 1; i <= 51; ++i) fifty.push_back(documentJson(i));
   std::vector<Json> fiftyOne = fifty;
@@ -146,15 +146,17 @@ TEST(ResourceDocumentPageReader, ChecksScopeCursorAndBudget) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(failureOf([&] { (void)readResourceDocumentPage(row.reply, kOrg, res); }), row.outcome);
+    EXPECT_EQ(failureOf([&] { (void)readResourceDocumentPage(row.reply, testing::orgId(), res); }),
+              row.outcome);
   }
-  const ResourceDocumentPage page = readResourceDocumentPage(documentPageJson({documentJson(1)}), kOrg, res);
+  const ResourceDocumentPage page =
+      readResourceDocumentPage(documentPageJson({documentJson(1)}), testing::orgId(), res);
   ASSERT_TRUE(page.budget.has_value());
   EXPECT_EQ(page.budget->status, "available");
 }
 
 TEST(ResourceDocumentDetailReader, ChecksVersionsCursorAndDocument) {
-  const std::string res = resourceUuidOf(1);
+  const ResourceId res = testing::resourceIdOf(1);
   const auto detail = [](std::vector<Json> versions, Json cursor, Json document = documentJson(1)) {
     return Json{{"document", std::move(document)},
                 {"versions", Json::array(std::move(versions))},
@@ -180,7 +182,9 @@ TEST(ResourceDocumentDetailReader, ChecksVersionsCursorAndDocument) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(failureOf([&] { (void)readResourceDocumentDetail(row.reply, kOrg, res, documentUuidOf(1)); }),
+    EXPECT_EQ(failureOf([&] {
+                (void)readResourceDocumentDetail(row.reply, testing::orgId(), res, testing::documentIdOf(1));
+              }),
               row.outcome);
   }
 }

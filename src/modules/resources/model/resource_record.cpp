@@ -5,6 +5,7 @@
 #include <array>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 
@@ -43,11 +44,8 @@ bool allowed(ResourceKind kind, std::string_view key) {
   return false;
 }
 
-std::optional<std::string> optionalTextMember(const kit::Json& value, const char* key) {
-  const kit::Json* member = value.find(key);
-  if (isAbsentOrNull(member)) return std::nullopt;
-  if (!member->isString()) throw kit::FormatError(std::string("Invalid resource ") + key);
-  return std::string(member->asString());
+[[noreturn]] void refuseResourceMember(std::string_view key, kit::json::Broken) {
+  throw kit::FormatError("Invalid resource " + std::string(key));
 }
 
 }  // namespace
@@ -177,17 +175,19 @@ ResourceRecord ResourceRecord::fromJson(const kit::Json& value) {
     throw kit::FormatError("Invalid resource archivedAt");
   // 8.
   const kit::Json* id = value.find("id");
-  if (!isText(id) || kit::text::isBlank(id->asString())) throw kit::FormatError("Invalid resource id");
+  const std::optional<ResourceId> resourceId = isText(id) ? ResourceId::from(id->asString()) : std::nullopt;
+  if (!resourceId) throw kit::FormatError("Invalid resource id");
   const kit::Json* organizationId = value.find("organizationId");
-  if (!isText(organizationId) || kit::text::isBlank(organizationId->asString()))
-    throw kit::FormatError("Invalid resource organizationId");
+  const std::optional<OrganizationId> organization =
+      isText(organizationId) ? OrganizationId::from(organizationId->asString()) : std::nullopt;
+  if (!organization) throw kit::FormatError("Invalid resource organizationId");
   // 9. and 10.
   const kit::Json* updatedAt = value.find("updatedAt");
   if (!isText(updatedAt) || kit::text::isBlank(updatedAt->asString()))
     throw kit::FormatError("Invalid resource updatedAt");
   (void)kit::parseIso8601(updatedAt->asString());
 
-  ResourceRecord record;
+  ResourceRecord record{.id = *resourceId, .organizationId = *organization};
   if (!isAbsentOrNull(archivedAt)) record.archivedAt = kit::parseIso8601(archivedAt->asString());
   // 11.
   bool* flags[] = {&record.serviceSpecialization, &record.legacyOrigin, &record.canManage,
@@ -200,20 +200,21 @@ ResourceRecord ResourceRecord::fromJson(const kit::Json& value) {
     *flags[i] = flag->asBool();
   }
   // 12.
-  record.manufacturer = optionalTextMember(value, "manufacturer");
-  record.model = optionalTextMember(value, "model");
-  record.serialNumber = optionalTextMember(value, "serialNumber");
-  record.inventoryNumber = optionalTextMember(value, "inventoryNumber");
-  record.notes = optionalTextMember(value, "notes");
-  record.placeId = optionalTextMember(value, "placeId");
-  record.placeLabel = optionalTextMember(value, "placeLabel");
-  (void)optionalTextMember(value, "ownerPartyId");
+  record.manufacturer = kit::json::optionalText(value, "manufacturer", refuseResourceMember);
+  record.model = kit::json::optionalText(value, "model", refuseResourceMember);
+  record.serialNumber = kit::json::optionalText(value, "serialNumber", refuseResourceMember);
+  record.inventoryNumber = kit::json::optionalText(value, "inventoryNumber", refuseResourceMember);
+  record.notes = kit::json::optionalText(value, "notes", refuseResourceMember);
+  if (std::optional<std::string> place = kit::json::optionalText(value, "placeId", refuseResourceMember)) {
+    record.placeId = ResourcePlaceId::from(*place);
+    if (!record.placeId) throw kit::FormatError("Invalid resource placeId");
+  }
+  record.placeLabel = kit::json::optionalText(value, "placeLabel", refuseResourceMember);
+  (void)kit::json::optionalText(value, "ownerPartyId", refuseResourceMember);
   // 13.
   const kit::Json* address = value.find("addressComponents");
   if (address != nullptr) record.addressComponents = PostalAddress::fromJson(*address);
 
-  record.id = std::string(id->asString());
-  record.organizationId = std::string(organizationId->asString());
   record.name = std::string(name->asString());
   record.status = std::string(status->asString());
   record.kind = *kindValue;

@@ -16,6 +16,7 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/modules/resources/model/resource_ids.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris::resources {
@@ -40,8 +41,8 @@ std::optional<ResourceTenure> resourceTenureNamed(std::string_view name);
 using ResourceAttributes = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 struct ResourceRecord {
-  std::string id;
-  std::string organizationId;
+  ResourceId id;
+  OrganizationId organizationId;
   std::string name;  // as sent
   std::string status;
   ResourceKind kind = ResourceKind::equipment;
@@ -57,7 +58,7 @@ struct ResourceRecord {
   std::optional<std::string> serialNumber;
   std::optional<std::string> inventoryNumber;
   std::optional<std::string> notes;
-  std::optional<std::string> placeId;
+  std::optional<ResourcePlaceId> placeId;
   std::optional<std::string> placeLabel;
   ResourceAttributes attributes;
   std::optional<PostalAddress> addressComponents;
@@ -78,19 +79,19 @@ struct ResourcePage {
 };
 
 struct ResourcePlace {
-  std::string id;
+  ResourcePlaceId id;
   std::string name;
   friend bool operator==(const ResourcePlace&, const ResourcePlace&) = default;
 };
 
 struct ResourceReceipt {
-  std::string resourceId;
+  ResourceId resourceId;
 };
 
 // A project or worker card as a link target.
 struct ResourceReference {
   std::string namespaceName;  // "projects" or "workers"
-  std::string targetId;
+  std::string targetId;       // a project's or a worker's id, as the namespace says
   std::string label;
 
   // One combined check, else kit::FormatError "Invalid resource reference".
@@ -100,7 +101,7 @@ struct ResourceReference {
 
 // One link of a resource; the reference is present exactly when the person may see the target.
 struct ResourceLink {
-  std::string id;
+  ResourceLinkId id;
   std::string namespaceName;
   std::optional<ResourceReference> reference;
 };

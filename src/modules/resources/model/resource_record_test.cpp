@@ -68,6 +68,13 @@ TEST(ResourceRecordReader, RefusesEachBrokenRuleWithItsMessage) {
       {"archivedAt a number", jsonWith(equipment, {"archivedAt"}, 5), "Invalid resource archivedAt"},
       {"a blank id", jsonWith(equipment, {"id"}, " "), "Invalid resource id"},
       {"no organization", jsonWithout(equipment, {"organizationId"}), "Invalid resource organizationId"},
+      {"a blank organization", jsonWith(equipment, {"organizationId"}, "\t"),
+       "Invalid resource organizationId"},
+      {"an organization as a number", jsonWith(equipment, {"organizationId"}, 7),
+       "Invalid resource organizationId"},
+      {"a blank placeId", jsonWith(equipment, {"placeId"}, " "), "Invalid resource placeId"},
+      {"placeId a number", jsonWith(equipment, {"placeId"}, 3), "Invalid resource placeId"},
+      {"a null placeId", jsonWith(equipment, {"placeId"}, nullptr), ""},
       {"no updatedAt", jsonWithout(equipment, {"updatedAt"}), "Invalid resource updatedAt"},
       {"serviceSpecialization as text", jsonWith(equipment, {"serviceSpecialization"}, "true"),
        "Invalid resource serviceSpecialization"},
@@ -94,6 +101,7 @@ TEST(ResourceRecordReader, KeepsTheFieldsAsSent) {
   value = jsonWith(value, {"archivedAt"}, "2026-11-05T08:00:00Z");
   value = jsonWith(value, {"serviceSpecialization"}, true);
   value = jsonWith(value, {"placeLabel"}, "Magazyn A");
+  value = jsonWith(value, {"placeId"}, " place-1 ");
   value = jsonWith(value, {"ownerPartyId"}, "party-1");
   value = jsonWith(value, {"addressComponents"}, Json{{"street", "Długa"}, {"city", "Warszawa"}});
   const ResourceRecord record = ResourceRecord::fromJson(value);
@@ -105,6 +113,7 @@ TEST(ResourceRecordReader, KeepsTheFieldsAsSent) {
   EXPECT_TRUE(record.serviceSpecialization);
   EXPECT_FALSE(record.legacyOrigin);
   EXPECT_EQ(record.placeLabel, "Magazyn A");
+  EXPECT_EQ(record.placeId, ResourcePlaceId::require("place-1"));  // trimmed at the reader
   EXPECT_EQ(record.inventoryNumber, "INV-4");
   ASSERT_EQ(record.attributes.size(), 2u);
   EXPECT_EQ(record.attributes[0].first, "address");

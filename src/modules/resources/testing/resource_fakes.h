@@ -33,8 +33,10 @@ inline ResourcePage resourcePageOf(std::vector<ResourceRecord> items,
 struct ResourceCommandCall {
   kit::Json changes;
   std::optional<std::int64_t> expectedRevision;
-  std::string operation, organizationId, requestId;
-  std::optional<std::string> resourceId;
+  std::string operation;
+  OrganizationId organizationId;
+  std::string requestId;
+  std::optional<ResourceId> resourceId;
 };
 
 class FakeResourceStore final : public ResourceStore {
@@ -43,57 +45,59 @@ class FakeResourceStore final : public ResourceStore {
     std::optional<std::string> afterId;
     bool archived;
     std::optional<ResourceKind> kind;
-    std::string organizationId, query;
+    OrganizationId organizationId;
+    std::string query;
   };
   struct PlaceCall {
-    std::string name, organizationId;
-    std::optional<std::string> propertyId;
+    std::string name;
+    OrganizationId organizationId;
+    std::optional<ResourceId> propertyId;
     std::string requestId;
   };
   kit::Future<ResourcePage> list(std::optional<std::string> afterId, bool archived,
-                                 std::optional<ResourceKind> kind, std::string organizationId,
+                                 std::optional<ResourceKind> kind, OrganizationId organizationId,
                                  std::string query) override {
     listCalls.push_back({afterId, archived, kind, organizationId, query});
     return listResults.next();
   }
-  kit::Future<ResourceRecord> get(std::string organizationId, std::string resourceId) override {
-    getCalls.push_back(organizationId + "/" + resourceId);
+  kit::Future<ResourceRecord> get(OrganizationId organizationId, ResourceId resourceId) override {
+    getCalls.push_back(organizationId.value() + "/" + resourceId.value());
     return getResults.next();
   }
   kit::Future<ResourceReceipt> command(kit::Json changes, std::optional<std::int64_t> expectedRevision,
-                                       std::string operation, std::string organizationId,
-                                       std::string requestId,
-                                       std::optional<std::string> resourceId) override {
+                                       std::string operation, OrganizationId organizationId,
+                                       std::string requestId, std::optional<ResourceId> resourceId) override {
     commandCalls.push_back({changes, expectedRevision, operation, organizationId, requestId, resourceId});
     return commandResults.next();
   }
-  kit::Future<std::vector<ResourcePlace>> places(std::string organizationId) override {
-    placesCalls.push_back(organizationId);
+  kit::Future<std::vector<ResourcePlace>> places(OrganizationId organizationId) override {
+    placesCalls.push_back(organizationId.value());
     return placesResults.next();
   }
-  kit::Future<std::string> createPlace(std::string name, std::string organizationId,
-                                       std::optional<std::string> propertyId,
-                                       std::string requestId) override {
+  kit::Future<ResourcePlaceId> createPlace(std::string name, OrganizationId organizationId,
+                                           std::optional<ResourceId> propertyId,
+                                           std::string requestId) override {
     placeCalls.push_back({name, organizationId, propertyId, requestId});
     return placeResults.next();
   }
-  kit::Future<std::vector<ResourceRecord>> forTarget(std::string namespaceName, std::string organizationId,
+  kit::Future<std::vector<ResourceRecord>> forTarget(std::string namespaceName, OrganizationId organizationId,
                                                      std::string targetId) override {
-    forTargetCalls.push_back(namespaceName + "/" + organizationId + "/" + targetId);
+    forTargetCalls.push_back(namespaceName + "/" + organizationId.value() + "/" + targetId);
     return forTargetResults.next();
   }
-  kit::Future<std::vector<ResourceLink>> links(std::string organizationId, std::string resourceId) override {
-    linksCalls.push_back(organizationId + "/" + resourceId);
+  kit::Future<std::vector<ResourceLink>> links(OrganizationId organizationId,
+                                               ResourceId resourceId) override {
+    linksCalls.push_back(organizationId.value() + "/" + resourceId.value());
     return linksResults.next();
   }
   kit::Future<std::optional<std::vector<ResourceReference>>> searchReferences(std::string namespaceName,
-                                                                              std::string organizationId,
+                                                                              OrganizationId organizationId,
                                                                               std::string query) override {
-    searchCalls.push_back(namespaceName + "/" + organizationId + "/" + query);
+    searchCalls.push_back(namespaceName + "/" + organizationId.value() + "/" + query);
     return searchResults.next();
   }
-  kit::Future<kit::Json> history(std::string organizationId, std::string resourceId) override {
-    historyCalls.push_back(organizationId + "/" + resourceId);
+  kit::Future<kit::Json> history(OrganizationId organizationId, ResourceId resourceId) override {
+    historyCalls.push_back(organizationId.value() + "/" + resourceId.value());
     return historyResults.next();
   }
 
@@ -105,7 +109,7 @@ class FakeResourceStore final : public ResourceStore {
   Scripted<ResourceRecord> getResults;
   Scripted<ResourceReceipt> commandResults;
   Scripted<std::vector<ResourcePlace>> placesResults;
-  Scripted<std::string> placeResults;
+  Scripted<ResourcePlaceId> placeResults;
   Scripted<std::vector<ResourceRecord>> forTargetResults;
   Scripted<std::vector<ResourceLink>> linksResults;
   Scripted<std::optional<std::vector<ResourceReference>>> searchResults;
@@ -114,54 +118,59 @@ class FakeResourceStore final : public ResourceStore {
 
 struct DocumentUploadCall {
   std::string bytes;
-  std::optional<std::string> documentId;
+  std::optional<ResourceDocumentId> documentId;
   std::int64_t expectedRevision;
   std::string fileName;
   ResourceDocumentKind kind;
-  std::string organizationId, requestId, resourceId;
+  OrganizationId organizationId;
+  std::string requestId;
+  ResourceId resourceId;
 };
 
 struct DocumentCommandCall {
-  std::string command, documentId;
+  std::string command;
+  ResourceDocumentId documentId;
   std::int64_t expectedRevision;
-  std::string organizationId;
+  OrganizationId organizationId;
   kit::Json payload;
-  std::string requestId, resourceId;
+  std::string requestId;
+  ResourceId resourceId;
 };
 
 class FakeResourceDocumentStore final : public ResourceDocumentStore {
  public:
   kit::Future<ResourceDocumentPage> list(std::optional<std::string> afterId, bool includeArchived,
-                                         std::string organizationId, std::string resourceId) override {
+                                         OrganizationId organizationId, ResourceId resourceId) override {
     listCalls.push_back(afterId.value_or("-") + "/" + (includeArchived ? "archived" : "active") + "/" +
-                        organizationId + "/" + resourceId);
+                        organizationId.value() + "/" + resourceId.value());
     return listResults.next();
   }
-  kit::Future<ResourceDocumentDetail> get(std::optional<std::int64_t> afterVersion, std::string documentId,
-                                          std::string organizationId, std::string resourceId) override {
-    getCalls.push_back((afterVersion ? std::to_string(*afterVersion) : "-") + "/" + documentId + "/" +
-                       organizationId + "/" + resourceId);
+  kit::Future<ResourceDocumentDetail> get(std::optional<std::int64_t> afterVersion,
+                                          ResourceDocumentId documentId, OrganizationId organizationId,
+                                          ResourceId resourceId) override {
+    getCalls.push_back((afterVersion ? std::to_string(*afterVersion) : "-") + "/" + documentId.value() + "/" +
+                       organizationId.value() + "/" + resourceId.value());
     return getResults.next();
   }
-  kit::Future<ResourceDocument> command(std::string command, std::string documentId,
-                                        std::int64_t expectedRevision, std::string organizationId,
+  kit::Future<ResourceDocument> command(std::string command, ResourceDocumentId documentId,
+                                        std::int64_t expectedRevision, OrganizationId organizationId,
                                         kit::Json payload, std::string requestId,
-                                        std::string resourceId) override {
+                                        ResourceId resourceId) override {
     commandCalls.push_back(
         {command, documentId, expectedRevision, organizationId, payload, requestId, resourceId});
     return commandResults.next();
   }
-  kit::Future<ResourceDocument> upload(std::string bytes, std::optional<std::string> documentId,
+  kit::Future<ResourceDocument> upload(std::string bytes, std::optional<ResourceDocumentId> documentId,
                                        std::int64_t expectedRevision, std::string fileName,
-                                       ResourceDocumentKind kind, std::string organizationId,
-                                       std::string requestId, std::string resourceId) override {
+                                       ResourceDocumentKind kind, OrganizationId organizationId,
+                                       std::string requestId, ResourceId resourceId) override {
     uploadCalls.push_back(
         {bytes, documentId, expectedRevision, fileName, kind, organizationId, requestId, resourceId});
     return uploadResults.next();
   }
-  kit::Future<ResourceDocumentDownload> download(std::string organizationId, std::string resourceId,
+  kit::Future<ResourceDocumentDownload> download(OrganizationId organizationId, ResourceId resourceId,
                                                  ResourceDocumentVersion version) override {
-    downloadCalls.push_back(organizationId + "/" + resourceId + "/" + version.versionId);
+    downloadCalls.push_back(organizationId.value() + "/" + resourceId.value() + "/" + version.versionId);
     return downloadResults.next();
   }
 

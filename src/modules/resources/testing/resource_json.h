@@ -10,6 +10,7 @@
 
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "src/modules/resources/model/resource_ids.h"
 
 namespace talvaris::resources::testing {
 
@@ -25,6 +26,16 @@ inline std::string documentUuidOf(int n) {
   char text[40];
   std::snprintf(text, sizeof text, "3c4d5e6f-7a8b-4c9d-9e0f-%012d", n);
   return text;
+}
+// The same ids typed, as the stores take them.
+inline OrganizationId orgId(const std::string& text = kOrg) {
+  return OrganizationId::require(text);
+}
+inline ResourceId resourceIdOf(int n) {
+  return ResourceId::require(resourceUuidOf(n));
+}
+inline ResourceDocumentId documentIdOf(int n) {
+  return ResourceDocumentId::require(documentUuidOf(n));
 }
 inline std::string versionUuidOf(int n) {
   char text[40];

@@ -27,6 +27,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/resources/logic/resource_commands.h"
 #include "src/modules/resources/texts/resources_strings.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/pending_write.h"
 
 namespace talvaris::resources {
@@ -170,7 +171,7 @@ class ResourceDocumentVersionsDialogState final
     std::optional<ResourceDocumentDetail> detail;
     try {
       std::shared_ptr<ResourceDocumentStore> store = ref().read(resourceDocumentStoreProvider);
-      detail = co_await store->get(after, widget().document.documentId, widget().scope.organizationId(),
+      detail = co_await store->get(after, widget().document.documentId, scopeOrganization(widget().scope),
                                    widget().document.resourceId);
     } catch (...) {
       failure = std::current_exception();
@@ -327,12 +328,12 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
       co_return;
     }
     std::shared_ptr<ResourceDocumentStore> store = ref().read(resourceDocumentStoreProvider);
-    const std::optional<std::string> documentId =
-        document ? std::optional<std::string>(document->documentId) : std::nullopt;
+    const std::optional<ResourceDocumentId> documentId =
+        document ? std::optional<ResourceDocumentId>(document->documentId) : std::nullopt;
     const std::int64_t revision = document ? document->revision : 0;
     const std::string name = file->name;
-    const std::string organizationId = widget().scope.organizationId();
-    const std::string resourceId = widget().resourceId;
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
+    const ResourceId resourceId = widget().resourceId;
     std::string content = std::move(*bytes);
     pending_.prepare([store, content, documentId, revision, name, kind, organizationId,
                       resourceId](const std::string& requestId) {
@@ -349,8 +350,8 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
     auto self = retain();
     if (busy_ || pending_.pending() || !writable()) co_return;
     std::shared_ptr<ResourceDocumentStore> store = ref().read(resourceDocumentStoreProvider);
-    const std::string organizationId = widget().scope.organizationId();
-    const std::string resourceId = widget().resourceId;
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
+    const ResourceId resourceId = widget().resourceId;
     pending_.prepare(
         [store, document, name, payload, organizationId, resourceId](const std::string& requestId) {
           return PendingWrite<ResourceDocument>::Write([=] {
@@ -424,7 +425,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
     try {
       std::shared_ptr<ResourceDocumentStore> store = ref().read(resourceDocumentStoreProvider);
       std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
-      ResourceDocumentDownload file = co_await store->download(widget().scope.organizationId(),
+      ResourceDocumentDownload file = co_await store->download(scopeOrganization(widget().scope),
                                                                widget().resourceId, *document.currentVersion);
       if (!current()) co_return;
       kit::SaveFileOptions save{.title = document.title, .suggestedName = file.safeFileName};
@@ -460,7 +461,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
       subtitle +=
           " · " + document.currentVersion->safeFileName + " · " + s.str(verified ? "verified" : "unverified");
     if (document.isArchived()) subtitle += " · " + s.str("archived");
-    const std::string id = document.documentId;
+    const std::string id = document.documentId.value();
     WidgetList buttons;
     const auto button = [&](const std::string& action, const char* icon, const std::string& tooltip,
                             bool enabled, std::function<void()> onPressed) {

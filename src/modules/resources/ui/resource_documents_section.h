@@ -19,7 +19,7 @@ namespace talvaris::resources {
 
 class ResourceDocumentsSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ResourceDocumentsSection(ResourceScope scope, std::string resourceId, bool writable,
+  ResourceDocumentsSection(ResourceScope scope, ResourceId resourceId, bool writable,
                            ResourceDocumentKind initialKind, std::function<void()> configureBudget = {})
       : scope(std::move(scope)),
         resourceId(std::move(resourceId)),
@@ -28,7 +28,7 @@ class ResourceDocumentsSection final : public kit::ui::ConsumerStatefulWidget {
         configureBudget(std::move(configureBudget)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ResourceScope scope;
-  const std::string resourceId;
+  const ResourceId resourceId;
   const bool writable;
   const ResourceDocumentKind initialKind;
   const std::function<void()> configureBudget;

@@ -23,6 +23,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/resources/logic/resource_commands.h"
 #include "src/modules/resources/texts/resources_strings.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
@@ -95,7 +96,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     std::vector<ResourcePlace> places;
     try {
       std::shared_ptr<ResourceStore> store = ref().read(resourceStoreProvider);
-      places = co_await store->places(widget().scope.organizationId());
+      places = co_await store->places(scopeOrganization(widget().scope));
     } catch (...) {
       // The place stays as it is; the list shows only it.
     }
@@ -144,9 +145,9 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
       std::shared_ptr<ResourceStore> store = ref().read(resourceStoreProvider);
       const std::optional<std::int64_t> revision =
           widget().record ? std::optional<std::int64_t>(widget().record->revision) : std::nullopt;
-      const std::optional<std::string> resourceId =
-          widget().record ? std::optional<std::string>(widget().record->id) : std::nullopt;
-      receipt = co_await store->command(changes, revision, operation, widget().scope.organizationId(),
+      const std::optional<ResourceId> resourceId =
+          widget().record ? std::optional<ResourceId>(widget().record->id) : std::nullopt;
+      receipt = co_await store->command(changes, revision, operation, scopeOrganization(widget().scope),
                                         requestId, resourceId);
     } catch (...) {
       failure = std::current_exception();
@@ -310,17 +311,16 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     std::vector<material::DropdownMenuItem<std::string>> places{{"", s.str("noPlace")}};
     bool placeListed = !placeId_;
     for (const ResourcePlace& place : places_) {
-      places.push_back({place.id, place.name});
+      places.push_back({place.id.value(), place.name});
       placeListed = placeListed || place.id == *placeId_;
     }
     if (!placeListed)
-      places.push_back({*placeId_, widget().record && widget().record->placeLabel
-                                       ? *widget().record->placeLabel
-                                       : s.str("place")});
-    fields.push_back(dropdown("place", s.str("place"), std::move(places), placeId_.value_or(""), editable,
-                              [this](const std::string& wire) {
-                                placeId_ = wire.empty() ? std::nullopt : std::optional<std::string>(wire);
-                              }));
+      places.push_back({placeId_->value(), widget().record && widget().record->placeLabel
+                                               ? *widget().record->placeLabel
+                                               : s.str("place")});
+    fields.push_back(dropdown("place", s.str("place"), std::move(places), placeId_ ? placeId_->value() : "",
+                              editable,
+                              [this](const std::string& wire) { placeId_ = ResourcePlaceId::from(wire); }));
     for (std::string_view attribute : resourceAttributeKeys(kind_)) {
       if (attribute == "address") {
         fields.push_back(keyed<kit::ui::Text>(Key("resource-address-title"), s.str("address")));
@@ -387,7 +387,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
   ResourceKind kind_ = ResourceKind::equipment;
   ResourceTenure tenure_ = ResourceTenure::owned;
   std::string status_ = "active";
-  std::optional<std::string> placeId_;
+  std::optional<ResourcePlaceId> placeId_;
   std::vector<ResourcePlace> places_;
   bool serviceFlag_ = false;
   bool busy_ = false;

@@ -23,6 +23,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/resources/logic/resource_commands.h"
 #include "src/modules/resources/texts/resources_strings.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::resources {
 namespace {
@@ -74,7 +75,7 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
     try {
       std::shared_ptr<ResourceStore> store = ref().read(resourceStoreProvider);
       (void)co_await store->command(changes, widget().record.revision, "reading",
-                                    widget().scope.organizationId(), requestId, widget().record.id);
+                                    scopeOrganization(widget().scope), requestId, widget().record.id);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -186,7 +187,7 @@ class ResourceHistoryState final : public kit::ui::ConsumerState<ResourceHistory
     kit::Json history;
     try {
       std::shared_ptr<ResourceStore> store = ref().read(resourceStoreProvider);
-      history = co_await store->history(widget().scope.organizationId(), widget().record.id);
+      history = co_await store->history(scopeOrganization(widget().scope), widget().record.id);
     } catch (...) {
       failure = std::current_exception();
     }

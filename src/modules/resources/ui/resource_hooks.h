@@ -30,7 +30,7 @@ using ResourceServiceCardBuilder =
 using OpenResourceReference =
     std::function<void(kit::ui::BuildContext&, const ResourceReference&, const ResourceScope&)>;
 using OpenResourceCard =
-    std::function<void(kit::ui::BuildContext&, const std::string& resourceId, const ResourceScope&)>;
+    std::function<void(kit::ui::BuildContext&, const ResourceId& resourceId, const ResourceScope&)>;
 
 extern const kit::Provider<std::optional<ResourceSectionBuilder>> resourceSectionsProvider;
 extern const kit::Provider<std::optional<ResourceServiceCardBuilder>> resourceServiceCardProvider;

@@ -26,6 +26,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/resources/texts/resources_strings.h"
 #include "src/modules/resources/ui/resource_hooks.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::resources {
 namespace {
@@ -74,7 +75,7 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
     std::optional<std::vector<ResourceReference>> found;
     try {
       std::shared_ptr<ResourceStore> store = ref().read(resourceStoreProvider);
-      found = co_await store->searchReferences(namespaceName, widget().scope.organizationId(), query);
+      found = co_await store->searchReferences(namespaceName, scopeOrganization(widget().scope), query);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -170,7 +171,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
  public:
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
   ResourceDetailsKey key() const {
-    return ResourceDetailsKey{.organizationId = widget().scope.organizationId(),
+    return ResourceDetailsKey{.organizationId = scopeOrganization(widget().scope),
                               .resourceId = widget().record.id,
                               .scope = widget().scope};
   }
@@ -196,7 +197,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
     try {
       std::shared_ptr<ResourceStore> store = ref().read(resourceStoreProvider);
       (void)co_await store->command(std::move(changes), widget().record.revision, operation,
-                                    widget().scope.organizationId(), requestId, widget().record.id);
+                                    scopeOrganization(widget().scope), requestId, widget().record.id);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -268,10 +269,10 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
         const std::string label = link.reference ? link.reference->label : s.str("referenceUnavailable");
         WidgetPtr trailing;
         if (writable) {
-          const std::string linkId = link.id;
-          const std::string change = "unlink:" + link.id + ":" + std::to_string(widget().record.revision);
+          const std::string linkId = link.id.value();
+          const std::string change = "unlink:" + linkId + ":" + std::to_string(widget().record.revision);
           trailing = keyed<material::IconButton>(
-              Key("resource-unlink-" + link.id), "link_off",
+              Key("resource-unlink-" + linkId), "link_off",
               material::IconButtonOptions{
                   .onPressed =
                       projects::enabledIf(!busy_,
@@ -289,7 +290,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
           };
         }
         column.push_back(keyed<material::ListTile>(
-            Key("resource-link-" + link.id),
+            Key("resource-link-" + link.id.value()),
             material::ListTileOptions{
                 .leading = make<kit::ui::Icon>(link.namespaceName == "projects" ? "work" : "person"),
                 .title = label,
@@ -363,12 +364,12 @@ WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit:
       std::function<void()> onTap;
       if (open) {
         const OpenResourceCard hook = *open;
-        const std::string id = record.id;
+        const ResourceId id = record.id;
         const ResourceScope captured = scope;
         onTap = [ctx, hook, id, captured] { hook(*ctx, id, captured); };
       }
       column.push_back(keyed<material::ListTile>(
-          Key("referenced-resource-" + record.id),
+          Key("referenced-resource-" + record.id.value()),
           material::ListTileOptions{.title = record.name,
                                     .subtitle = s.str(resourceKindName(record.kind)) +
                                                 (record.isArchived() ? " · " + s.str("archived") : ""),

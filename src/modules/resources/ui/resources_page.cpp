@@ -34,6 +34,7 @@
 #include "src/modules/resources/ui/resource_history.h"
 #include "src/modules/resources/ui/resource_hooks.h"
 #include "src/modules/resources/ui/resource_links_section.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/organizations/settings/organization_file_budget_editor.h"
 #include "src/shared/controls/shared_navigation.h"
 
@@ -67,11 +68,11 @@ const char* kindIcon(ResourceKind kind) {
 // The place dialog: a location, or a room of a property; answers true once the place is created.
 class ResourcePlaceDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ResourcePlaceDialog(ResourceScope scope, std::optional<std::string> propertyId)
+  ResourcePlaceDialog(ResourceScope scope, std::optional<ResourceId> propertyId)
       : scope(std::move(scope)), propertyId(std::move(propertyId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ResourceScope scope;
-  const std::optional<std::string> propertyId;
+  const std::optional<ResourceId> propertyId;
 };
 
 class ResourcePlaceDialogState final : public kit::ui::ConsumerState<ResourcePlaceDialog> {
@@ -96,7 +97,7 @@ class ResourcePlaceDialogState final : public kit::ui::ConsumerState<ResourcePla
     std::shared_ptr<ResourceStore> store = ref().read(resourceStoreProvider);
     std::exception_ptr failure;
     try {
-      (void)co_await store->createPlace(name, widget().scope.organizationId(), widget().propertyId,
+      (void)co_await store->createPlace(name, scopeOrganization(widget().scope), widget().propertyId,
                                         requestId_);
     } catch (...) {
       failure = std::current_exception();
@@ -166,7 +167,7 @@ std::unique_ptr<kit::ui::StateBase> ResourcePlaceDialog::createState() const {
 class ResourceWorkspace final : public kit::ui::ConsumerStatefulWidget {
  public:
   ResourceWorkspace(bool embedded, std::optional<std::string> kind, ResourceScope scope,
-                    std::optional<std::string> resourceId)
+                    std::optional<ResourceId> resourceId)
       : embedded(embedded),
         kind(std::move(kind)),
         scope(std::move(scope)),
@@ -175,7 +176,7 @@ class ResourceWorkspace final : public kit::ui::ConsumerStatefulWidget {
   const bool embedded;
   const std::optional<std::string> kind;
   const ResourceScope scope;
-  const std::optional<std::string> resourceId;
+  const std::optional<ResourceId> resourceId;
 };
 
 class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorkspace> {
@@ -201,9 +202,10 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
                            .query = query_,
                            .scope = widget().scope};
   }
+  // Only with a resource id; the page shows no workspace without an organization.
   ResourceDetailsKey detailsKey() const {
-    return ResourceDetailsKey{.organizationId = widget().scope.organizationId(),
-                              .resourceId = widget().resourceId.value_or(""),
+    return ResourceDetailsKey{.organizationId = scopeOrganization(widget().scope),
+                              .resourceId = *widget().resourceId,
                               .scope = widget().scope};
   }
 
@@ -214,7 +216,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     setState([this] { error_.reset(); });
   }
 
-  void open(const std::string& resourceId) {
+  void open(const ResourceId& resourceId) {
     if (!current()) return;
     if (std::optional<std::string> location = resourceLocation(resourceId))
       ref().read(appPushLocationProvider)(*location);
@@ -258,7 +260,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     if (!current() || !answer.value_or(false) || !canWrite(true)) co_return;
     const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] { busy_ = true; });
-    const std::string key = record.id + ":" + std::to_string(record.revision) + ":archive";
+    const std::string key = record.id.value() + ":" + std::to_string(record.revision) + ":archive";
     auto found = requestIds_.find(key);
     if (found == requestIds_.end()) found = requestIds_.emplace(key, newOperationRequestId()).first;
     const std::string requestId = found->second;
@@ -267,7 +269,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     try {
       kit::Json changes = kit::Json::object();
       const std::string operation = archived ? "restore" : "archive";
-      (void)co_await store->command(std::move(changes), record.revision, operation, scope.organizationId(),
+      (void)co_await store->command(std::move(changes), record.revision, operation, scopeOrganization(scope),
                                     requestId, record.id);
     } catch (...) {
       failure = std::current_exception();
@@ -288,8 +290,8 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     auto self = retain();
     if (!canWrite()) co_return;
     const ResourceScope scope = widget().scope;
-    const std::optional<std::string> propertyId =
-        property ? std::optional<std::string>(property->id) : std::nullopt;
+    const std::optional<ResourceId> propertyId =
+        property ? std::optional<ResourceId>(property->id) : std::nullopt;
     material::Route::Builder builder = [scope, propertyId](kit::ui::BuildContext&) -> WidgetPtr {
       return make<projects::ProjectDialogScopeBoundary>(scope, make<ResourcePlaceDialog>(scope, propertyId));
     };
@@ -432,15 +434,15 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
           subtitle += " · " + *record.inventoryNumber;
         if (record.placeLabel && !record.placeLabel->empty()) subtitle += " · " + *record.placeLabel;
         if (record.isArchived()) subtitle += " · " + s.str("archived");
-        const std::string id = record.id;
-        column.push_back(keyed<material::Card>(Key("resource-" + id),
+        const ResourceId id = record.id;
+        column.push_back(keyed<material::Card>(Key("resource-" + id.value()),
                                                make<material::ListTile>(material::ListTileOptions{
                                                    .leading = make<kit::ui::Icon>(kindIcon(record.kind)),
                                                    .title = record.name,
                                                    .subtitle = subtitle,
                                                    .trailing = make<kit::ui::Icon>("chevron_right"),
                                                    .onTap = [this, id] { open(id); },
-                                                   .semanticsIdentifier = "resource-" + id}),
+                                                   .semanticsIdentifier = "resource-" + id.value()}),
                                                material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)}));
       }
       WidgetList paging;
@@ -464,6 +466,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
   }
 
   WidgetPtr detail(kit::ui::BuildContext& context, bool manage, bool mayArchive) {
+    if (!widget().resourceId) return kit::ui::SizedBox::shrink();  // embedded beside a blank device id
     const ResourcesStrings s = ResourcesStrings::of(context);
     const kit::AsyncValue<ResourceRecord>& value = ref().watch(resourceDetailsProvider(detailsKey()));
     if (value.isLoading() && !value.hasValue())
@@ -534,7 +537,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
               material::ButtonOptions{.onPressed = [this, record] { kit::spawn(place(record)); },
                                       .icon = make<kit::ui::Icon>("meeting_room")}),
           kit::ui::Alignment::centerLeft()));
-    const std::string revisionKey = record.id + ":" + std::to_string(record.revision);
+    const std::string revisionKey = record.id.value() + ":" + std::to_string(record.revision);
     std::function<void()> changed = [this] { refresh(); };
     column.push_back(
         keyed<ResourceHistory>(Key("resource-history|" + revisionKey), widget().scope, record, changed));
@@ -544,8 +547,8 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     if (OrganizationFileBudgetConfigure hook = ref().read(organizationFileBudgetConfigureProvider)) {
       configure = [this, hook] { kit::spawn(configureBudget(hook)); };
     }
-    column.push_back(keyed<ResourceDocumentsSection>(Key("resource-documents|" + record.id), widget().scope,
-                                                     record.id, !record.isArchived(),
+    column.push_back(keyed<ResourceDocumentsSection>(Key("resource-documents|" + record.id.value()),
+                                                     widget().scope, record.id, !record.isArchived(),
                                                      ResourceDocumentKind::documentation, configure));
     if (std::optional<ResourceSectionBuilder> sections = ref().watch(resourceSectionsProvider)) {
       if (WidgetPtr element = (*sections)(record, widget().scope, changed))
@@ -588,8 +591,8 @@ WidgetPtr ResourcesPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
     return make<material::Scaffold>(material::ScaffoldOptions{.body = make<kit::ui::Center>(text)});
   }
   return keyed<ResourceWorkspace>(
-      Key("resource-workspace|" + workspaceScopeKey(scope) + "|" + resourceId.value_or("-") + "|" +
-          kind.value_or("-") + (embedded ? "|embedded" : "")),
+      Key("resource-workspace|" + workspaceScopeKey(scope) + "|" + (resourceId ? resourceId->value() : "-") +
+          "|" + kind.value_or("-") + (embedded ? "|embedded" : "")),
       embedded, kind, scope, resourceId);
 }
 

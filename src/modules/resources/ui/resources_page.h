@@ -11,16 +11,17 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris::resources {
 
 class ResourcesPage final : public kit::ui::ConsumerWidget {
  public:
-  ResourcesPage(std::optional<std::string> kind, std::optional<std::string> resourceId, bool embedded)
+  ResourcesPage(std::optional<std::string> kind, std::optional<ResourceId> resourceId, bool embedded)
       : kind(std::move(kind)), resourceId(std::move(resourceId)), embedded(embedded) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const std::optional<std::string> kind;
-  const std::optional<std::string> resourceId;
+  const std::optional<ResourceId> resourceId;
   const bool embedded;
 };
 

@@ -73,12 +73,12 @@ struct ResourcesScreens : testing::ResourceTestSources {
     resources->listResults.fallback = resourcePageOf({resourceOf(1), resourceOf(2, "vehicle")});
     resources->getResults.fallback = resourceOf(1);
     resources->linksResults.fallback = std::vector<ResourceLink>{};
-    resources->placesResults.fallback =
-        std::vector<ResourcePlace>{{"7b1c2d3e-4f50-4a61-8b72-9c8d7e6f5a41", "Magazyn"}};
+    resources->placesResults.fallback = std::vector<ResourcePlace>{
+        {ResourcePlaceId::require("7b1c2d3e-4f50-4a61-8b72-9c8d7e6f5a41"), "Magazyn"}};
     resources->historyResults.fallback = historyWith({readingJson("r1", "120")});
     resources->forTargetResults.fallback = std::vector<ResourceRecord>{resourceOf(1)};
-    documents->listResults.fallback =
-        readResourceDocumentPage(documentPageJson({documentJson(1)}), kOrg, resourceUuidOf(1));
+    documents->listResults.fallback = readResourceDocumentPage(documentPageJson({documentJson(1)}),
+                                                               testing::orgId(), testing::resourceIdOf(1));
   }
 
   void start(WidgetPtr page, const std::string& role = "owner", std::set<std::string> granted = {}) {
@@ -98,7 +98,7 @@ struct ResourcesScreens : testing::ResourceTestSources {
   }
   void startList() { start(make<ResourcesPage>(std::nullopt, std::nullopt, false)); }
   void startDetail(const std::string& role = "owner", std::set<std::string> granted = {}) {
-    start(make<ResourcesPage>(std::nullopt, resourceUuidOf(1), false), role, std::move(granted));
+    start(make<ResourcesPage>(std::nullopt, testing::resourceIdOf(1), false), role, std::move(granted));
   }
   bool shows(const std::string& text) { return tester->exists(find::text(text)); }
   bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
@@ -200,7 +200,7 @@ TEST(ResourcesScreens, WhatADetailOffersDependsOnTheRights) {
 TEST(ResourcesScreens, TheFormRequiresANameAndKeepsTheRequestIdOnlyForTheSamePayload) {
   ResourcesScreens world;
   world.resources->commandResults.fail(std::runtime_error("connection reset"));
-  world.resources->commandResults.push(ResourceReceipt{resourceUuidOf(9)});
+  world.resources->commandResults.push(ResourceReceipt{testing::resourceIdOf(9)});
   world.startList();
   world.tap("resource-add");
   ASSERT_TRUE(world.tester->exists(find::semanticsId("resource-form")));
@@ -237,7 +237,7 @@ TEST(ResourcesScreens, AChangedPayloadGetsANewRequestId) {
   ASSERT_EQ(world.resources->commandCalls.size(), 2u);
   EXPECT_EQ(world.resources->commandCalls[0].operation, "update");
   EXPECT_EQ(world.resources->commandCalls[0].expectedRevision, 3);
-  EXPECT_EQ(world.resources->commandCalls[0].resourceId, resourceUuidOf(1));
+  EXPECT_EQ(world.resources->commandCalls[0].resourceId, testing::resourceIdOf(1));
   EXPECT_NE(world.resources->commandCalls[0].requestId, world.resources->commandCalls[1].requestId);
   EXPECT_EQ(world.resources->commandCalls[1].changes["name"].asString(), "Koparka 2");
 }
@@ -265,7 +265,7 @@ TEST(ResourcesScreens, TheFormShowsTheFieldTheBackendRefusedAndKeepsAPlaceOutsid
 
 TEST(ResourcesScreens, ServiceFieldsAreRequiredForANewServiceResourceAndReadOnlyAfterwards) {
   ResourcesScreens world;
-  world.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(9)};
+  world.resources->commandResults.fallback = ResourceReceipt{testing::resourceIdOf(9)};
   world.startList();
   world.tap("resource-add");
   world.type("resource-field-name", "Kocioł gazowy");
@@ -284,7 +284,7 @@ TEST(ResourcesScreens, ServiceFieldsAreRequiredForANewServiceResourceAndReadOnly
   kit::JsonObjectBuilder json(testing::resourceJson(1));
   json.set("serviceSpecialization", true).set("manufacturer", "Viessmann");
   edited.resources->getResults.fallback = ResourceRecord::fromJson(json.build());
-  edited.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(1)};
+  edited.resources->commandResults.fallback = ResourceReceipt{testing::resourceIdOf(1)};
   edited.startDetail();
   edited.tap("resource-edit");
   EXPECT_FALSE(edited.tester->isEnabled(find::byKey(Key("resource-field-manufacturer"))));
@@ -311,7 +311,7 @@ TEST(ResourcesScreens, ArchivingAgainReusesTheRequestIdOnlyAfterAnUncertainOutco
     SCOPED_TRACE(c.name);
     ResourcesScreens world;
     world.resources->commandResults.fail(c.first);
-    world.resources->commandResults.push(ResourceReceipt{resourceUuidOf(1)});
+    world.resources->commandResults.push(ResourceReceipt{testing::resourceIdOf(1)});
     world.startDetail();
     for (int attempt = 0; attempt < 2; ++attempt) {
       world.tap("resource-archive");
@@ -321,7 +321,7 @@ TEST(ResourcesScreens, ArchivingAgainReusesTheRequestIdOnlyAfterAnUncertainOutco
     for (const auto& call : world.resources->commandCalls) {
       EXPECT_EQ(call.operation, "archive");
       EXPECT_EQ(call.expectedRevision, 3);
-      EXPECT_EQ(call.resourceId, resourceUuidOf(1));
+      EXPECT_EQ(call.resourceId, testing::resourceIdOf(1));
     }
     EXPECT_EQ(world.resources->commandCalls[0].requestId == world.resources->commandCalls[1].requestId,
               c.sameId);
@@ -333,7 +333,7 @@ TEST(ResourcesScreens, OnlyAReadingNoOtherCorrectsCanBeCorrected) {
   ResourcesScreens world;
   world.resources->historyResults.fallback =
       historyWith({readingJson("r1", "120"), readingJson("r2", "125", "r1"), readingJson("r3", "130")});
-  world.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(1)};
+  world.resources->commandResults.fallback = ResourceReceipt{testing::resourceIdOf(1)};
   world.startDetail();
   EXPECT_FALSE(world.has("resource-correct-r1"));
   EXPECT_TRUE(world.has("resource-correct-r2"));
@@ -355,11 +355,11 @@ TEST(ResourcesScreens, OnlyAReadingNoOtherCorrectsCanBeCorrected) {
 TEST(ResourcesScreens, LinksAreSearchedFromTwoCharactersAndUnlinkedByTheirId) {
   ResourcesScreens world;
   const ResourceReference project{"projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b", "Hala Zachód"};
-  world.resources->linksResults.fallback =
-      std::vector<ResourceLink>{{"8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5968", "projects", project},
-                                {"8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969", "workers", std::nullopt}};
+  world.resources->linksResults.fallback = std::vector<ResourceLink>{
+      {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5968"), "projects", project},
+      {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969"), "workers", std::nullopt}};
   world.resources->searchResults.push(std::vector<ResourceReference>{project});
-  world.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(1)};
+  world.resources->commandResults.fallback = ResourceReceipt{testing::resourceIdOf(1)};
   world.startDetail();
   EXPECT_TRUE(world.shows("Hala Zachód"));
   EXPECT_TRUE(world.shows(en("referenceUnavailable")));  // an unavailable target is still listed and can go
@@ -499,7 +499,7 @@ TEST(ResourcesScreens, AServiceSpecializedResourceShowsTheBoundCardAtItsOwnAddre
               if (!record.serviceSpecialization) return nullptr;
               return kit::ui::keyed<kit::ui::Text>(Key("service-card"), "card");
             })));
-    world.start(make<ResourcesPage>(std::nullopt, resourceUuidOf(1), c.embedded));
+    world.start(make<ResourcesPage>(std::nullopt, testing::resourceIdOf(1), c.embedded));
     EXPECT_EQ(world.has("service-card"), c.card) << c.service << c.embedded;
     EXPECT_EQ(world.has("resource-name"), !c.card) << c.service << c.embedded;
   }
@@ -518,8 +518,8 @@ TEST(ResourcesScreens, TheProjectSectionListsItsResourcesAndStaysAwayWhenDeniedO
     ResourcesScreens world;
     world.resources->forTargetResults.fallback = c.linked;
     world.extra.push_back(openResourceCardProvider.overrideWithValue(std::optional<OpenResourceCard>(
-        [pushed = world.pushed](kit::ui::BuildContext&, const std::string& id, const ResourceScope&) {
-          pushed->push_back(id);
+        [pushed = world.pushed](kit::ui::BuildContext&, const ResourceId& id, const ResourceScope&) {
+          pushed->push_back(id.value());
         })));
     world.start(make<kit::ui::Text>("-"), c.role, c.granted);
     const ResourceScope scope = readScopeRecord(world.tester->container());

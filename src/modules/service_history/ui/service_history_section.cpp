@@ -64,18 +64,10 @@ Fingerprint activeFingerprintOf(kit::ui::WidgetRef& ref) {
   return context ? ActiveOrganizationContextFingerprint::tryFrom(&*context) : std::nullopt;
 }
 
-std::set<std::string> keysOf(kit::ui::WidgetRef& ref) {
-  const kit::AsyncValue<std::set<std::string>>& keys =
-      ref.read(currentOrganizationMemberCapabilityKeysProvider);
-  const std::set<std::string>* value = keys.valueOrNull();
-  return value ? *value : std::set<std::string>{};
-}
-
 bool contextGrants(kit::ui::WidgetRef& ref, const ActiveOrganizationContextFingerprint& opened,
                    const std::string& capability) {
   Fingerprint now = activeFingerprintOf(ref);
-  return now && *now == opened &&
-         personCanPerformOrganizationCapability(capability, keysOf(ref), now->membershipRole);
+  return now && *now == opened && currentPersonCanPerformIn(ref.container(), opened, capability);
 }
 
 kit::DateTime today() {

@@ -5,6 +5,7 @@
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
 
@@ -14,20 +15,8 @@ namespace {
   throw ServiceRequestReadFailure();
 }
 
-std::string requiredRowText(const kit::Json& row, std::string_view key) {
-  const kit::Json* value = row.find(key);
-  if (value == nullptr || !value->isString()) refuseRow();
-  std::string text(kit::text::trim(value->asString()));
-  if (text.empty()) refuseRow();
-  return text;
-}
-
-// Null gives none; an empty or blank text is a violation, not an absent value.
-std::optional<std::string> optionalRowId(const kit::Json& row, std::string_view key) {
-  const kit::Json* value = row.find(key);
-  if (value == nullptr) refuseRow();
-  if (value->isNull()) return std::nullopt;
-  return requiredRowText(row, key);
+[[noreturn]] void refuseColumn(std::string_view, kit::json::Broken) {
+  refuseRow();
 }
 
 kit::DateTime requiredRowDateTime(const kit::Json& row, std::string_view key) {
@@ -61,21 +50,22 @@ std::optional<kit::DateTime> optionalRowDueDate(const kit::Json& row) {
 }  // namespace
 
 ServiceRequestReadModel ServiceRequestReadRowMapper::mapRow(const kit::Json& row,
-                                                            const std::string& organizationId) const {
+                                                            const OrganizationId& organizationId) const {
   if (!row.isObject()) refuseRow();
   ServiceRequestReadModel request;
-  request.id = requiredRowText(row, "id");
-  request.organizationId = requiredRowText(row, "organization_id");
-  if (request.organizationId != kit::text::trim(organizationId)) refuseRow();
-  request.customerId = optionalRowId(row, "customer_id");
-  request.deviceId = optionalRowId(row, "device_id");
-  request.title = requiredRowText(row, "title");
-  request.description = requiredRowText(row, "description");
+  request.id = rowTrimmedText(row, "id", refuseColumn);
+  request.organizationId = rowTrimmedText(row, "organization_id", refuseColumn);
+  if (request.organizationId != organizationId.value()) refuseRow();
+  request.customerId = rowNullableTrimmedText(row, "customer_id", refuseColumn);
+  request.deviceId = rowNullableTrimmedText(row, "device_id", refuseColumn);
+  request.title = rowTrimmedText(row, "title", refuseColumn);
+  request.description = rowTrimmedText(row, "description", refuseColumn);
   std::optional<ServiceRequestPriority> priority =
-      serviceRequestPriorityFromWire(requiredRowText(row, "priority"));
+      serviceRequestPriorityFromWire(rowTrimmedText(row, "priority", refuseColumn));
   if (!priority) refuseRow();
   request.priority = *priority;
-  std::optional<ServiceRequestStatus> status = serviceRequestStatusFromWire(requiredRowText(row, "status"));
+  std::optional<ServiceRequestStatus> status =
+      serviceRequestStatusFromWire(rowTrimmedText(row, "status", refuseColumn));
   if (!status) refuseRow();
   request.status = *status;
   request.dueDate = optionalRowDueDate(row);
@@ -85,7 +75,7 @@ ServiceRequestReadModel ServiceRequestReadRowMapper::mapRow(const kit::Json& row
 }
 
 std::vector<ServiceRequestReadModel> ServiceRequestReadRowMapper::mapList(
-    const kit::Json& reply, const std::string& organizationId) const {
+    const kit::Json& reply, const OrganizationId& organizationId) const {
   if (!reply.isArray()) refuseRow();
   std::vector<ServiceRequestReadModel> requests;
   requests.reserve(reply.size());
@@ -94,7 +84,7 @@ std::vector<ServiceRequestReadModel> ServiceRequestReadRowMapper::mapList(
 }
 
 std::optional<ServiceRequestReadModel> ServiceRequestReadRowMapper::mapSingle(
-    const kit::Json& reply, const std::string& organizationId) const {
+    const kit::Json& reply, const OrganizationId& organizationId) const {
   if (reply.isNull()) return std::nullopt;
   if (!reply.isObject()) refuseRow();
   return mapRow(reply, organizationId);
@@ -129,7 +119,7 @@ SupabaseOrganizationServiceRequestReadStore::getForOrganization(OrganizationId o
       client->from("service_requests").select(kServiceRequestColumns).eq("organization_id", organization);
   query.order("created_at", {.ascending = false});
   kit::Json reply = co_await guardedRead(std::move(query));
-  co_return mapper.mapList(reply, organization);
+  co_return mapper.mapList(reply, organizationId);
 }
 
 kit::Future<std::optional<ServiceRequestReadModel>>
@@ -144,7 +134,7 @@ SupabaseOrganizationServiceRequestReadStore::getByIdForOrganization(Organization
                                           .eq("organization_id", organization);
   query.maybeSingle();
   kit::Json reply = co_await guardedRead(std::move(query));
-  co_return mapper.mapSingle(reply, organization);
+  co_return mapper.mapSingle(reply, organizationId);
 }
 
 const kit::Provider<std::shared_ptr<const OrganizationServiceRequestReadStore>>

@@ -37,11 +37,11 @@ class ServiceRequestReadRowMapper {
  public:
   // A list of rows, returned whole in the reply's order, or a failure.
   std::vector<ServiceRequestReadModel> mapList(const kit::Json& reply,
-                                               const std::string& organizationId) const;
+                                               const OrganizationId& organizationId) const;
   // Null gives none; an object is one row.
   std::optional<ServiceRequestReadModel> mapSingle(const kit::Json& reply,
-                                                   const std::string& organizationId) const;
-  ServiceRequestReadModel mapRow(const kit::Json& row, const std::string& organizationId) const;
+                                                   const OrganizationId& organizationId) const;
+  ServiceRequestReadModel mapRow(const kit::Json& row, const OrganizationId& organizationId) const;
 };
 
 class OrganizationServiceRequestReadStore {

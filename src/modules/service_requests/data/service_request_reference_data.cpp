@@ -109,8 +109,8 @@ OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::getForOrga
       std::vector<Customer> rows = co_await std::move(read);
       for (const Customer& customer : rows) {
         if (customer.serviceCompanyId != organization) continue;
-        customers.push_back({customer.id, customer.name});
-        customerIds.insert(customer.id);
+        customers.push_back({customer.id.value(), customer.name});
+        customerIds.insert(customer.id.value());
       }
     } catch (...) {
       customers.clear();

@@ -72,9 +72,8 @@ struct ListedDevices final : OrganizationDeviceStore {
 };
 
 Customer customer(std::string id, std::string org, std::string name) {
-  Customer c;
-  c.id = std::move(id);
-  c.serviceCompanyId = std::move(org);
+  Customer c{.id = CustomerId::require(std::move(id)),
+             .serviceCompanyId = OrganizationId::require(std::move(org))};
   c.name = std::move(name);
   return c;
 }

@@ -82,25 +82,26 @@ TEST(ServiceRequestRows, ReadsRowsStrictlyAndRejectsTheWholeReply) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(readFailure([&] { mapper.mapList(row.reply, kOrg); }), row.error);
+    EXPECT_EQ(readFailure([&] { mapper.mapList(row.reply, OrganizationId::require(kOrg)); }), row.error);
   }
   kit::testing::ScopedLocalTimeZone warsaw("Europe/Warsaw");
-  ServiceRequestReadModel request = mapper.mapList(Json::array({good}), kOrg).at(0);
+  ServiceRequestReadModel request = mapper.mapList(Json::array({good}), OrganizationId::require(kOrg)).at(0);
   EXPECT_EQ(request.title, "Wyciek z kotła");
   EXPECT_EQ(request.status, ServiceRequestStatus::inProgress);
   EXPECT_EQ(request.priority, ServiceRequestPriority::high);
   EXPECT_EQ(request.dueDate, kit::DateTime::local(2025, 3, 5));
   EXPECT_EQ(request.updatedAt.microsecond(), 123456);
   EXPECT_EQ(request.variant(), ServiceRequestVariant::customerGeneral);
-  EXPECT_EQ(mapper.mapSingle(Json(), kOrg), std::nullopt);
-  EXPECT_EQ(readFailure([&] { mapper.mapSingle(Json::array({good}), kOrg); }), refused);
+  EXPECT_EQ(mapper.mapSingle(Json(), OrganizationId::require(kOrg)), std::nullopt);
+  EXPECT_EQ(readFailure([&] { mapper.mapSingle(Json::array({good}), OrganizationId::require(kOrg)); }),
+            refused);
 }
 
 // Each required column absent, or null, refuses the row: never read as an empty or default value.
 TEST(ServiceRequestRows, EveryRequiredColumnMustBeThere) {
   const ServiceRequestReadRowMapper mapper;
   const std::string refused = ServiceRequestReadFailure::text;
-  ASSERT_EQ(readFailure([&] { mapper.mapRow(requestRow(), kOrg); }), "");
+  ASSERT_EQ(readFailure([&] { mapper.mapRow(requestRow(), OrganizationId::require(kOrg)); }), "");
   for (const char* column :
        {"id", "organization_id", "title", "description", "priority", "status", "created_at", "updated_at"}) {
     SCOPED_TRACE(column);
@@ -110,8 +111,10 @@ TEST(ServiceRequestRows, EveryRequiredColumnMustBeThere) {
       if (member.key != column) without.set(std::string(member.key), member.value);
     }
     const Json absent = std::move(without).build();
-    EXPECT_EQ(readFailure([&] { mapper.mapRow(absent, kOrg); }), refused);
-    EXPECT_EQ(readFailure([&] { mapper.mapRow(withKey(row, column, Json()), kOrg); }), refused);
+    EXPECT_EQ(readFailure([&] { mapper.mapRow(absent, OrganizationId::require(kOrg)); }), refused);
+    EXPECT_EQ(
+        readFailure([&] { mapper.mapRow(withKey(row, column, Json()), OrganizationId::require(kOrg)); }),
+        refused);
   }
 }
 

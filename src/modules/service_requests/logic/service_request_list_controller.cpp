@@ -85,17 +85,11 @@ kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
   setState({kit::LoadPhase::loading});
   bool failed = false;
   try {
-    std::set<std::string> keys;
-    if (fingerprint.membershipRole == "member") {
-      try {
-        keys = co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
-      } catch (...) {
-        keys.clear();
-      }
-      if (!isCurrent(generation, fingerprint)) co_return;
-    }
-    if (!personCanPerformOrganizationCapability(service_requests::kViewCapability, keys,
-                                                fingerprint.membershipRole)) {
+    kit::Future<bool> asking =
+        awaitCurrentPersonCanPerform(ref, fingerprint, service_requests::kViewCapability);
+    const bool allowed = co_await std::move(asking);
+    if (!isCurrent(generation, fingerprint)) co_return;
+    if (!allowed) {
       setState({kit::LoadPhase::denied});
       co_return;
     }

@@ -54,9 +54,7 @@ std::optional<ActiveOrganizationContextFingerprint> ServiceRequestMutationCoordi
     const std::string& capability) const {
   std::optional<ActiveOrganizationContextFingerprint> fingerprint = activeFingerprint();
   if (!fingerprint || !isOrganizationWorkspaceActor(fingerprint->membershipRole)) return std::nullopt;
-  if (!personCanPerformOrganizationCapability(capability, readResolvedOrganizationMemberCapabilityKeys(ref_),
-                                              fingerprint->membershipRole))
-    return std::nullopt;
+  if (!currentPersonCanPerformIn(ref_, *fingerprint, capability)) return std::nullopt;
   return fingerprint;
 }
 

@@ -64,21 +64,14 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     const std::optional<PlatformContext>& now = ref().read(activeOrganizationPlatformContextProvider);
     return widget().fingerprint.matches(now ? &*now : nullptr);
   }
-  std::set<std::string> keysNow() {
-    const kit::AsyncValue<std::set<std::string>>& keys =
-        ref().read(currentOrganizationMemberCapabilityKeysProvider);
-    const std::set<std::string>* value = keys.valueOrNull();
-    return value ? *value : std::set<std::string>{};
-  }
   bool canApply(kit::RequestClock<>::Ticket generation) {
     return mounted() && !invalidated_ && loads_.isLatest(generation) && contextMatches();
   }
   bool canEdit(const ServiceRequestReadModel& request) {
     return mounted() && !invalidated_ &&
-           request.organizationId == widget().fingerprint.organizationId.value() &&
-           personCanPerformOrganizationCapability(service_requests::kManageCapability, keysNow(),
-                                                  widget().fingerprint.membershipRole) &&
-           contextMatches();
+           request.organizationId == widget().fingerprint.organizationId.value() && contextMatches() &&
+           currentPersonCanPerformIn(ref().container(), widget().fingerprint,
+                                     service_requests::kManageCapability);
   }
   void invalidateForContextChange() {
     if (invalidated_) return;

@@ -104,14 +104,12 @@ class CustomerGeneralRequestState final
                          r.read(sessionAuthEpochProvider) == w.authEpoch && w.openedSnapshot.fingerprint &&
                          w.openedSnapshot.fingerprint->organizationId.value() == w.customer.serviceCompanyId;
     if (!current) return false;
-    const kit::AsyncValue<std::set<std::string>>& keys =
-        r.read(currentOrganizationMemberCapabilityKeysProvider);
-    const std::set<std::string> granted = keys.valueOrNull() ? *keys.valueOrNull() : std::set<std::string>{};
-    const std::optional<std::string> role = w.openedSnapshot.fingerprint->membershipRole;
     return settledAllowing(r.read(currentModuleAccessProvider(customersModuleKey))) &&
            settledAllowing(r.read(currentModuleAccessProvider(serviceRequestsModuleKey()))) &&
-           personCanPerformOrganizationCapability(customers::kViewCapability, granted, role) &&
-           personCanPerformOrganizationCapability(service_requests::kManageCapability, granted, role);
+           currentPersonCanPerformIn(r.container(), *w.openedSnapshot.fingerprint,
+                                     customers::kViewCapability) &&
+           currentPersonCanPerformIn(r.container(), *w.openedSnapshot.fingerprint,
+                                     service_requests::kManageCapability);
   }
 
   WidgetPtr smallDialog(const ServiceRequestsTexts& s, WidgetPtr content, bool withRetry) {
@@ -161,10 +159,10 @@ class CustomerGeneralRequestState final
       std::weak_ptr<kit::ui::StateBase> weak = retain();
       auto* self = this;
       ServiceRequestFormDialogOptions options{
-          .initialCustomerId = widget().customer.id,
-          .referenceData = ServiceRequestFormReferenceData(ServiceRequestReferenceDataState::loaded,
-                                                           ServiceRequestReferenceDataState::notGranted,
-                                                           {{widget().customer.id, widget().customer.name}})};
+          .initialCustomerId = widget().customer.id.value(),
+          .referenceData = ServiceRequestFormReferenceData(
+              ServiceRequestReferenceDataState::loaded, ServiceRequestReferenceDataState::notGranted,
+              {{widget().customer.id.value(), widget().customer.name}})};
       options.submit = [weak, self](ServiceRequestEditableFields fields) {
         if (weak.expired())
           return kit::Future<ServiceRequestFormSubmitResult>::ready(
@@ -172,7 +170,7 @@ class CustomerGeneralRequestState final
         return self->submit(std::move(fields));
       };
       const std::string key = std::to_string(widget().openedSnapshot.epoch) + "|" +
-                              std::to_string(widget().authEpoch) + "|" + widget().customer.id;
+                              std::to_string(widget().authEpoch) + "|" + widget().customer.id.value();
       form_ =
           kit::ui::keyed<ServiceRequestFormDialog>(kit::ui::Key("customer-general-request-" + key), options);
     }

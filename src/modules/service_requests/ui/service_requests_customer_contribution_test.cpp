@@ -100,9 +100,8 @@ struct CardApp : testing::ServiceRequestScreenSources {
     return {.surfaceSize = {1200, 1000}, .locale = "pl", .overrides = std::move(o)};
   }
   void open(std::string organization = "org-1") {
-    Customer customer;
-    customer.id = "c-1";
-    customer.serviceCompanyId = std::move(organization);
+    Customer customer{.id = CustomerId::require("c-1"),
+                      .serviceCompanyId = OrganizationId::require(std::move(organization))};
     customer.name = "Mleczarnia Łowicz";
     const ActiveOrganizationContextSnapshot snapshot =
         tester.container().read(activeOrganizationContextSnapshotProvider);

@@ -97,8 +97,8 @@ class ServiceRequestsOrganizationViewState final
                                                    widget().fingerprint.membershipRole, pageKeysNow(ref()));
   }
   bool canPerformNow(const std::string& capability) {
-    return isFingerprintCurrent() && personCanPerformOrganizationCapability(
-                                         capability, pageKeysNow(ref()), widget().fingerprint.membershipRole);
+    return isFingerprintCurrent() &&
+           currentPersonCanPerformIn(ref().container(), widget().fingerprint, capability);
   }
   bool ownRequest(const ServiceRequestReadModel& request) {
     return request.organizationId == widget().fingerprint.organizationId.value();

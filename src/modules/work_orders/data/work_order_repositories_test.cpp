@@ -102,7 +102,7 @@ struct WorkOrdersFixture : ::testing::Test {
 TEST_F(WorkOrdersFixture, ReadsWorkOrdersWithTheirDefaults) {
   EXPECT_TRUE(run(orders.getForCustomers({})).empty());
   EXPECT_TRUE(world.fake->calls().empty());
-  const auto found = run(orders.getForCustomers({"c-1", "c-1"}));
+  const auto found = run(orders.getForCustomers({CustomerId::require("c-1"), CustomerId::require("c-1")}));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].id, "w-2");
   EXPECT_EQ(found[0].source, WorkOrderSource::maintenancePlan);
@@ -315,7 +315,7 @@ TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
       {.method = "GET",
        .path = "/rest/v1/work_orders",
        .foreignReply = Json::array({workOrderRow("w-x", "c-of-org-2", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(orders.getForCustomers({"c-1"})); }},
+       .call = [&] { return testing::discard(orders.getForCustomers({CustomerId::require("c-1")})); }},
       passThrough);
   testing::runStoreFaultMatrix(
       world,

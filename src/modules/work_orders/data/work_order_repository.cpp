@@ -25,7 +25,7 @@ kit::Future<void> updateConfirmedWorkOrder(std::shared_ptr<kit::backend::Client>
 }  // namespace
 
 kit::Future<std::vector<WorkOrder>> WorkOrderRepository::getForCustomers(
-    std::vector<std::string> customerIds) const {
+    std::vector<CustomerId> customerIds) const {
   auto client = client_;
   const std::vector<std::string> ids = distinctIds(customerIds);
   if (ids.empty()) co_return std::vector<WorkOrder>{};

@@ -26,7 +26,7 @@ class WorkOrderRepository {
   explicit WorkOrderRepository(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
   // Distinct ids; none: no call and an empty list. Newest first.
-  kit::Future<std::vector<WorkOrder>> getForCustomers(std::vector<std::string> customerIds) const;
+  kit::Future<std::vector<WorkOrder>> getForCustomers(std::vector<CustomerId> customerIds) const;
   kit::Future<std::optional<WorkOrder>> getById(WorkOrderId workOrderId) const;
   // Both writes ask for the changed row back: when none returns (no such row, or one the caller may not
   // change) nothing was written and they fail with the StateError "Work order update not confirmed".

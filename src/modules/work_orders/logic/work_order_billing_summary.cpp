@@ -44,7 +44,7 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
   requireCurrent();
   if (!customer) throw kit::StateError(kBillingCustomerMissing);
   data.customerName = customer->name;
-  std::vector<std::string> customerIds{customerId->value()};
+  std::vector<CustomerId> customerIds{*customerId};
   const std::vector<Device> devices = co_await reads.devices->getForCustomersIncludingArchived(customerIds);
   requireCurrent();
   for (const Device& device : devices) {

@@ -123,7 +123,7 @@ kit::Future<void> WorkOrderController::startLoad(ActiveOrganizationContextSnapsh
 kit::Future<bool> WorkOrderController::awaitCanView(ActiveOrganizationContextFingerprint fingerprint) {
   auto self = sharedSelf<WorkOrderController>();
   kit::Future<bool> asking =
-      awaitWorkspacePersonCanPerform(ref(), std::move(fingerprint), kWorkOrdersViewCapability);
+      awaitCurrentPersonCanPerform(ref(), std::move(fingerprint), kWorkOrdersViewCapability);
   const bool allowed = co_await std::move(asking);
   co_return allowed;
 }
@@ -134,14 +134,14 @@ kit::Future<WorkOrderController::Loaded> WorkOrderController::readAll(Organizati
   kit::Future<std::vector<Customer>> readingActive = customers_->getForCompany(organizationId);
   const std::vector<Customer> active = co_await std::move(readingActive);
   const std::vector<Customer> all = co_await customers_->getForCompanyIncludingArchived(organizationId);
-  std::vector<std::string> allIds;
+  std::vector<CustomerId> allIds;
   for (const Customer& customer : all) {
-    loaded.customerNames[customer.id] = customer.name;
+    loaded.customerNames[customer.id.value()] = customer.name;
     allIds.push_back(customer.id);
   }
   const std::vector<Device> devices = co_await devices_->getForCustomersIncludingArchived(allIds);
   for (const Device& device : devices) loaded.deviceDescriptions[device.id] = describeDevice(device);
-  std::vector<std::string> activeIds;
+  std::vector<CustomerId> activeIds;
   for (const Customer& customer : active) activeIds.push_back(customer.id);
   loaded.orders = co_await orders_->getForCustomers(activeIds);
   co_return loaded;
@@ -260,9 +260,7 @@ ActiveOrganizationContextSnapshot WorkOrderController::requireWriteSnapshot() co
   if (!live()) throw kit::StateError(kWorkOrdersNotAllowed);
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
-  if (!fingerprint || !personCanPerformOrganizationCapability(
-                          kWorkOrdersManageCapability, readResolvedOrganizationMemberCapabilityKeys(ref()),
-                          fingerprint->membershipRole)) {
+  if (!fingerprint || !currentPersonCanPerformIn(ref(), *fingerprint, kWorkOrdersManageCapability)) {
     throw kit::StateError(kWorkOrdersNotAllowed);
   }
   return snapshot;
@@ -406,7 +404,7 @@ const kit::Provider<std::shared_ptr<const DeviceRepository>> workOrderDeviceRepo
 
 const kit::Provider<bool> workOrdersCanManageProvider =
     kit::Provider<bool>([](kit::Ref& ref) {
-      return watchCurrentPersonCanPerform(ref, kWorkOrdersManageCapability);
+      return ref.watch(currentPersonCanPerformProvider(kWorkOrdersManageCapability));
     }).named("workOrdersCanManageProvider");
 
 const kit::NotifierProvider<WorkOrderController> workOrderControllerProvider =

@@ -67,19 +67,8 @@ kit::Future<void> WorkOrderPartUsageController::loadForSnapshot(ActiveOrganizati
   if (!fingerprint || !mounted()) co_return;
   const kit::RequestClock<>::Ticket load = loads_.begin();
   const int epoch = ref().read(sessionAuthEpochProvider);
-  bool allowed = false;
-  if (kit::text::trim(fingerprint->membershipRole) == "member") {
-    try {
-      allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(
-          ref(), kWorkOrdersViewCapability, std::optional<std::string>(fingerprint->membershipRole));
-    } catch (...) {
-      allowed = false;
-    }
-  } else {
-    allowed = personCanPerformOrganizationCapability(kWorkOrdersViewCapability,
-                                                     readResolvedOrganizationMemberCapabilityKeys(ref()),
-                                                     fingerprint->membershipRole);
-  }
+  kit::Future<bool> asking = awaitCurrentPersonCanPerform(ref(), *fingerprint, kWorkOrdersViewCapability);
+  const bool allowed = co_await std::move(asking);
   if (!allowed) {
     if (isCurrentLoad(load, snapshot, epoch))
       publish(WorkOrderPartUsageHistoryState::ready(std::vector<WorkOrderPartUsage>{}));

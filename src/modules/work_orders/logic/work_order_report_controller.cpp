@@ -80,17 +80,8 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !mounted()) co_return;
   const kit::RequestClock<>::Ticket load = loads_.begin();
-  bool allowed = false;
-  if (kit::text::trim(fingerprint->membershipRole) == "member") {
-    try {
-      allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(
-          ref(), kWorkOrdersViewCapability, std::optional<std::string>(fingerprint->membershipRole));
-    } catch (...) {
-      allowed = false;
-    }
-  } else {
-    allowed = canPerform(*fingerprint, kWorkOrdersViewCapability);
-  }
+  kit::Future<bool> asking = awaitCurrentPersonCanPerform(ref(), *fingerprint, kWorkOrdersViewCapability);
+  const bool allowed = co_await std::move(asking);
   if (!allowed) {
     if (isCurrentLoad(load, snapshot)) publish({}, false);
     co_return;
@@ -99,7 +90,7 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
   try {
     const std::vector<Customer> customers = co_await customers_->getForCompany(fingerprint->organizationId);
     if (!isCurrentLoad(load, snapshot)) co_return;
-    std::vector<std::string> customerIds;
+    std::vector<CustomerId> customerIds;
     for (const Customer& customer : customers) customerIds.push_back(customer.id);
     const std::vector<WorkOrder> orders = co_await workOrders_->getForCustomers(customerIds);
     if (!isCurrentLoad(load, snapshot)) co_return;
@@ -183,8 +174,7 @@ ActiveOrganizationContextSnapshotTracker& WorkOrderReportController::tracker() c
 
 bool WorkOrderReportController::canPerform(const ActiveOrganizationContextFingerprint& fingerprint,
                                            const std::string& key) const {
-  return personCanPerformOrganizationCapability(key, readResolvedOrganizationMemberCapabilityKeys(ref()),
-                                                fingerprint.membershipRole);
+  return currentPersonCanPerformIn(ref(), fingerprint, key);
 }
 
 void WorkOrderReportController::onSnapshot(const ActiveOrganizationContextSnapshot& snapshot) {

@@ -108,7 +108,8 @@ kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional
   const kit::Json reply = co_await callDocumentRpc(client_, "get_my_worker_document", params);
   WorkerDocumentDetail detail{.document = {}, .nextVersionCursor = {}, .versions = {}};
   detail.versions = readDocumentVersions(reply.find("versions"), kWorkerDocumentMimeTypes);
-  detail.nextVersionCursor = readVersionCursor(reply.find("nextVersionCursor"));
+  detail.nextVersionCursor =
+      kit::json::optionalInt(reply, "nextVersionCursor", refuseDocumentInteger, 1, kDocumentMaxInteger);
   checkVersionPage(detail.versions, detail.nextVersionCursor);
   detail.document = scopedDocument(reply["document"], organizationId, workerId, documentId);
   co_return detail;

@@ -213,7 +213,7 @@ class WorkerContractPageState final : public kit::ui::ConsumerState<WorkerContra
     const workforce::WorkforceScope scope = options().scope;
     const std::string sha256 = kit::sha256Hex(std::span<const std::uint8_t>(file.bytes()));
     const std::string key = workerContractDedupeKey(file.safeFileName(), sha256);
-    const workforce::WorkerRoleCardKey cardKey{.scope = scope, .workerId = worker.workerId};
+    const workforce::WorkerRoleCardKey cardKey{.scope = scope, .workerId = worker.workerId.value()};
     ref().invalidate(workforce::workerRoleCardProvider(cardKey));
     kit::Future<workforce::WorkerRoleCard> reading =
         ref().container().read(workforce::workerRoleCardProvider(cardKey).future());
@@ -231,14 +231,14 @@ class WorkerContractPageState final : public kit::ui::ConsumerState<WorkerContra
                                   .expectedRevision = 0,
                                   .fileName = file.safeFileName(),
                                   .kind = WorkerDocumentKind::agreement,
-                                  .organizationId = worker.organizationId,
+                                  .organizationId = worker.organizationId.value(),
                                   .requestId = stored->second,
-                                  .workerId = worker.workerId};
+                                  .workerId = worker.workerId.value()};
       kit::Future<WorkerDocument> sending = store->upload(std::move(upload));
       const WorkerDocument document = co_await sending;
       requireCurrent();
-      requireAttachedContract(document, {.organizationId = worker.organizationId,
-                                         .workerId = worker.workerId,
+      requireAttachedContract(document, {.organizationId = worker.organizationId.value(),
+                                         .workerId = worker.workerId.value(),
                                          .sha256 = sha256,
                                          .mimeType = file.mimeType(),
                                          .byteSize = static_cast<std::int64_t>(file.bytes().size())});

@@ -25,8 +25,8 @@ kit::Future<kit::Json> callWorkforceRpc(std::shared_ptr<kit::backend::Client> cl
   throw WorkforceFailure(code);
 }
 
-OrganizationWorker workerInScope(const kit::Json& value, const std::string& organizationId,
-                                 const std::optional<std::string>& workerId) {
+OrganizationWorker workerInScope(const kit::Json& value, const OrganizationId& organizationId,
+                                 const std::optional<WorkerId>& workerId) {
   OrganizationWorker worker = OrganizationWorker::fromJson(value);
   if (worker.organizationId != organizationId || (workerId && worker.workerId != *workerId))
     throw kit::FormatError("Invalid Workforce scope");
@@ -34,8 +34,8 @@ OrganizationWorker workerInScope(const kit::Json& value, const std::string& orga
 }
 
 // A command's reply: {"worker": the worker after the command}.
-WorkerWriteResult writeResultOf(const kit::Json& reply, const std::string& organizationId,
-                                const std::optional<std::string>& workerId) {
+WorkerWriteResult writeResultOf(const kit::Json& reply, const OrganizationId& organizationId,
+                                const std::optional<WorkerId>& workerId) {
   const kit::Json* worker = reply.find("worker");
   if (worker == nullptr || !worker->isObject()) throw kit::FormatError("Invalid Workforce response");
   return WorkerWriteResult{.worker = workerInScope(*worker, organizationId, workerId)};
@@ -54,9 +54,9 @@ const RefusalCodeTable& workforceRefusalCodes() {
 
 kit::Future<WorkforcePageResult> SupabaseWorkforceRepository::list(std::optional<std::string> afterId,
                                                                    bool includeArchived,
-                                                                   std::string organizationId) {
+                                                                   OrganizationId organizationId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("include_archived_input", includeArchived);
   params.set("after_id_input", afterId ? kit::Json(*afterId) : kit::Json(nullptr));
   params.set("limit_input", static_cast<std::int64_t>(kWorkforcePageLimit));
@@ -67,8 +67,8 @@ kit::Future<WorkforcePageResult> SupabaseWorkforceRepository::list(std::optional
   const kit::Json* workers = reply.find("workers");
   const kit::Json* cursor = reply.find("nextCursor");
   if (schema == nullptr || schema->kind() != kit::Json::Kind::integer || schema->asInt() != 1 ||
-      organization == nullptr || !organization->isString() || organization->asString() != organizationId ||
-      workers == nullptr || !workers->isArray() ||
+      organization == nullptr || !organization->isString() ||
+      organization->asString() != organizationId.value() || workers == nullptr || !workers->isArray() ||
       (cursor != nullptr && !cursor->isNull() && !cursor->isString()))
     throw kit::FormatError("Invalid Workforce page");
   WorkforcePageResult page;
@@ -77,7 +77,7 @@ kit::Future<WorkforcePageResult> SupabaseWorkforceRepository::list(std::optional
     if (!item.isObject()) throw kit::FormatError("Invalid Workforce response");
     page.workers.push_back(workerInScope(item, organizationId, std::nullopt));
   }
-  std::set<std::string> ids;
+  std::set<WorkerId> ids;
   for (const OrganizationWorker& worker : page.workers) ids.insert(worker.workerId);
   bool sound = page.workers.size() <= kWorkforcePageLimit && ids.size() == page.workers.size();
   if (cursor != nullptr && cursor->isString()) {
@@ -89,23 +89,23 @@ kit::Future<WorkforcePageResult> SupabaseWorkforceRepository::list(std::optional
   co_return page;
 }
 
-kit::Future<OrganizationWorker> SupabaseWorkforceRepository::get(std::string organizationId,
-                                                                 std::string workerId) {
+kit::Future<OrganizationWorker> SupabaseWorkforceRepository::get(OrganizationId organizationId,
+                                                                 WorkerId workerId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("worker_id_input", workerId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("worker_id_input", workerId.value());
   const kit::Json reply = co_await callWorkforceRpc(client_, "get_my_organization_worker", params.build());
   co_return workerInScope(reply, organizationId, workerId);
 }
 
 kit::Future<WorkerWriteResult> SupabaseWorkforceRepository::command(std::string command,
                                                                     std::int64_t expectedRevision,
-                                                                    std::string organizationId,
+                                                                    OrganizationId organizationId,
                                                                     kit::Json payload, std::string requestId,
-                                                                    std::optional<std::string> workerId) {
+                                                                    std::optional<WorkerId> workerId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("worker_id_input", workerId ? kit::Json(*workerId) : kit::Json(nullptr));
+  params.set("organization_id_input", organizationId.value());
+  params.set("worker_id_input", workerId ? kit::Json(workerId->value()) : kit::Json(nullptr));
   params.set("expected_revision_input", expectedRevision);
   params.set("command_input", command);
   params.set("payload_input", payload);
@@ -117,12 +117,12 @@ kit::Future<WorkerWriteResult> SupabaseWorkforceRepository::command(std::string 
 
 kit::Future<WorkerWriteResult> SupabaseWorkforceRepository::bindInvitation(std::int64_t expectedRevision,
                                                                            std::string invitationId,
-                                                                           std::string organizationId,
+                                                                           OrganizationId organizationId,
                                                                            std::string requestId,
-                                                                           std::string workerId) {
+                                                                           WorkerId workerId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("worker_id_input", workerId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("worker_id_input", workerId.value());
   params.set("expected_revision_input", expectedRevision);
   params.set("invitation_id_input", invitationId);
   params.set("request_id_input", requestId);

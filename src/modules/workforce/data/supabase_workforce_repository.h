@@ -32,14 +32,14 @@ class SupabaseWorkforceRepository final : public WorkforceRepository {
   explicit SupabaseWorkforceRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
   kit::Future<WorkforcePageResult> list(std::optional<std::string> afterId, bool includeArchived,
-                                        std::string organizationId) override;
-  kit::Future<OrganizationWorker> get(std::string organizationId, std::string workerId) override;
+                                        OrganizationId organizationId) override;
+  kit::Future<OrganizationWorker> get(OrganizationId organizationId, WorkerId workerId) override;
   kit::Future<WorkerWriteResult> command(std::string command, std::int64_t expectedRevision,
-                                         std::string organizationId, kit::Json payload, std::string requestId,
-                                         std::optional<std::string> workerId) override;
+                                         OrganizationId organizationId, kit::Json payload,
+                                         std::string requestId, std::optional<WorkerId> workerId) override;
   kit::Future<WorkerWriteResult> bindInvitation(std::int64_t expectedRevision, std::string invitationId,
-                                                std::string organizationId, std::string requestId,
-                                                std::string workerId) override;
+                                                OrganizationId organizationId, std::string requestId,
+                                                WorkerId workerId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -24,8 +24,10 @@ using testing::invitationUuidOf;
 using testing::kOrg;
 using testing::kOtherOrg;
 using testing::lastParams;
+using testing::orgIdOf;
 using testing::settledOutcome;
 using testing::with;
+using testing::workerIdOf;
 using testing::workerJson;
 using testing::workerUuidOf;
 
@@ -87,7 +89,7 @@ TEST(SupabaseWorkforceRepository, ListSendsThePageRequestAndChecksThePageIdentit
     world.fake->onRpc("list_my_organization_workers",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseWorkforceRepository repository(world.client);
-    EXPECT_EQ(settledOutcome(world, repository.list(workerUuidOf(9), true, kOrg)), row.outcome);
+    EXPECT_EQ(settledOutcome(world, repository.list(workerUuidOf(9), true, orgIdOf())), row.outcome);
     const Json sent = lastParams(world, "list_my_organization_workers");
     EXPECT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent["organization_id_input"].asString(), kOrg);
@@ -105,8 +107,8 @@ TEST(SupabaseWorkforceRepository, CommandAndBindSendTheirRequestAndCheckTheWorke
   world.fake->onRpc("bind_my_worker_invitation", [&reply](const Json&, const auto&) { return reply; });
   SupabaseWorkforceRepository repository(world.client);
 
-  EXPECT_EQ(settledOutcome(world, repository.command("update", 3, kOrg, Json{{"localNotes", "x"}}, "r-1",
-                                                     workerUuidOf(1))),
+  EXPECT_EQ(settledOutcome(world, repository.command("update", 3, orgIdOf(), Json{{"localNotes", "x"}}, "r-1",
+                                                     workerIdOf(1))),
             "Invalid Workforce scope");
   const Json sent = lastParams(world, "apply_my_organization_worker_command");
   EXPECT_EQ(sent.size(), 6u);
@@ -117,39 +119,39 @@ TEST(SupabaseWorkforceRepository, CommandAndBindSendTheirRequestAndCheckTheWorke
   EXPECT_EQ(sent["request_id_input"].asString(), "r-1");
 
   const WorkerWriteResult created = talvaris::testing::settledValue(
-      world, repository.command("create", 0, kOrg, Json::object(), "r-2", std::nullopt));
+      world, repository.command("create", 0, orgIdOf(), Json::object(), "r-2", std::nullopt));
   EXPECT_EQ(created.worker.workerId, workerUuidOf(2)) << "a create accepts any id";
   EXPECT_TRUE(lastParams(world, "apply_my_organization_worker_command")["worker_id_input"].isNull());
 
   reply = Json{{"worker", "x"}};
-  EXPECT_EQ(
-      settledOutcome(world, repository.command("archive", 4, kOrg, Json::object(), "r-3", workerUuidOf(2))),
-      "Invalid Workforce response");
+  EXPECT_EQ(settledOutcome(world,
+                           repository.command("archive", 4, orgIdOf(), Json::object(), "r-3", workerIdOf(2))),
+            "Invalid Workforce response");
 
   reply = Json{{"worker", workerJson(2)}};
-  EXPECT_EQ(
-      settledOutcome(world, repository.bindInvitation(4, invitationUuidOf(1), kOrg, "r-4", workerUuidOf(2))),
-      "");
+  EXPECT_EQ(settledOutcome(
+                world, repository.bindInvitation(4, invitationUuidOf(1), orgIdOf(), "r-4", workerIdOf(2))),
+            "");
   const Json bind = lastParams(world, "bind_my_worker_invitation");
   EXPECT_EQ(bind.size(), 5u);
   EXPECT_EQ(bind["invitation_id_input"].asString(), invitationUuidOf(1));
   EXPECT_EQ(bind["expected_revision_input"].asInt(), 4);
   EXPECT_EQ(bind["request_id_input"].asString(), "r-4");
-  EXPECT_EQ(
-      settledOutcome(world, repository.bindInvitation(4, invitationUuidOf(1), kOrg, "r-5", workerUuidOf(3))),
-      "Invalid Workforce scope");
+  EXPECT_EQ(settledOutcome(
+                world, repository.bindInvitation(4, invitationUuidOf(1), orgIdOf(), "r-5", workerIdOf(3))),
+            "Invalid Workforce scope");
   reply = with(reply, "worker", workerJson(2, kOtherOrg));
-  EXPECT_EQ(
-      settledOutcome(world, repository.bindInvitation(4, invitationUuidOf(1), kOrg, "r-6", workerUuidOf(2))),
-      "Invalid Workforce scope");
+  EXPECT_EQ(settledOutcome(
+                world, repository.bindInvitation(4, invitationUuidOf(1), orgIdOf(), "r-6", workerIdOf(2))),
+            "Invalid Workforce scope");
 }
 
 TEST(SupabaseWorkforceRepository, GetRequiresTheWorkerAskedFor) {
   talvaris::testing::StoreTestWorld world;
   world.fake->onRpc("get_my_organization_worker", [](const Json&, const auto&) { return workerJson(1); });
   SupabaseWorkforceRepository repository(world.client);
-  EXPECT_EQ(settledOutcome(world, repository.get(kOrg, workerUuidOf(1))), "");
-  EXPECT_EQ(settledOutcome(world, repository.get(kOrg, workerUuidOf(2))), "Invalid Workforce scope");
+  EXPECT_EQ(settledOutcome(world, repository.get(orgIdOf(), workerIdOf(1))), "");
+  EXPECT_EQ(settledOutcome(world, repository.get(orgIdOf(), workerIdOf(2))), "Invalid Workforce scope");
   EXPECT_EQ(lastParams(world, "get_my_organization_worker")["worker_id_input"].asString(), workerUuidOf(2));
 }
 
@@ -179,13 +181,13 @@ TEST(SupabaseWorkforceRepository, FaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/rpc/list_my_organization_workers",
          .foreignReply = workersPage(1, nullptr, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(repository.list(std::nullopt, false, kOrg)); }},
+         .call = [&] { return talvaris::testing::discard(repository.list(std::nullopt, false, orgIdOf())); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Workforce page"))},
        {{.name = "get",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_organization_worker",
          .foreignReply = workerJson(1, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(repository.get(kOrg, workerUuidOf(1))); }},
+         .call = [&] { return talvaris::testing::discard(repository.get(orgIdOf(), workerIdOf(1))); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Workforce scope"))},
        {{.name = "command",
          .method = "POST",
@@ -194,7 +196,7 @@ TEST(SupabaseWorkforceRepository, FaultMatrix) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   repository.command("archive", 4, kOrg, Json::object(), "r-1", workerUuidOf(1)));
+                   repository.command("archive", 4, orgIdOf(), Json::object(), "r-1", workerIdOf(1)));
              }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Workforce scope"))},
        {{.name = "bind",
@@ -204,7 +206,7 @@ TEST(SupabaseWorkforceRepository, FaultMatrix) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   repository.bindInvitation(4, invitationUuidOf(1), kOrg, "r-1", workerUuidOf(1)));
+                   repository.bindInvitation(4, invitationUuidOf(1), orgIdOf(), "r-1", workerIdOf(1)));
              }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Workforce scope"))}});
 }

@@ -36,18 +36,18 @@ class WorkforceRepository {
  public:
   virtual ~WorkforceRepository() = default;
   virtual kit::Future<WorkforcePageResult> list(std::optional<std::string> afterId, bool includeArchived,
-                                                std::string organizationId) = 0;
+                                                OrganizationId organizationId) = 0;
   // Exactly the worker with these ids.
-  virtual kit::Future<OrganizationWorker> get(std::string organizationId, std::string workerId) = 0;
+  virtual kit::Future<OrganizationWorker> get(OrganizationId organizationId, WorkerId workerId) = 0;
   // "create" (expected revision 0, no worker id), "update", "archive", "restore".
   virtual kit::Future<WorkerWriteResult> command(std::string command, std::int64_t expectedRevision,
-                                                 std::string organizationId, kit::Json payload,
-                                                 std::string requestId,
-                                                 std::optional<std::string> workerId) = 0;
+                                                 OrganizationId organizationId, kit::Json payload,
+                                                 std::string requestId, std::optional<WorkerId> workerId) = 0;
   // Links the invitation to the worker record, so that the account accepting it is linked to the worker.
   virtual kit::Future<WorkerWriteResult> bindInvitation(std::int64_t expectedRevision,
-                                                        std::string invitationId, std::string organizationId,
-                                                        std::string requestId, std::string workerId) = 0;
+                                                        std::string invitationId,
+                                                        OrganizationId organizationId, std::string requestId,
+                                                        WorkerId workerId) = 0;
 };
 
 }  // namespace talvaris::workforce

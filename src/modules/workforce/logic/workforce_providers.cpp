@@ -14,6 +14,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/organizations/scoped_module_read.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::workforce {
@@ -38,7 +39,7 @@ kit::Future<WorkforcePageResult> loadPage(kit::Ref ref, WorkforcePageKey key) {
   ScopedModuleLoad<WorkforcePageResult, WorkforceRepository> load{.rules = readRules({kViewCapability}),
                                                                   .store = &workforceRepositoryProvider};
   load.read = [key](WorkforceRepository& repository) {
-    return repository.list(key.afterId, key.archived, key.scope.organizationId());
+    return repository.list(key.afterId, key.archived, scopeOrganization(key.scope));
   };
   load.check = [key](const WorkforcePageResult& page) {
     for (const OrganizationWorker& worker : page.workers) {
@@ -116,14 +117,8 @@ const kit::FutureProvider<OrganizationWorker>::Family<WorkforceWorkerKey, Workfo
 const kit::Provider<bool>::Family<WorkforceWriteKey, WorkforceWriteKeyHash> workforceCanWriteProvider =
     kit::Provider<bool>::family<WorkforceWriteKey, WorkforceWriteKeyHash>(
         [](kit::Ref& ref, const WorkforceWriteKey& key) {
-          const WorkforceScope live = watchScopeRecord(ref);
-          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-          const auto& decision = ref.watch(currentModuleAccessProvider(techniciansModuleKey()));
-          if (live != key.scope) return false;
-          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-              !decision.requireValue().isAllowed())
-            return false;
-          return watchCurrentPersonCanPerform(ref, key.archive ? kArchiveCapability : kManageCapability);
+          return watchScopedModuleWrite(ref, key.scope, techniciansModuleKey(),
+                                        std::string(key.archive ? kArchiveCapability : kManageCapability));
         })
         .named("workforceCanWriteProvider")
         .autoDispose();

@@ -50,8 +50,8 @@ struct WorkforceWriteKeyHash {
 };
 
 struct WorkforceWorkerKey {
-  std::string organizationId;
-  std::string workerId;
+  OrganizationId organizationId;
+  WorkerId workerId;
   WorkforceScope scope{};
   friend bool operator==(const WorkforceWorkerKey&, const WorkforceWorkerKey&) = default;
 };

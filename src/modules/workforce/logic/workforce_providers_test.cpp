@@ -171,9 +171,9 @@ TEST(WorkforceWorker, ReadsExactlyTheAskedWorkerOfTheScopesOrganization) {
       world.repository->getResults.push(*row.reply);
     else
       world.repository->getResults.fail(WorkforceFailure("workforce.access_denied"));
-    EXPECT_EQ(
-        world.outcomeOf(workforceWorkerProvider({row.organization, testing::workerUuidOf(1), world.scope()})),
-        row.outcome);
+    EXPECT_EQ(world.outcomeOf(workforceWorkerProvider(
+                  {OrganizationId::require(row.organization), testing::workerIdOf(1), world.scope()})),
+              row.outcome);
     ASSERT_EQ(world.repository->getCalls.size(), row.calls);
     if (row.calls)
       EXPECT_EQ(world.repository->getCalls[0], std::string(kOrg) + "/" + testing::workerUuidOf(1));

@@ -30,11 +30,6 @@ bool isOptionalId(const kit::Json* value) {
   return isAbsentOrNull(value) || isId(value);
 }
 
-std::optional<std::string> textOf(const kit::Json* value) {
-  if (isAbsentOrNull(value)) return std::nullopt;
-  return std::string(value->asString());
-}
-
 bool isInvitationState(std::string_view state) {
   return state == "pending" || state == "accepted" || state == "revoked" || state == "expired";
 }
@@ -182,19 +177,22 @@ OrganizationWorker OrganizationWorker::fromJson(const kit::Json& value) {
 
   // 7.
   std::string displayName = person.displayName;
-  return OrganizationWorker{.workerId = std::string(workerId->asString()),
-                            .party = std::move(person),
-                            .organizationId = std::string(organizationId->asString()),
-                            .profileId = textOf(profileId),
-                            .displayName = std::move(displayName),
-                            .active = isAbsentOrNull(archivedAt),
-                            .revision = revision->asInt(),
-                            .collaborationType = *type,
-                            .jobFunctions = std::move(functions),
-                            .localNotes = textOf(notes),
-                            .invitationId = textOf(invitationId),
-                            .invitationState = textOf(invitationState),
-                            .roleDetails = std::move(details)};
+  // The ids passed isId: never blank.
+  const std::optional<std::string> profile = kit::json::textIfText(profileId);
+  return OrganizationWorker{
+      .workerId = WorkerId::require(workerId->asString(), "workerId"),
+      .party = std::move(person),
+      .organizationId = OrganizationId::require(organizationId->asString(), "organizationId"),
+      .profileId = profile ? std::optional<ProfileId>(ProfileId::require(*profile)) : std::nullopt,
+      .displayName = std::move(displayName),
+      .active = isAbsentOrNull(archivedAt),
+      .revision = revision->asInt(),
+      .collaborationType = *type,
+      .jobFunctions = std::move(functions),
+      .localNotes = kit::json::textIfText(notes),
+      .invitationId = kit::json::textIfText(invitationId),
+      .invitationState = kit::json::textIfText(invitationState),
+      .roleDetails = std::move(details)};
 }
 
 }  // namespace talvaris::workforce

@@ -15,6 +15,7 @@
 
 #include "kit/json/json.h"
 #include "src/invitations/access_invitation_values.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 #include "src/parties/model/party_model.h"
 
 namespace talvaris::workforce {
@@ -61,12 +62,12 @@ bool isOfferedEmploymentForm(std::string_view form);
 inline constexpr int kMaxJobFunctions = 32;
 
 struct OrganizationWorker {
-  std::string workerId;
+  WorkerId workerId;
   PartyProjection party;  // always a person
-  std::string organizationId;
-  std::optional<std::string> profileId;  // the linked account
-  std::string displayName;               // the party's
-  bool active = true;                    // not archived
+  OrganizationId organizationId;
+  std::optional<ProfileId> profileId;  // the linked account
+  std::string displayName;             // the party's
+  bool active = true;                  // not archived
   std::int64_t revision = 1;
   OrganizationCollaborationType collaborationType = OrganizationCollaborationType::employee;
   std::vector<JobFunction> jobFunctions;  // at most 32, distinct keys, in the order received
@@ -80,7 +81,7 @@ struct OrganizationWorker {
   // KernelArgumentError of a bad job key.
   static OrganizationWorker fromJson(const kit::Json& value);
 
-  bool accountLinked() const { return profileId.has_value() && !profileId->empty(); }
+  bool accountLinked() const { return profileId.has_value(); }
 
   // The same worker whatever its revision: organization and worker id decide.
   friend bool operator==(const OrganizationWorker& a, const OrganizationWorker& b) {

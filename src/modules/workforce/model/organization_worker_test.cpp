@@ -137,7 +137,7 @@ TEST(OrganizationWorkerReader, KeepsWhatItRead) {
 
   OrganizationWorker other = testing::workerOf(3);
   EXPECT_EQ(worker, other) << "equal by organization and worker id";
-  other.organizationId = testing::kOtherOrg;
+  other.organizationId = OrganizationId::require(testing::kOtherOrg);
   EXPECT_FALSE(worker == other);
   EXPECT_EQ(JobFunction({"a", "X"}), JobFunction({"a", "Y"}));
 }

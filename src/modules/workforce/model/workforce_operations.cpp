@@ -5,6 +5,7 @@
 #include <set>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/text/utf8.h"
 
 namespace talvaris::workforce {
@@ -22,20 +23,13 @@ bool absentOrNull(const kit::Json* value) {
   throw kit::FormatError(message);
 }
 
-std::string text(const kit::Json* value, std::size_t limit) {
-  if (value == nullptr || !value->isString() || kit::text::utf16Length(value->asString()) > limit)
-    fail(kText);
-  return std::string(value->asString());
-}
+const kit::json::Refuse refuseText = kit::json::refuseWith(kText);
+const kit::json::Refuse refuseRevision = kit::json::refuseWith(kRevision);
+const kit::json::Refuse refuseWorkTime = kit::json::refuseWith(kWorkTime);
 
-std::optional<std::string> optionalText(const kit::Json* value, std::size_t limit) {
-  if (absentOrNull(value)) return std::nullopt;
-  return text(value, limit);
-}
-
-std::optional<std::string> optionalId(const kit::Json* value) {
-  if (absentOrNull(value)) return std::nullopt;
-  return workforceId(value);
+// An id member that may be absent or null; checked, not kept.
+void checkOptionalId(const kit::Json* value) {
+  if (!absentOrNull(value)) (void)workforceId(value);
 }
 
 std::optional<kit::DateTime> optionalTimestamp(const kit::Json* value) {
@@ -43,15 +37,8 @@ std::optional<kit::DateTime> optionalTimestamp(const kit::Json* value) {
   return workforceTimestamp(value);
 }
 
-std::int64_t integerAtLeast(const kit::Json* value, std::int64_t least, const char* message) {
-  if (value == nullptr || value->kind() != kit::Json::Kind::integer || value->asInt() < least) fail(message);
-  return value->asInt();
-}
-
 std::int64_t minutes(const kit::Json* value) {
-  const std::int64_t n = integerAtLeast(value, 1, kWorkTime);
-  if (n > kMaxWorkMinutes) fail(kWorkTime);
-  return n;
+  return kit::json::intValue(value, refuseWorkTime, 1, kMaxWorkMinutes);
 }
 
 std::optional<WorkTargetRef> optionalTarget(const kit::Json* value, const std::string& organizationId) {
@@ -86,7 +73,7 @@ kit::DateTime workforceTimestamp(const kit::Json* value) {
 }
 
 std::string workforceDay(const kit::Json* value) {
-  std::string day = text(value, 10);
+  std::string day = kit::json::textValue(value, refuseText, 10);
   if (!validWorkforceDay(day)) fail("Invalid Workforce day");
   return day;
 }
@@ -94,7 +81,7 @@ std::string workforceDay(const kit::Json* value) {
 WorkTargetRef WorkTargetRef::fromJson(const kit::Json& value, const std::string& organizationId) {
   workforceObject(value);
   WorkTargetRef target;
-  target.ns = text(value.find("namespace"), 80);
+  target.ns = kit::json::textValue(value.find("namespace"), refuseText, 80);
   const kit::Json* accessible = value.find("accessible");
   if (!isTargetNamespace(target.ns) || accessible == nullptr || !accessible->isBool())
     fail("Invalid work target");
@@ -102,7 +89,7 @@ WorkTargetRef WorkTargetRef::fromJson(const kit::Json& value, const std::string&
   const kit::Json organization(organizationId);
   target.organizationId = workforceId(&organization);
   target.subjectId = workforceId(value.find("subjectId"));
-  target.label = optionalText(value.find("label"), 500);
+  target.label = kit::json::optionalTextValue(value.find("label"), refuseText, 500);
   return target;
 }
 
@@ -114,15 +101,15 @@ WorkforceAssignment WorkforceAssignment::fromJson(const kit::Json& value) {
   workforceObject(value);
   WorkforceAssignment assignment;
   assignment.organizationId = workforceId(value.find("organizationId"));
-  assignment.status = text(value.find("status"), 20);
+  assignment.status = kit::json::textValue(value.find("status"), refuseText, 20);
   if (assignment.status != "assigned" && assignment.status != "completed" && assignment.status != "cancelled")
     fail("Invalid assignment state");
   assignment.assignmentId = workforceId(value.find("assignmentId"));
   assignment.workerId = workforceId(value.find("workerId"));
-  assignment.workerName = optionalText(value.find("workerName"), 300);
-  assignment.revision = integerAtLeast(value.find("revision"), 1, kRevision);
+  assignment.workerName = kit::json::optionalTextValue(value.find("workerName"), refuseText, 300);
+  assignment.revision = kit::json::intValue(value.find("revision"), refuseRevision, 1);
   assignment.workDate = workforceDay(value.find("workDate"));
-  assignment.brief = text(value.find("brief"), 10000);
+  assignment.brief = kit::json::textValue(value.find("brief"), refuseText, 10000);
   assignment.targetRef = optionalTarget(value.find("targetRef"), assignment.organizationId);
   assignment.archivedAt = optionalTimestamp(value.find("archivedAt"));
   (void)workforceTimestamp(value.find("createdAt"));
@@ -134,7 +121,7 @@ WorkforceTimeEntry WorkforceTimeEntry::fromJson(const kit::Json& value) {
   workforceObject(value);
   WorkforceTimeEntry entry;
   entry.organizationId = workforceId(value.find("organizationId"));
-  entry.status = text(value.find("status"), 20);
+  entry.status = kit::json::textValue(value.find("status"), refuseText, 20);
   if (entry.status != "pending" && entry.status != "approved" && entry.status != "rejected" &&
       entry.status != "withdrawn")
     fail("Invalid time state");
@@ -157,20 +144,20 @@ WorkforceTimeEntry WorkforceTimeEntry::fromJson(const kit::Json& value) {
   }
   entry.timeEntryId = workforceId(value.find("timeEntryId"));
   entry.workerId = workforceId(value.find("workerId"));
-  entry.workerName = optionalText(value.find("workerName"), 300);
-  (void)optionalId(value.find("assignmentId"));
-  entry.revision = integerAtLeast(revision, 1, kRevision);
+  entry.workerName = kit::json::optionalTextValue(value.find("workerName"), refuseText, 300);
+  checkOptionalId(value.find("assignmentId"));
+  entry.revision = kit::json::intValue(revision, refuseRevision, 1);
   entry.workDate = workforceDay(value.find("workDate"));
   entry.reportedMinutes = minutes(value.find("reportedMinutes"));
-  entry.reportedDescription = text(value.find("reportedDescription"), 10000);
+  entry.reportedDescription = kit::json::textValue(value.find("reportedDescription"), refuseText, 10000);
   entry.submittedBy = workforceId(value.find("submittedBy"));
   (void)workforceTimestamp(value.find("submittedAt"));
   entry.targetRef = optionalTarget(value.find("targetRef"), entry.organizationId);
-  entry.approvedDescription = optionalText(approvedDescription, 10000);
-  (void)optionalId(approvedBy);
+  entry.approvedDescription = kit::json::optionalTextValue(approvedDescription, refuseText, 10000);
+  checkOptionalId(approvedBy);
   (void)optionalTimestamp(approvedAt);
-  if (!absentOrNull(approvedRevision)) (void)integerAtLeast(approvedRevision, 1, kRevision);
-  entry.decisionReason = optionalText(value.find("decisionReason"), 10000);
+  if (!absentOrNull(approvedRevision)) (void)kit::json::intValue(approvedRevision, refuseRevision, 1);
+  entry.decisionReason = kit::json::optionalTextValue(value.find("decisionReason"), refuseText, 10000);
   (void)workforceTimestamp(value.find("createdAt"));
   (void)workforceTimestamp(value.find("updatedAt"));
   return entry;
@@ -217,8 +204,8 @@ std::vector<WorkforceTimeHistoryItem> readTimeHistory(const kit::Json& reply,
         revision == nullptr || revision->kind() != kit::Json::Kind::integer ||
         revision->asInt() != item.snapshot.revision)
       fail("Invalid time history scope");
-    item.revision = integerAtLeast(revision, 1, kRevision);
-    item.command = text(element.find("command"), 30);
+    item.revision = kit::json::intValue(revision, refuseRevision, 1);
+    item.command = kit::json::textValue(element.find("command"), refuseText, 30);
     (void)workforceId(element.find("actorId"));
     const kit::Json* createdAt = element.find("createdAt");
     if (createdAt == nullptr || !createdAt->isString() || kit::text::utf16Length(createdAt->asString()) > 64)

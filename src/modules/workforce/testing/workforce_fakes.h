@@ -29,46 +29,46 @@ using projects::testing::Scripted;
 struct WorkerCommandCall {
   std::string command;
   std::int64_t expectedRevision;
-  std::string organizationId;
+  OrganizationId organizationId;
   kit::Json payload;
   std::string requestId;
-  std::optional<std::string> workerId;
+  std::optional<WorkerId> workerId;
 };
 
 struct BindCall {
   std::int64_t expectedRevision;
   std::string invitationId;
-  std::string organizationId;
+  OrganizationId organizationId;
   std::string requestId;
-  std::string workerId;
+  WorkerId workerId;
 };
 
 struct ListCall {
   std::optional<std::string> afterId;
   bool includeArchived;
-  std::string organizationId;
+  OrganizationId organizationId;
 };
 
 class FakeWorkforceRepository final : public WorkforceRepository {
  public:
   kit::Future<WorkforcePageResult> list(std::optional<std::string> afterId, bool includeArchived,
-                                        std::string organizationId) override {
+                                        OrganizationId organizationId) override {
     listCalls.push_back({afterId, includeArchived, organizationId});
     return listResults.next();
   }
-  kit::Future<OrganizationWorker> get(std::string organizationId, std::string workerId) override {
-    getCalls.push_back(organizationId + "/" + workerId);
+  kit::Future<OrganizationWorker> get(OrganizationId organizationId, WorkerId workerId) override {
+    getCalls.push_back(organizationId.value() + "/" + workerId.value());
     return getResults.next();
   }
   kit::Future<WorkerWriteResult> command(std::string command, std::int64_t expectedRevision,
-                                         std::string organizationId, kit::Json payload, std::string requestId,
-                                         std::optional<std::string> workerId) override {
+                                         OrganizationId organizationId, kit::Json payload,
+                                         std::string requestId, std::optional<WorkerId> workerId) override {
     commandCalls.push_back({command, expectedRevision, organizationId, payload, requestId, workerId});
     return commandResults.next();
   }
   kit::Future<WorkerWriteResult> bindInvitation(std::int64_t expectedRevision, std::string invitationId,
-                                                std::string organizationId, std::string requestId,
-                                                std::string workerId) override {
+                                                OrganizationId organizationId, std::string requestId,
+                                                WorkerId workerId) override {
     bindCalls.push_back({expectedRevision, invitationId, organizationId, requestId, workerId});
     return bindResults.next();
   }
@@ -160,7 +160,7 @@ inline WorkforcePageResult fullPage(int first, bool more) {
   std::vector<OrganizationWorker> workers;
   for (int i = first; i < first + 50; ++i) workers.push_back(workerOf(i));
   std::optional<std::string> cursor;
-  if (more) cursor = workers.back().workerId;
+  if (more) cursor = workers.back().workerId.value();
   return pageOf(std::move(workers), cursor);
 }
 

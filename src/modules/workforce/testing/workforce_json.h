@@ -22,6 +22,13 @@ inline std::string workerUuidOf(int n) {
   std::snprintf(text, sizeof text, "9a4b6c8d-1e2f-4a3b-8c5d-%012d", n);
   return text;
 }
+// The worker id as the repository takes it.
+inline WorkerId workerIdOf(int n) {
+  return WorkerId::require(workerUuidOf(n));
+}
+inline OrganizationId orgIdOf(const std::string& org = kOrg) {
+  return OrganizationId::require(org);
+}
 inline std::string personUuidOf(int n) {
   char text[40];
   std::snprintf(text, sizeof text, "3c7a9e21-4b6d-4f8a-9c1e-%012d", n);

@@ -9,11 +9,11 @@ kit::ui::WidgetPtr WorkerAccountIdentitySection::build(kit::ui::BuildContext&,
                                                        kit::ui::WidgetRef& ref) const {
   const bool writable =
       worker.active && ref.watch(workforceCanWriteProvider({.archive = false, .scope = scope}));
-  return kit::ui::make<PartyIdentityVerificationSection>(PartyIdentityVerificationSectionOptions{
-      .party = worker.party,
-      .organizationId = OrganizationId::require(worker.organizationId),
-      .onChanged = onChanged,
-      .readOnly = !writable});
+  return kit::ui::make<PartyIdentityVerificationSection>(
+      PartyIdentityVerificationSectionOptions{.party = worker.party,
+                                              .organizationId = worker.organizationId,
+                                              .onChanged = onChanged,
+                                              .readOnly = !writable});
 }
 
 WorkerDetailsSection workerAccountIdentitySection() {
@@ -24,7 +24,7 @@ WorkerDetailsSection workerAccountIdentitySection() {
       .builder = [](kit::ui::BuildContext&, const OrganizationWorker& worker, const WorkforceScope& scope,
                     std::function<void()> onChanged) -> kit::ui::WidgetPtr {
         const std::string key = "worker-account-identity|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + worker.workerId;
+                                std::to_string(scope.snapshot.epoch) + "|" + worker.workerId.value();
         return kit::ui::keyed<WorkerAccountIdentitySection>(kit::ui::Key(key), worker, scope,
                                                             std::move(onChanged));
       }};

@@ -106,7 +106,7 @@ kit::ui::WidgetPtr WorkerDetailsSections::build(kit::ui::BuildContext& context,
       continue;
     }
     const std::string key = std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-                            worker.workerId + "|" + section.key;
+                            worker.workerId.value() + "|" + section.key;
     children.push_back(kit::ui::keyed<GatedWorkerDetailsSection>(kit::ui::Key(key), std::move(section),
                                                                  worker, scope, onChanged));
   }

@@ -30,6 +30,7 @@
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/parties/party_directory.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
@@ -240,9 +241,9 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
       std::shared_ptr<WorkforceRepository> repository = ref().read(workforceRepositoryProvider);
       const kit::Json payload = workerCommandPayload(widget().command, values(), widget().worker);
       const std::string command = widget().command;
-      const std::string organizationId = widget().scope.organizationId();
-      const std::optional<std::string> workerId =
-          widget().worker ? std::optional<std::string>(widget().worker->workerId) : std::nullopt;
+      const OrganizationId organizationId = scopeOrganization(widget().scope);
+      const std::optional<WorkerId> workerId =
+          widget().worker ? std::optional<WorkerId>(widget().worker->workerId) : std::nullopt;
       const std::int64_t revision = widget().worker ? widget().worker->revision : 0;
       write_.prepare([=](const std::string& requestId) {
         return PendingWrite<WorkerWriteResult>::Write([=] {

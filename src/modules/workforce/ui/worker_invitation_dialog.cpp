@@ -39,6 +39,7 @@
 #include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/texts/module_display_names.h"
@@ -193,7 +194,8 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     });
     try {
       std::shared_ptr<WorkforceRepository> repository = ref().read(workforceRepositoryProvider);
-      OrganizationWorker read = co_await repository->get(organizationId(), widget().worker.workerId);
+      OrganizationWorker read =
+          co_await repository->get(scopeOrganization(widget().scope), widget().worker.workerId);
       if (!current()) co_return;
       if (read.workerId != widget().worker.workerId || read.organizationId != organizationId())
         throw kit::FormatError("Invalid worker scope");
@@ -293,10 +295,11 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
           std::shared_ptr<WorkforceRepository> repository = ref().read(workforceRepositoryProvider);
           const std::int64_t revision = worker().revision;
           const std::string invitationId = *result_->invitationId;
-          const std::string workerId = widget().worker.workerId;
+          const WorkerId workerId = widget().worker.workerId;
           const std::string requestId = newOperationRequestId();
+          const OrganizationId organizationId = scopeOrganization(widget().scope);
           bindCall_ = [=] {
-            return repository->bindInvitation(revision, invitationId, organization, requestId, workerId);
+            return repository->bindInvitation(revision, invitationId, organizationId, requestId, workerId);
           };
         }
         WorkerWriteResult bound = co_await bindCall_();

@@ -191,8 +191,8 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
       body.push_back(slot(WorkerDetailsSlot::links));
 
     // The day.
-    body.push_back(keyed<WorkerDaySection>(Key(scopeKeyOf(scope) + "|" + worker.workerId + "|day"), scope,
-                                           worker.workerId, card.selfService, worker.active));
+    body.push_back(keyed<WorkerDaySection>(Key(scopeKeyOf(scope) + "|" + worker.workerId.value() + "|day"),
+                                           scope, worker.workerId.value(), card.selfService, worker.active));
 
     // The account.
     WidgetList account{
@@ -220,7 +220,7 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
       account.push_back(keyed<PartyProfileCustodyPanel>(
           Key("worker-card-custody"),
           PartyProfileCustodyPanelOptions{.party = worker.party,
-                                          .organizationId = OrganizationId::require(worker.organizationId),
+                                          .organizationId = worker.organizationId,
                                           .readOnly = !manageWrite,
                                           .onChanged = onChanged,
                                           .onDenied = [container, captured] {

@@ -97,8 +97,8 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
   kit::Future<void> openWorker(OrganizationWorker worker, bool documentsInitiallyExpanded) {
     auto self = retain();
     if (!current()) co_return;
-    const std::string organizationId = worker.organizationId;
-    const std::string workerId = worker.workerId;
+    const std::string organizationId = worker.organizationId.value();
+    const std::string workerId = worker.workerId.value();
     material::RoutePtr route =
         material::pageRoute([organizationId, workerId, documentsInitiallyExpanded](kit::ui::BuildContext&) {
           return make<WorkerDetailsPage>(organizationId, workerId, documentsInitiallyExpanded);
@@ -218,7 +218,7 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
 
   WidgetPtr workerCard(kit::ui::BuildContext& context, const OrganizationWorker& worker, bool canManage,
                        bool canArchive, bool owner) {
-    const std::string id = worker.workerId;
+    const std::string id = worker.workerId.value();
     const bool expanded = expanded_.count(id) > 0;
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList head{
@@ -355,7 +355,7 @@ WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Widg
                       }));
   }
   const WorkerRoleCard& value = card.requireValue();
-  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, value.worker.workerId)), scope, value,
+  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, value.worker.workerId.value())), scope, value,
                                    documentsInitiallyExpanded);
 }
 
@@ -378,7 +378,8 @@ WidgetPtr WorkforceSelfPage::build(kit::ui::BuildContext& context, kit::ui::Widg
   if (!own)
     return titledPage(context, make<kit::ui::Center>(keyed<kit::ui::Text>(Key("workforce-self-empty"),
                                                                           std::string(ops.text("empty")))));
-  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, own->worker.workerId)), scope, *own, false);
+  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, own->worker.workerId.value())), scope, *own,
+                                   false);
 }
 
 }  // namespace talvaris::workforce

@@ -59,7 +59,7 @@ class WorkforceWorkerPickerState final : public kit::ui::ConsumerState<Workforce
       const WorkforcePageResult& result = page.requireValue();
       WidgetList rows;
       for (const OrganizationWorker& worker : result.workers) {
-        const std::string id = worker.workerId;
+        const std::string id = worker.workerId.value();
         rows.push_back(keyed<material::ListTile>(
             Key("workforce-worker-pick-" + id),
             material::ListTileOptions{.title = worker.displayName,

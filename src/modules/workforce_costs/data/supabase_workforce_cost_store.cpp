@@ -58,22 +58,21 @@ kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::status(Organization
 }
 
 kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::rate(OrganizationId organization,
-                                                                std::string workerId) {
+                                                                WorkerId workerId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
-  params.set("worker_id_input", workerId);
+  params.set("worker_id_input", workerId.value());
   const kit::Json reply = co_await callCostingRpc(client_, "get_my_workforce_cost_rate", params.build());
   co_return workforceCostRateFromJson(reply["rate"]);
 }
 
 kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::setRate(
-    OrganizationId organizationId, std::string workerId, std::int64_t expectedRevision,
-    std::int64_t rateMinor, std::string currency, AmountBasis basis, std::string reason,
-    std::string requestId) {
+    OrganizationId organizationId, WorkerId workerId, std::int64_t expectedRevision, std::int64_t rateMinor,
+    std::string currency, AmountBasis basis, std::string reason, std::string requestId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
-  params.set("worker_id_input", workerId);
+  params.set("worker_id_input", workerId.value());
   params.set("expected_revision_input", expectedRevision);
   params.set("rate_minor_input", rateMinor);
   params.set("currency_input", currency);

@@ -32,8 +32,8 @@ class SupabaseWorkforceCostStore final : public WorkforceCostStore {
       : client_(std::move(client)) {}
 
   kit::Future<WorkforceCostStatus> status(OrganizationId organizationId, std::string timeEntryId) override;
-  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, std::string workerId) override;
-  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, std::string workerId,
+  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) override;
+  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, WorkerId workerId,
                                          std::int64_t expectedRevision, std::int64_t rateMinor,
                                          std::string currency, AmountBasis basis, std::string reason,
                                          std::string requestId) override;

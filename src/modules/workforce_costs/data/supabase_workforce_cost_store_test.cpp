@@ -161,15 +161,15 @@ TEST(SupabaseWorkforceCostStore, SendsEachCallsParameters) {
                     [](const Json&, const auto&) { return statusReply(costStatusJson("applied")); });
   SupabaseWorkforceCostStore store(world.client);
 
-  const WorkforceCostRate rate =
-      talvaris::testing::settledValue(world, store.rate(OrganizationId::require(kOrg), kWorker));
+  const WorkforceCostRate rate = talvaris::testing::settledValue(
+      world, store.rate(OrganizationId::require(kOrg), WorkerId::require(kWorker)));
   EXPECT_FALSE(rate.configured());
   EXPECT_EQ(lastParams(world, "get_my_workforce_cost_rate"),
             (Json{{"organization_id_input", kOrg}, {"worker_id_input", kWorker}}));
 
   const WorkforceCostRate saved = talvaris::testing::settledValue(
-      world, store.setRate(OrganizationId::require(kOrg), kWorker, 0, 4550, "EUR", AmountBasis::notApplicable,
-                           "start", "r-1"));
+      world, store.setRate(OrganizationId::require(kOrg), WorkerId::require(kWorker), 0, 4550, "EUR",
+                           AmountBasis::notApplicable, "start", "r-1"));
   EXPECT_EQ(saved.rateMinor, 4550);
   EXPECT_EQ(lastParams(world, "set_my_workforce_cost_rate"), (Json{{"organization_id_input", kOrg},
                                                                    {"worker_id_input", kWorker},
@@ -228,7 +228,8 @@ TEST(SupabaseWorkforceCostStore, RefusesRepliesOfAnotherScope) {
     world.fake->onRpc("reconcile_my_workforce_time_cost",
                       [reply = row.statusReply](const Json&, const auto&) { return reply; });
     SupabaseWorkforceCostStore store(world.client);
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.rate(OrganizationId::require(kOrg), kWorker)),
+    EXPECT_EQ(talvaris::testing::settledFailure(
+                  world, store.rate(OrganizationId::require(kOrg), WorkerId::require(kWorker))),
               row.error);
     EXPECT_EQ(talvaris::testing::settledFailure(
                   world, store.reconcile(OrganizationId::require(kOrg), kTime, 1, 1, "r")),
@@ -275,7 +276,10 @@ TEST(SupabaseWorkforceCostStore, FaultMatrix) {
          .path = "/rest/v1/rpc/get_my_workforce_cost_rate",
          .foreignReply = rateReply(unconfiguredRateJson(), kOtherOrg),
          .call =
-             [&] { return talvaris::testing::discard(store.rate(OrganizationId::require(kOrg), kWorker)); }},
+             [&] {
+               return talvaris::testing::discard(
+                   store.rate(OrganizationId::require(kOrg), WorkerId::require(kWorker)));
+             }},
         refusals},
        {{.name = "setRate",
          .method = "POST",
@@ -283,8 +287,9 @@ TEST(SupabaseWorkforceCostStore, FaultMatrix) {
          .foreignReply = rateReply(configuredRateJson(1, 4550, "PLN"), kOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(store.setRate(OrganizationId::require(kOrg), kWorker, 0,
-                                                               4550, "PLN", AmountBasis::net, "why", "r-1"));
+               return talvaris::testing::discard(store.setRate(OrganizationId::require(kOrg),
+                                                               WorkerId::require(kWorker), 0, 4550, "PLN",
+                                                               AmountBasis::net, "why", "r-1"));
              }},
         refusals},
        {{.name = "status",

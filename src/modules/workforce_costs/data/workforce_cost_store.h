@@ -12,6 +12,7 @@
 
 #include "kit/async/future.h"
 #include "src/core/ids.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 #include "src/modules/workforce_costs/model/workforce_cost_records.h"
 #include "src/shared/values/amount_basis.h"
 
@@ -21,9 +22,9 @@ class WorkforceCostStore {
  public:
   virtual ~WorkforceCostStore() = default;
   virtual kit::Future<WorkforceCostStatus> status(OrganizationId organizationId, std::string timeEntryId) = 0;
-  virtual kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, std::string workerId) = 0;
+  virtual kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) = 0;
   // `expectedRevision` is the revision the editor opened with (0 for a worker without a rate).
-  virtual kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, std::string workerId,
+  virtual kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, WorkerId workerId,
                                                  std::int64_t expectedRevision, std::int64_t rateMinor,
                                                  std::string currency, AmountBasis basis, std::string reason,
                                                  std::string requestId) = 0;

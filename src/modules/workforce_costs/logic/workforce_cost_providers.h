@@ -14,6 +14,7 @@
 
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 #include "src/modules/workforce_costs/data/workforce_cost_store.h"
 #include "src/organizations/scope_record.h"
 
@@ -28,7 +29,7 @@ extern const kit::Provider<std::shared_ptr<WorkforceCostStore>> workforceCostSto
 
 struct WorkforceCostRateKey {
   ScopeRecord scope{};
-  std::string workerId;
+  WorkerId workerId;
   friend bool operator==(const WorkforceCostRateKey&, const WorkforceCostRateKey&) = default;
 };
 struct WorkforceCostRateKeyHash {

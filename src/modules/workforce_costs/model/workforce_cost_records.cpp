@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 
 namespace talvaris::workforce_costs {
 namespace {
@@ -26,14 +27,6 @@ bool isCurrencyCode(const kit::Json* value) {
 const kit::Json& recordObject(const kit::Json& value) {
   if (!value.isObject()) throw kit::FormatError("Invalid workforce costing value");
   return value;
-}
-
-// An optional integer member: absent or null is none; another kind fails with `message`.
-std::optional<std::int64_t> optionalInteger(const kit::Json& object, const char* key, const char* message) {
-  const kit::Json* value = object.find(key);
-  if (absent(value)) return std::nullopt;
-  if (!isInteger(value)) throw kit::FormatError(message);
-  return value->asInt();
 }
 
 }  // namespace
@@ -80,9 +73,10 @@ WorkforceCostStatus workforceCostStatusFromJson(const kit::Json& value) {
   status.available = available->asBool();
   status.state = std::string(state->asString());
   constexpr const char* kBad = "Invalid time cost state";
-  status.amountMinor = optionalInteger(object, "amountMinor", kBad);
-  status.rateRevision = optionalInteger(object, "rateRevision", kBad);
-  status.rateMinor = optionalInteger(object, "rateMinor", kBad);
+  const kit::json::Refuse refuse = kit::json::refuseWith(kBad);
+  status.amountMinor = kit::json::optionalInt(object, "amountMinor", refuse);
+  status.rateRevision = kit::json::optionalInt(object, "rateRevision", refuse);
+  status.rateMinor = kit::json::optionalInt(object, "rateMinor", refuse);
   const kit::Json* currency = object.find("currency");
   if (!absent(currency)) {
     if (!isCurrencyCode(currency)) throw kit::FormatError(kBad);

@@ -19,7 +19,8 @@ namespace talvaris::workforce_costs::testing {
 using projects::testing::Scripted;
 
 struct SetRateCall {
-  std::string organizationId, workerId;
+  std::string organizationId;
+  WorkerId workerId;
   std::int64_t expectedRevision, rateMinor;
   std::string currency;
   AmountBasis basis;
@@ -38,11 +39,11 @@ class FakeWorkforceCostStore final : public WorkforceCostStore {
     if (statusOf) return kit::Future<WorkforceCostStatus>::ready(statusOf(timeEntryId));
     return statusResults.next();
   }
-  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, std::string workerId) override {
-    rateCalls.push_back(organizationId.value() + "/" + workerId);
+  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) override {
+    rateCalls.push_back(organizationId.value() + "/" + workerId.value());
     return rateResults.next();
   }
-  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, std::string workerId,
+  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, WorkerId workerId,
                                          std::int64_t expectedRevision, std::int64_t rateMinor,
                                          std::string currency, AmountBasis basis, std::string reason,
                                          std::string requestId) override {

@@ -89,9 +89,9 @@ struct CostsScreens : testing::CostingSources {
     const ScopeRecord captured = scope;
     tester->pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [captured, active](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<material::Scaffold>(
-              material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(
-                                            make<WorkforceCostsSection>(captured, kWorkerId, active))});
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<kit::ui::SingleChildScrollView>(
+                  make<WorkforceCostsSection>(captured, WorkerId::require(kWorkerId), active))});
         }}));
     tester->pumpAndSettle();
   }

@@ -80,11 +80,11 @@ WidgetPtr progressLine() {
 
 class WorkforceRateEditor final : public kit::ui::ConsumerStatefulWidget {
  public:
-  WorkforceRateEditor(ScopeRecord scope, std::string workerId, WorkforceCostRate rate)
+  WorkforceRateEditor(ScopeRecord scope, WorkerId workerId, WorkforceCostRate rate)
       : scope(std::move(scope)), workerId(std::move(workerId)), rate(std::move(rate)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const std::string workerId;
+  const WorkerId workerId;
   const WorkforceCostRate rate;
 };
 
@@ -133,7 +133,7 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
       }
       std::shared_ptr<WorkforceCostStore> store = ref().read(workforceCostStoreProvider);
       const OrganizationId organizationId = scopeOrganization(scope);
-      const std::string workerId = widget().workerId;
+      const WorkerId workerId = widget().workerId;
       const std::int64_t revision = widget().rate.revision;
       const std::string currency = upperTrimmed(currency_->text());
       const std::int64_t minor = costs::parseCostMinor(amount_->text(), currency);
@@ -474,11 +474,11 @@ std::unique_ptr<kit::ui::StateBase> TimeCostRow::createState() const {
 
 class WorkerTimeCosts final : public kit::ui::ConsumerStatefulWidget {
  public:
-  WorkerTimeCosts(ScopeRecord scope, std::string workerId, WorkforceCostRate rate, bool editable)
+  WorkerTimeCosts(ScopeRecord scope, WorkerId workerId, WorkforceCostRate rate, bool editable)
       : scope(std::move(scope)), workerId(std::move(workerId)), rate(std::move(rate)), editable(editable) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const std::string workerId;
+  const WorkerId workerId;
   const WorkforceCostRate rate;
   const bool editable;
 };
@@ -490,7 +490,7 @@ class WorkerTimeCostsState final : public kit::ui::ConsumerState<WorkerTimeCosts
                                              .archived = false,
                                              .scope = widget().scope,
                                              .status = std::string("approved"),
-                                             .workerId = widget().workerId};
+                                             .workerId = widget().workerId.value()};
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
@@ -558,11 +558,11 @@ std::unique_ptr<kit::ui::StateBase> WorkerTimeCosts::createState() const {
 // The section's content for a reader who may view it: the rate, the edit button, the time costs.
 class WorkforceCostsBody final : public kit::ui::ConsumerStatefulWidget {
  public:
-  WorkforceCostsBody(ScopeRecord scope, std::string workerId, bool active)
+  WorkforceCostsBody(ScopeRecord scope, WorkerId workerId, bool active)
       : scope(std::move(scope)), workerId(std::move(workerId)), active(active) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const std::string workerId;
+  const WorkerId workerId;
   const bool active;
 };
 
@@ -622,7 +622,7 @@ class WorkforceCostsBodyState final : public kit::ui::ConsumerState<WorkforceCos
           kit::ui::Alignment::centerLeft()));
     }
     column.push_back(kit::ui::keyed<WorkerTimeCosts>(
-        kit::ui::Key("worker-time-costs|" + scopeKey(scope) + "|" + widget().workerId), scope,
+        kit::ui::Key("worker-time-costs|" + scopeKey(scope) + "|" + widget().workerId.value()), scope,
         widget().workerId, value, editable));
     return projects::spacedColumn(std::move(column), 8);
   }
@@ -642,12 +642,13 @@ kit::ui::WidgetPtr WorkforceCostsSection::build(kit::ui::BuildContext&, kit::ui:
   if (!mayViewCosts || !mayViewWorkforce) return kit::ui::SizedBox::shrink();
   return make<kit::ui::Semantics>(
       kit::ui::SemanticsProperties{.identifier = "workforce-costs-section"},
-      kit::ui::keyed<WorkforceCostsBody>(kit::ui::Key("workforce-costs|" + scopeKey(scope) + "|" + workerId),
-                                         scope, workerId, active));
+      kit::ui::keyed<WorkforceCostsBody>(
+          kit::ui::Key("workforce-costs|" + scopeKey(scope) + "|" + workerId.value()), scope, workerId,
+          active));
 }
 
 kit::Future<std::optional<bool>> showWorkforceRateEditor(kit::ui::BuildContext& context, ScopeRecord scope,
-                                                         std::string workerId, WorkforceCostRate rate) {
+                                                         WorkerId workerId, WorkforceCostRate rate) {
   material::Route::Builder builder = [scope, workerId, rate](kit::ui::BuildContext&) -> WidgetPtr {
     return make<projects::ProjectDialogScopeBoundary>(scope,
                                                       make<WorkforceRateEditor>(scope, workerId, rate));

@@ -15,6 +15,7 @@
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 #include "src/modules/workforce_costs/model/workforce_cost_records.h"
 #include "src/organizations/scope_record.h"
 
@@ -22,17 +23,17 @@ namespace talvaris::workforce_costs {
 
 class WorkforceCostsSection final : public kit::ui::ConsumerWidget {
  public:
-  WorkforceCostsSection(ScopeRecord scope, std::string workerId, bool active)
+  WorkforceCostsSection(ScopeRecord scope, WorkerId workerId, bool active)
       : scope(std::move(scope)), workerId(std::move(workerId)), active(active) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const ScopeRecord scope;
-  const std::string workerId;
+  const WorkerId workerId;
   const bool active;
 };
 
 // The rate editor in a dialog that a tap beside it does not close; true after a confirmed save, none after
 // cancel, discard or a change of scope.
 kit::Future<std::optional<bool>> showWorkforceRateEditor(kit::ui::BuildContext& context, ScopeRecord scope,
-                                                         std::string workerId, WorkforceCostRate rate);
+                                                         WorkerId workerId, WorkforceCostRate rate);
 
 }  // namespace talvaris::workforce_costs

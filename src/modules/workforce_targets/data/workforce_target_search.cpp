@@ -8,9 +8,9 @@
 namespace talvaris::workforce_targets {
 
 kit::Future<WorkforceTargetOptions> SupabaseWorkforceTargetSearch::search(
-    std::string organizationId, std::string ns, std::string query, std::optional<std::string> afterId) {
+    OrganizationId organizationId, std::string ns, std::string query, std::optional<std::string> afterId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("namespace_input", ns);
   params.set("query_input", std::string(kit::text::trim(query)));
   params.set("after_id_input", afterId ? kit::Json(*afterId) : kit::Json(nullptr));

@@ -23,7 +23,7 @@ namespace talvaris::workforce_targets {
 class WorkforceTargetSearch {
  public:
   virtual ~WorkforceTargetSearch() = default;
-  virtual kit::Future<WorkforceTargetOptions> search(std::string organizationId, std::string ns,
+  virtual kit::Future<WorkforceTargetOptions> search(OrganizationId organizationId, std::string ns,
                                                      std::string query,
                                                      std::optional<std::string> afterId) = 0;
 };
@@ -32,7 +32,7 @@ class SupabaseWorkforceTargetSearch final : public WorkforceTargetSearch {
  public:
   explicit SupabaseWorkforceTargetSearch(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<WorkforceTargetOptions> search(std::string organizationId, std::string ns, std::string query,
+  kit::Future<WorkforceTargetOptions> search(OrganizationId organizationId, std::string ns, std::string query,
                                              std::optional<std::string> afterId) override;
 
  private:

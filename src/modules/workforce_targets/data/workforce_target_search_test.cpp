@@ -23,7 +23,7 @@ const std::string kOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
 
 std::string readError(const Json& reply, std::string_view ns = kProjectTargets) {
   try {
-    (void)workforceTargetOptionsFromJson(reply, ns, kOrg);
+    (void)workforceTargetOptionsFromJson(reply, ns, OrganizationId::require(kOrg));
     return "";
   } catch (const std::exception& error) {
     return error.what();
@@ -58,8 +58,9 @@ TEST(WorkforceTargetOptions, ThePageRules) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(readError(row.reply), row.error);
   }
-  const WorkforceTargetOptions page = workforceTargetOptionsFromJson(
-      targetsReply({targetJson(1, "projects", false, nullptr)}), kProjectTargets, kOrg);
+  const WorkforceTargetOptions page =
+      workforceTargetOptionsFromJson(targetsReply({targetJson(1, "projects", false, nullptr)}),
+                                     kProjectTargets, OrganizationId::require(kOrg));
   ASSERT_EQ(page.targets.size(), 1u);
   EXPECT_FALSE(page.targets[0].accessible);
   EXPECT_FALSE(page.targets[0].label.has_value());
@@ -73,7 +74,8 @@ TEST(SupabaseWorkforceTargetSearch, SendsTheKindTheTrimmedQueryAndTheCursor) {
   });
   SupabaseWorkforceTargetSearch search(world.client);
   const WorkforceTargetOptions page = talvaris::testing::settledValue(
-      world, search.search(kOrg, "machine_service_work_orders", "  kocioł ", targetIdOf(9)));
+      world, search.search(OrganizationId::require(kOrg), "machine_service_work_orders", "  kocioł ",
+                           targetIdOf(9)));
   EXPECT_EQ(page.targets.size(), 1u);
   const auto calls = world.fake->callsTo("POST", "/rest/v1/rpc/search_my_workforce_targets");
   ASSERT_EQ(calls.size(), 1u);
@@ -95,7 +97,11 @@ TEST(SupabaseWorkforceTargetSearch, FaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/search_my_workforce_targets",
        .foreignReply = targetsReply({targetJson(1, "machine_service_work_orders")}),
-       .call = [&] { return talvaris::testing::discard(search.search(kOrg, "projects", "", std::nullopt)); }},
+       .call =
+           [&] {
+             return talvaris::testing::discard(
+                 search.search(OrganizationId::require(kOrg), "projects", "", std::nullopt));
+           }},
       talvaris::testing::passThroughFaults(
           FaultOutcome::throws<kit::FormatError>("Invalid target option scope")));
 }

@@ -3,6 +3,7 @@
 
 #include "kit/state/ref.h"
 #include "src/identity/session_state_providers.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/organizations/scoped_module_read.h"
 
 namespace talvaris::workforce_targets {
@@ -14,7 +15,7 @@ kit::Future<WorkforceTargetOptions> loadOptions(kit::Ref ref, WorkforceTargetOpt
   requireScopeRecordCurrent(ref, key.scope);
   std::shared_ptr<WorkforceTargetSearch> search = ref.read(workforceTargetSearchProvider);
   WorkforceTargetOptions page =
-      co_await search->search(key.scope.organizationId(), key.ns, key.query, key.afterId);
+      co_await search->search(scopeOrganization(key.scope), key.ns, key.query, key.afterId);
   requireScopeRecordCurrent(ref, key.scope);
   co_return page;
 }

@@ -33,7 +33,7 @@ struct TargetsWorld : talvaris::testing::ProviderTestWorld<TargetSources, workfo
 };
 
 WorkforceTargetOptions emptyPage() {
-  return workforceTargetOptionsFromJson(testing::targetsReply({}), "projects", kOrg);
+  return workforceTargetOptionsFromJson(testing::targetsReply({}), "projects", OrganizationId::require(kOrg));
 }
 
 TEST(WorkforceTargetOptionsLoader, SendsTheKeyForTheScopesOrganization) {

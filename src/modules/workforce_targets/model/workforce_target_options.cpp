@@ -6,7 +6,7 @@
 namespace talvaris::workforce_targets {
 
 WorkforceTargetOptions workforceTargetOptionsFromJson(const kit::Json& reply, std::string_view ns,
-                                                      const std::string& organizationId) {
+                                                      const OrganizationId& organizationId) {
   const kit::Json* available = reply.isObject() ? reply.find("available") : nullptr;
   const kit::Json* targets = reply.isObject() ? reply.find("targets") : nullptr;
   if (available == nullptr || !available->isBool() || targets == nullptr || !targets->isArray())
@@ -16,7 +16,7 @@ WorkforceTargetOptions workforceTargetOptionsFromJson(const kit::Json& reply, st
   WorkforceTargetOptions page;
   page.available = available->asBool();
   for (const kit::Json& value : targets->elements()) {
-    WorkTargetRef target = WorkTargetRef::fromJson(value, organizationId);
+    WorkTargetRef target = WorkTargetRef::fromJson(value, organizationId.value());
     if (target.ns != ns) throw refuse();
     page.targets.push_back(std::move(target));
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 #include "src/modules/workforce/model/workforce_operations.h"
 
 namespace talvaris::workforce_targets {
@@ -34,6 +35,6 @@ struct WorkforceTargetOptions {
 // 50 targets, a target of another namespace, or a next cursor that is not text or not the last target's
 // subject id: "Invalid target option scope"; a malformed target fails as WorkTargetRef::fromJson does.
 WorkforceTargetOptions workforceTargetOptionsFromJson(const kit::Json& reply, std::string_view ns,
-                                                      const std::string& organizationId);
+                                                      const OrganizationId& organizationId);
 
 }  // namespace talvaris::workforce_targets

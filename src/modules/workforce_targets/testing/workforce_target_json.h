@@ -34,13 +34,14 @@ inline kit::Json targetsReply(std::vector<kit::Json> targets, kit::Json cursor =
 }
 
 struct SearchCall {
-  std::string organizationId, ns, query;
+  OrganizationId organizationId;
+  std::string ns, query;
   std::optional<std::string> afterId;
 };
 
 class FakeWorkforceTargetSearch final : public WorkforceTargetSearch {
  public:
-  kit::Future<WorkforceTargetOptions> search(std::string organizationId, std::string ns, std::string query,
+  kit::Future<WorkforceTargetOptions> search(OrganizationId organizationId, std::string ns, std::string query,
                                              std::optional<std::string> afterId) override {
     calls.push_back({organizationId, ns, query, afterId});
     if (pages) return kit::Future<WorkforceTargetOptions>::ready(pages(calls.back()));

@@ -110,8 +110,9 @@ TEST(ServiceWorkforceSection, ShowsTheWorkforceByTheReadersRightsAndBothModules)
       ASSERT_TRUE(query.target.has_value());
       EXPECT_EQ(query.target->ns, "machine_service_work_orders");
       EXPECT_EQ(query.target->subjectId, kWorkOrder);
-      EXPECT_EQ(query.workerId,
-                c.shown == Shown::own ? std::optional<std::string>(card.worker.workerId) : std::nullopt);
+      EXPECT_EQ(query.workerId, c.shown == Shown::own
+                                    ? std::optional<std::string>(card.worker.workerId.value())
+                                    : std::nullopt);
       EXPECT_EQ(app.has("worker-assignment-add") || app.has("worker-time-add"), c.writable);
     } else {
       EXPECT_TRUE(app.operations->assignmentQueries.empty());

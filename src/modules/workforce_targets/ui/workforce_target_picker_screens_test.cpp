@@ -38,7 +38,8 @@ using workforce::testing::workforceContext;
 
 WorkforceTargetOptions pageOf(std::vector<kit::Json> targets, kit::Json cursor = nullptr,
                               const char* ns = "projects") {
-  return workforceTargetOptionsFromJson(targetsReply(std::move(targets), std::move(cursor)), ns, kOrg);
+  return workforceTargetOptionsFromJson(targetsReply(std::move(targets), std::move(cursor)), ns,
+                                        OrganizationId::require(kOrg));
 }
 
 struct PickerScreens : workforce::testing::WorkforceTestSources {
@@ -185,7 +186,10 @@ TEST(WorkforceTargetPicker, EmptyUnavailableAndRefusedPages) {
   const Row rows[] = {
       {"empty", [] { return pageOf({}); }, "workforce-target-empty"},
       {"unavailable",
-       [] { return workforceTargetOptionsFromJson(targetsReply({}, nullptr, false), "projects", kOrg); },
+       [] {
+         return workforceTargetOptionsFromJson(targetsReply({}, nullptr, false), "projects",
+                                               OrganizationId::require(kOrg));
+       },
        "workforce-target-unavailable"},
       {"refused", []() -> WorkforceTargetOptions { throw kit::FormatError("Invalid target option scope"); },
        "workforce-target-load-failed"},

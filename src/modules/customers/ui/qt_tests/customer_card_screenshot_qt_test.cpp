@@ -121,7 +121,7 @@ class CustomerCardScreenshots : public testing::ScreenshotTest {
 
 CustomerCardScope scopeOf(BuildContext& home) {
   kit::ProviderContainer& c = kit::ui::providerContainerOf(home);
-  return {.record = readScopeRecord(c), .customerId = testing::kCardCustomer};
+  return {.record = readScopeRecord(c), .customerId = CustomerId::require(testing::kCardCustomer)};
 }
 
 TEST_F(CustomerCardScreenshots, TheCardTheFormAndTheRecordDialogInBothThemes) {
@@ -157,17 +157,20 @@ TEST_F(CustomerCardScreenshots, TheCardTheFormAndTheRecordDialogInBothThemes) {
                });
     EXPECT_TRUE(kit::qt::testing::savedShowing(record, path("customer-record-contact-" + theme + ".png")));
 
-    const kit::qt::testing::Picture activity =
-        render(dark,
-               {find::text("Uzgodniono termin przeglądu na przyszły tydzień."),
-                find::text("Data i godzina zdarzenia: 20.01.2026, 10:30")},
-               [](BuildContext& home, testing::CustomerCardScreenSources&) {
-                 CustomerCardRecord call = demoPage({.kind = CustomerCardRecordKind::activity}).records.at(0);
-                 kit::spawn(showCustomerCardRecordDialog(home, {.scope = scopeOf(home),
-                                                                .read = testing::customerCardRead(),
-                                                                .kind = CustomerCardRecordKind::activity,
-                                                                .record = call}));
-               });
+    const kit::qt::testing::Picture activity = render(
+        dark,
+        {find::text("Uzgodniono termin przeglądu na przyszły tydzień."),
+         find::text("Data i godzina zdarzenia: 20.01.2026, 10:30")},
+        [](BuildContext& home, testing::CustomerCardScreenSources&) {
+          CustomerCardRecord call = demoPage({.customerId = CustomerId::require(testing::kCardCustomer),
+                                              .kind = CustomerCardRecordKind::activity,
+                                              .organizationId = OrganizationId::require(testing::kCardOrg)})
+                                        .records.at(0);
+          kit::spawn(showCustomerCardRecordDialog(home, {.scope = scopeOf(home),
+                                                         .read = testing::customerCardRead(),
+                                                         .kind = CustomerCardRecordKind::activity,
+                                                         .record = call}));
+        });
     EXPECT_TRUE(kit::qt::testing::savedShowing(activity, path("customer-record-activity-" + theme + ".png")));
 
     const kit::qt::testing::Picture archive = render(

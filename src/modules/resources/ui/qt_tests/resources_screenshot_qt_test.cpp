@@ -109,7 +109,7 @@ ResourceDocumentPage demoDocuments() {
                                           {"retainedBytes", 3482112},
                                           {"revision", 1}},
                                 kOrg, resource),
-      kOrg, resource);
+      testing::orgId(), ResourceId::require(resource));
 }
 
 class ResourcesScreenshots : public talvaris::testing::ScreenshotTest {
@@ -122,15 +122,15 @@ class ResourcesScreenshots : public talvaris::testing::ScreenshotTest {
     sources.resources->listResults.fallback = ResourcePage{.items = items, .nextCursor = resourceUuidOf(5)};
     sources.resources->getResults.fallback = items[2];
     sources.resources->historyResults.fallback = demoHistory();
-    sources.resources->placesResults.fallback =
-        std::vector<ResourcePlace>{{"7b1c2d3e-4f50-4a61-8b72-9c8d7e6f5a41", "Baza Radom"}};
+    sources.resources->placesResults.fallback = std::vector<ResourcePlace>{
+        {ResourcePlaceId::require("7b1c2d3e-4f50-4a61-8b72-9c8d7e6f5a41"), "Baza Radom"}};
     sources.resources->linksResults.fallback = std::vector<ResourceLink>{
-        {"8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5968", "projects",
+        {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5968"), "projects",
          ResourceReference{"projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b",
                            "Modernizacja kotłowni — Szkoła nr 4"}},
-        {"8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969", "workers",
+        {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969"), "workers",
          ResourceReference{"workers", "2a3b4c5d-6e7f-4a8b-9c0d-1e2f3a4b5c6d", "Marek Nowicki"}},
-        {"8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5970", "projects", std::nullopt}};
+        {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5970"), "projects", std::nullopt}};
     sources.resources->searchResults.fallback = std::vector<ResourceReference>{
         {"projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b", "Modernizacja kotłowni — Szkoła nr 4"},
         {"projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5c", "Montaż klimatyzacji — Biurowiec Kolejowa"}};
@@ -154,7 +154,7 @@ TEST_F(ResourcesScreenshots, TheListADetailTheFormAndThePickerInPolishAndEnglish
   for (const std::string language : {"pl", "en"}) {
     SCOPED_TRACE(language);
     const auto list = [] { return make<ResourcesPage>(std::nullopt, std::nullopt, false); };
-    const auto detail = [] { return make<ResourcesPage>(std::nullopt, resourceUuidOf(3), false); };
+    const auto detail = [] { return make<ResourcesPage>(std::nullopt, testing::resourceIdOf(3), false); };
     EXPECT_TRUE(
         kit::qt::testing::savedShowing(render(language, list, {find::text("Koparka gąsienicowa CAT 320")}),
                                        path("resources-list-" + language + ".png")));

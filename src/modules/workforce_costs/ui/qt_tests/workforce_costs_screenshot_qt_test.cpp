@@ -80,7 +80,8 @@ class WorkforceCostsScreenshots : public talvaris::testing::ScreenshotTest {
           const ScopeRecord scope = readScopeRecord(app.container());
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
-                  kit::ui::EdgeInsets::all(24), make<WorkforceCostsSection>(scope, kWorkerId, true)))});
+                  kit::ui::EdgeInsets::all(24),
+                  make<WorkforceCostsSection>(scope, WorkerId::require(kWorkerId), true)))});
         },
         &home, language));
     app.show();
@@ -100,13 +101,13 @@ TEST_F(WorkforceCostsScreenshots, TheSectionTheRateEditorAndTheConfirmationInPol
         render(language, {find::semanticsId("workforce-costs-section"),
                           find::text("45.00 PLN / h · " + std::string(language == "pl" ? "Netto" : "Net"))}),
         path("workforce-costs-section-" + language + ".png")));
-    EXPECT_TRUE(kit::qt::testing::savedShowing(render(language, {find::semanticsId("workforce-rate-editor")},
-                                                      [](BuildContext& home, ScopeRecord scope) {
-                                                        kit::spawn(showWorkforceRateEditor(
-                                                            home, std::move(scope), kWorkerId,
-                                                            testing::rateOf(3, 4500, "PLN")));
-                                                      }),
-                                               path("workforce-rate-editor-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(language, {find::semanticsId("workforce-rate-editor")},
+               [](BuildContext& home, ScopeRecord scope) {
+                 kit::spawn(showWorkforceRateEditor(home, std::move(scope), WorkerId::require(kWorkerId),
+                                                    testing::rateOf(3, 4500, "PLN")));
+               }),
+        path("workforce-rate-editor-" + language + ".png")));
     EXPECT_TRUE(
         kit::qt::testing::savedShowing(render(language, {find::semanticsId("time-cost-confirmation")}, {},
                                               "time-cost-reconcile-6e8a0c2d-4f5b-4000-8000-000000000002"),

@@ -44,7 +44,7 @@ TEST_F(WorkforceTargetPickerScreenshots, ThePickerInPolishAndEnglish) {
                                  testing::targetJson(2, "projects", true, "Magazyn części zamiennych"),
                                  testing::targetJson(3, "projects", false, nullptr)},
                                 kit::Json(testing::targetIdOf(3))),
-          "projects", workforce::testing::kOrg);
+          "projects", OrganizationId::require(workforce::testing::kOrg));
     };
     std::vector<kit::Override> overrides = sources.overrides();
     overrides.push_back(workforceTargetSearchProvider.overrideWithValue(

@@ -1,0 +1,22 @@
+// The typed ids the resources module owns, in the form of src/core/ids.h: checked once where their text
+// enters (a reply, a route) and passed on as they are. A resource's own id is the shared ResourceId.
+//
+//   const std::optional<talvaris::ResourcePlaceId> place = talvaris::ResourcePlaceId::from(text);
+#pragma once
+
+#include "src/core/ids.h"
+
+namespace talvaris {
+
+struct ResourcePlaceIdTag;
+struct ResourceLinkIdTag;
+struct ResourceDocumentIdTag;
+
+// A place (site or room) resources stand at.
+using ResourcePlaceId = TypedId<ResourcePlaceIdTag>;
+// One link of a resource to a project or worker card.
+using ResourceLinkId = TypedId<ResourceLinkIdTag>;
+// A document kept on a resource.
+using ResourceDocumentId = TypedId<ResourceDocumentIdTag>;
+
+}  // namespace talvaris

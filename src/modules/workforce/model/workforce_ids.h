@@ -1,0 +1,16 @@
+// The typed ids the workforce module owns, in the form of src/core/ids.h: checked once where their text
+// enters (a reply, a route, a choice) and passed on as they are.
+//
+//   const talvaris::WorkerId worker = talvaris::WorkerId::require(text, "workerId");
+#pragma once
+
+#include "src/core/ids.h"
+
+namespace talvaris {
+
+struct WorkerIdTag;
+
+// A worker card of an organization's workforce.
+using WorkerId = TypedId<WorkerIdTag>;
+
+}  // namespace talvaris
