@@ -16,8 +16,8 @@ namespace talvaris::project_parts {
 namespace {
 
 kit::Future<void> saveThroughNativeDialog(std::shared_ptr<kit::FilePicker> picker, ProjectPartFile file) {
-  (void)co_await picker->saveFile(documentSaveOptions({}, file.safeFileName, file.mimeType),
-                                  std::move(file.bytes));
+  kit::SaveFileOptions options = documentSaveOptions(std::string(), file.safeFileName, file.mimeType);
+  (void)co_await picker->saveFile(std::move(options), std::move(file.bytes));
 }
 
 }  // namespace

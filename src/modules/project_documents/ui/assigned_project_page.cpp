@@ -112,7 +112,8 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
                                                               widget().projectId, *document.currentVersion);
       if (current() && clock_.isLatest(generation) && maySave()) {
         std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
-        (void)co_await picker->saveFile(documentSaveOptions(title, file.safeFileName), std::move(file.bytes));
+        kit::SaveFileOptions save = documentSaveOptions(title, file.safeFileName);
+        (void)co_await picker->saveFile(std::move(save), std::move(file.bytes));
       }
     } catch (...) {
       failure = std::current_exception();

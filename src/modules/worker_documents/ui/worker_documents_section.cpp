@@ -516,7 +516,8 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
       WorkerDocumentDownload file = co_await store->download(org(), version, options().workerId);
       if (current() && clock_.isLatest(generation)) {
         std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
-        (void)co_await picker->saveFile(documentSaveOptions(title, file.safeFileName), std::move(file.bytes));
+        kit::SaveFileOptions save = documentSaveOptions(title, file.safeFileName);
+        (void)co_await picker->saveFile(std::move(save), std::move(file.bytes));
       }
     } catch (...) {
       failure = std::current_exception();
