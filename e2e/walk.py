@@ -677,6 +677,14 @@ def walk_record_dialogs(app, report, where, dialogs, page_marker):
                 screen = app.screen(step)
                 check_screen(screen, step)
                 if not screen.dialogs():
+                    # A late reply may have moved the page between the snapshot and the click: press the
+                    # opener again only where it stands elsewhere now, so a dead button still fails.
+                    screen, moved = control(app, opener, step)
+                    if moved["rect"] != opening["rect"]:
+                        app.click(screen, moved, step)
+                        screen = app.screen(step)
+                        check_screen(screen, step)
+                if not screen.dialogs():
                     raise WalkFailure(f"{step}: no dialog opened")
                 title = (screen.texts(screen.dialogs()[-1]) or ["(untitled)"])[0]
                 for field, text in fields:
