@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kit/state/page_cursor.h"
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_operations.h"
