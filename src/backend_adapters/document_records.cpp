@@ -72,6 +72,16 @@ std::string documentFileExtension(std::string_view safeFileName) {
   return std::string(dot == std::string_view::npos ? safeFileName : safeFileName.substr(dot + 1));
 }
 
+kit::SaveFileOptions documentSaveOptions(std::string title, const std::string& safeFileName,
+                                         std::string filterName) {
+  std::string extension = documentFileExtension(safeFileName);
+  if (filterName.empty()) filterName = extension;
+  return kit::SaveFileOptions{
+      .title = std::move(title),
+      .suggestedName = safeFileName,
+      .filters = {kit::FileTypeFilter{std::move(filterName), {std::move(extension)}}}};
+}
+
 DocumentVersionRecord readDocumentVersion(const kit::Json& value,
                                           std::span<const std::string_view> mimeTypes) {
   const kit::Json object = documentObject(value);

@@ -17,6 +17,7 @@
 
 #include "kit/json/json.h"
 #include "kit/json/readers.h"
+#include "kit/os/file_picker.h"
 #include "kit/time/date_time.h"
 #include "src/backend_adapters/document_upload.h"
 
@@ -51,6 +52,10 @@ std::int64_t documentByteLimit(std::string_view mimeType);
 bool isCadMimeType(std::string_view mimeType);
 // The extension a save dialog offers for a safe file name: after its last ".", else the whole name.
 std::string documentFileExtension(std::string_view safeFileName);
+// The save dialog for a stored file: titled `title`, suggesting its safe name and filtering by its
+// extension, labelled `filterName` (the extension itself when empty).
+kit::SaveFileOptions documentSaveOptions(std::string title, const std::string& safeFileName,
+                                         std::string filterName = {});
 
 struct DocumentVersionRecord {
   std::string versionId;

@@ -326,8 +326,8 @@ TEST(CustomerCardBindings, TheWorkOrderSectionShowsTheStatusLabelOfEachRecord) {
     const auto action = workOrdersCustomerAction(kit::backend::Client::create(backend->config(), backend));
     testing::CustomerCardScreenWorld world("pl", {1200, 1200});
     const CustomerModuleSectionArguments arguments{.customer = world.store->card->customer,
-                                                   .snapshot = world.scope().snapshot,
-                                                   .authEpoch = world.scope().authEpoch};
+                                                   .snapshot = world.scope().record.snapshot,
+                                                   .authEpoch = world.scope().record.epoch};
     world.tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(
         kit::ui::material::MaterialAppOptions{.home = [&](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
           return kit::ui::make<kit::ui::material::Scaffold>(

@@ -44,6 +44,13 @@ class ModuleSlotContributions {
     }
     return found;
   }
+  // The same, as values.
+  template <class T>
+  std::vector<T> valuesOf(const ModuleSlot<T>& slot) const {
+    std::vector<T> found;
+    for (const std::shared_ptr<const T>& contribution : of(slot)) found.push_back(*contribution);
+    return found;
+  }
 
   void append(const ModuleSlotContributions& other) {
     items_.insert(items_.end(), other.items_.begin(), other.items_.end());

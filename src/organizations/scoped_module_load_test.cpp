@@ -12,9 +12,7 @@
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
 #include "kit/state/provider.h"
-#include "src/organizations/organization_member_capability_keys.h"
-#include "src/organizations/platform_context_providers.h"
-#include "src/platform/module_access_decision.h"
+#include "src/organizations/testing/module_access_test_sources.h"
 #include "src/testing/provider_test_world.h"
 
 namespace talvaris {
@@ -33,9 +31,7 @@ class LoadFailure : public std::runtime_error {
 };
 
 PlatformContext contextOf(const std::string& role, const std::string& org = kOrg) {
-  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
-  const OrganizationId organization = OrganizationId::require(org);
-  return PlatformContext(identity, {{organization, role, true, std::nullopt}}, organization);
+  return testing::actingContext(role, org);
 }
 
 // The organizations of the rows a read returns.
@@ -63,25 +59,15 @@ const ModuleKey& testModule() {
   return key;
 }
 
-struct LoadSources {
-  kit::StateProvider<std::optional<PlatformContext>> context{
-      [](kit::Ref&) { return std::optional<PlatformContext>(contextOf("owner")); }};
-  kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
-  kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
+struct LoadSources : testing::ModuleAccessTestSources {
+  LoadSources() : ModuleAccessTestSources(contextOf("owner")) {}
+
   std::shared_ptr<FakeRowStore> store = std::make_shared<FakeRowStore>();
 
   std::vector<kit::Override> overrides() {
-    return {activeOrganizationPlatformContextProvider.overrideWith(
-                [this](kit::Ref& ref) { return ref.watch(context); }),
-            currentOrganizationMemberCapabilityKeysProvider.overrideWith(
-                [this](kit::Ref& ref) { return kit::Future<std::set<std::string>>::ready(ref.watch(keys)); }),
-            currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey&) {
-              return kit::Future<ModuleAccessDecision>::ready(
-                  ref.watch(moduleAllowed)
-                      ? ModuleAccessDecision::allowed()
-                      : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
-            }),
-            fakeRowStoreProvider.overrideWithValue(store)};
+    std::vector<kit::Override> all = accessOverrides();
+    all.push_back(fakeRowStoreProvider.overrideWithValue(store));
+    return all;
   }
 };
 

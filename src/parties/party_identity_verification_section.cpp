@@ -18,6 +18,7 @@
 #include "kit/ui/text.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/parties/party_binding_scope.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_profile_custody_panel.h"
@@ -37,33 +38,19 @@ using shared::controls::AppButtonVariant;
 
 struct VerificationBinding {
   PartyIdentityVerificationSectionOptions options;
-  ActiveOrganizationContextSnapshot snapshot;
-  int epoch = 0;
-  ProfileId userId;
+  PartyScreenContext scope;  // with the signed-in profile
 };
 
-class VerificationScope final : public ui::ConsumerStatefulWidget {
- public:
-  explicit VerificationScope(VerificationBinding binding) : binding(std::move(binding)) {}
-  std::unique_ptr<ui::StateBase> createState() const override;
-  const VerificationBinding binding;
-};
+class VerificationScopeState;
+using VerificationScope = PartyBindingScope<VerificationBinding, VerificationScopeState>;
 
-class VerificationScopeState final : public ui::ConsumerState<VerificationScope> {
+class VerificationScopeState final : public PartyBindingState<VerificationScope> {
  public:
   void initState() override { kit::spawn(read()); }
 
   void dispose() override {
     clock_.invalidate();
     expiry_.cancel();
-  }
-
-  bool isCurrent() {
-    if (!mounted()) return false;
-    const VerificationBinding& b = widget().binding;
-    const std::optional<AppUser>& user = ref().read(currentUserProvider);
-    return ref().read(activeOrganizationContextSnapshotProvider) == b.snapshot &&
-           ref().read(sessionAuthEpochProvider) == b.epoch && user && user->id == b.userId;
   }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
@@ -115,16 +102,15 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
     }
     lines.push_back(ui::make<ui::Text>(text("separate")));
     if (!b.options.party.accountLinked) {
-      lines.push_back(ui::make<PartyProfileCustodyPanel>(
-          PartyProfileCustodyPanelOptions{.party = b.options.party,
-                                          .organizationId = b.snapshot.fingerprint->organizationId,
-                                          .readOnly = b.options.readOnly,
-                                          .onChanged = [this] {
-                                            if (!isCurrent()) return;
-                                            if (widget().binding.options.onChanged)
-                                              widget().binding.options.onChanged();
-                                            kit::spawn(read());
-                                          }}));
+      lines.push_back(ui::make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
+          .party = b.options.party,
+          .organizationId = b.scope.record.snapshot.fingerprint->organizationId,
+          .readOnly = b.options.readOnly,
+          .onChanged = [this] {
+            if (!isCurrent()) return;
+            if (widget().binding.options.onChanged) widget().binding.options.onChanged();
+            kit::spawn(read());
+          }}));
     }
     return ui::keyed<shared::controls::AppCard>(ui::Key("party-verification"),
                                                 partyLinkColumn(std::move(lines)));
@@ -152,8 +138,8 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
     bool failed = false;
     if (directory) {
       try {
-        value = co_await directory->identityVerification(binding.snapshot.fingerprint->organizationId,
-                                                         binding.options.party.ref);
+        value = co_await directory->identityVerification(
+            binding.scope.record.snapshot.fingerprint->organizationId, binding.options.party.ref);
       } catch (...) {
         failed = true;
       }
@@ -186,10 +172,6 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
   kit::WeakFactory<VerificationScopeState> weak_{this};
 };
 
-std::unique_ptr<ui::StateBase> VerificationScope::createState() const {
-  return std::make_unique<VerificationScopeState>();
-}
-
 }  // namespace
 
 ui::WidgetPtr PartyIdentityVerificationSection::build(ui::BuildContext&, ui::WidgetRef& ref) const {
@@ -203,7 +185,8 @@ ui::WidgetPtr PartyIdentityVerificationSection::build(ui::BuildContext&, ui::Wid
   const std::string key = "party-verification|" + options.party.ref.partyId() + "#" +
                           std::to_string(options.party.ref.revision()) + "|" +
                           partyContextKey(snapshot, epoch) + "|" + user->id.value();
-  return ui::keyed<VerificationScope>(ui::Key(key), VerificationBinding{options, snapshot, epoch, user->id});
+  return ui::keyed<VerificationScope>(ui::Key(key),
+                                      VerificationBinding{options, {{epoch, snapshot}, user->id.value()}});
 }
 
 }  // namespace talvaris

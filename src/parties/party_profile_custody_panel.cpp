@@ -19,10 +19,10 @@
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/parties/party_binding_scope.h"
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
-#include "src/parties/party_screen_context.h"
 #include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 
@@ -42,14 +42,10 @@ struct CustodyBinding {
   PartyScreenContext scope;
 };
 
-class CustodyScope final : public ui::ConsumerStatefulWidget {
- public:
-  explicit CustodyScope(CustodyBinding binding) : binding(std::move(binding)) {}
-  std::unique_ptr<ui::StateBase> createState() const override;
-  const CustodyBinding binding;
-};
+class CustodyScopeState;
+using CustodyScope = PartyBindingScope<CustodyBinding, CustodyScopeState>;
 
-class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
+class CustodyScopeState final : public PartyBindingState<CustodyScope> {
  public:
   void initState() override {
     steps_ = std::make_unique<PartyLinkSteps>(partyLinkScreenHooks(*this, [this] { return isCurrent(); }));
@@ -60,8 +56,6 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
     code_.reset();
     steps_->dispose();
   }
-
-  bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     if (!isCurrent()) return ui::SizedBox::shrink();
@@ -331,10 +325,6 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
   kit::WeakFactory<CustodyScopeState> weak_{this};
 };
 
-std::unique_ptr<ui::StateBase> CustodyScope::createState() const {
-  return std::make_unique<CustodyScopeState>();
-}
-
 }  // namespace
 
 ui::WidgetPtr PartyProfileCustodyPanel::build(ui::BuildContext& context, ui::WidgetRef& ref) const {
@@ -350,7 +340,7 @@ ui::WidgetPtr PartyProfileCustodyPanel::build(ui::BuildContext& context, ui::Wid
   const PartiesTexts strings = PartiesTexts::of(context);
   return ui::keyed<material::ExpansionTile>(
       ui::Key("party-link-panel"), std::string(strings.text("partyLinkTitle")),
-      ui::WidgetList{ui::keyed<CustodyScope>(ui::Key(key), CustodyBinding{options, {snapshot, epoch}})},
+      ui::WidgetList{ui::keyed<CustodyScope>(ui::Key(key), CustodyBinding{options, {{epoch, snapshot}}})},
       material::ExpansionTileOptions{.initiallyExpanded = true, .maintainState = true});
 }
 

@@ -19,10 +19,10 @@
 #include "kit/ui/wrap.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/parties/party_binding_scope.h"
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
-#include "src/parties/party_screen_context.h"
 #include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -43,14 +43,10 @@ struct InboxBinding {
   PartyScreenContext scope;  // with the person's profile
 };
 
-class InboxScope final : public ui::ConsumerStatefulWidget {
- public:
-  explicit InboxScope(InboxBinding binding) : binding(std::move(binding)) {}
-  std::unique_ptr<ui::StateBase> createState() const override;
-  const InboxBinding binding;
-};
+class InboxScopeState;
+using InboxScope = PartyBindingScope<InboxBinding, InboxScopeState>;
 
-class InboxScopeState final : public ui::ConsumerState<InboxScope> {
+class InboxScopeState final : public PartyBindingState<InboxScope> {
  public:
   void initState() override {
     steps_ = std::make_unique<PartyLinkSteps>(partyLinkScreenHooks(*this, [this] { return isCurrent(); }));
@@ -62,8 +58,6 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
     steps_->dispose();
     code_.reset();
   }
-
-  bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     if (!isCurrent()) return ui::SizedBox::shrink();
@@ -352,10 +346,6 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
   kit::WeakFactory<InboxScopeState> weak_{this};
 };
 
-std::unique_ptr<ui::StateBase> InboxScope::createState() const {
-  return std::make_unique<InboxScopeState>();
-}
-
 }  // namespace
 
 ui::WidgetPtr PartyProfileLinkInbox::build(ui::BuildContext& context, ui::WidgetRef& ref) const {
@@ -367,8 +357,8 @@ ui::WidgetPtr PartyProfileLinkInbox::build(ui::BuildContext& context, ui::Widget
   const PartiesTexts strings = PartiesTexts::of(context);
   return ui::keyed<material::ExpansionTile>(
       ui::Key("party-profile-link-inbox"), std::string(strings.text("partyLinkOwnTitle")),
-      ui::WidgetList{
-          ui::keyed<InboxScope>(ui::Key(key), InboxBinding{onRefreshAccount, {snapshot, epoch, profileId}})},
+      ui::WidgetList{ui::keyed<InboxScope>(ui::Key(key),
+                                           InboxBinding{onRefreshAccount, {{epoch, snapshot}, profileId}})},
       material::ExpansionTileOptions{.initiallyExpanded = true, .maintainState = true});
 }
 

@@ -20,6 +20,7 @@
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/parties/party_binding_scope.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/registry_candidate_preview.h"
@@ -62,20 +63,12 @@ std::optional<OrganizationId> snapshotOrganization(const ActiveOrganizationConte
 struct RegistryCardBinding {
   PartyProjection party;
   std::optional<OrganizationId> organizationId;
-  ActiveOrganizationContextSnapshot snapshot;
-  int epoch = 0;
-  ProfileId userId;
+  PartyScreenContext scope;  // with the signed-in profile
   std::function<void()> onChanged;
 };
 
-class RegistryCard final : public ui::ConsumerStatefulWidget {
- public:
-  explicit RegistryCard(RegistryCardBinding binding) : binding(std::move(binding)) {}
-  std::unique_ptr<ui::StateBase> createState() const override;
-  const RegistryCardBinding binding;
-};
-
 class RegistryCardState;
+using RegistryCard = PartyBindingScope<RegistryCardBinding, RegistryCardState>;
 
 // The confirmation of one resolution; it follows the context and shows only the access notice once the
 // card is no longer current or its user no longer a platform owner.
@@ -90,7 +83,7 @@ class RegistryCorrectionDialog final : public ui::ConsumerWidget {
   const bool useCompeting;
 };
 
-class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
+class RegistryCardState final : public PartyBindingState<RegistryCard> {
  public:
   void initState() override {
     ref().listenManual(activeOrganizationPlatformContextProvider,
@@ -107,14 +100,6 @@ class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
   }
 
   // Still shown, and the snapshot, epoch and signed-in user are those it was built for.
-  bool isCurrent() {
-    if (!mounted()) return false;
-    const RegistryCardBinding& b = widget().binding;
-    const std::optional<AppUser>& user = ref().read(currentUserProvider);
-    return ref().read(activeOrganizationContextSnapshotProvider) == b.snapshot &&
-           ref().read(sessionAuthEpochProvider) == b.epoch && user && user->id == b.userId;
-  }
-
   bool isPlatformOwner() {
     return mounted() && !ownerRoleLost_ &&
            holdsPlatformOwner(ref().read(activeOrganizationPlatformContextProvider));
@@ -391,10 +376,6 @@ std::string registryCardKey(const PartyRegistryCardSection& section,
 
 }  // namespace
 
-std::unique_ptr<ui::StateBase> RegistryCard::createState() const {
-  return std::make_unique<RegistryCardState>();
-}
-
 ui::WidgetPtr PartyRegistryCardSection::build(ui::BuildContext&, ui::WidgetRef& ref) const {
   if (party.source != "registry") return ui::SizedBox::shrink();
   const ActiveOrganizationContextSnapshot& snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
@@ -403,7 +384,7 @@ ui::WidgetPtr PartyRegistryCardSection::build(ui::BuildContext&, ui::WidgetRef& 
   if (!user || snapshotOrganization(snapshot) != organizationId) return ui::SizedBox::shrink();
   return ui::keyed<RegistryCard>(
       ui::Key(registryCardKey(*this, snapshot, epoch, user->id)),
-      RegistryCardBinding{party, organizationId, snapshot, epoch, user->id, onChanged});
+      RegistryCardBinding{party, organizationId, {{epoch, snapshot}, user->id.value()}, onChanged});
 }
 
 }  // namespace talvaris

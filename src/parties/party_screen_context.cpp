@@ -11,8 +11,8 @@ namespace {
 
 template <class Look>
 bool contextHolds(const PartyScreenContext& scope, Look look) {
-  if (!(look(activeOrganizationContextSnapshotProvider) == scope.snapshot)) return false;
-  if (look(sessionAuthEpochProvider) != scope.epoch) return false;
+  if (!(look(activeOrganizationContextSnapshotProvider) == scope.record.snapshot)) return false;
+  if (look(sessionAuthEpochProvider) != scope.record.epoch) return false;
   if (!scope.profileId) return true;
   const std::optional<AppUser>& user = look(currentUserProvider);
   return user && user->id.value() == *scope.profileId;

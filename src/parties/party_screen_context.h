@@ -2,14 +2,14 @@
 // person's own screen, the signed-in profile. A screen drops late answers once it no longer holds, and
 // its dialogs close when the watched form stops holding.
 //
-//   const PartyScreenContext scope{snapshot, epoch, profileId};
+//   const PartyScreenContext scope{{epoch, snapshot}, profileId};
 //   if (!scope.holds(ref())) co_return;
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/scope_record.h"
 
 namespace kit::ui {
 class WidgetRef;
@@ -18,8 +18,7 @@ class WidgetRef;
 namespace talvaris {
 
 struct PartyScreenContext {
-  ActiveOrganizationContextSnapshot snapshot;
-  int epoch = 0;
+  ScopeRecord record;
   std::optional<std::string> profileId{};  // none: any signed-in user
 
   // The same snapshot, epoch and (when named) signed-in profile now, read without watching.

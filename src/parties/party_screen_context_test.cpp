@@ -17,8 +17,9 @@ class ScopeProbe final : public kit::ui::ConsumerWidget {
       : profileId(std::move(profileId)), seen(seen) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
     if (!scope) {
-      scope = PartyScreenContext{ref.read(activeOrganizationContextSnapshotProvider),
-                                 ref.read(sessionAuthEpochProvider), profileId};
+      scope = PartyScreenContext{
+          {ref.read(sessionAuthEpochProvider), ref.read(activeOrganizationContextSnapshotProvider)},
+          profileId};
     }
     seen->emplace_back(scope->holds(ref), scope->watchedHolds(ref));
     return kit::ui::SizedBox::shrink();

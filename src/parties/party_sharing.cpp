@@ -27,11 +27,11 @@
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/parties/party_binding_scope.h"
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_profile_link_inbox.h"
-#include "src/parties/party_screen_context.h"
 #include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -52,14 +52,10 @@ struct SharingBinding {
   PartyScreenContext scope;  // with the same profile
 };
 
-class SharingScope final : public ui::ConsumerStatefulWidget {
- public:
-  explicit SharingScope(SharingBinding binding) : binding(std::move(binding)) {}
-  std::unique_ptr<ui::StateBase> createState() const override;
-  const SharingBinding binding;
-};
+class SharingScopeState;
+using SharingScope = PartyBindingScope<SharingBinding, SharingScopeState>;
 
-class SharingScopeState final : public ui::ConsumerState<SharingScope> {
+class SharingScopeState final : public PartyBindingState<SharingScope> {
  public:
   void initState() override { kit::spawn(load()); }
 
@@ -68,8 +64,6 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
     expiry_.cancel();
     code_.reset();
   }
-
-  bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     const PartiesTexts strings = PartiesTexts::of(context);
@@ -319,10 +313,6 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
   kit::WeakFactory<SharingScopeState> weak_{this};
 };
 
-std::unique_ptr<ui::StateBase> SharingScope::createState() const {
-  return std::make_unique<SharingScopeState>();
-}
-
 class ShareAcceptanceState final : public ui::ConsumerState<PartyShareAcceptance> {
  public:
   void initState() override {
@@ -465,7 +455,7 @@ ui::WidgetPtr MyAccountPartySharing::build(ui::BuildContext&, ui::WidgetRef& ref
   const int epoch = ref.watch(sessionAuthEpochProvider);
   if (!user || user->id.value() != profileId) return ui::SizedBox::shrink();
   const std::string key = "party-sharing|" + profileId + "|" + partyContextKey(snapshot, epoch);
-  return ui::keyed<SharingScope>(ui::Key(key), SharingBinding{profileId, {snapshot, epoch, profileId}});
+  return ui::keyed<SharingScope>(ui::Key(key), SharingBinding{profileId, {{epoch, snapshot}, profileId}});
 }
 
 }  // namespace talvaris

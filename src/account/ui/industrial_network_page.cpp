@@ -2,6 +2,7 @@
 #include "src/account/ui/industrial_network_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/state/page_cursor.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "kit/ui/basic_layout.h"
@@ -227,12 +228,13 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     }
     children.push_back(SizedBox::ofHeight(8));
     const kit::AsyncValue<std::vector<IndustrialNetworkListing>>& listings =
-        ref().watch(industrialNetworkListingsProvider(cursor_));
+        ref().watch(industrialNetworkListingsProvider(pages_.at()));
     if (listings.isLoading()) {
       children.push_back(keyed<LinearProgressIndicator>(Key("network-listings-loading")));
     } else if (listings.hasError() || !listings.hasValue()) {
-      children.push_back(failure(b4, "network-listings-retry",
-                                 [this] { ref().invalidate(industrialNetworkListingsProvider(cursor_)); }));
+      children.push_back(failure(b4, "network-listings-retry", [this] {
+        ref().invalidate(industrialNetworkListingsProvider(pages_.at()));
+      }));
     } else {
       addListings(children, strings, *listings.valueOrNull());
     }
@@ -274,26 +276,18 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
           Key("network-listing-" + row.organizationId),
           ListTileOptions{.title = row.name, .subtitle = row.category, .trailing = std::move(trailing)}));
     }
-    if (stack_.empty() && !page.nextCursor) return;
+    if (!pages_.hasPrevious() && !page.nextCursor) return;
     WidgetList buttons;
-    if (!stack_.empty()) {
-      buttons.push_back(keyed<OutlinedButton>(Key("network-previous-page"),
-                                              std::string(strings.text("networkPreviousPage")),
-                                              ButtonOptions{.onPressed = [this] {
-                                                setState([&] {
-                                                  cursor_ = stack_.back();
-                                                  stack_.pop_back();
-                                                });
-                                              }}));
+    if (pages_.hasPrevious()) {
+      buttons.push_back(keyed<OutlinedButton>(
+          Key("network-previous-page"), std::string(strings.text("networkPreviousPage")),
+          ButtonOptions{.onPressed = [this] { setState([&] { pages_.previous(); }); }}));
     }
     if (page.nextCursor) {
       buttons.push_back(keyed<OutlinedButton>(Key("network-next-page"),
                                               std::string(strings.text("networkNextPage")),
                                               ButtonOptions{.onPressed = [this, next = *page.nextCursor] {
-                                                setState([&] {
-                                                  stack_.push_back(cursor_);
-                                                  cursor_ = next;
-                                                });
+                                                setState([&] { pages_.next(next); });
                                               }}));
     }
     children.push_back(SizedBox::ofHeight(8));
@@ -380,8 +374,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     if (self->ref().read(sessionAuthEpochProvider) == epoch) {
       if (!failure) {
         self->ref().container().invalidate(industrialNetworkListingsProvider);
-        self->cursor_.reset();
-        self->stack_.clear();
+        self->pages_.restart();
       } else {
         bool pending = false;
         try {
@@ -400,8 +393,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
   }
 
   bool busy_ = false;
-  std::optional<std::string> cursor_;
-  std::vector<std::optional<std::string>> stack_;
+  kit::PageCursor<> pages_;
   std::vector<ActiveOrganizationSelectorOption> owned_;
 };
 

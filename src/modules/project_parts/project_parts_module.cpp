@@ -16,9 +16,7 @@ namespace talvaris::project_parts {
 namespace {
 
 kit::Future<void> saveThroughNativeDialog(std::shared_ptr<kit::FilePicker> picker, ProjectPartFile file) {
-  kit::SaveFileOptions options{
-      .suggestedName = file.safeFileName,
-      .filters = {kit::FileTypeFilter{file.mimeType, {documentFileExtension(file.safeFileName)}}}};
+  kit::SaveFileOptions options = documentSaveOptions(std::string(), file.safeFileName, file.mimeType);
   (void)co_await picker->saveFile(std::move(options), std::move(file.bytes));
 }
 

@@ -7,6 +7,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/text.h"
+#include "src/shared/controls/app_surfaces.h"
 
 namespace talvaris::shared::controls {
 
@@ -38,6 +39,42 @@ WidgetPtr AsyncSectionBody::build(kit::ui::BuildContext&) const {
                  make<kit::ui::Align>(std::move(pressable), kit::ui::Alignment::centerLeft())},
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                            .mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
+WidgetPtr listSectionCard(ListSectionCardOptions options) {
+  std::vector<WidgetPtr> actions;
+  auto addAction = [&] {
+    if (!options.add) return;
+    actions.push_back(make<material::IconButton>(
+        "add",
+        material::IconButtonOptions{.onPressed = std::move(options.add->onPressed),
+                                    .tooltip = std::move(options.add->tooltip),
+                                    .semanticsIdentifier = std::move(options.add->semanticsIdentifier)}));
+  };
+  WidgetPtr content;
+  switch (options.phase) {
+    case kit::LoadPhase::idle:
+    case kit::LoadPhase::denied:
+      return kit::ui::SizedBox::shrink();
+    case kit::LoadPhase::loading:
+    case kit::LoadPhase::failure:
+      break;
+    case kit::LoadPhase::empty:
+      addAction();
+      content = make<kit::ui::Text>(std::move(options.empty));
+      break;
+    case kit::LoadPhase::ready:
+      addAction();
+      content = options.items();
+      break;
+  }
+  WidgetPtr body = make<AsyncSectionBody>(AsyncSectionBodyOptions{.phase = options.phase,
+                                                                  .failure = std::move(options.failure),
+                                                                  .content = std::move(content),
+                                                                  .retry = std::move(options.retry),
+                                                                  .gap = 12});
+  return make<SectionCard>(std::move(options.title), std::move(options.icon), std::move(body),
+                           std::move(actions));
 }
 
 }  // namespace talvaris::shared::controls

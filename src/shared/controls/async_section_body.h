@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "kit/state/list_load.h"
@@ -37,5 +38,27 @@ class AsyncSectionBody final : public kit::ui::StatelessWidget {
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
   const AsyncSectionBodyOptions options;
 };
+
+// The add button of a list section, shown once its list has loaded.
+struct ListSectionAdd {
+  std::string tooltip;
+  std::function<void()> onPressed;
+  std::string semanticsIdentifier{};
+};
+
+struct ListSectionCardOptions {
+  kit::LoadPhase phase = kit::LoadPhase::loading;
+  std::string title;
+  std::string icon;
+  std::string empty;                            // the sentence shown when the list is empty
+  std::function<kit::ui::WidgetPtr()> items{};  // the content when the list has items
+  std::optional<ListSectionAdd> add{};          // none: the user may not add
+  std::string failure{};
+  AsyncSectionRetry retry{};
+};
+
+// A section card over a list that loads by itself: nothing while idle or denied, the spinner, the failure
+// with its retry, the empty sentence or the items, and the add button once loaded.
+kit::ui::WidgetPtr listSectionCard(ListSectionCardOptions options);
 
 }  // namespace talvaris::shared::controls

@@ -231,6 +231,67 @@ TEST(AsyncSectionBody, ShowsTheSpinnerTheFailureWithRetryOrTheContentByPhase) {
   }
 }
 
+TEST(ListSectionCard, ShowsNothingTheSpinnerTheFailureOrTheListAndOffersAddOnceLoaded) {
+  enum class Shown { nothing, spinner, failure, empty, items };
+  struct Case {
+    kit::LoadPhase phase;
+    bool mayAdd;
+    Shown shown;
+    bool add;
+  };
+  const std::vector<Case> cases{
+      {kit::LoadPhase::idle, true, Shown::nothing, false},
+      {kit::LoadPhase::denied, true, Shown::nothing, false},
+      {kit::LoadPhase::loading, true, Shown::spinner, false},
+      {kit::LoadPhase::failure, true, Shown::failure, false},
+      {kit::LoadPhase::empty, true, Shown::empty, true},
+      {kit::LoadPhase::ready, true, Shown::items, true},
+      {kit::LoadPhase::empty, false, Shown::empty, false},
+      {kit::LoadPhase::ready, false, Shown::items, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(kit::loadPhaseName(c.phase)) + (c.mayAdd ? " may add" : " may not add"));
+    int adds = 0;
+    int retries = 0;
+    WidgetTester tester;
+    tester.pumpWidget(make<material::MaterialApp>(material::MaterialAppOptions{
+        .theme = AppTheme::lightTheme(), .home = [&](BuildContext&) -> WidgetPtr {
+          std::optional<ListSectionAdd> add;
+          if (c.mayAdd)
+            add = ListSectionAdd{
+                .tooltip = "Dodaj", .onPressed = [&adds] { ++adds; }, .semanticsIdentifier = "add"};
+          return topLeft(
+              make<kit::ui::SizedBox>(600, 300,
+                                      listSectionCard(ListSectionCardOptions{
+                                          .phase = c.phase,
+                                          .title = "Plany",
+                                          .icon = "event_repeat",
+                                          .empty = "Brak planów.",
+                                          .items = [] { return make<kit::ui::Text>("Przegląd roczny"); },
+                                          .add = std::move(add),
+                                          .failure = "Nie udało się pobrać planów.",
+                                          .retry = {.label = "Ponów",
+                                                    .onPressed = [&retries] { ++retries; },
+                                                    .semanticsIdentifier = "retry"}})));
+        }}));
+    tester.pump();
+    EXPECT_EQ(tester.exists(find::text("Plany")), c.shown != Shown::nothing);
+    EXPECT_EQ(tester.exists(find::byType<material::CircularProgressIndicator>()), c.shown == Shown::spinner);
+    EXPECT_EQ(tester.exists(find::text("Nie udało się pobrać planów.")), c.shown == Shown::failure);
+    EXPECT_EQ(tester.exists(find::text("Brak planów.")), c.shown == Shown::empty);
+    EXPECT_EQ(tester.exists(find::text("Przegląd roczny")), c.shown == Shown::items);
+    EXPECT_EQ(tester.exists(find::semanticsId("add")), c.add);
+    if (c.add) {
+      EXPECT_TRUE(tester.tap(find::semanticsId("add")));
+      EXPECT_EQ(adds, 1);
+    }
+    if (c.shown == Shown::failure) {
+      EXPECT_TRUE(tester.tap(find::semanticsId("retry")));
+      EXPECT_EQ(retries, 1);
+    }
+  }
+}
+
 TEST(AppDialog, ShowsActionsOnlyWhenGivenAndStaysWithinTheWindow) {
   for (bool withActions : {false, true}) {
     SCOPED_TRACE(withActions ? "actions" : "no actions");

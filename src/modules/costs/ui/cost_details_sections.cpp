@@ -50,11 +50,7 @@ const ModuleSlot<CostDetailsSection> costDetailsSectionsSlot("cost_details_secti
 
 const kit::Provider<std::vector<CostDetailsSection>> costDetailsSectionsProvider =
     kit::Provider<std::vector<CostDetailsSection>>([](kit::Ref& ref) {
-      std::vector<CostDetailsSection> sections;
-      for (const std::shared_ptr<const CostDetailsSection>& section :
-           ref.watch(moduleSlotContributionsProvider)->of(costDetailsSectionsSlot))
-        sections.push_back(*section);
-      return sections;
+      return ref.watch(moduleSlotContributionsProvider)->valuesOf(costDetailsSectionsSlot);
     }).named("costDetailsSectionsProvider");
 
 kit::ui::WidgetPtr CostDetailsSections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {

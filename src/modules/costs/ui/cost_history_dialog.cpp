@@ -2,6 +2,7 @@
 #include "src/modules/costs/ui/cost_history_dialog.h"
 
 #include "kit/async/helpers.h"
+#include "kit/state/page_cursor.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
@@ -26,7 +27,7 @@ using kit::ui::WidgetPtr;
 class CostHistoryDialogState final : public kit::ui::ConsumerState<CostHistoryDialog> {
  public:
   CostsHistoryKey key() const {
-    return CostsHistoryKey{.beforeRevision = bound_, .costId = widget().costId, .scope = widget().scope};
+    return CostsHistoryKey{.beforeRevision = pages_.at(), .costId = widget().costId, .scope = widget().scope};
   }
 
   // Once: after the frame the dialog's own route goes when it is still there.
@@ -79,21 +80,15 @@ class CostHistoryDialogState final : public kit::ui::ConsumerState<CostHistoryDi
       rows.push_back(make<kit::ui::Wrap>(
           WidgetList{kit::ui::keyed<material::TextButton>(
                          kit::ui::Key("cost-history-previous"), t("previous"),
-                         material::ButtonOptions{.onPressed = projects::enabledIf(!stack_.empty(),
-                                                                                  [this] {
-                                                                                    setState([this] {
-                                                                                      bound_ = stack_.back();
-                                                                                      stack_.pop_back();
-                                                                                    });
-                                                                                  })}),
+                         material::ButtonOptions{
+                             .onPressed = projects::enabledIf(
+                                 pages_.hasPrevious(), [this] { setState([this] { pages_.previous(); }); })}),
                      kit::ui::keyed<material::TextButton>(
                          kit::ui::Key("cost-history-more"), t("more"),
                          material::ButtonOptions{.onPressed = projects::enabledIf(next.has_value(),
                                                                                   [this, next] {
                                                                                     setState([this, next] {
-                                                                                      stack_.push_back(
-                                                                                          bound_);
-                                                                                      bound_ = next;
+                                                                                      pages_.next(*next);
                                                                                     });
                                                                                   })})},
           kit::ui::WrapOptions{.spacing = 8}));
@@ -115,8 +110,7 @@ class CostHistoryDialogState final : public kit::ui::ConsumerState<CostHistoryDi
   }
 
  private:
-  std::optional<std::int64_t> bound_;
-  std::vector<std::optional<std::int64_t>> stack_;
+  kit::PageCursor<std::int64_t> pages_;
   bool closing_ = false;
   std::weak_ptr<material::Route> ownRoute_;
 };

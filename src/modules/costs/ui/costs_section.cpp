@@ -2,6 +2,7 @@
 #include "src/modules/costs/ui/costs_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/state/page_cursor.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -113,7 +114,7 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
 
   CostsPageKey pageKey() const {
-    return CostsPageKey{.afterId = cursor_,
+    return CostsPageKey{.afterId = pages_.at(),
                         .includeArchived = includeArchived_,
                         .scope = widget().scope,
                         .target = widget().target};
@@ -184,8 +185,7 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
                                         if (!current()) return;
                                         setState([this, value] {
                                           includeArchived_ = value.value_or(false);
-                                          cursor_.reset();
-                                          stack_.clear();
+                                          pages_.restart();
                                         });
                                       }})};
     const kit::AsyncValue<CostsPageResult>& page = ref().watch(costsPagesProvider(pageKey()));
@@ -217,12 +217,11 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
       column.push_back(make<kit::ui::Wrap>(
           WidgetList{kit::ui::keyed<material::TextButton>(
                          kit::ui::Key("costs-previous"), t("previous"),
-                         material::ButtonOptions{.onPressed = projects::enabledIf(!stack_.empty(),
+                         material::ButtonOptions{.onPressed = projects::enabledIf(pages_.hasPrevious(),
                                                                                   [this] {
                                                                                     if (!current()) return;
                                                                                     setState([this] {
-                                                                                      cursor_ = stack_.back();
-                                                                                      stack_.pop_back();
+                                                                                      pages_.previous();
                                                                                     });
                                                                                   })}),
                      kit::ui::keyed<material::TextButton>(
@@ -231,9 +230,7 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
                                                                                   [this, next] {
                                                                                     if (!current()) return;
                                                                                     setState([this, next] {
-                                                                                      stack_.push_back(
-                                                                                          cursor_);
-                                                                                      cursor_ = next;
+                                                                                      pages_.next(*next);
                                                                                     });
                                                                                   })})},
           kit::ui::WrapOptions{.spacing = 8}));
@@ -292,8 +289,7 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
   }
 
   bool includeArchived_ = false;
-  std::optional<std::string> cursor_;
-  std::vector<std::optional<std::string>> stack_;
+  kit::PageCursor<> pages_;
 };
 
 std::unique_ptr<kit::ui::StateBase> CostList::createState() const {

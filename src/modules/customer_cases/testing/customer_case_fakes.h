@@ -20,9 +20,7 @@
 #include "kit/state/provider.h"
 #include "src/modules/customer_cases/data/customer_case_store.h"
 #include "src/modules/customer_cases/logic/customer_case_providers.h"
-#include "src/organizations/organization_member_capability_keys.h"
-#include "src/organizations/platform_context_providers.h"
-#include "src/platform/module_access_decision.h"
+#include "src/organizations/testing/module_access_test_sources.h"
 
 namespace talvaris::testing {
 
@@ -207,36 +205,23 @@ class FakeCaseDocumentStore final : public CaseDocumentStore {
 };
 
 inline PlatformContext caseContext(const std::string& role, const std::string& org = kCaseOrg) {
-  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
-  const OrganizationId organization = OrganizationId::require(org);
-  std::optional<OrganizationAccessScope> scope;
-  if (role == "customer") scope = OrganizationAccessScope(kCaseCustomer);
-  return PlatformContext(identity, {{organization, role, true, scope}}, organization);
+  return actingContext(role, org, kCaseCustomer);
 }
 
 // The acting context, capability keys and module access a case test controls.
-struct CaseTestSources {
-  kit::StateProvider<std::optional<PlatformContext>> context{
-      [](kit::Ref&) { return std::optional<PlatformContext>(caseContext("owner")); }};
-  kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
-  kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
+struct CaseTestSources : ModuleAccessTestSources {
+  CaseTestSources() : ModuleAccessTestSources(caseContext("owner")) {}
+
   std::shared_ptr<FakeCustomerCaseStore> cases = std::make_shared<FakeCustomerCaseStore>();
   std::shared_ptr<FakeCaseDocumentStore> documents = std::make_shared<FakeCaseDocumentStore>();
 
   std::vector<kit::Override> overrides() {
-    return {
-        activeOrganizationPlatformContextProvider.overrideWith(
-            [this](kit::Ref& ref) { return ref.watch(context); }),
-        currentOrganizationMemberCapabilityKeysProvider.overrideWith(
-            [this](kit::Ref& ref) { return kit::Future<std::set<std::string>>::ready(ref.watch(keys)); }),
-        currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey&) {
-          return kit::Future<ModuleAccessDecision>::ready(
-              ref.watch(moduleAllowed)
-                  ? ModuleAccessDecision::allowed()
-                  : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
-        }),
-        customerCaseStoreProvider.overrideWithValue(std::static_pointer_cast<CustomerCaseStore>(cases)),
-        caseDocumentStoreProvider.overrideWithValue(std::static_pointer_cast<CaseDocumentStore>(documents))};
+    std::vector<kit::Override> all = accessOverrides();
+    all.push_back(
+        customerCaseStoreProvider.overrideWithValue(std::static_pointer_cast<CustomerCaseStore>(cases)));
+    all.push_back(
+        caseDocumentStoreProvider.overrideWithValue(std::static_pointer_cast<CaseDocumentStore>(documents)));
+    return all;
   }
 };
 

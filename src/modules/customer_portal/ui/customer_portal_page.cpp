@@ -67,22 +67,6 @@ WidgetPtr progress() {
   return centred(make<material::CircularProgressIndicator>());
 }
 
-std::string deviceStatusKey(DeviceStatus status) {
-  switch (status) {
-    case DeviceStatus::active:
-      return "active";
-    case DeviceStatus::inactive:
-      return "inactive";
-    case DeviceStatus::service:
-      return "service";
-    case DeviceStatus::broken:
-      return "broken";
-    case DeviceStatus::retired:
-      return "retired";
-  }
-  return "active";
-}
-
 std::string deviceName(const Device& device) {
   return std::string(kit::text::trim(device.manufacturer + " " + device.model));
 }
@@ -203,7 +187,7 @@ WidgetPtr devicesTab(BuildContext& context, const CustomerPortalData& data) {
         if (device.locationId && l.id == *device.locationId) location = l.name;
       rows.push_back(material::DataRow{
           .cells = {cell(deviceName(device)), cell(device.serialNumber), cell(location),
-                    cell(b5(context, deviceStatusKey(device.status)))},
+                    cell(b5(context, deviceStatusWire(device.status)))},
           .onSelectChanged =
               [ctx, id = device.id](bool) {
                 material::Navigator::of(*ctx).push(material::pageRoute(
@@ -476,22 +460,6 @@ WidgetPtr detailsSection(std::string title, std::string icon, WidgetPtr content)
                           std::move(content));
 }
 
-std::string eventTypeKey(ServiceEventType type) {
-  switch (type) {
-    case ServiceEventType::inspection:
-      return "inspection";
-    case ServiceEventType::repair:
-      return "repair";
-    case ServiceEventType::failure:
-      return "failure";
-    case ServiceEventType::installation:
-      return "installation";
-    case ServiceEventType::maintenance:
-      return "maintenance";
-  }
-  return "inspection";
-}
-
 WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceDetailsState& state) {
   if (!state.device) return make<CustomerPortalAccessDeniedPage>();
   const Device& device = *state.device;
@@ -505,7 +473,7 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
                   make<InfoRow>(t("inventoryNumber"), device.inventoryNumber.value_or("-")),
                   make<InfoRow>(t("partsTableLocation"), state.location ? state.location->name : "-"),
                   make<InfoRow>(std::string(CustomerPortalTexts::ofScope(context).text("status")),
-                                t(deviceStatusKey(device.status))),
+                                t(deviceStatusWire(device.status))),
                   make<InfoRow>(t("installationDate"), date(device.installationDate)),
                   make<InfoRow>(t("warranty"), date(device.warrantyUntil))};
   if (device.notes && !kit::text::trim(*device.notes).empty())
@@ -517,11 +485,11 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
     std::vector<material::DataRow> rows;
     for (const ServiceHistoryEntry& entry : state.serviceHistory) {
       const bool fromReport = entry.workOrderReportId.has_value();
-      rows.push_back(
-          material::DataRow{.cells = {cell(date(entry.eventAt)), cell(t(eventTypeKey(entry.eventType))),
-                                      cell(fromReport ? t("repairCompleted") : entry.title),
-                                      cell(fromReport ? t("serviceHasBeenCompleted") : entry.description)},
-                            .key = Key("customer-portal-history-" + entry.id)});
+      rows.push_back(material::DataRow{
+          .cells = {cell(date(entry.eventAt)), cell(t(serviceEventTypeWire(entry.eventType))),
+                    cell(fromReport ? t("repairCompleted") : entry.title),
+                    cell(fromReport ? t("serviceHasBeenCompleted") : entry.description)},
+          .key = Key("customer-portal-history-" + entry.id)});
     }
     history = make<AppScrollableTable>(
         make<material::DataTable>(material::DataTableOptions{.columns = {{.label = t("stockHistoryDate")},

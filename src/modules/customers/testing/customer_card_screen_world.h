@@ -81,9 +81,7 @@ struct CustomerCardScreenWorld : CustomerCardScreenSources {
   }
 
   CustomerCardScope scope() {
-    return {.authEpoch = tester.container().read(sessionAuthEpochProvider),
-            .customerId = CustomerId::require(kCardCustomer),
-            .snapshot = tester.container().read(activeOrganizationContextSnapshotProvider)};
+    return {.record = readScopeRecord(tester.container()), .customerId = CustomerId::require(kCardCustomer)};
   }
   void setContext(std::optional<PlatformContext> next) {
     tester.container().read(context.notifier())->setState(std::move(next));

@@ -37,7 +37,7 @@ kit::Future<CustomerCardRead> readCard(kit::Ref ref, CustomerCardScope scope) {
   auto disposal = watchDisposal(ref);
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
-  if (!snapshot.fingerprint || snapshot != scope.snapshot || epoch != scope.authEpoch ||
+  if (!snapshot.fingerprint || snapshot != scope.record.snapshot || epoch != scope.record.epoch ||
       !isOrganizationWorkspaceActor(snapshot.fingerprint->membershipRole))
     stale();
   const ActiveOrganizationContextFingerprint fingerprint = *snapshot.fingerprint;
@@ -92,7 +92,7 @@ kit::Future<CustomerCardRecordsPage> readPage(kit::Ref ref, CustomerCardRecordsK
   } catch (...) {
     std::exception_ptr error = std::current_exception();
     if (!disposal->disposed && customerCardScopeIsCurrent(ref, key.scope))
-      reportDenial(ref, error, key.scope.authEpoch, key.scope.snapshot);
+      reportDenial(ref, error, key.scope.record.epoch, key.scope.record.snapshot);
     std::rethrow_exception(error);
   }
 }
@@ -117,7 +117,7 @@ bool canWrite(kit::Ref& ref, const CustomerCardWriteKey& key) {
 }  // namespace
 
 std::size_t CustomerCardScopeHash::operator()(const CustomerCardScope& scope) const {
-  return kit::hashValues(scope.authEpoch, scope.customerId, scope.snapshot.epoch);
+  return kit::hashValues(ScopeRecordHash()(scope.record), scope.customerId);
 }
 std::size_t CustomerCardRecordsKeyHash::operator()(const CustomerCardRecordsKey& key) const {
   return kit::hashValues(CustomerCardScopeHash()(key.scope), static_cast<int>(key.kind),
@@ -128,8 +128,7 @@ std::size_t CustomerCardWriteKeyHash::operator()(const CustomerCardWriteKey& key
 }
 
 bool customerCardScopeIsCurrent(const kit::Ref& ref, const CustomerCardScope& scope) {
-  if (ref.read(activeOrganizationContextSnapshotProvider) != scope.snapshot) return false;
-  return ref.read(sessionAuthEpochProvider) == scope.authEpoch;
+  return scopeRecordIsCurrent(ref, scope.record);
 }
 
 const kit::FutureProvider<CustomerCardRead>::Family<CustomerCardScope, CustomerCardScopeHash>

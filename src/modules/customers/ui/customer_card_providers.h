@@ -3,8 +3,8 @@
 // the member's capabilities read again after an authorization denial. A read that is not allowed in the
 // scope, or whose answer arrives after the scope changed, ends in StaleActiveOrganizationContextException.
 //
-//   const CustomerCardScope scope{.authEpoch = epoch, .customerId = CustomerId::require("c-1"), .snapshot =
-//   snapshot}; const kit::AsyncValue<CustomerCardRead>& card = ref.watch(customerCardReadProvider(scope));
+//   const CustomerCardScope scope{.record = readScopeRecord(ref), .customerId = CustomerId::require("c-1")};
+//   const kit::AsyncValue<CustomerCardRead>& card = ref.watch(customerCardReadProvider(scope));
 //   bool canEdit = ref.watch(customerCardCanWriteProvider({.archive = false, .scope = scope}));
 #pragma once
 
@@ -16,14 +16,13 @@
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
 #include "src/modules/customers/ui/customer_card_store.h"
-#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/scope_record.h"
 
 namespace talvaris {
 
 struct CustomerCardScope {
-  int authEpoch = 0;
+  ScopeRecord record;
   CustomerId customerId;
-  ActiveOrganizationContextSnapshot snapshot;
   friend bool operator==(const CustomerCardScope&, const CustomerCardScope&) = default;
 };
 struct CustomerCardScopeHash {

@@ -71,7 +71,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
           });
       controllers_[name] = std::move(controller);
     }
-    invalidateOnCustomerContextLoss(ref(), o().scope.snapshot, o().scope.authEpoch,
+    invalidateOnCustomerContextLoss(ref(), o().scope.record.snapshot, o().scope.record.epoch,
                                     CustomerKeysDenial::closes, [this] { invalidate(); });
   }
 
@@ -82,8 +82,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
 
   bool current() {
     if (!mounted() || invalidated_) return false;
-    return ref().read(activeOrganizationContextSnapshotProvider) == o().scope.snapshot &&
-           ref().read(sessionAuthEpochProvider) == o().scope.authEpoch;
+    return scopeRecordIsCurrent(ref().container(), o().scope.record);
   }
 
   void invalidate() {
@@ -157,8 +156,8 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
     }
     if (!current()) co_return;
     if (failure) {
-      ref().read(customerCardAuthorizationDenialReporterProvider)(failure, o().scope.snapshot,
-                                                                  o().scope.authEpoch);
+      ref().read(customerCardAuthorizationDenialReporterProvider)(failure, o().scope.record.snapshot,
+                                                                  o().scope.record.epoch);
       const CustomerCardWriteOutcome outcome = attempt_.settle(failure);
       setState([this, outcome] {
         saving_ = false;
@@ -403,8 +402,8 @@ kit::Future<bool> showCustomerCardRecordDialog(kit::ui::BuildContext& context,
   kit::Future<std::optional<bool>> shown = material::showDialog<bool>(
       context,
       [options = std::move(options)](kit::ui::BuildContext&) -> WidgetPtr {
-        return customerCardDialogGuard(make<CustomerCardRecordDialog>(options), options.scope.snapshot,
-                                       options.scope.authEpoch);
+        return customerCardDialogGuard(make<CustomerCardRecordDialog>(options), options.scope.record.snapshot,
+                                       options.scope.record.epoch);
       },
       std::move(dialogOptions));
   return customerDialogResult(std::move(shown));

@@ -359,7 +359,7 @@ std::unique_ptr<kit::ui::StateBase> RecordsSection::createState() const {
 }
 
 std::string scopeKey(const CustomerCardScope& scope) {
-  return std::to_string(scope.authEpoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
+  return std::to_string(scope.record.epoch) + "|" + std::to_string(scope.record.snapshot.epoch) + "|" +
          scope.customerId.value();
 }
 
@@ -435,7 +435,7 @@ class CardBody final : public kit::ui::ConsumerWidget {
     content.push_back(make<PartyCard>(card.party, std::move(editParty)));
     const std::optional<OrganizationId> organization = card.customer.serviceCompanyId;
     content.push_back(make<PartyRegistryCardSection>(card.party, organization, invalidateCard));
-    const bool owner = scope.snapshot.fingerprint && scope.snapshot.fingerprint->membershipRole == "owner";
+    const bool owner = scope.record.role() == "owner";
     if (card.party.kind == PartyKind::person && !card.party.accountLinked && owner && organization) {
       content.push_back(make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
           .party = card.party,
@@ -446,7 +446,7 @@ class CardBody final : public kit::ui::ConsumerWidget {
             container->read(customerCardAuthorizationDenialReporterProvider)(
                 std::make_exception_ptr(
                     OrganizationOperationAuthorizationDeniedException("Identity link authorization denied")),
-                held.snapshot, held.authEpoch);
+                held.record.snapshot, held.record.epoch);
           }}));
     }
     WidgetList relation{text(std::string(s.text("customerPrivateRelation")), theme.textTheme.titleMedium),
@@ -463,10 +463,10 @@ class CardBody final : public kit::ui::ConsumerWidget {
       content.push_back(kit::ui::keyed<RecordsSection>(
           kit::ui::Key(revisionKey + "|" + std::string(customerCardRecordKindName(kind))),
           RecordsSectionProps{.scope = scope, .read = card, .kind = kind, .canWrite = canEdit}));
-    if (scope.snapshot.fingerprint)
+    if (scope.record.snapshot.fingerprint)
       content.push_back(kit::ui::keyed<CustomerModuleActionSlot>(
-          kit::ui::Key(revisionKey + "|contributions"), card.customer, *scope.snapshot.fingerprint,
-          scope.snapshot, scope.authEpoch, card.archived || card.readOnly));
+          kit::ui::Key(revisionKey + "|contributions"), card.customer, *scope.record.snapshot.fingerprint,
+          scope.record.snapshot, scope.record.epoch, card.archived || card.readOnly));
     return kit::ui::keyed<kit::ui::SingleChildScrollView>(
         kit::ui::Key("customer-card-content"),
         make<kit::ui::Align>(
@@ -546,7 +546,7 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
     body = make<kit::ui::Center>(make<CardReadFailure>(
         [container] { container->invalidate(currentModuleAccessProvider(customersModuleKey)); }, false));
   } else {
-    const CustomerCardScope scope{.authEpoch = epoch, .customerId = *customerId, .snapshot = snapshot};
+    const CustomerCardScope scope{.record = {epoch, snapshot}, .customerId = *customerId};
     body = kit::ui::keyed<CardBody>(kit::ui::Key(scopeKey(scope) + "|" + organization), scope);
   }
   if (options.embedded) return body;

@@ -77,7 +77,7 @@ class LossListenerState final : public kit::ui::ConsumerState<LossListener> {
  public:
   void initState() override {
     int* invalidations = widget().invalidations;
-    invalidateOnCustomerContextLoss(ref(), widget().scope.snapshot, widget().scope.authEpoch,
+    invalidateOnCustomerContextLoss(ref(), widget().scope.record.snapshot, widget().scope.record.epoch,
                                     CustomerKeysDenial::closes, [invalidations] { ++*invalidations; });
   }
   kit::ui::WidgetPtr build(kit::ui::BuildContext&) override { return kit::ui::SizedBox::shrink(); }

@@ -66,7 +66,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   bool editing() const { return widget().customer.has_value(); }
   // Only while editing: a new customer has no card yet.
   CustomerCardScope scope() const {
-    return {.authEpoch = epoch_, .customerId = widget().customer->id, .snapshot = opened_};
+    return {.record = {epoch_, opened_}, .customerId = widget().customer->id};
   }
   std::optional<std::string> organizationId() const {
     if (!opened_.fingerprint) return std::nullopt;

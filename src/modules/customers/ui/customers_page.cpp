@@ -218,16 +218,13 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
   }
 
   bool scopeUnchanged(const CustomerCardScope& scope) {
-    return mounted() && ref().read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
-           ref().read(sessionAuthEpochProvider) == scope.authEpoch;
+    return mounted() && scopeRecordIsCurrent(ref().container(), scope.record);
   }
 
   kit::Future<void> archiveOrRestore(Customer customer) {
     auto self = retain();
-    const CustomerCardScope scope{.authEpoch = ref().read(sessionAuthEpochProvider),
-                                  .customerId = customer.id,
-                                  .snapshot = ref().read(activeOrganizationContextSnapshotProvider)};
-    if (scope.snapshot.fingerprint != widget().fingerprint ||
+    const CustomerCardScope scope{.record = readScopeRecord(ref().container()), .customerId = customer.id};
+    if (scope.record.snapshot.fingerprint != widget().fingerprint ||
         widget().fingerprint.organizationId.value() != customer.serviceCompanyId) {
       co_return;
     }

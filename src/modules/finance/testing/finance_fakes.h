@@ -18,9 +18,7 @@
 #include "kit/state/provider.h"
 #include "src/modules/finance/logic/finance_providers.h"
 #include "src/modules/finance/testing/finance_json.h"
-#include "src/organizations/organization_member_capability_keys.h"
-#include "src/organizations/platform_context_providers.h"
-#include "src/platform/module_access_decision.h"
+#include "src/organizations/testing/module_access_test_sources.h"
 
 namespace talvaris::finance::testing {
 
@@ -28,11 +26,7 @@ inline constexpr const char* kCustomerParty = "c7a1e3f5-2b4d-4f6a-8c0e-1d3f5a7b9
 
 // `role` in `org` ("customer": a customer-portal membership).
 inline PlatformContext financeContext(const std::string& role, const std::string& org = kOrg) {
-  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
-  const OrganizationId organization = OrganizationId::require(org);
-  std::optional<OrganizationAccessScope> scope;
-  if (role == "customer") scope = OrganizationAccessScope(kCustomerParty);
-  return PlatformContext(identity, {{organization, role, true, scope}}, organization);
+  return talvaris::testing::actingContext(role, org, kCustomerParty);
 }
 
 class FakeFinanceStore final : public FinanceStore {
@@ -99,32 +93,18 @@ class FakeFinanceStore final : public FinanceStore {
   }
 };
 
-struct FinanceTestSources {
-  kit::StateProvider<std::optional<PlatformContext>> context{
-      [](kit::Ref&) { return std::optional<PlatformContext>(financeContext("owner")); }};
-  kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
-  kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
-  // While set, the module decision stays loading until the test completes it.
-  std::shared_ptr<std::optional<kit::Completer<ModuleAccessDecision>>> heldAccess =
-      std::make_shared<std::optional<kit::Completer<ModuleAccessDecision>>>();
+struct FinanceTestSources : talvaris::testing::ModuleAccessTestSources {
+  FinanceTestSources() : ModuleAccessTestSources(financeContext("owner")) {}
+
   std::shared_ptr<FakeFinanceStore> store = std::make_shared<FakeFinanceStore>();
   std::shared_ptr<std::vector<FinanceScope>> denials = std::make_shared<std::vector<FinanceScope>>();
 
   std::vector<kit::Override> overrides() {
-    return {activeOrganizationPlatformContextProvider.overrideWith(
-                [this](kit::Ref& ref) { return ref.watch(context); }),
-            currentOrganizationMemberCapabilityKeysProvider.overrideWith(
-                [this](kit::Ref& ref) { return kit::Future<std::set<std::string>>::ready(ref.watch(keys)); }),
-            currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey&) {
-              const bool allowed = ref.watch(moduleAllowed);
-              if (*heldAccess) return (*heldAccess)->future();
-              return kit::Future<ModuleAccessDecision>::ready(
-                  allowed ? ModuleAccessDecision::allowed()
-                          : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
-            }),
-            financeStoreProvider.overrideWithValue(std::static_pointer_cast<FinanceStore>(store)),
-            financeDenialReporterProvider.overrideWithValue(FinanceScopeHook(
-                [denials = denials](const FinanceScope& scope) { denials->push_back(scope); }))};
+    std::vector<kit::Override> all = accessOverrides();
+    all.push_back(financeStoreProvider.overrideWithValue(std::static_pointer_cast<FinanceStore>(store)));
+    all.push_back(financeDenialReporterProvider.overrideWithValue(
+        FinanceScopeHook([denials = denials](const FinanceScope& scope) { denials->push_back(scope); })));
+    return all;
   }
 };
 

@@ -257,48 +257,32 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     const bool canDeactivate =
         ref().watch(currentPersonCanPerformProvider(maintenance::kDeactivateCapability));
     MaintenanceStrings s = MaintenanceStrings::of(context);
-    std::vector<WidgetPtr> actions;
-    auto addAction = [&] {
-      if (!canManage) return;
-      actions.push_back(make<material::IconButton>(
-          "add", material::IconButtonOptions{.onPressed = [this] { kit::spawn(openForm(std::nullopt)); },
-                                             .tooltip = std::string(s.addAction()),
-                                             .semanticsIdentifier = "maintenance_plan_add"}));
-    };
-    WidgetPtr content;
-    switch (state.phase) {
-      case kit::LoadPhase::idle:
-      case kit::LoadPhase::denied:
-        return kit::ui::SizedBox::shrink();
-      case kit::LoadPhase::loading:
-      case kit::LoadPhase::failure:
-        break;
-      case kit::LoadPhase::empty:
-        addAction();
-        content = make<kit::ui::Text>(std::string(s.empty()));
-        break;
-      case kit::LoadPhase::ready: {
-        addAction();
-        WidgetList tiles;
-        for (const auto& plan : state.items()) {
-          if (!tiles.empty()) tiles.push_back(make<material::Divider>());
-          tiles.push_back(planTile(context, *plan, canManage, canDeactivate));
-        }
-        content = column(std::move(tiles));
-        break;
-      }
+    std::optional<controls::ListSectionAdd> add;
+    if (canManage) {
+      add = controls::ListSectionAdd{.tooltip = std::string(s.addAction()),
+                                     .onPressed = [this] { kit::spawn(openForm(std::nullopt)); },
+                                     .semanticsIdentifier = "maintenance_plan_add"};
     }
-    WidgetPtr body = make<controls::AsyncSectionBody>(
-        controls::AsyncSectionBodyOptions{.phase = state.phase,
-                                          .failure = std::string(s.loadError()),
-                                          .content = std::move(content),
-                                          .retry = {.label = std::string(s.retry()),
-                                                    .onPressed = [this] { reloadPlans(); },
-                                                    .semanticsIdentifier = "maintenance_plans_retry",
-                                                    .filled = true},
-                                          .gap = 12});
-    return make<controls::SectionCard>(std::string(s.title()), "event_repeat", std::move(body),
-                                       std::move(actions));
+    return controls::listSectionCard(controls::ListSectionCardOptions{
+        .phase = state.phase,
+        .title = std::string(s.title()),
+        .icon = "event_repeat",
+        .empty = std::string(s.empty()),
+        .items =
+            [&] {
+              WidgetList tiles;
+              for (const auto& plan : state.items()) {
+                if (!tiles.empty()) tiles.push_back(make<material::Divider>());
+                tiles.push_back(planTile(context, *plan, canManage, canDeactivate));
+              }
+              return column(std::move(tiles));
+            },
+        .add = std::move(add),
+        .failure = std::string(s.loadError()),
+        .retry = {.label = std::string(s.retry()),
+                  .onPressed = [this] { reloadPlans(); },
+                  .semanticsIdentifier = "maintenance_plans_retry",
+                  .filled = true}});
   }
 
   bool dialogOpen_ = false;

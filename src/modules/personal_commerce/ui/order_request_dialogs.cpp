@@ -143,6 +143,21 @@ class OrderRequestState : public kit::ui::State<W> {
     clock_.invalidate();
     subscription_.cancel();
   }
+  // A back press answers the discard question "keep editing", or asks it through cancel().
+  kit::ui::WidgetPtr withDiscardGuard(kit::ui::WidgetPtr dialog) {
+    kit::WeakRef<Self> weak = static_cast<Self*>(this)->weakRef();
+    return make<material::PopScope>(
+        std::move(dialog),
+        material::PopScope::Options{.canPop = false, .onPopInvoked = [weak](bool didPop) {
+                                      auto* s = weak.get();
+                                      if (didPop || !s) return;
+                                      if (s->confirmingDiscard_) {
+                                        s->setState([&] { s->confirmingDiscard_ = false; });
+                                      } else {
+                                        s->cancel();
+                                      }
+                                    }});
+  }
 
   kit::RequestClock<> clock_;
   bool closed_ = false;
@@ -218,16 +233,7 @@ class InvoiceRequestDialogState final
           .layout = {.width = 560},
           .scrollable = true});
     }
-    return make<material::PopScope>(
-        dialog, material::PopScope::Options{.canPop = false, .onPopInvoked = [weak](bool didPop) {
-                                              auto* s = weak.get();
-                                              if (didPop || !s) return;
-                                              if (s->confirmingDiscard_) {
-                                                s->setState([&] { s->confirmingDiscard_ = false; });
-                                              } else {
-                                                s->cancel();
-                                              }
-                                            }});
+    return withDiscardGuard(std::move(dialog));
   }
 
   void load() {
@@ -530,16 +536,7 @@ class OrderSupportDialogState final : public OrderRequestState<OrderSupportDialo
           .layout = {.width = 520},
           .scrollable = true});
     }
-    return make<material::PopScope>(
-        dialog, material::PopScope::Options{.canPop = false, .onPopInvoked = [weak](bool didPop) {
-                                              auto* s = weak.get();
-                                              if (didPop || !s) return;
-                                              if (s->confirmingDiscard_) {
-                                                s->setState([&] { s->confirmingDiscard_ = false; });
-                                              } else {
-                                                s->cancel();
-                                              }
-                                            }});
+    return withDiscardGuard(std::move(dialog));
   }
 
   void load() {

@@ -111,11 +111,8 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
       ProjectDocumentDownload file = co_await store->download(widget().scope.organizationId(),
                                                               widget().projectId, *document.currentVersion);
       if (current() && clock_.isLatest(generation) && maySave()) {
-        const std::string extension = documentFileExtension(file.safeFileName);
-        kit::SaveFileOptions save{.title = title,
-                                  .suggestedName = file.safeFileName,
-                                  .filters = {kit::FileTypeFilter{extension, {extension}}}};
         std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
+        kit::SaveFileOptions save = documentSaveOptions(title, file.safeFileName);
         (void)co_await picker->saveFile(std::move(save), std::move(file.bytes));
       }
     } catch (...) {

@@ -383,11 +383,8 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
       std::shared_ptr<ProjectDocumentStore> store = ref().read(projectDocumentStoreProvider);
       ProjectDocumentDownload file = co_await store->download(org(), options().projectId, version);
       if (current() && clock_.isLatest(generation)) {
-        const std::string extension = documentFileExtension(file.safeFileName);
-        kit::SaveFileOptions save{.title = title,
-                                  .suggestedName = file.safeFileName,
-                                  .filters = {kit::FileTypeFilter{extension, {extension}}}};
         std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
+        kit::SaveFileOptions save = documentSaveOptions(title, file.safeFileName);
         (void)co_await picker->saveFile(std::move(save), std::move(file.bytes));
       }
     } catch (...) {

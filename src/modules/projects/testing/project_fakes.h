@@ -20,9 +20,7 @@
 #include "kit/state/provider.h"
 #include "src/modules/projects/logic/project_providers.h"
 #include "src/modules/projects/testing/project_json.h"
-#include "src/organizations/organization_member_capability_keys.h"
-#include "src/organizations/platform_context_providers.h"
-#include "src/platform/module_access_decision.h"
+#include "src/organizations/testing/module_access_test_sources.h"
 
 namespace talvaris::projects::testing {
 
@@ -152,48 +150,28 @@ class FakeProjectCustomerShareStore final : public ProjectCustomerShareStore {
 };
 
 inline PlatformContext projectContext(const std::string& role, const std::string& org = kOrg) {
-  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
-  const OrganizationId organization = OrganizationId::require(org);
-  std::optional<OrganizationAccessScope> scope;
-  if (role == "customer") scope = OrganizationAccessScope(kCustomer);
-  return PlatformContext(identity, {{organization, role, true, scope}}, organization);
+  return talvaris::testing::actingContext(role, org, kCustomer);
 }
 
 // The acting context, capability keys, module access, stores and denial reports a projects test controls.
-struct ProjectTestSources {
-  kit::StateProvider<std::optional<PlatformContext>> context{
-      [](kit::Ref&) { return std::optional<PlatformContext>(projectContext("owner")); }};
-  kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
-  kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
-  // Modules refused even while moduleAllowed holds (a disallowed module's sections).
-  std::set<std::string> deniedModules;
-  // While set, the module decision stays loading until the test completes it.
-  std::shared_ptr<std::optional<kit::Completer<ModuleAccessDecision>>> heldAccess =
-      std::make_shared<std::optional<kit::Completer<ModuleAccessDecision>>>();
+struct ProjectTestSources : talvaris::testing::ModuleAccessTestSources {
+  ProjectTestSources() : ModuleAccessTestSources(projectContext("owner")) {}
+
   std::shared_ptr<FakeProjectStore> projects = std::make_shared<FakeProjectStore>();
   std::shared_ptr<FakeProjectCategoryStore> categories = std::make_shared<FakeProjectCategoryStore>();
   std::shared_ptr<FakeProjectCustomerShareStore> shares = std::make_shared<FakeProjectCustomerShareStore>();
   std::shared_ptr<std::vector<ProjectScope>> denials = std::make_shared<std::vector<ProjectScope>>();
 
   std::vector<kit::Override> overrides() {
-    return {activeOrganizationPlatformContextProvider.overrideWith(
-                [this](kit::Ref& ref) { return ref.watch(context); }),
-            currentOrganizationMemberCapabilityKeysProvider.overrideWith(
-                [this](kit::Ref& ref) { return kit::Future<std::set<std::string>>::ready(ref.watch(keys)); }),
-            currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey& module) {
-              const bool allowed = ref.watch(moduleAllowed) && deniedModules.count(module.value()) == 0;
-              if (*heldAccess) return (*heldAccess)->future();
-              return kit::Future<ModuleAccessDecision>::ready(
-                  allowed ? ModuleAccessDecision::allowed()
-                          : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
-            }),
-            projectStoreProvider.overrideWithValue(std::static_pointer_cast<ProjectStore>(projects)),
-            projectCategoryStoreProvider.overrideWithValue(
-                std::static_pointer_cast<ProjectCategoryStore>(categories)),
-            projectCustomerShareStoreProvider.overrideWithValue(
-                std::static_pointer_cast<ProjectCustomerShareStore>(shares)),
-            projectDenialReporterProvider.overrideWithValue(ProjectDenialReporter(
-                [denials = denials](const ProjectScope& scope) { denials->push_back(scope); }))};
+    std::vector<kit::Override> all = accessOverrides();
+    all.push_back(projectStoreProvider.overrideWithValue(std::static_pointer_cast<ProjectStore>(projects)));
+    all.push_back(projectCategoryStoreProvider.overrideWithValue(
+        std::static_pointer_cast<ProjectCategoryStore>(categories)));
+    all.push_back(projectCustomerShareStoreProvider.overrideWithValue(
+        std::static_pointer_cast<ProjectCustomerShareStore>(shares)));
+    all.push_back(projectDenialReporterProvider.overrideWithValue(ProjectDenialReporter(
+        [denials = denials](const ProjectScope& scope) { denials->push_back(scope); })));
+    return all;
   }
 };
 

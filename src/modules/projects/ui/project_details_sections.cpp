@@ -56,11 +56,7 @@ const ModuleSlot<ProjectDetailsSection> projectDetailsSectionsSlot("project_deta
 
 const kit::Provider<std::vector<ProjectDetailsSection>> projectDetailsSectionsProvider =
     kit::Provider<std::vector<ProjectDetailsSection>>([](kit::Ref& ref) {
-      std::vector<ProjectDetailsSection> sections;
-      for (const std::shared_ptr<const ProjectDetailsSection>& section :
-           ref.watch(moduleSlotContributionsProvider)->of(projectDetailsSectionsSlot))
-        sections.push_back(*section);
-      return sections;
+      return ref.watch(moduleSlotContributionsProvider)->valuesOf(projectDetailsSectionsSlot);
     }).named("projectDetailsSectionsProvider");
 
 ProjectPlanSectionBuilder projectWorkPlanPlace() {

@@ -2,6 +2,7 @@
 #include "src/modules/projects/ui/projects_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/state/page_cursor.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -60,7 +61,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
   }
 
   ProjectPageKey pageKey() const {
-    return ProjectPageKey{.afterId = cursor_, .filter = applied_, .scope = widget().scope};
+    return ProjectPageKey{.afterId = pages_.at(), .filter = applied_, .scope = widget().scope};
   }
 
   void apply() {
@@ -79,8 +80,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
           .dueFrom = dueFrom_,
           .dueUntil = dueUntil_,
           .includeArchived = includeArchived_};
-      cursor_.reset();
-      stack_.clear();
+      pages_.restart();
     });
   }
 
@@ -95,8 +95,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
       dueUntil_.reset();
       includeArchived_ = false;
       filterError_.reset();
-      cursor_.reset();
-      stack_.clear();
+      pages_.restart();
       applied_ = ProjectFilter{};
     });
   }
@@ -107,18 +106,12 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
 
   void next(std::string cursor) {
     if (!current()) return;
-    setState([this, cursor] {
-      stack_.push_back(cursor_);
-      cursor_ = cursor;
-    });
+    setState([this, cursor] { pages_.next(cursor); });
   }
 
   void previous() {
-    if (!current() || stack_.empty()) return;
-    setState([this] {
-      cursor_ = stack_.back();
-      stack_.pop_back();
-    });
+    if (!current() || !pages_.hasPrevious()) return;
+    setState([this] { pages_.previous(); });
   }
 
   kit::Future<void> chooseDate(bool from) {
@@ -230,7 +223,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     column.push_back(make<kit::ui::Expanded>(listArea(context, page)));
     if (page.hasValue() && !page.isLoading() && !page.hasError()) {
       WidgetList paging;
-      if (!stack_.empty())
+      if (pages_.hasPrevious())
         paging.push_back(kit::ui::keyed<material::TextButton>(
             kit::ui::Key("projects-previous"), t("previous"),
             material::ButtonOptions{.onPressed = [this] { previous(); }}));
@@ -390,8 +383,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
   std::optional<kit::Date> dueUntil_;
   bool includeArchived_ = false;
   std::optional<std::string> filterError_;
-  std::optional<std::string> cursor_;
-  std::vector<std::optional<std::string>> stack_;
+  kit::PageCursor<> pages_;
   material::RoutePtr dateRoute_;
 };
 

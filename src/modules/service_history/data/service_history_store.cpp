@@ -38,22 +38,6 @@ CreateServiceHistoryEntryFailure failureOf(CreateServiceHistoryEntryFailureCode 
 
 }  // namespace
 
-const char* serviceEventTypeWire(ServiceEventType type) {
-  switch (type) {
-    case ServiceEventType::inspection:
-      return "inspection";
-    case ServiceEventType::repair:
-      return "repair";
-    case ServiceEventType::failure:
-      return "failure";
-    case ServiceEventType::installation:
-      return "installation";
-    case ServiceEventType::maintenance:
-      return "maintenance";
-  }
-  return "inspection";
-}
-
 const std::vector<ServiceEventType>& allServiceEventTypes() {
   static const std::vector<ServiceEventType> types{ServiceEventType::inspection, ServiceEventType::repair,
                                                    ServiceEventType::failure, ServiceEventType::installation,

@@ -30,8 +30,6 @@ namespace talvaris {
 class OrganizationDeviceStore;
 class ServiceHistoryRepository;
 
-// "inspection", "repair", ...: the stored text of each value.
-const char* serviceEventTypeWire(ServiceEventType type);
 // The five event types in their order.
 const std::vector<ServiceEventType>& allServiceEventTypes();
 

@@ -11,6 +11,9 @@ namespace talvaris {
 // In this order; the stored texts equal the names.
 enum class ServiceEventType { inspection, repair, failure, installation, maintenance };
 
+// "inspection", "repair", ...: the stored text of each value.
+const char* serviceEventTypeWire(ServiceEventType type);
+
 struct ServiceHistoryEntry {
   std::string id;
   ServiceEventType eventType = ServiceEventType::inspection;

@@ -139,43 +139,25 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
     const DeviceServiceHistoryViewState& state = ref().watch(deviceServiceHistoryReadProvider(scope()));
     const bool canAdd = ref().watch(currentPersonCanPerformProvider(kServiceHistoryCreateCapability));
     ServiceHistoryStrings s = ServiceHistoryStrings::of(context);
-    std::vector<WidgetPtr> actions;
-    auto addAction = [&] {
-      if (!canAdd) return;
-      actions.push_back(make<material::IconButton>(
-          "add", material::IconButtonOptions{.onPressed = [this] { kit::spawn(openAddDialog()); },
-                                             .tooltip = std::string(s.addEntry()),
-                                             .semanticsIdentifier = "service_history_add_entry"}));
-    };
-    WidgetPtr content;
-    switch (state.phase) {
-      case kit::LoadPhase::idle:
-      case kit::LoadPhase::denied:
-        return kit::ui::SizedBox::shrink();
-      case kit::LoadPhase::loading:
-      case kit::LoadPhase::failure:
-        break;
-      case kit::LoadPhase::ready:
-        addAction();
-        content = table(context, state);
-        break;
-      case kit::LoadPhase::empty:
-        addAction();
-        content = make<kit::ui::Text>(std::string(s.empty()));
-        break;
+    std::optional<shared::controls::ListSectionAdd> add;
+    if (canAdd) {
+      add = shared::controls::ListSectionAdd{.tooltip = std::string(s.addEntry()),
+                                             .onPressed = [this] { kit::spawn(openAddDialog()); },
+                                             .semanticsIdentifier = "service_history_add_entry"};
     }
-    WidgetPtr body = make<shared::controls::AsyncSectionBody>(shared::controls::AsyncSectionBodyOptions{
+    return shared::controls::listSectionCard(shared::controls::ListSectionCardOptions{
         .phase = state.phase,
+        .title = std::string(s.title()),
+        .icon = "history",
+        .empty = std::string(s.empty()),
+        .items = [&] { return table(context, state); },
+        .add = std::move(add),
         .failure = std::string(s.loadError()),
-        .content = std::move(content),
         .retry = {.label = std::string(s.retry()),
                   .onPressed =
                       [this] { ref().read(deviceServiceHistoryReadProvider(scope()).notifier())->retry(); },
                   .semanticsIdentifier = "service_history_retry",
-                  .filled = true},
-        .gap = 12});
-    return make<shared::controls::SectionCard>(std::string(s.title()), "history", std::move(body),
-                                               std::move(actions));
+                  .filled = true}});
   }
 };
 

@@ -133,11 +133,7 @@ const ModuleSlot<WorkOrderDetailsSection> workOrderDetailsSectionsSlot("work_ord
 
 const kit::Provider<std::vector<WorkOrderDetailsSection>> workOrderDetailsSectionsProvider =
     kit::Provider<std::vector<WorkOrderDetailsSection>>([](kit::Ref& ref) {
-      std::vector<WorkOrderDetailsSection> sections;
-      for (const std::shared_ptr<const WorkOrderDetailsSection>& section :
-           ref.watch(moduleSlotContributionsProvider)->of(workOrderDetailsSectionsSlot))
-        sections.push_back(*section);
-      return sections;
+      return ref.watch(moduleSlotContributionsProvider)->valuesOf(workOrderDetailsSectionsSlot);
     }).named("workOrderDetailsSectionsProvider");
 
 const kit::Provider<WorkOrderDetailsHostedSections> workOrderDetailsHostedSectionsProvider =

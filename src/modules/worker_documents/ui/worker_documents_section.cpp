@@ -515,11 +515,8 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
       std::shared_ptr<WorkerDocumentStore> store = ref().read(workerDocumentStoreProvider);
       WorkerDocumentDownload file = co_await store->download(org(), version, options().workerId);
       if (current() && clock_.isLatest(generation)) {
-        const std::string extension = documentFileExtension(file.safeFileName);
-        kit::SaveFileOptions save{.title = title,
-                                  .suggestedName = file.safeFileName,
-                                  .filters = {kit::FileTypeFilter{extension, {extension}}}};
         std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
+        kit::SaveFileOptions save = documentSaveOptions(title, file.safeFileName);
         (void)co_await picker->saveFile(std::move(save), std::move(file.bytes));
       }
     } catch (...) {

@@ -7,7 +7,6 @@
 //   sources.repository->listResults.push(talvaris::workforce::testing::pageOf({workerOf(1)}));
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,9 +20,7 @@
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/testing/workforce_json.h"
-#include "src/organizations/organization_member_capability_keys.h"
-#include "src/organizations/platform_context_providers.h"
-#include "src/platform/module_access_decision.h"
+#include "src/organizations/testing/module_access_test_sources.h"
 
 namespace talvaris::workforce::testing {
 
@@ -173,57 +170,22 @@ inline PlatformContext workforceContext(const std::string& role, const std::stri
 
 // The acting context, capability keys, module access, repository and denial reports a workforce test
 // controls.
-struct WorkforceTestSources {
-  kit::StateProvider<std::optional<PlatformContext>> context{
-      [](kit::Ref&) { return std::optional<PlatformContext>(workforceContext("owner")); }};
-  kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
-  kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
-  // Modules refused even while moduleAllowed holds; allowed read-only; whose decision fails to load.
-  std::set<std::string> deniedModules;
-  std::set<std::string> readOnlyModules;
-  std::set<std::string> failedModules;
-  // While set, the module decision stays loading until the test completes it.
-  std::shared_ptr<std::optional<kit::Completer<ModuleAccessDecision>>> heldAccess =
-      std::make_shared<std::optional<kit::Completer<ModuleAccessDecision>>>();
-  // The decisions of these modules alone stay loading until the test completes heldModuleAccess[module].
-  std::set<std::string> heldModules;
-  std::shared_ptr<std::map<std::string, kit::Completer<ModuleAccessDecision>>> heldModuleAccess =
-      std::make_shared<std::map<std::string, kit::Completer<ModuleAccessDecision>>>();
-  // While set, the capability keys stay loading (or fail with `keysFailure`).
-  bool keysHeld = false;
-  std::shared_ptr<std::optional<kit::Completer<std::set<std::string>>>> heldKeys =
-      std::make_shared<std::optional<kit::Completer<std::set<std::string>>>>();
-  std::exception_ptr keysFailure;
+struct WorkforceTestSources : talvaris::testing::ModuleAccessTestSources {
+  WorkforceTestSources() : ModuleAccessTestSources(workforceContext("owner")) {}
+
   std::shared_ptr<FakeWorkforceRepository> repository = std::make_shared<FakeWorkforceRepository>();
   std::shared_ptr<FakeWorkforceOperationsStore> operations = std::make_shared<FakeWorkforceOperationsStore>();
   std::shared_ptr<std::vector<WorkforceScope>> denials = std::make_shared<std::vector<WorkforceScope>>();
 
   std::vector<kit::Override> overrides() {
-    return {activeOrganizationPlatformContextProvider.overrideWith(
-                [this](kit::Ref& ref) { return ref.watch(context); }),
-            currentOrganizationMemberCapabilityKeysProvider.overrideWith([this](kit::Ref& ref) {
-              std::set<std::string> granted = ref.watch(keys);
-              if (keysFailure) return kit::Future<std::set<std::string>>::failed(keysFailure);
-              if (keysHeld) return heldKeys->emplace().future();
-              return kit::Future<std::set<std::string>>::ready(std::move(granted));
-            }),
-            currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey& module) {
-              const bool allowed = ref.watch(moduleAllowed) && deniedModules.count(module.value()) == 0;
-              if (*heldAccess) return (*heldAccess)->future();
-              if (heldModules.count(module.value()) != 0) return (*heldModuleAccess)[module.value()].future();
-              if (failedModules.count(module.value()) != 0)
-                return kit::Future<ModuleAccessDecision>::failed(
-                    std::make_exception_ptr(kit::StateError("module decision unavailable")));
-              return kit::Future<ModuleAccessDecision>::ready(
-                  allowed ? ModuleAccessDecision::allowed(readOnlyModules.count(module.value()) != 0)
-                          : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
-            }),
-            workforceRepositoryProvider.overrideWithValue(
-                std::static_pointer_cast<WorkforceRepository>(repository)),
-            workforceOperationsStoreProvider.overrideWithValue(
-                std::static_pointer_cast<WorkforceOperationsStore>(operations)),
-            workforceDenialReporterProvider.overrideWithValue(WorkforceDenialReporter(
-                [denials = denials](const WorkforceScope& scope) { denials->push_back(scope); }))};
+    std::vector<kit::Override> all = accessOverrides();
+    all.push_back(workforceRepositoryProvider.overrideWithValue(
+        std::static_pointer_cast<WorkforceRepository>(repository)));
+    all.push_back(workforceOperationsStoreProvider.overrideWithValue(
+        std::static_pointer_cast<WorkforceOperationsStore>(operations)));
+    all.push_back(workforceDenialReporterProvider.overrideWithValue(WorkforceDenialReporter(
+        [denials = denials](const WorkforceScope& scope) { denials->push_back(scope); })));
+    return all;
   }
 };
 

@@ -77,11 +77,7 @@ const ModuleSlot<WorkerDetailsSection> workerDetailsSectionsSlot("worker_details
 
 const kit::Provider<std::vector<WorkerDetailsSection>> workerDetailsSectionsProvider =
     kit::Provider<std::vector<WorkerDetailsSection>>([](kit::Ref& ref) {
-      std::vector<WorkerDetailsSection> sections;
-      for (const std::shared_ptr<const WorkerDetailsSection>& section :
-           ref.watch(moduleSlotContributionsProvider)->of(workerDetailsSectionsSlot))
-        sections.push_back(*section);
-      return sections;
+      return ref.watch(moduleSlotContributionsProvider)->valuesOf(workerDetailsSectionsSlot);
     }).named("workerDetailsSectionsProvider");
 
 bool hasWorkerDetailsSlot(const std::vector<WorkerDetailsSection>& sections, WorkerDetailsSlot slot) {

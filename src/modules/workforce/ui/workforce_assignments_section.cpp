@@ -36,7 +36,7 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
   bool current() { return mounted() && projects::scopeIsLive(ref(), in().scope); }
 
   WorkforceOperationsKey pageKey() const {
-    return WorkforceOperationsKey{.afterId = cursor_,
+    return WorkforceOperationsKey{.afterId = pages_.at(),
                                   .archived = archived_,
                                   .from = in().day,
                                   .scope = in().scope,
@@ -109,8 +109,7 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
                                 if (!current()) return;
                                 setState([this, on] {
                                   archived_ = on;
-                                  cursor_.reset();
-                                  stack_.clear();
+                                  pages_.restart();
                                 });
                               }}));
     WidgetList column{
@@ -133,27 +132,9 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
         column.push_back(keyed<kit::ui::Text>(Key("workforce-assignments-empty"), t("empty")));
       for (const WorkforceAssignment& assignment : result.items)
         column.push_back(card(context, assignment, rights));
-      WidgetList paging;
-      if (!stack_.empty()) {
-        paging.push_back(keyed<material::IconButton>(Key("workforce-assignments-previous"), "arrow_back",
-                                                     material::IconButtonOptions{.onPressed = [this] {
-                                                       if (!current() || stack_.empty()) return;
-                                                       setState([this] {
-                                                         cursor_ = stack_.back();
-                                                         stack_.pop_back();
-                                                       });
-                                                     }}));
-      }
-      if (const std::optional<std::string> next = result.nextCursor) {
-        paging.push_back(keyed<material::IconButton>(Key("workforce-assignments-next"), "arrow_forward",
-                                                     material::IconButtonOptions{.onPressed = [this, next] {
-                                                       if (!current()) return;
-                                                       setState([this, next] {
-                                                         stack_.push_back(cursor_);
-                                                         cursor_ = next;
-                                                       });
-                                                     }}));
-      }
+      WidgetList paging = workforcePagingArrows(
+          "workforce-assignments", pages_, result.nextCursor, [this] { return current(); },
+          [this](std::function<void()> move) { setState(std::move(move)); });
       if (!paging.empty()) column.push_back(make<kit::ui::Row>(std::move(paging)));
     }
     return make<kit::ui::Column>(
@@ -204,8 +185,7 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
   }
 
   bool archived_ = false;
-  std::optional<std::string> cursor_;
-  std::vector<std::optional<std::string>> stack_;
+  kit::PageCursor<> pages_;
 };
 
 }  // namespace

@@ -73,4 +73,28 @@ kit::ui::WidgetPtr workforcePageFailure(kit::ui::BuildContext& context, const st
       kit::ui::Alignment::centerLeft());
 }
 
+kit::ui::WidgetList workforcePagingArrows(const std::string& key, kit::PageCursor<>& pages,
+                                          const std::optional<std::string>& next,
+                                          std::function<bool()> current,
+                                          std::function<void(std::function<void()>)> update) {
+  kit::ui::WidgetList arrows;
+  if (pages.hasPrevious()) {
+    arrows.push_back(
+        keyed<material::IconButton>(Key(key + "-previous"), "arrow_back",
+                                    material::IconButtonOptions{.onPressed = [&pages, current, update] {
+                                      if (!current() || !pages.hasPrevious()) return;
+                                      update([&pages] { pages.previous(); });
+                                    }}));
+  }
+  if (next) {
+    arrows.push_back(keyed<material::IconButton>(
+        Key(key + "-next"), "arrow_forward",
+        material::IconButtonOptions{.onPressed = [&pages, current, update, cursor = *next] {
+          if (!current()) return;
+          update([&pages, cursor] { pages.next(cursor); });
+        }}));
+  }
+  return arrows;
+}
+
 }  // namespace talvaris::workforce

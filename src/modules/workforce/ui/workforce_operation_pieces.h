@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/state/page_cursor.h"
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_operations.h"
@@ -40,5 +42,13 @@ class WorkforceOpenWorkerButton final : public kit::ui::ConsumerWidget {
 // A page that failed: "denied" for a refused read, else "loadFailed", as a button that reloads.
 kit::ui::WidgetPtr workforcePageFailure(kit::ui::BuildContext& context, const std::exception_ptr& error,
                                         const std::string& key, std::function<void()> reload);
+
+// The previous and next arrows of a paged list ("<key>-previous", "<key>-next"): previous while there are
+// pages before, next when the page names one. A press moves `pages` inside `update` (the screen's
+// setState) while `current` still holds.
+kit::ui::WidgetList workforcePagingArrows(const std::string& key, kit::PageCursor<>& pages,
+                                          const std::optional<std::string>& next,
+                                          std::function<bool()> current,
+                                          std::function<void(std::function<void()>)> update);
 
 }  // namespace talvaris::workforce

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kit/async/helpers.h"
+#include "kit/state/page_cursor.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -68,7 +69,7 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
 
   WorkforcePageKey pageKey() const {
-    return WorkforcePageKey{.afterId = afterId_, .archived = archived_, .scope = widget().scope};
+    return WorkforcePageKey{.afterId = pages_.at(), .archived = archived_, .scope = widget().scope};
   }
 
   void refresh() {
@@ -77,26 +78,19 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
 
   void next(std::string cursor) {
     if (!current()) return;
-    setState([this, cursor] {
-      stack_.push_back(afterId_);
-      afterId_ = cursor;
-    });
+    setState([this, cursor] { pages_.next(cursor); });
   }
 
   void previous() {
-    if (!current() || stack_.empty()) return;
-    setState([this] {
-      afterId_ = stack_.back();
-      stack_.pop_back();
-    });
+    if (!current() || !pages_.hasPrevious()) return;
+    setState([this] { pages_.previous(); });
   }
 
   void setArchived(bool archived) {
     if (!current()) return;
     setState([this, archived] {
       archived_ = archived;
-      afterId_.reset();
-      stack_.clear();
+      pages_.restart();
     });
   }
 
@@ -180,7 +174,7 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
         make<kit::ui::Expanded>(listArea(context, page, canManage, canArchive, scope.role() == "owner"))};
     if (page.hasValue() && !page.isLoading() && !page.hasError()) {
       WidgetList paging;
-      if (!stack_.empty())
+      if (pages_.hasPrevious())
         paging.push_back(
             keyed<material::TextButton>(Key("workforce-previous"), b5(context, "workforcePrevious"),
                                         material::ButtonOptions{.onPressed = [this] { previous(); }}));
@@ -287,8 +281,7 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
   }
 
   bool archived_ = false;
-  std::optional<std::string> afterId_;
-  std::vector<std::optional<std::string>> stack_;
+  kit::PageCursor<> pages_;
   std::set<std::string> expanded_;
 };
 

@@ -45,7 +45,7 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
   bool current() { return mounted() && projects::scopeIsLive(ref(), in().scope); }
 
   WorkforceOperationsKey pageKey() const {
-    return WorkforceOperationsKey{.afterId = cursor_,
+    return WorkforceOperationsKey{.afterId = pages_.at(),
                                   .archived = false,
                                   .from = in().day,
                                   .scope = in().scope,
@@ -121,8 +121,7 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
                                   if (!current()) return;
                                   setState([this, status] {
                                     status_ = status;
-                                    cursor_.reset();
-                                    stack_.clear();
+                                    pages_.restart();
                                   });
                                 }}));
     }
@@ -148,27 +147,9 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
           scope.snapshot.fingerprint ? scope.snapshot.fingerprint->identityId.value() : std::string();
       for (const WorkforceTimeEntry& entry : result.items)
         column.push_back(card(context, entry, rights, identity));
-      WidgetList paging;
-      if (!stack_.empty()) {
-        paging.push_back(keyed<material::IconButton>(Key("workforce-time-previous"), "arrow_back",
-                                                     material::IconButtonOptions{.onPressed = [this] {
-                                                       if (!current() || stack_.empty()) return;
-                                                       setState([this] {
-                                                         cursor_ = stack_.back();
-                                                         stack_.pop_back();
-                                                       });
-                                                     }}));
-      }
-      if (const std::optional<std::string> next = result.nextCursor) {
-        paging.push_back(keyed<material::IconButton>(Key("workforce-time-next"), "arrow_forward",
-                                                     material::IconButtonOptions{.onPressed = [this, next] {
-                                                       if (!current()) return;
-                                                       setState([this, next] {
-                                                         stack_.push_back(cursor_);
-                                                         cursor_ = next;
-                                                       });
-                                                     }}));
-      }
+      WidgetList paging = workforcePagingArrows(
+          "workforce-time", pages_, result.nextCursor, [this] { return current(); },
+          [this](std::function<void()> move) { setState(std::move(move)); });
       if (!paging.empty()) column.push_back(make<kit::ui::Row>(std::move(paging)));
     }
     return make<kit::ui::Column>(
@@ -231,8 +212,7 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
   }
 
   std::optional<std::string> status_;
-  std::optional<std::string> cursor_;
-  std::vector<std::optional<std::string>> stack_;
+  kit::PageCursor<> pages_;
 };
 
 class WorkforceTimeHistoryDialogState final : public kit::ui::ConsumerState<WorkforceTimeHistoryDialog> {

@@ -13,6 +13,7 @@
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
+#include "src/modules/workforce/ui/workforce_operation_pieces.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -28,7 +29,7 @@ class WorkforceWorkerPickerState final : public kit::ui::ConsumerState<Workforce
  public:
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
   WorkforcePageKey pageKey() const {
-    return WorkforcePageKey{.afterId = cursor_, .archived = false, .scope = widget().scope};
+    return WorkforcePageKey{.afterId = pages_.at(), .archived = false, .scope = widget().scope};
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
@@ -73,26 +74,9 @@ class WorkforceWorkerPickerState final : public kit::ui::ConsumerState<Workforce
         rows.push_back(keyed<kit::ui::Text>(Key("workforce-worker-picker-empty"), t("empty")));
       list = make<kit::ui::SingleChildScrollView>(make<kit::ui::Column>(
           std::move(rows), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
-      if (!stack_.empty()) {
-        paging.push_back(keyed<material::IconButton>(Key("workforce-worker-picker-previous"), "arrow_back",
-                                                     material::IconButtonOptions{.onPressed = [this] {
-                                                       if (!current() || stack_.empty()) return;
-                                                       setState([this] {
-                                                         cursor_ = stack_.back();
-                                                         stack_.pop_back();
-                                                       });
-                                                     }}));
-      }
-      if (const std::optional<std::string> next = result.nextCursor) {
-        paging.push_back(keyed<material::IconButton>(Key("workforce-worker-picker-next"), "arrow_forward",
-                                                     material::IconButtonOptions{.onPressed = [this, next] {
-                                                       if (!current()) return;
-                                                       setState([this, next] {
-                                                         stack_.push_back(cursor_);
-                                                         cursor_ = next;
-                                                       });
-                                                     }}));
-      }
+      paging = workforcePagingArrows(
+          "workforce-worker-picker", pages_, result.nextCursor, [this] { return current(); },
+          [this](std::function<void()> move) { setState(std::move(move)); });
     }
     WidgetList body{make<kit::ui::SizedBox>(480, 420, std::move(list))};
     if (!paging.empty()) body.push_back(make<kit::ui::Row>(std::move(paging)));
@@ -105,8 +89,7 @@ class WorkforceWorkerPickerState final : public kit::ui::ConsumerState<Workforce
   }
 
  private:
-  std::optional<std::string> cursor_;
-  std::vector<std::optional<std::string>> stack_;
+  kit::PageCursor<> pages_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "src/modules/workforce_costs/ui/workforce_costs_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/state/page_cursor.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -485,7 +486,7 @@ class WorkerTimeCosts final : public kit::ui::ConsumerStatefulWidget {
 class WorkerTimeCostsState final : public kit::ui::ConsumerState<WorkerTimeCosts> {
  public:
   workforce::WorkforceOperationsKey pageKey() const {
-    return workforce::WorkforceOperationsKey{.afterId = cursor_,
+    return workforce::WorkforceOperationsKey{.afterId = pages_.at(),
                                              .archived = false,
                                              .scope = widget().scope,
                                              .status = std::string("approved"),
@@ -518,7 +519,7 @@ class WorkerTimeCostsState final : public kit::ui::ConsumerState<WorkerTimeCosts
       return projects::spacedColumn(std::move(column), 4);
     }
     const auto& result = page.requireValue();
-    if (result.items.empty() && stack_.empty())
+    if (result.items.empty() && !pages_.hasPrevious())
       column.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("time-costs-empty"), t("noTime")));
     for (const workforce::WorkforceTimeEntry& entry : result.items) {
       column.push_back(
@@ -531,25 +532,14 @@ class WorkerTimeCostsState final : public kit::ui::ConsumerState<WorkerTimeCosts
     if (next) {
       paging.push_back(kit::ui::keyed<material::TextButton>(
           kit::ui::Key("time-costs-next"), t("next"),
-          material::ButtonOptions{.onPressed =
-                                      [this, next] {
-                                        setState([this, next] {
-                                          stack_.push_back(cursor_);
-                                          cursor_ = next;
-                                        });
-                                      },
-                                  .icon = make<kit::ui::Icon>("arrow_forward")}));
+          material::ButtonOptions{
+              .onPressed = [this, next] { setState([this, next] { pages_.next(*next); }); },
+              .icon = make<kit::ui::Icon>("arrow_forward")}));
     }
-    if (!stack_.empty()) {
+    if (pages_.hasPrevious()) {
       paging.push_back(kit::ui::keyed<material::TextButton>(
           kit::ui::Key("time-costs-previous"), t("previous"),
-          material::ButtonOptions{.onPressed =
-                                      [this] {
-                                        setState([this] {
-                                          cursor_ = stack_.back();
-                                          stack_.pop_back();
-                                        });
-                                      },
+          material::ButtonOptions{.onPressed = [this] { setState([this] { pages_.previous(); }); },
                                   .icon = make<kit::ui::Icon>("arrow_back")}));
     }
     if (!paging.empty())
@@ -558,8 +548,7 @@ class WorkerTimeCostsState final : public kit::ui::ConsumerState<WorkerTimeCosts
   }
 
  private:
-  std::optional<std::string> cursor_;
-  std::vector<std::optional<std::string>> stack_;
+  kit::PageCursor<> pages_;
 };
 
 std::unique_ptr<kit::ui::StateBase> WorkerTimeCosts::createState() const {

@@ -1,6 +1,7 @@
 // The work-target picker dialog and the opener.
 #include "src/modules/workforce_targets/ui/workforce_target_picker.h"
 
+#include "kit/state/page_cursor.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
@@ -51,7 +52,8 @@ class WorkforceTargetPickerState final : public kit::ui::ConsumerState<Workforce
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
 
   WorkforceTargetOptionsKey key() const {
-    return WorkforceTargetOptionsKey{.afterId = cursor_, .ns = ns_, .query = query_, .scope = widget().scope};
+    return WorkforceTargetOptionsKey{
+        .afterId = pages_.at(), .ns = ns_, .query = query_, .scope = widget().scope};
   }
 
   void apply() {
@@ -59,8 +61,7 @@ class WorkforceTargetPickerState final : public kit::ui::ConsumerState<Workforce
     const std::string query(kit::text::trim(search_->text()));
     setState([this, query] {
       query_ = query;
-      cursor_.reset();
-      stack_.clear();
+      pages_.restart();
     });
   }
 
@@ -86,8 +87,7 @@ class WorkforceTargetPickerState final : public kit::ui::ConsumerState<Workforce
                   if (!current()) return;
                   setState([this, kind] {
                     ns_ = kind;
-                    cursor_.reset();
-                    stack_.clear();
+                    pages_.restart();
                   });
                 },
             .decoration = material::InputDecoration{.labelText = j("targetSource")},
@@ -136,16 +136,13 @@ class WorkforceTargetPickerState final : public kit::ui::ConsumerState<Workforce
                                       .semanticsIdentifier = "workforce-target-" + target.subjectId}));
       }
       WidgetList paging;
-      if (!stack_.empty()) {
+      if (pages_.hasPrevious()) {
         paging.push_back(kit::ui::keyed<material::IconButton>(
             kit::ui::Key("workforce-target-previous"), "chevron_left",
             material::IconButtonOptions{.onPressed =
                                             [this] {
-                                              if (!current() || stack_.empty()) return;
-                                              setState([this] {
-                                                cursor_ = stack_.back();
-                                                stack_.pop_back();
-                                              });
+                                              if (!current() || !pages_.hasPrevious()) return;
+                                              setState([this] { pages_.previous(); });
                                             },
                                         .tooltip = j("previous")}));
       }
@@ -156,10 +153,7 @@ class WorkforceTargetPickerState final : public kit::ui::ConsumerState<Workforce
             material::IconButtonOptions{.onPressed =
                                             [this, next] {
                                               if (!current()) return;
-                                              setState([this, next] {
-                                                stack_.push_back(cursor_);
-                                                cursor_ = next;
-                                              });
+                                              setState([this, next] { pages_.next(*next); });
                                             },
                                         .tooltip = j("next")}));
       }
@@ -181,8 +175,7 @@ class WorkforceTargetPickerState final : public kit::ui::ConsumerState<Workforce
       std::make_shared<kit::ui::TextEditingController>();
   std::string ns_ = std::string(kProjectTargets);
   std::string query_;
-  std::optional<std::string> cursor_;
-  std::vector<std::optional<std::string>> stack_;
+  kit::PageCursor<> pages_;
 };
 
 std::unique_ptr<kit::ui::StateBase> WorkforceTargetPicker::createState() const {

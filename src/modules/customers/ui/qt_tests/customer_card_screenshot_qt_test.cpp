@@ -121,9 +121,7 @@ class CustomerCardScreenshots : public testing::ScreenshotTest {
 
 CustomerCardScope scopeOf(BuildContext& home) {
   kit::ProviderContainer& c = kit::ui::providerContainerOf(home);
-  return {.authEpoch = c.read(sessionAuthEpochProvider),
-          .customerId = CustomerId::require(testing::kCardCustomer),
-          .snapshot = c.read(activeOrganizationContextSnapshotProvider)};
+  return {.record = readScopeRecord(c), .customerId = CustomerId::require(testing::kCardCustomer)};
 }
 
 TEST_F(CustomerCardScreenshots, TheCardTheFormAndTheRecordDialogInBothThemes) {
