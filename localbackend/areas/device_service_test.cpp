@@ -48,7 +48,7 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
   std::vector<Device> all =
       world.settled(world.devices->getForOrganization(OrganizationId::require(world.org), false));
   ASSERT_FALSE(all.empty());
-  const DeviceId first = DeviceId::require(all.front().id);
+  const DeviceId first = all.front().id;
   const std::size_t before = world.settled(history.getForDeviceInOrganization(first, world.org)).size();
   EXPECT_GE(before, 2u);
 
@@ -107,7 +107,7 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   EXPECT_FALSE(due.empty());
 
   SupabaseOrganizationMaintenancePlanWriter writer(world.client);
-  const std::string deviceId = devices.front().id;
+  const std::string deviceId = devices.front().id.value();
   MaintenancePlanWriteResult created =
       world.settled(writer.create({.organizationId = world.org,
                                    .deviceId = deviceId,

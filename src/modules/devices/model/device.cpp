@@ -30,4 +30,17 @@ Device Device::copyWith(const DeviceChanges& changes) const {
   return copy;
 }
 
+NewDevice Device::fields() const {
+  return NewDevice{.customerId = customerId,
+                   .locationId = locationId,
+                   .manufacturer = manufacturer,
+                   .model = model,
+                   .serialNumber = serialNumber,
+                   .inventoryNumber = inventoryNumber,
+                   .installationDate = installationDate,
+                   .warrantyUntil = warrantyUntil,
+                   .status = status,
+                   .notes = notes};
+}
+
 }  // namespace talvaris

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -24,8 +25,22 @@ struct DeviceChanges {
   std::optional<std::optional<std::string>> inventoryNumber{};
 };
 
+// A device yet to be created: what the form gives; the backend adds the id and both timestamps.
+struct NewDevice {
+  std::optional<std::string> customerId{};  // none for a company device
+  std::optional<std::string> locationId{};  // only together with a customer
+  std::string manufacturer{};
+  std::string model{};
+  std::string serialNumber{};
+  std::optional<std::string> inventoryNumber{};
+  std::optional<kit::DateTime> installationDate{};
+  std::optional<kit::DateTime> warrantyUntil{};
+  DeviceStatus status = DeviceStatus::active;
+  std::optional<std::string> notes{};
+};
+
 struct Device {
-  std::string id;
+  DeviceId id;
   std::optional<std::string> customerId;  // none for a company device
   std::optional<std::string> locationId;  // only together with a customer
   std::string manufacturer;
@@ -42,6 +57,8 @@ struct Device {
   // A copy with the given changes; id, dates, status, notes and both timestamps stay, so an edited copy
   // still carries the version an update sends.
   Device copyWith(const DeviceChanges& changes) const;
+  // The written fields, without the id and the timestamps.
+  NewDevice fields() const;
 };
 
 }  // namespace talvaris

@@ -8,8 +8,7 @@ namespace talvaris {
 namespace {
 
 Device sampleDevice() {
-  Device device;
-  device.id = "d-1";
+  Device device{.id = DeviceId::require("d-1")};
   device.customerId = "c-1";
   device.locationId = "l-1";
   device.manufacturer = "Atlas";

@@ -22,7 +22,8 @@ std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vecto
                                                                 const kit::DateTime& now) {
   const kit::Date today = localCalendarDay(now);
   std::map<std::string, std::shared_ptr<const Device>> byId;
-  for (const Device& device : devices) byId.emplace(device.id, std::make_shared<const Device>(device));
+  for (const Device& device : devices)
+    byId.emplace(device.id.value(), std::make_shared<const Device>(device));
   std::vector<MaintenanceDueProjectionItem> items;
   for (const MaintenancePlan& plan : plans) {
     if (!plan.isActive || localCalendarDay(plan.nextDueDate) > today) continue;

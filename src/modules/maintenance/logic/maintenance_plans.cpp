@@ -150,7 +150,7 @@ LegacyDeviceBoundOrganizationMaintenancePlanStore::getForOrganization(std::strin
   std::vector<Device> list = co_await devices->getForOrganization(organization, false);
   if (list.empty()) co_return std::vector<MaintenancePlan>{};
   std::vector<std::string> ids;
-  for (const Device& device : list) ids.push_back(device.id);
+  for (const Device& device : list) ids.push_back(device.id.value());
   const std::unordered_set<std::string> asked(ids.begin(), ids.end());
   std::vector<MaintenancePlan> merged;
   for (const std::vector<std::string>& chunk : chunkDistinctIds(ids, kMaintenancePlanDeviceIdsPerRequest)) {

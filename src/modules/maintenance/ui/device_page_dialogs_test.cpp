@@ -150,7 +150,7 @@ struct DevicePageWorld : Sources {
             const int generation = ref.watch(pageGeneration);
             return make<material::Scaffold>(material::ScaffoldOptions{
                 .body = kit::ui::keyed<DeviceDetailsPage>(kit::ui::Key("page-" + std::to_string(generation)),
-                                                          "d-1", ownerFingerprint())});
+                                                          DeviceId::require("d-1"), ownerFingerprint())});
           });
         }}));
     settle();

@@ -50,7 +50,7 @@ std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection() {
   static const auto section = std::make_shared<const DeviceDetailsSection>(
       DeviceDetailsSectionKey("maintenance_plans"), module_keys::maintenance(), 200,
       [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        return kit::ui::make<MaintenancePlansSection>(a.device.id, a.openedFingerprint);
+        return kit::ui::make<MaintenancePlansSection>(a.device.id.value(), a.openedFingerprint);
       });
   return section;
 }

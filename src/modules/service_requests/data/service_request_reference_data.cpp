@@ -128,9 +128,9 @@ OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::getForOrga
       for (const Device& device : rows) {
         if (device.customerId && (!customerDevicesOffered || !customerIds.contains(*device.customerId)))
           continue;
-        devices.push_back({device.id, device.customerId,
-                           serviceRequestDeviceDisplayName(device.id, device.manufacturer, device.model,
-                                                           device.serialNumber)});
+        devices.push_back({device.id.value(), device.customerId,
+                           serviceRequestDeviceDisplayName(device.id.value(), device.manufacturer,
+                                                           device.model, device.serialNumber)});
       }
     } catch (...) {
       devices.clear();

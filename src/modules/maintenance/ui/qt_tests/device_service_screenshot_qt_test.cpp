@@ -196,7 +196,7 @@ class DeviceServiceScreenshots : public testing::ScreenshotTest {
 };
 
 TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePage) {
-  auto devicePage = [] { return make<DeviceDetailsPage>("d-1", fingerprint()); };
+  auto devicePage = [] { return make<DeviceDetailsPage>(DeviceId::require("d-1"), fingerprint()); };
   auto open = [](std::function<WidgetPtr()> dialog) {
     return [dialog](BuildContext& home) {
       kit::spawn(material::showDialog<bool>(home, [dialog](BuildContext&) -> WidgetPtr {
