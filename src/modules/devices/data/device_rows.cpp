@@ -5,16 +5,6 @@
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
-namespace {
-
-constexpr kit::json::WireName<DeviceStatus> kDeviceStatusWire[] = {{"active", DeviceStatus::active},
-                                                                   {"inactive", DeviceStatus::inactive},
-                                                                   {"service", DeviceStatus::service},
-                                                                   {"broken", DeviceStatus::broken},
-                                                                   {"retired", DeviceStatus::retired}};
-
-}  // namespace
-
 Device deviceFromRow(const kit::Json& row, std::string_view context) {
   Device device{.id = rowId<DeviceId>(row, "id", context)};
   device.customerId = rowOptionalText(row, "customer_id", context);

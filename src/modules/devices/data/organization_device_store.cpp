@@ -57,12 +57,9 @@ std::optional<kit::DateTime> optionalDeviceDay(const kit::Json& row, std::string
 }
 
 DeviceStatus deviceStatusOf(const std::string& text) {
-  if (text == "active") return DeviceStatus::active;
-  if (text == "inactive") return DeviceStatus::inactive;
-  if (text == "service") return DeviceStatus::service;
-  if (text == "broken") return DeviceStatus::broken;
-  if (text == "retired") return DeviceStatus::retired;
-  refuseReply();
+  std::optional<DeviceStatus> status = deviceStatusFromWire(text);
+  if (!status) refuseReply();
+  return *status;
 }
 
 DeviceId requiredDeviceId(const kit::Json& row) {

@@ -3,16 +3,26 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "kit/json/readers.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 
 namespace talvaris {
 
-// The stored texts equal the names.
 enum class DeviceStatus { active, inactive, service, broken, retired };
+// Each status with its stored text, in the enumeration's order; both directions read this table.
+inline constexpr kit::json::WireName<DeviceStatus> kDeviceStatusWire[] = {
+    {"active", DeviceStatus::active},
+    {"inactive", DeviceStatus::inactive},
+    {"service", DeviceStatus::service},
+    {"broken", DeviceStatus::broken},
+    {"retired", DeviceStatus::retired}};
 // "active", "inactive", ...: the stored text of each value.
-const char* deviceStatusWire(DeviceStatus status);
+std::string_view deviceStatusWire(DeviceStatus status);
+// The status stored as exactly this text; none for any other text.
+std::optional<DeviceStatus> deviceStatusFromWire(std::string_view wire);
 
 // The fields Device::copyWith may change. customerId, locationId and inventoryNumber: absent keeps the
 // current value, an explicit none clears it; the required texts: absent keeps.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace talvaris {
 namespace {
 
@@ -19,6 +21,28 @@ Device sampleDevice() {
   device.notes = "hałas";
   device.updatedAt = kit::DateTime::utc(2026, 1, 2, 3, 4, 5, 6);
   return device;
+}
+
+// Each status is written as its stored text and read back from it; any other text is no status.
+TEST(DeviceStatusWire, EachStatusHasOneStoredTextBothWays) {
+  struct Row {
+    const char* wire;
+    DeviceStatus status;
+  };
+  const std::vector<Row> rows{{"active", DeviceStatus::active},
+                              {"inactive", DeviceStatus::inactive},
+                              {"service", DeviceStatus::service},
+                              {"broken", DeviceStatus::broken},
+                              {"retired", DeviceStatus::retired}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.wire);
+    EXPECT_EQ(deviceStatusWire(row.status), row.wire);
+    EXPECT_EQ(deviceStatusFromWire(row.wire), row.status);
+  }
+  for (const char* unknown : {"Active", "active ", "scrapped", ""}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_FALSE(deviceStatusFromWire(unknown).has_value());
+  }
 }
 
 TEST(DeviceCopyWith, ExplicitNoneClearsAndAbsentKeeps) {

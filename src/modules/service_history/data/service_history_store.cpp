@@ -39,9 +39,11 @@ CreateServiceHistoryEntryFailure failureOf(CreateServiceHistoryEntryFailureCode 
 }  // namespace
 
 const std::vector<ServiceEventType>& allServiceEventTypes() {
-  static const std::vector<ServiceEventType> types{ServiceEventType::inspection, ServiceEventType::repair,
-                                                   ServiceEventType::failure, ServiceEventType::installation,
-                                                   ServiceEventType::maintenance};
+  static const std::vector<ServiceEventType> types = [] {
+    std::vector<ServiceEventType> all;
+    for (const auto& entry : kServiceEventTypeWire) all.push_back(entry.value);
+    return all;
+  }();
   return types;
 }
 
