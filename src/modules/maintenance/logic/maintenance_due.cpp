@@ -113,8 +113,7 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
     }
     std::vector<Device> devices = co_await devices_->getForOrganization(fingerprint.organizationId, false);
     if (!isCurrent(number, fingerprint)) co_return;
-    std::vector<MaintenancePlan> plans =
-        co_await plans_->getForOrganization(fingerprint.organizationId.value());
+    std::vector<MaintenancePlan> plans = co_await plans_->getForOrganization(fingerprint.organizationId);
     if (!isCurrent(number, fingerprint)) co_return;
     const kit::DateTime now = now_ ? now_() : kit::SystemClock().now().toLocal();
     std::vector<MaintenanceDueProjectionItem> items = projectDueMaintenance(devices, plans, now);

@@ -45,7 +45,7 @@ std::shared_ptr<const DeviceDetailsSection> serviceHistoryDeviceDetailsSection()
   static const auto section = std::make_shared<const DeviceDetailsSection>(
       DeviceDetailsSectionKey("service_history"), module_keys::serviceHistory(), 100,
       [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        return kit::ui::make<ServiceHistorySection>(a.device.id.value(), a.openedFingerprint, a.device.status,
+        return kit::ui::make<ServiceHistorySection>(a.device.id, a.openedFingerprint, a.device.status,
                                                     a.reloadDevice);
       });
   return section;
