@@ -36,7 +36,8 @@ void read(const std::vector<std::string_view>& parts) {
   const talvaris::ServiceHistoryRepository history(backend.client());
   auto one = plans.getForDevice(talvaris::DeviceId::require("d-1"));
   requireReadOutcome(backend.settle(one));
-  auto several = plans.getForDevices({"d-1", "d-2"});
+  auto several =
+      plans.getForDevices({talvaris::DeviceId::require("d-1"), talvaris::DeviceId::require("d-2")});
   requireReadOutcome(backend.settle(several));
   auto entries = history.getForDevice(talvaris::DeviceId::require("d-1"));
   requireReadOutcome(backend.settle(entries));

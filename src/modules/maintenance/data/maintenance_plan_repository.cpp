@@ -29,14 +29,9 @@ kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevic
 }
 
 kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevices(
-    std::vector<std::string> deviceIds) const {
+    std::vector<DeviceId> deviceIds) const {
   auto client = client_;
-  std::vector<std::string> trimmed;
-  for (const std::string& id : deviceIds) {
-    std::string t = trimmedText(id);
-    if (!t.empty()) trimmed.push_back(std::move(t));
-  }
-  const std::vector<std::string> ids = distinctIds(trimmed);
+  const std::vector<std::string> ids = distinctIds(deviceIds);
   if (ids.empty()) co_return std::vector<MaintenancePlan>{};
   kit::backend::FilterBuilder query =
       client->from("maintenance_plans").select().in("device_id", jsonTexts(ids));

@@ -28,7 +28,7 @@ class MaintenancePlanRepository {
 
   kit::Future<std::vector<MaintenancePlan>> getForDevice(DeviceId deviceId) const;
   // Ids trimmed, blanks dropped, duplicates removed; none left: no call and an empty list.
-  kit::Future<std::vector<MaintenancePlan>> getForDevices(std::vector<std::string> deviceIds) const;
+  kit::Future<std::vector<MaintenancePlan>> getForDevices(std::vector<DeviceId> deviceIds) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -55,10 +55,10 @@ std::vector<std::string> idsOf(const auto& values) {
   return ids;
 }
 
-TEST_F(MaintenancePlansFixture, PlansOfTrimmedDistinctDevicesLatestDueFirst) {
-  EXPECT_TRUE(run(plans.getForDevices({" ", ""})).empty());
+TEST_F(MaintenancePlansFixture, PlansOfDistinctDevicesLatestDueFirst) {
+  EXPECT_TRUE(run(plans.getForDevices({})).empty());
   EXPECT_TRUE(world.fake->calls().empty());
-  const auto found = run(plans.getForDevices({" d-1 ", "d-1", ""}));
+  const auto found = run(plans.getForDevices({DeviceId::require(" d-1 "), DeviceId::require("d-1")}));
   EXPECT_EQ(idsOf(found), (std::vector<std::string>{"p-2", "p-1"}));
   EXPECT_TRUE(found[0].isActive);
   EXPECT_EQ(found[0].intervalDays, 90);
@@ -122,7 +122,8 @@ TEST_F(MaintenancePlansFixture, TheRemainingReadsRunTheFaultMatrix) {
                                          .foreignReply = Json::array({planRow("p-x", "d-x", "2026-01-01")}),
                                          .call =
                                              [&] {
-                                               return testing::discard(plans.getForDevices({"d-1", "d-2"}));
+                                               return testing::discard(plans.getForDevices(
+                                                   {DeviceId::require("d-1"), DeviceId::require("d-2")}));
                                              }},
                                         faults}});
 }

@@ -1,14 +1,14 @@
 // Plan rows read strictly.
 #include "src/modules/maintenance/data/maintenance_plan_rows.h"
 
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
 
 MaintenancePlan maintenancePlanFromRow(const kit::Json& row, std::string_view context) {
-  MaintenancePlan plan;
-  plan.id = rowText(row, "id", context);
-  plan.deviceId = rowText(row, "device_id", context);
+  MaintenancePlan plan{.id = rowText(row, "id", context),
+                       .deviceId = rowId<DeviceId>(row, "device_id", context)};
   plan.title = rowText(row, "title", context);
   plan.description = rowOptionalText(row, "description", context);
   plan.instructions = rowOptionalText(row, "instructions", context);

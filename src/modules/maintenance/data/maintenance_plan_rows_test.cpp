@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kit/json/json.h"
+#include "kit/json/testing/json_edit.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/row_columns.h"
 
@@ -16,22 +20,47 @@ using kit::Json;
 using testing::expectColumnsRequired;
 using testing::kRowContext;
 
+Json planRow() {
+  return Json{{"id", "p-1"},
+              {"device_id", "d-1"},
+              {"title", "Przegląd"},
+              {"description", nullptr},
+              {"instructions", nullptr},
+              {"interval_days", 90},
+              {"next_due_date", "2026-03-01"},
+              {"is_active", nullptr},
+              {"last_completed_at", nullptr},
+              {"created_at", "2026-01-01T00:00:00Z"},
+              {"updated_at", "2026-01-02T00:00:00Z"}};
+}
+
 TEST(RowRequiredColumns, MaintenancePlan) {
   kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
   expectColumnsRequired(
-      Json{{"id", "p-1"},
-           {"device_id", "d-1"},
-           {"title", "Przegląd"},
-           {"description", nullptr},
-           {"instructions", nullptr},
-           {"interval_days", 90},
-           {"next_due_date", "2026-03-01"},
-           {"is_active", nullptr},
-           {"last_completed_at", nullptr},
-           {"created_at", "2026-01-01T00:00:00Z"},
-           {"updated_at", "2026-01-02T00:00:00Z"}},
-      {"id", "device_id", "title", "interval_days", "next_due_date", "created_at", "updated_at"},
+      planRow(), {"id", "device_id", "title", "interval_days", "next_due_date", "created_at", "updated_at"},
       [](const Json& row) { maintenancePlanFromRow(row, kRowContext); });
+}
+
+// The plan's device id is typed where the row is read: trimmed, and a blank one refuses the row.
+TEST(MaintenancePlanRows, TheDeviceIdIsCheckedWhereTheRowIsRead) {
+  kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
+  struct Row {
+    const char* name;
+    const char* deviceId;
+    std::string error;  // "" when read
+  };
+  const std::vector<Row> rows{{"an id", "d-1", ""},
+                              {"a padded id", " d-1\t", ""},
+                              {"a blank id", "  ", "row: device_id must not be blank"},
+                              {"an empty id", "", "row: device_id must not be blank"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Json stored = kit::testing::jsonWith(planRow(), {"device_id"}, row.deviceId);
+    EXPECT_EQ(testing::failureOf([](const Json& r) { maintenancePlanFromRow(r, kRowContext); })(stored),
+              row.error);
+    if (row.error.empty())
+      EXPECT_EQ(maintenancePlanFromRow(stored, kRowContext).deviceId, DeviceId::require("d-1"));
+  }
 }
 
 }  // namespace

@@ -21,9 +21,8 @@ std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vecto
                                                                 const std::vector<MaintenancePlan>& plans,
                                                                 const kit::DateTime& now) {
   const kit::Date today = localCalendarDay(now);
-  std::map<std::string, std::shared_ptr<const Device>> byId;
-  for (const Device& device : devices)
-    byId.emplace(device.id.value(), std::make_shared<const Device>(device));
+  std::map<DeviceId, std::shared_ptr<const Device>> byId;
+  for (const Device& device : devices) byId.emplace(device.id, std::make_shared<const Device>(device));
   std::vector<MaintenanceDueProjectionItem> items;
   for (const MaintenancePlan& plan : plans) {
     if (!plan.isActive || localCalendarDay(plan.nextDueDate) > today) continue;

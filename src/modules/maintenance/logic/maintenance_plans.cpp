@@ -129,7 +129,7 @@ LegacyDeviceBoundOrganizationMaintenancePlanStore::getForDeviceInOrganization(
   std::vector<MaintenancePlan> read = co_await plans->getForDevice(deviceId);
   std::vector<MaintenancePlan> own;
   for (MaintenancePlan& plan : read) {
-    if (plan.deviceId == deviceId.value()) own.push_back(std::move(plan));
+    if (plan.deviceId == deviceId) own.push_back(std::move(plan));
   }
   co_return own;
 }
@@ -140,11 +140,11 @@ LegacyDeviceBoundOrganizationMaintenancePlanStore::getForOrganization(Organizati
   auto plans = plans_;
   std::vector<Device> list = co_await devices->getForOrganization(organizationId, false);
   if (list.empty()) co_return std::vector<MaintenancePlan>{};
-  std::vector<std::string> ids;
-  for (const Device& device : list) ids.push_back(device.id.value());
-  const std::unordered_set<std::string> asked(ids.begin(), ids.end());
+  std::vector<DeviceId> ids;
+  for (const Device& device : list) ids.push_back(device.id);
+  const std::unordered_set<DeviceId> asked(ids.begin(), ids.end());
   std::vector<MaintenancePlan> merged;
-  for (const std::vector<std::string>& chunk : chunkDistinctIds(ids, kMaintenancePlanDeviceIdsPerRequest)) {
+  for (const std::vector<DeviceId>& chunk : chunkDistinctIds(ids, kMaintenancePlanDeviceIdsPerRequest)) {
     std::vector<MaintenancePlan> part = co_await plans->getForDevices(chunk);
     for (MaintenancePlan& plan : part) {
       if (asked.contains(plan.deviceId)) merged.push_back(std::move(plan));

@@ -393,7 +393,7 @@ TEST(MaintenancePlanWriteControllerTest, AContextChangeDropsTheAnswerAndAMemberN
 
 MaintenancePlan plan(std::string id, std::string device, kit::DateTime due, bool active = true) {
   return MaintenancePlan{.id = std::move(id),
-                         .deviceId = std::move(device),
+                         .deviceId = DeviceId::require(device),
                          .title = "Plan",
                          .description = std::nullopt,
                          .instructions = std::nullopt,

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
 struct MaintenancePlan {
   std::string id;
-  std::string deviceId;
+  DeviceId deviceId;
   std::string title;
   std::optional<std::string> description;
   std::optional<std::string> instructions;

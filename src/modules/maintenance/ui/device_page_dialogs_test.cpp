@@ -64,7 +64,7 @@ struct Creator final : OrganizationServiceHistoryEntryCreator {
 
 MaintenancePlan annualPlan() {
   return MaintenancePlan{.id = "p-1",
-                         .deviceId = "d-1",
+                         .deviceId = DeviceId::require("d-1"),
                          .title = "Przegląd roczny kotła",
                          .description = std::string("Zgodnie z instrukcją producenta."),
                          .instructions = std::nullopt,

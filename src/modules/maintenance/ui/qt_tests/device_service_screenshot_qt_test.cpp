@@ -97,7 +97,7 @@ struct History final : OrganizationServiceHistoryStore {
 MaintenancePlan plan(const char* id, const char* device, const char* title, int interval, int due,
                      bool active) {
   return MaintenancePlan{.id = id,
-                         .deviceId = device,
+                         .deviceId = DeviceId::require(device),
                          .title = title,
                          .description = std::string("Przegląd zgodnie z instrukcją producenta."),
                          .instructions = std::nullopt,
