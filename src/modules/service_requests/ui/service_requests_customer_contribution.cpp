@@ -159,10 +159,10 @@ class CustomerGeneralRequestState final
       std::weak_ptr<kit::ui::StateBase> weak = retain();
       auto* self = this;
       ServiceRequestFormDialogOptions options{
-          .initialCustomerId = widget().customer.id.value(),
-          .referenceData = ServiceRequestFormReferenceData(
-              ServiceRequestReferenceDataState::loaded, ServiceRequestReferenceDataState::notGranted,
-              {{widget().customer.id.value(), widget().customer.name}})};
+          .initialCustomerId = widget().customer.id,
+          .referenceData = ServiceRequestFormReferenceData(ServiceRequestReferenceDataState::loaded,
+                                                           ServiceRequestReferenceDataState::notGranted,
+                                                           {{widget().customer.id, widget().customer.name}})};
       options.submit = [weak, self](ServiceRequestEditableFields fields) {
         if (weak.expired())
           return kit::Future<ServiceRequestFormSubmitResult>::ready(

@@ -12,10 +12,10 @@ namespace talvaris {
 
 std::optional<ServiceRequest> compatibilityServiceRequestFromReadModel(const ServiceRequestReadModel& model) {
   if (!model.customerId || !model.deviceId) return std::nullopt;
-  const std::string customer(kit::text::trim(*model.customerId));
-  const std::string device(kit::text::trim(*model.deviceId));
-  if (customer.empty() || device.empty()) return std::nullopt;
-  return ServiceRequest{.id = model.id, .customerId = customer, .deviceId = device, .title = model.title};
+  return ServiceRequest{.id = model.id.value(),
+                        .customerId = model.customerId->value(),
+                        .deviceId = model.deviceId->value(),
+                        .title = model.title};
 }
 
 std::optional<ServiceRequest> workOrderRequestFor(const std::vector<ServiceRequestReadModel>& requests,
