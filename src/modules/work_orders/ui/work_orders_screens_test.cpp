@@ -110,20 +110,20 @@ TEST(WorkOrdersCustomerContribution, TheRecordsFetchRunsTheFaultMatrix) {
     sent = params;
     return Json{{"schemaVersion", 1}, {"records", Json::array()}};
   });
-  auto page = spec.fetch(world.client, {"org-1", "c-1"}, std::string("w-9"));
+  auto page = spec.fetch(world.client, CustomerRef::from("org-1", "c-1"), std::string("w-9"));
   world.settle(page);
   EXPECT_EQ(
       sent,
       (Json{{"organization_id_input", "org-1"}, {"customer_id_input", "c-1"}, {"after_id_input", "w-9"}}));
-  testing::runStoreFaultMatrix(
-      world,
-      {.method = "POST",
-       .path = "/rest/v1/rpc/get_machine_work_orders_customer_records",
-       .call =
-           [&] {
-             return testing::discard(spec.fetch(world.client, {"org-1", "c-1"}, std::nullopt));
-           }},
-      testing::passThroughFaultsWithoutRows());
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/get_machine_work_orders_customer_records",
+                                .call =
+                                    [&] {
+                                      return testing::discard(spec.fetch(
+                                          world.client, CustomerRef::from("org-1", "c-1"), std::nullopt));
+                                    }},
+                               testing::passThroughFaultsWithoutRows());
 }
 
 struct ScreensWorld : testing::WorkOrdersWorld {
