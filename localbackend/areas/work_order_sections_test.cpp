@@ -167,7 +167,8 @@ TEST(WorkOrderSectionsArea, TheWorkOrderListShowsTheOrderCompletedByItsReport) {
   (void)world.container.read(workOrderReportControllerProvider);
   world.loop.runUntilIdle();
   auto orders = world.container.read(workOrderControllerProvider.notifier());
-  ASSERT_EQ(orders->workOrderById(demo::kWorkOrderInProgressId)->status, WorkOrderStatus::inProgress);
+  ASSERT_EQ(orders->workOrderById(WorkOrderId::require(demo::kWorkOrderInProgressId))->status,
+            WorkOrderStatus::inProgress);
   WorkOrderReport report;
   report.workOrderId = demo::kWorkOrderInProgressId;
   report.summary = "Naprawiono";
@@ -176,7 +177,8 @@ TEST(WorkOrderSectionsArea, TheWorkOrderListShowsTheOrderCompletedByItsReport) {
   world.loop.runUntilIdle();
   ASSERT_TRUE(done.isReady());
   EXPECT_FALSE(done.hasError());
-  const std::optional<WorkOrder> completed = orders->workOrderById(demo::kWorkOrderInProgressId);
+  const std::optional<WorkOrder> completed =
+      orders->workOrderById(WorkOrderId::require(demo::kWorkOrderInProgressId));
   ASSERT_TRUE(completed.has_value());
   EXPECT_EQ(completed->status, WorkOrderStatus::completed);
   ASSERT_TRUE(completed->finishedAt.has_value());

@@ -137,6 +137,36 @@ TEST_F(WorkOrdersFixture, ReadsWorkOrdersWithTheirDefaults) {
   }
 }
 
+// The row's ids become typed ids where the row is read: padded ones are trimmed, a blank one refuses the row.
+TEST(WorkOrderRowsTest, IdColumnsAreCheckedWhereTheRowIsRead) {
+  struct Case {
+    const char* name;
+    const char* column;
+    Json value;
+    std::string refusal;  // empty: read
+  };
+  const std::vector<Case> cases = {
+      {"padded order id", "id", " w-1 ", ""},
+      {"blank order id", "id", "  ", "work_orders[0]: id must not be blank"},
+      {"blank customer", "customer_id", "", "work_orders[0]: customer_id must not be blank"},
+      {"blank device", "device_id", "\t", "work_orders[0]: device_id must not be blank"},
+      {"blank request", "service_request_id", " ", "work_orders[0]: service_request_id must not be blank"},
+      {"no request", "service_request_id", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json row = kit::testing::jsonWith(workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
+                                            {std::string_view(c.column)}, c.value);
+    try {
+      const WorkOrder order = workOrderFromRow(row, "work_orders[0]");
+      EXPECT_EQ(c.refusal, "");
+      EXPECT_EQ(order.id, WorkOrderId::require("w-1"));
+    } catch (const kit::FormatError& e) {
+      EXPECT_EQ(std::string(e.what()), c.refusal);
+    }
+  }
+}
+
 TEST(WorkOrderRowsTest, LabourMinutesADurationCannotHoldAreRefused) {
   constexpr std::int64_t kMost = 153722867280;  // the whole minutes of int64 microseconds
   struct Case {
@@ -202,7 +232,7 @@ TEST_F(WorkOrdersFixture, UpdatesNeedTheChangedRowBack) {
   world.settle(missing);
   EXPECT_EQ(testing::failureText(missing), "Work order update not confirmed");
   WorkOrder gone = *run(orders.getById(WorkOrderId::require("w-1")));
-  gone.id = "w-404";
+  gone.id = WorkOrderId::require("w-404");
   auto update = orders.updateWorkOrder(gone, gone.updatedAt);
   world.settle(update);
   EXPECT_EQ(testing::failureText(update), "Work order update not confirmed");

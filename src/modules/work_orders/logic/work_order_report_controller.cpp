@@ -95,7 +95,7 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
     const std::vector<WorkOrder> orders = co_await workOrders_->getForCustomers(customerIds);
     if (!isCurrentLoad(load, snapshot)) co_return;
     std::vector<WorkOrderId> orderIds;
-    for (const WorkOrder& order : orders) orderIds.push_back(WorkOrderId::require(order.id));
+    for (const WorkOrder& order : orders) orderIds.push_back(order.id);
     std::vector<WorkOrderReport> reports = co_await reports_->getForWorkOrders(orderIds);
     if (!isCurrentLoad(load, snapshot)) co_return;
     std::stable_sort(reports.begin(), reports.end(), [](const WorkOrderReport& a, const WorkOrderReport& b) {
@@ -147,16 +147,13 @@ kit::Future<WorkOrder> WorkOrderReportController::accessibleWorkOrder(
   if (!id) throw kit::StateError(failures::kNotInOrganization);
   kit::Future<std::optional<WorkOrder>> orderCall = workOrders_->getById(*id);
   const std::optional<WorkOrder> order = co_await awaitOrganizationCall(ref(), orderCall, requireCurrent);
-  const std::optional<CustomerId> customerId = order ? CustomerId::from(order->customerId) : std::nullopt;
-  if (!customerId) throw kit::StateError(failures::kNotInOrganization);
+  if (!order) throw kit::StateError(failures::kNotInOrganization);
   kit::Future<std::optional<Customer>> customerCall =
-      customers_->getByIdForOrganization(*customerId, fingerprint.organizationId);
+      customers_->getByIdForOrganization(order->customerId, fingerprint.organizationId);
   const std::optional<Customer> customer =
       co_await awaitOrganizationCall(ref(), customerCall, requireCurrent);
   if (!customer) throw kit::StateError(failures::kNotInOrganization);
-  const std::optional<DeviceId> deviceId = DeviceId::from(order->deviceId);
-  if (!deviceId) throw kit::StateError(failures::kDeviceNotOfCustomer);
-  kit::Future<std::optional<Device>> deviceCall = devices_->getById(*deviceId);
+  kit::Future<std::optional<Device>> deviceCall = devices_->getById(order->deviceId);
   const std::optional<Device> device = co_await awaitOrganizationCall(ref(), deviceCall, requireCurrent);
   if (!device || device->customerId != order->customerId)
     throw kit::StateError(failures::kDeviceNotOfCustomer);

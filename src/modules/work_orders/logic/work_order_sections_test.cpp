@@ -15,6 +15,7 @@
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
 #include "src/modules/work_orders/logic/work_order_report_controller.h"
+#include "src/modules/work_orders/testing/work_order_sections_demo.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -411,11 +412,7 @@ struct BillingWorld : SectionsWorld {
             std::make_shared<const PartRepository>(client)};
   }
   WorkOrder order(const std::string& id, const std::string& customer, const std::string& device) {
-    WorkOrder w;
-    w.id = id;
-    w.customerId = customer;
-    w.deviceId = device;
-    return w;
+    return testing::workOrderWithIds(id, customer, device);
   }
 };
 
