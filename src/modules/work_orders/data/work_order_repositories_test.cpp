@@ -316,6 +316,9 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCo
        "get_work_order_part_usages_for_organization[0]: quantity must be a whole number, got 2.9"},
       {"no unit cost", Json::array({noCost}),
        "get_work_order_part_usages_for_organization[0]: unit_cost is required"},
+      {"blank work order",
+       Json::array({kit::testing::jsonWith(usageRow("u-9", 1), {"work_order_id"}, Json(" "))}),
+       "get_work_order_part_usages_for_organization[0]: work_order_id must not be blank"},
       {"a cost of more digits than can be read exactly",
        Json::array({costly("u-1", "w-1", 1, 1234567890.1234567)}),
        "get_work_order_part_usages_for_organization[0]: unit_cost has more digits than can be read exactly"},
@@ -389,8 +392,7 @@ TEST_F(WorkOrdersFixture, TheRemainingCallsRunTheFaultMatrix) {
   const auto passThrough = testing::passThroughFaults(FaultOutcome::succeeds());
   const auto refused =
       FaultOutcome::throws<kit::StateError>("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
-  WorkOrderReport report;
-  report.workOrderId = "w-1";
+  WorkOrderReport report{.workOrderId = WorkOrderId::require("w-1")};
   report.summary = "Gotowe";
   report.actionsPerformed = "Filtr";
   testing::runStoreFaultMatrix(

@@ -112,9 +112,8 @@ kit::Json workOrderRecord(const WorkOrder& order) {
 }
 
 WorkOrderReport workOrderReportFromRow(const kit::Json& row, std::string_view context) {
-  WorkOrderReport report;
-  report.id = rowText(row, "id", context);
-  report.workOrderId = rowText(row, "work_order_id", context);
+  WorkOrderReport report{.id = rowText(row, "id", context),
+                         .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context)};
   report.summary = rowText(row, "summary", context);
   report.actionsPerformed = rowText(row, "actions_performed", context);
   report.recommendations = rowOptionalText(row, "recommendations", context);
@@ -128,7 +127,7 @@ WorkOrderReport workOrderReportFromRow(const kit::Json& row, std::string_view co
 
 kit::Json workOrderReportRecord(const WorkOrderReport& report) {
   kit::JsonObjectBuilder record;
-  record.set("work_order_id", report.workOrderId);
+  record.set("work_order_id", report.workOrderId.value());
   record.set("summary", report.summary);
   record.set("actions_performed", report.actionsPerformed);
   record.set("recommendations", textOrNull(report.recommendations));
@@ -140,9 +139,8 @@ kit::Json workOrderReportRecord(const WorkOrderReport& report) {
 }
 
 WorkOrderPartUsage workOrderPartUsageFromRow(const kit::Json& row, std::string_view context) {
-  WorkOrderPartUsage usage;
-  usage.id = rowText(row, "id", context);
-  usage.workOrderId = rowText(row, "work_order_id", context);
+  WorkOrderPartUsage usage{.id = rowText(row, "id", context),
+                           .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context)};
   usage.partId = rowText(row, "part_id", context);
   usage.partName = rowOptionalText(row, "part_name", context);
   usage.quantity = rowWholeNumber(row, "quantity", context);

@@ -68,7 +68,7 @@ kit::Future<void> WorkOrderReportController::loadReports() {
   co_await loadForSnapshot(snapshot);
 }
 
-std::optional<WorkOrderReport> WorkOrderReportController::reportFor(const std::string& workOrderId) const {
+std::optional<WorkOrderReport> WorkOrderReportController::reportFor(const WorkOrderId& workOrderId) const {
   for (const WorkOrderReport& report : state()) {
     if (report.workOrderId == workOrderId) return report;
   }
@@ -119,7 +119,7 @@ kit::Future<void> WorkOrderReportController::completeWorkOrder(WorkOrderReport r
   const WorkOrder order = co_await accessibleWorkOrder(report.workOrderId, *fingerprint, snapshot);
   if (order.status == WorkOrderStatus::cancelled) throw kit::StateError(failures::kCancelled);
   tracker().requireCurrent(snapshot);
-  const WorkOrderId orderId = WorkOrderId::require(report.workOrderId);
+  const WorkOrderId orderId = report.workOrderId;
   kit::Future<std::vector<WorkOrderReport>> existingCall = reports_->getForWorkOrder(orderId);
   const std::vector<WorkOrderReport> existing =
       co_await awaitOrganizationCall(ref(), existingCall, requireCurrent);
@@ -138,14 +138,12 @@ kit::Future<void> WorkOrderReportController::completeWorkOrder(WorkOrderReport r
 }
 
 kit::Future<WorkOrder> WorkOrderReportController::accessibleWorkOrder(
-    std::string workOrderId, ActiveOrganizationContextFingerprint fingerprint,
+    WorkOrderId workOrderId, ActiveOrganizationContextFingerprint fingerprint,
     ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<WorkOrderReportController>();
   auto requireCurrent = [self, snapshot] { self->tracker().requireCurrent(snapshot); };
   tracker().requireCurrent(snapshot);
-  const std::optional<WorkOrderId> id = WorkOrderId::from(workOrderId);
-  if (!id) throw kit::StateError(failures::kNotInOrganization);
-  kit::Future<std::optional<WorkOrder>> orderCall = workOrders_->getById(*id);
+  kit::Future<std::optional<WorkOrder>> orderCall = workOrders_->getById(workOrderId);
   const std::optional<WorkOrder> order = co_await awaitOrganizationCall(ref(), orderCall, requireCurrent);
   if (!order) throw kit::StateError(failures::kNotInOrganization);
   kit::Future<std::optional<Customer>> customerCall =

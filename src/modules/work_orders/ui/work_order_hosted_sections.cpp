@@ -11,7 +11,7 @@ WorkOrderDetailsHostedSections workOrderHostedSections() {
   using kit::ui::make;
   return WorkOrderDetailsHostedSections{
       .partsUsed = [](kit::ui::BuildContext&, const WorkOrder& order) -> kit::ui::WidgetPtr {
-        return make<WorkOrderPartsSection>(order.id.value());
+        return make<WorkOrderPartsSection>(order.id);
       },
       .completionReport = [](kit::ui::BuildContext&, const WorkOrder& order) -> kit::ui::WidgetPtr {
         return make<WorkOrderReportSection>(order);

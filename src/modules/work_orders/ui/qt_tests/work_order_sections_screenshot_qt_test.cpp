@@ -124,7 +124,7 @@ TEST_F(WorkOrderSectionsScreenshots, TheSectionsTheDialogAndTheScheduleInBothThe
     return make<kit::ui::Padding>(
         kit::ui::EdgeInsets::all(16),
         make<kit::ui::Column>(
-            WidgetList{make<WorkOrderPartsSection>(done.id.value()), kit::ui::SizedBox::ofHeight(16),
+            WidgetList{make<WorkOrderPartsSection>(done.id), kit::ui::SizedBox::ofHeight(16),
                        make<WorkOrderReportSection>(done), kit::ui::SizedBox::ofHeight(16),
                        make<WorkOrderBillingSummarySection>(done, sectionsFingerprint())},
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
