@@ -1,6 +1,7 @@
 // The part of a documents section every document family shares (project and worker documents): the
-// busy and error state, the version history of one document, the download of a verified version through
-// the save dialog, and the line that shows one version. A family's section state derives from it and
+// busy and error state, the kept write and its send, the section's two dialogs, the version history of
+// one document, the download of a verified version through the save dialog, and the line that shows one
+// version. A family's section state derives from it and
 // names its types in `Family`:
 //
 //   struct Family {
@@ -33,9 +34,12 @@
 #include "kit/ui/consumer.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/toggles.h"
 #include "src/backend_adapters/document_records.h"
 #include "src/core/platform_port_providers.h"
+#include "src/platform/pending_write.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::shared::documents {
 
@@ -59,6 +63,65 @@ class DocumentSectionState : public kit::ui::ConsumerState<Widget> {
   virtual std::string org() const = 0;
   // The worker or project the documents are filed under.
   virtual std::string ownerId() const = 0;
+
+  // Whether the section may write now (archive: the archive right).
+  virtual bool canWrite(bool archive) = 0;
+  // Reads the list again.
+  virtual void refresh() = 0;
+  // Tells the module a write was refused.
+  virtual void reportDenial() = 0;
+  // After a failed write, before its error shows.
+  virtual void afterFailedWrite() {}
+
+  // Sends the kept write; success drops it and reads the list again, a failure shows its error and keeps
+  // the write only when its outcome is unconfirmed.
+  kit::Future<void> save() {
+    auto self = this->retain();
+    if (!write_.pending() || busy_ || !canWrite(pendingArchive_)) co_return;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
+    this->setState([this] {
+      busy_ = true;
+      errorKey_.reset();
+    });
+    std::exception_ptr failure;
+    try {
+      const Document result = co_await write_.send();
+      if (current() && clock_.isLatest(generation) &&
+          (result.organizationId != org() || Family::ownerOf(result) != ownerId()))
+        throw kit::FormatError("Document scope mismatch");
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!current() || !clock_.isLatest(generation)) co_return;
+    if (!failure) {
+      write_.drop();
+      this->setState([this] { busy_ = false; });
+      refresh();
+      co_return;
+    }
+    const std::string key = Family::errorKey(failure);
+    write_.settle(key == "unconfirmed");
+    if (key == "denied") reportDenial();
+    afterFailedWrite();
+    this->setState([this, &key] {
+      errorKey_ = key;
+      busy_ = false;
+    });
+  }
+
+  // Closes the open dialogs: after this frame while mounted, else at once.
+  void closeDialogs(bool afterFrame) {
+    for (const auto& slot : {metadataDialog_, confirmDialog_}) {
+      auto route = slot->lock();
+      *slot = {};
+      if (!route || !route->isActive()) continue;
+      if (afterFrame && this->mounted()) {
+        shared::dialogs::removeRouteAfterFrame(this->context(), route);
+      } else if (route->navigator()) {
+        route->navigator()->removeRoute(route);
+      }
+    }
+  }
 
   // Reads a page of `document`'s versions (from `afterVersion`) and shows them under it.
   kit::Future<void> history(Document document, std::optional<std::int64_t> afterVersion) {
@@ -143,6 +206,11 @@ class DocumentSectionState : public kit::ui::ConsumerState<Widget> {
             .dense = true});
   }
 
+  using RouteSlot = std::shared_ptr<std::weak_ptr<kit::ui::material::Route>>;
+  RouteSlot metadataDialog_ = std::make_shared<std::weak_ptr<kit::ui::material::Route>>();
+  RouteSlot confirmDialog_ = std::make_shared<std::weak_ptr<kit::ui::material::Route>>();
+  PendingWrite<Document> write_;
+  bool pendingArchive_ = false;
   bool busy_ = false;
   std::optional<std::string> errorKey_;
   std::optional<std::string> historyId_;

@@ -86,7 +86,7 @@ class ProjectDocumentsSectionState final
  public:
   const ProjectDocumentsSectionOptions& options() const { return widget().options; }
   bool current() override { return mounted() && projects::scopeIsLive(ref(), options().scope); }
-  bool canWrite(bool archive = false) {
+  bool canWrite(bool archive = false) override {
     return options().canWrite && current() &&
            ref().read(projects::projectCanWriteProvider({.archive = archive, .scope = options().scope}));
   }
@@ -134,20 +134,8 @@ class ProjectDocumentsSectionState final
     history_.reset();
     closeDialogs(true);
   }
-  void closeDialogs(bool afterFrame) {
-    for (const auto& slot : {metadataDialog_, confirmDialog_}) {
-      auto route = slot->lock();
-      *slot = {};
-      if (!route || !route->isActive()) continue;
-      if (afterFrame && mounted()) {
-        shared::dialogs::removeRouteAfterFrame(context(), route);
-      } else if (route->navigator()) {
-        route->navigator()->removeRoute(route);
-      }
-    }
-  }
-
-  void refresh() {
+  void reportDenial() override { ref().read(projects::projectDenialReporterProvider)(options().scope); }
+  void refresh() override {
     ref().container().invalidate(projectDocumentsProvider);
     setState([this] {
       historyId_.reset();
@@ -244,39 +232,6 @@ class ProjectDocumentsSectionState final
   }
 
   // --- Writes -------------------------------------------------------------------------------------------
-
-  kit::Future<void> save() {
-    auto self = retain();
-    if (!write_.pending() || busy_ || !canWrite(pendingArchive_)) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.current();
-    setState([this] {
-      busy_ = true;
-      errorKey_.reset();
-    });
-    std::exception_ptr failure;
-    try {
-      const ProjectDocument result = co_await write_.send();
-      if (current() && clock_.isLatest(generation) &&
-          (result.organizationId != org() || result.projectId != options().projectId))
-        throw kit::FormatError("Document scope mismatch");
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!current() || !clock_.isLatest(generation)) co_return;
-    if (!failure) {
-      write_.drop();
-      setState([this] { busy_ = false; });
-      refresh();
-      co_return;
-    }
-    const std::string key = projectDocumentErrorKey(failure);
-    write_.settle(key == "unconfirmed");
-    if (key == "denied") ref().read(projects::projectDenialReporterProvider)(options().scope);
-    setState([this, &key] {
-      errorKey_ = key;
-      busy_ = false;
-    });
-  }
 
   kit::Future<void> command(ProjectDocument document, std::string name) {
     auto self = retain();
@@ -738,20 +693,14 @@ class ProjectDocumentsSectionState final
   }
 
  private:
-  std::shared_ptr<std::weak_ptr<material::Route>> metadataDialog_ =
-      std::make_shared<std::weak_ptr<material::Route>>();
-  std::shared_ptr<std::weak_ptr<material::Route>> confirmDialog_ =
-      std::make_shared<std::weak_ptr<material::Route>>();
   kit::media::ImageCodec* codec_ = nullptr;
   bool includeArchived_ = false;
-  bool pendingArchive_ = false;
   std::optional<std::string> cursor_;
   std::optional<std::string> specialtyFilter_;
   std::optional<ProjectDocumentPurpose> purposeFilter_;
   std::optional<projects::ProjectStageRef> stageFilter_;
   ProjectDocumentKind uploadKind_ = ProjectDocumentKind::documentation;
   projects::ProjectScope watchedScope_{};
-  PendingWrite<ProjectDocument> write_;
   kit::WeakFactory<ProjectDocumentsSectionState> alive_{this};  // last member, so it dies first
 };
 

@@ -197,7 +197,7 @@ class WorkerDocumentsSectionState final
   const WorkerDocumentsSectionOptions& options() const { return widget().options; }
   bool current() override { return mounted() && projects::scopeIsLive(ref(), options().scope); }
   bool positionWritable() const { return !openPosition_ || !openPosition_->isArchived(); }
-  bool canWrite(bool archive = false) {
+  bool canWrite(bool archive = false) override {
     return options().workerActive && positionWritable() && current() &&
            ref().read(workforce::workforceCanWriteProvider({.archive = archive, .scope = options().scope}));
   }
@@ -236,20 +236,12 @@ class WorkerDocumentsSectionState final
     batchTotal_ = 0;
     closeDialogs(true);
   }
-  void closeDialogs(bool afterFrame) {
-    for (const auto& slot : {metadataDialog_, confirmDialog_}) {
-      auto route = slot->lock();
-      *slot = {};
-      if (!route || !route->isActive()) continue;
-      if (afterFrame && mounted()) {
-        shared::dialogs::removeRouteAfterFrame(context(), route);
-      } else if (route->navigator()) {
-        route->navigator()->removeRoute(route);
-      }
-    }
+  void reportDenial() override { ref().read(workforce::workforceDenialReporterProvider)(options().scope); }
+  // Files of a batch that were saved before it failed show at once.
+  void afterFailedWrite() override {
+    if (batchSaved_ > 0) ref().container().invalidate(workerDocumentsProvider(key()));
   }
-
-  void refresh() {
+  void refresh() override {
     ref().container().invalidate(workerDocumentsProvider(key()));
     setState([this] {
       historyId_.reset();
@@ -383,40 +375,6 @@ class WorkerDocumentsSectionState final
   }
 
   // --- Writes -------------------------------------------------------------------------------------------
-
-  kit::Future<void> save() {
-    auto self = retain();
-    if (!write_.pending() || busy_ || !canWrite(pendingArchive_)) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.current();
-    setState([this] {
-      busy_ = true;
-      errorKey_.reset();
-    });
-    std::exception_ptr failure;
-    try {
-      const WorkerDocument result = co_await write_.send();
-      if (current() && clock_.isLatest(generation) &&
-          (result.organizationId != org() || result.workerId != options().workerId))
-        throw kit::FormatError("Document scope mismatch");
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!current() || !clock_.isLatest(generation)) co_return;
-    if (!failure) {
-      write_.drop();
-      setState([this] { busy_ = false; });
-      refresh();
-      co_return;
-    }
-    const std::string key = workerDocumentErrorKey(failure);
-    write_.settle(key == "unconfirmed");
-    if (key == "denied") ref().read(workforce::workforceDenialReporterProvider)(options().scope);
-    if (batchSaved_ > 0) ref().container().invalidate(workerDocumentsProvider(this->key()));
-    setState([this, &key] {
-      errorKey_ = key;
-      busy_ = false;
-    });
-  }
 
   kit::Future<void> command(WorkerDocument document, std::string name) {
     auto self = retain();
@@ -734,17 +692,13 @@ class WorkerDocumentsSectionState final
   }
 
  private:
-  RouteSlot metadataDialog_ = std::make_shared<std::weak_ptr<material::Route>>();
-  RouteSlot confirmDialog_ = std::make_shared<std::weak_ptr<material::Route>>();
   bool includeArchived_ = false;
-  bool pendingArchive_ = false;
   std::optional<std::string> cursor_;
   std::optional<WorkerDocument> openPosition_;
   WorkerDocumentKind uploadKind_ = WorkerDocumentKind::agreement;
   int batchSaved_ = 0;
   int batchTotal_ = 0;
   projects::ProjectScope watchedScope_{};
-  PendingWrite<WorkerDocument> write_;
   kit::WeakFactory<WorkerDocumentsSectionState> alive_{this};  // last member, so it dies first
 };
 
