@@ -105,7 +105,7 @@ TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
   SupabaseCustomerServiceRequestWriter writer(world.client);
   const std::string foreignDevice = "a3b5c7d9-e1f3-4000-8000-000000000001";  // a device of another customer
   auto refused = world.settle(writer.create({.organizationId = demo::kOrganizationId,
-                                             .deviceId = foreignDevice,
+                                             .deviceId = DeviceId::from(foreignDevice),
                                              .title = "Cudzy",
                                              .description = "D"}));
   ASSERT_TRUE(refused.hasValue());

@@ -95,7 +95,7 @@ TEST(DeviceAnalyticsArea, TheCustomersPagesMatchTheClientsFormats) {
       cost += r.totalRepairCost;
     }
     auto spec = devicesCustomerRecordsSpec(world.client);
-    const CustomerRef ref(demo::kOrganizationId, customer);
+    const CustomerRef ref = CustomerRef::from(demo::kOrganizationId, customer);
     auto records = world.settle(spec->options().fetch(ref, std::nullopt));
     ASSERT_TRUE(records.hasValue());
     CustomerModuleRecordPage devices = spec->parse(records.value(), ref);

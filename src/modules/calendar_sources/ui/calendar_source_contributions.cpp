@@ -201,7 +201,7 @@ std::vector<CalendarSourceContribution> buildTalvarisDueCalendarContributions(ki
   contributions.push_back(dueContribution(
       ref, reader, serviceRequestDueSource(),
       [](const std::string& requestId, const ActiveOrganizationContextFingerprint& fingerprint) {
-        return make<ServiceRequestDetailsPage>(requestId, fingerprint);
+        return make<ServiceRequestDetailsPage>(ServiceRequestId::from(requestId), fingerprint);
       },
       "support_agent", "dueServiceRequests"));
   return contributions;
