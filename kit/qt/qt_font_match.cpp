@@ -23,17 +23,8 @@ int faceIndex(FcPattern* pattern) {
   return FcPatternGetInteger(pattern, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
 }
 
-}  // namespace
-
-FcPattern* matchNamedFontFile(FcConfig* config, FcPattern* pattern) {
-  FcChar8* file = nullptr;
-  FcChar8* another = nullptr;
-  if (pattern == nullptr || FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch ||
-      FcPatternGetString(pattern, FC_FILE, 1, &another) == FcResultMatch) {
-    return nullptr;
-  }
-  if (config == nullptr) config = FcConfigGetCurrent();
-  if (config == nullptr) return nullptr;
+// The one font of the system and application sets that has `file`; null where none or several have it.
+FcPattern* onlyFontWithFile(FcConfig* config, const FcChar8* file) {
   FcPattern* named = nullptr;
   for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
     const FcFontSet* fonts = FcConfigGetFonts(config, set);
@@ -43,8 +34,28 @@ FcPattern* matchNamedFontFile(FcConfig* config, FcPattern* pattern) {
       named = fonts->fonts[i];
     }
   }
-  if (named == nullptr || faceIndex(named) != faceIndex(pattern)) return nullptr;
-  return FcFontRenderPrepare(config, pattern, named);
+  return named;
+}
+
+}  // namespace
+
+FcPattern* matchNamedFontFile(FcConfig* config, FcPattern* pattern) {
+  FcChar8* file = nullptr;
+  FcChar8* another = nullptr;
+  if (pattern == nullptr || FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch ||
+      FcPatternGetString(pattern, FC_FILE, 1, &another) == FcResultMatch) {
+    return nullptr;
+  }
+  // Held for the call, as fontconfig's match holds it: the current one may be replaced meanwhile.
+  config = FcConfigReference(config);
+  if (config == nullptr) return nullptr;
+  FcPattern* prepared = nullptr;
+  if (FcPattern* named = onlyFontWithFile(config, file);
+      named != nullptr && faceIndex(named) == faceIndex(pattern)) {
+    prepared = FcFontRenderPrepare(config, pattern, named);
+  }
+  FcConfigDestroy(config);
+  return prepared;
 }
 
 }  // namespace kit::qt
