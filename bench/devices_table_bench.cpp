@@ -16,8 +16,7 @@ std::vector<talvaris::Device> devices(int count) {
   std::vector<talvaris::Device> out;
   out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    talvaris::Device d;
-    d.id = "device-" + std::to_string(i);
+    talvaris::Device d{.id = talvaris::DeviceId::require("device-" + std::to_string(i))};
     d.manufacturer = i % 2 == 0 ? "Viessmann" : "Vaillant";
     d.model = "Vitodens " + std::to_string(100 + i % 300);
     d.serialNumber = "SN-" + std::to_string(700000 + i);
