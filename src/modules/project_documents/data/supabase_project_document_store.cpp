@@ -75,8 +75,8 @@ kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::option
                                                                      std::string documentId,
                                                                      std::string organizationId,
                                                                      std::string projectId) {
-  const DocumentOwner owner{.parameter = "project_id_input", .id = projectId};
-  kit::Json params = documentDetailParams(owner, organizationId, documentId, afterVersion);
+  kit::Json params =
+      documentDetailParams({"project_id_input", projectId}, organizationId, documentId, afterVersion);
   const kit::Json reply =
       co_await callProjectDocumentRpc(client_, "get_my_project_documentation_v1", std::move(params));
   co_return readDocumentDetail<ProjectDocumentDetail>(
@@ -85,10 +85,9 @@ kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::option
 }
 
 kit::Future<ProjectDocument> SupabaseProjectDocumentStore::command(ProjectDocumentCommand command) {
-  const DocumentOwner owner{.parameter = "project_id_input", .id = command.projectId};
-  kit::Json params =
-      documentCommandParams(owner, command.organizationId, command.documentId, command.expectedRevision,
-                            command.requestId, command.command, command.payload);
+  kit::Json params = documentCommandParams({"project_id_input", command.projectId}, command.organizationId,
+                                           command.documentId, command.expectedRevision, command.requestId,
+                                           command.command, command.payload);
   const kit::Json reply =
       co_await callProjectDocumentRpc(client_, "apply_my_project_document_command", std::move(params));
   co_return scopedDocument(reply, {.organizationId = command.organizationId,

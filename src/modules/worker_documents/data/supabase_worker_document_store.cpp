@@ -82,8 +82,8 @@ kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional
                                                                    std::string documentId,
                                                                    std::string organizationId,
                                                                    std::string workerId) {
-  const DocumentOwner owner{.parameter = "worker_id_input", .id = workerId};
-  kit::Json params = documentDetailParams(owner, organizationId, documentId, afterVersion);
+  kit::Json params =
+      documentDetailParams({"worker_id_input", workerId}, organizationId, documentId, afterVersion);
   const kit::Json reply =
       co_await callWorkerDocumentRpc(client_, "get_my_worker_document", std::move(params));
   co_return readDocumentDetail<WorkerDocumentDetail>(
@@ -92,10 +92,9 @@ kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional
 }
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::command(WorkerDocumentCommand command) {
-  const DocumentOwner owner{.parameter = "worker_id_input", .id = command.workerId};
   kit::Json params =
-      documentCommandParams(owner, command.organizationId, command.documentId, command.expectedRevision,
-                            command.requestId, command.command, command.payload);
+      documentCommandParams({"worker_id_input", command.workerId}, command.organizationId, command.documentId,
+                            command.expectedRevision, command.requestId, command.command, command.payload);
   const kit::Json reply =
       co_await callWorkerDocumentRpc(client_, "apply_my_worker_document_command", std::move(params));
   co_return scopedDocument(reply, {.organizationId = command.organizationId,
