@@ -30,11 +30,9 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
-class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<WorkforceAssignmentsSection> {
+class WorkforceAssignmentsSectionState final
+    : public WorkforceOperationsSectionState<WorkforceAssignmentsSection> {
  public:
-  const WorkforceSectionInputs& in() const { return widget().inputs; }
-  bool current() { return mounted() && projects::scopeIsLive(ref(), in().scope); }
-
   WorkforceOperationsKey pageKey() const {
     return WorkforceOperationsKey{.afterId = pages_.at(),
                                   .archived = archived_,
@@ -46,28 +44,17 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
                                   .workerId = in().workerId};
   }
 
-  void reload() {
+  void reload() override {
     if (current()) ref().invalidate(workforceAssignmentsProvider(pageKey()));
-  }
-  WorkforcePagedList pagedList(std::string emptyText) {
-    return WorkforcePagedList{.key = "workforce-assignments",
-                              .emptyText = std::move(emptyText),
-                              .pages = &pages_,
-                              .current = [this] { return current(); },
-                              .update = [this](std::function<void()> move) { setState(std::move(move)); },
-                              .reload = [this] { reload(); }};
   }
 
   kit::Future<void> edit(std::optional<WorkforceAssignment> assignment, std::string command) {
     auto self = retain();
     if (!in().writable || !current()) co_return;
-    std::optional<std::string> workerId =
-        assignment ? std::optional<std::string>(assignment->workerId) : in().workerId;
-    if (!workerId) {
-      workerId = co_await chooseWorkforceWorker(context(), in().scope);
-      if (!workerId) co_return;
-    }
-    if (!current()) co_return;
+    kit::Future<std::optional<std::string>> choosing =
+        rowWorker(assignment ? std::optional<std::string>(assignment->workerId) : std::nullopt);
+    const std::optional<std::string> workerId = co_await choosing;
+    if (!workerId) co_return;
     WorkforceEditorOptions options{.assignment = std::move(assignment),
                                    .command = std::move(command),
                                    .initialWorkDate = in().day,
@@ -100,7 +87,7 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
 
-    const WorkforcePagedList list = pagedList(t("empty"));
+    const WorkforcePagedList list = pagedList("workforce-assignments", t("empty"));
     WidgetList header{
         make<kit::ui::Text>(t("assignments"), kit::ui::TextOptions{.style = theme.textTheme.titleMedium})};
     if (rights.manage) {
@@ -166,7 +153,6 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
   }
 
   bool archived_ = false;
-  kit::PageCursor<> pages_;
 };
 
 }  // namespace

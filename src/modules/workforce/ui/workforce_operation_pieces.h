@@ -11,14 +11,18 @@
 #include <optional>
 #include <string>
 
+#include "kit/async/future.h"
 #include "kit/state/async_value.h"
 #include "kit/state/page_cursor.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/text.h"
+#include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_operations.h"
+#include "src/modules/workforce/ui/workforce_assignments_section.h"
+#include "src/modules/workforce/ui/workforce_worker_picker.h"
 
 namespace talvaris::workforce {
 
@@ -101,5 +105,44 @@ kit::ui::WidgetPtr workforceOperationCard(const std::string& key, kit::ui::Widge
 // One of a card's actions.
 kit::ui::WidgetPtr workforceActionButton(const std::string& key, std::string label, const char* icon,
                                          std::function<void()> run);
+
+// The state both operations sections share: their inputs and currency, their paged list and the worker a
+// new or edited row is for.
+template <class Widget>
+class WorkforceOperationsSectionState : public kit::ui::ConsumerState<Widget> {
+ public:
+  const WorkforceSectionInputs& in() const { return this->widget().inputs; }
+  bool current() { return this->mounted() && projects::scopeIsLive(this->ref(), in().scope); }
+
+ protected:
+  // Reads the list's current page again.
+  virtual void reload() = 0;
+
+  WorkforcePagedList pagedList(std::string key, std::string emptyText) {
+    return WorkforcePagedList{
+        .key = std::move(key),
+        .emptyText = std::move(emptyText),
+        .pages = &pages_,
+        .current = [this] { return current(); },
+        .update = [this](std::function<void()> move) { this->setState(std::move(move)); },
+        .reload = [this] { reload(); }};
+  }
+
+  // The row's worker, else the section's, else the one the user picks; none when the pick is cancelled or
+  // the scope moved meanwhile.
+  kit::Future<std::optional<std::string>> rowWorker(std::optional<std::string> rowWorkerId) {
+    auto self = this->retain();
+    std::optional<std::string> workerId = rowWorkerId ? std::move(rowWorkerId) : in().workerId;
+    if (!workerId) {
+      kit::Future<std::optional<std::string>> choosing = chooseWorkforceWorker(this->context(), in().scope);
+      workerId = co_await choosing;
+      if (!workerId) co_return std::nullopt;
+    }
+    if (!current()) co_return std::nullopt;
+    co_return workerId;
+  }
+
+  kit::PageCursor<> pages_;
+};
 
 }  // namespace talvaris::workforce

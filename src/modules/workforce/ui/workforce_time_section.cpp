@@ -39,11 +39,8 @@ std::string duration(const WorkforceOperationsStrings& s, std::int64_t minutes) 
 
 const char* const kStatusChips[] = {"", "pending", "approved", "rejected", "withdrawn"};
 
-class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceTimeSection> {
+class WorkforceTimeSectionState final : public WorkforceOperationsSectionState<WorkforceTimeSection> {
  public:
-  const WorkforceSectionInputs& in() const { return widget().inputs; }
-  bool current() { return mounted() && projects::scopeIsLive(ref(), in().scope); }
-
   WorkforceOperationsKey pageKey() const {
     return WorkforceOperationsKey{.afterId = pages_.at(),
                                   .archived = false,
@@ -55,27 +52,17 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
                                   .workerId = in().workerId};
   }
 
-  void reload() {
+  void reload() override {
     if (current()) ref().invalidate(workforceTimeEntriesProvider(pageKey()));
-  }
-  WorkforcePagedList pagedList(std::string emptyText) {
-    return WorkforcePagedList{.key = "workforce-time",
-                              .emptyText = std::move(emptyText),
-                              .pages = &pages_,
-                              .current = [this] { return current(); },
-                              .update = [this](std::function<void()> move) { setState(std::move(move)); },
-                              .reload = [this] { reload(); }};
   }
 
   kit::Future<void> edit(std::optional<WorkforceTimeEntry> entry, std::string command) {
     auto self = retain();
     if (!in().writable || !current()) co_return;
-    std::optional<std::string> workerId = entry ? std::optional<std::string>(entry->workerId) : in().workerId;
-    if (!workerId) {
-      workerId = co_await chooseWorkforceWorker(context(), in().scope);
-      if (!workerId) co_return;
-    }
-    if (!current()) co_return;
+    kit::Future<std::optional<std::string>> choosing =
+        rowWorker(entry ? std::optional<std::string>(entry->workerId) : std::nullopt);
+    const std::optional<std::string> workerId = co_await choosing;
+    if (!workerId) co_return;
     WorkforceEditorOptions options{.command = std::move(command),
                                    .entry = std::move(entry),
                                    .initialWorkDate = in().day,
@@ -116,7 +103,7 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
           material::ButtonOptions{.onPressed = [this] { kit::spawn(edit(std::nullopt, "create")); },
                                   .icon = make<kit::ui::Icon>("more_time")}));
     }
-    const WorkforcePagedList list = pagedList(t("empty"));
+    const WorkforcePagedList list = pagedList("workforce-time", t("empty"));
     header.push_back(workforceRefreshButton(list, t("retry")));
     WidgetList chips;
     for (const char* chip : kStatusChips) {
@@ -192,7 +179,6 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
   }
 
   std::optional<std::string> status_;
-  kit::PageCursor<> pages_;
 };
 
 class WorkforceTimeHistoryDialogState final : public kit::ui::ConsumerState<WorkforceTimeHistoryDialog> {

@@ -37,7 +37,7 @@ kit::ui::WidgetPtr message(kit::ui::BuildContext& context, const char* key, cons
 kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context,
                                                   kit::ui::WidgetRef& ref) const {
   const ScopeRecord scope = projects::watchProjectScope(ref);
-  if (scope.organizationId() != organizationId) return kit::ui::SizedBox::shrink();
+  if (scope.organizationId() != organizationId.value()) return kit::ui::SizedBox::shrink();
   const bool view = ref.watch(currentPersonCanPerformProvider(workforce::kViewCapability));
   const bool selfService = ref.watch(currentPersonCanPerformProvider(workforce::kSelfServiceCapability));
   if (!view && !selfService) return kit::ui::SizedBox::shrink();
@@ -49,9 +49,9 @@ kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context
     return message(context, "service-workforce-unavailable", "unavailable");
   if (!workforceAccess.requireValue().isAllowed()) return kit::ui::SizedBox::shrink();
 
-  const workforce::WorkTargetRef target{.organizationId = organizationId,
+  const workforce::WorkTargetRef target{.organizationId = organizationId.value(),
                                         .ns = "machine_service_work_orders",
-                                        .subjectId = workOrderId,
+                                        .subjectId = workOrderId.value(),
                                         .label = std::nullopt,
                                         .accessible = true};
   // Writes need both modules to allow them; a work-orders decision still loading offers none.
@@ -68,8 +68,8 @@ kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context
   if (!card.requireValue()) return kit::ui::SizedBox::shrink();
   const std::string workerId = card.requireValue()->worker.workerId.value();
   const std::string base = "service-workforce|" + std::to_string(scope.epoch) + "|" +
-                           std::to_string(scope.snapshot.epoch) + "|" + workOrderId + "|" + workerId + "|" +
-                           (writable ? "writable" : "read-only");
+                           std::to_string(scope.snapshot.epoch) + "|" + workOrderId.value() + "|" + workerId +
+                           "|" + (writable ? "writable" : "read-only");
   const workforce::WorkforceSectionInputs inputs{
       .scope = scope, .workerId = workerId, .target = target, .allowSelfService = true, .writable = writable};
   return keyed<kit::ui::Column>(
@@ -86,12 +86,18 @@ WorkOrderDetailsSection workforceServiceSection() {
       .requiredModuleKey = workforce::techniciansModuleKey(),
       .builder = [](kit::ui::BuildContext&, const std::string& workOrderId,
                     const ScopeRecord& scope) -> kit::ui::WidgetPtr {
-        const std::string organizationId =
-            scope.snapshot.fingerprint ? ScopeRecord{.snapshot = scope.snapshot}.organizationId() : "";
+        // The page's ids are read once here; without an organization or an order there is nothing to show.
+        std::optional<OrganizationId> organizationId =
+            scope.snapshot.fingerprint
+                ? OrganizationId::from(ScopeRecord{.snapshot = scope.snapshot}.organizationId())
+                : std::nullopt;
+        std::optional<WorkOrderId> order = WorkOrderId::from(workOrderId);
+        if (!organizationId || !order) return kit::ui::SizedBox::shrink();
         // A new scope or another order starts the section afresh.
-        return keyed<ServiceWorkforceSection>(Key("service-workforce|" + std::to_string(scope.epoch) + "|" +
-                                                  std::to_string(scope.snapshot.epoch) + "|" + workOrderId),
-                                              organizationId, workOrderId);
+        return keyed<ServiceWorkforceSection>(
+            Key("service-workforce|" + std::to_string(scope.epoch) + "|" +
+                std::to_string(scope.snapshot.epoch) + "|" + order->value()),
+            std::move(*organizationId), std::move(*order));
       }};
 }
 

@@ -11,17 +11,18 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 
 namespace talvaris::workforce_targets {
 
 class ServiceWorkforceSection final : public kit::ui::ConsumerWidget {
  public:
-  ServiceWorkforceSection(std::string organizationId, std::string workOrderId)
+  ServiceWorkforceSection(OrganizationId organizationId, WorkOrderId workOrderId)
       : organizationId(std::move(organizationId)), workOrderId(std::move(workOrderId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string organizationId;
-  const std::string workOrderId;
+  const OrganizationId organizationId;
+  const WorkOrderId workOrderId;
 };
 
 WorkOrderDetailsSection workforceServiceSection();

@@ -120,6 +120,33 @@ TEST(ServiceWorkforceSection, ShowsTheWorkforceByTheReadersRightsAndBothModules)
   }
 }
 
+TEST(ServiceWorkforceSection, ReadsTheOrderIdOnceAndShowsNothingForABlankOne) {
+  struct Row {
+    const char* name;
+    std::string workOrderId;
+    bool shown;
+  };
+  const Row rows[] = {{"the order", kWorkOrder, true},
+                      {"a padded order", std::string("  ") + kWorkOrder + "\n", true},
+                      {"a blank order", " \t ", false},
+                      {"no order", "", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WorkforceScreens app;
+    const std::string workOrderId = row.workOrderId;
+    app.start([workOrderId](const WorkforceScope&) -> kit::ui::WidgetPtr {
+      return kit::ui::make<kit::ui::Builder>([workOrderId](kit::ui::BuildContext& context) {
+        const ScopeRecord scope = readScopeRecord(kit::ui::providerContainerOf(context));
+        return workforceServiceSection().builder(context, workOrderId, scope);
+      });
+    });
+    EXPECT_EQ(app.has("workforce-work-target"), row.shown);
+    ASSERT_EQ(app.operations->assignmentQueries.empty(), !row.shown);
+    // The order is asked for as trimmed.
+    if (row.shown) EXPECT_EQ(app.operations->assignmentQueries.back().target->subjectId, kWorkOrder);
+  }
+}
+
 TEST(ServiceWorkforceSection, IsTheWorkOrderPagesTechniciansSection) {
   const WorkOrderDetailsSection section = workforceServiceSection();
   EXPECT_EQ(section.key, "service_workforce");
