@@ -186,13 +186,11 @@ const kit::Provider<bool>::Family<ResourceScope, ScopeRecordHash> resourceServic
                                                                    const ResourceScope& scope) {
       const ResourceScope live = watchScopeRecord(ref);
       const auto& decision = ref.watch(currentModuleAccessProvider(module_keys::devices()));
-      const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
       if (live != scope) return false;
       if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed()) return false;
-      if (!keys.hasValue()) return false;
-      const std::string role = scope.role();
-      if (role.empty()) return false;
-      return personCanPerformOrganizationCapability(devices::kManageCapability, keys.requireValue(), role);
+      if (!scope.snapshot.fingerprint || scope.role().empty()) return false;
+      return watchCurrentPersonRightsNow(ref, *scope.snapshot.fingerprint, KeysRead::latest)
+          .canPerform(devices::kManageCapability);
     })
         .named("resourceServiceCreateAllowedProvider")
         .autoDispose();
