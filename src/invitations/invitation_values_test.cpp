@@ -102,12 +102,12 @@ TEST(InvitationOutcomes, AcceptanceWordsAreExact) {
 
 TEST(InvitationOutcomes, AcceptanceReplies) {
   const std::string known = OrganizationMemberCapabilityCatalog::entries().front().key;
-  AccessInvitationAcceptancePreview preview = parseAccessInvitationAcceptancePreview(Json{
-      {"outcome", "ready"},
-      {"organization_id", " o1 "},
-      {"organization_name", "   "},
-      {"role_key", " owner "},
-      {"capability_keys", Json::array({Json(" " + known + " "), Json(known)})}});
+  AccessInvitationAcceptancePreview preview = parseAccessInvitationAcceptancePreview(
+      Json{{"outcome", "ready"},
+           {"organization_id", " o1 "},
+           {"organization_name", "   "},
+           {"role_key", " owner "},
+           {"capability_keys", Json::array({Json(" " + known + " "), Json(known)})}});
   EXPECT_EQ(preview.outcome, AccessInvitationAcceptanceOutcome::ready);
   EXPECT_EQ(preview.organizationId, "o1");
   EXPECT_EQ(preview.organizationName, std::nullopt);

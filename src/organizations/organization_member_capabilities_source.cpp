@@ -44,8 +44,7 @@ SupabaseOrganizationMemberCapabilitiesSource::readForOrganization(OrganizationId
   params.set("organization_id_input",
              organizationId.value());  // built outside the await: g++ 12 rejects braced JSON there
   try {
-    kit::Json reply =
-        co_await client->rpc(std::string(kCapabilitiesRpc), params.build());
+    kit::Json reply = co_await client->rpc(std::string(kCapabilitiesRpc), params.build());
     result = parseOrganizationMemberCapabilitiesRead(reply, organizationId);
   } catch (...) {
     result.outcome = OrganizationMemberCapabilitiesReadOutcome::failure;

@@ -27,7 +27,7 @@ struct OrganizationMemberCapabilitiesReadResult {
   OrganizationMemberCapabilitiesReadOutcome outcome = OrganizationMemberCapabilitiesReadOutcome::failure;
   std::optional<OrganizationId> organizationId{};  // ready only
   std::set<std::string> capabilityKeys{};          // ready only
-  std::string refusal{};                            // failure: what the reply broke, when it was read
+  std::string refusal{};                           // failure: what the reply broke, when it was read
 };
 
 // The reply read strictly against the asked organization; every violation is the outcome failure, and a

@@ -224,11 +224,13 @@ kit::Future<CapabilityRights> rightsIn(kit::Ref ref, ActiveOrganizationContextFi
 
 }  // namespace
 
-kit::Future<CapabilityRights> watchCurrentPersonRightsIn(kit::Ref ref, ActiveOrganizationContextFingerprint scope) {
+kit::Future<CapabilityRights> watchCurrentPersonRightsIn(kit::Ref ref,
+                                                         ActiveOrganizationContextFingerprint scope) {
   return rightsIn(std::move(ref), std::move(scope), true);
 }
 
-kit::Future<CapabilityRights> readCurrentPersonRightsIn(kit::Ref ref, ActiveOrganizationContextFingerprint scope) {
+kit::Future<CapabilityRights> readCurrentPersonRightsIn(kit::Ref ref,
+                                                        ActiveOrganizationContextFingerprint scope) {
   return rightsIn(std::move(ref), std::move(scope), false);
 }
 

@@ -93,8 +93,10 @@ class CapabilityRights {
 // the current keys, watched (the build re-runs when they move) or read once, with a failed, superseded or
 // denied read thrown as it came rather than answered as no. The rights are `scope`'s role's; none once
 // `scope` is no longer the active scope. Watching starts at the call, before the first await.
-kit::Future<CapabilityRights> watchCurrentPersonRightsIn(kit::Ref ref, ActiveOrganizationContextFingerprint scope);
-kit::Future<CapabilityRights> readCurrentPersonRightsIn(kit::Ref ref, ActiveOrganizationContextFingerprint scope);
+kit::Future<CapabilityRights> watchCurrentPersonRightsIn(kit::Ref ref,
+                                                         ActiveOrganizationContextFingerprint scope);
+kit::Future<CapabilityRights> readCurrentPersonRightsIn(kit::Ref ref,
+                                                        ActiveOrganizationContextFingerprint scope);
 
 // Watched, by synchronous builds and widgets: the rights over the keys as they stand now. `latest` keeps
 // the last keys read while a refresh runs or after it failed; `settled` allows nothing while a read runs or
@@ -105,7 +107,8 @@ CapabilityRights currentPersonRightsOver(const kit::AsyncValue<std::set<std::str
                                          const ActiveOrganizationContextFingerprint& scope, KeysRead read);
 template <class WatchingRef>
 CapabilityRights watchCurrentPersonRightsNow(WatchingRef& ref,
-                                             const ActiveOrganizationContextFingerprint& scope, KeysRead read) {
+                                             const ActiveOrganizationContextFingerprint& scope,
+                                             KeysRead read) {
   const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
   return currentPersonRightsOver(keys, ref.watch(activeOrganizationContextSnapshotProvider), scope, read);
 }

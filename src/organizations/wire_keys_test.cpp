@@ -17,7 +17,7 @@ using kit::Json;
 
 struct Reader {
   const char* name;
-  const char* source;  // named in every refusal
+  const char* source;                                  // named in every refusal
   std::function<std::string(const Json& value)> read;  // throws kit::FormatError with the refusal
 };
 
@@ -96,20 +96,20 @@ TEST(KeysFromTheWire, ModuleKeysAreKnownOrRefuseTheReply) {
 
 TEST(KeysFromTheWire, CapabilityKeysAreKnownOrRefuseTheReply) {
   for (const Reader& reader : kCapabilityReaders) {
-    expectRows(reader, {
-                           {"known", Json("costs.view"), "costs.view", ""},
-                           {"known, padded (the stored form is trimmed)", Json(" costs.view "), "costs.view",
-                            ""},
-                           {"unknown", Json("pumps.x"), nullptr, "\"pumps.x\""},
-                           {"unknown action of a known module", Json("costs.fly"), nullptr, "\"costs.fly\""},
-                           {"empty", Json(""), nullptr, "empty"},
-                           {"blank", Json("  "), nullptr, "empty"},
-                           {"malformed: capitals", Json("Costs.view"), nullptr, "\"Costs.view\""},
-                           {"malformed: no action", Json("costs."), nullptr, "\"costs.\""},
-                           {"wrong kind: a module key", Json("costs"), nullptr, "\"costs\""},
-                           {"wrong kind: a number", Json(3), nullptr, "int"},
-                           {"wrong kind: null", Json(nullptr), nullptr, "Null"},
-                       });
+    expectRows(reader,
+               {
+                   {"known", Json("costs.view"), "costs.view", ""},
+                   {"known, padded (the stored form is trimmed)", Json(" costs.view "), "costs.view", ""},
+                   {"unknown", Json("pumps.x"), nullptr, "\"pumps.x\""},
+                   {"unknown action of a known module", Json("costs.fly"), nullptr, "\"costs.fly\""},
+                   {"empty", Json(""), nullptr, "empty"},
+                   {"blank", Json("  "), nullptr, "empty"},
+                   {"malformed: capitals", Json("Costs.view"), nullptr, "\"Costs.view\""},
+                   {"malformed: no action", Json("costs."), nullptr, "\"costs.\""},
+                   {"wrong kind: a module key", Json("costs"), nullptr, "\"costs\""},
+                   {"wrong kind: a number", Json(3), nullptr, "int"},
+                   {"wrong kind: null", Json(nullptr), nullptr, "Null"},
+               });
   }
 }
 

@@ -38,8 +38,7 @@ TEST(ModuleKeyCatalog, ReadsKnownKeysAndRefusesEveryOtherText) {
       } catch (const kit::FormatError& error) {
         const std::string message = error.what();
         EXPECT_EQ(message.rfind("a reply: ", 0), 0u) << message;
-        if (!row.text.empty())
-          EXPECT_NE(message.find("\"" + row.text + "\""), std::string::npos) << message;
+        if (!row.text.empty()) EXPECT_NE(message.find("\"" + row.text + "\""), std::string::npos) << message;
       }
     }
   }

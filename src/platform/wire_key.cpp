@@ -17,7 +17,8 @@ namespace {
 std::string knownWireKeyText(std::string_view text, WireKeySource source,
                              const std::function<bool(std::string_view)>& isKnown) {
   if (text.empty()) refuse(source, "empty " + std::string(source.kind));
-  if (!isKnown(text)) refuse(source, "unknown " + std::string(source.kind) + " \"" + std::string(text) + "\"");
+  if (!isKnown(text))
+    refuse(source, "unknown " + std::string(source.kind) + " \"" + std::string(text) + "\"");
   return std::string(text);
 }
 

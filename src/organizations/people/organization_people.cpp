@@ -152,8 +152,7 @@ SupabaseOrganizationPeopleSource::replaceMemberCapabilities(
   auto client = client_;
   OrganizationMemberCapabilitiesReplaceResult result{Outcome::failure};
   try {
-    kit::Json reply =
-        co_await client->rpc(std::string(kReplaceRpc), params.build());
+    kit::Json reply = co_await client->rpc(std::string(kReplaceRpc), params.build());
     result = organizationMemberCapabilitiesReplaceFromJson(reply);
   } catch (...) {
     result = OrganizationMemberCapabilitiesReplaceResult{Outcome::failure};

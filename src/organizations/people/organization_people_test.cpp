@@ -70,12 +70,9 @@ TEST(OrganizationPeopleReaders, AKeyTheCatalogueDoesNotKnowRefusesTheReply) {
     bool read;
   };
   const Case cases[] = {
-      {"known", Json("devices.view"), true},
-      {"known, padded", Json(" devices.view "), true},
-      {"unknown", Json("nope.view"), false},
-      {"empty", Json(""), false},
-      {"not text", Json(7), false},
-      {"a module key", Json("devices"), false},
+      {"known", Json("devices.view"), true}, {"known, padded", Json(" devices.view "), true},
+      {"unknown", Json("nope.view"), false}, {"empty", Json(""), false},
+      {"not text", Json(7), false},          {"a module key", Json("devices"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,8 +83,9 @@ TEST(OrganizationPeopleReaders, AKeyTheCatalogueDoesNotKnowRefusesTheReply) {
     const OrganizationPeopleListResult listed = organizationPeopleListFromJson(list, org("org-1"));
     EXPECT_EQ(listed.outcome, c.read ? Outcome::ready : Outcome::failure);
     EXPECT_EQ(listed.people.size(), c.read ? 2u : 0u);
-    const OrganizationMemberCapabilitiesReplaceResult replaced = organizationMemberCapabilitiesReplaceFromJson(
-        Json{{"outcome", "updated"}, {"membership_id", "m2"}, {"capability_keys", keys}});
+    const OrganizationMemberCapabilitiesReplaceResult replaced =
+        organizationMemberCapabilitiesReplaceFromJson(
+            Json{{"outcome", "updated"}, {"membership_id", "m2"}, {"capability_keys", keys}});
     EXPECT_EQ(replaced.outcome, c.read ? Outcome::updated : Outcome::failure);
     if (c.read) EXPECT_EQ(replaced.capabilityKeys, (std::set<std::string>{"customers.view", "devices.view"}));
   }

@@ -24,7 +24,8 @@ kit::Future<bool> rentalCalendarAllowed(CalendarReader reader, ScopeRecord scope
   }
   const CapabilityRights rights = co_await reader.rights(scope);
   reader.requireCurrent(scope);
-  co_return rights.canPerform(calendar::kViewCapability) && rights.canPerform(rentals::kRentalsViewCapability);
+  co_return rights.canPerform(calendar::kViewCapability) &&
+      rights.canPerform(rentals::kRentalsViewCapability);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ kit::Future<std::vector<CalendarDayEntry>> WorkforceCalendarSource::list(const C
   const std::string organizationId = scope.organizationId();
   const CapabilityRights rights = co_await reader.rights(scope);
   reader.requireCurrent(scope);
-  if (!rights.canPerform(workforce::kViewCapability) && !rights.canPerform(workforce::kSelfServiceCapability)) {
+  if (!rights.canPerform(workforce::kViewCapability) &&
+      !rights.canPerform(workforce::kSelfServiceCapability)) {
     co_return std::vector<CalendarDayEntry>{};
   }
   const ModuleAccessDecision access = co_await reader.moduleAccess(workforce::techniciansModuleKey());
