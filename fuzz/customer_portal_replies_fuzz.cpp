@@ -96,7 +96,7 @@ void readRequests(const std::vector<std::string_view>& parts) {
 
   const talvaris::SupabaseCustomerServiceRequestWriter writer(backend.client());
   auto created = writer.create({.organizationId = kOrganization,
-                                .deviceId = std::string("d-1"),
+                                .deviceId = talvaris::DeviceId::from("d-1"),
                                 .title = "Awaria",
                                 .description = "Pompa"});
   require(backend.settle(created).hasValue(), "the writer answers every reply with a result");

@@ -19,7 +19,7 @@ void requireOwnRows(const std::vector<talvaris::ServiceRequestReadModel>& rows,
                     std::string_view organization) {
   for (const talvaris::ServiceRequestReadModel& row : rows) {
     require(row.organizationId == kit::text::trim(organization), "every mapped row is the organization's");
-    require(!row.id.empty(), "a mapped row has an id");
+    require(!row.id.value().empty(), "a mapped row has an id");
   }
 }
 

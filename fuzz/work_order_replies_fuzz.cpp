@@ -70,10 +70,9 @@ void overBackend(const std::vector<std::string_view>& parts) {
   auto status =
       orders.updateStatus(talvaris::WorkOrderStatus::inProgress, talvaris::WorkOrderId::require("w-1"));
   requireReadOutcome(backend.settle(status));
-  talvaris::WorkOrder changed;
-  changed.id = "w-1";
-  changed.customerId = "c-1";
-  changed.deviceId = "d-1";
+  talvaris::WorkOrder changed{.id = talvaris::WorkOrderId::require("w-1"),
+                              .customerId = talvaris::CustomerId::require("c-1"),
+                              .deviceId = talvaris::DeviceId::require("d-1")};
   changed.title = "Przegląd";
   auto updated = orders.updateWorkOrder(changed, kit::DateTime::utc(2026, 3, 1, 8, 0));
   requireReadOutcome(backend.settle(updated));

@@ -140,10 +140,9 @@ void readBillingSummary(const std::vector<std::string_view>& parts) {
       .reports = std::make_shared<talvaris::WorkOrderReportRepository>(backend.client()),
       .usages = std::make_shared<talvaris::WorkOrderPartUsageRepository>(backend.client()),
       .parts = std::make_shared<talvaris::PartRepository>(backend.client())};
-  talvaris::WorkOrder order;
-  order.id = "w-1";
-  order.customerId = "c-1";
-  order.deviceId = "d-1";
+  talvaris::WorkOrder order{.id = talvaris::WorkOrderId::require("w-1"),
+                            .customerId = talvaris::CustomerId::require("c-1"),
+                            .deviceId = talvaris::DeviceId::require("d-1")};
   order.status = talvaris::WorkOrderStatus::completed;
   auto summary =
       talvaris::loadWorkOrderBillingSummary(reads, order, talvaris::OrganizationId::require("org-1"), [] {});

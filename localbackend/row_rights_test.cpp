@@ -279,8 +279,7 @@ TEST(StandInRowRights, TheWorkOrderRepositoriesAreRefusedWithoutTheManageRight) 
                                 .updateStatus(WorkOrderStatus::assigned,
                                               WorkOrderId::require(demo::kWorkOrderInProgressId))),
             "Work order update not confirmed");
-  WorkOrderReport report;
-  report.workOrderId = demo::kWorkOrderInProgressId;
+  WorkOrderReport report{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
   report.summary = "Naprawiono";
   report.actionsPerformed = "Wymiana zaworu";
   EXPECT_EQ(world.failureOf(WorkOrderReportRepository(world.client).addReport(report)), "42501");

@@ -64,8 +64,7 @@ TEST(CustomerPortalArea, ThePortalPersonReadsTheirOwnCustomer) {
   CustomerPortalReadRepository portal(world.client);
   const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   const CustomerId customer = CustomerId::require(demo::kPortalCustomerId);
-  auto history =
-      world.settle(portal.getDeviceServiceHistory(org, customer, DeviceId::require(data.devices[0].id)));
+  auto history = world.settle(portal.getDeviceServiceHistory(org, customer, data.devices[0].id));
   EXPECT_TRUE(history.hasValue());
 
   SupabaseCustomerServiceRequestReadStore requests(world.client);
@@ -106,7 +105,7 @@ TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
   SupabaseCustomerServiceRequestWriter writer(world.client);
   const std::string foreignDevice = "a3b5c7d9-e1f3-4000-8000-000000000001";  // a device of another customer
   auto refused = world.settle(writer.create({.organizationId = demo::kOrganizationId,
-                                             .deviceId = foreignDevice,
+                                             .deviceId = DeviceId::from(foreignDevice),
                                              .title = "Cudzy",
                                              .description = "D"}));
   ASSERT_TRUE(refused.hasValue());

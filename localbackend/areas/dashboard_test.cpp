@@ -88,13 +88,14 @@ TEST(DeviceAnalyticsArea, TheCustomersPagesMatchTheClientsFormats) {
                                                         {"after_device_id_input", nullptr}}));
     ASSERT_TRUE(analytics.hasValue());
     CustomerAnalyticsPage page = parseCustomerAnalyticsPage(
-        analytics.value(), {.customerId = customer, .organizationId = demo::kOrganizationId});
+        analytics.value(), {.customerId = CustomerId::require(customer),
+                            .organizationId = OrganizationId::require(demo::kOrganizationId)});
     for (const CustomerAnalyticsRow& r : page.rows) {
       repairs += r.repairCount;
       cost += r.totalRepairCost;
     }
     auto spec = devicesCustomerRecordsSpec(world.client);
-    const CustomerRef ref(demo::kOrganizationId, customer);
+    const CustomerRef ref = CustomerRef::from(demo::kOrganizationId, customer);
     auto records = world.settle(spec->options().fetch(ref, std::nullopt));
     ASSERT_TRUE(records.hasValue());
     CustomerModuleRecordPage devices = spec->parse(records.value(), ref);

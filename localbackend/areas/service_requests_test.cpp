@@ -53,8 +53,7 @@ TEST(ServiceRequestsArea, TheDemoRequestsCoverEveryKindAndReadNewestFirst) {
   }
   EXPECT_EQ(variants.size(), 4u);
   EXPECT_GE(statuses.size(), 5u);
-  const auto one =
-      world.await(world.store.getByIdForOrganization(world.org, ServiceRequestId::require(requests[0].id)));
+  const auto one = world.await(world.store.getByIdForOrganization(world.org, requests[0].id));
   ASSERT_TRUE(one);
   EXPECT_EQ(one->title, requests[0].title);
 }
@@ -96,7 +95,7 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
        ServiceRequestWriteFailureCode::invalidCommand},
       {"an unknown customer",
        {.organizationId = demo::kOrganizationId,
-        .customerId = "c7a1e3f5-2b4d-4000-8000-000000000999",
+        .customerId = CustomerId::require("c7a1e3f5-2b4d-4000-8000-000000000999"),
         .title = "x",
         .description = "y"},
        ServiceRequestWriteFailureCode::invalidCommand},
@@ -108,7 +107,7 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
     EXPECT_EQ(failureOf(world.await(world.writer.create(r.command))), r.code) << r.name;
 
   UpdateServiceRequestCommand update{.organizationId = demo::kOrganizationId,
-                                     .requestId = created->id,
+                                     .requestId = created->id.value(),
                                      .title = "Kontrola szczelności (F-gazy)",
                                      .description = created->description,
                                      .priority = ServiceRequestPriority::normal,
@@ -117,16 +116,14 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
   // The same version again: changed meanwhile.
   EXPECT_EQ(failureOf(world.await(world.writer.update(update))), ServiceRequestWriteFailureCode::conflict);
 
-  const auto fresh =
-      world.await(world.store.getByIdForOrganization(world.org, ServiceRequestId::require(created->id)));
+  const auto fresh = world.await(world.store.getByIdForOrganization(world.org, created->id));
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->title, "Kontrola szczelności (F-gazy)");
   CancelServiceRequestCommand cancel{.organizationId = demo::kOrganizationId,
-                                     .requestId = created->id,
+                                     .requestId = created->id.value(),
                                      .expectedUpdatedAt = fresh->updatedAt};
   EXPECT_TRUE(std::holds_alternative<ServiceRequestWriteSuccess>(world.await(world.writer.cancel(cancel))));
-  const auto cancelled =
-      world.await(world.store.getByIdForOrganization(world.org, ServiceRequestId::require(created->id)));
+  const auto cancelled = world.await(world.store.getByIdForOrganization(world.org, created->id));
   ASSERT_TRUE(cancelled);
   EXPECT_EQ(cancelled->status, ServiceRequestStatus::cancelled);
   cancel.expectedUpdatedAt = cancelled->updatedAt;

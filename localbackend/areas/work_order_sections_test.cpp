@@ -80,14 +80,13 @@ TEST(WorkOrderSectionsArea, PartUsagesAndReportsOfTheDemoOrdersLoad) {
   ASSERT_EQ(usages.phase, kit::LoadPhase::ready);
   EXPECT_EQ(usages.items().size(), 3u);
   const auto report = world.container.read(workOrderReportControllerProvider.notifier())
-                          ->reportFor(demo::kWorkOrderCompletedId);
+                          ->reportFor(WorkOrderId::require(demo::kWorkOrderCompletedId));
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->laborMinutes, 330);
 
   // The in-progress order is completed with a report the stand-in stores, and only once.
   auto reports = world.container.read(workOrderReportControllerProvider.notifier());
-  WorkOrderReport added;
-  added.workOrderId = demo::kWorkOrderInProgressId;
+  WorkOrderReport added{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
   added.summary = "Naprawiono";
   added.actionsPerformed = "Wymiana zaworu";
   added.laborMinutes = 150;
@@ -102,7 +101,7 @@ TEST(WorkOrderSectionsArea, PartUsagesAndReportsOfTheDemoOrdersLoad) {
       ADD_FAILURE() << e.what();
     }
   }
-  EXPECT_TRUE(reports->reportFor(demo::kWorkOrderInProgressId).has_value());
+  EXPECT_TRUE(reports->reportFor(WorkOrderId::require(demo::kWorkOrderInProgressId)).has_value());
   auto again = reports->completeWorkOrder(added);
   world.loop.runUntilIdle();
   ASSERT_TRUE(again.hasError());
@@ -140,8 +139,7 @@ TEST(WorkOrderSectionsArea, AStoredReportCompletesItsOrder) {
     const std::vector<Json> othersBefore = selectRows(*world.backend, "work_orders", [](const Json& row) {
       return textOf(row, "id") != demo::kWorkOrderInProgressId;
     });
-    WorkOrderReport report;
-    report.workOrderId = demo::kWorkOrderInProgressId;
+    WorkOrderReport report{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
     report.summary = "Naprawiono";
     report.actionsPerformed = "Wymiana zaworu";
     auto added = WorkOrderReportRepository(world.client).addReport(report);
@@ -167,16 +165,17 @@ TEST(WorkOrderSectionsArea, TheWorkOrderListShowsTheOrderCompletedByItsReport) {
   (void)world.container.read(workOrderReportControllerProvider);
   world.loop.runUntilIdle();
   auto orders = world.container.read(workOrderControllerProvider.notifier());
-  ASSERT_EQ(orders->workOrderById(demo::kWorkOrderInProgressId)->status, WorkOrderStatus::inProgress);
-  WorkOrderReport report;
-  report.workOrderId = demo::kWorkOrderInProgressId;
+  ASSERT_EQ(orders->workOrderById(WorkOrderId::require(demo::kWorkOrderInProgressId))->status,
+            WorkOrderStatus::inProgress);
+  WorkOrderReport report{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
   report.summary = "Naprawiono";
   report.actionsPerformed = "Wymiana zaworu";
   auto done = world.container.read(workOrderReportControllerProvider.notifier())->completeWorkOrder(report);
   world.loop.runUntilIdle();
   ASSERT_TRUE(done.isReady());
   EXPECT_FALSE(done.hasError());
-  const std::optional<WorkOrder> completed = orders->workOrderById(demo::kWorkOrderInProgressId);
+  const std::optional<WorkOrder> completed =
+      orders->workOrderById(WorkOrderId::require(demo::kWorkOrderInProgressId));
   ASSERT_TRUE(completed.has_value());
   EXPECT_EQ(completed->status, WorkOrderStatus::completed);
   ASSERT_TRUE(completed->finishedAt.has_value());

@@ -95,10 +95,11 @@ TEST(WorkOrdersArea, TheDemoOrdersLoadWithTheirCustomersDevicesAndRequests) {
     EXPECT_TRUE(world.controller()->deviceDescription(order.deviceId).has_value());
   }
   EXPECT_EQ(statuses.size(), 7u);  // every state
-  const std::optional<WorkOrder> running = world.controller()->workOrderById(demo::kWorkOrderInProgressId);
+  const std::optional<WorkOrder> running =
+      world.controller()->workOrderById(WorkOrderId::require(demo::kWorkOrderInProgressId));
   ASSERT_TRUE(running.has_value());
   EXPECT_EQ(running->status, WorkOrderStatus::inProgress);
-  EXPECT_EQ(world.controller()->workOrderById(demo::kWorkOrderCompletedId)->status,
+  EXPECT_EQ(world.controller()->workOrderById(WorkOrderId::require(demo::kWorkOrderCompletedId))->status,
             WorkOrderStatus::completed);
 }
 
@@ -125,11 +126,11 @@ TEST(WorkOrdersArea, EditsPassTheChecksAndAStaleVersionIsNotConfirmed) {
   edited.title = "Drugi zapis";
   EXPECT_EQ(world.failureOf(repository.updateWorkOrder(edited, fresh.updatedAt)),
             "Work order update not confirmed");
-  EXPECT_EQ(world.failureOf(
-                world.controller()->updateStatus(WorkOrderStatus::assigned, demo::kWorkOrderInProgressId)),
+  EXPECT_EQ(world.failureOf(world.controller()->updateStatus(
+                WorkOrderStatus::assigned, WorkOrderId::require(demo::kWorkOrderInProgressId))),
             "");
-  EXPECT_EQ(world.failureOf(
-                world.controller()->updateStatus(WorkOrderStatus::planned, demo::kWorkOrderCompletedId)),
+  EXPECT_EQ(world.failureOf(world.controller()->updateStatus(
+                WorkOrderStatus::planned, WorkOrderId::require(demo::kWorkOrderCompletedId))),
             kWorkOrderClosedStatusFixed);
 }
 

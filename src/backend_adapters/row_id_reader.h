@@ -1,7 +1,10 @@
 // Id columns read as typed ids, with the row reader's rules and messages: the text, trimmed, and "must not
-// be blank"; the optional form reads an absent or null column as none.
+// be blank"; the optional form reads an absent or null column as none. The forms taking a
+// kit::json::Refuse refuse in the caller's words, as rowTrimmedText and rowNullableTrimmedText do (the
+// nullable form reads null as none and refuses an absent column).
 //
 //   const CustomerId customer = talvaris::rowId<CustomerId>(row, "customer_id", context);
+//   const ServiceRequestId id = talvaris::rowId<ServiceRequestId>(row, "id", refuse);
 #pragma once
 
 #include <optional>
@@ -27,6 +30,19 @@ std::optional<Id> rowOptionalId(const kit::Json& row, std::string_view key, std:
   std::optional<Id> id = Id::from(*text);
   if (!id) throw kit::FormatError(kit::json::memberContext(context, key) + " must not be blank");
   return id;
+}
+
+template <class Id>
+Id rowId(const kit::Json& row, std::string_view key, const kit::json::Refuse& refuse) {
+  // The trimmed text is not blank, so it makes an id.
+  return Id::require(rowTrimmedText(row, key, refuse), key);
+}
+
+template <class Id>
+std::optional<Id> rowNullableId(const kit::Json& row, std::string_view key, const kit::json::Refuse& refuse) {
+  std::optional<std::string> text = rowNullableTrimmedText(row, key, refuse);
+  if (!text) return std::nullopt;
+  return Id::require(*text, key);
 }
 
 }  // namespace talvaris

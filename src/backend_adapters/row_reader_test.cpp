@@ -87,6 +87,14 @@ TEST(RowReader, TrimmedTextsTrimAndRefuseInTheCallersWords) {
     EXPECT_EQ(outcome([&] { return rowTrimmedText(c.row, "v", naming); }), c.required);
     EXPECT_EQ(outcome([&] { return rowOptionalTrimmedText(c.row, "v", naming); }), c.optional);
     EXPECT_EQ(outcome([&] { return rowNullableTrimmedText(c.row, "v", naming); }), c.nullable);
+    // The id forms read and refuse as the texts they are made of.
+    EXPECT_EQ(outcome([&] { return rowId<CustomerId>(c.row, "v", naming).value(); }), c.required);
+    EXPECT_EQ(outcome([&]() -> std::optional<std::string> {
+                std::optional<CustomerId> id = rowNullableId<CustomerId>(c.row, "v", naming);
+                if (!id) return std::nullopt;
+                return id->value();
+              }),
+              c.nullable);
   }
 
   EXPECT_EQ(trimmedUuidValue(Json(" " + uuid + "\n"), naming), uuid);

@@ -28,27 +28,39 @@
 
 namespace talvaris {
 
-std::shared_ptr<const CustomerModuleRecordsSpec> serviceRequestsCustomerRecordsSpec(
-    std::shared_ptr<kit::backend::Client> client) {
-  const ServiceRequestsCustomerRecordsSpec& records = serviceRequestsCustomerContribution().records;
-  CustomerModuleRecordsSpecOptions specOptions{
+namespace {
+
+// The card's options of a module's records declaration, its fetch bound to `client`; the status label is
+// the module's own.
+template <class Records>
+CustomerModuleRecordsSpecOptions recordsSpecOptions(const Records& records,
+                                                    std::shared_ptr<kit::backend::Client> client) {
+  return CustomerModuleRecordsSpecOptions{
       .sourceModule = records.sourceModule,
       .requiredReadCapability = records.requiredReadCapability,
       .titleKey = records.titleKey,
       .fetch =
-          [client, fetch = records.fetch](const CustomerRef& customer, std::optional<std::string> afterId) {
-            return fetch(client, {customer.organizationId(), customer.customerId()}, std::move(afterId));
+          [client = std::move(client), fetch = records.fetch](const CustomerRef& customer,
+                                                              std::optional<std::string> afterId) {
+            return fetch(client, customer, std::move(afterId));
           },
       .routeFor = [routeOf = records.routeOf](
                       const CustomerModuleRecord& record) { return routeOf(record.sourceRecordId); },
-      .statusLabel =
-          [label = records.statusLabel](kit::ui::BuildContext& context,
-                                        const std::optional<std::string>& status) {
-            return label(status, AppLocalizations::of(context));
-          },
       .allowedStatuses =
-          std::set<std::string>(records.allowedStatuses.begin(), records.allowedStatuses.end()),
-      .hintKey = records.hintKey};
+          std::set<std::string>(records.allowedStatuses.begin(), records.allowedStatuses.end())};
+}
+
+}  // namespace
+
+std::shared_ptr<const CustomerModuleRecordsSpec> serviceRequestsCustomerRecordsSpec(
+    std::shared_ptr<kit::backend::Client> client) {
+  const ServiceRequestsCustomerRecordsSpec& records = serviceRequestsCustomerContribution().records;
+  CustomerModuleRecordsSpecOptions specOptions = recordsSpecOptions(records, std::move(client));
+  specOptions.statusLabel = [label = records.statusLabel](kit::ui::BuildContext& context,
+                                                          const std::optional<std::string>& status) {
+    return label(status, AppLocalizations::of(context));
+  };
+  specOptions.hintKey = records.hintKey;
   return std::make_shared<const CustomerModuleRecordsSpec>(std::move(specOptions));
 }
 
@@ -69,14 +81,7 @@ std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
                         ServiceRequestsCustomerOpening{a.customer, a.openedFingerprint, a.openedSnapshot,
                                                        static_cast<int>(a.authEpoch)});
           },
-      .sectionBuilder =
-          [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        const CustomerRef customer(a.customer.serviceCompanyId.value(), a.customer.id.value());
-        return kit::ui::keyed<CustomerModuleRecordsSection>(
-            kit::ui::Key("service-requests-records-" + a.customer.id.value() + "|" +
-                         std::to_string(a.snapshot.epoch) + "|" + std::to_string(a.authEpoch)),
-            spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
-      },
+      .sectionBuilder = customerModuleRecordsSectionBuilder(spec, "service-requests-records-"),
       .requiredReadCapability = contribution.requiredReadCapability,
       .requiredActionCapability = contribution.requiredActionCapability,
       .requiresWrite = contribution.requiresWrite,
@@ -88,25 +93,14 @@ std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
 std::shared_ptr<const CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
     std::shared_ptr<kit::backend::Client> client) {
   const WorkOrdersCustomerRecordsSpec& records = workOrdersCustomerContribution().records;
-  CustomerModuleRecordsSpecOptions specOptions{
-      .sourceModule = records.sourceModule,
-      .requiredReadCapability = records.requiredReadCapability,
-      .titleKey = records.titleKey,
-      .fetch =
-          [client, fetch = records.fetch](const CustomerRef& customer, std::optional<std::string> afterId) {
-            return fetch(client, {customer.organizationId(), customer.customerId()}, std::move(afterId));
-          },
-      .routeFor = [routeOf = records.routeOf](
-                      const CustomerModuleRecord& record) { return routeOf(record.sourceRecordId); },
-      .statusLabel = [labelKey = records.statusLabelKey](
-                         kit::ui::BuildContext& context,
-                         const std::optional<std::string>& status) -> std::optional<std::string> {
-        const std::optional<std::string> key = labelKey(status);
-        if (!key) return std::nullopt;
-        return std::string(CompositionTexts::of(context).text(*key));
-      },
-      .allowedStatuses =
-          std::set<std::string>(records.allowedStatuses.begin(), records.allowedStatuses.end())};
+  CustomerModuleRecordsSpecOptions specOptions = recordsSpecOptions(records, std::move(client));
+  specOptions.statusLabel = [labelKey = records.statusLabelKey](
+                                kit::ui::BuildContext& context,
+                                const std::optional<std::string>& status) -> std::optional<std::string> {
+    const std::optional<std::string> key = labelKey(status);
+    if (!key) return std::nullopt;
+    return std::string(CompositionTexts::of(context).text(*key));
+  };
   return std::make_shared<const CustomerModuleRecordsSpec>(std::move(specOptions));
 }
 
@@ -120,14 +114,7 @@ std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(
       .displayNameKey = contribution.displayNameKey,
       .iconKey = contribution.iconKey,
       .sortOrder = contribution.sortOrder,
-      .sectionBuilder =
-          [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        const CustomerRef customer(a.customer.serviceCompanyId.value(), a.customer.id.value());
-        return kit::ui::keyed<CustomerModuleRecordsSection>(
-            kit::ui::Key("work-orders-records-" + a.customer.id.value() + "|" +
-                         std::to_string(a.snapshot.epoch) + "|" + std::to_string(a.authEpoch)),
-            spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
-      },
+      .sectionBuilder = customerModuleRecordsSectionBuilder(spec, "work-orders-records-"),
       .requiredReadCapability = contribution.requiredReadCapability});
 }
 

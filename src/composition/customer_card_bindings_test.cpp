@@ -252,7 +252,7 @@ kit::Future<void> cardRecordsPage(std::shared_ptr<const CustomerModuleRecordsSpe
 // Every records section of the card refuses a page of another organization.
 TEST(CustomerCardBindings, TheRecordsPagesRunTheFaultMatrix) {
   testing::StoreTestWorld world;
-  const CustomerRef customer("org-1", "c-1");
+  const CustomerRef customer = CustomerRef::from("org-1", "c-1");
   const auto otherOrganizationsPage = [](const char* module) {
     return kit::Json{{"schemaVersion", 1},
                      {"sourceModule", module},

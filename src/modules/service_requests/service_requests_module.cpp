@@ -28,7 +28,8 @@ ModuleEntry moduleEntry() {
                       .backLocation = "/service-requests"},
             .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
               if (!a.fingerprint) return kit::ui::SizedBox::shrink();  // the router shows its own page
-              return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"), *a.fingerprint);
+              return kit::ui::make<ServiceRequestDetailsPage>(
+                  ServiceRequestId::from(a.value("serviceRequestId")), *a.fingerprint);
             }}},
       .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }};
   entry.texts = {{.file = "src/modules/service_requests/texts/service_request_texts.inc",

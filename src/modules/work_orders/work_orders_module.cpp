@@ -23,7 +23,7 @@ ModuleEntry moduleEntry() {
                   }},
                  {.route = {.path = "/machine-service-work-orders/:workOrderId", .gate = gate},
                   .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                    return kit::ui::make<WorkOrderDetailsPage>(a.value("workOrderId"));
+                    return kit::ui::make<WorkOrderDetailsPage>(WorkOrderId::from(a.value("workOrderId")));
                   }},
                  {.route = {.path = "/work-orders",
                             .gate = std::nullopt,

@@ -195,13 +195,13 @@ std::vector<CalendarSourceContribution> buildTalvarisDueCalendarContributions(ki
   contributions.push_back(dueContribution(
       ref, reader, maintenanceDueSource(),
       [](const std::string& deviceId, const ActiveOrganizationContextFingerprint& fingerprint) {
-        return make<DeviceDetailsPage>(deviceId, fingerprint);
+        return deviceDetailsPageOrList(deviceId, fingerprint);
       },
       "event_repeat", "dueMaintenance"));
   contributions.push_back(dueContribution(
       ref, reader, serviceRequestDueSource(),
       [](const std::string& requestId, const ActiveOrganizationContextFingerprint& fingerprint) {
-        return make<ServiceRequestDetailsPage>(requestId, fingerprint);
+        return make<ServiceRequestDetailsPage>(ServiceRequestId::from(requestId), fingerprint);
       },
       "support_agent", "dueServiceRequests"));
   return contributions;

@@ -72,7 +72,8 @@ kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(
       const std::string model = deviceRowText(row, "model");
       const std::string serial = deviceRowText(row, "serial_number");
       if (owner != customer) throw kit::FormatError("device outside customer scope");
-      options.push_back({id, owner, manufacturer + " " + model + " (" + serial + ")"});
+      options.push_back({DeviceId::require(id), CustomerId::require(owner),
+                         manufacturer + " " + model + " (" + serial + ")"});
     }
   } catch (...) {
     co_return CustomerServiceRequestDeviceReferenceData::failure();
@@ -179,17 +180,12 @@ kit::Future<ServiceRequestWriteResult> SupabaseCustomerServiceRequestWriter::cre
   const std::string organization(kit::text::trim(command.organizationId));
   const std::string title(kit::text::trim(command.title));
   const std::string description(kit::text::trim(command.description));
-  std::optional<std::string> device;
-  if (command.deviceId) {
-    std::string trimmed(kit::text::trim(*command.deviceId));
-    if (!trimmed.empty()) device = std::move(trimmed);
-  }
   if (organization.empty() || title.empty() || description.empty())
     return kit::Future<ServiceRequestWriteResult>::ready(
         ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::invalidCommand});
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organization);
-  params.set("device_id_input", device ? kit::Json(*device) : kit::Json());
+  params.set("device_id_input", command.deviceId ? kit::Json(command.deviceId->value()) : kit::Json());
   params.set("title_input", title);
   params.set("description_input", description);
   params.set("priority_input", std::string(serviceRequestPriorityWire(command.priority)));

@@ -30,7 +30,7 @@ class PlatformContext;
 // The backend takes the customer from the caller's membership: no customer id, no due date.
 struct CreateCustomerServiceRequestCommand {
   std::string organizationId{};
-  std::optional<std::string> deviceId{};
+  std::optional<DeviceId> deviceId{};
   std::string title{};
   std::string description{};
   ServiceRequestPriority priority = ServiceRequestPriority::normal;

@@ -148,7 +148,7 @@ TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
         });
     SupabaseCustomerServiceRequestWriter writer(world.client);
     CreateCustomerServiceRequestCommand command{.organizationId = kPortalOrg,
-                                                .deviceId = std::string("   "),
+                                                .deviceId = DeviceId::from("   "),
                                                 .title = " Wyciek ",
                                                 .description = "Kocioł",
                                                 .priority = ServiceRequestPriority::critical};
@@ -277,7 +277,7 @@ TEST(CustomerServiceRequestDeviceReferenceSource, AnswersTheCustomersDevicesOrAF
         testing::settledValue(world, source.getForCustomer(c.organization, "c-1"));
     EXPECT_EQ(data.state(), c.state);
     std::vector<std::string> ids;
-    for (const auto& option : data.devices()) ids.push_back(option.id);
+    for (const auto& option : data.devices()) ids.push_back(option.id.value());
     EXPECT_EQ(ids, c.ids);
     if (c.state == State::loaded && !ids.empty()) {
       EXPECT_EQ(data.devices()[0].displayName, "Acme X1 (A-1)");

@@ -120,7 +120,7 @@ struct PortalServiceRequestCreateInput {
   std::string title{};
   std::string description{};
   ServiceRequestPriority priority = ServiceRequestPriority::normal;
-  std::optional<std::string> deviceId{};
+  std::optional<DeviceId> deviceId{};
 };
 
 class PortalServiceRequestCreateCoordinator {

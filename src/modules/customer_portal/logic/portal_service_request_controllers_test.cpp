@@ -20,10 +20,9 @@ using Phase = kit::LoadPhase;
 
 ServiceRequestReadModel portalRequest(const std::string& id, const std::string& organization,
                                       const std::string& customer) {
-  ServiceRequestReadModel r;
-  r.id = id;
-  r.organizationId = organization;
-  r.customerId = customer;
+  ServiceRequestReadModel r{.id = ServiceRequestId::require(id),
+                            .organizationId = OrganizationId::require(organization),
+                            .customerId = CustomerId::require(customer)};
   r.title = "Zgłoszenie " + id;
   r.description = "Opis";
   r.createdAt = kit::DateTime::utc(2025, 3, 1, 8);
@@ -223,13 +222,13 @@ TEST(PortalServiceRequestCreate, LocksPerContextAndSupersedesOnAContextChange) {
   CreateRun first{coordinator->create({.title = "Wyciek",
                                        .description = "Kocioł",
                                        .priority = ServiceRequestPriority::high,
-                                       .deviceId = "d-1"})};
+                                       .deviceId = DeviceId::require("d-1")})};
   CreateRun second{coordinator->create({.title = "Drugi", .description = "D"})};
   w.world.loop.runUntilIdle();
   EXPECT_EQ(second.outcome(), "busy");
   ASSERT_EQ(w.writer->sent.size(), 1u);
   EXPECT_EQ(w.writer->sent[0].organizationId, "org-1");
-  EXPECT_EQ(w.writer->sent[0].deviceId, "d-1");
+  EXPECT_EQ(w.writer->sent[0].deviceId, DeviceId::from("d-1"));
   EXPECT_TRUE(coordinator->isHeld("create:p1:org-1:customer:c-1"));
   w.writer->held[0].complete(ServiceRequestWriteSuccess{});
   w.world.loop.runUntilIdle();

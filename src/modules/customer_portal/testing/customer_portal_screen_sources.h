@@ -41,11 +41,10 @@ inline PlatformContext portalScreenContext(const std::string& organization, cons
 inline ServiceRequestReadModel portalScreenRequest(const std::string& id, const std::string& title,
                                                    ServiceRequestStatus status, kit::DateTime created,
                                                    std::optional<std::string> deviceId = std::nullopt) {
-  ServiceRequestReadModel r;
-  r.id = id;
-  r.organizationId = "org-1";
-  r.customerId = "c-1";
-  r.deviceId = std::move(deviceId);
+  ServiceRequestReadModel r{.id = ServiceRequestId::require(id),
+                            .organizationId = OrganizationId::require("org-1"),
+                            .customerId = CustomerId::require("c-1"),
+                            .deviceId = deviceId ? DeviceId::from(*deviceId) : std::nullopt};
   r.title = title;
   r.description = "Opis: " + title;
   r.status = status;
@@ -63,8 +62,7 @@ struct CustomerPortalScreenSources {
 
   static Device device(std::string id, std::string customer, std::string manufacturer, std::string model,
                        std::string serial) {
-    Device d;
-    d.id = std::move(id);
+    Device d{.id = DeviceId::require(id)};
     d.customerId = std::move(customer);
     d.manufacturer = std::move(manufacturer);
     d.model = std::move(model);
@@ -119,8 +117,8 @@ struct CustomerPortalScreenSources {
 
   struct Devices final : CustomerServiceRequestDeviceReferenceSource {
     CustomerServiceRequestDeviceReferenceData data = CustomerServiceRequestDeviceReferenceData::loaded(
-        {{"d-2", std::string("c-1"), "Bosch Condens 7000 (BC-77)"},
-         {"d-1", std::string("c-1"), "Viessmann Vitodens 200-W (7712345)"}});
+        {{DeviceId::require("d-2"), CustomerId::require("c-1"), "Bosch Condens 7000 (BC-77)"},
+         {DeviceId::require("d-1"), CustomerId::require("c-1"), "Viessmann Vitodens 200-W (7712345)"}});
     kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(std::string,
                                                                           std::string) const override {
       return kit::Future<CustomerServiceRequestDeviceReferenceData>::ready(data);

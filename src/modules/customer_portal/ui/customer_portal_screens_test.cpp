@@ -243,7 +243,7 @@ TEST(PortalServiceRequestForm, SendsOnceThenClosesAndReloadsTheList) {
   ASSERT_EQ(app.writer->sent.size(), 1u);
   const CreateCustomerServiceRequestCommand& sent = app.writer->sent[0];
   EXPECT_EQ(sent.organizationId, "org-1");
-  EXPECT_EQ(sent.deviceId, "d-1");
+  EXPECT_EQ(sent.deviceId, DeviceId::from("d-1"));
   EXPECT_EQ(sent.title, "Wyciek");
   EXPECT_EQ(sent.description, "Kapie z zaworu");
   EXPECT_TRUE(app.showsKey("portal-sr-send"));  // open while it runs
@@ -295,9 +295,10 @@ TEST(PortalServiceRequestLabels, DatesShowTheLocalDayAndDevicesTheirOptionName) 
                                                  {kit::DateTime::utc(2026, 1, 15, 12), "15.01.2026"},
                                                  {kit::DateTime::utc(2026, 12, 31, 23, 0), "01.01.2027"}})
     EXPECT_EQ(portalServiceRequestDate(c.at), c.shown);
-  const std::vector<ServiceRequestDeviceOption> options{{"d-1", std::string("c-1"), "Viessmann (1)"}};
-  EXPECT_EQ(portalServiceRequestDeviceLabel(std::string("d-1"), options), "Viessmann (1)");
-  EXPECT_EQ(portalServiceRequestDeviceLabel(std::string("d-9"), options), "-");
+  const std::vector<ServiceRequestDeviceOption> options{
+      {DeviceId::require("d-1"), CustomerId::require("c-1"), "Viessmann (1)"}};
+  EXPECT_EQ(portalServiceRequestDeviceLabel(DeviceId::require("d-1"), options), "Viessmann (1)");
+  EXPECT_EQ(portalServiceRequestDeviceLabel(DeviceId::require("d-9"), options), "-");
   EXPECT_EQ(portalServiceRequestDeviceLabel(std::nullopt, options), "-");
 }
 

@@ -45,9 +45,9 @@ using shared::controls::AppSection;
 using shared::controls::AppSectionOptions;
 using shared::controls::InfoRow;
 
-std::string portalServiceRequestDeviceLabel(const std::optional<std::string>& deviceId,
+std::string portalServiceRequestDeviceLabel(const std::optional<DeviceId>& deviceId,
                                             const std::vector<ServiceRequestDeviceOption>& options) {
-  if (!deviceId || deviceId->empty()) return "-";
+  if (!deviceId) return "-";
   for (const ServiceRequestDeviceOption& option : options)
     if (option.id == *deviceId) return option.displayName;
   return "-";
@@ -131,7 +131,7 @@ class PortalServiceRequestListBody final : public ConsumerWidget {
                         make<Text>(serviceRequestStatusLabel(request.status, l10n)),
                         make<Text>(portalServiceRequestDate(request.createdAt))},
               .onSelectChanged =
-                  [ctx, id = request.id](bool) {
+                  [ctx, id = request.id.value()](bool) {
                     std::optional<ActiveOrganizationContextFingerprint> fingerprint =
                         portalCustomerFingerprint(
                             providerContainerOf(*ctx).read(activeOrganizationPlatformContextProvider));
@@ -142,7 +142,7 @@ class PortalServiceRequestListBody final : public ConsumerWidget {
                         },
                         material::RouteSettings{.name = "/customer-portal/service-requests"}));
                   },
-              .key = Key("portal-sr-row-" + request.id)});
+              .key = Key("portal-sr-row-" + request.id.value())});
         }
         content = make<AppScrollableTable>(make<material::DataTable>(
             material::DataTableOptions{.columns = {{.label = std::string(s.srColumnTitle())},
@@ -290,18 +290,19 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
       std::vector<material::DropdownMenuItem<std::string>> items;
       bool known = false;
       for (const ServiceRequestDeviceOption& d : devices->devices()) {
-        items.push_back({d.id, d.displayName});
+        items.push_back({d.id.value(), d.displayName});
         known |= deviceId_ == d.id;
       }
       fields.push_back(keyed<shared::controls::AppDropdown<std::string>>(
-          Key("portal-sr-device-" + (known ? *deviceId_ : std::string("none"))),
-          shared::controls::AppDropdownOptions<std::string>{.label = std::string(s.srDeviceOptional()),
-                                                            .items = std::move(items),
-                                                            .initialValue = known ? deviceId_ : std::nullopt,
-                                                            .onChanged = [this](const std::string& id) {
-                                                              if (saving_) return;
-                                                              setState([this, id] { deviceId_ = id; });
-                                                            }}));
+          Key("portal-sr-device-" + (known ? deviceId_->value() : std::string("none"))),
+          shared::controls::AppDropdownOptions<std::string>{
+              .label = std::string(s.srDeviceOptional()),
+              .items = std::move(items),
+              .initialValue = known ? std::optional<std::string>(deviceId_->value()) : std::nullopt,
+              .onChanged = [this](const std::string& id) {
+                if (saving_) return;
+                setState([this, id] { deviceId_ = DeviceId::from(id); });
+              }}));
       gap();
     }
     const std::string required(s.srRequired());
@@ -455,7 +456,7 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
   std::optional<ActiveOrganizationContextFingerprint> opened_;
   PortalDeviceOptionsState devices_;
-  std::optional<std::string> deviceId_;
+  std::optional<DeviceId> deviceId_;
   ServiceRequestPriority priority_ = ServiceRequestPriority::normal;
   bool saving_ = false;
   bool saveFailed_ = false;

@@ -48,7 +48,7 @@ struct PortalServiceRequestSubmission {
   std::string title{};
   std::string description{};
   ServiceRequestPriority priority = ServiceRequestPriority::normal;
-  std::optional<std::string> deviceId{};
+  std::optional<DeviceId> deviceId{};
 };
 // Completes when the request was handled; an error keeps the dialog open with its save error.
 using PortalServiceRequestSubmit = std::function<kit::Future<void>(PortalServiceRequestSubmission)>;
@@ -73,7 +73,7 @@ kit::Future<void> showPortalServiceRequestFormDialog(kit::ui::BuildContext& cont
 PortalServiceRequestSubmit portalServiceRequestCreateSubmit(kit::ui::WidgetRef& ref);
 
 // "-" without a device or when no option has its id, else the option's name.
-std::string portalServiceRequestDeviceLabel(const std::optional<std::string>& deviceId,
+std::string portalServiceRequestDeviceLabel(const std::optional<DeviceId>& deviceId,
                                             const std::vector<ServiceRequestDeviceOption>& options);
 // dd.MM.yyyy of the local day.
 std::string portalServiceRequestDate(const kit::DateTime& value);

@@ -160,8 +160,8 @@ struct SlotWorld : SlotProbes, PageWorld {
               return kit::Future<Json>::ready(
                   Json{{"schemaVersion", 1},
                        {"sourceModule", "service_requests"},
-                       {"organizationId", customer.organizationId()},
-                       {"customerId", customer.customerId()},
+                       {"organizationId", customer.organizationId().value()},
+                       {"customerId", customer.customerId().value()},
                        {"observedAt", "2026-01-10T09:00:00Z"},
                        {"records", Json::array({Json{{"id", "sr-1"},
                                                      {"sourceRecordId", "sr-1"},
@@ -191,9 +191,8 @@ struct SlotWorld : SlotProbes, PageWorld {
         .sectionBuilder =
             [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
           return kit::ui::make<CustomerModuleRecordsSection>(
-              spec, CustomerModuleRecordsScope{
-                        CustomerRef(a.customer.serviceCompanyId.value(), a.customer.id.value()), a.authEpoch,
-                        a.snapshot});
+              spec, CustomerModuleRecordsScope{CustomerRef(a.customer.serviceCompanyId, a.customer.id),
+                                               a.authEpoch, a.snapshot});
         },
         .requiredReadCapability = "service_requests.view",
         .requiredActionCapability = "service_requests.manage",

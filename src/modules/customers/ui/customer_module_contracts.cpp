@@ -76,12 +76,6 @@ bool isTextEqual(const kit::Json* value, const std::string& expected) {
 
 }  // namespace
 
-CustomerRef::CustomerRef(std::string organizationId, std::string customerId)
-    : organizationId_(std::move(organizationId)), customerId_(std::move(customerId)) {
-  if (isBlank(organizationId_) || isBlank(customerId_))
-    throw KernelArgumentError("", "", "Empty customer reference");
-}
-
 CustomerModuleAction::CustomerModuleAction(CustomerModuleActionOptions options)
     : options_(std::move(options)) {
   auto badCapability = [](const std::optional<std::string>& key) { return key && !isCapabilityKey(*key); };
@@ -155,8 +149,8 @@ CustomerModuleRecordPage CustomerModuleRecordsSpec::parse(const kit::Json& reply
   const kit::Json* version = reply.find("schemaVersion");
   if (version == nullptr || !version->isNumber() || version->asDouble() != 1.0) invalidProjection();
   if (!isTextEqual(reply.find("sourceModule"), options_.sourceModule.value()) ||
-      !isTextEqual(reply.find("organizationId"), customer.organizationId()) ||
-      !isTextEqual(reply.find("customerId"), customer.customerId())) {
+      !isTextEqual(reply.find("organizationId"), customer.organizationId().value()) ||
+      !isTextEqual(reply.find("customerId"), customer.customerId().value())) {
     invalidProjection();
   }
   const kit::Json* records = reply.find("records");

@@ -3,7 +3,7 @@
 // the one records page format every module's records call answers (CustomerModuleRecordsSpec::parse).
 //
 //   CustomerModuleActionRegistry registry({locationsAction, devicesAction}, *composition->moduleRegistry());
-//   CustomerModuleRecordPage page = spec->parse(reply, CustomerRef("org-1", "c-1"));
+//   CustomerModuleRecordPage page = spec->parse(reply, CustomerRef::from("org-1", "c-1"));
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
 #include "src/modules/customers/model/customer.h"
+#include "src/modules/customers/model/customer_ref.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
@@ -31,20 +32,6 @@ class Widget;
 namespace talvaris {
 
 class ModuleRegistry;
-
-// One customer of one organization; both parts non-blank, kept as given.
-class CustomerRef {
- public:
-  // KernelArgumentError "Empty customer reference" for a blank part.
-  CustomerRef(std::string organizationId, std::string customerId);
-  const std::string& organizationId() const { return organizationId_; }
-  const std::string& customerId() const { return customerId_; }
-  friend bool operator==(const CustomerRef&, const CustomerRef&) = default;
-
- private:
-  std::string organizationId_;
-  std::string customerId_;
-};
 
 struct CustomerModuleActionKeyTag {
   static constexpr std::string_view name = "CustomerModuleActionKey";

@@ -82,7 +82,9 @@ TEST(CustomerModuleActionTest, ConstructionChecksInOrder) {
     c.change(options);
     EXPECT_EQ(errorOf([&] { CustomerModuleAction action(options); }), c.error) << c.name;
   }
-  EXPECT_EQ(errorOf([] { CustomerRef(" ", "c-1"); }), ": Empty customer reference");
+  EXPECT_EQ(errorOf([] { CustomerRef::from(" ", "c-1"); }), ": Empty customer reference");
+  EXPECT_EQ(errorOf([] { CustomerRef::from("org-1", "\t"); }), ": Empty customer reference");
+  EXPECT_EQ(CustomerRef::from(" org-1 ", "c-1\n"), CustomerRef::from("org-1", "c-1"));
   EXPECT_EQ(errorOf([] { CustomerModuleActionKey("Bad key"); }),
             "value: CustomerModuleActionKey musi być niepusty i zgodny z ^[a-z0-9_]+$");
 }
@@ -125,7 +127,7 @@ class RecordsPageTest : public ::testing::Test {
                                   .routeFor = nullptr,
                                   .statusLabel = nullptr,
                                   .allowedStatuses = {"active", "broken"}}};
-  CustomerRef customer{"org-1", "c-1"};
+  const CustomerRef customer = CustomerRef::from("org-1", "c-1");
 
   static kit::Json record(std::string id, kit::Json status = kit::Json()) {
     return kit::Json{{"id", id},

@@ -228,14 +228,15 @@ kit::Future<CustomerModuleRecordPage> loadRecordsPage(kit::Ref ref, CustomerModu
   const std::shared_ptr<const CustomerModuleRecordsSpec> spec = key.spec;
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
-  DashboardModuleDataRevisionKey revision{spec->options().sourceModule, scope.customer.organizationId()};
+  DashboardModuleDataRevisionKey revision{spec->options().sourceModule,
+                                          scope.customer.organizationId().value()};
   (void)ref.watch(dashboardModuleDataRevisionProvider(revision));
   auto isCurrent = [&ref, scope] {
     return ref.mounted() && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
            ref.read(sessionAuthEpochProvider) == scope.epoch;
   };
   if (snapshot != scope.snapshot || epoch != scope.epoch || !snapshot.fingerprint ||
-      snapshot.fingerprint->organizationId.value() != scope.customer.organizationId() ||
+      snapshot.fingerprint->organizationId != scope.customer.organizationId() ||
       !isOrganizationWorkspaceActor(snapshot.fingerprint->membershipRole))
     recordsStale();
   kit::Future<ModuleAccessDecision> customersRead =
@@ -376,8 +377,8 @@ class RecordsSectionState final : public kit::ui::ConsumerState<CustomerModuleRe
 }  // namespace
 
 std::size_t CustomerModuleRecordsPageKeyHash::operator()(const CustomerModuleRecordsPageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.scope.customer.organizationId(),
-                         key.scope.customer.customerId(), key.scope.epoch, key.scope.snapshot.epoch,
+  return kit::hashValues(key.afterId.value_or(""), key.scope.customer.organizationId().value(),
+                         key.scope.customer.customerId().value(), key.scope.epoch, key.scope.snapshot.epoch,
                          reinterpret_cast<std::uintptr_t>(key.spec.get()));
 }
 
@@ -392,6 +393,20 @@ const kit::FutureProvider<CustomerModuleRecordPage>::Family<CustomerModuleRecord
 
 std::unique_ptr<kit::ui::StateBase> CustomerModuleActionSlot::createState() const {
   return std::make_unique<ActionSlotState>();
+}
+
+std::function<std::shared_ptr<const kit::ui::Widget>(const CustomerModuleSectionArguments&)>
+customerModuleRecordsSectionBuilder(std::shared_ptr<const CustomerModuleRecordsSpec> spec,
+                                    std::string keyPrefix) {
+  return [spec = std::move(spec), keyPrefix = std::move(keyPrefix)](
+             const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+    return kit::ui::keyed<CustomerModuleRecordsSection>(
+        kit::ui::Key(keyPrefix + a.customer.id.value() + "|" + std::to_string(a.snapshot.epoch) + "|" +
+                     std::to_string(a.authEpoch)),
+        spec,
+        CustomerModuleRecordsScope{CustomerRef(a.customer.serviceCompanyId, a.customer.id), a.authEpoch,
+                                   a.snapshot});
+  };
 }
 
 std::unique_ptr<kit::ui::StateBase> CustomerModuleRecordsSection::createState() const {

@@ -56,6 +56,12 @@ class CustomerModuleRecordsSection final : public kit::ui::ConsumerStatefulWidge
   const CustomerModuleRecordsScope scope;
 };
 
+// The card's records section of `spec` for the section's customer, keyed by `keyPrefix`, the customer and
+// the snapshot and sign-in epochs (so a new scope builds a new section).
+std::function<std::shared_ptr<const kit::ui::Widget>(const CustomerModuleSectionArguments&)>
+customerModuleRecordsSectionBuilder(std::shared_ptr<const CustomerModuleRecordsSpec> spec,
+                                    std::string keyPrefix);
+
 struct CustomerModuleRecordsPageKey {
   std::optional<std::string> afterId{};
   CustomerModuleRecordsScope scope;

@@ -16,8 +16,8 @@ namespace {
 kit::Future<kit::Json> fetchDeviceRecords(std::shared_ptr<kit::backend::Client> client, CustomerRef customer,
                                           std::optional<std::string> afterId) {
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("organization_id_input", customer.organizationId())
-                         .set("customer_id_input", customer.customerId())
+                         .set("organization_id_input", customer.organizationId().value())
+                         .set("customer_id_input", customer.customerId().value())
                          .set("after_id_input", afterId ? kit::Json(*afterId) : kit::Json())
                          .build();
   co_return co_await client->rpc("get_devices_customer_records", params);
@@ -36,14 +36,7 @@ std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
       .displayNameKey = "moduleDevicesName",
       .iconKey = "devices",
       .sortOrder = 150,
-      .sectionBuilder =
-          [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        const CustomerRef customer(a.customer.serviceCompanyId.value(), a.customer.id.value());
-        return kit::ui::keyed<CustomerModuleRecordsSection>(
-            kit::ui::Key("devices-records-" + a.customer.id.value() + "|" + std::to_string(a.snapshot.epoch) +
-                         "|" + std::to_string(a.authEpoch)),
-            spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
-      },
+      .sectionBuilder = customerModuleRecordsSectionBuilder(spec, "devices-records-"),
       .requiredReadCapability = std::string(devices::kViewCapability)});
 }
 

@@ -30,7 +30,7 @@ TEST(CustomersContributions, TheDevicesRecordsAskTheNextPageWithThePreviousCurso
   auto spec = devicesCustomerRecordsSpec(world.client);
   for (std::optional<std::string> after :
        {std::optional<std::string>(), std::optional<std::string>("d-50")}) {
-    auto page = spec->options().fetch(CustomerRef("org-1", "c-1"), after);
+    auto page = spec->options().fetch(CustomerRef::from("org-1", "c-1"), after);
     world.settle(page);
   }
   ASSERT_EQ(sent.size(), 2u);

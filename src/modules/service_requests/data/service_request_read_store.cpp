@@ -5,6 +5,7 @@
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
@@ -52,12 +53,12 @@ std::optional<kit::DateTime> optionalRowDueDate(const kit::Json& row) {
 ServiceRequestReadModel ServiceRequestReadRowMapper::mapRow(const kit::Json& row,
                                                             const OrganizationId& organizationId) const {
   if (!row.isObject()) refuseRow();
-  ServiceRequestReadModel request;
-  request.id = rowTrimmedText(row, "id", refuseColumn);
-  request.organizationId = rowTrimmedText(row, "organization_id", refuseColumn);
-  if (request.organizationId != organizationId.value()) refuseRow();
-  request.customerId = rowNullableTrimmedText(row, "customer_id", refuseColumn);
-  request.deviceId = rowNullableTrimmedText(row, "device_id", refuseColumn);
+  ServiceRequestReadModel request{
+      .id = rowId<ServiceRequestId>(row, "id", refuseColumn),
+      .organizationId = rowId<OrganizationId>(row, "organization_id", refuseColumn),
+      .customerId = rowNullableId<CustomerId>(row, "customer_id", refuseColumn),
+      .deviceId = rowNullableId<DeviceId>(row, "device_id", refuseColumn)};
+  if (request.organizationId != organizationId) refuseRow();
   request.title = rowTrimmedText(row, "title", refuseColumn);
   request.description = rowTrimmedText(row, "description", refuseColumn);
   std::optional<ServiceRequestPriority> priority =

@@ -101,7 +101,7 @@ OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::getForOrga
   State customersState = stateOf(customersAccess);
   State devicesState = stateOf(devicesAccess);
   std::vector<ServiceRequestCustomerOption> customers;
-  std::set<std::string> customerIds;
+  std::set<CustomerId> customerIds;
   if (customersAccess == true) {
     try {
       std::shared_ptr<const CustomerStore> store = customerFactory();
@@ -109,8 +109,8 @@ OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::getForOrga
       std::vector<Customer> rows = co_await std::move(read);
       for (const Customer& customer : rows) {
         if (customer.serviceCompanyId != organization) continue;
-        customers.push_back({customer.id.value(), customer.name});
-        customerIds.insert(customer.id.value());
+        customers.push_back({customer.id, customer.name});
+        customerIds.insert(customer.id);
       }
     } catch (...) {
       customers.clear();
@@ -126,11 +126,13 @@ OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::getForOrga
       kit::Future<std::vector<Device>> read = store->getForOrganization(organizationId, false);
       std::vector<Device> rows = co_await std::move(read);
       for (const Device& device : rows) {
-        if (device.customerId && (!customerDevicesOffered || !customerIds.contains(*device.customerId)))
+        const std::optional<CustomerId> owner =
+            device.customerId ? CustomerId::from(*device.customerId) : std::nullopt;
+        if (device.customerId && (!owner || !customerDevicesOffered || !customerIds.contains(*owner)))
           continue;
-        devices.push_back({device.id, device.customerId,
-                           serviceRequestDeviceDisplayName(device.id, device.manufacturer, device.model,
-                                                           device.serialNumber)});
+        devices.push_back({device.id, owner,
+                           serviceRequestDeviceDisplayName(device.id.value(), device.manufacturer,
+                                                           device.model, device.serialNumber)});
       }
     } catch (...) {
       devices.clear();

@@ -28,14 +28,14 @@ class OrganizationDeviceStore;
 using ServiceRequestReferenceDataState = ReferenceDataState;
 
 struct ServiceRequestCustomerOption {
-  std::string id;
+  CustomerId id;
   std::string displayName;
   friend bool operator==(const ServiceRequestCustomerOption&, const ServiceRequestCustomerOption&) = default;
 };
 
 struct ServiceRequestDeviceOption {
-  std::string id;
-  std::optional<std::string> customerId;  // none for the organization's own devices
+  DeviceId id;
+  std::optional<CustomerId> customerId;  // none for the organization's own devices
   std::string displayName;
   friend bool operator==(const ServiceRequestDeviceOption&, const ServiceRequestDeviceOption&) = default;
 };

@@ -57,7 +57,7 @@ struct ListedDevices final : OrganizationDeviceStore {
   kit::Future<std::optional<Device>> getByIdForOrganization(DeviceId, OrganizationId) const override {
     return kit::Future<std::optional<Device>>::ready(std::nullopt);
   }
-  kit::Future<void> addForOrganization(OrganizationId, Device) const override {
+  kit::Future<void> addForOrganization(OrganizationId, NewDevice) const override {
     return kit::Future<void>::ready();
   }
   kit::Future<void> updateForOrganization(OrganizationId, Device) const override {
@@ -79,8 +79,7 @@ Customer customer(std::string id, std::string org, std::string name) {
 }
 
 Device device(std::string id, std::optional<std::string> customerId, std::string manufacturer = "Viessmann") {
-  Device d;
-  d.id = std::move(id);
+  Device d{.id = DeviceId::require(id)};
   d.customerId = std::move(customerId);
   d.manufacturer = std::move(manufacturer);
   d.model = "Vitodens";
@@ -120,7 +119,7 @@ struct SourceWorld {
 
 std::vector<std::string> deviceIds(const ServiceRequestFormReferenceData& data) {
   std::vector<std::string> ids;
-  for (const auto& d : data.devices()) ids.push_back(d.id);
+  for (const auto& d : data.devices()) ids.push_back(d.id.value());
   return ids;
 }
 
@@ -201,11 +200,12 @@ TEST(ServiceRequestReferenceData, EachIntegrationHasItsOwnState) {
     EXPECT_EQ(world.deviceStoresMade, c.deviceStores);
     if (c.customersState == State::loaded) {
       ASSERT_EQ(data.customers().size(), 1u) << "only the organization's own customers";
-      EXPECT_EQ(data.customers()[0], (ServiceRequestCustomerOption{"c-1", "Mleczarnia Łowicz"}));
+      EXPECT_EQ(data.customers()[0],
+                (ServiceRequestCustomerOption{CustomerId::require("c-1"), "Mleczarnia Łowicz"}));
     }
   }
-  ServiceRequestFormReferenceData failed(State::failure, State::loaded, {{"c-1", "x"}},
-                                         {{"d-1", std::nullopt, "y"}});
+  ServiceRequestFormReferenceData failed(State::failure, State::loaded, {{CustomerId::require("c-1"), "x"}},
+                                         {{DeviceId::require("d-1"), std::nullopt, "y"}});
   EXPECT_TRUE(failed.customers().empty());
   EXPECT_EQ(failed.devices().size(), 1u);
 }
@@ -245,7 +245,8 @@ struct ProviderWorld : HeldSourceHolder, testing::ServiceRequestsWorld {
     signIn("p1");
   }
   static ServiceRequestFormReferenceData loaded() {
-    return ServiceRequestFormReferenceData(State::loaded, State::notGranted, {{"c-1", "Mleczarnia"}});
+    return ServiceRequestFormReferenceData(State::loaded, State::notGranted,
+                                           {{CustomerId::require("c-1"), "Mleczarnia"}});
   }
   ActiveOrganizationContextFingerprint fingerprint(const std::string& org, const std::string& role) {
     PlatformContext c = context(org, role);

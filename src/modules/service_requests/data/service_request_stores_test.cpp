@@ -302,8 +302,8 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
   EXPECT_TRUE(world.sent.empty());
 
   CreateServiceRequestCommand create{.organizationId = std::string(" ") + kOrg,
-                                     .customerId = std::string("  "),
-                                     .deviceId = std::string(" d-1 "),
+                                     .customerId = CustomerId::from("  "),
+                                     .deviceId = DeviceId::from(" d-1 "),
                                      .title = " Wyciek ",
                                      .description = " Kocioł cieknie ",
                                      .priority = ServiceRequestPriority::critical,

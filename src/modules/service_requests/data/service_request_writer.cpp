@@ -16,10 +16,9 @@ std::string trimmedParam(std::string_view text) {
   return std::string(kit::text::trim(text));
 }
 
-kit::Json optionalIdParam(const std::optional<std::string>& id) {
-  if (!id) return kit::Json();
-  std::string text = trimmedParam(*id);
-  return text.empty() ? kit::Json() : kit::Json(text);
+template <class Id>
+kit::Json optionalIdParam(const std::optional<Id>& id) {
+  return id ? kit::Json(id->value()) : kit::Json();
 }
 
 kit::Json optionalDueDateParam(const std::optional<kit::DateTime>& date) {

@@ -18,6 +18,7 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/modules/service_requests/model/service_request.h"
 
 namespace kit::backend {
@@ -28,8 +29,8 @@ namespace talvaris {
 
 struct CreateServiceRequestCommand {
   std::string organizationId;
-  std::optional<std::string> customerId{};
-  std::optional<std::string> deviceId{};
+  std::optional<CustomerId> customerId{};
+  std::optional<DeviceId> deviceId{};
   std::string title{};
   std::string description{};
   ServiceRequestPriority priority = ServiceRequestPriority::normal;
@@ -39,8 +40,8 @@ struct CreateServiceRequestCommand {
 struct UpdateServiceRequestCommand {
   std::string organizationId;
   std::string requestId;
-  std::optional<std::string> customerId{};
-  std::optional<std::string> deviceId{};
+  std::optional<CustomerId> customerId{};
+  std::optional<DeviceId> deviceId{};
   std::string title{};
   std::string description{};
   ServiceRequestPriority priority = ServiceRequestPriority::normal;

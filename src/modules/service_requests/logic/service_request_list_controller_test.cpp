@@ -20,7 +20,7 @@ struct ListWorld : testing::ServiceRequestsWorld {
       serviceRequestListProvider, [this](const ServiceRequestListState& s) { seen.push_back(describe(s)); });
   static std::string describe(const ServiceRequestListState& s) {
     std::string text = kit::loadPhaseName(s.phase);
-    for (const ServiceRequestReadModel& r : s.items) text += ":" + r.id;
+    for (const ServiceRequestReadModel& r : s.items) text += ":" + r.id.value();
     return text;
   }
   ServiceRequestListState state() { return container.read(serviceRequestListProvider); }

@@ -84,9 +84,9 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::update
     ServiceRequestReadModel request, ServiceRequestEditableFields fields) {
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       fingerprintFor(service_requests::kManageCapability);
-  if (!fingerprint || request.organizationId != fingerprint->organizationId.value()) return deniedAtOnce();
+  if (!fingerprint || request.organizationId != fingerprint->organizationId) return deniedAtOnce();
   UpdateServiceRequestCommand command{.organizationId = fingerprint->organizationId.value(),
-                                      .requestId = request.id,
+                                      .requestId = request.id.value(),
                                       .customerId = std::move(fields.customerId),
                                       .deviceId = std::move(fields.deviceId),
                                       .title = std::move(fields.title),
@@ -95,7 +95,7 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::update
                                       .dueDate = fields.dueDate,
                                       .expectedUpdatedAt = request.updatedAt};
   auto writer = writer_;
-  return run(resourceLockKey(command.organizationId, request.id), *fingerprint,
+  return run(resourceLockKey(command.organizationId, request.id.value()), *fingerprint,
              [writer, command] { return writer->update(command); });
 }
 
@@ -103,12 +103,12 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::cancel
     ServiceRequestReadModel request) {
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       fingerprintFor(service_requests::kCancelCapability);
-  if (!fingerprint || request.organizationId != fingerprint->organizationId.value()) return deniedAtOnce();
+  if (!fingerprint || request.organizationId != fingerprint->organizationId) return deniedAtOnce();
   CancelServiceRequestCommand command{.organizationId = fingerprint->organizationId.value(),
-                                      .requestId = request.id,
+                                      .requestId = request.id.value(),
                                       .expectedUpdatedAt = request.updatedAt};
   auto writer = writer_;
-  return run(resourceLockKey(command.organizationId, request.id), *fingerprint,
+  return run(resourceLockKey(command.organizationId, request.id.value()), *fingerprint,
              [writer, command] { return writer->cancel(command); });
 }
 

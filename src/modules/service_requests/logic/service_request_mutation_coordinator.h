@@ -30,8 +30,8 @@ namespace talvaris {
 
 // What the form hands back.
 struct ServiceRequestEditableFields {
-  std::optional<std::string> customerId{};
-  std::optional<std::string> deviceId{};
+  std::optional<CustomerId> customerId{};
+  std::optional<DeviceId> deviceId{};
   std::string title{};
   std::string description{};
   ServiceRequestPriority priority = ServiceRequestPriority::normal;

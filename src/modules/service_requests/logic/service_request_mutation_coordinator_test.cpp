@@ -70,7 +70,7 @@ struct CoordinatorWorld : testing::ServiceRequestsWorld {
     return "?";
   }
   ServiceRequestEditableFields fields() {
-    return {.customerId = std::string("c-1"),
+    return {.customerId = CustomerId::require("c-1"),
             .title = "Wyciek",
             .description = "Kocioł cieknie",
             .priority = ServiceRequestPriority::high};

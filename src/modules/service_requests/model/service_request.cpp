@@ -67,7 +67,7 @@ ServiceRequestVariant ServiceRequestReadModel::variant() const {
 }
 
 std::string ServiceRequestReadModel::toString() const {
-  return "ServiceRequestReadModel(" + id + ", " + serviceRequestVariantName(variant()) + ", " +
+  return "ServiceRequestReadModel(" + id.value() + ", " + serviceRequestVariantName(variant()) + ", " +
          serviceRequestStatusName(status) + ")";
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -38,10 +39,10 @@ std::string serviceRequestStatusName(ServiceRequestStatus status);
 std::string serviceRequestVariantName(ServiceRequestVariant variant);
 
 struct ServiceRequestReadModel {
-  std::string id;
-  std::string organizationId;
-  std::optional<std::string> customerId;
-  std::optional<std::string> deviceId;
+  ServiceRequestId id;
+  OrganizationId organizationId;
+  std::optional<CustomerId> customerId;
+  std::optional<DeviceId> deviceId;
   std::string title;
   std::string description;
   ServiceRequestPriority priority = ServiceRequestPriority::normal;

@@ -24,21 +24,24 @@ TEST(ServiceRequestValues, StoredTextsReadBackExactly) {
 
 TEST(ServiceRequestValues, TheVariantFollowsCustomerAndDevice) {
   struct Case {
-    std::optional<std::string> customer, device;
+    std::optional<CustomerId> customer;
+    std::optional<DeviceId> device;
     ServiceRequestVariant variant;
   };
+  const std::optional<CustomerId> customer = CustomerId::from("c-1");
+  const std::optional<DeviceId> device = DeviceId::from("d-1");
   for (const Case& c : {Case{std::nullopt, std::nullopt, ServiceRequestVariant::internal},
-                        Case{"c-1", std::nullopt, ServiceRequestVariant::customerGeneral},
-                        Case{std::nullopt, "d-1", ServiceRequestVariant::companyDevice},
-                        Case{"c-1", "d-1", ServiceRequestVariant::customerDevice}}) {
-    ServiceRequestReadModel request;
-    request.id = "r-1";
-    request.customerId = c.customer;
-    request.deviceId = c.device;
+                        Case{customer, std::nullopt, ServiceRequestVariant::customerGeneral},
+                        Case{std::nullopt, device, ServiceRequestVariant::companyDevice},
+                        Case{customer, device, ServiceRequestVariant::customerDevice}}) {
+    ServiceRequestReadModel request{.id = ServiceRequestId::require("r-1"),
+                                    .organizationId = OrganizationId::require("org-1"),
+                                    .customerId = c.customer,
+                                    .deviceId = c.device};
     EXPECT_EQ(request.variant(), c.variant);
   }
-  ServiceRequestReadModel request;
-  request.id = "r-9";
+  ServiceRequestReadModel request{.id = ServiceRequestId::require("r-9"),
+                                  .organizationId = OrganizationId::require("org-1")};
   request.status = ServiceRequestStatus::inProgress;
   EXPECT_EQ(request.toString(),
             "ServiceRequestReadModel(r-9, ServiceRequestVariant.internal, ServiceRequestStatus.inProgress)");

@@ -15,14 +15,19 @@
 
 namespace talvaris::testing {
 
+// Optional typed ids from test texts, read as at the edge: trimmed, and a blank text is no id.
+template <class Id>
+std::optional<Id> optionalId(const std::optional<std::string>& text) {
+  return text ? Id::from(*text) : std::nullopt;
+}
+
 inline ServiceRequestReadModel makeServiceRequest(const std::string& id, const std::string& organization,
                                                   std::optional<std::string> customer = {},
                                                   std::optional<std::string> device = {}) {
-  ServiceRequestReadModel r;
-  r.id = id;
-  r.organizationId = organization;
-  r.customerId = std::move(customer);
-  r.deviceId = std::move(device);
+  ServiceRequestReadModel r{.id = ServiceRequestId::require(id),
+                            .organizationId = OrganizationId::require(organization),
+                            .customerId = optionalId<CustomerId>(customer),
+                            .deviceId = optionalId<DeviceId>(device)};
   r.title = "Zgłoszenie " + id;
   r.description = "Opis " + id;
   r.createdAt = kit::DateTime::utc(2025, 3, 1, 8);
@@ -54,7 +59,7 @@ struct ScriptedServiceRequestReadStore final : OrganizationServiceRequestReadSto
       return kit::Future<std::optional<ServiceRequestReadModel>>::failed(
           std::make_exception_ptr(ServiceRequestReadFailure()));
     for (const ServiceRequestReadModel& r : requests[org.value()]) {
-      if (r.id == id.value()) return kit::Future<std::optional<ServiceRequestReadModel>>::ready(r);
+      if (r.id == id) return kit::Future<std::optional<ServiceRequestReadModel>>::ready(r);
     }
     return kit::Future<std::optional<ServiceRequestReadModel>>::ready(std::nullopt);
   }

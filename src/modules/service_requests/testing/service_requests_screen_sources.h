@@ -40,14 +40,23 @@ struct ScriptedServiceRequestReferenceSource final : OrganizationServiceRequestF
   }
 };
 
+inline ServiceRequestCustomerOption customerOption(const std::string& id, std::string name) {
+  return {CustomerId::require(id), std::move(name)};
+}
+// `customer` none: a company device.
+inline ServiceRequestDeviceOption deviceOption(const std::string& id, std::optional<std::string> customer,
+                                               std::string name) {
+  return {DeviceId::require(id), optionalId<CustomerId>(customer), std::move(name)};
+}
+
 // Two customers (the first with a device), one company device and one device of the second customer.
 inline ServiceRequestFormReferenceData serviceRequestDemoReferenceData() {
-  return ServiceRequestFormReferenceData(ServiceRequestReferenceDataState::loaded,
-                                         ServiceRequestReferenceDataState::loaded,
-                                         {{"c-1", "Mleczarnia Łowicz"}, {"c-2", "Ciepłownia Gdańsk"}},
-                                         {{"d-1", std::string("c-1"), "Viessmann Vitodens 200-W (7712345)"},
-                                          {"d-2", std::nullopt, "Kompresor Atlas Copco GA 30 (AC-3011)"},
-                                          {"d-3", std::string("c-2"), "Bosch Condens 7000 (BC-77)"}});
+  return ServiceRequestFormReferenceData(
+      ServiceRequestReferenceDataState::loaded, ServiceRequestReferenceDataState::loaded,
+      {customerOption("c-1", "Mleczarnia Łowicz"), customerOption("c-2", "Ciepłownia Gdańsk")},
+      {deviceOption("d-1", "c-1", "Viessmann Vitodens 200-W (7712345)"),
+       deviceOption("d-2", std::nullopt, "Kompresor Atlas Copco GA 30 (AC-3011)"),
+       deviceOption("d-3", "c-2", "Bosch Condens 7000 (BC-77)")});
 }
 
 struct ServiceRequestScreenSources {

@@ -3,6 +3,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/async/request_clock.h"
+#include "kit/router/location.h"
 #include "kit/state/list_load.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -45,10 +46,10 @@ using RefState = ServiceRequestReferenceDataState;
 
 class ServiceRequestDetailsContent final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ServiceRequestDetailsContent(std::string serviceRequestId, Fingerprint fingerprint)
+  ServiceRequestDetailsContent(std::optional<ServiceRequestId> serviceRequestId, Fingerprint fingerprint)
       : serviceRequestId(std::move(serviceRequestId)), fingerprint(std::move(fingerprint)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string serviceRequestId;
+  const std::optional<ServiceRequestId> serviceRequestId;
   const Fingerprint fingerprint;
 };
 
@@ -68,8 +69,8 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     return mounted() && !invalidated_ && loads_.isLatest(generation) && contextMatches();
   }
   bool canEdit(const ServiceRequestReadModel& request) {
-    return mounted() && !invalidated_ &&
-           request.organizationId == widget().fingerprint.organizationId.value() && contextMatches() &&
+    return mounted() && !invalidated_ && request.organizationId == widget().fingerprint.organizationId &&
+           contextMatches() &&
            currentPersonCanPerformIn(ref().container(), widget().fingerprint,
                                      service_requests::kManageCapability);
   }
@@ -119,7 +120,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     std::optional<ServiceRequestReadModel> request;
     bool failed = false;
     try {
-      std::optional<ServiceRequestId> id = ServiceRequestId::from(widget().serviceRequestId);
+      const std::optional<ServiceRequestId>& id = widget().serviceRequestId;
       if (id) {
         auto store = ref().read(organizationServiceRequestReadStoreProvider);
         kit::Future<std::optional<ServiceRequestReadModel>> reading =
@@ -130,7 +131,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
       failed = true;
     }
     if (!canApply(generation)) co_return;
-    setState([this, failed, request = std::move(request), org = fingerprint.organizationId.value()] {
+    setState([this, failed, request = std::move(request), org = fingerprint.organizationId] {
       if (failed) {
         state_ = kit::LoadPhase::failure;
         request_.reset();
@@ -221,7 +222,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
   }
 
   std::string customerLabel(const kit::AsyncValue<ServiceRequestFormReferenceData>& data,
-                            const std::optional<std::string>& id, const ServiceRequestsTexts& s) {
+                            const std::optional<CustomerId>& id, const ServiceRequestsTexts& s) {
     if (!id) return std::string(s.text("notAssigned"));
     if (data.isLoading()) return std::string(s.text("linkedCustomerLoading"));
     const ServiceRequestFormReferenceData* value = data.hasError() ? nullptr : data.valueOrNull();
@@ -240,7 +241,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
   }
 
   std::string deviceLabel(const kit::AsyncValue<ServiceRequestFormReferenceData>& data,
-                          const std::optional<std::string>& id, const ServiceRequestsTexts& s) {
+                          const std::optional<DeviceId>& id, const ServiceRequestsTexts& s) {
     if (!id) return std::string(s.text("notAssigned"));
     if (data.isLoading()) return std::string(s.text("linkedDeviceLoadingLabel"));
     const ServiceRequestFormReferenceData* value = data.hasError() ? nullptr : data.valueOrNull();
@@ -368,6 +369,10 @@ std::unique_ptr<kit::ui::StateBase> ServiceRequestDetailsContent::createState() 
 }
 
 }  // namespace
+
+std::string serviceRequestDetailsLocation(const ServiceRequestId& id) {
+  return "/service-requests/" + kit::router::encodePathSegment(id.value());
+}
 
 WidgetPtr ServiceRequestDetailsPage::build(kit::ui::BuildContext&, kit::ui::WidgetRef&) const {
   return make<ServiceRequestDialogContextGuard>(

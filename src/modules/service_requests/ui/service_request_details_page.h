@@ -4,22 +4,30 @@
 // people allowed to manage requests. Results after a context change, a newer load or the page's end are
 // dropped.
 //
-//   make<ServiceRequestDetailsPage>(requestId, fingerprint);
+// The route's id is checked where the route is read: none (a blank id) shows the request as not found.
+//
+//   make<ServiceRequestDetailsPage>(ServiceRequestId::from(routeText), fingerprint);
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {
 
+// "/service-requests/<id>", the id encoded as one path segment.
+std::string serviceRequestDetailsLocation(const ServiceRequestId& id);
+
 class ServiceRequestDetailsPage final : public kit::ui::ConsumerWidget {
  public:
-  ServiceRequestDetailsPage(std::string serviceRequestId, ActiveOrganizationContextFingerprint fingerprint)
+  ServiceRequestDetailsPage(std::optional<ServiceRequestId> serviceRequestId,
+                            ActiveOrganizationContextFingerprint fingerprint)
       : serviceRequestId(std::move(serviceRequestId)), fingerprint(std::move(fingerprint)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string serviceRequestId;
+  const std::optional<ServiceRequestId> serviceRequestId;
   const ActiveOrganizationContextFingerprint fingerprint;
 };
 

@@ -50,7 +50,7 @@ class ServiceRequestFormDialogState final : public kit::ui::State<ServiceRequest
     dueDate_->setText(request ? formatServiceRequestDueDate(request->dueDate) : "");
     if (!request && options().initialCustomerId) {
       const auto& customers = data().customers();
-      const std::string& id = *options().initialCustomerId;
+      const CustomerId& id = *options().initialCustomerId;
       initialCustomerUnavailable_ =
           data().customersState() != ServiceRequestReferenceDataState::loaded ||
           std::none_of(customers.begin(), customers.end(), [&](const auto& c) { return c.id == id; });
@@ -225,20 +225,22 @@ class ServiceRequestFormDialogState final : public kit::ui::State<ServiceRequest
       std::vector<material::DropdownMenuItem<std::string>> items;
       bool known = false;
       for (const auto& c : customers) {
-        items.push_back({c.id, c.displayName});
+        items.push_back({c.id.value(), c.displayName});
         known |= selection_.customerId == c.id;
       }
       const std::string choose = formText(s, "srFormChooseCustomer");
       children.push_back(kit::ui::keyed<shared::controls::AppDropdown<std::string>>(
-          kit::ui::Key("service-request-customer-" + (known ? *selection_.customerId : std::string("none"))),
+          kit::ui::Key("service-request-customer-" +
+                       (known ? selection_.customerId->value() : std::string("none"))),
           shared::controls::AppDropdownOptions<std::string>{
               .label = formText(s, "srFormCustomer"),
               .items = std::move(items),
-              .initialValue = known ? selection_.customerId : std::nullopt,
+              .initialValue =
+                  known ? std::optional<std::string>(selection_.customerId->value()) : std::nullopt,
               .onChanged = saving_ ? std::function<void(const std::string&)>()
                                    : std::function<void(const std::string&)>([this](const std::string& id) {
                                        setState([this, id] {
-                                         selection_.customerId = id;
+                                         selection_.customerId = CustomerId::from(id);
                                          selection_.deviceId.reset();
                                          submitError_.reset();
                                        });
@@ -253,21 +255,22 @@ class ServiceRequestFormDialogState final : public kit::ui::State<ServiceRequest
       std::vector<material::DropdownMenuItem<std::string>> items;
       bool known = false;
       for (const auto& d : serviceRequestFormDeviceChoices(selection_, data())) {
-        items.push_back({d.id, d.displayName});
+        items.push_back({d.id.value(), d.displayName});
         known |= selection_.deviceId == d.id;
       }
       const std::string choose = formText(s, "srFormChooseDevice");
       children.push_back(kit::ui::keyed<shared::controls::AppDropdown<std::string>>(
-          kit::ui::Key("service-request-device-" + (known ? *selection_.deviceId : std::string("none")) +
-                       "-" + selection_.customerId.value_or("")),
+          kit::ui::Key("service-request-device-" +
+                       (known ? selection_.deviceId->value() : std::string("none")) + "-" +
+                       (selection_.customerId ? selection_.customerId->value() : std::string())),
           shared::controls::AppDropdownOptions<std::string>{
               .label = formText(s, "srFormDevice"),
               .items = std::move(items),
-              .initialValue = known ? selection_.deviceId : std::nullopt,
+              .initialValue = known ? std::optional<std::string>(selection_.deviceId->value()) : std::nullopt,
               .onChanged = saving_ ? std::function<void(const std::string&)>()
                                    : std::function<void(const std::string&)>([this](const std::string& id) {
                                        setState([this, id] {
-                                         selection_.deviceId = id;
+                                         selection_.deviceId = DeviceId::from(id);
                                          submitError_.reset();
                                        });
                                      }),

@@ -22,7 +22,7 @@ namespace talvaris {
 
 struct ServiceRequestFormDialogOptions {
   std::optional<ServiceRequestReadModel> initialRequest{};  // none: a new request
-  std::optional<std::string> initialCustomerId{};           // a new request raised for one customer
+  std::optional<CustomerId> initialCustomerId{};            // a new request raised for one customer
   ServiceRequestFormReferenceData referenceData = ServiceRequestFormReferenceData::notGranted();
   std::function<kit::Future<ServiceRequestFormSubmitResult>(ServiceRequestEditableFields)> submit{};
 };

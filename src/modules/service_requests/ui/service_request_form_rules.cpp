@@ -14,19 +14,19 @@ namespace {
 using State = ServiceRequestReferenceDataState;
 using Mode = ServiceRequestFormMode;
 
-bool hasCustomer(const ServiceRequestFormReferenceData& data, const std::string& id) {
+bool hasCustomer(const ServiceRequestFormReferenceData& data, const CustomerId& id) {
   return std::any_of(data.customers().begin(), data.customers().end(),
                      [&](const ServiceRequestCustomerOption& o) { return o.id == id; });
 }
 
-bool hasDevice(const ServiceRequestFormReferenceData& data, const std::string& id,
-               const std::optional<std::string>& customerId) {
+bool hasDevice(const ServiceRequestFormReferenceData& data, const DeviceId& id,
+               const std::optional<CustomerId>& customerId) {
   return std::any_of(data.devices().begin(), data.devices().end(), [&](const ServiceRequestDeviceOption& o) {
     return o.id == id && o.customerId == customerId;
   });
 }
 
-bool inList(const std::vector<ServiceRequestCustomerOption>& list, const std::string& id) {
+bool inList(const std::vector<ServiceRequestCustomerOption>& list, const CustomerId& id) {
   return std::any_of(list.begin(), list.end(),
                      [&](const ServiceRequestCustomerOption& o) { return o.id == id; });
 }

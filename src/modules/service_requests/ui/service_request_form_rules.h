@@ -41,8 +41,8 @@ bool isServiceRequestAssignmentEditable(const ServiceRequestReadModel& request,
 
 struct ServiceRequestFormSelection {
   ServiceRequestFormMode mode = ServiceRequestFormMode::internal;
-  std::optional<std::string> customerId{};
-  std::optional<std::string> deviceId{};
+  std::optional<CustomerId> customerId{};
+  std::optional<DeviceId> deviceId{};
   friend bool operator==(const ServiceRequestFormSelection&, const ServiceRequestFormSelection&) = default;
 };
 // The selection after choosing `mode`: unchanged when the mode is not offered; otherwise what the new

@@ -13,7 +13,14 @@ namespace {
 using Mode = ServiceRequestFormMode;
 using State = ServiceRequestReferenceDataState;
 using Data = ServiceRequestFormReferenceData;
+using testing::customerOption;
+using testing::deviceOption;
 using testing::makeServiceRequest;
+
+ServiceRequestFormSelection selection(Mode mode, std::optional<std::string> customer = {},
+                                      std::optional<std::string> device = {}) {
+  return {mode, testing::optionalId<CustomerId>(customer), testing::optionalId<DeviceId>(device)};
+}
 
 std::vector<std::string> names(const std::vector<Mode>& modes) {
   std::vector<std::string> out;
@@ -22,7 +29,8 @@ std::vector<std::string> names(const std::vector<Mode>& modes) {
 }
 
 TEST(ServiceRequestFormRules, ModesFollowWhatTheReferenceDataLoaded) {
-  const std::vector<ServiceRequestCustomerOption> customers{{"c-1", "Mleczarnia"}, {"c-2", "Ciepłownia"}};
+  const std::vector<ServiceRequestCustomerOption> customers{customerOption("c-1", "Mleczarnia"),
+                                                            customerOption("c-2", "Ciepłownia")};
   struct Case {
     const char* name;
     Data data;
@@ -34,13 +42,13 @@ TEST(ServiceRequestFormRules, ModesFollowWhatTheReferenceDataLoaded) {
       {"customers only", Data(State::loaded, State::notGranted, customers), {"internal", "customerGeneral"}},
       {"customers loaded but none", Data(State::loaded, State::loaded, {}, {}), {"internal"}},
       {"a company device only",
-       Data(State::notGranted, State::loaded, {}, {{"d-2", std::nullopt, "Kompresor"}}),
+       Data(State::notGranted, State::loaded, {}, {deviceOption("d-2", std::nullopt, "Kompresor")}),
        {"internal", "companyDevice"}},
       {"customer devices without the customers integration",
-       Data(State::failure, State::loaded, {}, {{"d-1", std::string("c-1"), "Kocioł"}}),
+       Data(State::failure, State::loaded, {}, {deviceOption("d-1", "c-1", "Kocioł")}),
        {"internal"}},
       {"a device of a customer not among the options",
-       Data(State::loaded, State::loaded, customers, {{"d-9", std::string("c-404"), "Pompa"}}),
+       Data(State::loaded, State::loaded, customers, {deviceOption("d-9", "c-404", "Pompa")}),
        {"internal", "customerGeneral"}},
       {"everything",
        testing::serviceRequestDemoReferenceData(),
@@ -88,30 +96,20 @@ TEST(ServiceRequestFormRules, AModeChangeKeepsOnlyWhatTheNewModeCanHold) {
   };
   const std::vector<Case> cases{
       {"to internal drops both",
-       {Mode::customerDevice, "c-1", "d-1"},
+       selection(Mode::customerDevice, "c-1", "d-1"),
        Mode::internal,
        demo,
        {Mode::internal}},
-      {"customer device to general keeps the customer",
-       {Mode::customerDevice, "c-1", "d-1"},
-       Mode::customerGeneral,
-       demo,
-       {Mode::customerGeneral, "c-1", {}}},
-      {"general to customer device keeps a customer with devices",
-       {Mode::customerGeneral, "c-2", {}},
-       Mode::customerDevice,
-       demo,
-       {Mode::customerDevice, "c-2", {}}},
+      {"customer device to general keeps the customer", selection(Mode::customerDevice, "c-1", "d-1"),
+       Mode::customerGeneral, demo, selection(Mode::customerGeneral, "c-1")},
+      {"general to customer device keeps a customer with devices", selection(Mode::customerGeneral, "c-2"),
+       Mode::customerDevice, demo, selection(Mode::customerDevice, "c-2")},
       {"customer device to company device drops the customer's device",
-       {Mode::customerDevice, "c-1", "d-1"},
-       Mode::companyDevice,
-       demo,
-       {Mode::companyDevice, {}, {}}},
+       selection(Mode::customerDevice, "c-1", "d-1"), Mode::companyDevice, demo,
+       selection(Mode::companyDevice)},
       {"company device to customer device drops the company device",
-       {Mode::companyDevice, {}, "d-2"},
-       Mode::customerDevice,
-       demo,
-       {Mode::customerDevice, {}, {}}},
+       selection(Mode::companyDevice, {}, "d-2"), Mode::customerDevice, demo,
+       selection(Mode::customerDevice)},
       {"a mode that is not offered changes nothing",
        {Mode::internal},
        Mode::companyDevice,
@@ -122,11 +120,12 @@ TEST(ServiceRequestFormRules, AModeChangeKeepsOnlyWhatTheNewModeCanHold) {
     EXPECT_EQ(changeServiceRequestFormMode(c.from, c.to, c.data), c.expected) << c.name;
 
   std::vector<std::string> ids;
-  for (const auto& d : serviceRequestFormDeviceChoices({Mode::customerDevice, "c-1", {}}, demo))
-    ids.push_back(d.id);
+  for (const auto& d : serviceRequestFormDeviceChoices(selection(Mode::customerDevice, "c-1"), demo))
+    ids.push_back(d.id.value());
   EXPECT_EQ(ids, (std::vector<std::string>{"d-1"}));
   ids.clear();
-  for (const auto& d : serviceRequestFormDeviceChoices({Mode::companyDevice}, demo)) ids.push_back(d.id);
+  for (const auto& d : serviceRequestFormDeviceChoices({Mode::companyDevice}, demo))
+    ids.push_back(d.id.value());
   EXPECT_EQ(ids, (std::vector<std::string>{"d-2"}));
   EXPECT_TRUE(serviceRequestFormDeviceChoices({Mode::customerDevice}, demo).empty());
 }

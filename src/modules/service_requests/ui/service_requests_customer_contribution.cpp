@@ -54,11 +54,10 @@ bool capabilitiesDenied(const kit::AsyncValue<std::set<std::string>>& keys) {
 }
 
 kit::Future<kit::Json> fetchCustomerRecords(std::shared_ptr<kit::backend::Client> client,
-                                            ServiceRequestsCustomerRef customer,
-                                            std::optional<std::string> after) {
+                                            CustomerRef customer, std::optional<std::string> after) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", customer.organizationId);
-  params.set("customer_id_input", customer.customerId);
+  params.set("organization_id_input", customer.organizationId().value());
+  params.set("customer_id_input", customer.customerId().value());
   params.set("after_id_input", after ? kit::Json(*after) : kit::Json());
   return client->rpc("get_service_requests_customer_records", std::move(params).build());
 }
@@ -159,10 +158,10 @@ class CustomerGeneralRequestState final
       std::weak_ptr<kit::ui::StateBase> weak = retain();
       auto* self = this;
       ServiceRequestFormDialogOptions options{
-          .initialCustomerId = widget().customer.id.value(),
-          .referenceData = ServiceRequestFormReferenceData(
-              ServiceRequestReferenceDataState::loaded, ServiceRequestReferenceDataState::notGranted,
-              {{widget().customer.id.value(), widget().customer.name}})};
+          .initialCustomerId = widget().customer.id,
+          .referenceData = ServiceRequestFormReferenceData(ServiceRequestReferenceDataState::loaded,
+                                                           ServiceRequestReferenceDataState::notGranted,
+                                                           {{widget().customer.id, widget().customer.name}})};
       options.submit = [weak, self](ServiceRequestEditableFields fields) {
         if (weak.expired())
           return kit::Future<ServiceRequestFormSubmitResult>::ready(

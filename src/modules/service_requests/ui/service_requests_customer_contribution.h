@@ -19,6 +19,7 @@
 #include "kit/json/json.h"
 #include "kit/ui/consumer.h"
 #include "src/modules/customers/model/customer.h"
+#include "src/modules/customers/model/customer_ref.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_key_catalog.h"
@@ -28,12 +29,6 @@ namespace talvaris {
 
 class AppLocalizations;
 
-// The customer a records page is asked for.
-struct ServiceRequestsCustomerRef {
-  std::string organizationId;
-  std::string customerId;
-};
-
 struct ServiceRequestsCustomerRecordsSpec {
   ModuleKey sourceModule = module_keys::serviceRequests();
   std::string requiredReadCapability;
@@ -42,7 +37,7 @@ struct ServiceRequestsCustomerRecordsSpec {
   std::vector<std::string> allowedStatuses;  // the stored values of the request statuses
   std::set<std::string> roles;
   // One page: the first without a cursor, the next with the previous page's nextId.
-  std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, ServiceRequestsCustomerRef,
+  std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, CustomerRef,
                                        std::optional<std::string> afterId)>
       fetch;
   // "/service-requests/<id as one percent-encoded segment>".

@@ -64,7 +64,7 @@ TEST(ServiceRequestsCustomerContribution, TheRecordsFetchSendsTheCursorOnlyAfter
   const auto& spec = serviceRequestsCustomerContribution().records;
   for (std::optional<std::string> after :
        {std::optional<std::string>(), std::optional<std::string>("r-50")}) {
-    auto page = spec.fetch(world.client, {"org-1", "c-1"}, after);
+    auto page = spec.fetch(world.client, CustomerRef::from("org-1", "c-1"), after);
     world.settle(page);
   }
   ASSERT_EQ(sent.size(), 2u);

@@ -24,6 +24,7 @@
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
+#include "src/modules/service_requests/ui/service_request_details_page.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -66,7 +67,7 @@ WidgetPtr centredItems(WidgetList children, const std::string& key) {
                                                  .mainAxisSize = kit::ui::MainAxisSize::min}));
 }
 
-std::string pageLabelFrom(const std::vector<ServiceRequestCustomerOption>& options, const std::string& id) {
+std::string pageLabelFrom(const std::vector<ServiceRequestCustomerOption>& options, const CustomerId& id) {
   for (const auto& o : options)
     if (o.id == id) return o.displayName;
   return "";
@@ -101,7 +102,7 @@ class ServiceRequestsOrganizationViewState final
            currentPersonCanPerformIn(ref().container(), widget().fingerprint, capability);
   }
   bool ownRequest(const ServiceRequestReadModel& request) {
-    return request.organizationId == widget().fingerprint.organizationId.value();
+    return request.organizationId == widget().fingerprint.organizationId;
   }
   bool canMutate(const ServiceRequestReadModel& r) {
     return canPerformNow(service_requests::kManageCapability) && ownRequest(r);
@@ -261,7 +262,7 @@ class ServiceRequestsOrganizationViewState final
 
   void openDetails(const ServiceRequestReadModel& request) {
     if (!canOpenDetails(request)) return;
-    ref().read(appNavigateToLocationProvider)("/service-requests/" + request.id);
+    ref().read(appNavigateToLocationProvider)(serviceRequestDetailsLocation(request.id));
   }
 
   std::vector<ServiceRequestReadModel> filtered(const std::vector<ServiceRequestReadModel>& items,
@@ -350,13 +351,13 @@ class ServiceRequestsOrganizationViewState final
     if (data) labels = *data;
     ServiceRequestTableCallbacks callbacks{
         .openDetails = [this](const ServiceRequestReadModel& r) { openDetails(r); },
-        .customerLabel = [labels](const std::string& id) -> std::optional<std::string> {
+        .customerLabel = [labels](const CustomerId& id) -> std::optional<std::string> {
           if (!labels) return std::nullopt;
           for (const auto& o : labels->customers())
             if (o.id == id) return o.displayName;
           return std::nullopt;
         },
-        .deviceLabel = [labels](const std::string& id) -> std::optional<std::string> {
+        .deviceLabel = [labels](const DeviceId& id) -> std::optional<std::string> {
           if (!labels) return std::nullopt;
           for (const auto& o : labels->devices())
             if (o.id == id) return o.displayName;
@@ -437,8 +438,9 @@ std::unique_ptr<kit::ui::StateBase> ServiceRequestsOrganizationView::createState
   return std::make_unique<ServiceRequestsOrganizationViewState>();
 }
 
-std::string resolvedLabel(const std::function<std::optional<std::string>(const std::string&)>& lookup,
-                          const std::string& id, std::string fallback) {
+template <class Id>
+std::string resolvedLabel(const std::function<std::optional<std::string>(const Id&)>& lookup, const Id& id,
+                          std::string fallback) {
   std::optional<std::string> label = lookup ? lookup(id) : std::nullopt;
   if (label) {
     std::string trimmed(kit::text::trim(*label));
@@ -486,12 +488,12 @@ WidgetPtr ServiceRequestTable::build(kit::ui::BuildContext& context) const {
         break;
     }
     WidgetList actions{kit::ui::keyed<material::IconButton>(
-        kit::ui::Key("service-request-details-" + r.id), "visibility",
+        kit::ui::Key("service-request-details-" + r.id.value()), "visibility",
         material::IconButtonOptions{.onPressed = [open = callbacks.openDetails, r] { open(r); },
                                     .tooltip = std::string(b4.text("adminRecruitDetailsAction"))})};
     if (callbacks.edit) {
       actions.push_back(kit::ui::keyed<material::IconButton>(
-          kit::ui::Key("service-request-edit-" + r.id), "edit",
+          kit::ui::Key("service-request-edit-" + r.id.value()), "edit",
           material::IconButtonOptions{.onPressed = [edit = callbacks.edit, r] { edit(r); },
                                       .tooltip = t("partsTableEdit")}));
     }
@@ -503,8 +505,8 @@ WidgetPtr ServiceRequestTable::build(kit::ui::BuildContext& context) const {
         options.onPressed = [cancel = callbacks.cancel, r] { cancel(r); };
         options.color = theme.colorScheme.error;
       }
-      actions.push_back(kit::ui::keyed<material::IconButton>(kit::ui::Key("service-request-cancel-" + r.id),
-                                                             "cancel", std::move(options)));
+      actions.push_back(kit::ui::keyed<material::IconButton>(
+          kit::ui::Key("service-request-cancel-" + r.id.value()), "cancel", std::move(options)));
     }
     rows.push_back(material::DataRow{
         .cells = {make<kit::ui::Text>(r.title), make<kit::ui::Text>(customer), make<kit::ui::Text>(device),
@@ -513,7 +515,7 @@ WidgetPtr ServiceRequestTable::build(kit::ui::BuildContext& context) const {
                   make<kit::ui::Row>(std::move(actions),
                                      kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min})},
         .onSelectChanged = [open = callbacks.openDetails, r](bool) { open(r); },
-        .key = kit::ui::Key("service-request-row-" + r.id)});
+        .key = kit::ui::Key("service-request-row-" + r.id.value())});
   }
   return make<shared::controls::AppCard>(kit::ui::keyed<shared::controls::AppScrollableTable>(
                                              "service-request-table-horizontal-scroll",

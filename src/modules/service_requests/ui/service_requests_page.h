@@ -28,8 +28,8 @@ struct ServiceRequestTableCallbacks {
   std::function<void(const ServiceRequestReadModel&)> openDetails{};
   std::function<void(const ServiceRequestReadModel&)> edit{};    // none: no edit buttons
   std::function<void(const ServiceRequestReadModel&)> cancel{};  // none: no cancel buttons
-  std::function<std::optional<std::string>(const std::string&)> customerLabel{};
-  std::function<std::optional<std::string>(const std::string&)> deviceLabel{};
+  std::function<std::optional<std::string>(const CustomerId&)> customerLabel{};
+  std::function<std::optional<std::string>(const DeviceId&)> deviceLabel{};
 };
 
 // The requests in a card: title, customer, device, priority, status and the row's actions.

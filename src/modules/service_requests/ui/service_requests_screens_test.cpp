@@ -419,16 +419,17 @@ TEST(ServiceRequestFormDialog, AnInvalidDueDateBlocksTheSaveAndAThrowingCallback
 
 TEST(ServiceRequestFormDialog, ARequestForOneCustomerStartsInItsGeneralModeOrSaysItIsUnavailable) {
   FormApp known(ServiceRequestFormDialogOptions{
-      .initialCustomerId = "c-2",
-      .referenceData = ServiceRequestFormReferenceData(ServiceRequestReferenceDataState::loaded,
-                                                       ServiceRequestReferenceDataState::notGranted,
-                                                       {{"c-2", "Ciepłownia Gdańsk"}})});
+      .initialCustomerId = CustomerId::require("c-2"),
+      .referenceData = ServiceRequestFormReferenceData(
+          ServiceRequestReferenceDataState::loaded, ServiceRequestReferenceDataState::notGranted,
+          {testing::customerOption("c-2", "Ciepłownia Gdańsk")})});
   EXPECT_TRUE(known.tester.exists(find::byKey("service-request-mode-customerGeneral")));
   EXPECT_TRUE(known.tester.exists(find::byKey("service-request-customer-c-2")));
   EXPECT_TRUE(known.tester.exists(find::text("Niektóre typy przypisania są obecnie niedostępne.")));
 
-  FormApp missing(ServiceRequestFormDialogOptions{
-      .initialCustomerId = "c-9", .referenceData = testing::serviceRequestDemoReferenceData()});
+  FormApp missing(
+      ServiceRequestFormDialogOptions{.initialCustomerId = CustomerId::require("c-9"),
+                                      .referenceData = testing::serviceRequestDemoReferenceData()});
   EXPECT_FALSE(missing.tester.exists(find::byKey("service-request-save")));
   missing.tester.tap(find::byType<material::TextButton>());
   missing.tester.pumpAndSettle();
@@ -455,6 +456,8 @@ TEST(ServiceRequestDetailsPage, StatesAndLabelsOfOneRequest) {
        "service-request-details-ready",
        {"Wyciek z kotła", "Mleczarnia Łowicz", "Viessmann Vitodens 200-W (7712345)", "Nowe", "Normalny"}},
       {"missing", "r-404", [](ScreensApp&) {}, "service-request-details-not-found-or-denied", {}},
+      {"padded id", " r-1\t", [](ScreensApp&) {}, "service-request-details-ready", {"Wyciek z kotła"}},
+      {"blank id", " ", [](ScreensApp&) {}, "service-request-details-not-found-or-denied", {}},
       {"failure", "r-1", [](ScreensApp& a) { a.store->fail = true; }, "service-request-details-failure", {}},
       {"labels without reference data",
        "r-2",
@@ -464,7 +467,7 @@ TEST(ServiceRequestDetailsPage, StatesAndLabelsOfOneRequest) {
   };
   for (const Case& c : cases) {
     const ActiveOrganizationContextFingerprint fp = fingerprintOf(workspace("org-1", "owner"));
-    const std::string id = c.id;
+    const std::optional<ServiceRequestId> id = ServiceRequestId::from(c.id);  // as the route reads it
     ScreensApp app([fp, id] { return make<ServiceRequestDetailsPage>(id, fp); }, {}, "owner", true,
                    c.arrange);
     EXPECT_TRUE(app.showsKey(c.key)) << c.name;
@@ -472,9 +475,15 @@ TEST(ServiceRequestDetailsPage, StatesAndLabelsOfOneRequest) {
   }
 }
 
+TEST(ServiceRequestDetailsPage, ItsLocationKeepsTheIdOneSegment) {
+  EXPECT_EQ(serviceRequestDetailsLocation(ServiceRequestId::require("r-1")), "/service-requests/r-1");
+  EXPECT_EQ(serviceRequestDetailsLocation(ServiceRequestId::require("a/b c?d")),
+            "/service-requests/a%2Fb%20c%3Fd");
+}
+
 TEST(ServiceRequestDetailsPage, AnotherContextHidesTheRequestWithoutReadingIt) {
   const ActiveOrganizationContextFingerprint fp = fingerprintOf(workspace("org-1", "owner"));
-  ScreensApp app([fp] { return make<ServiceRequestDetailsPage>("r-1", fp); });
+  ScreensApp app([fp] { return make<ServiceRequestDetailsPage>(ServiceRequestId::from("r-1"), fp); });
   ASSERT_TRUE(app.showsKey("service-request-details-ready"));
   app.setContext(workspace("org-2", "owner"));
   EXPECT_FALSE(app.showsKey("service-request-details-ready"));

@@ -17,7 +17,7 @@ constexpr const char* kPartUsageRpc = "get_work_order_part_usages_for_organizati
 
 // Each line total and each work order's sum is shown: they must not add up past kit::Decimal's digits.
 void requireFiniteCosts(const std::vector<WorkOrderPartUsage>& usages) {
-  std::map<std::string, kit::Decimal> sums;
+  std::map<WorkOrderId, kit::Decimal> sums;
   try {
     for (const WorkOrderPartUsage& usage : usages) {
       sums[usage.workOrderId] += usage.lineCost();

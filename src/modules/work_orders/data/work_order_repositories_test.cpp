@@ -137,6 +137,36 @@ TEST_F(WorkOrdersFixture, ReadsWorkOrdersWithTheirDefaults) {
   }
 }
 
+// The row's ids become typed ids where the row is read: padded ones are trimmed, a blank one refuses the row.
+TEST(WorkOrderRowsTest, IdColumnsAreCheckedWhereTheRowIsRead) {
+  struct Case {
+    const char* name;
+    const char* column;
+    Json value;
+    std::string refusal;  // empty: read
+  };
+  const std::vector<Case> cases = {
+      {"padded order id", "id", " w-1 ", ""},
+      {"blank order id", "id", "  ", "work_orders[0]: id must not be blank"},
+      {"blank customer", "customer_id", "", "work_orders[0]: customer_id must not be blank"},
+      {"blank device", "device_id", "\t", "work_orders[0]: device_id must not be blank"},
+      {"blank request", "service_request_id", " ", "work_orders[0]: service_request_id must not be blank"},
+      {"no request", "service_request_id", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json row = kit::testing::jsonWith(workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
+                                            {std::string_view(c.column)}, c.value);
+    try {
+      const WorkOrder order = workOrderFromRow(row, "work_orders[0]");
+      EXPECT_EQ(c.refusal, "");
+      EXPECT_EQ(order.id, WorkOrderId::require("w-1"));
+    } catch (const kit::FormatError& e) {
+      EXPECT_EQ(std::string(e.what()), c.refusal);
+    }
+  }
+}
+
 TEST(WorkOrderRowsTest, LabourMinutesADurationCannotHoldAreRefused) {
   constexpr std::int64_t kMost = 153722867280;  // the whole minutes of int64 microseconds
   struct Case {
@@ -202,7 +232,7 @@ TEST_F(WorkOrdersFixture, UpdatesNeedTheChangedRowBack) {
   world.settle(missing);
   EXPECT_EQ(testing::failureText(missing), "Work order update not confirmed");
   WorkOrder gone = *run(orders.getById(WorkOrderId::require("w-1")));
-  gone.id = "w-404";
+  gone.id = WorkOrderId::require("w-404");
   auto update = orders.updateWorkOrder(gone, gone.updatedAt);
   world.settle(update);
   EXPECT_EQ(testing::failureText(update), "Work order update not confirmed");
@@ -286,6 +316,9 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCo
        "get_work_order_part_usages_for_organization[0]: quantity must be a whole number, got 2.9"},
       {"no unit cost", Json::array({noCost}),
        "get_work_order_part_usages_for_organization[0]: unit_cost is required"},
+      {"blank work order",
+       Json::array({kit::testing::jsonWith(usageRow("u-9", 1), {"work_order_id"}, Json(" "))}),
+       "get_work_order_part_usages_for_organization[0]: work_order_id must not be blank"},
       {"a cost of more digits than can be read exactly",
        Json::array({costly("u-1", "w-1", 1, 1234567890.1234567)}),
        "get_work_order_part_usages_for_organization[0]: unit_cost has more digits than can be read exactly"},
@@ -359,8 +392,7 @@ TEST_F(WorkOrdersFixture, TheRemainingCallsRunTheFaultMatrix) {
   const auto passThrough = testing::passThroughFaults(FaultOutcome::succeeds());
   const auto refused =
       FaultOutcome::throws<kit::StateError>("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
-  WorkOrderReport report;
-  report.workOrderId = "w-1";
+  WorkOrderReport report{.workOrderId = WorkOrderId::require("w-1")};
   report.summary = "Gotowe";
   report.actionsPerformed = "Filtr";
   testing::runStoreFaultMatrix(

@@ -12,10 +12,10 @@ namespace {
 constexpr const char* kWorkOrdersContext = "work_orders";
 
 kit::Future<void> updateConfirmedWorkOrder(std::shared_ptr<kit::backend::Client> client, kit::Json values,
-                                           std::string workOrderId,
+                                           WorkOrderId workOrderId,
                                            std::optional<std::string> storedUpdatedAt = std::nullopt) {
   kit::backend::FilterBuilder query = client->from("work_orders").update(values);
-  query.eq("id", workOrderId);
+  query.eq("id", workOrderId.value());
   if (storedUpdatedAt) query.eq("updated_at", *storedUpdatedAt);
   query.select().maybeSingle();
   kit::backend::QueryResult result = co_await query.execute();
@@ -48,7 +48,7 @@ kit::Future<std::optional<WorkOrder>> WorkOrderRepository::getById(WorkOrderId w
 kit::Future<void> WorkOrderRepository::updateStatus(WorkOrderStatus status, WorkOrderId workOrderId) const {
   kit::JsonObjectBuilder values;
   values.set("status", std::string(workOrderStatusWire(status)));
-  return updateConfirmedWorkOrder(client_, values.build(), workOrderId.value());
+  return updateConfirmedWorkOrder(client_, values.build(), std::move(workOrderId));
 }
 
 kit::Future<void> WorkOrderRepository::updateWorkOrder(WorkOrder workOrder,

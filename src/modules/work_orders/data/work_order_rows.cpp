@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
@@ -65,12 +66,12 @@ std::optional<kit::Duration> laborTimeFromRow(const kit::Json& row, std::string_
 WorkOrder workOrderFromRow(const kit::Json& row, std::string_view context) {
   // Each member is made where it stays, in column order (a braced list reads left to right).
   return WorkOrder{
-      .id = rowText(row, "id", context),
-      .serviceRequestId = rowOptionalText(row, "service_request_id", context),
+      .id = rowId<WorkOrderId>(row, "id", context),
+      .serviceRequestId = rowOptionalId<ServiceRequestId>(row, "service_request_id", context),
       .source = enumByWireOr(row, "source", context, kWorkOrderSourceWire, WorkOrderSource::serviceRequest),
       .maintenancePlanId = rowOptionalText(row, "maintenance_plan_id", context),
-      .customerId = rowText(row, "customer_id", context),
-      .deviceId = rowText(row, "device_id", context),
+      .customerId = rowId<CustomerId>(row, "customer_id", context),
+      .deviceId = rowId<DeviceId>(row, "device_id", context),
       .title = rowText(row, "title", context),
       .description = rowText(row, "description", context),
       .priority = enumByWireOr(row, "priority", context, kWorkOrderPriorityWire, WorkOrderPriority::normal),
@@ -89,10 +90,11 @@ WorkOrder workOrderFromRow(const kit::Json& row, std::string_view context) {
 kit::Json workOrderRecord(const WorkOrder& order) {
   kit::JsonObjectBuilder record;
   record.set("source", std::string(wireOf(kWorkOrderSourceWire, order.source)));
-  record.set("service_request_id", textOrNull(order.serviceRequestId));
+  record.set("service_request_id",
+             order.serviceRequestId ? kit::Json(order.serviceRequestId->value()) : kit::Json(nullptr));
   record.set("maintenance_plan_id", textOrNull(order.maintenancePlanId));
-  record.set("customer_id", order.customerId);
-  record.set("device_id", order.deviceId);
+  record.set("customer_id", order.customerId.value());
+  record.set("device_id", order.deviceId.value());
   record.set("title", order.title);
   record.set("description", order.description);
   record.set("priority", std::string(wireOf(kWorkOrderPriorityWire, order.priority)));
@@ -110,9 +112,8 @@ kit::Json workOrderRecord(const WorkOrder& order) {
 }
 
 WorkOrderReport workOrderReportFromRow(const kit::Json& row, std::string_view context) {
-  WorkOrderReport report;
-  report.id = rowText(row, "id", context);
-  report.workOrderId = rowText(row, "work_order_id", context);
+  WorkOrderReport report{.id = rowText(row, "id", context),
+                         .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context)};
   report.summary = rowText(row, "summary", context);
   report.actionsPerformed = rowText(row, "actions_performed", context);
   report.recommendations = rowOptionalText(row, "recommendations", context);
@@ -126,7 +127,7 @@ WorkOrderReport workOrderReportFromRow(const kit::Json& row, std::string_view co
 
 kit::Json workOrderReportRecord(const WorkOrderReport& report) {
   kit::JsonObjectBuilder record;
-  record.set("work_order_id", report.workOrderId);
+  record.set("work_order_id", report.workOrderId.value());
   record.set("summary", report.summary);
   record.set("actions_performed", report.actionsPerformed);
   record.set("recommendations", textOrNull(report.recommendations));
@@ -138,9 +139,8 @@ kit::Json workOrderReportRecord(const WorkOrderReport& report) {
 }
 
 WorkOrderPartUsage workOrderPartUsageFromRow(const kit::Json& row, std::string_view context) {
-  WorkOrderPartUsage usage;
-  usage.id = rowText(row, "id", context);
-  usage.workOrderId = rowText(row, "work_order_id", context);
+  WorkOrderPartUsage usage{.id = rowText(row, "id", context),
+                           .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context)};
   usage.partId = rowText(row, "part_id", context);
   usage.partName = rowOptionalText(row, "part_name", context);
   usage.quantity = rowWholeNumber(row, "quantity", context);

@@ -36,15 +36,12 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
                                                                      std::function<void()> requireCurrent) {
   requireCurrent();
   WorkOrderBillingSummaryData data;
-  const std::optional<CustomerId> customerId = CustomerId::from(workOrder.customerId);
-  std::optional<Customer> customer;
-  if (customerId) {
-    customer = co_await reads.customers->getByIdForOrganization(*customerId, organizationId, true);
-  }
+  const std::optional<Customer> customer =
+      co_await reads.customers->getByIdForOrganization(workOrder.customerId, organizationId, true);
   requireCurrent();
   if (!customer) throw kit::StateError(kBillingCustomerMissing);
   data.customerName = customer->name;
-  std::vector<CustomerId> customerIds{*customerId};
+  std::vector<CustomerId> customerIds{workOrder.customerId};
   const std::vector<Device> devices = co_await reads.devices->getForCustomersIncludingArchived(customerIds);
   requireCurrent();
   for (const Device& device : devices) {
@@ -53,7 +50,7 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
       break;
     }
   }
-  const WorkOrderId orderId = WorkOrderId::require(workOrder.id);
+  const WorkOrderId orderId = workOrder.id;
   const std::vector<WorkOrderReport> reports = co_await reads.reports->getForWorkOrder(orderId);
   requireCurrent();
   if (!reports.empty()) data.report = reports.front();

@@ -140,7 +140,7 @@ kit::Future<WorkOrderController::Loaded> WorkOrderController::readAll(Organizati
     allIds.push_back(customer.id);
   }
   const std::vector<Device> devices = co_await devices_->getForCustomersIncludingArchived(allIds);
-  for (const Device& device : devices) loaded.deviceDescriptions[device.id] = describeDevice(device);
+  for (const Device& device : devices) loaded.deviceDescriptions[device.id.value()] = describeDevice(device);
   std::vector<CustomerId> activeIds;
   for (const Customer& customer : active) activeIds.push_back(customer.id);
   loaded.orders = co_await orders_->getForCustomers(activeIds);
@@ -212,8 +212,8 @@ void WorkOrderController::publishFiltered() {
   }
   std::vector<WorkOrder> filtered;
   for (const WorkOrder& order : loader_.state().items()) {
-    const auto customer = customerNames_.find(order.customerId);
-    const auto device = deviceDescriptions_.find(order.deviceId);
+    const auto customer = customerNames_.find(order.customerId.value());
+    const auto device = deviceDescriptions_.find(order.deviceId.value());
     if (containsLowered(order.title, query_) || containsLowered(order.description, query_) ||
         (customer != customerNames_.end() && containsLowered(customer->second, query_)) ||
         (device != deviceDescriptions_.end() && containsLowered(device->second, query_))) {
@@ -237,21 +237,21 @@ void WorkOrderController::onSnapshot(const ActiveOrganizationContextSnapshot& sn
   loading.onComplete([](const kit::Future<void>&) {});  // failures are published as the state
 }
 
-std::optional<WorkOrder> WorkOrderController::workOrderById(const std::string& id) const {
+std::optional<WorkOrder> WorkOrderController::workOrderById(const WorkOrderId& id) const {
   for (const WorkOrder& order : loader_.state().items()) {
     if (order.id == id) return order;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> WorkOrderController::customerName(const std::string& customerId) const {
-  const auto found = customerNames_.find(customerId);
+std::optional<std::string> WorkOrderController::customerName(const CustomerId& customerId) const {
+  const auto found = customerNames_.find(customerId.value());
   if (found == customerNames_.end()) return std::nullopt;
   return found->second;
 }
 
-std::optional<std::string> WorkOrderController::deviceDescription(const std::string& deviceId) const {
-  const auto found = deviceDescriptions_.find(deviceId);
+std::optional<std::string> WorkOrderController::deviceDescription(const DeviceId& deviceId) const {
+  const auto found = deviceDescriptions_.find(deviceId.value());
   if (found == deviceDescriptions_.end()) return std::nullopt;
   return found->second;
 }
@@ -266,22 +266,18 @@ ActiveOrganizationContextSnapshot WorkOrderController::requireWriteSnapshot() co
   return snapshot;
 }
 
-kit::Future<WorkOrder> WorkOrderController::readOwnedOrder(std::string workOrderId,
+kit::Future<WorkOrder> WorkOrderController::readOwnedOrder(WorkOrderId workOrderId,
                                                            ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<WorkOrderController>();
   auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
-  const std::optional<WorkOrderId> id = WorkOrderId::from(workOrderId);
-  if (!id) throw kit::StateError(kWorkOrderNotInOrganization);
   tracker().requireCurrent(snapshot);
   kit::Future<std::optional<WorkOrder>> reading =
-      guardedCall<std::optional<WorkOrder>>(ref(), orders_->getById(*id), trackerRef, snapshot);
+      guardedCall<std::optional<WorkOrder>>(ref(), orders_->getById(workOrderId), trackerRef, snapshot);
   const std::optional<WorkOrder> stored = co_await reading;
   if (!stored) throw kit::StateError(kWorkOrderNotInOrganization);
-  const std::optional<CustomerId> customerId = CustomerId::from(stored->customerId);
-  if (!customerId) throw kit::StateError(kWorkOrderNotInOrganization);
   tracker().requireCurrent(snapshot);
   kit::Future<std::optional<Customer>> owner = guardedCall<std::optional<Customer>>(
-      ref(), customers_->getByIdForOrganization(*customerId, snapshot.fingerprint->organizationId),
+      ref(), customers_->getByIdForOrganization(stored->customerId, snapshot.fingerprint->organizationId),
       trackerRef, snapshot);
   const std::optional<Customer> customer = co_await owner;
   if (!customer) throw kit::StateError(kWorkOrderNotInOrganization);
@@ -296,7 +292,7 @@ kit::Future<void> WorkOrderController::reloadAfterWrite(ActiveOrganizationContex
   tracker().requireCurrent(snapshot);
 }
 
-kit::Future<void> WorkOrderController::updateStatus(WorkOrderStatus status, std::string workOrderId) {
+kit::Future<void> WorkOrderController::updateStatus(WorkOrderStatus status, WorkOrderId workOrderId) {
   auto self = sharedSelf<WorkOrderController>();
   const ActiveOrganizationContextSnapshot snapshot = requireWriteSnapshot();
   auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
@@ -306,14 +302,14 @@ kit::Future<void> WorkOrderController::updateStatus(WorkOrderStatus status, std:
   // A completed or cancelled order is never reopened.
   if (!isOpenWorkOrderStatus(stored.status)) throw kit::StateError(kWorkOrderClosedStatusFixed);
   tracker().requireCurrent(snapshot);
-  kit::Future<void> writing = guardedCall<void>(
-      ref(), orders_->updateStatus(status, WorkOrderId::require(stored.id)), trackerRef, snapshot);
+  kit::Future<void> writing =
+      guardedCall<void>(ref(), orders_->updateStatus(status, stored.id), trackerRef, snapshot);
   co_await writing;
   kit::Future<void> reloading = reloadAfterWrite(snapshot);
   co_await reloading;
 }
 
-kit::Future<void> WorkOrderController::cancelWorkOrder(std::string workOrderId) {
+kit::Future<void> WorkOrderController::cancelWorkOrder(WorkOrderId workOrderId) {
   auto self = sharedSelf<WorkOrderController>();
   const ActiveOrganizationContextSnapshot snapshot = requireWriteSnapshot();
   auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
@@ -322,8 +318,7 @@ kit::Future<void> WorkOrderController::cancelWorkOrder(std::string workOrderId) 
   if (stored.status == WorkOrderStatus::completed) throw kit::StateError(kWorkOrderCompletedNotCancellable);
   tracker().requireCurrent(snapshot);
   kit::Future<void> writing = guardedCall<void>(
-      ref(), orders_->updateStatus(WorkOrderStatus::cancelled, WorkOrderId::require(stored.id)), trackerRef,
-      snapshot);
+      ref(), orders_->updateStatus(WorkOrderStatus::cancelled, stored.id), trackerRef, snapshot);
   co_await writing;
   kit::Future<void> reloading = reloadAfterWrite(snapshot);
   co_await reloading;
@@ -334,7 +329,7 @@ kit::Future<void> WorkOrderController::validateEdited(WorkOrder order,
   auto self = sharedSelf<WorkOrderController>();
   auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
   const OrganizationId organization = snapshot.fingerprint->organizationId;
-  const bool hasRequest = order.serviceRequestId && !kit::text::trim(*order.serviceRequestId).empty();
+  const bool hasRequest = order.serviceRequestId.has_value();
   if (order.source == WorkOrderSource::manual) throw kit::StateError(kWorkOrderManualSource);
   if (order.source == WorkOrderSource::serviceRequest) {
     if (!hasRequest) throw kit::StateError(kWorkOrderRequestRequired);
@@ -344,28 +339,23 @@ kit::Future<void> WorkOrderController::validateEdited(WorkOrder order,
     throw kit::StateError(kWorkOrderEndAfterStart);
   }
   tracker().requireCurrent(snapshot);
-  const std::optional<CustomerId> customerId = CustomerId::from(order.customerId);
-  if (!customerId) throw kit::StateError(kWorkOrderCustomerNotInOrganization);
   kit::Future<std::optional<Customer>> customerRead = guardedCall<std::optional<Customer>>(
-      ref(), customers_->getByIdForOrganization(*customerId, organization), trackerRef, snapshot);
+      ref(), customers_->getByIdForOrganization(order.customerId, organization), trackerRef, snapshot);
   const std::optional<Customer> customer = co_await customerRead;
   if (!customer) throw kit::StateError(kWorkOrderCustomerNotInOrganization);
   tracker().requireCurrent(snapshot);
-  const std::optional<DeviceId> deviceId = DeviceId::from(order.deviceId);
-  if (!deviceId) throw kit::StateError(kWorkOrderDeviceNotOfCustomer);
   kit::Future<std::optional<Device>> deviceRead =
-      guardedCall<std::optional<Device>>(ref(), devices_->getById(*deviceId), trackerRef, snapshot);
+      guardedCall<std::optional<Device>>(ref(), devices_->getById(order.deviceId), trackerRef, snapshot);
   const std::optional<Device> device = co_await deviceRead;
   if (!device || device->customerId != customer->id) throw kit::StateError(kWorkOrderDeviceNotOfCustomer);
   if (!hasRequest) co_return;
   tracker().requireCurrent(snapshot);
-  const std::optional<ServiceRequestId> requestId = ServiceRequestId::from(*order.serviceRequestId);
-  if (!requestId) throw kit::StateError(kWorkOrderRequestNotInOrganization);
   kit::Future<std::optional<ServiceRequestReadModel>> requestRead =
       guardedCall<std::optional<ServiceRequestReadModel>>(
-          ref(), requests_->getByIdForOrganization(organization, *requestId), trackerRef, snapshot);
+          ref(), requests_->getByIdForOrganization(organization, *order.serviceRequestId), trackerRef,
+          snapshot);
   const std::optional<ServiceRequestReadModel> request = co_await requestRead;
-  if (!request || request->organizationId != organization.value() || request->customerId != customer->id) {
+  if (!request || request->organizationId != organization || request->customerId != customer->id) {
     throw kit::StateError(kWorkOrderRequestNotInOrganization);
   }
 }

@@ -6,7 +6,7 @@
 // every backend call and reloads the list after success.
 //
 //   auto orders = container.read(talvaris::workOrderControllerProvider.notifier());
-//   co_await orders->updateStatus(talvaris::WorkOrderStatus::inProgress, "w-1");
+//   co_await orders->updateStatus(talvaris::WorkOrderStatus::inProgress, order.id);
 //   orders->search("pompa");
 //
 // Failures are kit::StateError with one Polish sentence (a WorkOrdersTexts key; WorkOrdersTexts::failure
@@ -88,18 +88,18 @@ class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
   const std::string& query() const { return query_; }
 
   // Between open states only: the freshly read order must be open, the new status open too.
-  kit::Future<void> updateStatus(WorkOrderStatus status, std::string workOrderId);
+  kit::Future<void> updateStatus(WorkOrderStatus status, WorkOrderId workOrderId);
   // From every state but completed; an already cancelled order is set cancelled again.
-  kit::Future<void> cancelWorkOrder(std::string workOrderId);
+  kit::Future<void> cancelWorkOrder(WorkOrderId workOrderId);
   // Stores the edited fields; status, start and finish times and labour are taken from the fresh read,
   // and the write lands only while the stored `updated_at` is unchanged ("not confirmed" otherwise).
   kit::Future<void> updateWorkOrder(WorkOrder edited);
 
   // From the whole last load, not only the filtered list.
-  std::optional<WorkOrder> workOrderById(const std::string& id) const;
-  std::optional<std::string> customerName(const std::string& customerId) const;
+  std::optional<WorkOrder> workOrderById(const WorkOrderId& id) const;
+  std::optional<std::string> customerName(const CustomerId& customerId) const;
   // "manufacturer model (serial)".
-  std::optional<std::string> deviceDescription(const std::string& deviceId) const;
+  std::optional<std::string> deviceDescription(const DeviceId& deviceId) const;
   const std::vector<WorkOrder>& allWorkOrders() const { return loader_.state().items(); }
   kit::Future<void> initialLoad() const { return initialLoad_; }
   // The newest started load; completes when it ends.
@@ -120,7 +120,7 @@ class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
   bool live() const { return mounted(); }
 
   ActiveOrganizationContextSnapshot requireWriteSnapshot() const;
-  kit::Future<WorkOrder> readOwnedOrder(std::string workOrderId, ActiveOrganizationContextSnapshot snapshot);
+  kit::Future<WorkOrder> readOwnedOrder(WorkOrderId workOrderId, ActiveOrganizationContextSnapshot snapshot);
   kit::Future<void> validateEdited(WorkOrder order, ActiveOrganizationContextSnapshot snapshot);
   kit::Future<void> reloadAfterWrite(ActiveOrganizationContextSnapshot snapshot);
 

@@ -9,6 +9,7 @@
 #include "kit/core/errors.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/testing/work_order_sections_demo.h"
 #include "src/modules/work_orders/testing/work_order_test_support.h"
 
 namespace talvaris {
@@ -24,8 +25,9 @@ TEST(WorkOrderControllerLoad, ListsOrdersOfActiveCustomersNewestFirstAndSearches
   EXPECT_EQ(world.orders().phase, kit::LoadPhase::ready);
   // w-3 belongs to the archived customer c-2.
   EXPECT_EQ(world.ids(), (std::vector<std::string>{"w-1", "w-2", "w-4", "w-5"}));
-  EXPECT_EQ(world.controller()->customerName("c-2"), "Piekarnia Stara");  // archived names are known
-  EXPECT_EQ(world.controller()->deviceDescription("d-3"), "Atlas Copco GX 7 (SN-d-3)");
+  EXPECT_EQ(world.controller()->customerName(CustomerId::require("c-2")),
+            "Piekarnia Stara");  // archived names are known
+  EXPECT_EQ(world.controller()->deviceDescription(DeviceId::require("d-3")), "Atlas Copco GX 7 (SN-d-3)");
   struct Case {
     const char* query;
     std::vector<std::string> ids;
@@ -43,7 +45,9 @@ TEST(WorkOrderControllerLoad, ListsOrdersOfActiveCustomersNewestFirstAndSearches
     world.controller()->search(c.query);
     EXPECT_EQ(world.ids(), c.ids);
   }
-  EXPECT_TRUE(world.controller()->workOrderById("w-2").has_value());  // also outside the filtered list
+  EXPECT_TRUE(world.controller()
+                  ->workOrderById(WorkOrderId::require("w-2"))
+                  .has_value());  // also outside the filtered list
 }
 
 TEST(WorkOrderControllerLoad, WithoutActiveCustomersNoWorkOrderQueryIsSent) {
@@ -137,13 +141,15 @@ TEST(WorkOrderStatusMachine, OpenStatesMoveFreelyClosedOnesNeverReopen) {
                  std::string(workOrderStatusLabelKey(c.to)));
     WorkOrdersWorld world;
     world.actAs("owner");
-    auto call = std::string(c.operation) == "cancel" ? world.controller()->cancelWorkOrder(c.order)
-                                                     : world.controller()->updateStatus(c.to, c.order);
+    auto call = std::string(c.operation) == "cancel"
+                    ? world.controller()->cancelWorkOrder(WorkOrderId::require(c.order))
+                    : world.controller()->updateStatus(c.to, WorkOrderId::require(c.order));
     EXPECT_EQ(world.failureOf(call), c.failure);
     EXPECT_EQ(world.storedRow(c.order)["status"], std::string(c.stored).empty() ? Json() : Json(c.stored));
     if (std::string(c.failure).empty()) {
       // The list was reloaded with the stored status.
-      EXPECT_EQ(workOrderStatusWire(world.controller()->workOrderById(c.order)->status), c.stored);
+      EXPECT_EQ(workOrderStatusWire(world.controller()->workOrderById(WorkOrderId::require(c.order))->status),
+                c.stored);
     } else {
       EXPECT_EQ(world.patches(), 0u);
     }
@@ -153,8 +159,11 @@ TEST(WorkOrderStatusMachine, OpenStatesMoveFreelyClosedOnesNeverReopen) {
 TEST(WorkOrderStatusMachine, ASuccessfulChangeReloadsTheList) {
   WorkOrdersWorld world;
   world.actAs("owner");
-  EXPECT_EQ(world.failureOf(world.controller()->updateStatus(WorkOrderStatus::inProgress, "w-1")), "");
-  EXPECT_EQ(world.controller()->workOrderById("w-1")->status, WorkOrderStatus::inProgress);
+  EXPECT_EQ(world.failureOf(
+                world.controller()->updateStatus(WorkOrderStatus::inProgress, WorkOrderId::require("w-1"))),
+            "");
+  EXPECT_EQ(world.controller()->workOrderById(WorkOrderId::require("w-1"))->status,
+            WorkOrderStatus::inProgress);
 }
 
 TEST(WorkOrderWrites, NeedTheManageCapability) {
@@ -173,11 +182,12 @@ TEST(WorkOrderWrites, NeedTheManageCapability) {
     SCOPED_TRACE(c.name);
     WorkOrdersWorld world;
     world.actAs(c.role, c.keys);
-    EXPECT_EQ(world.failureOf(world.controller()->updateStatus(WorkOrderStatus::assigned, "w-1")), c.failure);
+    EXPECT_EQ(world.failureOf(
+                  world.controller()->updateStatus(WorkOrderStatus::assigned, WorkOrderId::require("w-1"))),
+              c.failure);
     if (std::string(c.failure).empty()) continue;
-    EXPECT_EQ(world.failureOf(world.controller()->cancelWorkOrder("w-1")), c.failure);
-    WorkOrder edited;
-    edited.id = "w-1";
+    EXPECT_EQ(world.failureOf(world.controller()->cancelWorkOrder(WorkOrderId::require("w-1"))), c.failure);
+    WorkOrder edited = testing::workOrderWithIds("w-1");
     EXPECT_EQ(world.failureOf(world.controller()->updateWorkOrder(edited)), c.failure);
     EXPECT_EQ(world.patches(), 0u);
   }
@@ -187,17 +197,17 @@ TEST(WorkOrderWrites, ARefusalOfTheBackendPassesUnchangedAndLeavesTheList) {
   WorkOrdersWorld world;
   world.actAs("owner");
   world.backend->inject("PATCH", "/rest/v1/work_orders", InjectedFailure::postgres("42501", "denied"));
-  const std::string failure =
-      world.failureOf(world.controller()->updateStatus(WorkOrderStatus::assigned, "w-1"));
+  const std::string failure = world.failureOf(
+      world.controller()->updateStatus(WorkOrderStatus::assigned, WorkOrderId::require("w-1")));
   EXPECT_NE(failure.find("denied"), std::string::npos) << failure;
-  EXPECT_EQ(world.controller()->workOrderById("w-1")->status, WorkOrderStatus::planned);
+  EXPECT_EQ(world.controller()->workOrderById(WorkOrderId::require("w-1"))->status, WorkOrderStatus::planned);
 }
 
 TEST(WorkOrderWrites, AContextChangeDuringAWriteEndsItStaleWithoutWriting) {
   WorkOrdersWorld world;
   world.actAs("owner");
   world.backend->inject("GET", "/rest/v1/work_orders", InjectedFailure::timeout());
-  auto call = world.controller()->updateStatus(WorkOrderStatus::assigned, "w-1");
+  auto call = world.controller()->updateStatus(WorkOrderStatus::assigned, WorkOrderId::require("w-1"));
   world.loop.runUntilIdle();
   world.setContext(world.context("o2", "owner"));
   world.loop.runUntilIdle();
@@ -208,7 +218,7 @@ TEST(WorkOrderWrites, AContextChangeDuringAWriteEndsItStaleWithoutWriting) {
 }
 
 WorkOrder editedOrder(WorkOrdersWorld& world, const std::string& id) {
-  WorkOrder order = *world.controller()->workOrderById(id);
+  WorkOrder order = *world.controller()->workOrderById(WorkOrderId::require(id));
   order.title = "Przegląd po zmianie";
   return order;
 }
@@ -226,12 +236,12 @@ TEST(WorkOrderEdit, ValidationRunsInItsOrder) {
        [](WorkOrder& o) {
          o.source = WorkOrderSource::manual;
          o.serviceRequestId.reset();
-         o.customerId = "c-404";
+         o.customerId = CustomerId::require("c-404");
        },
        kWorkOrderManualSource},
       {"request order without a request",
        [](WorkOrder& o) {
-         o.serviceRequestId = "";
+         o.serviceRequestId.reset();
          o.plannedEnd.reset();
        },
        kWorkOrderRequestRequired},
@@ -240,20 +250,23 @@ TEST(WorkOrderEdit, ValidationRunsInItsOrder) {
        [start](WorkOrder& o) {
          o.plannedStart = start;
          o.plannedEnd = start;
-         o.customerId = "c-404";
+         o.customerId = CustomerId::require("c-404");
        },
        kWorkOrderEndAfterStart},
       {"customer of no active organization",
        [](WorkOrder& o) {
-         o.customerId = "c-2";
-         o.deviceId = "d-404";
+         o.customerId = CustomerId::require("c-2");
+         o.deviceId = DeviceId::require("d-404");
        },
        kWorkOrderCustomerNotInOrganization},
-      {"device of another customer", [](WorkOrder& o) { o.deviceId = "d-4"; }, kWorkOrderDeviceNotOfCustomer},
-      {"archived device", [](WorkOrder& o) { o.deviceId = "d-3"; }, kWorkOrderDeviceNotOfCustomer},
-      {"request of another customer", [](WorkOrder& o) { o.serviceRequestId = "r-3"; },
+      {"device of another customer", [](WorkOrder& o) { o.deviceId = DeviceId::require("d-4"); },
+       kWorkOrderDeviceNotOfCustomer},
+      {"archived device", [](WorkOrder& o) { o.deviceId = DeviceId::require("d-3"); },
+       kWorkOrderDeviceNotOfCustomer},
+      {"request of another customer",
+       [](WorkOrder& o) { o.serviceRequestId = ServiceRequestId::require("r-3"); },
        kWorkOrderRequestNotInOrganization},
-      {"unknown request", [](WorkOrder& o) { o.serviceRequestId = "r-404"; },
+      {"unknown request", [](WorkOrder& o) { o.serviceRequestId = ServiceRequestId::require("r-404"); },
        kWorkOrderRequestNotInOrganization},
       {"valid", [](WorkOrder&) {}, ""},
   };
@@ -288,7 +301,7 @@ TEST(WorkOrderEdit, ARequestReadBackForAnotherOrganizationOrCustomerIsRefused) {
     world.store->requests["o1"].push_back(row.answer);  // what the store hands back when asked for o1
     world.actAs("owner");
     WorkOrder order = editedOrder(world, "w-1");
-    order.serviceRequestId = "r-9";
+    order.serviceRequestId = ServiceRequestId::require("r-9");
     EXPECT_EQ(world.failureOf(world.controller()->updateWorkOrder(order)), row.failure);
     EXPECT_EQ(world.patches(), std::string(row.failure).empty() ? 1u : 0u);
   }

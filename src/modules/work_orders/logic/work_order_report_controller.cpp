@@ -68,7 +68,7 @@ kit::Future<void> WorkOrderReportController::loadReports() {
   co_await loadForSnapshot(snapshot);
 }
 
-std::optional<WorkOrderReport> WorkOrderReportController::reportFor(const std::string& workOrderId) const {
+std::optional<WorkOrderReport> WorkOrderReportController::reportFor(const WorkOrderId& workOrderId) const {
   for (const WorkOrderReport& report : state()) {
     if (report.workOrderId == workOrderId) return report;
   }
@@ -95,7 +95,7 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
     const std::vector<WorkOrder> orders = co_await workOrders_->getForCustomers(customerIds);
     if (!isCurrentLoad(load, snapshot)) co_return;
     std::vector<WorkOrderId> orderIds;
-    for (const WorkOrder& order : orders) orderIds.push_back(WorkOrderId::require(order.id));
+    for (const WorkOrder& order : orders) orderIds.push_back(order.id);
     std::vector<WorkOrderReport> reports = co_await reports_->getForWorkOrders(orderIds);
     if (!isCurrentLoad(load, snapshot)) co_return;
     std::stable_sort(reports.begin(), reports.end(), [](const WorkOrderReport& a, const WorkOrderReport& b) {
@@ -119,7 +119,7 @@ kit::Future<void> WorkOrderReportController::completeWorkOrder(WorkOrderReport r
   const WorkOrder order = co_await accessibleWorkOrder(report.workOrderId, *fingerprint, snapshot);
   if (order.status == WorkOrderStatus::cancelled) throw kit::StateError(failures::kCancelled);
   tracker().requireCurrent(snapshot);
-  const WorkOrderId orderId = WorkOrderId::require(report.workOrderId);
+  const WorkOrderId orderId = report.workOrderId;
   kit::Future<std::vector<WorkOrderReport>> existingCall = reports_->getForWorkOrder(orderId);
   const std::vector<WorkOrderReport> existing =
       co_await awaitOrganizationCall(ref(), existingCall, requireCurrent);
@@ -138,25 +138,20 @@ kit::Future<void> WorkOrderReportController::completeWorkOrder(WorkOrderReport r
 }
 
 kit::Future<WorkOrder> WorkOrderReportController::accessibleWorkOrder(
-    std::string workOrderId, ActiveOrganizationContextFingerprint fingerprint,
+    WorkOrderId workOrderId, ActiveOrganizationContextFingerprint fingerprint,
     ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<WorkOrderReportController>();
   auto requireCurrent = [self, snapshot] { self->tracker().requireCurrent(snapshot); };
   tracker().requireCurrent(snapshot);
-  const std::optional<WorkOrderId> id = WorkOrderId::from(workOrderId);
-  if (!id) throw kit::StateError(failures::kNotInOrganization);
-  kit::Future<std::optional<WorkOrder>> orderCall = workOrders_->getById(*id);
+  kit::Future<std::optional<WorkOrder>> orderCall = workOrders_->getById(workOrderId);
   const std::optional<WorkOrder> order = co_await awaitOrganizationCall(ref(), orderCall, requireCurrent);
-  const std::optional<CustomerId> customerId = order ? CustomerId::from(order->customerId) : std::nullopt;
-  if (!customerId) throw kit::StateError(failures::kNotInOrganization);
+  if (!order) throw kit::StateError(failures::kNotInOrganization);
   kit::Future<std::optional<Customer>> customerCall =
-      customers_->getByIdForOrganization(*customerId, fingerprint.organizationId);
+      customers_->getByIdForOrganization(order->customerId, fingerprint.organizationId);
   const std::optional<Customer> customer =
       co_await awaitOrganizationCall(ref(), customerCall, requireCurrent);
   if (!customer) throw kit::StateError(failures::kNotInOrganization);
-  const std::optional<DeviceId> deviceId = DeviceId::from(order->deviceId);
-  if (!deviceId) throw kit::StateError(failures::kDeviceNotOfCustomer);
-  kit::Future<std::optional<Device>> deviceCall = devices_->getById(*deviceId);
+  kit::Future<std::optional<Device>> deviceCall = devices_->getById(order->deviceId);
   const std::optional<Device> device = co_await awaitOrganizationCall(ref(), deviceCall, requireCurrent);
   if (!device || device->customerId != order->customerId)
     throw kit::StateError(failures::kDeviceNotOfCustomer);

@@ -56,11 +56,11 @@ class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrd
   // The checks, the insert, the reload of the reports and of the work-order list.
   kit::Future<void> completeWorkOrder(WorkOrderReport report);
   // The newest report of a work order in the published list.
-  std::optional<WorkOrderReport> reportFor(const std::string& workOrderId) const;
+  std::optional<WorkOrderReport> reportFor(const WorkOrderId& workOrderId) const;
 
  private:
   kit::Future<void> loadForSnapshot(ActiveOrganizationContextSnapshot snapshot);
-  kit::Future<WorkOrder> accessibleWorkOrder(std::string workOrderId,
+  kit::Future<WorkOrder> accessibleWorkOrder(WorkOrderId workOrderId,
                                              ActiveOrganizationContextFingerprint fingerprint,
                                              ActiveOrganizationContextSnapshot snapshot);
   bool isCurrentLoad(kit::RequestClock<>::Ticket load,

@@ -15,6 +15,7 @@
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
 #include "src/modules/work_orders/logic/work_order_report_controller.h"
+#include "src/modules/work_orders/testing/work_order_sections_demo.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -178,9 +179,7 @@ struct SectionsWorld : testing::OrganizationContextTestWorld {
     return container.read(workOrderPartUsageControllerProvider.notifier());
   }
   WorkOrderReport newReport(const std::string& order) {
-    WorkOrderReport report;
-    report.id = "1";
-    report.workOrderId = order;
+    WorkOrderReport report{.id = "1", .workOrderId = WorkOrderId::require(order)};
     report.summary = "Gotowe";
     report.actionsPerformed = "Filtr";
     report.laborMinutes = 30;
@@ -204,8 +203,8 @@ TEST(WorkOrderReports, TheListHoldsTheActiveCustomersReportsNewestFirst) {
   const std::vector<WorkOrderReport> list = world.container.read(workOrderReportControllerProvider);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].id, "r-new");
-  EXPECT_EQ(reports->reportFor("w-done")->id, "r-new");
-  EXPECT_FALSE(reports->reportFor("w-open"));
+  EXPECT_EQ(reports->reportFor(WorkOrderId::require("w-done"))->id, "r-new");
+  EXPECT_FALSE(reports->reportFor(WorkOrderId::require("w-open")));
 
   // A member without the view capability reads nothing and sees no error.
   world.actAs("o1", "member", {"customers.view"});
@@ -276,7 +275,7 @@ TEST(WorkOrderReports, ACompletionInsertsTheReportAndReloadsBothLists) {
   const Json sent = Json::parse(posts[0].body);
   EXPECT_EQ(sent["work_order_id"], Json("w-open"));
   EXPECT_FALSE(sent.contains("id"));
-  EXPECT_TRUE(world.reports()->reportFor("w-open").has_value());
+  EXPECT_TRUE(world.reports()->reportFor(WorkOrderId::require("w-open")).has_value());
   EXPECT_EQ(world.listRefreshes, 1);
   // A second completion is refused by the fresh read.
   EXPECT_EQ(world.complete("w-open"), work_order_report_failures::kAlreadyReported);
@@ -411,11 +410,7 @@ struct BillingWorld : SectionsWorld {
             std::make_shared<const PartRepository>(client)};
   }
   WorkOrder order(const std::string& id, const std::string& customer, const std::string& device) {
-    WorkOrder w;
-    w.id = id;
-    w.customerId = customer;
-    w.deviceId = device;
-    return w;
+    return testing::workOrderWithIds(id, customer, device);
   }
 };
 

@@ -12,14 +12,12 @@ namespace talvaris {
 
 std::optional<ServiceRequest> compatibilityServiceRequestFromReadModel(const ServiceRequestReadModel& model) {
   if (!model.customerId || !model.deviceId) return std::nullopt;
-  const std::string customer(kit::text::trim(*model.customerId));
-  const std::string device(kit::text::trim(*model.deviceId));
-  if (customer.empty() || device.empty()) return std::nullopt;
-  return ServiceRequest{.id = model.id, .customerId = customer, .deviceId = device, .title = model.title};
+  return ServiceRequest{
+      .id = model.id, .customerId = *model.customerId, .deviceId = *model.deviceId, .title = model.title};
 }
 
 std::optional<ServiceRequest> workOrderRequestFor(const std::vector<ServiceRequestReadModel>& requests,
-                                                  const std::optional<std::string>& serviceRequestId) {
+                                                  const std::optional<ServiceRequestId>& serviceRequestId) {
   if (!serviceRequestId) return std::nullopt;
   for (const ServiceRequestReadModel& model : requests) {
     if (model.id == *serviceRequestId) return compatibilityServiceRequestFromReadModel(model);

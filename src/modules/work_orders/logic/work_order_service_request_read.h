@@ -21,16 +21,16 @@ namespace talvaris {
 
 class OrganizationServiceRequestReadStore;
 
-// A request's link values, all non-blank.
+// A request's link values.
 struct ServiceRequest {
-  std::string id;
-  std::string customerId;  // trimmed
-  std::string deviceId;    // trimmed
+  ServiceRequestId id;
+  CustomerId customerId;
+  DeviceId deviceId;
   std::string title;
   friend bool operator==(const ServiceRequest&, const ServiceRequest&) = default;
 };
 
-// None when the request's customer or device is missing or blank.
+// None when the request names no customer or no device.
 std::optional<ServiceRequest> compatibilityServiceRequestFromReadModel(const ServiceRequestReadModel& model);
 
 using WorkOrderServiceRequestsState = kit::ListLoad<ServiceRequestReadModel>;
@@ -52,6 +52,6 @@ extern const kit::NotifierProvider<WorkOrderServiceRequestReadController> workOr
 
 // The compatibility value of the request with that id among `requests`; none for no id or none found.
 std::optional<ServiceRequest> workOrderRequestFor(const std::vector<ServiceRequestReadModel>& requests,
-                                                  const std::optional<std::string>& serviceRequestId);
+                                                  const std::optional<ServiceRequestId>& serviceRequestId);
 
 }  // namespace talvaris

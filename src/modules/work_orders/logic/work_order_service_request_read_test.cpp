@@ -18,7 +18,9 @@ TEST(WorkOrderServiceRequest, CompatibilityValueNeedsCustomerAndDevice) {
     std::optional<ServiceRequest> expected;
   };
   const std::vector<Case> cases = {
-      {"both, trimmed", " c-1 ", "d-1 ", ServiceRequest{"r-1", "c-1", "d-1", "Zgłoszenie r-1"}},
+      {"both, trimmed", " c-1 ", "d-1 ",
+       ServiceRequest{ServiceRequestId::require("r-1"), CustomerId::require("c-1"), DeviceId::require("d-1"),
+                      "Zgłoszenie r-1"}},
       {"blank device", "c-1", "  ", std::nullopt},
       {"no device", "c-1", std::nullopt, std::nullopt},
       {"no customer", std::nullopt, "d-1", std::nullopt},
@@ -31,8 +33,8 @@ TEST(WorkOrderServiceRequest, CompatibilityValueNeedsCustomerAndDevice) {
   }
   const std::vector<ServiceRequestReadModel> loaded = {
       testing::makeServiceRequest("r-1", "o1", "c-1", "d-1")};
-  EXPECT_TRUE(workOrderRequestFor(loaded, std::string("r-1")).has_value());
-  EXPECT_FALSE(workOrderRequestFor(loaded, std::string("r-9")).has_value());
+  EXPECT_TRUE(workOrderRequestFor(loaded, ServiceRequestId::require("r-1")).has_value());
+  EXPECT_FALSE(workOrderRequestFor(loaded, ServiceRequestId::require("r-9")).has_value());
   EXPECT_FALSE(workOrderRequestFor(loaded, std::nullopt).has_value());
 }
 

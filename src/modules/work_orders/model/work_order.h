@@ -6,6 +6,7 @@
 
 #include "kit/time/date_time.h"
 #include "kit/time/duration.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -25,12 +26,12 @@ enum class WorkOrderStatus {
 };
 
 struct WorkOrder {
-  std::string id;
-  std::optional<std::string> serviceRequestId;
+  WorkOrderId id;
+  std::optional<ServiceRequestId> serviceRequestId;
   WorkOrderSource source = WorkOrderSource::serviceRequest;
   std::optional<std::string> maintenancePlanId;
-  std::string customerId;
-  std::string deviceId;
+  CustomerId customerId;
+  DeviceId deviceId;
   std::string title;
   std::string description;
   WorkOrderPriority priority = WorkOrderPriority::normal;

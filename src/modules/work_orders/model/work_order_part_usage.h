@@ -6,12 +6,13 @@
 #include <string>
 
 #include "kit/money/decimal.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
 struct WorkOrderPartUsage {
   std::string id;
-  std::string workOrderId;
+  WorkOrderId workOrderId;
   std::string partId;
   std::optional<std::string> partName;
   std::int64_t quantity = 0;

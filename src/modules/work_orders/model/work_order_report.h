@@ -7,12 +7,13 @@
 
 #include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
 struct WorkOrderReport {
   std::string id;
-  std::string workOrderId;
+  WorkOrderId workOrderId;
   std::string summary;
   std::string actionsPerformed;
   std::optional<std::string> recommendations;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/backend/client.h"
@@ -125,11 +126,16 @@ inline kit::Json demoSectionsOrderRow(const std::string& id, const std::string& 
                    {"updated_at", "2026-03-04T15:00:00Z"}};
 }
 
+// An order with its ids and nothing else set.
+inline WorkOrder workOrderWithIds(std::string_view id, std::string_view customer = "c-1",
+                                  std::string_view device = "d-1") {
+  return WorkOrder{.id = WorkOrderId::require(id),
+                   .customerId = CustomerId::require(customer),
+                   .deviceId = DeviceId::require(device)};
+}
+
 inline WorkOrder demoSectionsOrder(const std::string& id, WorkOrderStatus status) {
-  WorkOrder order;
-  order.id = id;
-  order.customerId = "c-1";
-  order.deviceId = "d-1";
+  WorkOrder order = workOrderWithIds(id);
   order.title = "Przegląd sprężarki GA 30";
   order.description = "Przegląd po 4000 motogodzin";
   order.status = status;

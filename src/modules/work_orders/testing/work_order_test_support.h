@@ -141,7 +141,7 @@ struct WorkOrdersWorld : ServiceRequestStoresHolder, OrganizationContextTestWorl
   WorkOrderListState orders() { return container.read(workOrderControllerProvider); }
   std::vector<std::string> ids() {
     std::vector<std::string> out;
-    for (const WorkOrder& order : orders().items()) out.push_back(order.id);
+    for (const WorkOrder& order : orders().items()) out.push_back(order.id.value());
     return out;
   }
   kit::Json storedRow(const std::string& id) {

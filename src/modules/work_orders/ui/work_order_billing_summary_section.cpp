@@ -158,7 +158,7 @@ class WorkOrderBillingSummarySectionState final
         WidgetList{
             billingInfo(context, s.text("woBillingCustomer"), data.customerName),
             billingInfo(context, s.text("woBillingDevice"), data.deviceLabel.value_or(noData)),
-            billingInfo(context, s.text("woBillingWorkOrder"), order.title + " (" + order.id + ")"),
+            billingInfo(context, s.text("woBillingWorkOrder"), order.title + " (" + order.id.value() + ")"),
             billingInfo(
                 context, s.text("woBillingCompletion"),
                 order.finishedAt ? kit::intl::formatDateTime(*order.finishedAt, "yMd", language) : noData)},

@@ -5,6 +5,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
+#include "kit/router/location.h"
 #include "kit/state/provider_container.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -145,6 +146,10 @@ std::unique_ptr<kit::ui::StateBase> WorkOrderExecutionStatusSection::createState
   return std::make_unique<ExecutionStatusState>();
 }
 
+std::string workOrderDetailsLocation(const WorkOrderId& id) {
+  return "/machine-service-work-orders/" + kit::router::encodePathSegment(id.value());
+}
+
 WidgetPtr WorkOrderDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const WorkOrderListState& list = ref.watch(workOrderControllerProvider);
   std::shared_ptr<WorkOrderController> controller = ref.read(workOrderControllerProvider.notifier());
@@ -161,7 +166,8 @@ WidgetPtr WorkOrderDetailsPage::build(kit::ui::BuildContext& context, kit::ui::W
   const bool allowed =
       fingerprint && canUseOrganizationWorkspaceModuleScreen(machineServiceWorkOrdersModuleKey(),
                                                              fingerprint->membershipRole, keys);
-  const std::optional<WorkOrder> found = allowed ? controller->workOrderById(workOrderId) : std::nullopt;
+  const std::optional<WorkOrder> found =
+      allowed && workOrderId ? controller->workOrderById(*workOrderId) : std::nullopt;
   if (!found) {
     const bool loading = allowed && list.phase == kit::LoadPhase::loading;
     return pageFrame(context, {},
@@ -212,7 +218,7 @@ WidgetPtr WorkOrderDetailsPage::build(kit::ui::BuildContext& context, kit::ui::W
   };
   if (hosted.partsUsed) place(hosted.partsUsed(context, order));
   if (hosted.completionReport) place(hosted.completionReport(context, order));
-  place(make<WorkOrderDetailsSections>(order.id));
+  place(make<WorkOrderDetailsSections>(order.id.value()));
   if (order.status == WorkOrderStatus::completed && hosted.billingSummary) {
     place(hosted.billingSummary(context, order, *fingerprint));
   }

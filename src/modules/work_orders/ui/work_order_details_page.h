@@ -47,11 +47,16 @@ struct WorkOrderDetailsHostedSections {
 
 extern const kit::Provider<WorkOrderDetailsHostedSections> workOrderDetailsHostedSectionsProvider;
 
+// "/machine-service-work-orders/<id>", the id encoded as one path segment.
+std::string workOrderDetailsLocation(const WorkOrderId& id);
+
 class WorkOrderDetailsPage final : public kit::ui::ConsumerWidget {
  public:
-  explicit WorkOrderDetailsPage(std::string workOrderId) : workOrderId(std::move(workOrderId)) {}
+  // None (a blank route id) shows the order as unavailable.
+  explicit WorkOrderDetailsPage(std::optional<WorkOrderId> workOrderId)
+      : workOrderId(std::move(workOrderId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string workOrderId;
+  const std::optional<WorkOrderId> workOrderId;
 };
 
 // The status of an order: a closed one says so, an open one offers the open states. A refused change shows

@@ -25,8 +25,8 @@ struct WorkOrderFormDialogOptions {
   std::optional<ServiceRequest> request{};  // none: the stored links stay, the dialog says so
   std::function<kit::Future<void>(WorkOrder)> onSave{};
   // The summary's names of the request's customer and device; none shows them as unavailable.
-  std::function<std::optional<std::string>(const std::string&)> customerName{};
-  std::function<std::optional<std::string>(const std::string&)> deviceDescription{};
+  std::function<std::optional<std::string>(const CustomerId&)> customerName{};
+  std::function<std::optional<std::string>(const DeviceId&)> deviceDescription{};
 };
 
 class WorkOrderFormDialog final : public kit::ui::StatefulWidget {

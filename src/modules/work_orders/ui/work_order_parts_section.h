@@ -7,14 +7,15 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
 class WorkOrderPartsSection final : public kit::ui::ConsumerWidget {
  public:
-  explicit WorkOrderPartsSection(std::string workOrderId) : workOrderId(std::move(workOrderId)) {}
+  explicit WorkOrderPartsSection(WorkOrderId workOrderId) : workOrderId(std::move(workOrderId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string workOrderId;
+  const WorkOrderId workOrderId;
 };
 
 }  // namespace talvaris

@@ -65,7 +65,7 @@ struct SectionsApp : testing::WorkOrderSectionsDemo {
 };
 
 TEST(WorkOrderPartsScreen, ListsTheOrdersUsagesWithTheirFallbacksAndTotal) {
-  SectionsApp app([] { return make<WorkOrderPartsSection>("w-done"); });
+  SectionsApp app([] { return make<WorkOrderPartsSection>(WorkOrderId::require("w-done")); });
   const B5Formats en("en");
   EXPECT_TRUE(app.shows("Parts used"));
   EXPECT_TRUE(app.shows("Filtr powietrza 1613 7407 00"));
@@ -73,12 +73,12 @@ TEST(WorkOrderPartsScreen, ListsTheOrdersUsagesWithTheirFallbacksAndTotal) {
   EXPECT_TRUE(app.shows("-"));                                        // the blank name and the missing notes
   EXPECT_TRUE(app.shows("Total cost: " + en.currency(kit::Decimal::parse("227.8"))));  // + 3 × 12.5 + 10.5
 
-  SectionsApp other([] { return make<WorkOrderPartsSection>("w-other"); });
+  SectionsApp other([] { return make<WorkOrderPartsSection>(WorkOrderId::require("w-other")); });
   EXPECT_TRUE(other.shows("No parts used"));
 }
 
 TEST(WorkOrderPartsScreen, AFailedLoadOffersARetry) {
-  SectionsApp app([] { return make<WorkOrderPartsSection>("w-done"); });
+  SectionsApp app([] { return make<WorkOrderPartsSection>(WorkOrderId::require("w-done")); });
   app.backend->inject("POST", "/rest/v1/rpc/get_work_order_part_usages_for_organization",
                       kit::backend::testing::InjectedFailure::httpStatus(503));
   app.tester.container().read(workOrderPartUsageControllerProvider.notifier())->refresh();

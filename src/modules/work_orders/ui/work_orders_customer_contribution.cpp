@@ -12,11 +12,10 @@ namespace talvaris {
 namespace {
 
 kit::Future<kit::Json> fetchWorkOrderRecords(std::shared_ptr<kit::backend::Client> client,
-                                             WorkOrdersCustomerRef customer,
-                                             std::optional<std::string> after) {
+                                             CustomerRef customer, std::optional<std::string> after) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", customer.organizationId);
-  params.set("customer_id_input", customer.customerId);
+  params.set("organization_id_input", customer.organizationId().value());
+  params.set("customer_id_input", customer.customerId().value());
   params.set("after_id_input", after ? kit::Json(*after) : kit::Json());
   return client->rpc("get_machine_work_orders_customer_records", std::move(params).build());
 }

@@ -4,7 +4,7 @@
 // card reads its fields and calls `fetch`, `routeOf` and `statusLabel`.
 //
 //   const WorkOrdersCustomerContribution& records = workOrdersCustomerContribution();
-//   const CustomerRef customer(organizationId, customerId);
+//   const CustomerRef customer(customer.serviceCompanyId, customer.id);
 //   kit::Json page = co_await records.records.fetch(client, customer, std::nullopt);
 #pragma once
 
@@ -16,6 +16,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/modules/customers/model/customer_ref.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_keys.h"
 
@@ -25,18 +26,13 @@ class Client;
 
 namespace talvaris {
 
-struct WorkOrdersCustomerRef {
-  std::string organizationId;
-  std::string customerId;
-};
-
 struct WorkOrdersCustomerRecordsSpec {
   ModuleKey sourceModule = module_keys::machineServiceWorkOrders();
   std::string requiredReadCapability;
   std::string titleKey;
   std::vector<std::string> allowedStatuses;  // the stored values of the work-order statuses
   // One page: the first without a cursor, the next with the previous page's nextId.
-  std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, WorkOrdersCustomerRef,
+  std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, CustomerRef,
                                        std::optional<std::string> afterId)>
       fetch;
   // "/machine-service-work-orders/<id as one percent-encoded segment>".

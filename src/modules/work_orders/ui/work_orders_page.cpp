@@ -19,6 +19,7 @@
 #include "src/modules/work_orders/logic/work_order_service_request_read.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
+#include "src/modules/work_orders/ui/work_order_details_page.h"
 #include "src/modules/work_orders/ui/work_order_form_dialog.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/active_organization_context_fingerprint.h"
@@ -53,8 +54,7 @@ std::optional<ActiveOrganizationContextFingerprint> currentFingerprint(kit::ui::
 
 class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> {
   void openDetails(const WorkOrder& order) {
-    ref().read(appPushLocationProvider)("/machine-service-work-orders/" +
-                                        kit::router::encodePathSegment(order.id));
+    ref().read(appPushLocationProvider)(workOrderDetailsLocation(order.id));
   }
 
   void edit(const WorkOrder& order, std::optional<ServiceRequest> request) {
@@ -68,9 +68,9 @@ class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> 
             .request = std::move(request),
             .onSave =
                 [controller](WorkOrder edited) { return controller->updateWorkOrder(std::move(edited)); },
-            .customerName = [controller](const std::string& id) { return controller->customerName(id); },
+            .customerName = [controller](const CustomerId& id) { return controller->customerName(id); },
             .deviceDescription =
-                [controller](const std::string& id) { return controller->deviceDescription(id); }}));
+                [controller](const DeviceId& id) { return controller->deviceDescription(id); }}));
   }
 
   kit::Future<void> cancel(WorkOrder order) {
@@ -136,11 +136,11 @@ class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> 
       std::optional<ServiceRequest> request = workOrderRequestFor(requests.items(), order.serviceRequestId);
       WidgetList actions{
           kit::ui::keyed<material::IconButton>(
-              kit::ui::Key("work-order-edit-" + order.id), "edit",
+              kit::ui::Key("work-order-edit-" + order.id.value()), "edit",
               material::IconButtonOptions{.onPressed = [this, order, request] { edit(order, request); },
                                           .tooltip = t("partsTableEdit")}),
-          kit::ui::keyed<material::IconButton>(kit::ui::Key("work-order-cancel-" + order.id), "cancel",
-                                               std::move(cancelOptions))};
+          kit::ui::keyed<material::IconButton>(kit::ui::Key("work-order-cancel-" + order.id.value()),
+                                               "cancel", std::move(cancelOptions))};
       rows.push_back(material::DataRow{
           .cells = {make<kit::ui::Text>(order.title),
                     make<kit::ui::Text>(controller->customerName(order.customerId).value_or("-")),
@@ -150,7 +150,7 @@ class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> 
                     make<kit::ui::Row>(std::move(actions),
                                        kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min})},
           .onSelectChanged = [this, order](bool) { openDetails(order); },
-          .key = kit::ui::Key("work-order-row-" + order.id)});
+          .key = kit::ui::Key("work-order-row-" + order.id.value())});
     }
     return make<kit::ui::SingleChildScrollView>(make<shared::controls::AppCard>(
         make<shared::controls::AppScrollableTable>(kit::ui::keyed<material::DataTable>(

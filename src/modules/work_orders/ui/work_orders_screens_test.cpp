@@ -17,6 +17,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/modules/work_orders/testing/work_order_sections_demo.h"
 #include "src/modules/work_orders/testing/work_order_test_support.h"
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 #include "src/modules/work_orders/ui/work_order_form_dialog.h"
@@ -63,26 +64,26 @@ TEST(WorkOrderFormRules, ThePlanCheckRunsBeforeAnyCall) {
 }
 
 TEST(WorkOrderFormRules, TheEditedOrderKeepsStoredLinksWithoutARequest) {
-  WorkOrder stored;
-  stored.id = "w-1";
-  stored.serviceRequestId = "r-1";
-  stored.customerId = "c-1";
-  stored.deviceId = "d-1";
+  WorkOrder stored = testing::workOrderWithIds("w-1");
+  stored.serviceRequestId = ServiceRequestId::require("r-1");
   stored.status = WorkOrderStatus::inProgress;
   const WorkOrderFormFields fields{
       .title = "  Nowy  ", .description = " Opis ", .priority = WorkOrderPriority::high, .notes = "   "};
   const kit::DateTime now = kit::DateTime::utc(2026, 3, 1);
   const WorkOrder kept = editedWorkOrder(stored, std::nullopt, fields, now);
-  EXPECT_EQ(kept.serviceRequestId, "r-1");
-  EXPECT_EQ(kept.customerId, "c-1");
+  EXPECT_EQ(kept.serviceRequestId, ServiceRequestId::from("r-1"));
+  EXPECT_EQ(kept.customerId, CustomerId::require("c-1"));
   EXPECT_EQ(kept.title, "Nowy");
   EXPECT_EQ(kept.description, "Opis");
   EXPECT_EQ(kept.notes, std::nullopt);  // blanks are no notes
   EXPECT_EQ(kept.status, WorkOrderStatus::inProgress);
   const WorkOrder relinked =
-      editedWorkOrder(stored, ServiceRequest{"r-9", "c-9", "d-9", "Inne"}, fields, now);
-  EXPECT_EQ(relinked.serviceRequestId, "r-9");
-  EXPECT_EQ(relinked.deviceId, "d-9");
+      editedWorkOrder(stored,
+                      ServiceRequest{ServiceRequestId::require("r-9"), CustomerId::require("c-9"),
+                                     DeviceId::require("d-9"), "Inne"},
+                      fields, now);
+  EXPECT_EQ(relinked.serviceRequestId, ServiceRequestId::from("r-9"));
+  EXPECT_EQ(relinked.deviceId, DeviceId::require("d-9"));
 }
 
 TEST(WorkOrdersCustomerContribution, RoutesEncodeTheIdAndLabelsKnowTheStatuses) {
@@ -110,20 +111,20 @@ TEST(WorkOrdersCustomerContribution, TheRecordsFetchRunsTheFaultMatrix) {
     sent = params;
     return Json{{"schemaVersion", 1}, {"records", Json::array()}};
   });
-  auto page = spec.fetch(world.client, {"org-1", "c-1"}, std::string("w-9"));
+  auto page = spec.fetch(world.client, CustomerRef::from("org-1", "c-1"), std::string("w-9"));
   world.settle(page);
   EXPECT_EQ(
       sent,
       (Json{{"organization_id_input", "org-1"}, {"customer_id_input", "c-1"}, {"after_id_input", "w-9"}}));
-  testing::runStoreFaultMatrix(
-      world,
-      {.method = "POST",
-       .path = "/rest/v1/rpc/get_machine_work_orders_customer_records",
-       .call =
-           [&] {
-             return testing::discard(spec.fetch(world.client, {"org-1", "c-1"}, std::nullopt));
-           }},
-      testing::passThroughFaultsWithoutRows());
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/get_machine_work_orders_customer_records",
+                                .call =
+                                    [&] {
+                                      return testing::discard(spec.fetch(
+                                          world.client, CustomerRef::from("org-1", "c-1"), std::nullopt));
+                                    }},
+                               testing::passThroughFaultsWithoutRows());
 }
 
 struct ScreensWorld : testing::WorkOrdersWorld {
@@ -182,7 +183,7 @@ std::function<WidgetPtr()> listPage() {
   return [] { return make<WorkOrdersPage>(); };
 }
 std::function<WidgetPtr()> detailsPage(std::string id) {
-  return [id] { return make<WorkOrderDetailsPage>(id); };
+  return [id] { return make<WorkOrderDetailsPage>(WorkOrderId::from(id)); };  // as the route reads it
 }
 
 TEST(WorkOrdersPage, ShowsTheOrdersAndSearchesThem) {
@@ -249,6 +250,8 @@ TEST(WorkOrderDetailsPage, ShowsProgressThenTheOrderOrUnavailable) {
       {"an order", "w-1", "owner", {}, "work-order-details-ready"},
       {"an order of an archived customer", "w-3", "owner", {}, "work-order-details-unavailable"},
       {"no such order", "w-404", "owner", {}, "work-order-details-unavailable"},
+      {"a padded route id", " w-1 ", "owner", {}, "work-order-details-ready"},
+      {"a blank route id", " ", "owner", {}, "work-order-details-unavailable"},
       {"a member without a screen right", "w-1", "member", {}, "work-order-details-unavailable"},
       {"a member with view", "w-1", "member", {kWorkOrdersViewCapability}, "work-order-details-ready"},
   };
@@ -260,6 +263,12 @@ TEST(WorkOrderDetailsPage, ShowsProgressThenTheOrderOrUnavailable) {
     world.show(detailsPage(c.id));
     EXPECT_TRUE(world.has(c.key));
   }
+}
+
+TEST(WorkOrderDetailsPage, ItsLocationKeepsTheIdOneSegment) {
+  EXPECT_EQ(workOrderDetailsLocation(WorkOrderId::require("w-1")), "/machine-service-work-orders/w-1");
+  EXPECT_EQ(workOrderDetailsLocation(WorkOrderId::require("a/b c")),
+            "/machine-service-work-orders/a%2Fb%20c");
 }
 
 TEST(WorkOrderDetailsPage, OpensWhileTheFirstLoadRunsWithAProgressIndicator) {

@@ -219,8 +219,9 @@ kit::Future<void> openWorkforceTarget(kit::ui::BuildContext& context, ScopeRecor
     co_return;
   }
   const std::string subjectId = target.subjectId;
-  material::RoutePtr route = material::pageRoute(
-      [subjectId](kit::ui::BuildContext&) { return make<WorkOrderDetailsPage>(subjectId); });
+  material::RoutePtr route = material::pageRoute([subjectId](kit::ui::BuildContext&) {
+    return make<WorkOrderDetailsPage>(WorkOrderId::from(subjectId));
+  });
   co_await material::Navigator::of(context).push(std::move(route));
 }
 

@@ -122,7 +122,7 @@ TEST_F(ServiceRequestsScreenshots, ThePageTheFormTheCancelDialogAndTheDetailsInB
 
     const kit::qt::testing::Picture details =
         render(dark, {find::text("Informacje o zgłoszeniu"), find::text("20 sty 2026 00:00")},
-               [fp] { return make<ServiceRequestDetailsPage>("r-1", fp); });
+               [fp] { return make<ServiceRequestDetailsPage>(ServiceRequestId::from("r-1"), fp); });
     EXPECT_TRUE(kit::qt::testing::savedShowing(details, path("service-request-details-" + theme + ".png")));
   }
 }

@@ -72,7 +72,7 @@ TEST_F(WorkOrdersScreenshots, TheListTheDetailsAndTheFormInBothThemes) {
 
     const kit::qt::testing::Picture details =
         render(dark, {find::text("Szczegóły zlecenia"), find::text("Wymiana filtrów")},
-               [] { return make<WorkOrderDetailsPage>("w-1"); });
+               [] { return make<WorkOrderDetailsPage>(WorkOrderId::from("w-1")); });
     EXPECT_TRUE(kit::qt::testing::savedShowing(details, path("work-order-details-" + theme + ".png")));
 
     const kit::qt::testing::Picture form = render(
@@ -84,13 +84,13 @@ TEST_F(WorkOrdersScreenshots, TheListTheDetailsAndTheFormInBothThemes) {
           kit::spawn(showWorkOrderFormDialog(
               home, *ActiveOrganizationContextFingerprint::tryFrom(&opened),
               WorkOrderFormDialogOptions{
-                  .workOrder = *controller->workOrderById("w-1"),
-                  .request = ServiceRequest{"r-1", "c-1", "d-1", "Sprężarka traci ciśnienie"},
+                  .workOrder = *controller->workOrderById(WorkOrderId::require("w-1")),
+                  .request = ServiceRequest{ServiceRequestId::require("r-1"), CustomerId::require("c-1"),
+                                            DeviceId::require("d-1"), "Sprężarka traci ciśnienie"},
                   .onSave = [](WorkOrder) { return kit::Future<void>::ready(); },
-                  .customerName =
-                      [controller](const std::string& id) { return controller->customerName(id); },
+                  .customerName = [controller](const CustomerId& id) { return controller->customerName(id); },
                   .deviceDescription =
-                      [controller](const std::string& id) { return controller->deviceDescription(id); }}));
+                      [controller](const DeviceId& id) { return controller->deviceDescription(id); }}));
         });
     EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("work-order-form-" + theme + ".png")));
   }

@@ -1,0 +1,35 @@
+// CustomerRef: one customer of one organization, as the card's sections and the modules feeding them ask
+// for it. Both parts are checked ids; `from` reads them from outside text.
+//
+//   const CustomerRef customer(customer.serviceCompanyId, customer.id);
+//   params.set("customer_id_input", customer.customerId().value());
+#pragma once
+
+#include <string_view>
+
+#include "src/core/ids.h"
+#include "src/core/kernel_argument_error.h"
+
+namespace talvaris {
+
+class CustomerRef {
+ public:
+  CustomerRef(OrganizationId organizationId, CustomerId customerId)
+      : organizationId_(std::move(organizationId)), customerId_(std::move(customerId)) {}
+  // Trimmed; a KernelArgumentError "Empty customer reference" for a blank part.
+  static CustomerRef from(std::string_view organizationId, std::string_view customerId) {
+    std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
+    std::optional<CustomerId> customer = CustomerId::from(customerId);
+    if (!organization || !customer) throw KernelArgumentError("", "", "Empty customer reference");
+    return CustomerRef(std::move(*organization), std::move(*customer));
+  }
+  const OrganizationId& organizationId() const { return organizationId_; }
+  const CustomerId& customerId() const { return customerId_; }
+  friend bool operator==(const CustomerRef&, const CustomerRef&) = default;
+
+ private:
+  OrganizationId organizationId_;
+  CustomerId customerId_;
+};
+
+}  // namespace talvaris
