@@ -445,7 +445,6 @@ const std::vector<std::string>& demoModuleKeys() {
                                                 "maintenance",
                                                 "service_requests",
                                                 "machine_service_work_orders",
-                                                "work_orders",
                                                 "inventory",
                                                 "calendar",
                                                 "technicians",

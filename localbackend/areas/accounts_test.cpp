@@ -3,13 +3,17 @@
 // switched off is configured but not enabled.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "kit/json/document.h"
+#include "localbackend/areas/accounts.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -21,6 +25,32 @@ const Json kOrganization = Json{{"organization_id_input", demo::kOrganizationId}
 const Json kUnknownCompany =
     Json{{"company_id", "00000000-0000-4000-8000-000000000000"}, {"company_name", "X"}};
 const Json kFirstCompany = Json{{"company_id", demo::kOrganizationId}, {"company_name", "Serwis"}};
+
+// The client refuses a reply with a key its catalogue does not know, so the stand-in's keys are exactly the
+// client's: every one it can send is read, and every one the client knows is there to send.
+TEST(AccountsArea, SendsExactlyTheKeysTheClientKnows) {
+  std::set<std::string> clientModules;
+  for (const ModuleKey& key : knownModuleKeys()) clientModules.insert(key.value());
+  std::set<std::string> sentModules;
+  for (const std::string& key : demoModuleKeys()) {
+    SCOPED_TRACE(key);
+    EXPECT_NO_THROW((void)moduleKeyFromWire(key, "stand-in"));
+    sentModules.insert(key);
+  }
+  EXPECT_EQ(sentModules, clientModules);
+
+  std::set<std::string> clientCapabilities;
+  for (const OrganizationMemberCapability& entry : OrganizationMemberCapabilityCatalog::entries())
+    clientCapabilities.insert(entry.key);
+  std::set<std::string> sentCapabilities;
+  for (const std::string& key : demoCapabilityKeys()) {
+    SCOPED_TRACE(key);
+    const Json text(key);
+    EXPECT_NO_THROW((void)capabilityKeyFromWire(&text, "stand-in"));
+    sentCapabilities.insert(key);
+  }
+  EXPECT_EQ(sentCapabilities, clientCapabilities);
+}
 
 TEST(AccountsArea, TheCallsRefuseWhomTheyMust) {
   const Json billing = Json{{"organization_id_input", demo::kOrganizationId},

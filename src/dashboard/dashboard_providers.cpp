@@ -36,14 +36,10 @@ kit::Future<std::optional<DashboardContributionAccess>> decideAccess(kit::Ref re
       ref.watch(currentModuleAccessProvider(contribution->moduleKey()).future());
   const ModuleAccessDecision decision = co_await deciding;
   if (!ref.mounted() || !decision.isAllowed()) co_return std::nullopt;
-  kit::Future<std::set<std::string>> granted =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
-  const std::set<std::string> keys = co_await granted;
+  kit::Future<CapabilityRights> granted = watchCurrentPersonRightsIn(ref, *snapshot.fingerprint);
+  const CapabilityRights rights = co_await granted;
   if (!isCurrent(ref, snapshot, epoch)) co_return std::nullopt;
-  if (!personCanPerformOrganizationCapability(contribution->capabilityKey(), keys,
-                                              snapshot.fingerprint->membershipRole)) {
-    co_return std::nullopt;
-  }
+  if (!rights.canPerform(contribution->capabilityKey())) co_return std::nullopt;
   co_return DashboardContributionAccess{
       .authEpoch = epoch, .readOnly = decision.readOnly(), .snapshot = snapshot};
 }

@@ -87,14 +87,10 @@ std::optional<std::string> invitationValueText(const kit::Json& value) {
   return std::string(trimmed);
 }
 
+// No list reads as no keys; a key the catalogue does not know refuses the reply (kit::FormatError).
 std::vector<std::string> invitationCapabilityKeys(const kit::Json& value) {
   if (!value.isArray()) return {};
-  std::vector<std::string> keys;
-  for (const kit::Json& item : value.elements()) {
-    if (std::optional<std::string> key = nonBlankInvitationText(item)) keys.push_back(*key);
-  }
-  const OrderedTextSet decoded = OrganizationMemberCapabilityCatalog::decodeStored(keys);
-  return std::vector<std::string>(decoded.begin(), decoded.end());
+  return capabilityKeysFromWire(value, "invitation acceptance").items();
 }
 
 }  // namespace

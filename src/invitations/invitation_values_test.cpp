@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
 #include "src/invitations/access_invitation_values.h"
 #include "src/invitations/invitation_material.h"
 #include "src/invitations/invitation_outcomes.h"
@@ -101,12 +102,12 @@ TEST(InvitationOutcomes, AcceptanceWordsAreExact) {
 
 TEST(InvitationOutcomes, AcceptanceReplies) {
   const std::string known = OrganizationMemberCapabilityCatalog::entries().front().key;
-  AccessInvitationAcceptancePreview preview = parseAccessInvitationAcceptancePreview(Json{
-      {"outcome", "ready"},
-      {"organization_id", " o1 "},
-      {"organization_name", "   "},
-      {"role_key", " owner "},
-      {"capability_keys", Json::array({Json("unknown.key"), Json(" "), Json(" " + known + " "), Json(3)})}});
+  AccessInvitationAcceptancePreview preview = parseAccessInvitationAcceptancePreview(
+      Json{{"outcome", "ready"},
+           {"organization_id", " o1 "},
+           {"organization_name", "   "},
+           {"role_key", " owner "},
+           {"capability_keys", Json::array({Json(" " + known + " "), Json(known)})}});
   EXPECT_EQ(preview.outcome, AccessInvitationAcceptanceOutcome::ready);
   EXPECT_EQ(preview.organizationId, "o1");
   EXPECT_EQ(preview.organizationName, std::nullopt);
@@ -114,10 +115,20 @@ TEST(InvitationOutcomes, AcceptanceReplies) {
   EXPECT_EQ(preview.capabilityKeys, std::vector<std::string>{known});
   EXPECT_TRUE(preview.canAccept());
   AccessInvitationAcceptanceResult other = parseAccessInvitationAcceptanceResult(
-      Json{{"role_key", "admin"}, {"capability_keys", Json::array({Json("unknown.key"), Json("")})}});
+      Json{{"role_key", "admin"}, {"capability_keys", Json("not a list")}});
   EXPECT_EQ(other.outcome, AccessInvitationAcceptanceOutcome::failure);
   EXPECT_EQ(other.roleKey, std::nullopt);
   EXPECT_TRUE(other.capabilityKeys.empty());
+  // A key the catalogue does not know, an empty one or a non-text refuses the reply (the lookup then fails
+  // as a service fault) instead of being dropped.
+  for (const Json& odd : {Json("unknown.key"), Json(" "), Json(3), Json("devices")}) {
+    SCOPED_TRACE(kit::json::compact(odd));
+    EXPECT_THROW((void)parseAccessInvitationAcceptancePreview(
+                     Json{{"outcome", "ready"},
+                          {"role_key", "member"},
+                          {"capability_keys", Json::array({Json(known), odd})}}),
+                 kit::FormatError);
+  }
   // A member's keys must hold what they imply.
   const OrganizationMemberCapability* implying = nullptr;
   for (const OrganizationMemberCapability& entry : OrganizationMemberCapabilityCatalog::entries()) {

@@ -6,7 +6,7 @@
 #include "kit/text/trim.h"
 #include "src/core/json_type_name.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
-#include "src/platform/module_keys.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
@@ -26,7 +26,7 @@ OrderedTextSet parseOrganizationModuleKeys(const std::string& rpcName, const kit
     if (trimmed.empty()) fail(polishText(organizationsKeyedTextTable(), "replyBlankKey"));
     if (trimmed.size() != key.size()) fail(" zawiera nieznormalizowany klucz: " + key);
     if (!isLowerSnakeKey(key)) fail(" zawiera klucz niezgodny z ^[a-z0-9_]+$: " + key);
-    if (!keys.insert(key)) fail(" zawiera zduplikowany klucz: " + key);
+    if (!keys.insert(moduleKeyFromWire(key, rpcName).value())) fail(" zawiera zduplikowany klucz: " + key);
   }
   return keys;
 }

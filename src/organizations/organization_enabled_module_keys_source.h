@@ -28,7 +28,7 @@ class SupabaseOrganizationEnabledModuleKeysSource {
 
   const std::string& rpcName() const { return rpcName_; }
   // The keys in reply order; a kit::FormatError, beginning with the RPC name, for the first malformed,
-  // unnormalised or repeated key.
+  // unnormalised, unknown or repeated key.
   kit::Future<OrderedTextSet> fetchForOrganization(OrganizationId organizationId) const;
 
  private:

@@ -2,11 +2,15 @@
 #include "src/organizations/organization_member_capabilities_source.h"
 
 #include "kit/backend/client.h"
-#include "kit/text/trim.h"
+#include "kit/core/errors.h"
 #include "src/core/backend_client_provider.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 
 namespace talvaris {
+
+namespace {
+constexpr std::string_view kCapabilitiesRpc = "list_my_organization_capabilities_for_current_identity";
+}  // namespace
 
 OrganizationMemberCapabilitiesReadResult parseOrganizationMemberCapabilitiesRead(
     const kit::Json& body, const OrganizationId& organizationId) {
@@ -24,15 +28,12 @@ OrganizationMemberCapabilitiesReadResult parseOrganizationMemberCapabilitiesRead
   if (!replied || *replied != organizationId) return {Outcome::failure};
   auto keys = body.find("capability_keys");
   if (keys == nullptr || !(keys->isNull() || keys->isArray())) return {Outcome::failure};
-  std::vector<std::string> texts;
-  if (keys->isArray()) {
-    for (const kit::Json& k : keys->elements()) {
-      if (!k.isString()) continue;
-      const std::string trimmed(kit::text::trim(k.asString()));
-      if (!trimmed.empty()) texts.push_back(trimmed);
-    }
+  if (keys->isNull()) return {Outcome::ready, replied, {}};
+  try {
+    return {Outcome::ready, replied, capabilityKeysFromWire(*keys, kCapabilitiesRpc).toSet()};
+  } catch (const kit::FormatError& error) {
+    return {.outcome = Outcome::failure, .refusal = error.what()};
   }
-  return {Outcome::ready, replied, OrganizationMemberCapabilityCatalog::decodeStored(texts).toSet()};
 }
 
 kit::Future<OrganizationMemberCapabilitiesReadResult>
@@ -43,8 +44,7 @@ SupabaseOrganizationMemberCapabilitiesSource::readForOrganization(OrganizationId
   params.set("organization_id_input",
              organizationId.value());  // built outside the await: g++ 12 rejects braced JSON there
   try {
-    kit::Json reply =
-        co_await client->rpc("list_my_organization_capabilities_for_current_identity", params.build());
+    kit::Json reply = co_await client->rpc(std::string(kCapabilitiesRpc), params.build());
     result = parseOrganizationMemberCapabilitiesRead(reply, organizationId);
   } catch (...) {
     result.outcome = OrganizationMemberCapabilitiesReadOutcome::failure;

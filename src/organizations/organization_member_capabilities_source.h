@@ -27,9 +27,12 @@ struct OrganizationMemberCapabilitiesReadResult {
   OrganizationMemberCapabilitiesReadOutcome outcome = OrganizationMemberCapabilitiesReadOutcome::failure;
   std::optional<OrganizationId> organizationId{};  // ready only
   std::set<std::string> capabilityKeys{};          // ready only
+  std::string refusal{};                           // failure: what the reply broke, when it was read
 };
 
-// The reply read strictly against the asked organization; every violation is the outcome failure.
+// The reply read strictly against the asked organization; every violation is the outcome failure, and a
+// capability key the catalogue does not know (or one that is empty or not text) refuses the whole reply
+// with the key named in `refusal`.
 OrganizationMemberCapabilitiesReadResult parseOrganizationMemberCapabilitiesRead(
     const kit::Json& body, const OrganizationId& organizationId);
 

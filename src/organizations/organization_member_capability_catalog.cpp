@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/text/trim.h"
+#include "src/platform/wire_key.h"
 
 namespace talvaris {
 
@@ -130,6 +131,21 @@ std::vector<std::string> OrganizationMemberCapabilityCatalog::storedKeysForRpc(
   std::vector<std::string> sorted = decodeStored(keys).items();
   std::sort(sorted.begin(), sorted.end());
   return sorted;
+}
+
+std::string capabilityKeyFromWire(const kit::Json* value, std::string_view from) {
+  const WireKeySource source{"capability key", from};
+  auto isKnown = [](std::string_view text) {
+    return OrganizationMemberCapabilityCatalog::isKnown(std::string(text));
+  };
+  if (value == nullptr || !value->isString()) return knownWireKeyText(value, source, isKnown);
+  return knownWireKeyText(kit::text::trim(value->asString()), source, isKnown);
+}
+
+OrderedTextSet capabilityKeysFromWire(const kit::Json& list, std::string_view from) {
+  OrderedTextSet keys;
+  for (const kit::Json& element : list.elements()) keys.insert(capabilityKeyFromWire(&element, from));
+  return keys;
 }
 
 bool personCanPerformOrganizationCapability(const std::string& key, const std::set<std::string>& granted,

@@ -9,7 +9,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "kit/json/json.h"
 
 namespace talvaris {
 
@@ -70,6 +73,13 @@ class OrganizationMemberCapabilityCatalog {
   // decodeStored, sorted ascending: the form every capability list takes to the backend.
   static std::vector<std::string> storedKeysForRpc(const std::vector<std::string>& keys);
 };
+
+// Capability keys from the reply `from`, through the one parse of keys from the wire
+// (src/platform/wire_key.h): surrounding blanks are trimmed (the stored form), then the catalogue's key
+// spelled exactly so, or a kit::FormatError naming the key and `from`. The list form reads every element of
+// `list` (an array), each key once, in order of first appearance.
+std::string capabilityKeyFromWire(const kit::Json* value, std::string_view from);
+OrderedTextSet capabilityKeysFromWire(const kit::Json& list, std::string_view from);
 
 // Owners may perform every catalogue capability, members exactly what they were granted, others nothing.
 bool personCanPerformOrganizationCapability(const std::string& key, const std::set<std::string>& granted,

@@ -56,7 +56,7 @@ kit::Future<std::set<std::string>> buildCurrentOrganizationMemberCapabilityKeys(
       throw OrganizationMemberCapabilitiesDeniedException();
     case Outcome::invalid:
     case Outcome::failure:
-      throw OrganizationMemberCapabilitiesReadFailure();
+      throw OrganizationMemberCapabilitiesReadFailure(result.refusal);
   }
   if (result.organizationId != organizationId) throw OrganizationMemberCapabilitiesReadFailure();
   co_return session->applyReady(std::move(result.capabilityKeys));
@@ -121,7 +121,7 @@ template <class Look>
 bool decide(const Look& look, const std::string& key) {
   const std::optional<std::string> role = activeRole(look(activeOrganizationPlatformContextProvider));
   const std::set<std::string> keys = role == "member" ? resolvedKeys(look) : std::set<std::string>{};
-  return personCanPerformOrganizationCapability(key, keys, role);
+  return CapabilityRights(role, keys).canPerform(key);
 }
 
 // In a scope the asker holds: the scope's role, and no once another scope is active. The snapshot (kept
@@ -132,7 +132,7 @@ bool decideIn(const Look& look, const ActiveOrganizationContextFingerprint& scop
   if (look(activeOrganizationContextSnapshotProvider).fingerprint != scope) return false;
   const std::set<std::string> keys =
       scope.membershipRole == "member" ? resolvedKeys(look) : std::set<std::string>{};
-  return personCanPerformOrganizationCapability(key, keys, scope.membershipRole);
+  return CapabilityRights(scope.membershipRole, keys).canPerform(key);
 }
 
 template <class Reader>
@@ -192,7 +192,59 @@ kit::Future<bool> awaitCurrentPersonCanPerform(kit::Ref ref, ActiveOrganizationC
   if (!ref.mounted()) co_return false;
   if (confirmedOnly) co_return currentPersonCanPerformIn(ref, scope, key);
   if (ref.read(activeOrganizationContextSnapshotProvider).fingerprint != scope) co_return false;
-  co_return personCanPerformOrganizationCapability(key, keys, scope.membershipRole);
+  co_return CapabilityRights(scope.membershipRole, std::move(keys)).canPerform(key);
+}
+
+bool CapabilityRights::canPerform(const std::string& key) const {
+  return personCanPerformOrganizationCapability(key, granted_, role_);
+}
+
+namespace {
+
+// A denial withdraws the keys read before it.
+bool deniedRead(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const OrganizationMemberCapabilitiesDeniedException&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+kit::Future<CapabilityRights> rightsIn(kit::Ref ref, ActiveOrganizationContextFingerprint scope, bool watch) {
+  kit::Future<std::set<std::string>> reading =
+      watch ? ref.watch(currentOrganizationMemberCapabilityKeysProvider.future())
+            : ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
+  std::set<std::string> keys = co_await std::move(reading);
+  if (!ref.mounted() || ref.read(activeOrganizationContextSnapshotProvider).fingerprint != scope)
+    co_return CapabilityRights{};
+  co_return CapabilityRights(scope.membershipRole, std::move(keys));
+}
+
+}  // namespace
+
+kit::Future<CapabilityRights> watchCurrentPersonRightsIn(kit::Ref ref,
+                                                         ActiveOrganizationContextFingerprint scope) {
+  return rightsIn(std::move(ref), std::move(scope), true);
+}
+
+kit::Future<CapabilityRights> readCurrentPersonRightsIn(kit::Ref ref,
+                                                        ActiveOrganizationContextFingerprint scope) {
+  return rightsIn(std::move(ref), std::move(scope), false);
+}
+
+CapabilityRights currentPersonRightsOver(const kit::AsyncValue<std::set<std::string>>& keys,
+                                         const ActiveOrganizationContextSnapshot& snapshot,
+                                         const ActiveOrganizationContextFingerprint& scope, KeysRead read) {
+  if (snapshot.fingerprint != scope) return {};
+  if (read == KeysRead::settled) {
+    if (keys.isLoading() || keys.hasError()) return {};
+    return CapabilityRights(scope.membershipRole,
+                            keys.hasValue() ? keys.requireValue() : std::set<std::string>{});
+  }
+  if (!keys.hasValue() || (keys.hasError() && deniedRead(keys.error()))) return {};
+  return CapabilityRights(scope.membershipRole, keys.requireValue());
 }
 
 const kit::FutureProvider<std::set<std::string>> currentOrganizationMemberCapabilityKeysProvider =

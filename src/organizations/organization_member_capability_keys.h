@@ -34,8 +34,10 @@ class OrganizationMemberCapabilitiesDeniedException : public kit::StateError {
 };
 class OrganizationMemberCapabilitiesReadFailure : public kit::StateError {
  public:
-  OrganizationMemberCapabilitiesReadFailure()
-      : kit::StateError("OrganizationMemberCapabilitiesReadFailure") {}
+  // `refusal`: what the reply broke, when it was read (an unknown key, named).
+  explicit OrganizationMemberCapabilitiesReadFailure(const std::string& refusal = {})
+      : kit::StateError(refusal.empty() ? "OrganizationMemberCapabilitiesReadFailure"
+                                        : "OrganizationMemberCapabilitiesReadFailure: " + refusal) {}
 };
 
 kit::Future<std::set<std::string>> buildCurrentOrganizationMemberCapabilityKeys(kit::Ref ref);
@@ -73,6 +75,44 @@ bool currentPersonCanPerformIn(kit::ProviderContainer& container,
 // Watched, by screens that show or hide their controls and by provider builds, which are rebuilt when the
 // answer moves: `ref.watch(currentPersonCanPerformProvider(devices::kManageCapability))`.
 extern const kit::Provider<bool>::Family<std::string> currentPersonCanPerformProvider;
+// What the person holding a scope's role may do over the keys read for it: the same decision (owners
+// everything, members what was granted, anyone else nothing). Default rights allow nothing.
+class CapabilityRights {
+ public:
+  CapabilityRights() = default;
+  CapabilityRights(std::optional<std::string> role, std::set<std::string> granted)
+      : role_(std::move(role)), granted_(std::move(granted)) {}
+  bool canPerform(const std::string& key) const;
+
+ private:
+  std::optional<std::string> role_;
+  std::set<std::string> granted_;
+};
+
+// Awaited, by provider builds whose section fails (and offers its retry) when the keys cannot be read:
+// the current keys, watched (the build re-runs when they move) or read once, with a failed, superseded or
+// denied read thrown as it came rather than answered as no. The rights are `scope`'s role's; none once
+// `scope` is no longer the active scope. Watching starts at the call, before the first await.
+kit::Future<CapabilityRights> watchCurrentPersonRightsIn(kit::Ref ref,
+                                                         ActiveOrganizationContextFingerprint scope);
+kit::Future<CapabilityRights> readCurrentPersonRightsIn(kit::Ref ref,
+                                                        ActiveOrganizationContextFingerprint scope);
+
+// Watched, by synchronous builds and widgets: the rights over the keys as they stand now. `latest` keeps
+// the last keys read while a refresh runs or after it failed; `settled` allows nothing while a read runs or
+// after it failed (the build re-runs when it settles). None without keys or once `scope` is not active.
+enum class KeysRead { latest, settled };
+CapabilityRights currentPersonRightsOver(const kit::AsyncValue<std::set<std::string>>& keys,
+                                         const ActiveOrganizationContextSnapshot& snapshot,
+                                         const ActiveOrganizationContextFingerprint& scope, KeysRead read);
+template <class WatchingRef>
+CapabilityRights watchCurrentPersonRightsNow(WatchingRef& ref,
+                                             const ActiveOrganizationContextFingerprint& scope,
+                                             KeysRead read) {
+  const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+  return currentPersonRightsOver(keys, ref.watch(activeOrganizationContextSnapshotProvider), scope, read);
+}
+
 // Awaited, by a load about to start in `scope`: a member waits for the current keys (a superseded or
 // failed read answers from the keys confirmed for the same context; a denial or any other failure gives
 // no right); anyone else is answered at once. No when `scope` is not the active scope by then.

@@ -191,17 +191,25 @@ TEST(OrganizationMemberCapabilityPollingHost, RereadsEveryThirtySecondsWhileAMem
 }
 
 // The one decision "may the current person perform K", asked in each of its forms.
+// A provider build's answer: the right, or the section's failure (with its retry) when the keys failed.
+enum class Built { no, yes, failed };
+
 struct Answers {
   bool now;      // read once in the active scope
   bool inScope;  // read once in the scope captured at the start
   bool watched;  // the provider a screen watches
   bool awaited;  // awaited for the captured scope
+  Built built;   // a provider build awaiting the rights in the captured scope
+  bool latest;   // a synchronous build over the latest keys
+  bool settled;  // a synchronous build over settled keys only
   friend bool operator==(const Answers&, const Answers&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Answers& a) {
+  static constexpr const char* built[] = {"no", "yes", "failed"};
   return out << "{now " << a.now << ", in scope " << a.inScope << ", watched " << a.watched << ", awaited "
-             << a.awaited << "}";
+             << a.awaited << ", built " << built[static_cast<int>(a.built)] << ", latest " << a.latest
+             << ", settled " << a.settled << "}";
 }
 
 std::optional<ActiveOrganizationContextFingerprint> activeScope(CapabilityRefreshWorld& env) {
@@ -223,13 +231,39 @@ bool awaited(CapabilityRefreshWorld& env, const ActiveOrganizationContextFingerp
   return answer.hasValue() && answer.requireValue();
 }
 
+Built built(CapabilityRefreshWorld& env, const ActiveOrganizationContextFingerprint& scope,
+            const std::string& key) {
+  kit::FutureProvider<bool> building([scope, key](kit::Ref ref) -> kit::Future<bool> {
+    const CapabilityRights rights = co_await watchCurrentPersonRightsIn(std::move(ref), scope);
+    co_return rights.canPerform(key);
+  });
+  auto keep = env.container.listen(building, [] {});
+  env.loop.runUntilIdle();
+  const kit::AsyncValue<bool>& answer = env.container.read(building);
+  EXPECT_FALSE(answer.isLoading());
+  if (answer.hasError()) return Built::failed;
+  return answer.hasValue() && answer.requireValue() ? Built::yes : Built::no;
+}
+
 Answers answersFor(CapabilityRefreshWorld& env, const ActiveOrganizationContextFingerprint& scope,
                    const std::string& key) {
   kit::Provider<bool> now([key](kit::Ref& ref) { return currentPersonCanPerform(ref, key); });
   kit::Provider<bool> inScope(
       [scope, key](kit::Ref& ref) { return currentPersonCanPerformIn(ref, scope, key); });
-  return {env.container.read(now), env.container.read(inScope),
-          env.container.read(currentPersonCanPerformProvider(key)), awaited(env, scope, key)};
+  auto over = [scope, key](KeysRead read) {
+    return kit::Provider<bool>([scope, key, read](kit::Ref& ref) {
+      return watchCurrentPersonRightsNow(ref, scope, read).canPerform(key);
+    });
+  };
+  const kit::Provider<bool> latest = over(KeysRead::latest);
+  const kit::Provider<bool> settled = over(KeysRead::settled);
+  return {env.container.read(now),
+          env.container.read(inScope),
+          env.container.read(currentPersonCanPerformProvider(key)),
+          awaited(env, scope, key),
+          built(env, scope, key),
+          env.container.read(latest),
+          env.container.read(settled)};
 }
 
 TEST(CurrentPersonCanPerform, OneDecisionInEveryForm) {
@@ -255,9 +289,21 @@ TEST(CurrentPersonCanPerform, OneDecisionInEveryForm) {
     env.loop.runUntilIdle();
   };
   const std::vector<Case> cases = {
-      {"an owner holds every right", "owner", "calendar.view", {}, {true, true, true, true}},
-      {"a member holds what was granted", "member", "devices.manage", {}, {true, true, true, true}},
-      {"a member holds nothing else", "member", "calendar.view", {}, {false, false, false, false}},
+      {"an owner holds every right",
+       "owner",
+       "calendar.view",
+       {},
+       {true, true, true, true, Built::yes, true, true}},
+      {"a member holds what was granted",
+       "member",
+       "devices.manage",
+       {},
+       {true, true, true, true, Built::yes, true, true}},
+      {"a member holds nothing else",
+       "member",
+       "calendar.view",
+       {},
+       {false, false, false, false, Built::no, false, false}},
       {"a right withdrawn",
        "member",
        "devices.manage",
@@ -265,7 +311,7 @@ TEST(CurrentPersonCanPerform, OneDecisionInEveryForm) {
          reread(env,
                 Json{{"outcome", "ready"}, {"organization_id", "o1"}, {"capability_keys", Json::array()}});
        },
-       {false, false, false, false}},
+       {false, false, false, false, Built::no, false, false}},
       {"a right granted later",
        "member",
        "calendar.view",
@@ -274,14 +320,14 @@ TEST(CurrentPersonCanPerform, OneDecisionInEveryForm) {
              env,
              Json{{"outcome", "ready"}, {"organization_id", "o1"}, {"capability_keys", {"calendar.view"}}});
        },
-       {true, true, true, true}},
+       {true, true, true, true, Built::yes, true, true}},
       {"keys denied on a re-read",
        "member",
        "devices.manage",
        [&](CapabilityRefreshWorld& env) {
          reread(env, Json{{"outcome", "forbidden"}});
        },
-       {false, false, false, false}},
+       {false, false, false, false, Built::failed, false, false}},
       {"a failed re-read keeps the confirmed keys",
        "member",
        "devices.manage",
@@ -291,27 +337,27 @@ TEST(CurrentPersonCanPerform, OneDecisionInEveryForm) {
          env.coordinator()->onScheduledTick();
          env.loop.runUntilIdle();
        },
-       {true, true, true, true}},
+       {true, true, true, true, Built::failed, true, false}},
       {"the scope changed: the captured one answers no",
        "member",
        "devices.manage",
        [](CapabilityRefreshWorld& env) { env.setRole("owner"); },
-       {true, false, true, false}},
+       {true, false, true, false, Built::no, false, false}},
       {"the scope changed to one without the right",
        "owner",
        "calendar.view",
        [](CapabilityRefreshWorld& env) { env.setRole("member"); },
-       {false, false, false, false}},
+       {false, false, false, false, Built::no, false, false}},
       {"no active organization",
        "owner",
        "calendar.view",
        [&](CapabilityRefreshWorld& env) { select(env, std::nullopt); },
-       {false, false, false, false}},
+       {false, false, false, false, Built::no, false, false}},
       {"signed out",
        "owner",
        "calendar.view",
        [](CapabilityRefreshWorld& env) { env.signOut(); },
-       {false, false, false, false}},
+       {false, false, false, false, Built::no, false, false}},
       {"the organization chosen again",
        "owner",
        "calendar.view",
@@ -319,7 +365,7 @@ TEST(CurrentPersonCanPerform, OneDecisionInEveryForm) {
          select(env, std::nullopt);
          select(env, "o1");
        },
-       {true, true, true, true}},
+       {true, true, true, true, Built::yes, true, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

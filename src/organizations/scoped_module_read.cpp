@@ -20,28 +20,26 @@ kit::Future<bool> awaitScopedModuleRead(kit::Ref ref, ScopeRecord scope, ModuleK
   const std::string role = scope.role();
   if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role)) co_return false;
   kit::Future<ModuleAccessDecision> access = ref.watch(currentModuleAccessProvider(module).future());
-  kit::Future<std::set<std::string>> keys =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
+  kit::Future<CapabilityRights> rights = watchCurrentPersonRightsIn(ref, *scope.snapshot.fingerprint);
   const ModuleAccessDecision decision = co_await access;
   requireScopeRecordCurrent(ref, scope);
-  const std::set<std::string> granted = co_await keys;
+  const CapabilityRights granted = co_await rights;
   requireScopeRecordCurrent(ref, scope);
   co_return decision.isAllowed() &&
-      std::any_of(capabilities.begin(), capabilities.end(), [&](const std::string& capability) {
-        return personCanPerformOrganizationCapability(capability, granted, role);
-      });
+      std::any_of(capabilities.begin(), capabilities.end(),
+                  [&](const std::string& capability) { return granted.canPerform(capability); });
 }
 
 bool watchScopedModuleWrite(const kit::Ref& ref, const ScopeRecord& scope, const ModuleKey& module,
                             const std::string& capability) {
   const ScopeRecord live = watchScopeRecord(ref);
-  (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+  const bool mayWrite = ref.watch(currentPersonCanPerformProvider(capability));
   const auto& decision = ref.watch(currentModuleAccessProvider(module));
   if (live != scope) return false;
   if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
       !decision.requireValue().isAllowed())
     return false;
-  return ref.watch(currentPersonCanPerformProvider(capability));
+  return mayWrite;
 }
 
 }  // namespace talvaris

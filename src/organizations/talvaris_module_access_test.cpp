@@ -89,9 +89,9 @@ TEST(TalvarisModuleAccess, FollowsTheActiveOrganizationsConfiguration) {
        "devices",
        ModuleAccessDecision::denied(Reason::moduleNotEnabled)},
       {"not in the configuration", {}, "rentals", ModuleAccessDecision::denied(Reason::moduleNotEnabled)},
-      {"not registered",
-       {World::module("pumps", entitled)},
-       "pumps",
+      {"known, but no module registered for it",
+       {World::module("finance", entitled)},
+       "finance",
        ModuleAccessDecision::denied(Reason::moduleNotRegistered)},
   };
   for (const Case& c : cases) {
@@ -99,8 +99,18 @@ TEST(TalvarisModuleAccess, FollowsTheActiveOrganizationsConfiguration) {
     World world;
     world.configure("org-1", c.modules);
     world.setContext(World::context("org-1", "member"));
-    EXPECT_EQ(*world.decision(c.module).valueOrNull(), c.decision);
+    const kit::AsyncValue<ModuleAccessDecision> decision = world.decision(c.module);
+    ASSERT_TRUE(decision.hasValue());
+    EXPECT_EQ(decision.requireValue(), c.decision);
   }
+  // A key the client's catalogue does not know refuses the configuration read: a failure (with its retry),
+  // not a decision.
+  World world;
+  world.configure("org-1", {World::module("customers", entitled), World::module("pumps", entitled)});
+  world.setContext(World::context("org-1", "member"));
+  const kit::AsyncValue<ModuleAccessDecision> decision = world.decision("customers");
+  EXPECT_TRUE(decision.hasError());
+  EXPECT_FALSE(decision.hasValue() && !decision.hasError());
 }
 
 TEST(TalvarisModuleAccess, DeniesAResolutionOfAnotherContext) {

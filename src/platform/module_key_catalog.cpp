@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kit/core/errors.h"
+#include "src/platform/wire_key.h"
 
 namespace talvaris {
 namespace module_keys {
@@ -62,11 +62,23 @@ const std::vector<ModuleKey>& knownModuleKeys() {
   return keys;
 }
 
-ModuleKey knownModuleKey(std::string_view text) {
+bool isKnownModuleKey(std::string_view text) {
   for (const ModuleKey& key : knownModuleKeys()) {
-    if (key.value() == text) return key;
+    if (key.value() == text) return true;
   }
-  throw kit::FormatError("Unknown module key: \"" + std::string(text) + "\"");
+  return false;
+}
+
+namespace {
+constexpr std::string_view kModuleKeyKind = "module key";
+}  // namespace
+
+ModuleKey moduleKeyFromWire(const kit::Json* value, std::string_view from) {
+  return ModuleKey(knownWireKeyText(value, {kModuleKeyKind, from}, isKnownModuleKey));
+}
+
+ModuleKey moduleKeyFromWire(std::string_view text, std::string_view from) {
+  return ModuleKey(knownWireKeyText(text, {kModuleKeyKind, from}, isKnownModuleKey));
 }
 
 }  // namespace talvaris

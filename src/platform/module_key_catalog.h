@@ -3,12 +3,13 @@
 // wire, where a key outside the catalogue is an error rather than a silent default.
 //
 //   .optionalIntegrationKeys = {module_keys::finance(), module_keys::customers()}
-//   const ModuleKey key = knownModuleKey(row.requireString("module_key"));  // kit::FormatError if unknown
+//   const ModuleKey key = moduleKeyFromWire(row.find("module_key"), "module states");  // refused if unknown
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "kit/json/json.h"
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
@@ -39,7 +40,11 @@ const ModuleKey& technicians();
 // Every key of the catalogue, in the order above.
 const std::vector<ModuleKey>& knownModuleKeys();
 
-// The catalogue's key spelled `text`; kit::FormatError naming the text when there is none.
-ModuleKey knownModuleKey(std::string_view text);
+bool isKnownModuleKey(std::string_view text);
+
+// A module key from the reply `from`, through the one parse of keys from the wire (src/platform/wire_key.h):
+// the catalogue's key spelled exactly so, or a kit::FormatError naming the key and `from`.
+ModuleKey moduleKeyFromWire(const kit::Json* value, std::string_view from);
+ModuleKey moduleKeyFromWire(std::string_view text, std::string_view from);
 
 }  // namespace talvaris

@@ -30,13 +30,15 @@ TEST(ModuleKeyCatalog, ReadsKnownKeysAndRefusesEveryOtherText) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     if (row.expected) {
-      EXPECT_EQ(knownModuleKey(row.text), *row.expected);
+      EXPECT_EQ(moduleKeyFromWire(row.text, "a reply"), *row.expected);
     } else {
       try {
-        (void)knownModuleKey(row.text);
+        (void)moduleKeyFromWire(row.text, "a reply");
         ADD_FAILURE() << "accepted '" << row.text << "'";
       } catch (const kit::FormatError& error) {
-        EXPECT_NE(std::string(error.what()).find("\"" + row.text + "\""), std::string::npos) << error.what();
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("a reply: ", 0), 0u) << message;
+        if (!row.text.empty()) EXPECT_NE(message.find("\"" + row.text + "\""), std::string::npos) << message;
       }
     }
   }
@@ -46,7 +48,7 @@ TEST(ModuleKeyCatalog, NoTwoConstantsShareATextAndEachReadsBack) {
   std::set<std::string> seen;
   for (const ModuleKey& key : knownModuleKeys()) {
     EXPECT_TRUE(seen.insert(key.value()).second) << key.value();
-    EXPECT_EQ(knownModuleKey(key.value()), key);
+    EXPECT_EQ(moduleKeyFromWire(key.value(), "a reply"), key);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 
@@ -31,12 +32,13 @@ const char* kindName(OrganizationModuleAssignmentKind kind) {
 }  // namespace
 
 OrganizationEnvironmentModuleState OrganizationEnvironmentModuleState::fromJson(const kit::Json& json) {
+  constexpr std::string_view kStates = "get_organization_environment_module_states";
   auto key = json.find("module_key");
   if (key == nullptr || !key->isString() || kit::text::trim(key->asString()).empty()) {
-    throw kit::FormatError("get_organization_environment_module_states wymaga niepustego module_key");
+    throw kit::FormatError(std::string(kStates) + " wymaga niepustego module_key");
   }
   OrganizationEnvironmentModuleState state;
-  state.moduleKey = std::string(key->asString());
+  state.moduleKey = moduleKeyFromWire(key, kStates).value();
   state.commerciallyEntitled = flag(json, "commercially_entitled");
   state.ownerEntitled = flag(json, "owner_entitled");
   state.configurationEntitled = flag(json, "configuration_entitled");

@@ -23,7 +23,8 @@ struct OrganizationEnvironmentModuleState {
   bool preferenceRecorded = false;
   bool preferenceEnabled = true;
 
-  // Flags are true only for JSON true; a kit::FormatError for a missing or blank module key.
+  // Flags are true only for JSON true; a kit::FormatError naming get_organization_environment_module_states
+  // for a missing or blank module key, or one the module key catalogue does not know.
   static OrganizationEnvironmentModuleState fromJson(const kit::Json& json);
   // The state of a module the snapshot does not mention.
   static OrganizationEnvironmentModuleState defaultFor(std::string moduleKey);

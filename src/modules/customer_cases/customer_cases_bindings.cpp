@@ -31,12 +31,12 @@ std::vector<kit::Override> customerCaseBindings() {
           customerCaseConversionAvailableProvider.overrideWith([](kit::Ref& ref) {
             (void)ref.watch(activeOrganizationContextSnapshotProvider);
             (void)ref.watch(sessionAuthEpochProvider);
-            (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+            const bool mayConvert = ref.watch(currentPersonCanPerformProvider("projects.manage"));
             const auto& projects = ref.watch(currentModuleAccessProvider(module_keys::projects()));
             if (projects.isLoading() || projects.hasError() || !projects.hasValue() ||
                 !projects.requireValue().isAllowed())
               return false;
-            return currentPersonCanPerform(ref, "projects.manage");
+            return mayConvert;
           }),
           caseFileSaverProvider.overrideWith([](kit::Ref& ref) -> CaseFileSaver {
             std::shared_ptr<kit::FilePicker> picker = ref.watch(appFilePickerProvider);

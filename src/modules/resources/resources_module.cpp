@@ -35,10 +35,10 @@ using kit::ui::make;
 // Whether the person may see the device side now: the devices module allowed and "devices.view".
 bool deviceSideVisible(kit::ui::WidgetRef& ref, const ResourceScope& scope) {
   const auto& decision = ref.watch(currentModuleAccessProvider(module_keys::devices()));
-  const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
   if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed()) return false;
-  if (!keys.hasValue() || scope.role().empty()) return false;
-  return personCanPerformOrganizationCapability(devices::kViewCapability, keys.requireValue(), scope.role());
+  if (!scope.snapshot.fingerprint || scope.role().empty()) return false;
+  return watchCurrentPersonRightsNow(ref, *scope.snapshot.fingerprint, KeysRead::latest)
+      .canPerform(devices::kViewCapability);
 }
 
 std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {

@@ -58,13 +58,9 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
   static kit::Future<void> requireAccess(kit::Ref ref, ScopeRecord scope, Current current) {
     const char* const unavailable = "Calendar unavailable";
     current();
-    const std::set<std::string> keys =
-        co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
+    const CapabilityRights rights = co_await readCurrentPersonRightsIn(ref, *scope.snapshot.fingerprint);
     current();
-    if (!personCanPerformOrganizationCapability(std::string(calendar::kViewCapability), keys,
-                                                scope.snapshot.fingerprint->membershipRole)) {
-      throw kit::StateError(unavailable);
-    }
+    if (!rights.canPerform(calendar::kViewCapability)) throw kit::StateError(unavailable);
     for (const ModuleKey* key : {&calendarModuleKey(), &machineServiceWorkOrdersModuleKey()}) {
       const ModuleAccessDecision decision = co_await ref.read(currentModuleAccessProvider(*key).future());
       current();

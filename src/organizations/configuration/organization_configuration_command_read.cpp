@@ -6,6 +6,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
 namespace {
@@ -35,14 +36,17 @@ std::optional<OrganizationModuleAssignmentKind> assignmentKindOf(const kit::Json
   throw kit::FormatError("Organization command read: " + std::string(key) + " must be a string.");
 }
 
-std::vector<std::string> lenientKeys(const kit::Json& object, const char* key) {
+// An override list that is absent, not a list or holds a non-text is read as empty; a text the module
+// catalogue does not know refuses the read.
+std::vector<std::string> overrideKeys(const kit::Json& object, const char* key) {
   std::vector<std::string> keys;
   const kit::Json* list = object.find(key);
   if (list == nullptr || !list->isArray()) return keys;
   for (const kit::Json& item : list->elements()) {
     if (!item.isString()) return {};
-    keys.emplace_back(item.asString());
   }
+  for (const kit::Json& item : list->elements())
+    keys.push_back(moduleKeyFromWire(&item, "Organization command read").value());
   return keys;
 }
 
@@ -94,8 +98,8 @@ OrganizationConfigurationCommandRead OrganizationConfigurationCommandRead::fromJ
   }
   if (const kit::Json* overrides = json.find("moduleOverrides");
       overrides != nullptr && overrides->isObject()) {
-    read.moduleOverrides_.addedModuleKeys = lenientKeys(*overrides, "addedModuleKeys");
-    read.moduleOverrides_.removedModuleKeys = lenientKeys(*overrides, "removedModuleKeys");
+    read.moduleOverrides_.addedModuleKeys = overrideKeys(*overrides, "addedModuleKeys");
+    read.moduleOverrides_.removedModuleKeys = overrideKeys(*overrides, "removedModuleKeys");
   }
   return read;
 }

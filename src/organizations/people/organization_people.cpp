@@ -2,6 +2,7 @@
 #include "src/organizations/people/organization_people.h"
 
 #include "kit/backend/client.h"
+#include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/core/backend_client_provider.h"
@@ -14,17 +15,14 @@ namespace {
 
 using Outcome = OrganizationPeopleOutcome;
 
-std::set<std::string> capabilityKeysOf(const kit::Json& object) {
+constexpr std::string_view kListRpc = "list_organization_people_for_current_identity";
+constexpr std::string_view kReplaceRpc = "replace_organization_member_capabilities_for_current_identity";
+
+// No list reads as no keys; a key the catalogue does not know refuses the reply (kit::FormatError).
+std::set<std::string> capabilityKeysOf(const kit::Json& object, std::string_view from) {
   const kit::Json* value = object.find("capability_keys");
-  std::vector<std::string> texts;
-  if (value != nullptr && value->isArray()) {
-    for (const kit::Json& element : value->elements()) {
-      if (!element.isString()) continue;
-      std::string trimmed(kit::text::trim(element.asString()));
-      if (!trimmed.empty()) texts.push_back(std::move(trimmed));
-    }
-  }
-  return OrganizationMemberCapabilityCatalog::decodeStored(texts).toSet();
+  if (value == nullptr || !value->isArray()) return {};
+  return capabilityKeysFromWire(*value, from).toSet();
 }
 
 Outcome outcomeOf(const kit::Json& reply, bool replace) {
@@ -69,7 +67,7 @@ std::optional<OrganizationPersonRecord> organizationPersonFromJson(const kit::Js
   const kit::Json* active = element.find("is_active");
   record.isActive = active != nullptr && active->isBool() && active->asBool();
   record.customerId = trimmedTextIfAny(element.find("customer_id"));
-  record.capabilityKeys = capabilityKeysOf(element);
+  record.capabilityKeys = capabilityKeysOf(element, kListRpc);
   return record;
 }
 
@@ -83,8 +81,12 @@ OrganizationPeopleListResult organizationPeopleListFromJson(const kit::Json& rep
   OrganizationPeopleListResult result{Outcome::ready, requestedOrganizationId, {}};
   const kit::Json* people = reply.find("people");
   if (people != nullptr && people->isArray()) {
-    for (const kit::Json& element : people->elements()) {
-      if (auto record = organizationPersonFromJson(element)) result.people.push_back(std::move(*record));
+    try {
+      for (const kit::Json& element : people->elements()) {
+        if (auto record = organizationPersonFromJson(element)) result.people.push_back(std::move(*record));
+      }
+    } catch (const kit::FormatError&) {
+      return {Outcome::failure};
     }
   }
   return result;
@@ -94,9 +96,15 @@ OrganizationMemberCapabilitiesReplaceResult organizationMemberCapabilitiesReplac
     const kit::Json& reply) {
   if (!reply.isObject()) return {Outcome::failure};
   const std::optional<std::string> organization = trimmedTextIfAny(reply.find("organization_id"));
+  std::set<std::string> keys;
+  try {
+    keys = capabilityKeysOf(reply, kReplaceRpc);
+  } catch (const kit::FormatError&) {
+    return {Outcome::failure};
+  }
   return {outcomeOf(reply, true), trimmedTextIfAny(reply.find("membership_id")),
           organization ? OrganizationId::from(*organization) : std::nullopt,
-          trimmedTextIfAny(reply.find("relationship")), capabilityKeysOf(reply)};
+          trimmedTextIfAny(reply.find("relationship")), std::move(keys)};
 }
 
 kit::Future<OrganizationPeopleListResult> SupabaseOrganizationPeopleSource::list(
@@ -106,7 +114,7 @@ kit::Future<OrganizationPeopleListResult> SupabaseOrganizationPeopleSource::list
   params.set("organization_id_input", organizationId.value());
   OrganizationPeopleListResult result{Outcome::failure};
   try {
-    kit::Json reply = co_await client->rpc("list_organization_people_for_current_identity", params.build());
+    kit::Json reply = co_await client->rpc(std::string(kListRpc), params.build());
     result = organizationPeopleListFromJson(reply, organizationId);
   } catch (...) {
     result = OrganizationPeopleListResult{Outcome::failure};
@@ -144,8 +152,7 @@ SupabaseOrganizationPeopleSource::replaceMemberCapabilities(
   auto client = client_;
   OrganizationMemberCapabilitiesReplaceResult result{Outcome::failure};
   try {
-    kit::Json reply =
-        co_await client->rpc("replace_organization_member_capabilities_for_current_identity", params.build());
+    kit::Json reply = co_await client->rpc(std::string(kReplaceRpc), params.build());
     result = organizationMemberCapabilitiesReplaceFromJson(reply);
   } catch (...) {
     result = OrganizationMemberCapabilitiesReplaceResult{Outcome::failure};

@@ -45,8 +45,7 @@ TEST(OrganizationPeopleReaders, ListRepliesAreReadLeniently) {
                     person("m3", "member",
                            Json{{"is_active", "true"},
                                 {"display_name", "  "},
-                                {"capability_keys",
-                                 Json::array({" customers.view ", "", 7, "nope.view", "devices.view"})}})})}};
+                                {"capability_keys", Json::array({" customers.view ", "devices.view"})}})})}};
   const OrganizationPeopleListResult result = organizationPeopleListFromJson(reply, org("org-1"));
   ASSERT_EQ(result.outcome, Outcome::ready);
   EXPECT_EQ(result.organizationId, "org-1");  // no "organization_id" in the reply: accepted
@@ -60,6 +59,36 @@ TEST(OrganizationPeopleReaders, ListRepliesAreReadLeniently) {
   EXPECT_EQ(result.people[1].displayName, "");
   EXPECT_EQ(result.people[1].relationship, std::nullopt);
   EXPECT_EQ(result.people[1].capabilityKeys, (std::set<std::string>{"customers.view", "devices.view"}));
+}
+
+// A capability key the catalogue does not know (or an empty one, or a non-text) refuses the whole reply,
+// list or replace: the editor never shows, nor writes back, a set that silently lost a key.
+TEST(OrganizationPeopleReaders, AKeyTheCatalogueDoesNotKnowRefusesTheReply) {
+  struct Case {
+    const char* name;
+    Json key;
+    bool read;
+  };
+  const Case cases[] = {
+      {"known", Json("devices.view"), true}, {"known, padded", Json(" devices.view "), true},
+      {"unknown", Json("nope.view"), false}, {"empty", Json(""), false},
+      {"not text", Json(7), false},          {"a module key", Json("devices"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json keys = Json::array({Json("customers.view"), c.key});
+    const Json list{{"outcome", "ready"},
+                    {"people", Json::array({person("m1", "member"),
+                                            person("m2", "member", Json{{"capability_keys", keys}})})}};
+    const OrganizationPeopleListResult listed = organizationPeopleListFromJson(list, org("org-1"));
+    EXPECT_EQ(listed.outcome, c.read ? Outcome::ready : Outcome::failure);
+    EXPECT_EQ(listed.people.size(), c.read ? 2u : 0u);
+    const OrganizationMemberCapabilitiesReplaceResult replaced =
+        organizationMemberCapabilitiesReplaceFromJson(
+            Json{{"outcome", "updated"}, {"membership_id", "m2"}, {"capability_keys", keys}});
+    EXPECT_EQ(replaced.outcome, c.read ? Outcome::updated : Outcome::failure);
+    if (c.read) EXPECT_EQ(replaced.capabilityKeys, (std::set<std::string>{"customers.view", "devices.view"}));
+  }
 }
 
 TEST(OrganizationPeopleReaders, OutcomesOfListAndReplace) {

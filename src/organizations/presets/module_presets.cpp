@@ -9,6 +9,7 @@
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "src/organizations/presets/texts/presets_keyed_texts.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
 
@@ -141,7 +142,8 @@ DurablePresetCatalogEntry DurablePresetCatalogEntry::fromJson(const kit::Json& r
   const PresetCatalogLifecycle lifecycle = codeOrThrow(row, "lifecycle", kLifecycles);
   const PresetCatalogVisibility visibility = codeOrThrow(row, "visibility", kVisibilities);
   std::vector<ModuleKey> modules;
-  for (const std::string& text : textList(row, "module_keys")) modules.emplace_back(text);
+  for (const std::string& text : textList(row, "module_keys"))
+    modules.push_back(moduleKeyFromWire(text, kEntryContext));
 
   DurablePresetCatalogEntry entry{
       .presetId = kit::json::requiredText(row, "preset_id", kEntryContext),

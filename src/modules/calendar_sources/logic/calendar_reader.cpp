@@ -20,8 +20,8 @@ void CalendarReader::requireCurrent(const ScopeRecord& scope) const {
   if (!isCurrent(scope)) throw StaleActiveOrganizationContextException();
 }
 
-kit::Future<std::set<std::string>> CalendarReader::capabilityKeys() const {
-  return ref_.read(currentOrganizationMemberCapabilityKeysProvider.future());
+kit::Future<CapabilityRights> CalendarReader::rights(const ScopeRecord& scope) const {
+  return readCurrentPersonRightsIn(ref_, *scope.snapshot.fingerprint);
 }
 
 kit::Future<ModuleAccessDecision> CalendarReader::moduleAccess(const ModuleKey& module) const {

@@ -6,7 +6,7 @@
 //
 //   const CalendarReader reader = ref.read(talvarisCalendarReaderRefProvider);
 //   reader.requireCurrent(window.scope);                       // StaleActiveOrganizationContextException
-//   const std::set<std::string> keys = co_await reader.capabilityKeys();
+//   const CapabilityRights rights = co_await reader.rights(window.scope);
 #pragma once
 
 #include <set>
@@ -15,6 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "src/modules/calendar/model/calendar_dates.h"
+#include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_keys.h"
 
@@ -37,8 +38,9 @@ class CalendarReader {
   // StaleActiveOrganizationContextException unless the scope is current.
   void requireCurrent(const ScopeRecord& scope) const;
 
-  // The member's capability keys and a module's access decision, awaited.
-  kit::Future<std::set<std::string>> capabilityKeys() const;
+  // The person's rights in `scope` (a failed keys read fails the listing) and a module's access decision,
+  // awaited. `scope` holds an organization.
+  kit::Future<CapabilityRights> rights(const ScopeRecord& scope) const;
   kit::Future<ModuleAccessDecision> moduleAccess(const ModuleKey& module) const;
 
   // False once the container that handed it out is gone.

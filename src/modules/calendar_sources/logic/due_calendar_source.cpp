@@ -22,9 +22,9 @@ kit::Future<bool> dueCalendarAllowed(CalendarReader reader, DueCalendarSourceCon
   if (!scope.snapshot.fingerprint) co_return false;
   const std::optional<std::string> role = scope.snapshot.fingerprint->membershipRole;
   if (!isOrganizationWorkspaceActor(role)) co_return false;
-  const std::set<std::string> keys = co_await reader.capabilityKeys();
+  const CapabilityRights rights = co_await reader.rights(scope);
   reader.requireCurrent(scope);
-  if (!dueCalendarCanView(config, role, keys)) co_return false;
+  if (!dueCalendarCanView(config, rights)) co_return false;
   for (const ModuleKey* module : {&calendarModuleKey(), static_cast<const ModuleKey*>(&config.module)}) {
     const ModuleAccessDecision access = co_await reader.moduleAccess(*module);
     reader.requireCurrent(scope);
@@ -48,12 +48,10 @@ DueCalendarSourceConfig serviceRequestDueSource() {
                                  .view = kServiceRequestDueView};
 }
 
-bool dueCalendarCanView(const DueCalendarSourceConfig& config, const std::optional<std::string>& role,
-                        const std::set<std::string>& keys) {
-  if (!personCanPerformOrganizationCapability(std::string(calendar::kViewCapability), keys, role))
-    return false;
+bool dueCalendarCanView(const DueCalendarSourceConfig& config, const CapabilityRights& rights) {
+  if (!rights.canPerform(calendar::kViewCapability)) return false;
   for (const std::string& capability : config.capabilities) {
-    if (!personCanPerformOrganizationCapability(capability, keys, role)) return false;
+    if (!rights.canPerform(capability)) return false;
   }
   return true;
 }

@@ -26,9 +26,8 @@ DueCalendarSourceConfig maintenanceDueSource();
 // "service_requests": "service_requests.view", entries opened by their request.
 DueCalendarSourceConfig serviceRequestDueSource();
 
-// "calendar.view" and every capability of the configuration, for the role and keys.
-bool dueCalendarCanView(const DueCalendarSourceConfig& config, const std::optional<std::string>& role,
-                        const std::set<std::string>& keys);
+// "calendar.view" and every capability of the configuration.
+bool dueCalendarCanView(const DueCalendarSourceConfig& config, const CapabilityRights& rights);
 
 class DueCalendarSource final : public calendar::CalendarEntrySource {
  public:

@@ -44,11 +44,10 @@ namespace {
 kit::Future<bool> projectCalendarAllowed(CalendarReader reader, ScopeRecord scope) {
   reader.requireCurrent(scope);
   if (!scope.snapshot.fingerprint) co_return false;
-  const std::optional<std::string> role = scope.snapshot.fingerprint->membershipRole;
-  const std::set<std::string> keys = co_await reader.capabilityKeys();
+  const CapabilityRights rights = co_await reader.rights(scope);
   reader.requireCurrent(scope);
   for (const CapabilityKey key : {calendar::kViewCapability, projects::kViewCapability}) {
-    if (!personCanPerformOrganizationCapability(std::string(key), keys, role)) co_return false;
+    if (!rights.canPerform(std::string(key))) co_return false;
   }
   for (const ModuleKey* module : {&calendarModuleKey(), &projects::projectsModuleKey()}) {
     const ModuleAccessDecision access = co_await reader.moduleAccess(*module);

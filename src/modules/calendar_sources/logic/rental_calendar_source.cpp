@@ -22,11 +22,10 @@ kit::Future<bool> rentalCalendarAllowed(CalendarReader reader, ScopeRecord scope
     reader.requireCurrent(scope);
     if (!access.isAllowed()) co_return false;
   }
-  const std::set<std::string> keys = co_await reader.capabilityKeys();
+  const CapabilityRights rights = co_await reader.rights(scope);
   reader.requireCurrent(scope);
-  const std::optional<std::string> role = scope.snapshot.fingerprint->membershipRole;
-  co_return personCanPerformOrganizationCapability(std::string(calendar::kViewCapability), keys, role) &&
-      personCanPerformOrganizationCapability(std::string(rentals::kRentalsViewCapability), keys, role);
+  co_return rights.canPerform(calendar::kViewCapability) &&
+      rights.canPerform(rentals::kRentalsViewCapability);
 }
 
 }  // namespace

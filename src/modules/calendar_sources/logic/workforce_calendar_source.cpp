@@ -47,11 +47,10 @@ kit::Future<std::vector<CalendarDayEntry>> WorkforceCalendarSource::list(const C
   reader.requireCurrent(scope);
   if (!scope.snapshot.fingerprint) co_return std::vector<CalendarDayEntry>{};
   const std::string organizationId = scope.organizationId();
-  const std::optional<std::string> role = scope.snapshot.fingerprint->membershipRole;
-  const std::set<std::string> keys = co_await reader.capabilityKeys();
+  const CapabilityRights rights = co_await reader.rights(scope);
   reader.requireCurrent(scope);
-  if (!personCanPerformOrganizationCapability(workforce::kViewCapability, keys, role) &&
-      !personCanPerformOrganizationCapability(workforce::kSelfServiceCapability, keys, role)) {
+  if (!rights.canPerform(workforce::kViewCapability) &&
+      !rights.canPerform(workforce::kSelfServiceCapability)) {
     co_return std::vector<CalendarDayEntry>{};
   }
   const ModuleAccessDecision access = co_await reader.moduleAccess(workforce::techniciansModuleKey());

@@ -45,14 +45,13 @@ WidgetPtr ProjectCalendarDestination::build(kit::ui::BuildContext& context, kit:
 
 WidgetPtr DueCalendarDestination::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const bool sameScope = ref.watch(googleCalendarScopeProvider) == noted;
-  const kit::AsyncValue<std::set<std::string>>& keys =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-  const std::set<std::string> granted =
-      !keys.hasError() && keys.valueOrNull() != nullptr ? *keys.valueOrNull() : std::set<std::string>{};
+  const CapabilityRights rights =
+      noted.snapshot.fingerprint
+          ? watchCurrentPersonRightsNow(ref, *noted.snapshot.fingerprint, KeysRead::latest)
+          : CapabilityRights{};
   const bool calendarOpen = loadedAndAllowed(ref.watch(currentModuleAccessProvider(calendarModuleKey())));
   const bool sourceOpen = loadedAndAllowed(ref.watch(currentModuleAccessProvider(config.module)));
-  if (sameScope && noted.snapshot.fingerprint &&
-      dueCalendarCanView(config, noted.snapshot.fingerprint->membershipRole, granted) && calendarOpen &&
+  if (sameScope && noted.snapshot.fingerprint && dueCalendarCanView(config, rights) && calendarOpen &&
       sourceOpen) {
     return page(targetId, *noted.snapshot.fingerprint);
   }

@@ -95,16 +95,15 @@ kit::Future<void> caseRequire(kit::Ref ref, ScopeRecord scope, std::function<boo
   if (!scope.snapshot.fingerprint || !isCaseRole(role)) failWith("denied");
   kit::Future<ModuleAccessDecision> access =
       ref.watch(currentModuleAccessProvider(customerCasesModuleKey()).future());
-  std::optional<kit::Future<std::set<std::string>>> keys;
-  if (role != "customer") keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
+  std::optional<kit::Future<CapabilityRights>> rights;
+  if (role != "customer") rights = watchCurrentPersonRightsIn(ref, *scope.snapshot.fingerprint);
   const ModuleAccessDecision decision = co_await access;
   if (!alive() || !ref.mounted() || !scopeRecordIsCurrent(ref, scope)) failWith("stale");
   if (!decision.isAllowed()) failWith("denied");
-  if (!keys) co_return;
-  const std::set<std::string> granted = co_await *keys;
+  if (!rights) co_return;
+  const CapabilityRights granted = co_await *rights;
   if (!alive() || !ref.mounted() || !scopeRecordIsCurrent(ref, scope)) failWith("stale");
-  if (!personCanPerformOrganizationCapability(customer_cases::kViewCapability, granted, role))
-    failWith("denied");
+  if (!granted.canPerform(customer_cases::kViewCapability)) failWith("denied");
 }
 
 const kit::FutureProvider<CasePage<CustomerCase>>::Family<CaseListKey, CaseListKeyHash>
@@ -129,17 +128,14 @@ const kit::Provider<bool>::Family<ScopeRecord, ScopeRecordHash> customerCaseCanW
     kit::Provider<bool>::family<ScopeRecord, ScopeRecordHash>([](kit::Ref& ref, const ScopeRecord& scope) {
       const ScopeRecord live = watchScopeRecord(ref);
       const auto& decision = ref.watch(currentModuleAccessProvider(customerCasesModuleKey()));
-      const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
       if (live != scope) return false;
       if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
           !decision.requireValue().isAllowed())
         return false;
       if (!scope.snapshot.fingerprint) return false;
-      const std::string role = scope.role();
-      if (role == "customer") return true;
-      if (keys.isLoading() || keys.hasError()) return false;
-      const std::set<std::string> granted = keys.hasValue() ? keys.requireValue() : std::set<std::string>{};
-      return personCanPerformOrganizationCapability(customer_cases::kManageCapability, granted, role);
+      if (scope.role() == "customer") return true;
+      return watchCurrentPersonRightsNow(ref, *scope.snapshot.fingerprint, KeysRead::settled)
+          .canPerform(customer_cases::kManageCapability);
     })
         .named("customerCaseCanWriteProvider")
         .autoDispose();

@@ -46,12 +46,10 @@ kit::Future<CustomerCardRead> readCard(kit::Ref ref, CustomerCardScope scope) {
       ref.watch(currentModuleAccessProvider(customersModuleKey).future());
   const ModuleAccessDecision decision = co_await std::move(access);
   if (disposal->disposed || !decision.isAllowed() || !customerCardScopeIsCurrent(ref, scope)) stale();
-  kit::Future<std::set<std::string>> keysRead =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
-  const std::set<std::string> keys = co_await std::move(keysRead);
+  kit::Future<CapabilityRights> rightsRead = watchCurrentPersonRightsIn(ref, fingerprint);
+  const CapabilityRights rights = co_await std::move(rightsRead);
   if (disposal->disposed || !customerCardScopeIsCurrent(ref, scope)) stale();
-  if (!personCanPerformOrganizationCapability(customers::kViewCapability, keys, fingerprint.membershipRole))
-    stale();
+  if (!rights.canPerform(customers::kViewCapability)) stale();
   DashboardModuleDataRevisionKey revisionKey{customersModuleKey, organizationId};
   (void)ref.watch(dashboardModuleDataRevisionProvider(revisionKey));
   std::shared_ptr<CustomerCardStore> store = ref.watch(customerCardStoreProvider);
@@ -100,7 +98,8 @@ kit::Future<CustomerCardRecordsPage> readPage(kit::Ref ref, CustomerCardRecordsK
 bool canWrite(kit::Ref& ref, const CustomerCardWriteKey& key) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
-  (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+  const bool mayWrite = ref.watch(currentPersonCanPerformProvider(
+      key.archive ? customers::kArchiveCapability : customers::kManageCapability));
   const kit::AsyncValue<ModuleAccessDecision>& access =
       ref.watch(currentModuleAccessProvider(customersModuleKey));
   const kit::AsyncValue<CustomerCardRead>& card = ref.watch(customerCardReadProvider(key.scope));
@@ -110,8 +109,7 @@ bool canWrite(kit::Ref& ref, const CustomerCardWriteKey& key) {
   const CustomerCardRead* read = card.valueOrNull();
   if (card.isLoading() || card.hasError() || read == nullptr) return false;
   if (!(key.archive ? read->canArchive : read->canManage)) return false;
-  return currentPersonCanPerform(ref,
-                                 key.archive ? customers::kArchiveCapability : customers::kManageCapability);
+  return mayWrite;
 }
 
 }  // namespace

@@ -239,7 +239,6 @@ kit::Future<CustomerModuleRecordPage> loadRecordsPage(kit::Ref ref, CustomerModu
       snapshot.fingerprint->organizationId != scope.customer.organizationId() ||
       !isOrganizationWorkspaceActor(snapshot.fingerprint->membershipRole))
     recordsStale();
-  const std::string role = snapshot.fingerprint->membershipRole;
   kit::Future<ModuleAccessDecision> customersRead =
       ref.read(currentModuleAccessProvider(customersModuleKey).future());
   const ModuleAccessDecision customers = co_await std::move(customersRead);
@@ -248,13 +247,11 @@ kit::Future<CustomerModuleRecordPage> loadRecordsPage(kit::Ref ref, CustomerModu
       ref.read(currentModuleAccessProvider(spec->options().sourceModule).future());
   const ModuleAccessDecision source = co_await std::move(sourceRead);
   if (!isCurrent()) recordsStale();
-  kit::Future<std::set<std::string>> keysRead =
-      ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
-  const std::set<std::string> keys = co_await std::move(keysRead);
+  kit::Future<CapabilityRights> rightsRead = readCurrentPersonRightsIn(ref, *snapshot.fingerprint);
+  const CapabilityRights rights = co_await std::move(rightsRead);
   if (!isCurrent()) recordsStale();
-  if (customers.isAllowed() && source.isAllowed() &&
-      personCanPerformOrganizationCapability(customers::kViewCapability, keys, role) &&
-      personCanPerformOrganizationCapability(spec->options().requiredReadCapability, keys, role)) {
+  if (customers.isAllowed() && source.isAllowed() && rights.canPerform(customers::kViewCapability) &&
+      rights.canPerform(spec->options().requiredReadCapability)) {
     try {
       kit::Future<kit::Json> fetched = spec->options().fetch(scope.customer, key.afterId);
       const kit::Json reply = co_await std::move(fetched);

@@ -91,12 +91,10 @@ kit::Future<void> financeRequireRead(kit::Ref ref, FinanceScope scope, std::func
       ref.watch(currentModuleAccessProvider(financeModuleKey()).future());
   const ModuleAccessDecision decision = co_await access;
   requireCurrent(ref, scope, alive);
-  kit::Future<std::set<std::string>> keys =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
-  const std::set<std::string> granted = co_await keys;
+  kit::Future<CapabilityRights> reading = watchCurrentPersonRightsIn(ref, *scope.snapshot.fingerprint);
+  const CapabilityRights rights = co_await reading;
   requireCurrent(ref, scope, alive);
-  if (!decision.isAllowed() || !personCanPerformOrganizationCapability(kViewCapability, granted, role))
-    throw FinanceFailure("denied");
+  if (!decision.isAllowed() || !rights.canPerform(kViewCapability)) throw FinanceFailure("denied");
 }
 
 bool financeWidgetCurrent(kit::ProviderContainer& container, const FinanceScope& scope) {
@@ -112,11 +110,9 @@ const kit::Provider<bool>::Family<FinanceScope, ScopeRecordHash> financeCanReadP
     kit::Provider<bool>::family<FinanceScope, ScopeRecordHash>([](kit::Ref& ref, const FinanceScope& scope) {
       const FinanceScope live = watchScopeRecord(ref);
       const bool moduleAllowed = watchModuleAllowed(ref);
-      const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
       if (live != scope || !scope.snapshot.fingerprint || !moduleAllowed) return false;
-      if (keys.isLoading() || keys.hasError()) return false;
-      const std::set<std::string> granted = keys.hasValue() ? keys.requireValue() : std::set<std::string>{};
-      return personCanPerformOrganizationCapability(kViewCapability, granted, scope.role());
+      return watchCurrentPersonRightsNow(ref, *scope.snapshot.fingerprint, KeysRead::settled)
+          .canPerform(kViewCapability);
     })
         .named("financeCanReadProvider")
         .autoDispose();
@@ -125,7 +121,6 @@ const kit::Provider<bool>::Family<FinancePerformKey, FinancePerformKeyHash> fina
     kit::Provider<bool>::family<FinancePerformKey, FinancePerformKeyHash>(
         [](kit::Ref& ref, const FinancePerformKey& key) {
           const FinanceScope live = watchScopeRecord(ref);
-          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
           const bool moduleAllowed = watchModuleAllowed(ref);
           if (live != key.scope || !moduleAllowed) return false;
           return ref.watch(currentPersonCanPerformProvider(key.capability));

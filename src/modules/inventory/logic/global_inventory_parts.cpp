@@ -20,22 +20,20 @@ kit::Future<std::vector<GlobalInventoryPart>> loadOfferedGlobalParts(kit::Ref re
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint) co_return std::vector<GlobalInventoryPart>{};
   std::shared_ptr<GlobalInventoryPartCatalogStore> store = ref.watch(globalInventoryPartCatalogStoreProvider);
-  std::set<std::string> keys;
+  CapabilityRights rights(fingerprint->membershipRole, {});
   if (kit::text::trim(fingerprint->membershipRole) == "member") {
-    (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+    // The offer is optional: keys that cannot be read offer nothing rather than failing the form.
     try {
-      keys = co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
+      rights = co_await watchCurrentPersonRightsIn(ref, *fingerprint);
     } catch (...) {
-      keys.clear();
+      rights = CapabilityRights{};
     }
     if (!ref.mounted()) co_return std::vector<GlobalInventoryPart>{};
     if (!ref.read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(snapshot)) {
       co_return std::vector<GlobalInventoryPart>{};
     }
   }
-  if (!personCanPerformOrganizationCapability(kInventoryViewCapability, keys, fingerprint->membershipRole)) {
-    co_return std::vector<GlobalInventoryPart>{};
-  }
+  if (!rights.canPerform(kInventoryViewCapability)) co_return std::vector<GlobalInventoryPart>{};
   std::vector<GlobalInventoryPart> parts =
       co_await store->getActivePartsForOrganization(fingerprint->organizationId);
   if (!ref.mounted()) co_return std::vector<GlobalInventoryPart>{};

@@ -182,18 +182,17 @@ const kit::Provider<bool>::Family<ResourceWriteKey, ResourceWriteKeyHash> resour
         .autoDispose();
 
 const kit::Provider<bool>::Family<ResourceScope, ScopeRecordHash> resourceServiceCreateAllowedProvider =
-    kit::Provider<bool>::family<ResourceScope, ScopeRecordHash>([](kit::Ref& ref,
-                                                                   const ResourceScope& scope) {
-      const ResourceScope live = watchScopeRecord(ref);
-      const auto& decision = ref.watch(currentModuleAccessProvider(module_keys::devices()));
-      const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-      if (live != scope) return false;
-      if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed()) return false;
-      if (!keys.hasValue()) return false;
-      const std::string role = scope.role();
-      if (role.empty()) return false;
-      return personCanPerformOrganizationCapability(devices::kManageCapability, keys.requireValue(), role);
-    })
+    kit::Provider<bool>::family<ResourceScope, ScopeRecordHash>(
+        [](kit::Ref& ref, const ResourceScope& scope) {
+          const ResourceScope live = watchScopeRecord(ref);
+          const auto& decision = ref.watch(currentModuleAccessProvider(module_keys::devices()));
+          if (live != scope) return false;
+          if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed())
+            return false;
+          if (!scope.snapshot.fingerprint || scope.role().empty()) return false;
+          return watchCurrentPersonRightsNow(ref, *scope.snapshot.fingerprint, KeysRead::latest)
+              .canPerform(devices::kManageCapability);
+        })
         .named("resourceServiceCreateAllowedProvider")
         .autoDispose();
 

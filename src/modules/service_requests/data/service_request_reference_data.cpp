@@ -156,15 +156,12 @@ kit::Future<ServiceRequestFormReferenceData> loadReferenceData(kit::Ref ref,
   const std::optional<ActiveOrganizationContextFingerprint> active =
       ref.watch(activeOrganizationPlatformContextProvider.select(
           [](const std::optional<PlatformContext>& context) { return referenceFingerprintOf(context); }));
-  std::set<std::string> keys;
-  if (key.membershipRole == "member") {
-    const kit::AsyncValue<std::set<std::string>>& watched =
-        ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-    if (const std::set<std::string>* value = watched.valueOrNull()) keys = *value;
-  }
+  // Only a member's right waits on the keys; while they load it is not granted, and the build re-runs.
+  const CapabilityRights rights = key.membershipRole == "member"
+                                      ? watchCurrentPersonRightsNow(ref, key, KeysRead::latest)
+                                      : CapabilityRights(key.membershipRole, {});
   if (kit::text::trim(key.membershipRole).empty() || !isOrganizationWorkspaceActor(key.membershipRole) ||
-      active != key ||
-      !personCanPerformOrganizationCapability(service_requests::kViewCapability, keys, key.membershipRole)) {
+      active != key || !rights.canPerform(service_requests::kViewCapability)) {
     co_return ServiceRequestFormReferenceData::notGranted();
   }
   std::shared_ptr<const OrganizationServiceRequestFormReferenceDataSource> source =
