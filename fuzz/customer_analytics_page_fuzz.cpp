@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using talvaris::fuzz::require;
   std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
   if (!reply) return 0;
-  static const talvaris::CustomerAnalyticsPageKey key{.customerId = "c-1", .organizationId = "org-1"};
+  static const talvaris::CustomerAnalyticsPageKey key{
+      .customerId = talvaris::CustomerId::require("c-1"),
+      .organizationId = talvaris::OrganizationId::require("org-1")};
   std::optional<talvaris::CustomerAnalyticsPage> page;
   try {
     page = talvaris::parseCustomerAnalyticsPage(*reply, key);
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(page->rows.size() <= 50, "at most 50 rows");
   std::set<std::string> seen;
   for (const talvaris::CustomerAnalyticsRow& row : page->rows) {
-    require(seen.insert(row.deviceId).second, "no device twice");
+    require(seen.insert(row.deviceId.value()).second, "no device twice");
     require(row.repairCount >= 0, "counts of 0 or more");
     require(kit::Decimal::parse(row.totalRepairCost.toString()) == row.totalRepairCost,
             "costs keep their digits");

@@ -47,29 +47,30 @@ void write(const std::vector<std::string_view>& parts) {
   const talvaris::SupabaseOrganizationMaintenancePlanWriter writer(backend.client());
   const talvaris::SupabaseOrganizationServiceHistoryEntryCreator creator(backend.client());
   const kit::DateTime due = kit::DateTime::local(2026, 6, 1);
-  auto created = writer.create({.organizationId = "org-1",
-                                .deviceId = "d-1",
+  auto created = writer.create({.organizationId = talvaris::OrganizationId::require("org-1"),
+                                .deviceId = talvaris::DeviceId::require("d-1"),
                                 .title = "Przegląd",
                                 .description = std::nullopt,
                                 .instructions = std::nullopt,
                                 .intervalDays = 90,
                                 .nextDueDate = due});
-  auto updated = writer.update({.organizationId = "org-1",
+  auto updated = writer.update({.organizationId = talvaris::OrganizationId::require("org-1"),
                                 .planId = "p-1",
                                 .title = "Przegląd",
                                 .description = "Co kwartał",
                                 .instructions = std::nullopt,
                                 .intervalDays = 30,
                                 .nextDueDate = due});
-  auto deactivated = writer.deactivate({.organizationId = "org-1", .planId = "p-1"});
+  auto deactivated =
+      writer.deactivate({.organizationId = talvaris::OrganizationId::require("org-1"), .planId = "p-1"});
   for (auto* call : {&created, &updated, &deactivated}) {
     require(backend.settle(*call).hasValue(), "the plan writer answers every reply with a result");
     if (const auto* success = std::get_if<talvaris::MaintenancePlanWriteSuccess>(&call->value())) {
       require(!success->planId.empty(), "a confirmed plan write names the plan");
     }
   }
-  auto entry = creator.create({.organizationId = "org-1",
-                               .deviceId = "d-1",
+  auto entry = creator.create({.organizationId = talvaris::OrganizationId::require("org-1"),
+                               .deviceId = talvaris::DeviceId::require("d-1"),
                                .eventType = talvaris::ServiceEventType::repair,
                                .title = "Wymiana pompy",
                                .description = "Pompa obiegowa",

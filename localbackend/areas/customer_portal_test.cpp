@@ -64,8 +64,7 @@ TEST(CustomerPortalArea, ThePortalPersonReadsTheirOwnCustomer) {
   CustomerPortalReadRepository portal(world.client);
   const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   const CustomerId customer = CustomerId::require(demo::kPortalCustomerId);
-  auto history =
-      world.settle(portal.getDeviceServiceHistory(org, customer, DeviceId::require(data.devices[0].id)));
+  auto history = world.settle(portal.getDeviceServiceHistory(org, customer, data.devices[0].id));
   EXPECT_TRUE(history.hasValue());
 
   SupabaseCustomerServiceRequestReadStore requests(world.client);

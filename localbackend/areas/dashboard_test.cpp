@@ -88,7 +88,8 @@ TEST(DeviceAnalyticsArea, TheCustomersPagesMatchTheClientsFormats) {
                                                         {"after_device_id_input", nullptr}}));
     ASSERT_TRUE(analytics.hasValue());
     CustomerAnalyticsPage page = parseCustomerAnalyticsPage(
-        analytics.value(), {.customerId = customer, .organizationId = demo::kOrganizationId});
+        analytics.value(), {.customerId = CustomerId::require(customer),
+                            .organizationId = OrganizationId::require(demo::kOrganizationId)});
     for (const CustomerAnalyticsRow& r : page.rows) {
       repairs += r.repairCount;
       cost += r.totalRepairCost;

@@ -48,15 +48,16 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
   std::vector<Device> all =
       world.settled(world.devices->getForOrganization(OrganizationId::require(world.org), false));
   ASSERT_FALSE(all.empty());
-  const DeviceId first = DeviceId::require(all.front().id);
-  const std::size_t before = world.settled(history.getForDeviceInOrganization(first, world.org)).size();
+  const DeviceId first = all.front().id;
+  const std::size_t before =
+      world.settled(history.getForDeviceInOrganization(first, OrganizationId::require(world.org))).size();
   EXPECT_GE(before, 2u);
 
   SupabaseOrganizationServiceHistoryEntryCreator creator(world.client);
   const kit::DateTime today = localMidnightAfterDays(kit::DateTime::utc(2026, 12, 17, 12), 0);
   CreateServiceHistoryEntryResult created =
-      world.settled(creator.create({.organizationId = world.org,
-                                    .deviceId = first.value(),
+      world.settled(creator.create({.organizationId = OrganizationId::require(world.org),
+                                    .deviceId = first,
                                     .eventType = ServiceEventType::failure,
                                     .title = "Awaria sterownika",
                                     .description = "Sterownik nie startuje.",
@@ -65,7 +66,7 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
                                     .deviceStatusAfter = DeviceStatus::broken}));
   ASSERT_TRUE(std::holds_alternative<CreateServiceHistoryEntrySuccess>(created));
   std::vector<ServiceHistoryEntry> entries =
-      world.settled(history.getForDeviceInOrganization(first, world.org));
+      world.settled(history.getForDeviceInOrganization(first, OrganizationId::require(world.org)));
   ASSERT_EQ(entries.size(), before + 1);
   bool found = false;
   for (const ServiceHistoryEntry& e : entries) {
@@ -82,8 +83,8 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
 
   // Another organization's caller is refused as a denial.
   CreateServiceHistoryEntryResult foreign =
-      world.settled(creator.create({.organizationId = demo::kSecondOrganizationId,
-                                    .deviceId = first.value(),
+      world.settled(creator.create({.organizationId = OrganizationId::require(demo::kSecondOrganizationId),
+                                    .deviceId = first,
                                     .title = "x",
                                     .description = "x",
                                     .performedBy = "x",
@@ -98,7 +99,8 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   world.signIn("owner@demo.talvaris.test", "demo-owner-1");
   LegacyDeviceBoundOrganizationMaintenancePlanStore plans(
       world.devices, std::make_shared<MaintenancePlanRepository>(world.client));
-  std::vector<MaintenancePlan> all = world.settled(plans.getForOrganization(world.org));
+  std::vector<MaintenancePlan> all =
+      world.settled(plans.getForOrganization(OrganizationId::require(world.org)));
   ASSERT_GE(all.size(), 5u);
   std::vector<Device> devices =
       world.settled(world.devices->getForOrganization(OrganizationId::require(world.org), false));
@@ -107,10 +109,10 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   EXPECT_FALSE(due.empty());
 
   SupabaseOrganizationMaintenancePlanWriter writer(world.client);
-  const std::string deviceId = devices.front().id;
+  const std::string deviceId = devices.front().id.value();
   MaintenancePlanWriteResult created =
-      world.settled(writer.create({.organizationId = world.org,
-                                   .deviceId = deviceId,
+      world.settled(writer.create({.organizationId = OrganizationId::require(world.org),
+                                   .deviceId = DeviceId::require(deviceId),
                                    .title = "Nowy plan",
                                    .description = std::string("  "),
                                    .instructions = std::nullopt,
@@ -119,7 +121,7 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   ASSERT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(created));
   const std::string planId = std::get<MaintenancePlanWriteSuccess>(created).planId;
   MaintenancePlanWriteResult updated =
-      world.settled(writer.update({.organizationId = world.org,
+      world.settled(writer.update({.organizationId = OrganizationId::require(world.org),
                                    .planId = planId,
                                    .title = "Plan miesięczny",
                                    .description = std::nullopt,
@@ -127,12 +129,12 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
                                    .intervalDays = 31,
                                    .nextDueDate = kit::DateTime::local(2027, 1, 6)}));
   EXPECT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(updated));
-  MaintenancePlanWriteResult off =
-      world.settled(writer.deactivate({.organizationId = world.org, .planId = planId}));
+  MaintenancePlanWriteResult off = world.settled(
+      writer.deactivate({.organizationId = OrganizationId::require(world.org), .planId = planId}));
   EXPECT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(off));
   bool seen = false;
-  for (const MaintenancePlan& p :
-       world.settled(plans.getForDeviceInOrganization(DeviceId::require(deviceId), world.org))) {
+  for (const MaintenancePlan& p : world.settled(plans.getForDeviceInOrganization(
+           DeviceId::require(deviceId), OrganizationId::require(world.org)))) {
     if (p.id != planId) continue;
     seen = true;
     EXPECT_EQ(p.title, "Plan miesięczny");
@@ -144,12 +146,12 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   EXPECT_TRUE(seen);
 
   // A plan of another organization's caller, and the portal user, are refused.
-  MaintenancePlanWriteResult foreign =
-      world.settled(writer.deactivate({.organizationId = demo::kSecondOrganizationId, .planId = planId}));
+  MaintenancePlanWriteResult foreign = world.settled(writer.deactivate(
+      {.organizationId = OrganizationId::require(demo::kSecondOrganizationId), .planId = planId}));
   EXPECT_EQ(std::get<MaintenancePlanWriteFailure>(foreign).code, MaintenancePlanWriteFailureCode::denied);
   world.signIn("portal@demo.talvaris.test", "demo-portal-1");
-  MaintenancePlanWriteResult portal =
-      world.settled(writer.deactivate({.organizationId = world.org, .planId = planId}));
+  MaintenancePlanWriteResult portal = world.settled(
+      writer.deactivate({.organizationId = OrganizationId::require(world.org), .planId = planId}));
   EXPECT_EQ(std::get<MaintenancePlanWriteFailure>(portal).code, MaintenancePlanWriteFailureCode::denied);
 }
 

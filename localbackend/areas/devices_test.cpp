@@ -40,14 +40,14 @@ TEST(DevicesArea, TheStoreReadsAndWritesTheDemoDevices) {
   EXPECT_LT(company, devices.size());
 
   const Device first = devices.front();
-  auto archived = store.archiveForOrganization(DeviceId::require(first.id), world.org);
+  auto archived = store.archiveForOrganization(first.id, world.org);
   world.loop.runUntilIdle();
   ASSERT_TRUE(archived.hasValue());
   EXPECT_TRUE(archived.value().archived);
   auto archive = store.getForOrganization(world.org, true);
   world.loop.runUntilIdle();
   ASSERT_EQ(archive.value().size(), 1u);
-  auto restored = store.restoreForOrganization(DeviceId::require(first.id), world.org);
+  auto restored = store.restoreForOrganization(first.id, world.org);
   world.loop.runUntilIdle();
   EXPECT_TRUE(restored.hasValue());
 
@@ -62,7 +62,7 @@ TEST(DevicesArea, TheStoreReadsAndWritesTheDemoDevices) {
   ASSERT_TRUE(stale.hasError());
   EXPECT_THROW(std::rethrow_exception(stale.error()), DeviceUpdateConflictException);
 
-  Device fresh;
+  NewDevice fresh;
   fresh.manufacturer = "Junkers";
   fresh.model = "Cerapur Smart";
   fresh.serialNumber = "JK-2026-0001";

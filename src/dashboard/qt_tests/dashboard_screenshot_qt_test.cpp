@@ -221,8 +221,8 @@ std::vector<kit::Override> overrides() {
       locationUsageGuardProvider.overrideWithValue(
           std::shared_ptr<const LocationUsageGuard>(std::make_shared<NothingUsed>())),
       customerAnalyticsSourceProvider.overrideWithValue(CustomerAnalyticsSource(
-          [](const std::string&, const std::string& customerId, std::optional<std::string>) {
-            return kit::Future<kit::Json>::ready(analyticsReply(customerId));
+          [](const OrganizationId&, const CustomerId& customerId, std::optional<std::string>) {
+            return kit::Future<kit::Json>::ready(analyticsReply(customerId.value()));
           })),
   };
 }
@@ -293,7 +293,8 @@ TEST_F(CustomerPagesScreenshots, DashboardCustomersLocationsAndAnalyticsInTheLig
                     const auto snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
                     return make<kit::ui::Padding>(
                         kit::ui::EdgeInsets::all(24),
-                        customerAnalyticsSection(kOrg, "c-1", snapshot, ref.watch(sessionAuthEpochProvider)));
+                        customerAnalyticsSection(OrganizationId::require(kOrg), CustomerId::require("c-1"),
+                                                 snapshot, ref.watch(sessionAuthEpochProvider)));
                   });
                 }),
          "customer-analytics");

@@ -30,7 +30,7 @@ ModuleEntry moduleEntry() {
                             .detail = WorkspaceDetailCheck::devices,
                             .backLocation = "/devices"},
                   .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                    return kit::ui::make<DeviceDetailsPage>(a.value("deviceId"), *a.fingerprint);
+                    return deviceDetailsPageOrList(a.value("deviceId"), *a.fingerprint);
                   }}},
       // The location usage guard: a composite holding the devices guard over the shared DeviceRepository;
       // the device page's sections from its slot, checked against the product's modules. The device store,

@@ -80,8 +80,8 @@ std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {
                 !deviceSideVisible(ref, scope))
               return nullptr;
             return kit::ui::keyed<DeviceDetailsPage>(
-                kit::ui::Key("resource-service-card|" + record.id.value()), record.id.value(),
-                *scope.snapshot.fingerprint);
+                kit::ui::Key("resource-service-card|" + record.id.value()),
+                DeviceId::require(record.id.value()), *scope.snapshot.fingerprint);
           }))};
 }
 
@@ -121,8 +121,8 @@ std::shared_ptr<const DeviceDetailsSection> resourceDeviceDetailsSection() {
       DeviceDetailsSectionKey("resource_identity"), resourcesModuleKey(), 50,
       [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
         // A device is the service side of the resource of the same id.
-        return kit::ui::keyed<ResourcesPage>(kit::ui::Key("resource-identity|" + a.device.id), std::nullopt,
-                                             ResourceId::from(a.device.id), true);
+        return kit::ui::keyed<ResourcesPage>(kit::ui::Key("resource-identity|" + a.device.id.value()),
+                                             std::nullopt, ResourceId::from(a.device.id.value()), true);
       });
   return section;
 }

@@ -195,7 +195,7 @@ std::vector<CalendarSourceContribution> buildTalvarisDueCalendarContributions(ki
   contributions.push_back(dueContribution(
       ref, reader, maintenanceDueSource(),
       [](const std::string& deviceId, const ActiveOrganizationContextFingerprint& fingerprint) {
-        return make<DeviceDetailsPage>(deviceId, fingerprint);
+        return deviceDetailsPageOrList(deviceId, fingerprint);
       },
       "event_repeat", "dueMaintenance"));
   contributions.push_back(dueContribution(

@@ -24,8 +24,7 @@ using testing::OrganizationContextTestWorld;
 enum class Access { allowed, denied, pending, failed };
 
 Device portalDevice(const std::string& id, const std::string& customer) {
-  Device device;
-  device.id = id;
+  Device device{.id = DeviceId::require(id)};
   device.customerId = customer;
   return device;
 }
@@ -342,7 +341,7 @@ TEST_F(PortalLoaderFixture, TheLoadRunsTheFaultMatrix) {
   answer("get_customer_portal_maintenance_schedule", kit::Json::array({}));
   const auto loadedAs = [](const CustomerPortalData& data) {
     std::string text = data.customer ? "customer" : "no customer";
-    for (const Device& d : data.devices) text += " " + d.id;
+    for (const Device& d : data.devices) text += " " + d.id.value();
     return text;
   };
   const auto load = [&] {

@@ -62,8 +62,7 @@ struct CustomerPortalScreenSources {
 
   static Device device(std::string id, std::string customer, std::string manufacturer, std::string model,
                        std::string serial) {
-    Device d;
-    d.id = std::move(id);
+    Device d{.id = DeviceId::require(id)};
     d.customerId = std::move(customer);
     d.manufacturer = std::move(manufacturer);
     d.model = std::move(model);

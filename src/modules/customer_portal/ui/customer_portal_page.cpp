@@ -189,12 +189,12 @@ WidgetPtr devicesTab(BuildContext& context, const CustomerPortalData& data) {
           .cells = {cell(deviceName(device)), cell(device.serialNumber), cell(location),
                     cell(b5(context, deviceStatusWire(device.status)))},
           .onSelectChanged =
-              [ctx, id = device.id](bool) {
+              [ctx, id = device.id.value()](bool) {
                 material::Navigator::of(*ctx).push(material::pageRoute(
                     [id](BuildContext&) -> WidgetPtr { return make<CustomerDeviceDetailsPage>(id); },
                     material::RouteSettings{.name = "/customer-portal/devices"}));
               },
-          .key = Key("customer-portal-device-" + device.id)});
+          .key = Key("customer-portal-device-" + device.id.value())});
     }
     content = make<AppScrollableTable>(make<material::DataTable>(material::DataTableOptions{
         .columns = {{.label = b5(context, "customerAnalyticsDevice")},

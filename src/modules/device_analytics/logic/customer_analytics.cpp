@@ -62,9 +62,9 @@ CustomerAnalyticsRow parseRow(const kit::Json& row, std::set<std::string>& seen)
   } catch (const kit::FormatError&) {
     refuse(kInvalidRow);
   }
-  std::string deviceId(id->asString());
-  if (!seen.insert(deviceId).second) refuse(kInvalidRow);
-  CustomerAnalyticsRow parsed{.deviceId = std::move(deviceId),
+  std::optional<DeviceId> deviceId = DeviceId::from(id->asString());
+  if (!deviceId || !seen.insert(deviceId->value()).second) refuse(kInvalidRow);
+  CustomerAnalyticsRow parsed{.deviceId = std::move(*deviceId),
                               .deviceName = std::string(name->asString()),
                               .repairCount = count->asInt(),
                               .totalRepairCost = total};
@@ -77,11 +77,11 @@ CustomerAnalyticsRow parseRow(const kit::Json& row, std::set<std::string>& seen)
 }
 
 kit::Future<kit::Json> callAnalyticsPage(std::shared_ptr<kit::backend::Client> client,
-                                         std::string organizationId, std::string customerId,
+                                         OrganizationId organizationId, CustomerId customerId,
                                          std::optional<std::string> afterId) {
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("organization_id_input", organizationId)
-                         .set("customer_id_input", customerId)
+                         .set("organization_id_input", organizationId.value())
+                         .set("customer_id_input", customerId.value())
                          .set("after_device_id_input", afterId ? kit::Json(*afterId) : kit::Json())
                          .build();
   co_return co_await client->rpc("get_customer_device_analytics_page", params);
@@ -96,7 +96,7 @@ kit::Future<CustomerAnalyticsPage> loadPage(kit::Ref ref, CustomerAnalyticsPageK
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
   if (snapshot != key.snapshot || epoch != key.epoch || !snapshot.fingerprint ||
-      snapshot.fingerprint->organizationId.value() != key.organizationId ||
+      snapshot.fingerprint->organizationId != key.organizationId ||
       snapshot.fingerprint->membershipRole != "owner") {
     throw StaleActiveOrganizationContextException();
   }
@@ -142,8 +142,8 @@ std::shared_ptr<const DashboardContribution> deviceAnalyticsDashboardContributio
 }
 
 std::size_t CustomerAnalyticsPageKeyHash::operator()(const CustomerAnalyticsPageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(std::string("\x01")), key.customerId, key.epoch,
-                         key.organizationId, key.snapshot.epoch);
+  return kit::hashValues(key.afterId.value_or(std::string("\x01")), key.customerId.value(), key.epoch,
+                         key.organizationId.value(), key.snapshot.epoch);
 }
 
 CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply,
@@ -157,9 +157,10 @@ CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply,
   const kit::Json* hasMore = member(reply, "hasMore");
   const bool versionOne = version != nullptr && version->isNumber() && version->asDouble() == 1.0;
   if (!versionOne || !isText(source) || source->asString() != "device_analytics" || !isText(organization) ||
-      organization->asString() != key.organizationId || !isText(customer) ||
-      customer->asString() != key.customerId || rows == nullptr || !rows->isArray() || hasMore == nullptr ||
-      !hasMore->isBool() || !isDateTimeText(member(reply, "observedAt")) || rows->size() > kPageLimit) {
+      organization->asString() != key.organizationId.value() || !isText(customer) ||
+      customer->asString() != key.customerId.value() || rows == nullptr || !rows->isArray() ||
+      hasMore == nullptr || !hasMore->isBool() || !isDateTimeText(member(reply, "observedAt")) ||
+      rows->size() > kPageLimit) {
     refuse(kInvalidPage);
   }
   CustomerAnalyticsPage page;
@@ -169,15 +170,16 @@ CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply,
   if (nextId != nullptr && !nextId->isNull() && !nextId->isString()) refuse(kInvalidPage);
   page.hasMore = hasMore->asBool();
   if (nextId != nullptr && nextId->isString()) page.nextId = std::string(nextId->asString());
-  if (page.hasMore && (page.rows.empty() || page.nextId != page.rows.back().deviceId)) refuse(kInvalidCursor);
+  if (page.hasMore && (page.rows.empty() || page.nextId != page.rows.back().deviceId.value()))
+    refuse(kInvalidCursor);
   return page;
 }
 
 const kit::Provider<CustomerAnalyticsSource> customerAnalyticsSourceProvider =
     kit::Provider<CustomerAnalyticsSource>([](kit::Ref& ref) {
       std::shared_ptr<kit::backend::Client> client = ref.watch(backendClientProvider);
-      return CustomerAnalyticsSource([client](const std::string& organizationId,
-                                              const std::string& customerId,
+      return CustomerAnalyticsSource([client](const OrganizationId& organizationId,
+                                              const CustomerId& customerId,
                                               std::optional<std::string> afterId) {
         return callAnalyticsPage(client, organizationId, customerId, std::move(afterId));
       });

@@ -18,6 +18,7 @@
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
@@ -27,12 +28,12 @@ class DashboardContribution;
 // "device_analytics.recorded_repairs", owners only, refreshed by devices and work-order changes.
 std::shared_ptr<const DashboardContribution> deviceAnalyticsDashboardContribution();
 
-// Which page of which customer, read in which context.
+// Which page of which customer, read in which context. The cursor is the backend's text.
 struct CustomerAnalyticsPageKey {
   std::optional<std::string> afterId{};
-  std::string customerId{};
+  CustomerId customerId;
   std::int64_t epoch = 0;
-  std::string organizationId{};
+  OrganizationId organizationId;
   ActiveOrganizationContextSnapshot snapshot{};
   friend bool operator==(const CustomerAnalyticsPageKey&, const CustomerAnalyticsPageKey&) = default;
 };
@@ -42,7 +43,7 @@ struct CustomerAnalyticsPageKeyHash {
 };
 
 struct CustomerAnalyticsRow {
-  std::string deviceId{};
+  DeviceId deviceId;
   std::string deviceName{};
   std::int64_t repairCount = 0;
   kit::Decimal totalRepairCost{};
@@ -56,12 +57,12 @@ struct CustomerAnalyticsPage {
 };
 
 // The page of `reply` for `key`; a kit::FormatError "Invalid customer analytics page", "Invalid customer
-// analytics row" or "Invalid analytics cursor" rejects it whole.
+// analytics row" (also for a blank device id) or "Invalid analytics cursor" rejects it whole.
 CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply, const CustomerAnalyticsPageKey& key);
 
 // The raw reply of get_customer_device_analytics_page for (organization, customer, cursor).
 using CustomerAnalyticsSource = std::function<kit::Future<kit::Json>(
-    const std::string& organizationId, const std::string& customerId, std::optional<std::string> afterId)>;
+    const OrganizationId& organizationId, const CustomerId& customerId, std::optional<std::string> afterId)>;
 // Calls the backend client of the application; needs no binding.
 extern const kit::Provider<CustomerAnalyticsSource> customerAnalyticsSourceProvider;
 

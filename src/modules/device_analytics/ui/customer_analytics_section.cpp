@@ -39,15 +39,15 @@ namespace material = kit::ui::material;
 
 class CustomerAnalyticsSectionWidget final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CustomerAnalyticsSectionWidget(std::string organizationId, std::string customerId,
+  CustomerAnalyticsSectionWidget(OrganizationId organizationId, CustomerId customerId,
                                  ActiveOrganizationContextSnapshot snapshot, std::int64_t authEpoch)
       : organizationId(std::move(organizationId)),
         customerId(std::move(customerId)),
         snapshot(std::move(snapshot)),
         authEpoch(authEpoch) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string organizationId;
-  const std::string customerId;
+  const OrganizationId organizationId;
+  const CustomerId customerId;
   const ActiveOrganizationContextSnapshot snapshot;
   const std::int64_t authEpoch;
 };
@@ -122,7 +122,7 @@ class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<Custom
                                   std::string(strings.text("customerRecordsEmpty")));
     std::vector<material::DataRow> rows;
     for (const CustomerAnalyticsRow& row : page.rows) {
-      const std::string deviceId = row.deviceId;
+      const std::string deviceId = row.deviceId.value();
       std::string last = row.lastRepairAt
                              ? kit::intl::formatDateTime(row.lastRepairAt->toLocal(), "yMMMd", language)
                              : std::string(strings.text("dashboardNoData"));
@@ -182,11 +182,11 @@ std::unique_ptr<kit::ui::StateBase> CustomerAnalyticsSectionWidget::createState(
 
 }  // namespace
 
-std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(std::string organizationId,
-                                                                std::string customerId,
+std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(OrganizationId organizationId,
+                                                                CustomerId customerId,
                                                                 ActiveOrganizationContextSnapshot snapshot,
                                                                 std::int64_t authEpoch) {
-  Key key("customer-analytics-" + customerId + "-" + std::to_string(snapshot.epoch) + "-" +
+  Key key("customer-analytics-" + customerId.value() + "-" + std::to_string(snapshot.epoch) + "-" +
           std::to_string(authEpoch));
   return keyed<CustomerAnalyticsSectionWidget>(std::move(key), std::move(organizationId),
                                                std::move(customerId), std::move(snapshot), authEpoch);
@@ -201,8 +201,7 @@ std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution(
       .sortOrder = 300,
       .sectionBuilder =
           [](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        return customerAnalyticsSection(a.customer.serviceCompanyId.value(), a.customer.id.value(),
-                                        a.snapshot, a.authEpoch);
+        return customerAnalyticsSection(a.customer.serviceCompanyId, a.customer.id, a.snapshot, a.authEpoch);
       },
       .requiredReadCapability = std::string(devices::kViewCapability),
       .allowedRoleKeys = {"owner"}});

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace kit::ui {
@@ -20,8 +21,8 @@ namespace talvaris {
 
 class CustomerModuleAction;
 
-std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(std::string organizationId,
-                                                                std::string customerId,
+std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(OrganizationId organizationId,
+                                                                CustomerId customerId,
                                                                 ActiveOrganizationContextSnapshot snapshot,
                                                                 std::int64_t authEpoch);
 

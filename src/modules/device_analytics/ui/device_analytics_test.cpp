@@ -54,9 +54,9 @@ kit::Json analyticsPage(std::vector<kit::Json> rows, bool hasMore = false, kit::
 
 CustomerAnalyticsPageKey pageKey(std::optional<std::string> afterId = std::nullopt) {
   return {.afterId = std::move(afterId),
-          .customerId = "c-1",
+          .customerId = CustomerId::require("c-1"),
           .epoch = 0,
-          .organizationId = "org-1",
+          .organizationId = OrganizationId::require("org-1"),
           .snapshot = {}};
 }
 
@@ -110,7 +110,8 @@ TEST(DeviceAnalyticsModule, TheTileReadsItsRpcAndChecksTheReply) {
 
 // A page of the source as the page provider reads it.
 kit::Future<void> readAnalyticsPage(CustomerAnalyticsSource source) {
-  const kit::Json reply = co_await source("org-1", "c-1", std::nullopt);
+  const kit::Json reply =
+      co_await source(OrganizationId::require("org-1"), CustomerId::require("c-1"), std::nullopt);
   (void)parseCustomerAnalyticsPage(reply, pageKey());
 }
 
@@ -155,7 +156,7 @@ TEST(CustomerAnalyticsPage, ReadsRowsInOrderWithTheirValues) {
   CustomerAnalyticsPage page = parseCustomerAnalyticsPage(
       analyticsPage({analyticsRow("d-1"), noDate}, true, kit::Json("d-2")), pageKey());
   ASSERT_EQ(page.rows.size(), 2u);
-  EXPECT_EQ(page.rows[0].deviceId, "d-1");
+  EXPECT_EQ(page.rows[0].deviceId, DeviceId::require("d-1"));
   EXPECT_EQ(page.rows[0].repairCount, 2);
   EXPECT_EQ(page.rows[0].totalRepairCost, kit::Decimal::parse("150.5"));
   ASSERT_TRUE(page.rows[0].lastRepairAt);
@@ -199,6 +200,8 @@ TEST(CustomerAnalyticsPage, RefusesRepliesThatBreakTheFormat) {
        "Invalid customer analytics row"},
       {"device twice", analyticsPage({analyticsRow("d-1"), analyticsRow("d-1")}),
        "Invalid customer analytics row"},
+      {"a blank device id", analyticsPage({analyticsRow(" ")}), "Invalid customer analytics row"},
+      {"an empty device id", analyticsPage({analyticsRow("")}), "Invalid customer analytics row"},
       {"malformed last repair",
        analyticsPage(
            {kit::JsonObjectBuilder(analyticsRow("d-1")).set("last_repair_at", "2026-02-30").build()}),
@@ -265,7 +268,7 @@ struct AnalyticsApp {
                           : ModuleAccessDecision::allowed());
                 }),
                 customerAnalyticsSourceProvider.overrideWithValue(CustomerAnalyticsSource(
-                    [this](const std::string&, const std::string&, std::optional<std::string> after) {
+                    [this](const OrganizationId&, const CustomerId&, std::optional<std::string> after) {
                       sentCursors.push_back(after);
                       return kit::Future<kit::Json>::ready(answer(after));
                     })),
@@ -285,8 +288,9 @@ struct AnalyticsApp {
     const int epoch = tester.container().read(sessionAuthEpochProvider);
     tester.pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [snapshot, epoch](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-          return make<material::Scaffold>(
-              material::ScaffoldOptions{.body = customerAnalyticsSection("org-1", "c-1", snapshot, epoch)});
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = customerAnalyticsSection(OrganizationId::require("org-1"), CustomerId::require("c-1"),
+                                               snapshot, epoch)});
         }}));
     tester.pumpAndSettle();
   }

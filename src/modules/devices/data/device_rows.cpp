@@ -1,22 +1,12 @@
 // Device rows read strictly.
 #include "src/modules/devices/data/device_rows.h"
 
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
-namespace {
-
-constexpr kit::json::WireName<DeviceStatus> kDeviceStatusWire[] = {{"active", DeviceStatus::active},
-                                                                   {"inactive", DeviceStatus::inactive},
-                                                                   {"service", DeviceStatus::service},
-                                                                   {"broken", DeviceStatus::broken},
-                                                                   {"retired", DeviceStatus::retired}};
-
-}  // namespace
-
 Device deviceFromRow(const kit::Json& row, std::string_view context) {
-  Device device;
-  device.id = rowText(row, "id", context);
+  Device device{.id = rowId<DeviceId>(row, "id", context)};
   device.customerId = rowOptionalText(row, "customer_id", context);
   device.locationId = rowOptionalText(row, "location_id", context);
   device.manufacturer = rowText(row, "manufacturer", context);

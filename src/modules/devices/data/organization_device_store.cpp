@@ -57,17 +57,19 @@ std::optional<kit::DateTime> optionalDeviceDay(const kit::Json& row, std::string
 }
 
 DeviceStatus deviceStatusOf(const std::string& text) {
-  if (text == "active") return DeviceStatus::active;
-  if (text == "inactive") return DeviceStatus::inactive;
-  if (text == "service") return DeviceStatus::service;
-  if (text == "broken") return DeviceStatus::broken;
-  if (text == "retired") return DeviceStatus::retired;
-  refuseReply();
+  std::optional<DeviceStatus> status = deviceStatusFromWire(text);
+  if (!status) refuseReply();
+  return *status;
+}
+
+DeviceId requiredDeviceId(const kit::Json& row) {
+  std::optional<DeviceId> id = DeviceId::from(rowTrimmedText(row, "id", refuseReplyMember));
+  if (!id) refuseReply();
+  return std::move(*id);
 }
 
 Device deviceFromObject(const kit::Json& row) {
-  Device device;
-  device.id = rowTrimmedText(row, "id", refuseReplyMember);
+  Device device{.id = requiredDeviceId(row)};
   if (const kit::Json* customer = row.find("customer_id"); customer != nullptr && !customer->isNull()) {
     if (!customer->isString()) refuseReply();
     std::string text = trimmedCopy(customer->asString());
@@ -193,7 +195,10 @@ DeviceArchiveOutcome deviceArchiveOutcomeFromReply(const kit::Json& reply) {
   refuseReply();
 }
 
-kit::Json deviceWritePayload(const OrganizationId& organizationId, const Device& device, bool forUpdate) {
+namespace {
+
+kit::JsonObjectBuilder devicePayload(const OrganizationId& organizationId, const NewDevice& device,
+                                     const DeviceId* updatedId) {
   const std::string manufacturer = trimmedCopy(device.manufacturer);
   const std::string model = trimmedCopy(device.model);
   const std::string serial = trimmedCopy(device.serialNumber);
@@ -205,11 +210,9 @@ kit::Json deviceWritePayload(const OrganizationId& organizationId, const Device&
   if (!location.isNull() && customer.isNull()) {
     throw KernelArgumentError("locationId", std::string(location.asString()), "locationId wymaga customerId");
   }
-  std::optional<DeviceId> deviceId;
-  if (forUpdate) deviceId = DeviceId::require(device.id, "device.id");
   kit::JsonObjectBuilder payload;
   payload.set("organization_id_input", organizationId.value());
-  if (deviceId) payload.set("device_id_input", deviceId->value());
+  if (updatedId) payload.set("device_id_input", updatedId->value());
   payload.set("customer_id_input", customer);
   payload.set("location_id_input", location);
   payload.set("manufacturer_input", manufacturer);
@@ -222,7 +225,18 @@ kit::Json deviceWritePayload(const OrganizationId& organizationId, const Device&
               device.warrantyUntil ? kit::Json(dayText(*device.warrantyUntil)) : kit::Json());
   payload.set("status_input", deviceStatusWire(device.status));
   payload.set("notes_input", optionalTrimmed(device.notes));
-  if (forUpdate) payload.set("expected_updated_at_input", deviceTimestampText(device.updatedAt));
+  return payload;
+}
+
+}  // namespace
+
+kit::Json newDevicePayload(const OrganizationId& organizationId, const NewDevice& device) {
+  return devicePayload(organizationId, device, nullptr).build();
+}
+
+kit::Json deviceUpdatePayload(const OrganizationId& organizationId, const Device& device) {
+  kit::JsonObjectBuilder payload = devicePayload(organizationId, device.fields(), &device.id);
+  payload.set("expected_updated_at_input", deviceTimestampText(device.updatedAt));
   return std::move(payload).build();
 }
 
@@ -244,16 +258,16 @@ kit::Future<std::optional<Device>> SupabaseOrganizationDeviceStore::getByIdForOr
 }
 
 kit::Future<void> SupabaseOrganizationDeviceStore::addForOrganization(OrganizationId organizationId,
-                                                                      Device device) const {
-  kit::Json params = deviceWritePayload(organizationId, device, false);
+                                                                      NewDevice device) const {
+  kit::Json params = newDevicePayload(organizationId, device);
   kit::Json reply = co_await invokeDeviceRpc(client_, "create_device_for_organization", std::move(params));
   trimmedUuidValue(reply, refuseReplyMember);
 }
 
 kit::Future<void> SupabaseOrganizationDeviceStore::updateForOrganization(OrganizationId organizationId,
                                                                          Device device) const {
-  kit::Json params = deviceWritePayload(organizationId, device, true);
-  const std::string sent = std::string(params.at("device_id_input").asString());
+  kit::Json params = deviceUpdatePayload(organizationId, device);
+  const DeviceId sent = device.id;
   kit::Json reply = co_await invokeDeviceRpc(client_, "update_device_for_organization", std::move(params));
   if (trimmedUuidValue(reply, refuseReplyMember) != sent) refuseReply();
 }

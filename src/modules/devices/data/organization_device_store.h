@@ -55,7 +55,7 @@ class OrganizationDeviceStore {
   virtual kit::Future<std::optional<Device>> getByIdForOrganization(DeviceId deviceId,
                                                                     OrganizationId organizationId) const = 0;
   // The new id is not returned.
-  virtual kit::Future<void> addForOrganization(OrganizationId organizationId, Device device) const = 0;
+  virtual kit::Future<void> addForOrganization(OrganizationId organizationId, NewDevice device) const = 0;
   // Sends the device's updatedAt as the expected version.
   virtual kit::Future<void> updateForOrganization(OrganizationId organizationId, Device device) const = 0;
   virtual kit::Future<DeviceArchiveOutcome> archiveForOrganization(DeviceId deviceId,
@@ -72,7 +72,7 @@ class SupabaseOrganizationDeviceStore final : public OrganizationDeviceStore {
                                                       bool archived) const override;
   kit::Future<std::optional<Device>> getByIdForOrganization(DeviceId deviceId,
                                                             OrganizationId organizationId) const override;
-  kit::Future<void> addForOrganization(OrganizationId organizationId, Device device) const override;
+  kit::Future<void> addForOrganization(OrganizationId organizationId, NewDevice device) const override;
   kit::Future<void> updateForOrganization(OrganizationId organizationId, Device device) const override;
   kit::Future<DeviceArchiveOutcome> archiveForOrganization(DeviceId deviceId,
                                                            OrganizationId organizationId) const override;
@@ -87,8 +87,9 @@ class SupabaseOrganizationDeviceStore final : public OrganizationDeviceStore {
 std::vector<Device> deviceListFromReply(const kit::Json& reply);
 DeviceArchiveOutcome deviceArchiveOutcomeFromReply(const kit::Json& reply);
 // Throws KernelArgumentError for blank manufacturer, model or serial number, or a location without a
-// customer; with `forUpdate` the device id (named "device.id") and the expected version are added.
-kit::Json deviceWritePayload(const OrganizationId& organizationId, const Device& device, bool forUpdate);
+// customer. An update adds the device id and its updatedAt as the expected version.
+kit::Json newDevicePayload(const OrganizationId& organizationId, const NewDevice& device);
+kit::Json deviceUpdatePayload(const OrganizationId& organizationId, const Device& device);
 
 // The adapter over the application's backend client.
 extern const kit::Provider<std::shared_ptr<const OrganizationDeviceStore>> organizationDeviceStoreProvider;

@@ -78,6 +78,8 @@ TEST(DeviceStoreReplies, ReadsDeviceRowsStrictly) {
       {"a blank location of a company device",
        Json::array({withKey(withKey(good, "customer_id", Json()), "location_id", "   ")}), ""},
       {"an empty customer id", Json::array({withKey(good, "customer_id", "")}), kStoreFailure},
+      {"a blank device id", Json::array({withKey(good, "id", " \t")}), kStoreFailure},
+      {"a numeric device id", Json::array({withKey(good, "id", 7)}), kStoreFailure},
       {"no notes key", Json::array({withoutKey(good, "notes")}), ""},
       {"numeric notes", Json::array({withKey(good, "notes", 5)}), kStoreFailure},
       {"a blank manufacturer", Json::array({withKey(good, "manufacturer", "  ")}), kStoreFailure},
@@ -93,6 +95,7 @@ TEST(DeviceStoreReplies, ReadsDeviceRowsStrictly) {
   std::vector<Device> devices = deviceListFromReply(Json::array({good}));
   ASSERT_EQ(devices.size(), 1u);
   EXPECT_EQ(devices[0].manufacturer, "Viessmann");
+  EXPECT_EQ(deviceListFromReply(Json::array({withKey(good, "id", " d-7 ")}))[0].id, DeviceId::require("d-7"));
   EXPECT_EQ(devices[0].installationDate, kit::DateTime::local(2024, 3, 5));
   EXPECT_EQ(devices[0].status, DeviceStatus::active);
   std::vector<Device> company =
@@ -164,16 +167,21 @@ TEST(DeviceStoreReplies, ReadsArchiveOutcomes) {
 TEST(DeviceStoreWrites, ThePayloadIsCheckedAndEncoded) {
   Device device = deviceListFromReply(Json::array({deviceRow()}))[0];
   const OrganizationId org = OrganizationId::require(" org-1 ");
-  Json update = deviceWritePayload(org, device, true);
+  Json update = deviceUpdatePayload(org, device);
   EXPECT_EQ(update.at("organization_id_input").asString(), "org-1");
   EXPECT_EQ(update.at("device_id_input").asString(), kDeviceUuid);
   EXPECT_EQ(update.at("manufacturer_input").asString(), "Viessmann");
   EXPECT_EQ(update.at("status_input").asString(), "active");
   EXPECT_EQ(update.at("expected_updated_at_input").asString(), "2025-01-10T12:30:45.123456Z");
   EXPECT_TRUE(update.at("warranty_until_input").isNull());
-  Json add = deviceWritePayload(org, device, false);
+  Json add = newDevicePayload(org, device.fields());
   EXPECT_FALSE(add.contains("device_id_input"));
   EXPECT_FALSE(add.contains("expected_updated_at_input"));
+  // Both send the same fields.
+  for (const auto& [key, value] : add.members()) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(update.at(key), value);
+  }
 
   struct Row {
     const char* name;
@@ -193,16 +201,16 @@ TEST(DeviceStoreWrites, ThePayloadIsCheckedAndEncoded) {
        "device: manufacturer, model i serialNumber nie mogą być puste", nullptr},
       {"a location with a blank customer", [](Device& d) { d.customerId = "  "; },
        "locationId: locationId wymaga customerId", nullptr},
-      {"a blank id", [](Device& d) { d.id = " "; }, "device.id: nie może być pusty", nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Device changed = device;
     row.change(changed);
     if (row.key) {
-      EXPECT_EQ(deviceWritePayload(org, changed, true).at(row.key).asString(), row.expected);
+      EXPECT_EQ(deviceUpdatePayload(org, changed).at(row.key).asString(), row.expected);
     } else {
-      EXPECT_EQ(failureOf([&] { deviceWritePayload(org, changed, true); }), row.expected);
+      EXPECT_EQ(failureOf([&] { deviceUpdatePayload(org, changed); }), row.expected);
+      EXPECT_EQ(failureOf([&] { newDevicePayload(org, changed.fields()); }), row.expected);
     }
   }
 }
@@ -230,7 +238,7 @@ TEST(DeviceStoreCalls, RepliesOfAnotherShapeAreRefusedAndBlankArgumentsNeverCall
       {"no device", "get_device_for_organization", Json::array(),
        [&] { return testing::discard(world.store.getByIdForOrganization(world.id, world.org)); }, ""},
       {"a created id that is not a UUID", "create_device_for_organization", Json("d-1"),
-       [&] { return world.store.addForOrganization(world.org, world.device()); }, kStoreFailure},
+       [&] { return world.store.addForOrganization(world.org, world.device().fields()); }, kStoreFailure},
       {"an update answering another UUID", "update_device_for_organization",
        Json("11111111-2222-3333-4444-555555555555"),
        [&] { return world.store.updateForOrganization(world.org, world.device()); }, kStoreFailure},
@@ -249,7 +257,7 @@ TEST(DeviceStoreCalls, RepliesOfAnotherShapeAreRefusedAndBlankArgumentsNeverCall
   }
   Device blank = world.device();
   blank.serialNumber = " ";
-  auto refused = world.store.addForOrganization(world.org, blank);
+  auto refused = world.store.addForOrganization(world.org, blank.fields());
   world.settle(refused);
   EXPECT_EQ(testing::failureText(refused), "device: manufacturer, model i serialNumber nie mogą być puste");
   EXPECT_TRUE(world.fake->callsTo("POST", "/rest/v1/rpc/create_device_for_organization").size() == 1u);
@@ -337,21 +345,22 @@ TEST(DeviceStoreCalls, TheAddAndTheRestoreRunTheFaultMatrix) {
   DeviceStoreWorld world;
   const FaultOutcome stateError = FaultOutcome::throws<kit::StateError>(kStoreFailure);
   testing::runStoreFaultMatrix(
-      world, {
-                 {{.name = "add",
-                   .method = "POST",
-                   .path = "/rest/v1/rpc/create_device_for_organization",
-                   .foreignReply = Json(kDeviceUuid),
-                   .call = [&] { return world.store.addForOrganization(world.org, world.device()); }},
-                  deviceStoreFaults(stateError)},
-                 {{.name = "restore",
-                   .method = "POST",
-                   .path = "/rest/v1/rpc/restore_device_for_organization",
-                   .foreignReply = Json("11111111-2222-3333-4444-555555555555"),
-                   .call = [&] { return world.store.restoreForOrganization(world.id, world.org); }},
-                  testing::withOutcomes(deviceStoreFaults(stateError),
-                                        {{testing::StoreFault::otherOrganizationRow, stateError}})},
-             });
+      world,
+      {
+          {{.name = "add",
+            .method = "POST",
+            .path = "/rest/v1/rpc/create_device_for_organization",
+            .foreignReply = Json(kDeviceUuid),
+            .call = [&] { return world.store.addForOrganization(world.org, world.device().fields()); }},
+           deviceStoreFaults(stateError)},
+          {{.name = "restore",
+            .method = "POST",
+            .path = "/rest/v1/rpc/restore_device_for_organization",
+            .foreignReply = Json("11111111-2222-3333-4444-555555555555"),
+            .call = [&] { return world.store.restoreForOrganization(world.id, world.org); }},
+           testing::withOutcomes(deviceStoreFaults(stateError),
+                                 {{testing::StoreFault::otherOrganizationRow, stateError}})},
+      });
 }
 
 }  // namespace

@@ -30,14 +30,7 @@ constexpr CapabilityKey kDevicesView = devices::kViewCapability;
 constexpr CapabilityKey kDevicesManage = devices::kManageCapability;
 constexpr CapabilityKey kDevicesArchive = devices::kArchiveCapability;
 const char* const kNoOrganizationInSession = polishText(devicesKeyedTextTable(), "devicesNoOrganization");
-const char* const kNoDeviceId = polishText(devicesKeyedTextTable(), "devicesNoDeviceId");
 const char* const kDeviceContextChanged = polishText(devicesKeyedTextTable(), "devicesContextChanged");
-
-std::string trimmedDeviceId(const std::string& id) {
-  std::string trimmed(kit::text::trim(id));
-  if (trimmed.empty()) throw kit::StateError(kNoDeviceId);
-  return trimmed;
-}
 
 }  // namespace
 
@@ -206,11 +199,10 @@ kit::Future<T> DeviceController::awaitForFingerprint(kit::Future<T> future,
   return awaitOrganizationCall(ref(), std::move(future), requireCurrent);
 }
 
-kit::Future<std::optional<Device>> DeviceController::getById(std::string deviceId) {
+kit::Future<std::optional<Device>> DeviceController::getById(DeviceId id) {
   auto self = sharedSelf<DeviceController>();
   Fingerprint fingerprint = activeFingerprint();
   if (!fingerprint || !canPerform(*fingerprint, kDevicesView)) co_return std::nullopt;
-  DeviceId id = DeviceId::require(deviceId, "id");
   co_return co_await awaitForFingerprint(store_->getByIdForOrganization(id, fingerprint->organizationId),
                                          *fingerprint);
 }
@@ -287,26 +279,6 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   requireCurrent(mutation);
 }
 
-namespace {
-
-// The stored form of a new device: active, created and updated now.
-Device newDeviceRecord(NewDevice input) {
-  Device device;
-  device.customerId = std::move(input.customerId);
-  device.locationId = std::move(input.locationId);
-  device.manufacturer = std::move(input.manufacturer);
-  device.model = std::move(input.model);
-  device.serialNumber = std::move(input.serialNumber);
-  device.inventoryNumber = std::move(input.inventoryNumber);
-  device.status = DeviceStatus::active;
-  device.createdAt =
-      kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), true);
-  device.updatedAt = device.createdAt;
-  return device;
-}
-
-}  // namespace
-
 kit::Future<void> DeviceController::addDevice(NewDevice input) {
   auto self = sharedSelf<DeviceController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesManage);
@@ -318,9 +290,7 @@ kit::Future<void> DeviceController::addDevice(NewDevice input) {
   Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   try {
-    // No device local in the coroutine: g++ 12 destroys it twice. The write is named before the await.
-    kit::Future<void> write =
-        store_->addForOrganization(fingerprint.organizationId, newDeviceRecord(std::move(input)));
+    kit::Future<void> write = store_->addForOrganization(fingerprint.organizationId, std::move(input));
     co_await awaitForMutation(std::move(write), mutation);
     co_await reloadAfterMutation(mutation);
     requireCurrent(mutation);
@@ -334,8 +304,7 @@ kit::Future<void> DeviceController::addDevice(NewDevice input) {
 kit::Future<void> DeviceController::updateDevice(Device device) {
   auto self = sharedSelf<DeviceController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesManage);
-  device.id = trimmedDeviceId(device.id);
-  const std::string key = fingerprint.organizationId.value() + ":" + device.id;
+  const std::string key = fingerprint.organizationId.value() + ":" + device.id.value();
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
   Mutation mutation{fingerprint, mutations_.current()};
@@ -352,19 +321,17 @@ kit::Future<void> DeviceController::updateDevice(Device device) {
   if (failure) std::rethrow_exception(failure);
 }
 
-kit::Future<DeviceArchiveOutcome> DeviceController::archiveDevice(std::string deviceId) {
+kit::Future<DeviceArchiveOutcome> DeviceController::archiveDevice(DeviceId id) {
   auto self = sharedSelf<DeviceController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesArchive);
-  const std::string id = trimmedDeviceId(deviceId);
-  const std::string key = fingerprint.organizationId.value() + ":" + id;
+  const std::string key = fingerprint.organizationId.value() + ":" + id.value();
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
   Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   DeviceArchiveOutcome outcome;
   try {
-    kit::Future<DeviceArchiveOutcome> write =
-        store_->archiveForOrganization(DeviceId::require(id), fingerprint.organizationId);
+    kit::Future<DeviceArchiveOutcome> write = store_->archiveForOrganization(id, fingerprint.organizationId);
     outcome = co_await awaitForMutation(std::move(write), mutation);
     if (outcome.archived) co_await reloadAfterMutation(mutation);
     requireCurrent(mutation);
@@ -376,18 +343,16 @@ kit::Future<DeviceArchiveOutcome> DeviceController::archiveDevice(std::string de
   co_return outcome;
 }
 
-kit::Future<void> DeviceController::restoreDevice(std::string deviceId) {
+kit::Future<void> DeviceController::restoreDevice(DeviceId id) {
   auto self = sharedSelf<DeviceController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesArchive);
-  const std::string id = trimmedDeviceId(deviceId);
-  const std::string key = fingerprint.organizationId.value() + ":" + id;
+  const std::string key = fingerprint.organizationId.value() + ":" + id.value();
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
   Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   try {
-    kit::Future<void> write =
-        store_->restoreForOrganization(DeviceId::require(id), fingerprint.organizationId);
+    kit::Future<void> write = store_->restoreForOrganization(id, fingerprint.organizationId);
     co_await awaitForMutation(std::move(write), mutation);
     co_await reloadAfterMutation(mutation);
     requireCurrent(mutation);

@@ -51,15 +51,6 @@ class DeviceMutationSupersededException : public kit::StateError {
 // The held lock keys, each with its holder's token; only that token releases it.
 using DeviceMutationLocks = kit::KeyedTokenLock;
 
-struct NewDevice {
-  std::optional<std::string> customerId{};
-  std::optional<std::string> locationId{};
-  std::string manufacturer{};
-  std::string model{};
-  std::string serialNumber{};
-  std::optional<std::string> inventoryNumber{};
-};
-
 class DeviceController : public kit::Notifier<std::vector<Device>> {
  public:
   DeviceController(std::shared_ptr<const OrganizationDeviceStore> store,
@@ -83,7 +74,7 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   }
 
   // An active device of the organization; none without the context or "devices.view".
-  kit::Future<std::optional<Device>> getById(std::string deviceId);
+  kit::Future<std::optional<Device>> getById(DeviceId id);
   // The active devices' distinct manufacturers, sorted by code units.
   kit::Future<std::vector<std::string>> getManufacturers();
 
@@ -91,8 +82,8 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   // shows its failure.
   kit::Future<void> addDevice(NewDevice device);
   kit::Future<void> updateDevice(Device device);
-  kit::Future<DeviceArchiveOutcome> archiveDevice(std::string deviceId);
-  kit::Future<void> restoreDevice(std::string deviceId);
+  kit::Future<DeviceArchiveOutcome> archiveDevice(DeviceId id);
+  kit::Future<void> restoreDevice(DeviceId id);
 
  private:
   using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;

@@ -58,7 +58,7 @@ struct DevicesWorld : DeviceStoreHolder, testing::OrganizationContextTestWorld {
   }
   std::vector<std::string> visible() {
     std::vector<std::string> ids;
-    for (const Device& d : container.read(deviceControllerProvider)) ids.push_back(d.id);
+    for (const Device& d : container.read(deviceControllerProvider)) ids.push_back(d.id.value());
     return ids;
   }
   kit::LoadPhase phase() { return container.read(deviceLoadStateProvider).phase; }
@@ -159,21 +159,21 @@ TEST(DeviceController, TheKeyedLocksRefuseABusyResourceAtOnce) {
   const std::vector<Second> seconds{
       {"update of the same device", [&] { return controller->updateDevice(makeDevice(" d-1 ", "X")); },
        "DeviceMutationBusyException"},
-      {"archive of the same device", [&] { return testing::discard(controller->archiveDevice("d-1")); },
+      {"archive of the same device",
+       [&] { return testing::discard(controller->archiveDevice(DeviceId::require("d-1"))); },
        "DeviceMutationBusyException"},
-      {"restore of the same device", [&] { return controller->restoreDevice("d-1"); },
+      {"restore of the same device", [&] { return controller->restoreDevice(DeviceId::require("d-1")); },
        "DeviceMutationBusyException"},
       {"a second add in the same context",
        [&] { return controller->addDevice({.manufacturer = "Buderus", .model = "GB", .serialNumber = "1"}); },
        "DeviceMutationBusyException"},
-      {"a blank id", [&] { return controller->restoreDevice("  "); }, "Brak identyfikatora urządzenia."},
   };
   for (const Second& s : seconds) {
     SCOPED_TRACE(s.name);
     EXPECT_EQ(world.outcome(s.call()), s.outcome);
   }
-  EXPECT_EQ(world.store->calls.size(), callsBefore);  // the store was not called
-  auto other = controller->restoreDevice("d-2");      // another device runs
+  EXPECT_EQ(world.store->calls.size(), callsBefore);                 // the store was not called
+  auto other = controller->restoreDevice(DeviceId::require("d-2"));  // another device runs
   world.loop.runUntilIdle();
   EXPECT_EQ(world.store->calls.back(), "restore:d-2");
   world.release();
@@ -213,7 +213,7 @@ TEST(DeviceController, ArchiveAndRestoreOutcomes) {
     world.store->archiveOutcome = c.outcome;
     const std::size_t lists = std::count_if(world.store->calls.begin(), world.store->calls.end(),
                                             [](const std::string& s) { return s.starts_with("list:"); });
-    auto archived = world.controller()->archiveDevice("d-2");
+    auto archived = world.controller()->archiveDevice(DeviceId::require("d-2"));
     world.loop.runUntilIdle();
     ASSERT_TRUE(archived.isReady());
     EXPECT_EQ(archived.value(), c.outcome);
@@ -240,9 +240,11 @@ TEST(DeviceController, AWriteWhoseReloadFailsIsReportedAsStored) {
        "add:Buderus"},
       {"update", [](DeviceController& c) { return c.updateDevice(makeDevice("d-2", "Bosch")); },
        "update:d-2"},
-      {"archive", [](DeviceController& c) { return testing::discard(c.archiveDevice("d-2")); },
+      {"archive",
+       [](DeviceController& c) { return testing::discard(c.archiveDevice(DeviceId::require("d-2"))); },
        "archive:d-2"},
-      {"restore", [](DeviceController& c) { return c.restoreDevice("d-9"); }, "restore:d-9"},
+      {"restore", [](DeviceController& c) { return c.restoreDevice(DeviceId::require("d-9")); },
+       "restore:d-9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,7 +265,7 @@ TEST(DeviceController, AContextChangeDuringAnArchiveSupersedesItAndLoadsTheNewOr
   auto revision =
       world.container.listen(dashboardModuleDataRevisionProvider({devicesModuleKey, "org-1"}), [] {});
   world.store->holdWrites = true;
-  auto archived = world.controller()->archiveDevice("d-2");
+  auto archived = world.controller()->archiveDevice(DeviceId::require("d-2"));
   world.loop.runUntilIdle();
   world.setContext(world.context("org-2", "owner"));
   world.release();  // the backend archived the device all the same
@@ -273,7 +275,7 @@ TEST(DeviceController, AContextChangeDuringAnArchiveSupersedesItAndLoadsTheNewOr
   // The lock went with the write: a new archive of that device runs.
   world.store->holdWrites = false;
   world.setContext(world.context("org-1", "owner"));
-  EXPECT_EQ(world.outcome(world.controller()->archiveDevice("d-2")), "");
+  EXPECT_EQ(world.outcome(world.controller()->archiveDevice(DeviceId::require("d-2"))), "");
 }
 
 TEST(DeviceController, ManufacturersAreDistinctAndSortedByCodeUnits) {
@@ -282,7 +284,7 @@ TEST(DeviceController, ManufacturersAreDistinctAndSortedByCodeUnits) {
   world.loop.runUntilIdle();
   ASSERT_TRUE(names.isReady());
   EXPECT_EQ(names.value(), (std::vector<std::string>{"Bosch", "Viessmann", "viessmann"}));
-  auto found = world.controller()->getById("d-2");
+  auto found = world.controller()->getById(DeviceId::require("d-2"));
   world.loop.runUntilIdle();
   ASSERT_TRUE(found.value().has_value());
   world.setContext(world.context("org-1", "customer"));

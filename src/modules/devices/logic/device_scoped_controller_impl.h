@@ -117,7 +117,7 @@ kit::Future<void> DeviceScopedWriteController<State>::run(DeviceScopedWrite<Stat
   const kit::Ref ref = this->ref();
   std::optional<InFlightOperationHold> hold = InFlightOperationHold::tryAcquire(
       ref.read(inFlightOperationCoordinatorProvider),
-      InFlightOperationKey{this->scopeFingerprint(), this->deviceId(), write.operation});
+      InFlightOperationKey{this->scopeFingerprint(), this->deviceId().value(), write.operation});
   if (!hold) co_return;
   const kit::RequestClock<>::Ticket number = clock_.begin();
   this->setState(write.saving);
@@ -205,7 +205,7 @@ kit::Future<void> DeviceItemsReadController<Item>::load() {
   this->setState(DeviceItemsState<Item>::loading());
   std::optional<std::vector<Item>> items;
   try {
-    DeviceId deviceId = DeviceId::require(this->deviceId(), "deviceId");
+    DeviceId deviceId = this->deviceId();
     items.emplace(co_await loader_(std::move(deviceId), this->scopeFingerprint().organizationId));
   } catch (...) {
     items.reset();

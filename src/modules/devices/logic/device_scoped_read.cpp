@@ -13,16 +13,10 @@
 
 namespace talvaris {
 
-std::size_t hashDeviceScope(const std::string& deviceId,
+std::size_t hashDeviceScope(const DeviceId& deviceId,
                             const ActiveOrganizationContextFingerprint& fingerprint) {
-  return kit::hashValues(deviceId, fingerprint.identityId.value(), fingerprint.organizationId.value(),
+  return kit::hashValues(deviceId.value(), fingerprint.identityId.value(), fingerprint.organizationId.value(),
                          fingerprint.membershipRole);
-}
-
-std::string requireScopeDeviceId(const std::string& deviceId) {
-  std::string trimmed(kit::text::trim(deviceId));
-  if (trimmed.empty()) throw KernelArgumentError("deviceId", deviceId, "deviceId is required");
-  return trimmed;
 }
 
 std::set<std::string> currentCapabilityKeysOrEmpty(const kit::Ref& ref) {

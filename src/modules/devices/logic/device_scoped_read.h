@@ -4,8 +4,8 @@
 // loading, ready, empty, failure or denied, and the hold of an in-flight lock that is released on every
 // way out of a write. The write controllers' base is in device_scoped_write.h.
 //
-//   auto scope = DeviceScope<ServiceHistoryScopeTag>(" d-1 ", fingerprint);   // trimmed, "deviceId is
-//   required" ref.watch(deviceServiceHistoryReadProvider(scope)).phase;
+//   auto scope = DeviceScope<ServiceHistoryScopeTag>(device.id, fingerprint);
+//   ref.watch(deviceServiceHistoryReadProvider(scope)).phase;
 #pragma once
 
 #include <cstdint>
@@ -31,23 +31,22 @@ namespace talvaris {
 template <class Tag>
 class DeviceScope {
  public:
-  DeviceScope(const std::string& deviceId, ActiveOrganizationContextFingerprint fingerprint);
-  const std::string& deviceId() const { return deviceId_; }
+  DeviceScope(DeviceId deviceId, ActiveOrganizationContextFingerprint fingerprint)
+      : deviceId_(std::move(deviceId)), fingerprint_(std::move(fingerprint)) {}
+  const DeviceId& deviceId() const { return deviceId_; }
   const ActiveOrganizationContextFingerprint& fingerprint() const { return fingerprint_; }
   // "<Name>(deviceId: d-1, organizationId: org-1)".
   std::string toString() const;
   friend bool operator==(const DeviceScope&, const DeviceScope&) = default;
 
  private:
-  std::string deviceId_;
+  DeviceId deviceId_;
   ActiveOrganizationContextFingerprint fingerprint_;
 };
 
 // The device id and the fingerprint's identity, organization and role.
-std::size_t hashDeviceScope(const std::string& deviceId,
+std::size_t hashDeviceScope(const DeviceId& deviceId,
                             const ActiveOrganizationContextFingerprint& fingerprint);
-// The trimmed id; a KernelArgumentError "deviceId is required" for a blank one.
-std::string requireScopeDeviceId(const std::string& deviceId);
 
 template <class Tag>
 struct DeviceScopeHash {
@@ -57,12 +56,8 @@ struct DeviceScopeHash {
 };
 
 template <class Tag>
-DeviceScope<Tag>::DeviceScope(const std::string& deviceId, ActiveOrganizationContextFingerprint fingerprint)
-    : deviceId_(requireScopeDeviceId(deviceId)), fingerprint_(std::move(fingerprint)) {}
-
-template <class Tag>
 std::string DeviceScope<Tag>::toString() const {
-  return std::string(Tag::name) + "(deviceId: " + deviceId_ +
+  return std::string(Tag::name) + "(deviceId: " + deviceId_.value() +
          ", organizationId: " + fingerprint_.organizationId.value() + ")";
 }
 
@@ -89,10 +84,10 @@ class DeviceScopedNotifier : public kit::Notifier<State> {
 
  protected:
   using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
-  DeviceScopedNotifier(std::string deviceId, ActiveOrganizationContextFingerprint fingerprint)
+  DeviceScopedNotifier(DeviceId deviceId, ActiveOrganizationContextFingerprint fingerprint)
       : deviceId_(std::move(deviceId)), fingerprint_(std::move(fingerprint)) {}
 
-  const std::string& deviceId() const { return deviceId_; }
+  const DeviceId& deviceId() const { return deviceId_; }
   const ActiveOrganizationContextFingerprint& scopeFingerprint() const { return fingerprint_; }
   // The fingerprint of the active context, read without watching; none once unmounted.
   Fingerprint activeFingerprint() const;
@@ -103,7 +98,7 @@ class DeviceScopedNotifier : public kit::Notifier<State> {
   virtual void onActiveFingerprintChanged(const Fingerprint& fingerprint) = 0;
 
  private:
-  std::string deviceId_;
+  DeviceId deviceId_;
   ActiveOrganizationContextFingerprint fingerprint_;
 };
 
@@ -115,7 +110,7 @@ template <class Item>
 class DeviceItemsReadController : public DeviceScopedNotifier<DeviceItemsState<Item>> {
  public:
   using Loader = std::function<kit::Future<std::vector<Item>>(DeviceId, OrganizationId)>;
-  DeviceItemsReadController(std::string deviceId, ActiveOrganizationContextFingerprint fingerprint,
+  DeviceItemsReadController(DeviceId deviceId, ActiveOrganizationContextFingerprint fingerprint,
                             std::string capability, Loader loader)
       : DeviceScopedNotifier<DeviceItemsState<Item>>(std::move(deviceId), std::move(fingerprint)),
         capability_(std::move(capability)),

@@ -46,7 +46,7 @@ template <class State>
 class DeviceScopedWriteController : public DeviceScopedNotifier<State> {
  protected:
   using typename DeviceScopedNotifier<State>::Fingerprint;
-  DeviceScopedWriteController(std::string deviceId, ActiveOrganizationContextFingerprint fingerprint,
+  DeviceScopedWriteController(DeviceId deviceId, ActiveOrganizationContextFingerprint fingerprint,
                               std::vector<std::string> openingCapabilities)
       : DeviceScopedNotifier<State>(std::move(deviceId), std::move(fingerprint)),
         openingCapabilities_(std::move(openingCapabilities)) {}

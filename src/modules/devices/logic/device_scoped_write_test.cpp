@@ -124,7 +124,7 @@ struct ProbeWorld : ProbeCallsHolder, testing::OrganizationContextTestWorld {
         std::make_shared<KeysWatch>(container.listen(currentOrganizationMemberCapabilityKeysProvider, [] {}));
     loop.runUntilIdle();
     auto c = context("org-1", role);
-    scope.emplace("d-1", *ActiveOrganizationContextFingerprint::tryFrom(&c));
+    scope.emplace(DeviceId::require("d-1"), *ActiveOrganizationContextFingerprint::tryFrom(&c));
     watch.emplace(container.listen(probeWriteProvider(*scope), [] {}));
     loop.runUntilIdle();
   }

@@ -1,22 +1,23 @@
 // Device::copyWith and the stored texts of the device statuses.
 #include "src/modules/devices/model/device.h"
 
+#include "kit/core/errors.h"
+
 namespace talvaris {
 
-const char* deviceStatusWire(DeviceStatus status) {
-  switch (status) {
-    case DeviceStatus::active:
-      return "active";
-    case DeviceStatus::inactive:
-      return "inactive";
-    case DeviceStatus::service:
-      return "service";
-    case DeviceStatus::broken:
-      return "broken";
-    case DeviceStatus::retired:
-      return "retired";
+std::string_view deviceStatusWire(DeviceStatus status) {
+  for (const auto& entry : kDeviceStatusWire) {
+    if (entry.value == status) return entry.wire;
   }
-  return "active";
+  throw kit::ArgumentError("DeviceStatus " + std::to_string(static_cast<int>(status)) +
+                           " has no stored text");
+}
+
+std::optional<DeviceStatus> deviceStatusFromWire(std::string_view wire) {
+  for (const auto& entry : kDeviceStatusWire) {
+    if (entry.wire == wire) return entry.value;
+  }
+  return std::nullopt;
 }
 
 Device Device::copyWith(const DeviceChanges& changes) const {
@@ -28,6 +29,19 @@ Device Device::copyWith(const DeviceChanges& changes) const {
   if (changes.serialNumber) copy.serialNumber = *changes.serialNumber;
   if (changes.inventoryNumber) copy.inventoryNumber = *changes.inventoryNumber;
   return copy;
+}
+
+NewDevice Device::fields() const {
+  return NewDevice{.customerId = customerId,
+                   .locationId = locationId,
+                   .manufacturer = manufacturer,
+                   .model = model,
+                   .serialNumber = serialNumber,
+                   .inventoryNumber = inventoryNumber,
+                   .installationDate = installationDate,
+                   .warrantyUntil = warrantyUntil,
+                   .status = status,
+                   .notes = notes};
 }
 
 }  // namespace talvaris

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace talvaris {
 namespace {
 
 Device sampleDevice() {
-  Device device;
-  device.id = "d-1";
+  Device device{.id = DeviceId::require("d-1")};
   device.customerId = "c-1";
   device.locationId = "l-1";
   device.manufacturer = "Atlas";
@@ -20,6 +21,28 @@ Device sampleDevice() {
   device.notes = "hałas";
   device.updatedAt = kit::DateTime::utc(2026, 1, 2, 3, 4, 5, 6);
   return device;
+}
+
+// Each status is written as its stored text and read back from it; any other text is no status.
+TEST(DeviceStatusWire, EachStatusHasOneStoredTextBothWays) {
+  struct Row {
+    const char* wire;
+    DeviceStatus status;
+  };
+  const std::vector<Row> rows{{"active", DeviceStatus::active},
+                              {"inactive", DeviceStatus::inactive},
+                              {"service", DeviceStatus::service},
+                              {"broken", DeviceStatus::broken},
+                              {"retired", DeviceStatus::retired}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.wire);
+    EXPECT_EQ(deviceStatusWire(row.status), row.wire);
+    EXPECT_EQ(deviceStatusFromWire(row.wire), row.status);
+  }
+  for (const char* unknown : {"Active", "active ", "scrapped", ""}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_FALSE(deviceStatusFromWire(unknown).has_value());
+  }
 }
 
 TEST(DeviceCopyWith, ExplicitNoneClearsAndAbsentKeeps) {

@@ -16,13 +16,27 @@ namespace talvaris::testing {
 
 inline Device makeDevice(const std::string& id, const std::string& manufacturer,
                          std::optional<std::string> customer = {}) {
-  Device d;
-  d.id = id;
+  Device d{.id = DeviceId::require(id)};
   d.manufacturer = manufacturer;
   d.model = "Model " + id;
   d.serialNumber = "SN-" + id;
   d.customerId = std::move(customer);
   return d;
+}
+
+// What the backend stores for a new device: the next id, created and updated at the epoch.
+inline Device createdDevice(const NewDevice& fields, const std::string& id = "new-device") {
+  return Device{.id = DeviceId::require(id),
+                .customerId = fields.customerId,
+                .locationId = fields.locationId,
+                .manufacturer = fields.manufacturer,
+                .model = fields.model,
+                .serialNumber = fields.serialNumber,
+                .inventoryNumber = fields.inventoryNumber,
+                .installationDate = fields.installationDate,
+                .warrantyUntil = fields.warrantyUntil,
+                .status = fields.status,
+                .notes = fields.notes};
 }
 
 // A store whose writes can be held until the test lets them go.
@@ -33,7 +47,8 @@ struct ScriptedDeviceStore final : OrganizationDeviceStore {
   mutable std::deque<kit::Completer<void>> held;
   DeviceArchiveOutcome archiveOutcome = DeviceArchiveOutcome::archivedOutcome();
   mutable std::optional<std::exception_ptr> failList;
-  mutable std::vector<Device> added, updates;
+  mutable std::vector<NewDevice> added;
+  mutable std::vector<Device> updates;
   mutable int conflictsLeft = 0;
 
   kit::Future<void> writeDone() const {
@@ -60,18 +75,18 @@ struct ScriptedDeviceStore final : OrganizationDeviceStore {
   }
   kit::Future<std::optional<Device>> getByIdForOrganization(DeviceId id, OrganizationId org) const override {
     for (const Device& d : active[org.value()]) {
-      if (d.id == id.value()) return kit::Future<std::optional<Device>>::ready(d);
+      if (d.id == id) return kit::Future<std::optional<Device>>::ready(d);
     }
     return kit::Future<std::optional<Device>>::ready(std::nullopt);
   }
-  kit::Future<void> addForOrganization(OrganizationId org, Device d) const override {
+  kit::Future<void> addForOrganization(OrganizationId org, NewDevice d) const override {
     calls.push_back("add:" + d.manufacturer);
     added.push_back(d);
-    active[org.value()].push_back(d);
+    active[org.value()].push_back(createdDevice(d));
     return writeDone();
   }
   kit::Future<void> updateForOrganization(OrganizationId, Device d) const override {
-    calls.push_back("update:" + d.id);
+    calls.push_back("update:" + d.id.value());
     updates.push_back(d);
     if (conflictsLeft > 0) {
       --conflictsLeft;

@@ -91,7 +91,7 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
     std::optional<Device> device;
     bool failed = false;
     try {
-      std::string id = widget().deviceId;
+      DeviceId id = widget().deviceId;
       device = co_await ref().read(deviceControllerProvider.notifier())->getById(std::move(id));
     } catch (...) {
       failed = true;
@@ -320,6 +320,13 @@ WidgetPtr DeviceDetailsSectionSlot::build(kit::ui::BuildContext& context, kit::u
       make<kit::ui::Column>(std::move(children),
                             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                                  .mainAxisSize = kit::ui::MainAxisSize::min}));
+}
+
+WidgetPtr deviceDetailsPageOrList(std::string_view deviceId,
+                                  const ActiveOrganizationContextFingerprint& fingerprint) {
+  std::optional<DeviceId> id = DeviceId::from(deviceId);
+  if (!id) return make<DevicesPage>();
+  return make<DeviceDetailsPage>(std::move(*id), fingerprint);
 }
 
 std::string deviceCompactDate(kit::ui::BuildContext& context, const kit::DateTime& date) {

@@ -3,11 +3,12 @@
 // contribute (DeviceDetailsSectionSlot). A context change replaces the device with the access-denied
 // text at once.
 //
-//   make<DeviceDetailsPage>("d-1", fingerprint);
+//   make<DeviceDetailsPage>(talvaris::DeviceId::require("d-1"), fingerprint);
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
@@ -18,12 +19,17 @@ namespace talvaris {
 
 class DeviceDetailsPage final : public kit::ui::ConsumerStatefulWidget {
  public:
-  DeviceDetailsPage(std::string deviceId, ActiveOrganizationContextFingerprint fingerprint)
+  DeviceDetailsPage(DeviceId deviceId, ActiveOrganizationContextFingerprint fingerprint)
       : deviceId(std::move(deviceId)), fingerprint(std::move(fingerprint)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string deviceId;
+  const DeviceId deviceId;
   const ActiveOrganizationContextFingerprint fingerprint;
 };
+
+// The page of a device named by outside text (a route, a calendar entry), trimmed; a blank text names no
+// device and the device list opens instead.
+kit::ui::WidgetPtr deviceDetailsPageOrList(std::string_view deviceId,
+                                           const ActiveOrganizationContextFingerprint& fingerprint);
 
 // The sections of the registry whose module is allowed and whose screen the person may use, while the
 // opened context is still the active one; nothing otherwise.

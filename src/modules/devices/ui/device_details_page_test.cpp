@@ -11,6 +11,7 @@
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_details_sections.h"
+#include "src/modules/devices/ui/devices_page.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/module_access_decision.h"
@@ -41,7 +42,7 @@ std::shared_ptr<const DeviceDetailsSection> textSection(const std::string& key, 
   return std::make_shared<const DeviceDetailsSection>(
       DeviceDetailsSectionKey(key), ModuleKey(module), order,
       [key](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        return make<kit::ui::Text>("section " + key + " of " + a.device.id);
+        return make<kit::ui::Text>("section " + key + " of " + a.device.id.value());
       });
 }
 
@@ -94,7 +95,7 @@ struct DetailsApp : DetailsSources {
     tester.pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [deviceId, opened](BuildContext&) -> WidgetPtr {
           return make<material::Scaffold>(
-              material::ScaffoldOptions{.body = make<DeviceDetailsPage>(deviceId, opened)});
+              material::ScaffoldOptions{.body = deviceDetailsPageOrList(deviceId, opened)});
         }}));
     tester.pumpAndSettle();
   }
@@ -125,6 +126,26 @@ TEST(DeviceDetailsPage, ShowsTheDeviceAndItsSectionsInOrder) {
   EXPECT_TRUE(customer.shows("Mleczarnia Łowicz"));
   EXPECT_TRUE(customer.shows("Hala produkcyjna"));
   EXPECT_TRUE(customer.shows("Kotłownia, klucz u portiera"));
+}
+
+// The address's id is read once: trimmed, and a blank one opens the list instead of a page reading nothing.
+TEST(DeviceDetailsPage, TheAddressedIdIsTrimmedAndABlankOneOpensTheList) {
+  struct Row {
+    const char* name;
+    std::string id;
+    bool details;
+  };
+  const std::vector<Row> rows{{"an id", "d-2", true},
+                              {"a padded id", " d-2\t", true},
+                              {"a blank id", "  ", false},
+                              {"an empty id", "", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DetailsApp app(row.id);
+    EXPECT_EQ(app.tester.exists(find::byType<DeviceDetailsPage>()), row.details);
+    EXPECT_EQ(app.tester.exists(find::byType<DevicesPage>()), !row.details);
+    EXPECT_EQ(app.shows("Kotłownia, klucz u portiera"), row.details);
+  }
 }
 
 TEST(DeviceDetailsPage, DeniesArchivedDevicesAndOtherContexts) {

@@ -54,7 +54,7 @@ std::string tableContentKey(const std::vector<Device>& devices, bool archived,
     hash = hash * 1099511628211u ^ std::hash<std::string_view>{}(text);
   };
   for (const Device& d : devices) {
-    for (const std::string* text : {&d.id, &d.manufacturer, &d.model, &d.serialNumber}) mix(*text);
+    for (const std::string* text : {&d.id.value(), &d.manufacturer, &d.model, &d.serialNumber}) mix(*text);
     mix(callbacks.customerText(d));
     mix(callbacks.locationText(d.locationId));
     hash = hash * 31 + static_cast<std::size_t>(d.status);

@@ -2,6 +2,7 @@
 #include "src/modules/devices/ui/devices_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/router/location.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
@@ -101,7 +102,8 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
     auto self = retain();
     if (!isFingerprintCurrent()) co_return;
     // Only the future waits here: the opener stays with the router, which cancels the wait when it goes.
-    kit::Future<void> closed = ref().read(devicesPushLocationProvider)("/devices/" + device.id);
+    kit::Future<void> closed = ref().read(devicesPushLocationProvider)(
+        "/devices/" + kit::router::encodePathSegment(device.id.value()));
     co_await closed;
     if (!mounted() || !isFingerprintCurrent()) co_return;
     co_await controller()->loadDevices();

@@ -22,7 +22,8 @@ std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vecto
                                                                 const kit::DateTime& now) {
   const kit::Date today = localCalendarDay(now);
   std::map<std::string, std::shared_ptr<const Device>> byId;
-  for (const Device& device : devices) byId.emplace(device.id, std::make_shared<const Device>(device));
+  for (const Device& device : devices)
+    byId.emplace(device.id.value(), std::make_shared<const Device>(device));
   std::vector<MaintenanceDueProjectionItem> items;
   for (const MaintenancePlan& plan : plans) {
     if (!plan.isActive || localCalendarDay(plan.nextDueDate) > today) continue;
@@ -112,8 +113,7 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
     }
     std::vector<Device> devices = co_await devices_->getForOrganization(fingerprint.organizationId, false);
     if (!isCurrent(number, fingerprint)) co_return;
-    std::vector<MaintenancePlan> plans =
-        co_await plans_->getForOrganization(fingerprint.organizationId.value());
+    std::vector<MaintenancePlan> plans = co_await plans_->getForOrganization(fingerprint.organizationId);
     if (!isCurrent(number, fingerprint)) co_return;
     const kit::DateTime now = now_ ? now_() : kit::SystemClock().now().toLocal();
     std::vector<MaintenanceDueProjectionItem> items = projectDueMaintenance(devices, plans, now);

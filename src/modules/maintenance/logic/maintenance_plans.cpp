@@ -33,13 +33,6 @@ std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text)
   return t;
 }
 
-OrganizationId requireOrganization(const std::string& organizationId) {
-  const std::string organization = trimmed(organizationId);
-  if (organization.empty())
-    throw KernelArgumentError("organizationId", organizationId, "organizationId is required");
-  return OrganizationId::require(organization, "organizationId");
-}
-
 kit::Json optionalText(const std::optional<std::string>& text) {
   std::optional<std::string> t = trimmedOrNone(text);
   return t ? kit::Json(*t) : kit::Json();
@@ -128,11 +121,10 @@ OrganizationMaintenancePlanWriter::~OrganizationMaintenancePlanWriter() = defaul
 
 kit::Future<std::vector<MaintenancePlan>>
 LegacyDeviceBoundOrganizationMaintenancePlanStore::getForDeviceInOrganization(
-    DeviceId deviceId, std::string organizationId) const {
+    DeviceId deviceId, OrganizationId organizationId) const {
   auto devices = devices_;
   auto plans = plans_;
-  OrganizationId organization = requireOrganization(organizationId);
-  std::optional<Device> device = co_await devices->getByIdForOrganization(deviceId, organization);
+  std::optional<Device> device = co_await devices->getByIdForOrganization(deviceId, organizationId);
   if (!device) co_return std::vector<MaintenancePlan>{};
   std::vector<MaintenancePlan> read = co_await plans->getForDevice(deviceId);
   std::vector<MaintenancePlan> own;
@@ -143,14 +135,13 @@ LegacyDeviceBoundOrganizationMaintenancePlanStore::getForDeviceInOrganization(
 }
 
 kit::Future<std::vector<MaintenancePlan>>
-LegacyDeviceBoundOrganizationMaintenancePlanStore::getForOrganization(std::string organizationId) const {
+LegacyDeviceBoundOrganizationMaintenancePlanStore::getForOrganization(OrganizationId organizationId) const {
   auto devices = devices_;
   auto plans = plans_;
-  OrganizationId organization = requireOrganization(organizationId);
-  std::vector<Device> list = co_await devices->getForOrganization(organization, false);
+  std::vector<Device> list = co_await devices->getForOrganization(organizationId, false);
   if (list.empty()) co_return std::vector<MaintenancePlan>{};
   std::vector<std::string> ids;
-  for (const Device& device : list) ids.push_back(device.id);
+  for (const Device& device : list) ids.push_back(device.id.value());
   const std::unordered_set<std::string> asked(ids.begin(), ids.end());
   std::vector<MaintenancePlan> merged;
   for (const std::vector<std::string>& chunk : chunkDistinctIds(ids, kMaintenancePlanDeviceIdsPerRequest)) {
@@ -211,13 +202,11 @@ MaintenancePlanWriteFailureCode maintenancePlanFailureCode(const std::string& co
 
 kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::create(
     CreateMaintenancePlanCommand command) const {
-  const std::string organization = trimmed(command.organizationId);
-  const std::string device = trimmed(command.deviceId);
   const std::string title = trimmed(command.title);
-  if (organization.empty() || device.empty() || title.empty() || command.intervalDays <= 0)
+  if (title.empty() || command.intervalDays <= 0)
     return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
-  kit::Json parameters{{"organization_id_input", organization},
-                       {"device_id_input", device},
+  kit::Json parameters{{"organization_id_input", command.organizationId.value()},
+                       {"device_id_input", command.deviceId.value()},
                        {"title_input", title},
                        {"description_input", optionalText(command.description)},
                        {"instructions_input", optionalText(command.instructions)},
@@ -228,12 +217,11 @@ kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWrite
 
 kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::update(
     UpdateMaintenancePlanCommand command) const {
-  const std::string organization = trimmed(command.organizationId);
   const std::string plan = trimmed(command.planId);
   const std::string title = trimmed(command.title);
-  if (organization.empty() || plan.empty() || title.empty() || command.intervalDays <= 0)
+  if (plan.empty() || title.empty() || command.intervalDays <= 0)
     return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
-  kit::Json parameters{{"organization_id_input", organization},
+  kit::Json parameters{{"organization_id_input", command.organizationId.value()},
                        {"plan_id_input", plan},
                        {"title_input", title},
                        {"description_input", optionalText(command.description)},
@@ -245,11 +233,9 @@ kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWrite
 
 kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::deactivate(
     DeactivateMaintenancePlanCommand command) const {
-  const std::string organization = trimmed(command.organizationId);
   const std::string plan = trimmed(command.planId);
-  if (organization.empty() || plan.empty())
-    return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
-  kit::Json parameters{{"organization_id_input", organization}, {"plan_id_input", plan}};
+  if (plan.empty()) return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
+  kit::Json parameters{{"organization_id_input", command.organizationId.value()}, {"plan_id_input", plan}};
   return invokePlanRpc(client_, "deactivate_maintenance_plan_for_organization", std::move(parameters));
 }
 
@@ -272,7 +258,7 @@ const kit::NotifierProvider<MaintenancePlanReadController>::Family<
               return std::make_shared<MaintenancePlanReadController>(
                   scope.deviceId(), scope.fingerprint(), maintenance::kViewCapability,
                   [store](DeviceId deviceId, OrganizationId organizationId) {
-                    return store->getForDeviceInOrganization(std::move(deviceId), organizationId.value());
+                    return store->getForDeviceInOrganization(std::move(deviceId), std::move(organizationId));
                   });
             })
             .named("maintenancePlanReadProvider")
@@ -284,7 +270,7 @@ template class DeviceScopedWriteController<MaintenancePlanWriteState>;
 
 kit::Future<void> MaintenancePlanWriteController::create(MaintenancePlanEditableFields fields) {
   auto writer = writer_;
-  CreateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId.value(),
+  CreateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId,
                                        .deviceId = deviceId(),
                                        .title = fields.title,
                                        .description = fields.description,
@@ -298,7 +284,7 @@ kit::Future<void> MaintenancePlanWriteController::create(MaintenancePlanEditable
 kit::Future<void> MaintenancePlanWriteController::update(std::string planId,
                                                          MaintenancePlanEditableFields fields) {
   auto writer = writer_;
-  UpdateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId.value(),
+  UpdateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId,
                                        .planId = std::move(planId),
                                        .title = fields.title,
                                        .description = fields.description,
@@ -311,7 +297,7 @@ kit::Future<void> MaintenancePlanWriteController::update(std::string planId,
 
 kit::Future<void> MaintenancePlanWriteController::deactivate(std::string planId) {
   auto writer = writer_;
-  DeactivateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId.value(),
+  DeactivateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId,
                                            .planId = std::move(planId)};
   return run(planWrite(MaintenancePlanWriteOperation::deactivate,
                        [writer, command] { return writer->deactivate(command); }));

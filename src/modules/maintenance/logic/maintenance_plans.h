@@ -41,8 +41,9 @@ class OrganizationMaintenancePlanStore {
  public:
   virtual ~OrganizationMaintenancePlanStore();
   virtual kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(
-      DeviceId deviceId, std::string organizationId) const = 0;
-  virtual kit::Future<std::vector<MaintenancePlan>> getForOrganization(std::string organizationId) const = 0;
+      DeviceId deviceId, OrganizationId organizationId) const = 0;
+  virtual kit::Future<std::vector<MaintenancePlan>> getForOrganization(
+      OrganizationId organizationId) const = 0;
 };
 
 class LegacyDeviceBoundOrganizationMaintenancePlanStore final : public OrganizationMaintenancePlanStore {
@@ -50,11 +51,10 @@ class LegacyDeviceBoundOrganizationMaintenancePlanStore final : public Organizat
   LegacyDeviceBoundOrganizationMaintenancePlanStore(std::shared_ptr<const OrganizationDeviceStore> devices,
                                                     std::shared_ptr<const MaintenancePlanRepository> plans)
       : devices_(std::move(devices)), plans_(std::move(plans)) {}
-  // Both: KernelArgumentError "organizationId is required" for a blank id; only plans of the asked
-  // devices, latest due date first.
+  // Both: only plans of the asked devices, latest due date first.
   kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(
-      DeviceId deviceId, std::string organizationId) const override;
-  kit::Future<std::vector<MaintenancePlan>> getForOrganization(std::string organizationId) const override;
+      DeviceId deviceId, OrganizationId organizationId) const override;
+  kit::Future<std::vector<MaintenancePlan>> getForOrganization(OrganizationId organizationId) const override;
 
  private:
   std::shared_ptr<const OrganizationDeviceStore> devices_;
@@ -94,8 +94,8 @@ struct MaintenancePlanWriteState {
 };
 
 struct CreateMaintenancePlanCommand {
-  std::string organizationId;
-  std::string deviceId;
+  OrganizationId organizationId;
+  DeviceId deviceId;
   std::string title;
   std::optional<std::string> description;
   std::optional<std::string> instructions;
@@ -103,7 +103,7 @@ struct CreateMaintenancePlanCommand {
   kit::DateTime nextDueDate;
 };
 struct UpdateMaintenancePlanCommand {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::string planId;
   std::string title;
   std::optional<std::string> description;
@@ -112,7 +112,7 @@ struct UpdateMaintenancePlanCommand {
   kit::DateTime nextDueDate;
 };
 struct DeactivateMaintenancePlanCommand {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::string planId;
 };
 

@@ -50,7 +50,8 @@ TEST(MaintenancePlanStoreTest, ReadsTheOrganizationsPlansInChunksOfDeviceIds) {
       "maintenance_plans",
       Json::array({planRow("p-1", "d-3", "2026-05-01"), planRow("p-2", "d-249", "2026-07-01"),
                    planRow("p-3", "x-1", "2026-06-01"), planRow("p-4", "d-120", "2026-06-01", Json())}));
-  std::vector<MaintenancePlan> plans = testing::settledValue(world, store.getForOrganization(" org-1 "));
+  std::vector<MaintenancePlan> plans =
+      testing::settledValue(world, store.getForOrganization(OrganizationId::require(" org-1 ")));
   std::vector<std::string> ids;
   for (const MaintenancePlan& p : plans) ids.push_back(p.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"p-2", "p-4", "p-1"}));  // latest due first, across chunks
@@ -61,15 +62,14 @@ TEST(MaintenancePlanStoreTest, ReadsTheOrganizationsPlansInChunksOfDeviceIds) {
 
   // No devices: no plan read. An archived or foreign device: nothing read for it.
   devices->active["org-2"] = {};
-  EXPECT_TRUE(testing::settledValue(world, store.getForOrganization("org-2")).empty());
   EXPECT_TRUE(
-      testing::settledValue(world, store.getForDeviceInOrganization(DeviceId::require("e-1"), "org-1"))
-          .empty());
+      testing::settledValue(world, store.getForOrganization(OrganizationId::require("org-2"))).empty());
+  EXPECT_TRUE(testing::settledValue(world, store.getForDeviceInOrganization(DeviceId::require("e-1"),
+                                                                            OrganizationId::require("org-1")))
+                  .empty());
   EXPECT_EQ(world.fake->callsTo("GET", "/rest/v1/maintenance_plans").size(), 3u);
-  EXPECT_EQ(testing::settledFailure(world, store.getForOrganization("  ")),
-            "organizationId: organizationId is required");
-  std::vector<MaintenancePlan> own =
-      testing::settledValue(world, store.getForDeviceInOrganization(DeviceId::require("d-3"), "org-1"));
+  std::vector<MaintenancePlan> own = testing::settledValue(
+      world, store.getForDeviceInOrganization(DeviceId::require("d-3"), OrganizationId::require("org-1")));
   ASSERT_EQ(own.size(), 1u);
   EXPECT_EQ(own[0].id, "p-1");
 
@@ -82,7 +82,8 @@ TEST(MaintenancePlanStoreTest, ReadsTheOrganizationsPlansInChunksOfDeviceIds) {
        .foreignReply = Json::array({malformed}),
        .call =
            [&] {
-             return testing::discard(store.getForDeviceInOrganization(DeviceId::require("d-3"), "org-1"));
+             return testing::discard(store.getForDeviceInOrganization(DeviceId::require("d-3"),
+                                                                      OrganizationId::require("org-1")));
            }},
       testing::passThroughFaults(FaultOutcome::matches([](std::exception_ptr, StoreFault) {
         return ::testing::AssertionSuccess();  // a malformed row fails the whole read
@@ -114,16 +115,17 @@ TEST(MaintenancePlanStoreTest, APlanNamingAnotherDeviceIsNotTheDevicesPlan) {
         "GET", "/rest/v1/maintenance_plans",
         kit::backend::testing::InjectedFailure::httpStatus(200, kit::json::compact(row.answer)));
     std::vector<std::string> ids;
-    for (const MaintenancePlan& plan :
-         testing::settledValue(world, store.getForDeviceInOrganization(DeviceId::require("d-3"), "org-1")))
+    for (const MaintenancePlan& plan : testing::settledValue(
+             world,
+             store.getForDeviceInOrganization(DeviceId::require("d-3"), OrganizationId::require("org-1"))))
       ids.push_back(plan.id);
     EXPECT_EQ(ids, row.ids);
   }
 }
 
 CreateMaintenancePlanCommand createCommand() {
-  return {.organizationId = " org-1 ",
-          .deviceId = "d-1 ",
+  return {.organizationId = OrganizationId::require(" org-1 "),
+          .deviceId = DeviceId::require("d-1 "),
           .title = " Przegląd roczny ",
           .description = "  ",
           .instructions = " Wymienić filtr ",
@@ -170,13 +172,14 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
   const std::size_t calls = world.fake->callsTo("POST", "/rest/v1/rpc/").size();
   for (auto change : std::vector<std::function<void(CreateMaintenancePlanCommand&)>>{
            [](auto& c) { c.intervalDays = 0; }, [](auto& c) { c.intervalDays = -3; },
-           [](auto& c) { c.title = "   "; }, [](auto& c) { c.deviceId = ""; }}) {
+           [](auto& c) { c.title = "   "; }}) {
     CreateMaintenancePlanCommand c = createCommand();
     change(c);
     EXPECT_EQ(testing::settledFailure(world, failOnFailure(writer.create(c))), "invalid");
   }
   EXPECT_EQ(testing::settledFailure(
-                world, failOnFailure(writer.deactivate({.organizationId = "org-1", .planId = " "}))),
+                world, failOnFailure(writer.deactivate(
+                           {.organizationId = OrganizationId::require("org-1"), .planId = " "}))),
             "invalid");
   EXPECT_EQ(world.fake->callsTo("POST", "/rest/v1/rpc/").size(), calls);
 
@@ -206,7 +209,7 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
        .foreignReply = Json::array(),
        .call =
            [&] {
-             return failOnFailure(writer.update({.organizationId = "org-1",
+             return failOnFailure(writer.update({.organizationId = OrganizationId::require("org-1"),
                                                  .planId = "p-1",
                                                  .title = "T",
                                                  .description = std::nullopt,
@@ -221,7 +224,10 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
        .path = "/rest/v1/rpc/deactivate_maintenance_plan_for_organization",
        .foreignReply = Json("  "),
        .call =
-           [&] { return failOnFailure(writer.deactivate({.organizationId = "org-1", .planId = "p-1"})); }},
+           [&] {
+             return failOnFailure(
+                 writer.deactivate({.organizationId = OrganizationId::require("org-1"), .planId = "p-1"}));
+           }},
       table);
   EXPECT_EQ(maintenancePlanFailureCode("23505"), MaintenancePlanWriteFailureCode::unavailable);
 }
@@ -275,7 +281,7 @@ struct HeldWriter final : OrganizationMaintenancePlanWriter {
     return held.back().future();
   }
   kit::Future<MaintenancePlanWriteResult> create(CreateMaintenancePlanCommand c) const override {
-    return next("create:" + c.deviceId);
+    return next("create:" + c.deviceId.value());
   }
   kit::Future<MaintenancePlanWriteResult> update(UpdateMaintenancePlanCommand c) const override {
     return next("update:" + c.planId);
@@ -298,7 +304,7 @@ struct PlansWorld : WriterHolder, testing::OrganizationContextTestWorld {
     auto c = context("org-1", role);
     return *ActiveOrganizationContextFingerprint::tryFrom(&c);
   }
-  MaintenancePlanWriteScope scope{"d-1", fingerprint()};
+  MaintenancePlanWriteScope scope{DeviceId::require("d-1"), fingerprint()};
   std::shared_ptr<MaintenancePlanWriteController> controller() {
     return container.read(maintenancePlanWriteProvider(scope).notifier());
   }
@@ -371,7 +377,7 @@ TEST(MaintenancePlanWriteControllerTest, AContextChangeDropsTheAnswerAndAMemberN
 
   world.capabilityKeys["org-1"] = {"maintenance.view", "maintenance.deactivate"};
   world.setContext(world.context("org-1", "member"));
-  MaintenancePlanWriteScope memberScope("d-1", PlansWorld::fingerprint("member"));
+  MaintenancePlanWriteScope memberScope(DeviceId::require("d-1"), PlansWorld::fingerprint("member"));
   auto memberSub = world.container.listen(maintenancePlanWriteProvider(memberScope), [] {});
   world.loop.runUntilIdle();
   auto member = world.container.read(maintenancePlanWriteProvider(memberScope).notifier());
@@ -422,10 +428,10 @@ struct DueFakes {
     mutable int reads = 0;
     std::vector<MaintenancePlan> plans;
     kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(DeviceId,
-                                                                         std::string) const override {
+                                                                         OrganizationId) const override {
       return kit::Future<std::vector<MaintenancePlan>>::ready({});
     }
-    kit::Future<std::vector<MaintenancePlan>> getForOrganization(std::string) const override {
+    kit::Future<std::vector<MaintenancePlan>> getForOrganization(OrganizationId) const override {
       ++reads;
       return kit::Future<std::vector<MaintenancePlan>>::ready(plans);
     }

@@ -47,7 +47,7 @@ ActiveOrganizationContextFingerprint ownerFingerprint() {
 
 struct Entries final : OrganizationServiceHistoryStore {
   kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(DeviceId,
-                                                                           std::string) const override {
+                                                                           OrganizationId) const override {
     return kit::Future<std::vector<ServiceHistoryEntry>>::ready(
         {{"e-1", ServiceEventType::inspection, "Przegląd roczny", "Bez uwag.", "Jan Kowal", std::nullopt,
           localMidnightAfterDays(kit::SystemClock().now(), -30)}});
@@ -74,10 +74,11 @@ MaintenancePlan annualPlan() {
 }
 
 struct Plans final : OrganizationMaintenancePlanStore {
-  kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(DeviceId, std::string) const override {
+  kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(DeviceId,
+                                                                       OrganizationId) const override {
     return kit::Future<std::vector<MaintenancePlan>>::ready({annualPlan()});
   }
-  kit::Future<std::vector<MaintenancePlan>> getForOrganization(std::string) const override {
+  kit::Future<std::vector<MaintenancePlan>> getForOrganization(OrganizationId) const override {
     return kit::Future<std::vector<MaintenancePlan>>::ready({annualPlan()});
   }
 };
@@ -150,7 +151,7 @@ struct DevicePageWorld : Sources {
             const int generation = ref.watch(pageGeneration);
             return make<material::Scaffold>(material::ScaffoldOptions{
                 .body = kit::ui::keyed<DeviceDetailsPage>(kit::ui::Key("page-" + std::to_string(generation)),
-                                                          "d-1", ownerFingerprint())});
+                                                          DeviceId::require("d-1"), ownerFingerprint())});
           });
         }}));
     settle();

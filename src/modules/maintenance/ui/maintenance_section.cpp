@@ -84,7 +84,7 @@ std::string language(kit::ui::BuildContext& context) {
 // the device page rebuilds the section that opened the dialog (the dialog stays open over it).
 class MaintenancePlanSubmission {
  public:
-  MaintenancePlanSubmission(kit::ProviderContainer& container, std::string deviceId,
+  MaintenancePlanSubmission(kit::ProviderContainer& container, DeviceId deviceId,
                             ActiveOrganizationContextFingerprint openedFingerprint)
       : container_(&container), deviceId_(std::move(deviceId)), opened_(std::move(openedFingerprint)) {}
 
@@ -126,7 +126,7 @@ class MaintenancePlanSubmission {
 
  private:
   kit::ProviderContainer* container_;
-  std::string deviceId_;
+  DeviceId deviceId_;
   ActiveOrganizationContextFingerprint opened_;
 };
 

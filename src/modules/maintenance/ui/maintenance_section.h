@@ -29,7 +29,7 @@ std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection();
 
 class MaintenancePlansSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  MaintenancePlansSection(std::string deviceId, ActiveOrganizationContextFingerprint openedFingerprint)
+  MaintenancePlansSection(DeviceId deviceId, ActiveOrganizationContextFingerprint openedFingerprint)
       : deviceId(std::move(deviceId)), openedFingerprint(std::move(openedFingerprint)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   static std::string detailsButtonKey(const std::string& planId) {
@@ -39,7 +39,7 @@ class MaintenancePlansSection final : public kit::ui::ConsumerStatefulWidget {
     return "maintenance_plan_deactivate_" + planId;
   }
   static std::string editButtonKey(const std::string& planId) { return "maintenance_plan_edit_" + planId; }
-  const std::string deviceId;
+  const DeviceId deviceId;
   const ActiveOrganizationContextFingerprint openedFingerprint;
 };
 

@@ -5,43 +5,26 @@
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/backend_adapters/document_download.h"
+#include "src/backend_adapters/document_rpc.h"
 #include "src/backend_adapters/document_transfer_channel.h"
 #include "src/backend_adapters/document_upload.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris::project_documents {
 namespace {
-
-kit::Json textOrNull(const std::optional<std::string>& value) {
-  return value ? kit::Json(*value) : kit::Json(nullptr);
-}
 
 std::exception_ptr documentFailure(std::string code) {
   return std::make_exception_ptr(ProjectDocumentFailure(std::move(code)));
 }
 
-kit::Future<kit::Json> callDocumentRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
-                                       kit::Json params) {
-  std::string code;
-  try {
-    const kit::Json reply = co_await client->rpc(std::move(name), std::move(params));
-    co_return documentObject(reply);
-  } catch (const kit::backend::BackendError& error) {
-    code = projectDocumentRefusalCodes().map(error.code());
-  }
-  throw ProjectDocumentFailure(code);
+kit::Future<kit::Json> callProjectDocumentRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
+                                              kit::Json params) {
+  return callDocumentRpc(std::move(client), std::move(name), std::move(params), projectDocumentRefusalCodes(),
+                         &documentFailure);
 }
 
-ProjectDocument scopedDocument(const kit::Json& value, const std::string& organizationId,
-                               const std::string& projectId, const std::optional<std::string>& documentId) {
-  ProjectDocument document = ProjectDocument::fromJson(documentObject(value));
-  if (document.organizationId != organizationId || document.projectId != projectId ||
-      (documentId && document.documentId != *documentId))
-    throw kit::FormatError("Invalid document scope");
-  return document;
-}
-
-bool isSchemaOne(const kit::Json& value) {
-  return value.kind() == kit::Json::Kind::integer && value.asInt() == 1;
+ProjectDocument scopedDocument(const kit::Json& value, DocumentScope scope) {
+  return talvaris::scopedDocument<ProjectDocument>(value, &ProjectDocument::projectId, scope);
 }
 
 }  // namespace
@@ -68,16 +51,17 @@ kit::Future<ProjectDocumentPage> SupabaseProjectDocumentStore::list(ProjectDocum
   params.set("after_id_input", textOrNull(query.afterId));
   params.set("include_archived_input", query.includeArchived);
   const kit::Json reply =
-      co_await callDocumentRpc(client_, "list_my_project_documentation_v1", std::move(params).build());
+      co_await callProjectDocumentRpc(client_, "list_my_project_documentation_v1", std::move(params).build());
   const kit::Json& documents = reply["documents"];
-  if (!isSchemaOne(reply["schemaVersion"]) || !reply["organizationId"].isString() ||
-      reply["organizationId"].asString() != query.organizationId || !reply["projectId"].isString() ||
-      reply["projectId"].asString() != query.projectId || !documents.isArray())
+  if (!isDocumentSchemaOne(reply["schemaVersion"]) ||
+      !isDocumentText(reply["organizationId"], query.organizationId) ||
+      !isDocumentText(reply["projectId"], query.projectId) || !documents.isArray())
     throw kit::FormatError("Invalid document page");
   ProjectDocumentPage page;
   std::vector<std::string> ids;
   for (const kit::Json& item : documents.elements()) {
-    page.items.push_back(scopedDocument(item, query.organizationId, query.projectId, std::nullopt));
+    page.items.push_back(
+        scopedDocument(item, {.organizationId = query.organizationId, .ownerId = query.projectId}));
     ids.push_back(page.items.back().documentId);
   }
   const kit::Json& cursor = reply["nextCursor"];
@@ -91,32 +75,23 @@ kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::option
                                                                      std::string documentId,
                                                                      std::string organizationId,
                                                                      std::string projectId) {
-  const kit::Json params{
-      {"organization_id_input", organizationId},
-      {"project_id_input", projectId},
-      {"document_id_input", documentId},
-      {"after_version_input", afterVersion ? kit::Json(*afterVersion) : kit::Json(nullptr)}};
-  const kit::Json reply = co_await callDocumentRpc(client_, "get_my_project_documentation_v1", params);
-  ProjectDocumentDetail detail{.document = {}, .nextVersionCursor = {}, .versions = {}};
-  detail.versions = readDocumentVersions(reply.find("versions"), kProjectDocumentMimeTypes);
-  detail.nextVersionCursor =
-      kit::json::optionalInt(reply, "nextVersionCursor", refuseDocumentInteger, 1, kDocumentMaxInteger);
-  checkVersionPage(detail.versions, detail.nextVersionCursor);
-  detail.document = scopedDocument(reply["document"], organizationId, projectId, documentId);
-  co_return detail;
+  const kit::Json reply = co_await callProjectDocumentRpc(
+      client_, "get_my_project_documentation_v1",
+      documentDetailParams({"project_id_input", projectId}, organizationId, documentId, afterVersion));
+  co_return readDocumentDetail<ProjectDocumentDetail>(
+      reply, kProjectDocumentMimeTypes, &ProjectDocument::projectId,
+      {.organizationId = organizationId, .ownerId = projectId, .documentId = documentId});
 }
 
 kit::Future<ProjectDocument> SupabaseProjectDocumentStore::command(ProjectDocumentCommand command) {
-  const kit::Json params{
-      {"organization_id_input", command.organizationId},
-      {"project_id_input", command.projectId},
-      {"document_id_input", command.documentId},
-      {"expected_revision_input", command.expectedRevision},
-      {"request_id_input", command.requestId},
-      {"command_input", command.command},
-      {"payload_input", command.payload.isObject() ? command.payload : kit::Json::object()}};
-  const kit::Json reply = co_await callDocumentRpc(client_, "apply_my_project_document_command", params);
-  co_return scopedDocument(reply, command.organizationId, command.projectId, command.documentId);
+  const kit::Json reply = co_await callProjectDocumentRpc(
+      client_, "apply_my_project_document_command",
+      documentCommandParams({"project_id_input", command.projectId}, command.organizationId,
+                            command.documentId, command.expectedRevision, command.requestId, command.command,
+                            command.payload));
+  co_return scopedDocument(reply, {.organizationId = command.organizationId,
+                                   .ownerId = command.projectId,
+                                   .documentId = command.documentId});
 }
 
 kit::Future<ProjectDocument> SupabaseProjectDocumentStore::upload(ProjectDocumentUpload upload) {

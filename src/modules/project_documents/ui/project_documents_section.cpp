@@ -36,6 +36,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/documents/document_section_state.h"
 
 namespace talvaris::project_documents {
 namespace {
@@ -62,15 +63,35 @@ kit::Future<ProjectDocument> sendCommand(std::shared_ptr<ProjectDocumentStore> s
   return store->command(std::move(command));
 }
 
-class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<ProjectDocumentsSection> {
+struct ProjectDocumentFamily {
+  using Document = ProjectDocument;
+  using Detail = ProjectDocumentDetail;
+  using Strings = ProjectDocumentsStrings;
+  static constexpr std::string_view kKey = "project-document";
+  static const auto& storeProvider() { return projectDocumentStoreProvider; }
+  static const std::string& ownerOf(const ProjectDocument& document) { return document.projectId; }
+  static std::string errorKey(const std::exception_ptr& error) { return projectDocumentErrorKey(error); }
+  static kit::Future<ProjectDocumentDownload> download(ProjectDocumentStore& store,
+                                                       std::string organizationId, std::string projectId,
+                                                       ProjectDocumentVersion version) {
+    return store.download(std::move(organizationId), std::move(projectId), std::move(version));
+  }
+  static std::string versionIcon(const ProjectDocumentVersion& version) {
+    return version.isCad() ? "architecture" : "description";
+  }
+};
+
+class ProjectDocumentsSectionState final
+    : public shared::documents::DocumentSectionState<ProjectDocumentsSection, ProjectDocumentFamily> {
  public:
   const ProjectDocumentsSectionOptions& options() const { return widget().options; }
-  bool current() { return mounted() && projects::scopeIsLive(ref(), options().scope); }
-  bool canWrite(bool archive = false) {
+  bool current() override { return mounted() && projects::scopeIsLive(ref(), options().scope); }
+  bool canWrite(bool archive = false) override {
     return options().canWrite && current() &&
            ref().read(projects::projectCanWriteProvider({.archive = archive, .scope = options().scope}));
   }
-  std::string org() const { return options().scope.organizationId(); }
+  std::string org() const override { return options().scope.organizationId(); }
+  std::string ownerId() const override { return options().projectId; }
   std::optional<std::string> stageId() const {
     if (options().stage) return options().stage->itemId;
     if (stageFilter_) return stageFilter_->itemId;
@@ -113,20 +134,8 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     history_.reset();
     closeDialogs(true);
   }
-  void closeDialogs(bool afterFrame) {
-    for (const auto& slot : {metadataDialog_, confirmDialog_}) {
-      auto route = slot->lock();
-      *slot = {};
-      if (!route || !route->isActive()) continue;
-      if (afterFrame && mounted()) {
-        shared::dialogs::removeRouteAfterFrame(context(), route);
-      } else if (route->navigator()) {
-        route->navigator()->removeRoute(route);
-      }
-    }
-  }
-
-  void refresh() {
+  void reportDenial() override { ref().read(projects::projectDenialReporterProvider)(options().scope); }
+  void refresh() override {
     ref().container().invalidate(projectDocumentsProvider);
     setState([this] {
       historyId_.reset();
@@ -224,39 +233,6 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
 
   // --- Writes -------------------------------------------------------------------------------------------
 
-  kit::Future<void> save() {
-    auto self = retain();
-    if (!write_.pending() || busy_ || !canWrite(pendingArchive_)) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.current();
-    setState([this] {
-      busy_ = true;
-      errorKey_.reset();
-    });
-    std::exception_ptr failure;
-    try {
-      const ProjectDocument result = co_await write_.send();
-      if (current() && clock_.isLatest(generation) &&
-          (result.organizationId != org() || result.projectId != options().projectId))
-        throw kit::FormatError("Document scope mismatch");
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!current() || !clock_.isLatest(generation)) co_return;
-    if (!failure) {
-      write_.drop();
-      setState([this] { busy_ = false; });
-      refresh();
-      co_return;
-    }
-    const std::string key = projectDocumentErrorKey(failure);
-    write_.settle(key == "unconfirmed");
-    if (key == "denied") ref().read(projects::projectDenialReporterProvider)(options().scope);
-    setState([this, &key] {
-      errorKey_ = key;
-      busy_ = false;
-    });
-  }
-
   kit::Future<void> command(ProjectDocument document, std::string name) {
     auto self = retain();
     const bool archive = name == "archive" || name == "restore";
@@ -335,71 +311,6 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     co_await save();
   }
 
-  // --- History and download -----------------------------------------------------------------------------
-
-  kit::Future<void> history(ProjectDocument document, std::optional<std::int64_t> afterVersion) {
-    auto self = retain();
-    if (!current() || busy_) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.begin();
-    setState([this, &document] {
-      historyId_ = document.documentId;
-      history_.reset();
-      busy_ = true;
-      errorKey_.reset();
-    });
-    std::exception_ptr failure;
-    std::optional<ProjectDocumentDetail> detail;
-    try {
-      std::shared_ptr<ProjectDocumentStore> store = ref().read(projectDocumentStoreProvider);
-      detail = co_await store->get(afterVersion, document.documentId, org(), options().projectId);
-      if (detail->document.organizationId != org() || detail->document.projectId != options().projectId ||
-          detail->document.documentId != document.documentId)
-        throw kit::FormatError("Document scope mismatch");
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!current() || !clock_.isLatest(generation)) co_return;
-    setState([this, &failure, &detail] {
-      if (failure) {
-        errorKey_ = projectDocumentErrorKey(failure) == "denied" ? "denied" : "loadFailed";
-      } else {
-        history_ = std::move(detail);
-      }
-      busy_ = false;
-    });
-  }
-
-  kit::Future<void> download(ProjectDocumentVersion version) {
-    auto self = retain();
-    if (!current() || busy_ || !version.verified) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.current();
-    setState([this] {
-      busy_ = true;
-      errorKey_.reset();
-    });
-    const std::string title(ProjectDocumentsStrings::of(context()).text("download"));
-    std::exception_ptr failure;
-    try {
-      std::shared_ptr<ProjectDocumentStore> store = ref().read(projectDocumentStoreProvider);
-      ProjectDocumentDownload file = co_await store->download(org(), options().projectId, version);
-      if (current() && clock_.isLatest(generation)) {
-        std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
-        kit::SaveFileOptions save = documentSaveOptions(title, file.safeFileName);
-        (void)co_await picker->saveFile(std::move(save), std::move(file.bytes));
-      }
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!current() || !clock_.isLatest(generation)) co_return;
-    setState([this, &failure] {
-      if (failure) {
-        const std::string key = projectDocumentErrorKey(failure);
-        errorKey_ = key == "denied" || key == "unverified" ? key : "downloadFailed";
-      }
-      busy_ = false;
-    });
-  }
-
   kit::Future<void> filterStage() {
     auto self = retain();
     if (busy_ || write_.pending() || !current()) co_return;
@@ -427,24 +338,6 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
   }
 
   // --- Build --------------------------------------------------------------------------------------------
-
-  WidgetPtr versionLine(const ProjectDocumentsStrings& s, const ProjectDocumentVersion& version) {
-    const std::string line = std::to_string(version.version) + " · " + std::to_string(version.byteSize) +
-                             " B · " + std::string(s.text(version.verified ? "verified" : "unverified"));
-    return kit::ui::keyed<material::ListTile>(
-        kit::ui::Key("project-document-version-" + version.versionId),
-        material::ListTileOptions{
-            .leading = make<kit::ui::Icon>(version.isCad() ? "architecture" : "description"),
-            .title = version.safeFileName,
-            .subtitle = line,
-            .trailing = kit::ui::keyed<material::IconButton>(
-                kit::ui::Key("project-document-download-" + version.versionId), "download",
-                material::IconButtonOptions{
-                    .onPressed = enabledIf(!busy_ && version.verified,
-                                           [this, version] { kit::spawn(download(version)); }),
-                    .tooltip = std::string(s.text("download"))}),
-            .dense = true});
-  }
 
   WidgetPtr documentCard(kit::ui::BuildContext& context, const ProjectDocumentsStrings& s,
                          const ProjectDocument& document, bool mayWrite, bool mayArchive, bool uploadsOpen) {
@@ -800,25 +693,14 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
   }
 
  private:
-  std::shared_ptr<std::weak_ptr<material::Route>> metadataDialog_ =
-      std::make_shared<std::weak_ptr<material::Route>>();
-  std::shared_ptr<std::weak_ptr<material::Route>> confirmDialog_ =
-      std::make_shared<std::weak_ptr<material::Route>>();
   kit::media::ImageCodec* codec_ = nullptr;
-  bool busy_ = false;
   bool includeArchived_ = false;
-  bool pendingArchive_ = false;
   std::optional<std::string> cursor_;
-  std::optional<std::string> errorKey_;
-  std::optional<std::string> historyId_;
-  std::optional<ProjectDocumentDetail> history_;
   std::optional<std::string> specialtyFilter_;
   std::optional<ProjectDocumentPurpose> purposeFilter_;
   std::optional<projects::ProjectStageRef> stageFilter_;
   ProjectDocumentKind uploadKind_ = ProjectDocumentKind::documentation;
-  kit::RequestClock<> clock_;
   projects::ProjectScope watchedScope_{};
-  PendingWrite<ProjectDocument> write_;
   kit::WeakFactory<ProjectDocumentsSectionState> alive_{this};  // last member, so it dies first
 };
 

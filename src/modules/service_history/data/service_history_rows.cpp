@@ -5,17 +5,6 @@
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
-namespace {
-
-constexpr kit::json::WireName<ServiceEventType> kServiceEventTypeWire[] = {
-    {"inspection", ServiceEventType::inspection},
-    {"repair", ServiceEventType::repair},
-    {"failure", ServiceEventType::failure},
-    {"installation", ServiceEventType::installation},
-    {"maintenance", ServiceEventType::maintenance}};
-
-}  // namespace
-
 ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string_view context,
                                                ServiceHistoryRowDialect dialect) {
   const bool portal = dialect == ServiceHistoryRowDialect::portal;
@@ -23,7 +12,7 @@ ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string
   ServiceHistoryEntry entry;
   entry.id = rowText(row, "id", context);
   const std::string type = rowText(row, "event_type", context);
-  std::optional<ServiceEventType> known = findWire(kServiceEventTypeWire, type);
+  std::optional<ServiceEventType> known = serviceEventTypeFromWire(type);
   if (!known) {
     throw kit::StateError(portal ? std::string("Nieznany typ wpisu historii.")
                                  : "Nieznany typ wpisu historii: " + type + ".");

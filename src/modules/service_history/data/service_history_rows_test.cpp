@@ -55,5 +55,39 @@ TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
             "row: work_order_id must be text");
 }
 
+// Each type is read from its stored text and written back as it; any other text refuses the row, naming
+// the text except to the portal.
+TEST(ServiceHistoryRows, TheEventTypeIsReadAndWrittenThroughOneTable) {
+  struct Row {
+    const char* wire;
+    ServiceEventType type;
+  };
+  const std::vector<Row> rows{{"inspection", ServiceEventType::inspection},
+                              {"repair", ServiceEventType::repair},
+                              {"failure", ServiceEventType::failure},
+                              {"installation", ServiceEventType::installation},
+                              {"maintenance", ServiceEventType::maintenance}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.wire);
+    const Json stored = kit::testing::jsonWith(historyRow(), {"event_type"}, row.wire);
+    EXPECT_EQ(serviceHistoryEntryFromRow(stored, kRowContext, ServiceHistoryRowDialect::table).eventType,
+              row.type);
+    EXPECT_EQ(serviceEventTypeWire(row.type), row.wire);
+  }
+  for (const char* unknown : {"Repair", " repair", "service", ""}) {
+    SCOPED_TRACE(unknown);
+    const Json stored = kit::testing::jsonWith(historyRow(), {"event_type"}, unknown);
+    EXPECT_FALSE(serviceEventTypeFromWire(unknown).has_value());
+    EXPECT_EQ(failureOf([](const Json& row) {
+                serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::table);
+              })(stored),
+              std::string("Nieznany typ wpisu historii: ") + unknown + ".");
+    EXPECT_EQ(failureOf([](const Json& row) {
+                serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::portal);
+              })(stored),
+              "Nieznany typ wpisu historii.");
+  }
+}
+
 }  // namespace
 }  // namespace talvaris::service_history_rows_test

@@ -39,9 +39,11 @@ CreateServiceHistoryEntryFailure failureOf(CreateServiceHistoryEntryFailureCode 
 }  // namespace
 
 const std::vector<ServiceEventType>& allServiceEventTypes() {
-  static const std::vector<ServiceEventType> types{ServiceEventType::inspection, ServiceEventType::repair,
-                                                   ServiceEventType::failure, ServiceEventType::installation,
-                                                   ServiceEventType::maintenance};
+  static const std::vector<ServiceEventType> types = [] {
+    std::vector<ServiceEventType> all;
+    for (const auto& entry : kServiceEventTypeWire) all.push_back(entry.value);
+    return all;
+  }();
   return types;
 }
 
@@ -62,14 +64,10 @@ OrganizationServiceHistoryEntryCreator::~OrganizationServiceHistoryEntryCreator(
 
 kit::Future<std::vector<ServiceHistoryEntry>>
 LegacyDeviceBoundOrganizationServiceHistoryStore::getForDeviceInOrganization(
-    DeviceId deviceId, std::string organizationId) const {
+    DeviceId deviceId, OrganizationId organizationId) const {
   auto devices = devices_;
   auto history = history_;
-  const std::string organization = trimmed(organizationId);
-  if (organization.empty())
-    throw KernelArgumentError("organizationId", organizationId, "organizationId is required");
-  OrganizationId org = OrganizationId::require(organization, "organizationId");
-  std::optional<Device> device = co_await devices->getByIdForOrganization(deviceId, org);
+  std::optional<Device> device = co_await devices->getByIdForOrganization(deviceId, organizationId);
   if (!device) co_return std::vector<ServiceHistoryEntry>{};
   co_return co_await history->getForDevice(deviceId);
 }
@@ -83,18 +81,15 @@ const kit::Provider<std::shared_ptr<const OrganizationServiceHistoryStore>>
         }).named("organizationServiceHistoryStoreProvider");
 
 std::optional<kit::Json> serviceHistoryEntryParameters(const CreateServiceHistoryEntryCommand& command) {
-  const std::string organization = trimmed(command.organizationId);
-  const std::string device = trimmed(command.deviceId);
   const std::string title = trimmed(command.title);
   const std::string description = trimmed(command.description);
   const std::string performedBy = trimmed(command.performedBy);
-  if (organization.empty() || device.empty() || title.empty() || description.empty() || performedBy.empty())
-    return std::nullopt;
+  if (title.empty() || description.empty() || performedBy.empty()) return std::nullopt;
   // Stored as the local day's midnight without a zone designator, as existing rows hold it.
   const kit::DateTime day = localMidnight(localCalendarDay(command.eventAt));
   return kit::Json{
-      {"organization_id_input", organization},
-      {"device_id_input", device},
+      {"organization_id_input", command.organizationId.value()},
+      {"device_id_input", command.deviceId.value()},
       {"event_type_input", serviceEventTypeWire(command.eventType)},
       {"title_input", title},
       {"description_input", description},

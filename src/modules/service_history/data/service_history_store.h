@@ -37,7 +37,7 @@ class OrganizationServiceHistoryStore {
  public:
   virtual ~OrganizationServiceHistoryStore();
   virtual kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(
-      DeviceId deviceId, std::string organizationId) const = 0;
+      DeviceId deviceId, OrganizationId organizationId) const = 0;
 };
 
 // Asks the device store first; reads the entries only of a device it returns.
@@ -46,9 +46,8 @@ class LegacyDeviceBoundOrganizationServiceHistoryStore final : public Organizati
   LegacyDeviceBoundOrganizationServiceHistoryStore(std::shared_ptr<const OrganizationDeviceStore> devices,
                                                    std::shared_ptr<const ServiceHistoryRepository> history)
       : devices_(std::move(devices)), history_(std::move(history)) {}
-  // KernelArgumentError "organizationId is required" for a blank organization id.
   kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(
-      DeviceId deviceId, std::string organizationId) const override;
+      DeviceId deviceId, OrganizationId organizationId) const override;
 
  private:
   std::shared_ptr<const OrganizationDeviceStore> devices_;
@@ -62,8 +61,8 @@ enum class CreateServiceHistoryEntryFailureCode { invalidCommand, denied, unavai
 const char* createServiceHistoryEntryFailureCodeName(CreateServiceHistoryEntryFailureCode code);
 
 struct CreateServiceHistoryEntryCommand {
-  std::string organizationId;
-  std::string deviceId;
+  OrganizationId organizationId;
+  DeviceId deviceId;
   ServiceEventType eventType = ServiceEventType::inspection;
   std::string title;
   std::string description;

@@ -38,7 +38,7 @@ const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
               return std::make_shared<DeviceServiceHistoryReadController>(
                   scope.deviceId(), scope.fingerprint(), devices::kViewCapability,
                   [store](DeviceId deviceId, OrganizationId organizationId) {
-                    return store->getForDeviceInOrganization(std::move(deviceId), organizationId.value());
+                    return store->getForDeviceInOrganization(std::move(deviceId), std::move(organizationId));
                   });
             })
             .named("deviceServiceHistoryReadProvider")
@@ -57,7 +57,7 @@ template class DeviceScopedWriteController<DeviceServiceHistoryCreateState>;
 
 kit::Future<void> DeviceServiceHistoryCreateController::submit(ServiceHistoryEntryInput input) {
   auto creator = creator_;
-  CreateServiceHistoryEntryCommand command{.organizationId = scopeFingerprint().organizationId.value(),
+  CreateServiceHistoryEntryCommand command{.organizationId = scopeFingerprint().organizationId,
                                            .deviceId = deviceId(),
                                            .eventType = input.eventType,
                                            .title = std::move(input.title),

@@ -1,22 +1,23 @@
 // The stored texts of the service event types.
 #include "src/modules/service_history/model/service_history_entry.h"
 
+#include "kit/core/errors.h"
+
 namespace talvaris {
 
-const char* serviceEventTypeWire(ServiceEventType type) {
-  switch (type) {
-    case ServiceEventType::inspection:
-      return "inspection";
-    case ServiceEventType::repair:
-      return "repair";
-    case ServiceEventType::failure:
-      return "failure";
-    case ServiceEventType::installation:
-      return "installation";
-    case ServiceEventType::maintenance:
-      return "maintenance";
+std::string_view serviceEventTypeWire(ServiceEventType type) {
+  for (const auto& entry : kServiceEventTypeWire) {
+    if (entry.value == type) return entry.wire;
   }
-  return "inspection";
+  throw kit::ArgumentError("ServiceEventType " + std::to_string(static_cast<int>(type)) +
+                           " has no stored text");
+}
+
+std::optional<ServiceEventType> serviceEventTypeFromWire(std::string_view wire) {
+  for (const auto& entry : kServiceEventTypeWire) {
+    if (entry.wire == wire) return entry.value;
+  }
+  return std::nullopt;
 }
 
 }  // namespace talvaris

@@ -3,16 +3,26 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "kit/json/readers.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris {
 
-// In this order; the stored texts equal the names.
 enum class ServiceEventType { inspection, repair, failure, installation, maintenance };
+// Each type with its stored text, in the order the form offers them; both directions read this table.
+inline constexpr kit::json::WireName<ServiceEventType> kServiceEventTypeWire[] = {
+    {"inspection", ServiceEventType::inspection},
+    {"repair", ServiceEventType::repair},
+    {"failure", ServiceEventType::failure},
+    {"installation", ServiceEventType::installation},
+    {"maintenance", ServiceEventType::maintenance}};
 
 // "inspection", "repair", ...: the stored text of each value.
-const char* serviceEventTypeWire(ServiceEventType type);
+std::string_view serviceEventTypeWire(ServiceEventType type);
+// The type stored as exactly this text; none for any other text.
+std::optional<ServiceEventType> serviceEventTypeFromWire(std::string_view wire);
 
 struct ServiceHistoryEntry {
   std::string id;

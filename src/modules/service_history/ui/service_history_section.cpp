@@ -359,33 +359,26 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
     fields.push_back(kit::ui::SizedBox::ofHeight(12));
     std::vector<material::DropdownMenuItem<std::string>> statuses{
         {"none", std::string(s.deviceStatusNoChange())}};
-    for (DeviceStatus status : {DeviceStatus::active, DeviceStatus::inactive, DeviceStatus::service,
-                                DeviceStatus::broken, DeviceStatus::retired}) {
-      statuses.push_back({deviceStatusWire(status), std::string(s.deviceStatus(status))});
+    for (const auto& [wire, status] : kDeviceStatusWire) {
+      statuses.push_back({std::string(wire), std::string(s.deviceStatus(status))});
     }
-    const std::string selected = statusAfter_ ? deviceStatusWire(*statusAfter_) : "none";
-    fields.push_back(
-        kit::ui::keyed<shared::controls::AppDropdown<std::string>>(
-            kit::ui::Key("status_" + std::to_string(statusRevision_) + "_" + selected),
-            shared::controls::AppDropdownOptions<std::string>{
-                .label = std::string(s.deviceStatusAfterLabel()),
-                .items = std::move(statuses),
-                .initialValue = selected,
-                .onChanged =
-                    [this, saving](const std::string& value) {
-                      if (saving) return;
-                      setState([this, value] {
-                        statusTouched_ = true;
-                        statusSuggested_ = false;
-                        statusAfter_.reset();
-                        for (DeviceStatus status :
-                             {DeviceStatus::active, DeviceStatus::inactive, DeviceStatus::service,
-                              DeviceStatus::broken, DeviceStatus::retired}) {
-                          if (value == deviceStatusWire(status)) statusAfter_ = status;
-                        }
-                      });
-                    },
-                .semanticsIdentifier = "add_service_history_device_status"}));
+    const std::string selected = statusAfter_ ? std::string(deviceStatusWire(*statusAfter_)) : "none";
+    fields.push_back(kit::ui::keyed<shared::controls::AppDropdown<std::string>>(
+        kit::ui::Key("status_" + std::to_string(statusRevision_) + "_" + selected),
+        shared::controls::AppDropdownOptions<std::string>{
+            .label = std::string(s.deviceStatusAfterLabel()),
+            .items = std::move(statuses),
+            .initialValue = selected,
+            .onChanged =
+                [this, saving](const std::string& value) {
+                  if (saving) return;
+                  setState([this, value] {
+                    statusTouched_ = true;
+                    statusSuggested_ = false;
+                    statusAfter_ = deviceStatusFromWire(value);
+                  });
+                },
+            .semanticsIdentifier = "add_service_history_device_status"}));
     fields.push_back(kit::ui::SizedBox::ofHeight(8));
     fields.push_back(
         make<kit::ui::Text>(statusAfter_ ? s.deviceStatusSummaryChange(s.deviceStatus(widget().currentStatus),

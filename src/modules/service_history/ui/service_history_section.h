@@ -24,14 +24,14 @@ std::shared_ptr<const DeviceDetailsSection> serviceHistoryDeviceDetailsSection()
 
 class ServiceHistorySection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ServiceHistorySection(std::string deviceId, ActiveOrganizationContextFingerprint openedFingerprint,
+  ServiceHistorySection(DeviceId deviceId, ActiveOrganizationContextFingerprint openedFingerprint,
                         DeviceStatus currentStatus, std::function<kit::Future<void>()> reloadDevice)
       : deviceId(std::move(deviceId)),
         openedFingerprint(std::move(openedFingerprint)),
         currentStatus(currentStatus),
         reloadDevice(std::move(reloadDevice)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string deviceId;
+  const DeviceId deviceId;
   const ActiveOrganizationContextFingerprint openedFingerprint;
   const DeviceStatus currentStatus;
   const std::function<kit::Future<void>()> reloadDevice;
@@ -41,13 +41,13 @@ class ServiceHistorySection final : public kit::ui::ConsumerStatefulWidget {
 // context-changed notice for good.
 class AddServiceHistoryDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  AddServiceHistoryDialog(std::string deviceId, ActiveOrganizationContextFingerprint openedFingerprint,
+  AddServiceHistoryDialog(DeviceId deviceId, ActiveOrganizationContextFingerprint openedFingerprint,
                           DeviceStatus currentStatus)
       : deviceId(std::move(deviceId)),
         openedFingerprint(std::move(openedFingerprint)),
         currentStatus(currentStatus) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string deviceId;
+  const DeviceId deviceId;
   const ActiveOrganizationContextFingerprint openedFingerprint;
   const DeviceStatus currentStatus;
 };

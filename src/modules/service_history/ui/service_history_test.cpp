@@ -65,8 +65,8 @@ TEST(ServiceHistorySuggestionTest, ProposesOnlyForTodayAndOnlyAChange) {
 }
 
 CreateServiceHistoryEntryCommand command() {
-  return {.organizationId = " org-1 ",
-          .deviceId = " d-1",
+  return {.organizationId = OrganizationId::require(" org-1 "),
+          .deviceId = DeviceId::require(" d-1"),
           .eventType = ServiceEventType::repair,
           .title = " Wymiana pompy ",
           .description = "Pompa obiegowa",
@@ -90,10 +90,8 @@ TEST(ServiceHistoryWriterTest, SendsTrimmedTextsAndTheLocalDayWithoutZone) {
   CreateServiceHistoryEntryCommand broken = command();
   broken.deviceStatusAfter = DeviceStatus::broken;
   EXPECT_EQ(serviceHistoryEntryParameters(broken)->at("device_status_after_input"), Json("broken"));
-  for (auto blank :
-       {&CreateServiceHistoryEntryCommand::organizationId, &CreateServiceHistoryEntryCommand::deviceId,
-        &CreateServiceHistoryEntryCommand::title, &CreateServiceHistoryEntryCommand::description,
-        &CreateServiceHistoryEntryCommand::performedBy}) {
+  for (auto blank : {&CreateServiceHistoryEntryCommand::title, &CreateServiceHistoryEntryCommand::description,
+                     &CreateServiceHistoryEntryCommand::performedBy}) {
     CreateServiceHistoryEntryCommand c = command();
     c.*blank = "  ";
     EXPECT_FALSE(serviceHistoryEntryParameters(c));
@@ -184,18 +182,16 @@ TEST(ServiceHistoryStoreTest, ReadsOnlyDevicesTheOrganizationSees) {
   LegacyDeviceBoundOrganizationServiceHistoryStore store(
       devices, std::make_shared<ServiceHistoryRepository>(world.client));
   world.fake->setTable("service_history_entries", Json::array({entryRow("e-1")}));
-  std::vector<ServiceHistoryEntry> entries =
-      testing::settledValue(world, store.getForDeviceInOrganization(DeviceId::require("d-1"), "org-1"));
+  std::vector<ServiceHistoryEntry> entries = testing::settledValue(
+      world, store.getForDeviceInOrganization(DeviceId::require("d-1"), OrganizationId::require("org-1")));
   ASSERT_EQ(entries.size(), 1u);
   // The stored local wall time reads back as the same local midnight.
   EXPECT_EQ(entries[0].eventAt, kit::DateTime::local(2025, 3, 14));
   const std::size_t reads = world.fake->callsTo("GET", "/rest/v1/service_history_entries").size();
-  EXPECT_TRUE(
-      testing::settledValue(world, store.getForDeviceInOrganization(DeviceId::require("d-9"), "org-1"))
-          .empty());
+  EXPECT_TRUE(testing::settledValue(world, store.getForDeviceInOrganization(DeviceId::require("d-9"),
+                                                                            OrganizationId::require("org-1")))
+                  .empty());
   EXPECT_EQ(world.fake->callsTo("GET", "/rest/v1/service_history_entries").size(), reads);
-  EXPECT_EQ(testing::settledFailure(world, store.getForDeviceInOrganization(DeviceId::require("d-1"), " ")),
-            "organizationId: organizationId is required");
   testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
@@ -203,7 +199,8 @@ TEST(ServiceHistoryStoreTest, ReadsOnlyDevicesTheOrganizationSees) {
        .foreignReply = Json::array({entryRow("e-2", "calibration")}),
        .call =
            [&] {
-             return testing::discard(store.getForDeviceInOrganization(DeviceId::require("d-1"), "org-1"));
+             return testing::discard(store.getForDeviceInOrganization(DeviceId::require("d-1"),
+                                                                      OrganizationId::require("org-1")));
            }},
       testing::passThroughFaults(FaultOutcome::matches([](std::exception_ptr, StoreFault) {
         return ::testing::AssertionSuccess();  // an unknown event type fails the whole read
@@ -226,7 +223,7 @@ struct HistoryStoreFake final : OrganizationServiceHistoryStore {
   mutable bool fail = false;
   std::vector<ServiceHistoryEntry> entries;
   kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(DeviceId,
-                                                                           std::string) const override {
+                                                                           OrganizationId) const override {
     ++reads;
     if (fail)
       return kit::Future<std::vector<ServiceHistoryEntry>>::failed(
@@ -252,7 +249,7 @@ struct HistoryWorld : HistoryFakes, testing::OrganizationContextTestWorld {
     auto c = context("org-1", "owner");
     return *ActiveOrganizationContextFingerprint::tryFrom(&c);
   }
-  DeviceServiceHistoryCreateScope createScope() { return {" d-1 ", fingerprint()}; }
+  DeviceServiceHistoryCreateScope createScope() { return {DeviceId::require(" d-1 "), fingerprint()}; }
   std::shared_ptr<DeviceServiceHistoryCreateController> controller() {
     return container.read(deviceServiceHistoryCreateProvider(createScope()).notifier());
   }
@@ -285,7 +282,7 @@ TEST(ServiceHistoryCreateTest, OneCreateAtATimePerDeviceAndContext) {
   world.loop.runUntilIdle();
   EXPECT_EQ(world.state().phase, kit::WritePhase::saving);
   ASSERT_EQ(world.creator->sent.size(), 1u);
-  EXPECT_EQ(world.creator->sent[0].deviceId, "d-1");
+  EXPECT_EQ(world.creator->sent[0].deviceId, DeviceId::require("d-1"));
   // A second submit, and one holding the same key from elsewhere, change nothing and send nothing.
   kit::spawn(world.controller()->submit(world.input()));
   auto coordinator = world.container.read(inFlightOperationCoordinatorProvider);
@@ -333,7 +330,8 @@ TEST(ServiceHistoryCreateTest, AMemberWithoutTheCapabilityIsDeniedWithoutACall) 
   world.capabilityKeys["org-1"] = {"devices.view"};
   world.setContext(world.context("org-1", "member"));
   auto c = world.context("org-1", "member");
-  DeviceServiceHistoryCreateScope scope("d-1", *ActiveOrganizationContextFingerprint::tryFrom(&c));
+  DeviceServiceHistoryCreateScope scope(DeviceId::require("d-1"),
+                                        *ActiveOrganizationContextFingerprint::tryFrom(&c));
   auto sub = world.container.listen(deviceServiceHistoryCreateProvider(scope), [] {});
   world.loop.runUntilIdle();
   kit::spawn(
@@ -349,7 +347,7 @@ TEST(ServiceHistoryReadTest, PhasesFollowTheContextAndTheCapability) {
   entry.id = "e-1";
   entry.title = "Przegląd";
   world.store->entries = {entry};
-  DeviceServiceHistoryReadScope scope(" d-1 ", world.fingerprint());
+  DeviceServiceHistoryReadScope scope(DeviceId::require(" d-1 "), world.fingerprint());
   auto sub = world.container.listen(deviceServiceHistoryReadProvider(scope), [] {});
   world.loop.runUntilIdle();
   auto phase = [&] { return world.container.read(deviceServiceHistoryReadProvider(scope)).phase; };
@@ -399,7 +397,7 @@ struct HistoryDialogWorld : HistoryWorld {
                     return kit::ui::make<kit::ui::material::TextButton>(
                         "open", kit::ui::material::ButtonOptions{.onPressed = [this, opened, at = &context] {
                           closed = kit::ui::material::showDialog<bool>(*at, [opened](kit::ui::BuildContext&) {
-                            return kit::ui::make<AddServiceHistoryDialog>("d-1", opened,
+                            return kit::ui::make<AddServiceHistoryDialog>(DeviceId::require("d-1"), opened,
                                                                           DeviceStatus::broken);
                           });
                         }});
@@ -440,7 +438,7 @@ TEST(AddServiceHistoryDialogTest, SavesOnceWithTrimmedTextsAndClosesOnSuccess) {
   ASSERT_EQ(world.creator->sent.size(), 1u);
   EXPECT_EQ(world.creator->sent[0].title, "Wymiana pompy");
   EXPECT_EQ(world.creator->sent[0].performedBy, "Jan Kowal");
-  EXPECT_EQ(world.creator->sent[0].deviceId, "d-1");
+  EXPECT_EQ(world.creator->sent[0].deviceId, DeviceId::require("d-1"));
   // While it saves, neither button acts and nothing more is sent.
   EXPECT_NONFATAL_FAILURE(world.tap("add_service_history_save"), "disabled");
   EXPECT_NONFATAL_FAILURE(world.tap("add_service_history_cancel"), "disabled");

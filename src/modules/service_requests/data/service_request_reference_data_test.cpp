@@ -57,7 +57,7 @@ struct ListedDevices final : OrganizationDeviceStore {
   kit::Future<std::optional<Device>> getByIdForOrganization(DeviceId, OrganizationId) const override {
     return kit::Future<std::optional<Device>>::ready(std::nullopt);
   }
-  kit::Future<void> addForOrganization(OrganizationId, Device) const override {
+  kit::Future<void> addForOrganization(OrganizationId, NewDevice) const override {
     return kit::Future<void>::ready();
   }
   kit::Future<void> updateForOrganization(OrganizationId, Device) const override {
@@ -79,8 +79,7 @@ Customer customer(std::string id, std::string org, std::string name) {
 }
 
 Device device(std::string id, std::optional<std::string> customerId, std::string manufacturer = "Viessmann") {
-  Device d;
-  d.id = std::move(id);
+  Device d{.id = DeviceId::require(id)};
   d.customerId = std::move(customerId);
   d.manufacturer = std::move(manufacturer);
   d.model = "Vitodens";

@@ -140,7 +140,7 @@ kit::Future<WorkOrderController::Loaded> WorkOrderController::readAll(Organizati
     allIds.push_back(customer.id);
   }
   const std::vector<Device> devices = co_await devices_->getForCustomersIncludingArchived(allIds);
-  for (const Device& device : devices) loaded.deviceDescriptions[device.id] = describeDevice(device);
+  for (const Device& device : devices) loaded.deviceDescriptions[device.id.value()] = describeDevice(device);
   std::vector<CustomerId> activeIds;
   for (const Customer& customer : active) activeIds.push_back(customer.id);
   loaded.orders = co_await orders_->getForCustomers(activeIds);

@@ -5,51 +5,30 @@
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/backend_adapters/document_download.h"
+#include "src/backend_adapters/document_rpc.h"
 #include "src/backend_adapters/document_transfer_channel.h"
 #include "src/backend_adapters/document_upload.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris::worker_documents {
 namespace {
-
-kit::Json textOrNull(const std::optional<std::string>& value) {
-  return value ? kit::Json(*value) : kit::Json(nullptr);
-}
 
 std::exception_ptr documentFailure(std::string code) {
   return std::make_exception_ptr(WorkerDocumentFailure(std::move(code)));
 }
 
-kit::Future<kit::Json> callDocumentRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
-                                       kit::Json params) {
-  std::string code;
-  try {
-    const kit::Json reply = co_await client->rpc(std::move(name), std::move(params));
-    co_return documentObject(reply);
-  } catch (const kit::backend::BackendError& error) {
-    code = workerDocumentRefusalCodes().map(error.code());
-  }
-  throw WorkerDocumentFailure(code);
+kit::Future<kit::Json> callWorkerDocumentRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
+                                             kit::Json params) {
+  return callDocumentRpc(std::move(client), std::move(name), std::move(params), workerDocumentRefusalCodes(),
+                         &documentFailure);
 }
 
-WorkerDocument scopedDocument(const kit::Json& value, const std::string& organizationId,
-                              const std::string& workerId, const std::optional<std::string>& documentId) {
-  WorkerDocument document = WorkerDocument::fromJson(documentObject(value));
-  if (document.organizationId != organizationId || document.workerId != workerId ||
-      (documentId && document.documentId != *documentId))
-    throw kit::FormatError("Invalid document scope");
-  return document;
-}
-
-bool isSchemaOne(const kit::Json& value) {
-  return value.kind() == kit::Json::Kind::integer && value.asInt() == 1;
-}
-
-bool isText(const kit::Json& value, const std::string& expected) {
-  return value.isString() && value.asString() == expected;
+WorkerDocument scopedDocument(const kit::Json& value, DocumentScope scope) {
+  return talvaris::scopedDocument<WorkerDocument>(value, &WorkerDocument::workerId, scope);
 }
 
 bool isParent(const kit::Json& value, const std::optional<std::string>& expected) {
-  return expected ? isText(value, *expected) : value.isNull();
+  return expected ? isDocumentText(value, *expected) : value.isNull();
 }
 
 }  // namespace
@@ -72,16 +51,19 @@ kit::Future<WorkerDocumentPage> SupabaseWorkerDocumentStore::list(WorkerDocument
                          {"after_id_input", textOrNull(query.afterId)},
                          {"parent_document_id_input", textOrNull(query.parentDocumentId)},
                          {"include_archived_input", query.includeArchived}};
-  const kit::Json reply = co_await callDocumentRpc(client_, "list_my_worker_document_position_files", params);
+  const kit::Json reply =
+      co_await callWorkerDocumentRpc(client_, "list_my_worker_document_position_files", params);
   const kit::Json& documents = reply["documents"];
-  if (!isSchemaOne(reply["schemaVersion"]) || !isText(reply["organizationId"], query.organizationId) ||
-      !isText(reply["workerId"], query.workerId) ||
+  if (!isDocumentSchemaOne(reply["schemaVersion"]) ||
+      !isDocumentText(reply["organizationId"], query.organizationId) ||
+      !isDocumentText(reply["workerId"], query.workerId) ||
       !isParent(reply["parentDocumentId"], query.parentDocumentId) || !documents.isArray())
     throw kit::FormatError("Invalid document page");
   WorkerDocumentPage page;
   std::vector<std::string> ids;
   for (const kit::Json& item : documents.elements()) {
-    page.documents.push_back(scopedDocument(item, query.organizationId, query.workerId, std::nullopt));
+    page.documents.push_back(
+        scopedDocument(item, {.organizationId = query.organizationId, .ownerId = query.workerId}));
     ids.push_back(page.documents.back().documentId);
   }
   const kit::Json& cursor = reply["nextCursor"];
@@ -100,32 +82,22 @@ kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional
                                                                    std::string documentId,
                                                                    std::string organizationId,
                                                                    std::string workerId) {
-  const kit::Json params{
-      {"organization_id_input", organizationId},
-      {"worker_id_input", workerId},
-      {"document_id_input", documentId},
-      {"after_version_input", afterVersion ? kit::Json(*afterVersion) : kit::Json(nullptr)}};
-  const kit::Json reply = co_await callDocumentRpc(client_, "get_my_worker_document", params);
-  WorkerDocumentDetail detail{.document = {}, .nextVersionCursor = {}, .versions = {}};
-  detail.versions = readDocumentVersions(reply.find("versions"), kWorkerDocumentMimeTypes);
-  detail.nextVersionCursor =
-      kit::json::optionalInt(reply, "nextVersionCursor", refuseDocumentInteger, 1, kDocumentMaxInteger);
-  checkVersionPage(detail.versions, detail.nextVersionCursor);
-  detail.document = scopedDocument(reply["document"], organizationId, workerId, documentId);
-  co_return detail;
+  const kit::Json reply = co_await callWorkerDocumentRpc(
+      client_, "get_my_worker_document",
+      documentDetailParams({"worker_id_input", workerId}, organizationId, documentId, afterVersion));
+  co_return readDocumentDetail<WorkerDocumentDetail>(
+      reply, kWorkerDocumentMimeTypes, &WorkerDocument::workerId,
+      {.organizationId = organizationId, .ownerId = workerId, .documentId = documentId});
 }
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::command(WorkerDocumentCommand command) {
-  const kit::Json params{
-      {"organization_id_input", command.organizationId},
-      {"worker_id_input", command.workerId},
-      {"document_id_input", command.documentId},
-      {"expected_revision_input", command.expectedRevision},
-      {"request_id_input", command.requestId},
-      {"command_input", command.command},
-      {"payload_input", command.payload.isObject() ? command.payload : kit::Json::object()}};
-  const kit::Json reply = co_await callDocumentRpc(client_, "apply_my_worker_document_command", params);
-  co_return scopedDocument(reply, command.organizationId, command.workerId, command.documentId);
+  const kit::Json reply = co_await callWorkerDocumentRpc(
+      client_, "apply_my_worker_document_command",
+      documentCommandParams({"worker_id_input", command.workerId}, command.organizationId, command.documentId,
+                            command.expectedRevision, command.requestId, command.command, command.payload));
+  co_return scopedDocument(reply, {.organizationId = command.organizationId,
+                                   .ownerId = command.workerId,
+                                   .documentId = command.documentId});
 }
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::upload(WorkerDocumentUpload upload) {

@@ -34,6 +34,7 @@
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/documents/document_section_state.h"
 
 namespace talvaris::worker_documents {
 namespace {
@@ -173,16 +174,35 @@ kit::Future<WorkerDocument> sendCommand(std::shared_ptr<WorkerDocumentStore> sto
   return store->command(std::move(command));
 }
 
-class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDocumentsSection> {
+struct WorkerDocumentFamily {
+  using Document = WorkerDocument;
+  using Detail = WorkerDocumentDetail;
+  using Strings = WorkerDocumentsStrings;
+  static constexpr std::string_view kKey = "worker-document";
+  static const auto& storeProvider() { return workerDocumentStoreProvider; }
+  static const std::string& ownerOf(const WorkerDocument& document) { return document.workerId; }
+  static std::string errorKey(const std::exception_ptr& error) { return workerDocumentErrorKey(error); }
+  static kit::Future<WorkerDocumentDownload> download(WorkerDocumentStore& store, std::string organizationId,
+                                                      std::string workerId, WorkerDocumentVersion version) {
+    return store.download(std::move(organizationId), std::move(version), std::move(workerId));
+  }
+  static std::string versionIcon(const WorkerDocumentVersion& version) {
+    return version.mimeType == "application/pdf" ? "description" : "image";
+  }
+};
+
+class WorkerDocumentsSectionState final
+    : public shared::documents::DocumentSectionState<WorkerDocumentsSection, WorkerDocumentFamily> {
  public:
   const WorkerDocumentsSectionOptions& options() const { return widget().options; }
-  bool current() { return mounted() && projects::scopeIsLive(ref(), options().scope); }
+  bool current() override { return mounted() && projects::scopeIsLive(ref(), options().scope); }
   bool positionWritable() const { return !openPosition_ || !openPosition_->isArchived(); }
-  bool canWrite(bool archive = false) {
+  bool canWrite(bool archive = false) override {
     return options().workerActive && positionWritable() && current() &&
            ref().read(workforce::workforceCanWriteProvider({.archive = archive, .scope = options().scope}));
   }
-  std::string org() const { return options().scope.organizationId(); }
+  std::string org() const override { return options().scope.organizationId(); }
+  std::string ownerId() const override { return options().workerId; }
   WorkerDocumentsKey key() const {
     return WorkerDocumentsKey{.afterId = cursor_,
                               .includeArchived = includeArchived_,
@@ -216,20 +236,12 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     batchTotal_ = 0;
     closeDialogs(true);
   }
-  void closeDialogs(bool afterFrame) {
-    for (const auto& slot : {metadataDialog_, confirmDialog_}) {
-      auto route = slot->lock();
-      *slot = {};
-      if (!route || !route->isActive()) continue;
-      if (afterFrame && mounted()) {
-        shared::dialogs::removeRouteAfterFrame(context(), route);
-      } else if (route->navigator()) {
-        route->navigator()->removeRoute(route);
-      }
-    }
+  void reportDenial() override { ref().read(workforce::workforceDenialReporterProvider)(options().scope); }
+  // Files of a batch that were saved before it failed show at once.
+  void afterFailedWrite() override {
+    if (batchSaved_ > 0) ref().container().invalidate(workerDocumentsProvider(key()));
   }
-
-  void refresh() {
+  void refresh() override {
     ref().container().invalidate(workerDocumentsProvider(key()));
     setState([this] {
       historyId_.reset();
@@ -364,40 +376,6 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
 
   // --- Writes -------------------------------------------------------------------------------------------
 
-  kit::Future<void> save() {
-    auto self = retain();
-    if (!write_.pending() || busy_ || !canWrite(pendingArchive_)) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.current();
-    setState([this] {
-      busy_ = true;
-      errorKey_.reset();
-    });
-    std::exception_ptr failure;
-    try {
-      const WorkerDocument result = co_await write_.send();
-      if (current() && clock_.isLatest(generation) &&
-          (result.organizationId != org() || result.workerId != options().workerId))
-        throw kit::FormatError("Document scope mismatch");
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!current() || !clock_.isLatest(generation)) co_return;
-    if (!failure) {
-      write_.drop();
-      setState([this] { busy_ = false; });
-      refresh();
-      co_return;
-    }
-    const std::string key = workerDocumentErrorKey(failure);
-    write_.settle(key == "unconfirmed");
-    if (key == "denied") ref().read(workforce::workforceDenialReporterProvider)(options().scope);
-    if (batchSaved_ > 0) ref().container().invalidate(workerDocumentsProvider(this->key()));
-    setState([this, &key] {
-      errorKey_ = key;
-      busy_ = false;
-    });
-  }
-
   kit::Future<void> command(WorkerDocument document, std::string name) {
     auto self = retain();
     const bool archive = name == "archive" || name == "restore";
@@ -467,90 +445,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     co_await save();
   }
 
-  // --- History and download -----------------------------------------------------------------------------
-
-  kit::Future<void> history(WorkerDocument document, std::optional<std::int64_t> afterVersion) {
-    auto self = retain();
-    if (!current() || busy_) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.begin();
-    setState([this, &document] {
-      historyId_ = document.documentId;
-      history_.reset();
-      busy_ = true;
-      errorKey_.reset();
-    });
-    std::exception_ptr failure;
-    std::optional<WorkerDocumentDetail> detail;
-    try {
-      std::shared_ptr<WorkerDocumentStore> store = ref().read(workerDocumentStoreProvider);
-      detail = co_await store->get(afterVersion, document.documentId, org(), options().workerId);
-      if (detail->document.organizationId != org() || detail->document.workerId != options().workerId ||
-          detail->document.documentId != document.documentId)
-        throw kit::FormatError("Document scope mismatch");
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!current() || !clock_.isLatest(generation)) co_return;
-    setState([this, &failure, &detail] {
-      if (failure) {
-        errorKey_ = workerDocumentErrorKey(failure) == "denied" ? "denied" : "loadFailed";
-      } else {
-        history_ = std::move(detail);
-      }
-      busy_ = false;
-    });
-  }
-
-  kit::Future<void> download(WorkerDocumentVersion version) {
-    auto self = retain();
-    if (!current() || busy_ || !version.verified) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.current();
-    setState([this] {
-      busy_ = true;
-      errorKey_.reset();
-    });
-    const std::string title(WorkerDocumentsStrings::of(context()).text("download"));
-    std::exception_ptr failure;
-    try {
-      std::shared_ptr<WorkerDocumentStore> store = ref().read(workerDocumentStoreProvider);
-      WorkerDocumentDownload file = co_await store->download(org(), version, options().workerId);
-      if (current() && clock_.isLatest(generation)) {
-        std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
-        kit::SaveFileOptions save = documentSaveOptions(title, file.safeFileName);
-        (void)co_await picker->saveFile(std::move(save), std::move(file.bytes));
-      }
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!current() || !clock_.isLatest(generation)) co_return;
-    setState([this, &failure] {
-      if (failure) {
-        const std::string key = workerDocumentErrorKey(failure);
-        errorKey_ = key == "denied" || key == "unverified" ? key : "downloadFailed";
-      }
-      busy_ = false;
-    });
-  }
-
   // --- Build --------------------------------------------------------------------------------------------
-
-  WidgetPtr versionLine(const WorkerDocumentsStrings& s, const WorkerDocumentVersion& version) {
-    const std::string line = std::to_string(version.version) + " · " + std::to_string(version.byteSize) +
-                             " B · " + std::string(s.text(version.verified ? "verified" : "unverified"));
-    return keyed<material::ListTile>(
-        Key("worker-document-version-" + version.versionId),
-        material::ListTileOptions{
-            .leading = make<kit::ui::Icon>(version.mimeType == "application/pdf" ? "description" : "image"),
-            .title = version.safeFileName,
-            .subtitle = line,
-            .trailing = keyed<material::IconButton>(
-                Key("worker-document-download-" + version.versionId), "download",
-                material::IconButtonOptions{
-                    .onPressed = enabledIf(!busy_ && version.verified,
-                                           [this, version] { kit::spawn(download(version)); }),
-                    .tooltip = std::string(s.text("download"))}),
-            .dense = true});
-  }
 
   WidgetPtr mutedLine(kit::ui::BuildContext& context, std::string text, const std::string& key) {
     const material::ThemeData& theme = material::Theme::of(context);
@@ -797,22 +692,13 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
   }
 
  private:
-  RouteSlot metadataDialog_ = std::make_shared<std::weak_ptr<material::Route>>();
-  RouteSlot confirmDialog_ = std::make_shared<std::weak_ptr<material::Route>>();
-  bool busy_ = false;
   bool includeArchived_ = false;
-  bool pendingArchive_ = false;
   std::optional<std::string> cursor_;
-  std::optional<std::string> errorKey_;
-  std::optional<std::string> historyId_;
-  std::optional<WorkerDocumentDetail> history_;
   std::optional<WorkerDocument> openPosition_;
   WorkerDocumentKind uploadKind_ = WorkerDocumentKind::agreement;
   int batchSaved_ = 0;
   int batchTotal_ = 0;
-  kit::RequestClock<> clock_;
   projects::ProjectScope watchedScope_{};
-  PendingWrite<WorkerDocument> write_;
   kit::WeakFactory<WorkerDocumentsSectionState> alive_{this};  // last member, so it dies first
 };
 

@@ -92,6 +92,8 @@ void refreshWorkforceOperations(const RefT& ref) {
 std::string workforceOperationErrorKey(const std::exception_ptr& error);
 
 // Hooks of the composition root.
+// The ids as the caller holds them (a reference, a row); the opener reads them once and opens nothing for
+// a blank one.
 struct WorkerCardOpenRequest {
   std::string organizationId;
   WorkforceScope scope;

@@ -53,8 +53,9 @@ void quietLists(WorkforceScreens& app) {
 }
 
 Screen detailsPage(std::string organizationId, std::string workerId) {
-  return
-      [=](const WorkforceScope&) -> WidgetPtr { return make<WorkerDetailsPage>(organizationId, workerId); };
+  return [=](const WorkforceScope&) -> WidgetPtr {
+    return make<WorkerDetailsPage>(OrganizationId::require(organizationId), WorkerId::require(workerId));
+  };
 }
 
 WorkerDetailsSection contribution(std::string key, WorkerDetailsSlot slot, int sortOrder,

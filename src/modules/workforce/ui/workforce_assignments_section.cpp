@@ -49,6 +49,14 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
   void reload() {
     if (current()) ref().invalidate(workforceAssignmentsProvider(pageKey()));
   }
+  WorkforcePagedList pagedList(std::string emptyText) {
+    return WorkforcePagedList{.key = "workforce-assignments",
+                              .emptyText = std::move(emptyText),
+                              .pages = &pages_,
+                              .current = [this] { return current(); },
+                              .update = [this](std::function<void()> move) { setState(std::move(move)); },
+                              .reload = [this] { reload(); }};
+  }
 
   kit::Future<void> edit(std::optional<WorkforceAssignment> assignment, std::string command) {
     auto self = retain();
@@ -92,6 +100,7 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
 
+    const WorkforcePagedList list = pagedList(t("empty"));
     WidgetList header{
         make<kit::ui::Text>(t("assignments"), kit::ui::TextOptions{.style = theme.textTheme.titleMedium})};
     if (rights.manage) {
@@ -100,9 +109,7 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
           material::ButtonOptions{.onPressed = [this] { kit::spawn(edit(std::nullopt, "create")); },
                                   .icon = make<kit::ui::Icon>("add")}));
     }
-    header.push_back(keyed<material::IconButton>(
-        Key("workforce-assignments-refresh"), "refresh",
-        material::IconButtonOptions{.onPressed = [this] { reload(); }, .tooltip = t("retry")}));
+    header.push_back(workforceRefreshButton(list, t("retry")));
     header.push_back(keyed<material::FilterChip>(
         Key("workforce-assignments-archived"), t("archive"),
         material::ChipOptions{.selected = archived_, .onSelected = [this](bool on) {
@@ -113,34 +120,12 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
                                 });
                               }}));
     WidgetList column{
-        make<kit::ui::Wrap>(
-            std::move(header),
-            kit::ui::WrapOptions{
-                .spacing = 8, .runSpacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}),
+        workforceSectionHeader(std::move(header)),
         make<kit::ui::Text>(t("noEstimatedTime"), kit::ui::TextOptions{.style = theme.textTheme.bodySmall})};
-
-    const kit::AsyncValue<WorkforceOperationsPage<WorkforceAssignment>>& page =
-        ref().watch(workforceAssignmentsProvider(pageKey()));
-    if (page.isLoading()) {
-      column.push_back(keyed<material::LinearProgressIndicator>(Key("workforce-assignments-loading")));
-    } else if (page.hasError()) {
-      column.push_back(
-          workforcePageFailure(context, page.error(), "workforce-assignments-failure", [this] { reload(); }));
-    } else if (page.hasValue()) {
-      const WorkforceOperationsPage<WorkforceAssignment>& result = page.requireValue();
-      if (result.items.empty())
-        column.push_back(keyed<kit::ui::Text>(Key("workforce-assignments-empty"), t("empty")));
-      for (const WorkforceAssignment& assignment : result.items)
-        column.push_back(card(context, assignment, rights));
-      WidgetList paging = workforcePagingArrows(
-          "workforce-assignments", pages_, result.nextCursor, [this] { return current(); },
-          [this](std::function<void()> move) { setState(std::move(move)); });
-      if (!paging.empty()) column.push_back(make<kit::ui::Row>(std::move(paging)));
-    }
-    return make<kit::ui::Column>(
-        kit::ui::withVerticalGaps(std::move(column), 8),
-        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                             .mainAxisSize = kit::ui::MainAxisSize::min});
+    appendWorkforcePage(
+        column, context, ref().watch(workforceAssignmentsProvider(pageKey())), list,
+        [&](const WorkforceAssignment& assignment) { return card(context, assignment, rights); });
+    return workforceSectionColumn(std::move(column));
   }
 
  private:
@@ -171,17 +156,13 @@ class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<Wor
         const std::string command = action == "edit" ? "update" : action;
         run = [this, assignment, command] { kit::spawn(edit(assignment, command)); };
       }
-      actions.push_back(keyed<material::TextButton>(
-          Key("assignment-" + action + "-" + id), t(action),
-          material::ButtonOptions{.onPressed = std::move(run), .icon = make<kit::ui::Icon>(icon)}));
+      actions.push_back(
+          workforceActionButton("assignment-" + action + "-" + id, t(action), icon, std::move(run)));
     }
     if (!actions.empty())
       lines.push_back(
           make<kit::ui::Wrap>(std::move(actions), kit::ui::WrapOptions{.spacing = 4, .runSpacing = 4}));
-    return keyed<material::Card>(
-        Key("assignment-" + id),
-        make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12), projects::spacedColumn(std::move(lines), 4)),
-        material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)});
+    return workforceOperationCard("assignment-" + id, std::move(lines));
   }
 
   bool archived_ = false;

@@ -5,7 +5,10 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/panels.h"
+#include "kit/ui/material/progress.h"
 #include "kit/ui/text.h"
+#include "kit/ui/wrap.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
@@ -95,6 +98,48 @@ kit::ui::WidgetList workforcePagingArrows(const std::string& key, kit::PageCurso
         }}));
   }
   return arrows;
+}
+
+kit::ui::WidgetPtr workforcePageLoading(const WorkforcePagedList& list) {
+  return keyed<material::LinearProgressIndicator>(Key(list.key + "-loading"));
+}
+
+kit::ui::WidgetPtr workforcePageEmpty(const WorkforcePagedList& list) {
+  return keyed<kit::ui::Text>(Key(list.key + "-empty"), list.emptyText);
+}
+
+kit::ui::WidgetPtr workforceRefreshButton(const WorkforcePagedList& list, std::string tooltip) {
+  return keyed<material::IconButton>(
+      Key(list.key + "-refresh"), "refresh",
+      material::IconButtonOptions{.onPressed = list.reload, .tooltip = std::move(tooltip)});
+}
+
+kit::ui::WidgetPtr workforceSectionHeader(kit::ui::WidgetList header) {
+  return make<kit::ui::Wrap>(
+      std::move(header),
+      kit::ui::WrapOptions{
+          .spacing = 8, .runSpacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center});
+}
+
+kit::ui::WidgetPtr workforceSectionColumn(kit::ui::WidgetList column) {
+  return make<kit::ui::Column>(
+      kit::ui::withVerticalGaps(std::move(column), 8),
+      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                           .mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
+kit::ui::WidgetPtr workforceOperationCard(const std::string& key, kit::ui::WidgetList lines) {
+  return keyed<material::Card>(
+      Key(key),
+      make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12), projects::spacedColumn(std::move(lines), 4)),
+      material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)});
+}
+
+kit::ui::WidgetPtr workforceActionButton(const std::string& key, std::string label, const char* icon,
+                                         std::function<void()> run) {
+  return keyed<material::TextButton>(
+      Key(key), std::move(label),
+      material::ButtonOptions{.onPressed = std::move(run), .icon = make<kit::ui::Icon>(icon)});
 }
 
 }  // namespace talvaris::workforce

@@ -1,17 +1,22 @@
-// The small pieces the assignments and time sections share: a row's target line (plain text, or a button
-// that opens the target through the composition's opener), the button that opens a worker's card (absent
-// without an opener), and the failure line of a page that reloads when pressed.
+// The pieces the assignments and time sections share: a row's target line (plain text, or a button that
+// opens the target through the composition's opener), the button that opens a worker's card (absent
+// without an opener), the failure line of a page that reloads when pressed, and the list itself: the
+// header row, one page of cards in its phases with the paging arrows, a card and its action buttons.
 //
 //   row.push_back(make<WorkforceTargetLine>(scope, assignment.targetRef));
+//   appendWorkforcePage(column, context, page, list, [&](const WorkforceAssignment& a) { return card(a); });
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "kit/state/async_value.h"
 #include "kit/state/page_cursor.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/text.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_operations.h"
 
@@ -50,5 +55,51 @@ kit::ui::WidgetList workforcePagingArrows(const std::string& key, kit::PageCurso
                                           const std::optional<std::string>& next,
                                           std::function<bool()> current,
                                           std::function<void(std::function<void()>)> update);
+
+// A section's paged list: its key ("workforce-time"), the text of an empty page, its place and how the
+// screen reloads, checks currency and moves its state.
+struct WorkforcePagedList {
+  std::string key;
+  std::string emptyText;
+  kit::PageCursor<>* pages = nullptr;
+  std::function<bool()> current;
+  std::function<void(std::function<void()>)> update;
+  std::function<void()> reload;
+};
+
+kit::ui::WidgetPtr workforcePageLoading(const WorkforcePagedList& list);
+kit::ui::WidgetPtr workforcePageEmpty(const WorkforcePagedList& list);
+
+// One page of `page` under `column`: a progress bar while it loads ("<key>-loading"), the failure that
+// reloads ("<key>-failure"), or its cards ("<key>-empty" without any) and the paging arrows.
+template <class Item, class Card>
+void appendWorkforcePage(kit::ui::WidgetList& column, kit::ui::BuildContext& context,
+                         const kit::AsyncValue<WorkforceOperationsPage<Item>>& page,
+                         const WorkforcePagedList& list, Card card) {
+  if (page.isLoading()) {
+    column.push_back(workforcePageLoading(list));
+  } else if (page.hasError()) {
+    column.push_back(workforcePageFailure(context, page.error(), list.key + "-failure", list.reload));
+  } else if (page.hasValue()) {
+    const WorkforceOperationsPage<Item>& result = page.requireValue();
+    if (result.items.empty()) column.push_back(workforcePageEmpty(list));
+    for (const Item& item : result.items) column.push_back(card(item));
+    kit::ui::WidgetList paging =
+        workforcePagingArrows(list.key, *list.pages, result.nextCursor, list.current, list.update);
+    if (!paging.empty()) column.push_back(kit::ui::make<kit::ui::Row>(std::move(paging)));
+  }
+}
+
+// The list's refresh button ("<key>-refresh").
+kit::ui::WidgetPtr workforceRefreshButton(const WorkforcePagedList& list, std::string tooltip);
+// The section's title row: its title, buttons and chips.
+kit::ui::WidgetPtr workforceSectionHeader(kit::ui::WidgetList header);
+// The section: its rows stretched, 8 apart.
+kit::ui::WidgetPtr workforceSectionColumn(kit::ui::WidgetList column);
+// One row's card ("<key>" its key), its lines 4 apart.
+kit::ui::WidgetPtr workforceOperationCard(const std::string& key, kit::ui::WidgetList lines);
+// One of a card's actions.
+kit::ui::WidgetPtr workforceActionButton(const std::string& key, std::string label, const char* icon,
+                                         std::function<void()> run);
 
 }  // namespace talvaris::workforce

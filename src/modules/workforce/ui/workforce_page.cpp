@@ -97,8 +97,8 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
   kit::Future<void> openWorker(OrganizationWorker worker, bool documentsInitiallyExpanded) {
     auto self = retain();
     if (!current()) co_return;
-    const std::string organizationId = worker.organizationId.value();
-    const std::string workerId = worker.workerId.value();
+    const OrganizationId organizationId = worker.organizationId;
+    const WorkerId workerId = worker.workerId;
     material::RoutePtr route =
         material::pageRoute([organizationId, workerId, documentsInitiallyExpanded](kit::ui::BuildContext&) {
           return make<WorkerDetailsPage>(organizationId, workerId, documentsInitiallyExpanded);
@@ -341,10 +341,11 @@ WidgetPtr cardFailure(kit::ui::BuildContext& context, const std::exception_ptr& 
 WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const WorkforceScope scope = projects::watchProjectScope(ref);
   const WorkforceOperationsStrings ops = WorkforceOperationsStrings::of(context);
-  if (!scope.snapshot.fingerprint || scope.organizationId() != organizationId || !isWorkforceId(workerId))
+  if (!scope.snapshot.fingerprint || scope.organizationId() != organizationId.value() ||
+      !isWorkforceId(workerId.value()))
     return titledPage(context, make<kit::ui::Center>(keyed<kit::ui::Text>(Key("worker-page-denied"),
                                                                           std::string(ops.text("denied")))));
-  const WorkerRoleCardKey key{.scope = scope, .workerId = workerId};
+  const WorkerRoleCardKey key{.scope = scope, .workerId = workerId.value()};
   const kit::AsyncValue<WorkerRoleCard>& card = ref.watch(workerRoleCardProvider(key));
   if (card.isLoading())
     return titledPage(context, make<kit::ui::Center>(make<material::CircularProgressIndicator>()));

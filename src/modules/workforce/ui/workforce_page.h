@@ -11,7 +11,9 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 
 namespace talvaris::workforce {
 
@@ -33,13 +35,13 @@ class WorkerList final : public kit::ui::ConsumerStatefulWidget {
 // malformed worker id it shows "denied" and reads nothing.
 class WorkerDetailsPage final : public kit::ui::ConsumerWidget {
  public:
-  WorkerDetailsPage(std::string organizationId, std::string workerId, bool documentsInitiallyExpanded = false)
+  WorkerDetailsPage(OrganizationId organizationId, WorkerId workerId, bool documentsInitiallyExpanded = false)
       : organizationId(std::move(organizationId)),
         workerId(std::move(workerId)),
         documentsInitiallyExpanded(documentsInitiallyExpanded) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string organizationId;
-  const std::string workerId;
+  const OrganizationId organizationId;
+  const WorkerId workerId;
   const bool documentsInitiallyExpanded;
 };
 

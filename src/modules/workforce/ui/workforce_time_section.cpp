@@ -58,6 +58,14 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
   void reload() {
     if (current()) ref().invalidate(workforceTimeEntriesProvider(pageKey()));
   }
+  WorkforcePagedList pagedList(std::string emptyText) {
+    return WorkforcePagedList{.key = "workforce-time",
+                              .emptyText = std::move(emptyText),
+                              .pages = &pages_,
+                              .current = [this] { return current(); },
+                              .update = [this](std::function<void()> move) { setState(std::move(move)); },
+                              .reload = [this] { reload(); }};
+  }
 
   kit::Future<void> edit(std::optional<WorkforceTimeEntry> entry, std::string command) {
     auto self = retain();
@@ -108,9 +116,8 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
           material::ButtonOptions{.onPressed = [this] { kit::spawn(edit(std::nullopt, "create")); },
                                   .icon = make<kit::ui::Icon>("more_time")}));
     }
-    header.push_back(keyed<material::IconButton>(
-        Key("workforce-time-refresh"), "refresh",
-        material::IconButtonOptions{.onPressed = [this] { reload(); }, .tooltip = t("retry")}));
+    const WorkforcePagedList list = pagedList(t("empty"));
+    header.push_back(workforceRefreshButton(list, t("retry")));
     WidgetList chips;
     for (const char* chip : kStatusChips) {
       const std::optional<std::string> status =
@@ -126,36 +133,14 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
                                 }}));
     }
     WidgetList column{
-        make<kit::ui::Wrap>(
-            std::move(header),
-            kit::ui::WrapOptions{
-                .spacing = 8, .runSpacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}),
+        workforceSectionHeader(std::move(header)),
         make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 6, .runSpacing = 6})};
-
-    const kit::AsyncValue<WorkforceOperationsPage<WorkforceTimeEntry>>& page =
-        ref().watch(workforceTimeEntriesProvider(pageKey()));
-    if (page.isLoading()) {
-      column.push_back(keyed<material::LinearProgressIndicator>(Key("workforce-time-loading")));
-    } else if (page.hasError()) {
-      column.push_back(
-          workforcePageFailure(context, page.error(), "workforce-time-failure", [this] { reload(); }));
-    } else if (page.hasValue()) {
-      const WorkforceOperationsPage<WorkforceTimeEntry>& result = page.requireValue();
-      if (result.items.empty())
-        column.push_back(keyed<kit::ui::Text>(Key("workforce-time-empty"), t("empty")));
-      const std::string identity =
-          scope.snapshot.fingerprint ? scope.snapshot.fingerprint->identityId.value() : std::string();
-      for (const WorkforceTimeEntry& entry : result.items)
-        column.push_back(card(context, entry, rights, identity));
-      WidgetList paging = workforcePagingArrows(
-          "workforce-time", pages_, result.nextCursor, [this] { return current(); },
-          [this](std::function<void()> move) { setState(std::move(move)); });
-      if (!paging.empty()) column.push_back(make<kit::ui::Row>(std::move(paging)));
-    }
-    return make<kit::ui::Column>(
-        kit::ui::withVerticalGaps(std::move(column), 8),
-        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                             .mainAxisSize = kit::ui::MainAxisSize::min});
+    const std::string identity =
+        scope.snapshot.fingerprint ? scope.snapshot.fingerprint->identityId.value() : std::string();
+    appendWorkforcePage(
+        column, context, ref().watch(workforceTimeEntriesProvider(pageKey())), list,
+        [&](const WorkforceTimeEntry& entry) { return card(context, entry, rights, identity); });
+    return workforceSectionColumn(std::move(column));
   }
 
  private:
@@ -199,16 +184,11 @@ class WorkforceTimeSectionState final : public kit::ui::ConsumerState<WorkforceT
         const std::string command = action == "edit" ? "update" : action;
         run = [this, entry, command] { kit::spawn(edit(entry, command)); };
       }
-      actions.push_back(keyed<material::TextButton>(
-          Key("time-" + action + "-" + id), t(action),
-          material::ButtonOptions{.onPressed = std::move(run), .icon = make<kit::ui::Icon>(icon)}));
+      actions.push_back(workforceActionButton("time-" + action + "-" + id, t(action), icon, std::move(run)));
     }
     lines.push_back(
         make<kit::ui::Wrap>(std::move(actions), kit::ui::WrapOptions{.spacing = 4, .runSpacing = 4}));
-    return keyed<material::Card>(
-        Key("time-" + id),
-        make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12), projects::spacedColumn(std::move(lines), 4)),
-        material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)});
+    return workforceOperationCard("time-" + id, std::move(lines));
   }
 
   std::optional<std::string> status_;

@@ -92,34 +92,47 @@ TEST(ProjectWorkforceSection, IsLeftOutForAReaderWithoutAWorkforceRight) {
   }
 }
 
-TEST(WorkforceWorkerCardOpener, OpensTheWorkersPageOnlyForTheScopesOrganization) {
+TEST(WorkforceWorkerCardOpener, OpensTheWorkersPageOnlyForTheScopesOrganizationAndAWorkerId) {
   struct Row {
     const char* name;
     std::string organizationId;
+    std::string workerId;
     bool opens;
   };
-  const Row rows[] = {{"the scope's organization", kOrg, true},
-                      {"another organization", testing::kOtherOrg, false}};
+  const std::string worker = workerUuidOf(1);
+  const Row rows[] = {{"the scope's organization", kOrg, worker, true},
+                      {"another organization", testing::kOtherOrg, worker, false},
+                      {"a padded organization", std::string(" ") + kOrg + "\t", worker, true},
+                      {"a padded worker", kOrg, "  " + worker + " ", true},
+                      {"a blank worker", kOrg, " \t", false},
+                      {"no worker", kOrg, "", false},
+                      {"a blank organization", " ", worker, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     WorkforceScreens app;
     withRows(app);
     app.operations->roleCardResults.fallback = WorkerRoleCard::fromJson(testing::roleCardJson(1), kOrg);
     const std::string organizationId = row.organizationId;
-    app.start([organizationId](const WorkforceScope& scope) -> WidgetPtr {
-      return make<kit::ui::Builder>([organizationId, scope](kit::ui::BuildContext& context) -> WidgetPtr {
-        kit::ui::BuildContext* at = &context;
-        return kit::ui::keyed<kit::ui::material::TextButton>(
-            Key("open"), "open", kit::ui::material::ButtonOptions{.onPressed = [at, organizationId, scope] {
-              kit::spawn(openWorkforceWorker(
-                  *at, WorkerCardOpenRequest{
-                           .organizationId = organizationId, .scope = scope, .workerId = workerUuidOf(1)}));
-            }});
-      });
+    const std::string workerId = row.workerId;
+    app.start([organizationId, workerId](const WorkforceScope& scope) -> WidgetPtr {
+      return make<kit::ui::Builder>(
+          [organizationId, workerId, scope](kit::ui::BuildContext& context) -> WidgetPtr {
+            kit::ui::BuildContext* at = &context;
+            return kit::ui::keyed<kit::ui::material::TextButton>(
+                Key("open"), "open",
+                kit::ui::material::ButtonOptions{.onPressed = [at, organizationId, workerId, scope] {
+                  kit::spawn(openWorkforceWorker(
+                      *at, WorkerCardOpenRequest{
+                               .organizationId = organizationId, .scope = scope, .workerId = workerId}));
+                }});
+          });
     });
     app.tap("open");
     EXPECT_EQ(app.has("worker-role-card"), row.opens);
-    EXPECT_EQ(app.operations->roleCardCalls.size(), row.opens ? 1u : 0u);
+    EXPECT_FALSE(app.has("worker-page-denied"));  // what it refuses opens no page at all
+    ASSERT_EQ(app.operations->roleCardCalls.size(), row.opens ? 1u : 0u);
+    // The card is read for the ids as trimmed.
+    if (row.opens) EXPECT_EQ(app.operations->roleCardCalls[0], std::string(kOrg) + "/" + worker);
   }
 }
 

@@ -83,7 +83,7 @@ std::vector<Device> devices() {
 
 struct History final : OrganizationServiceHistoryStore {
   kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(DeviceId,
-                                                                           std::string) const override {
+                                                                           OrganizationId) const override {
     return kit::Future<std::vector<ServiceHistoryEntry>>::ready(
         {{"e-3", ServiceEventType::failure, "Błąd F4 – brak płomienia", "Zgłoszenie klienta.", "Piotr Nowak",
           std::nullopt, daysFromToday(-3)},
@@ -107,13 +107,14 @@ MaintenancePlan plan(const char* id, const char* device, const char* title, int 
 }
 
 struct Plans final : OrganizationMaintenancePlanStore {
-  kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(DeviceId, std::string) const override {
+  kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(DeviceId,
+                                                                       OrganizationId) const override {
     return kit::Future<std::vector<MaintenancePlan>>::ready(
         {plan("p-1", "d-1", "Przegląd roczny kotła", 365, -12, true),
          plan("p-2", "d-1", "Kontrola ciśnienia instalacji", 90, 20, true),
          plan("p-3", "d-1", "Wymiana anody", 730, -40, false)});
   }
-  kit::Future<std::vector<MaintenancePlan>> getForOrganization(std::string) const override {
+  kit::Future<std::vector<MaintenancePlan>> getForOrganization(OrganizationId) const override {
     return kit::Future<std::vector<MaintenancePlan>>::ready(
         {plan("p-2", "d-1", "Kontrola ciśnienia instalacji", 90, 20, true),
          plan("p-4", "d-2", "Czyszczenie skraplacza", 90, 0, true),
@@ -196,7 +197,7 @@ class DeviceServiceScreenshots : public testing::ScreenshotTest {
 };
 
 TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePage) {
-  auto devicePage = [] { return make<DeviceDetailsPage>("d-1", fingerprint()); };
+  auto devicePage = [] { return make<DeviceDetailsPage>(DeviceId::require("d-1"), fingerprint()); };
   auto open = [](std::function<WidgetPtr()> dialog) {
     return [dialog](BuildContext& home) {
       kit::spawn(material::showDialog<bool>(home, [dialog](BuildContext&) -> WidgetPtr {
@@ -243,7 +244,8 @@ TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePag
          {find::text("Dodaj wpis historii"), find::text("Ten wpis nie zmieni bieżącego statusu urządzenia.")},
          devicePage, [](BuildContext& home) {
            kit::spawn(material::showDialog<bool>(home, [](BuildContext&) -> WidgetPtr {
-             return make<AddServiceHistoryDialog>("d-1", fingerprint(), DeviceStatus::service);
+             return make<AddServiceHistoryDialog>(DeviceId::require("d-1"), fingerprint(),
+                                                  DeviceStatus::service);
            }));
          });
     shot("maintenance-page", {find::text("Rational iCombi Pro 10-1/1"), find::text("12 dni po terminie")},

@@ -207,7 +207,10 @@ TEST_F(WorkforceScreenshots, TheRoleCardTheTimeSectionWithItsHistoryAndTheEditor
     SCOPED_TRACE(language);
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, {find::text("Anna Zielińska")}, {},
-               [] { return make<WorkerDetailsPage>(testing::kOrg, testing::workerUuidOf(1), true); }),
+               [] {
+                 return make<WorkerDetailsPage>(OrganizationId::require(testing::kOrg),
+                                                WorkerId::require(testing::workerUuidOf(1)), true);
+               }),
         path("worker-role-card-" + language + ".png")));
     EXPECT_TRUE(
         kit::qt::testing::savedShowing(render(language, {find::text("Spawanie ram")}, {}, timeSection),

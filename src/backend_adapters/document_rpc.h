@@ -1,0 +1,88 @@
+// The RPC side every document family's store shares (project and worker documents): one call whose
+// refusal becomes the family's failure, the parameters of the detail read and the command, the scope
+// check of a returned document and the detail reply with its page of versions. Each family keeps its own
+// record, failure type and refusal table; the messages are diagnostics, never shown to a user.
+//
+//   const kit::Json reply = co_await callDocumentRpc(client, "get_my_worker_document", params,
+//                                                    workerDocumentRefusalCodes(), &documentFailure);
+//   WorkerDocument document = scopedDocument<WorkerDocument>(reply, &WorkerDocument::workerId, scope);
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "kit/async/future.h"
+#include "kit/core/errors.h"
+#include "kit/json/json.h"
+#include "src/backend_adapters/document_records.h"
+#include "src/backend_adapters/document_transfer_channel.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris {
+
+class RefusalCodeTable;
+
+// The reply of `name` when it is an object ("Invalid document object"); a backend refusal becomes
+// `failure(refusals.map(code))`.
+kit::Future<kit::Json> callDocumentRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
+                                       kit::Json params, const RefusalCodeTable& refusals,
+                                       TransferFailure failure);
+
+// The owner a family files its documents under, with the RPC parameter naming it ("worker_id_input").
+struct DocumentOwner {
+  std::string_view parameter;
+  std::string id;
+};
+
+// What a returned document must belong to: the organization, its owner, and the asked document if any.
+struct DocumentScope {
+  std::string organizationId;
+  std::string ownerId;
+  std::optional<std::string> documentId;
+};
+
+// The reply's schemaVersion is the integer 1.
+bool isDocumentSchemaOne(const kit::Json& value);
+// The reply's field is the text `expected`.
+bool isDocumentText(const kit::Json& value, const std::string& expected);
+
+kit::Json documentDetailParams(const DocumentOwner& owner, const std::string& organizationId,
+                               const std::string& documentId, std::optional<std::int64_t> afterVersion);
+// `payload` when it is an object, else an empty one.
+kit::Json documentCommandParams(const DocumentOwner& owner, const std::string& organizationId,
+                                const std::string& documentId, std::int64_t expectedRevision,
+                                const std::string& requestId, const std::string& command,
+                                const kit::Json& payload);
+
+// The family's record read from `value` (an object, else "Invalid document object"), refused with
+// "Invalid document scope" unless it belongs to `scope`.
+template <class Document>
+Document scopedDocument(const kit::Json& value, std::string Document::*owner, const DocumentScope& scope) {
+  Document document = Document::fromJson(documentObject(value));
+  if (document.organizationId != scope.organizationId || document.*owner != scope.ownerId ||
+      (scope.documentId && document.documentId != *scope.documentId))
+    throw kit::FormatError("Invalid document scope");
+  return document;
+}
+
+// A detail reply: its page of versions (the version page rules) and its document, in the scope asked.
+template <class Detail, class Document>
+Detail readDocumentDetail(const kit::Json& reply, std::span<const std::string_view> mimeTypes,
+                          std::string Document::*owner, const DocumentScope& scope) {
+  Detail detail{.document = {}, .nextVersionCursor = {}, .versions = {}};
+  detail.versions = readDocumentVersions(reply.find("versions"), mimeTypes);
+  detail.nextVersionCursor =
+      kit::json::optionalInt(reply, "nextVersionCursor", refuseDocumentInteger, 1, kDocumentMaxInteger);
+  checkVersionPage(detail.versions, detail.nextVersionCursor);
+  detail.document = scopedDocument<Document>(reply["document"], owner, scope);
+  return detail;
+}
+
+}  // namespace talvaris
