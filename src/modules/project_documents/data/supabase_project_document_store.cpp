@@ -75,20 +75,21 @@ kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::option
                                                                      std::string documentId,
                                                                      std::string organizationId,
                                                                      std::string projectId) {
-  const kit::Json reply = co_await callProjectDocumentRpc(
-      client_, "get_my_project_documentation_v1",
-      documentDetailParams({"project_id_input", projectId}, organizationId, documentId, afterVersion));
+  kit::Json params =
+      documentDetailParams({"project_id_input", projectId}, organizationId, documentId, afterVersion);
+  const kit::Json reply =
+      co_await callProjectDocumentRpc(client_, "get_my_project_documentation_v1", std::move(params));
   co_return readDocumentDetail<ProjectDocumentDetail>(
       reply, kProjectDocumentMimeTypes, &ProjectDocument::projectId,
       {.organizationId = organizationId, .ownerId = projectId, .documentId = documentId});
 }
 
 kit::Future<ProjectDocument> SupabaseProjectDocumentStore::command(ProjectDocumentCommand command) {
-  const kit::Json reply = co_await callProjectDocumentRpc(
-      client_, "apply_my_project_document_command",
-      documentCommandParams({"project_id_input", command.projectId}, command.organizationId,
-                            command.documentId, command.expectedRevision, command.requestId, command.command,
-                            command.payload));
+  kit::Json params = documentCommandParams({"project_id_input", command.projectId}, command.organizationId,
+                                           command.documentId, command.expectedRevision, command.requestId,
+                                           command.command, command.payload);
+  const kit::Json reply =
+      co_await callProjectDocumentRpc(client_, "apply_my_project_document_command", std::move(params));
   co_return scopedDocument(reply, {.organizationId = command.organizationId,
                                    .ownerId = command.projectId,
                                    .documentId = command.documentId});

@@ -82,19 +82,21 @@ kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional
                                                                    std::string documentId,
                                                                    std::string organizationId,
                                                                    std::string workerId) {
-  const kit::Json reply = co_await callWorkerDocumentRpc(
-      client_, "get_my_worker_document",
-      documentDetailParams({"worker_id_input", workerId}, organizationId, documentId, afterVersion));
+  kit::Json params =
+      documentDetailParams({"worker_id_input", workerId}, organizationId, documentId, afterVersion);
+  const kit::Json reply =
+      co_await callWorkerDocumentRpc(client_, "get_my_worker_document", std::move(params));
   co_return readDocumentDetail<WorkerDocumentDetail>(
       reply, kWorkerDocumentMimeTypes, &WorkerDocument::workerId,
       {.organizationId = organizationId, .ownerId = workerId, .documentId = documentId});
 }
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::command(WorkerDocumentCommand command) {
-  const kit::Json reply = co_await callWorkerDocumentRpc(
-      client_, "apply_my_worker_document_command",
+  kit::Json params =
       documentCommandParams({"worker_id_input", command.workerId}, command.organizationId, command.documentId,
-                            command.expectedRevision, command.requestId, command.command, command.payload));
+                            command.expectedRevision, command.requestId, command.command, command.payload);
+  const kit::Json reply =
+      co_await callWorkerDocumentRpc(client_, "apply_my_worker_document_command", std::move(params));
   co_return scopedDocument(reply, {.organizationId = command.organizationId,
                                    .ownerId = command.workerId,
                                    .documentId = command.documentId});
