@@ -87,10 +87,13 @@ void readPortal(const std::vector<std::string_view>& parts) {
 void readRequests(const std::vector<std::string_view>& parts) {
   talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4], parts[2]});
   const talvaris::SupabaseCustomerServiceRequestReadStore store(backend.client());
-  auto list = store.listForCustomer(kOrganization, kCustomer);
+  auto list = store.listForCustomer(talvaris::OrganizationId::require(kOrganization),
+                                    talvaris::CustomerId::require(kCustomer));
   requireRequestsOutcome(backend.settle(list));
   if (list.hasValue()) requireCustomersRows(list.value());
-  auto one = store.getByIdForCustomer(kOrganization, kCustomer, "sr-1");
+  auto one = store.getByIdForCustomer(talvaris::OrganizationId::require(kOrganization),
+                                      talvaris::CustomerId::require(kCustomer),
+                                      talvaris::ServiceRequestId::require("sr-1"));
   requireRequestsOutcome(backend.settle(one));
   if (one.hasValue() && one.value()) requireCustomersRows({*one.value()});
 
@@ -103,7 +106,8 @@ void readRequests(const std::vector<std::string_view>& parts) {
 
   const talvaris::SupabaseCustomerServiceRequestDeviceReferenceSource choices(
       backend.client(), std::make_shared<DevicesAvailable>(!parts[0].empty() && (parts[0][0] & 1) != 0));
-  auto devices = choices.getForCustomer(kOrganization, kCustomer);
+  auto devices = choices.getForCustomer(talvaris::OrganizationId::require(kOrganization),
+                                        talvaris::CustomerId::require(kCustomer));
   require(backend.settle(devices).hasValue(), "the device choices never fail");
   for (const talvaris::ServiceRequestDeviceOption& option : devices.value().devices()) {
     require(option.customerId == kCustomer, "a device choice is the customer's");

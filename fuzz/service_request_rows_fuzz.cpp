@@ -61,14 +61,18 @@ void writeOverBackend(const std::vector<std::string_view>& parts, const std::str
   talvaris::fuzz::ScriptedBackend backend(parts[1], {parts[2], parts[3], parts[4]});
   const talvaris::SupabaseOrganizationServiceRequestWriter writer(backend.client());
   const kit::DateTime version = kit::DateTime::utc(2026, 3, 1, 8, 0);
-  auto created = writer.create({.organizationId = organization, .title = "Awaria", .description = "Pompa"});
-  auto updated = writer.update({.organizationId = organization,
-                                .requestId = "sr-1",
+  // A blank organization is no id: no command can name it.
+  const std::optional<talvaris::OrganizationId> id = talvaris::OrganizationId::from(organization);
+  if (!id) return;
+  const talvaris::OrganizationId& org = *id;
+  const talvaris::ServiceRequestId request = talvaris::ServiceRequestId::require("sr-1");
+  auto created = writer.create({.organizationId = org, .title = "Awaria", .description = "Pompa"});
+  auto updated = writer.update({.organizationId = org,
+                                .requestId = request,
                                 .title = "Awaria",
                                 .description = "Pompa",
                                 .expectedUpdatedAt = version});
-  auto cancelled =
-      writer.cancel({.organizationId = organization, .requestId = "sr-1", .expectedUpdatedAt = version});
+  auto cancelled = writer.cancel({.organizationId = org, .requestId = request, .expectedUpdatedAt = version});
   for (auto* call : {&created, &updated, &cancelled}) {
     require(backend.settle(*call).hasValue(), "the writer answers every reply with a result");
   }

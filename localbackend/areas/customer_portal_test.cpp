@@ -68,7 +68,8 @@ TEST(CustomerPortalArea, ThePortalPersonReadsTheirOwnCustomer) {
   EXPECT_TRUE(history.hasValue());
 
   SupabaseCustomerServiceRequestReadStore requests(world.client);
-  auto listed = world.settle(requests.listForCustomer(demo::kOrganizationId, demo::kPortalCustomerId));
+  auto listed = world.settle(requests.listForCustomer(OrganizationId::require(demo::kOrganizationId),
+                                                      CustomerId::require(demo::kPortalCustomerId)));
   ASSERT_TRUE(listed.hasValue());
   EXPECT_FALSE(listed.value().empty());
 }
@@ -130,7 +131,8 @@ TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
     kit::Future<bool> isDevicesAvailable() const override { return kit::Future<bool>::ready(true); }
   };
   SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client, std::make_shared<AllDevices>());
-  auto options = world.settle(source.getForCustomer(demo::kOrganizationId, demo::kPortalCustomerId));
+  auto options = world.settle(source.getForCustomer(OrganizationId::require(demo::kOrganizationId),
+                                                    CustomerId::require(demo::kPortalCustomerId)));
   ASSERT_TRUE(options.hasValue());
   EXPECT_EQ(options.value().state(), ServiceRequestReferenceDataState::loaded);
   EXPECT_FALSE(options.value().devices().empty());

@@ -61,7 +61,7 @@ TEST(ServiceRequestsArea, TheDemoRequestsCoverEveryKindAndReadNewestFirst) {
 TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotFit) {
   ServiceRequestsAreaWorld world;
   const std::size_t before = world.list().size();
-  CreateServiceRequestCommand create{.organizationId = demo::kOrganizationId,
+  CreateServiceRequestCommand create{.organizationId = OrganizationId::require(demo::kOrganizationId),
                                      .title = "Kontrola szczelności",
                                      .description = "Coroczna kontrola F-gazów.",
                                      .priority = ServiceRequestPriority::high,
@@ -88,26 +88,28 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
   ASSERT_NE(customerDevice, demo.end());
   const std::vector<Refusal> refusals{
       {"a customer's device as a company device",
-       {.organizationId = demo::kOrganizationId,
+       {.organizationId = OrganizationId::require(demo::kOrganizationId),
         .deviceId = customerDevice->deviceId,
         .title = "x",
         .description = "y"},
        ServiceRequestWriteFailureCode::invalidCommand},
       {"an unknown customer",
-       {.organizationId = demo::kOrganizationId,
+       {.organizationId = OrganizationId::require(demo::kOrganizationId),
         .customerId = CustomerId::require("c7a1e3f5-2b4d-4000-8000-000000000999"),
         .title = "x",
         .description = "y"},
        ServiceRequestWriteFailureCode::invalidCommand},
       {"another organization",
-       {.organizationId = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c99", .title = "x", .description = "y"},
+       {.organizationId = OrganizationId::require("5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c99"),
+        .title = "x",
+        .description = "y"},
        ServiceRequestWriteFailureCode::denied},
   };
   for (const Refusal& r : refusals)
     EXPECT_EQ(failureOf(world.await(world.writer.create(r.command))), r.code) << r.name;
 
-  UpdateServiceRequestCommand update{.organizationId = demo::kOrganizationId,
-                                     .requestId = created->id.value(),
+  UpdateServiceRequestCommand update{.organizationId = OrganizationId::require(demo::kOrganizationId),
+                                     .requestId = created->id,
                                      .title = "Kontrola szczelności (F-gazy)",
                                      .description = created->description,
                                      .priority = ServiceRequestPriority::normal,
@@ -119,8 +121,8 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
   const auto fresh = world.await(world.store.getByIdForOrganization(world.org, created->id));
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->title, "Kontrola szczelności (F-gazy)");
-  CancelServiceRequestCommand cancel{.organizationId = demo::kOrganizationId,
-                                     .requestId = created->id.value(),
+  CancelServiceRequestCommand cancel{.organizationId = OrganizationId::require(demo::kOrganizationId),
+                                     .requestId = created->id,
                                      .expectedUpdatedAt = fresh->updatedAt};
   EXPECT_TRUE(std::holds_alternative<ServiceRequestWriteSuccess>(world.await(world.writer.cancel(cancel))));
   const auto cancelled = world.await(world.store.getByIdForOrganization(world.org, created->id));

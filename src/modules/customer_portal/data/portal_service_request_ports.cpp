@@ -16,12 +16,6 @@ namespace talvaris {
 
 namespace {
 
-std::string requiredId(const std::string& text, const char* name) {
-  std::string trimmed(kit::text::trim(text));
-  if (trimmed.empty()) throw KernelArgumentError(name, text, polishText(coreTextTable(), "blankValue"));
-  return trimmed;
-}
-
 // Around the backend call only: every failure there is the one read failure.
 kit::Future<kit::Json> guardedPortalRead(kit::backend::FilterBuilder query) {
   bool failed = false;
@@ -36,7 +30,7 @@ kit::Future<kit::Json> guardedPortalRead(kit::backend::FilterBuilder query) {
   co_return data;
 }
 
-void requireCustomer(const ServiceRequestReadModel& request, const std::string& customerId) {
+void requireCustomer(const ServiceRequestReadModel& request, const CustomerId& customerId) {
   if (!request.customerId || *request.customerId != customerId) throw ServiceRequestReadFailure();
 }
 
@@ -50,13 +44,11 @@ std::string deviceRowText(const kit::Json& row, const char* column) {
 }
 
 kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(
-    std::shared_ptr<kit::backend::Client> client, std::string organizationId, std::string customerId) {
+    std::shared_ptr<kit::backend::Client> client, OrganizationId organizationId, CustomerId customerId) {
   std::vector<ServiceRequestDeviceOption> options;
   try {
-    const std::string organization(kit::text::trim(organizationId));
-    if (organization.empty()) throw kit::FormatError("organizationId is empty");
-    const std::string customer(kit::text::trim(customerId));
-    if (customer.empty()) throw kit::FormatError("customerId is empty");
+    const std::string& organization = organizationId.value();
+    const std::string& customer = customerId.value();
     kit::backend::FilterBuilder query = client->from("devices")
                                             .select("id,customer_id,manufacturer,model,serial_number")
                                             .eq("organization_id", organization)
@@ -87,8 +79,8 @@ kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(
 
 kit::Future<CustomerServiceRequestDeviceReferenceData> customerDevicesIfAvailable(
     std::shared_ptr<kit::backend::Client> client,
-    std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access, std::string organizationId,
-    std::string customerId) {
+    std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access, OrganizationId organizationId,
+    CustomerId customerId) {
   bool available = false;
   try {
     if (access) available = co_await access->isDevicesAvailable();
@@ -120,8 +112,8 @@ kit::Future<ServiceRequestWriteResult> sendCustomerCreate(std::shared_ptr<kit::b
 class NotGrantedCustomerServiceRequestDeviceReferenceSource final
     : public CustomerServiceRequestDeviceReferenceSource {
  public:
-  kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(std::string,
-                                                                        std::string) const override {
+  kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(OrganizationId,
+                                                                        CustomerId) const override {
     return kit::Future<CustomerServiceRequestDeviceReferenceData>::ready(
         CustomerServiceRequestDeviceReferenceData::notGranted());
   }
@@ -134,44 +126,37 @@ CustomerServiceRequestWriter::~CustomerServiceRequestWriter() = default;
 CustomerServiceRequestDeviceReferenceSource::~CustomerServiceRequestDeviceReferenceSource() = default;
 
 kit::Future<std::vector<ServiceRequestReadModel>> SupabaseCustomerServiceRequestReadStore::listForCustomer(
-    std::string organizationId, std::string customerId) const {
-  const std::string organization = requiredId(organizationId, "organizationId");
-  const std::string customer = requiredId(customerId, "customerId");
+    OrganizationId organizationId, CustomerId customerId) const {
   auto client = client_;
   const ServiceRequestReadRowMapper mapper = mapper_;
   kit::backend::FilterBuilder query = client->from("service_requests")
                                           .select(kServiceRequestColumns)
-                                          .eq("organization_id", organization)
-                                          .eq("customer_id", customer);
+                                          .eq("organization_id", organizationId.value())
+                                          .eq("customer_id", customerId.value());
   query.order("created_at", {.ascending = false});
   kit::Json reply = co_await guardedPortalRead(std::move(query));
-  std::vector<ServiceRequestReadModel> requests =
-      mapper.mapList(reply, OrganizationId::require(organization));
-  for (const ServiceRequestReadModel& request : requests) requireCustomer(request, customer);
+  std::vector<ServiceRequestReadModel> requests = mapper.mapList(reply, organizationId);
+  for (const ServiceRequestReadModel& request : requests) requireCustomer(request, customerId);
   co_return requests;
 }
 
 kit::Future<std::optional<ServiceRequestReadModel>>
-SupabaseCustomerServiceRequestReadStore::getByIdForCustomer(std::string organizationId,
-                                                            std::string customerId,
-                                                            std::string requestId) const {
-  const std::string organization = requiredId(organizationId, "organizationId");
-  const std::string customer = requiredId(customerId, "customerId");
-  const std::string request = requiredId(requestId, "requestId");
+SupabaseCustomerServiceRequestReadStore::getByIdForCustomer(OrganizationId organizationId,
+                                                            CustomerId customerId,
+                                                            ServiceRequestId requestId) const {
   auto client = client_;
   const ServiceRequestReadRowMapper mapper = mapper_;
   kit::backend::FilterBuilder query = client->from("service_requests")
                                           .select(kServiceRequestColumns)
-                                          .eq("id", request)
-                                          .eq("organization_id", organization)
-                                          .eq("customer_id", customer);
+                                          .eq("id", requestId.value())
+                                          .eq("organization_id", organizationId.value())
+                                          .eq("customer_id", customerId.value());
   query.maybeSingle();
   kit::Json reply = co_await guardedPortalRead(std::move(query));
   if (reply.isNull()) co_return std::nullopt;
   if (!reply.isObject()) throw ServiceRequestReadFailure();
-  std::optional<ServiceRequestReadModel> found =
-      mapper.mapSingle(reply, OrganizationId::require(organization));
-  if (found) requireCustomer(*found, customer);
+  std::optional<ServiceRequestReadModel> found = mapper.mapSingle(reply, organizationId);
+  if (found) requireCustomer(*found, customerId);
   co_return found;
 }
 
@@ -193,8 +178,8 @@ kit::Future<ServiceRequestWriteResult> SupabaseCustomerServiceRequestWriter::cre
 }
 
 kit::Future<CustomerServiceRequestDeviceReferenceData>
-SupabaseCustomerServiceRequestDeviceReferenceSource::getForCustomer(std::string organizationId,
-                                                                    std::string customerId) const {
+SupabaseCustomerServiceRequestDeviceReferenceSource::getForCustomer(OrganizationId organizationId,
+                                                                    CustomerId customerId) const {
   return customerDevicesIfAvailable(client_, access_, std::move(organizationId), std::move(customerId));
 }
 
@@ -212,11 +197,9 @@ std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(
   return portalCustomerFingerprint(context ? &*context : nullptr);
 }
 
-std::optional<std::string> portalCustomerIdOf(const ActiveOrganizationContextFingerprint& fingerprint) {
+std::optional<CustomerId> portalCustomerIdOf(const ActiveOrganizationContextFingerprint& fingerprint) {
   if (!fingerprint.accessScope) return std::nullopt;
-  std::string trimmed(kit::text::trim(fingerprint.accessScope->customerId()));
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
+  return CustomerId::from(fingerprint.accessScope->customerId());
 }
 
 const kit::Provider<std::shared_ptr<const CustomerServiceRequestReadStore>>

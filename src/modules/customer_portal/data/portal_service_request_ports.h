@@ -66,10 +66,10 @@ class CustomerServiceRequestReadStore {
  public:
   virtual ~CustomerServiceRequestReadStore();
   // Newest first.
-  virtual kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(std::string organizationId,
-                                                                            std::string customerId) const = 0;
+  virtual kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId organizationId,
+                                                                            CustomerId customerId) const = 0;
   virtual kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
-      std::string organizationId, std::string customerId, std::string requestId) const = 0;
+      OrganizationId organizationId, CustomerId customerId, ServiceRequestId requestId) const = 0;
 };
 
 class CustomerServiceRequestWriter {
@@ -85,20 +85,20 @@ class CustomerServiceRequestDeviceReferenceSource {
   virtual ~CustomerServiceRequestDeviceReferenceSource();
   // Never fails: a problem is the failure form.
   virtual kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(
-      std::string organizationId, std::string customerId) const = 0;
+      OrganizationId organizationId, CustomerId customerId) const = 0;
 };
 
-// Blank ids are KernelArgumentErrors ("nie może być pusty") before any call; every backend, row or scope
+// Every backend, row or scope
 // problem is ServiceRequestReadFailure.
 class SupabaseCustomerServiceRequestReadStore final : public CustomerServiceRequestReadStore {
  public:
   SupabaseCustomerServiceRequestReadStore(std::shared_ptr<kit::backend::Client> client,
                                           ServiceRequestReadRowMapper mapper = {})
       : client_(std::move(client)), mapper_(mapper) {}
-  kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(std::string organizationId,
-                                                                    std::string customerId) const override;
+  kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId organizationId,
+                                                                    CustomerId customerId) const override;
   kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
-      std::string organizationId, std::string customerId, std::string requestId) const override;
+      OrganizationId organizationId, CustomerId customerId, ServiceRequestId requestId) const override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_{};
@@ -126,8 +126,8 @@ class SupabaseCustomerServiceRequestDeviceReferenceSource final
       std::shared_ptr<kit::backend::Client> client,
       std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access)
       : client_(std::move(client)), access_(std::move(access)) {}
-  kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(
-      std::string organizationId, std::string customerId) const override;
+  kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(OrganizationId organizationId,
+                                                                        CustomerId customerId) const override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_{};
@@ -139,7 +139,7 @@ std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(co
 std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(
     const std::optional<PlatformContext>& context);
 // The scope's customer id, trimmed; none when absent or blank.
-std::optional<std::string> portalCustomerIdOf(const ActiveOrganizationContextFingerprint& fingerprint);
+std::optional<CustomerId> portalCustomerIdOf(const ActiveOrganizationContextFingerprint& fingerprint);
 
 // Unbound the read store and the writer fail with "... requires a product composition override."; the
 // device source answers not granted.

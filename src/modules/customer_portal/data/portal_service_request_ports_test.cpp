@@ -87,7 +87,8 @@ TEST(CustomerServiceRequestReadStore, ReadsOnlyTheCustomersRequests) {
     world.fake->inject("GET", "/rest/v1/service_requests",
                        kit::backend::testing::InjectedFailure::httpStatus(200, kit::json::compact(c.rows)));
     SupabaseCustomerServiceRequestReadStore store(world.client);
-    auto read = store.listForCustomer(std::string(" ") + kPortalOrg, "c-1 ");
+    auto read = store.listForCustomer(OrganizationId::require(std::string(" ") + kPortalOrg),
+                                      CustomerId::require("c-1 "));
     EXPECT_EQ(testing::settledFailure(world, read), c.failure);
     if (c.failure.empty()) {
       EXPECT_EQ(read.value().size(), c.count);
@@ -99,29 +100,20 @@ TEST(CustomerServiceRequestReadStore, ReadsOnlyTheCustomersRequests) {
   }
 }
 
-TEST(CustomerServiceRequestReadStore, BlankIdsFailBeforeAnyCall) {
-  testing::StoreTestWorld world;
-  SupabaseCustomerServiceRequestReadStore store(world.client);
-  EXPECT_EQ(testing::settledFailure(world, store.listForCustomer("  ", "c-1")),
-            "organizationId: nie może być pusty");
-  EXPECT_EQ(testing::settledFailure(world, store.listForCustomer(kPortalOrg, " ")),
-            "customerId: nie może być pusty");
-  EXPECT_EQ(testing::settledFailure(world, store.getByIdForCustomer(kPortalOrg, "c-1", "")),
-            "requestId: nie może być pusty");
-  EXPECT_TRUE(world.fake->calls().empty());
-}
-
 TEST(CustomerServiceRequestReadStore, ReadsOneRequestOrNone) {
   testing::StoreTestWorld world;
   world.fake->setTable(
       "service_requests",
       Json::array({portalRequestRow(kPortalRequest), portalRequestRow("r-other", kPortalOrg, Json("c-2"))}));
   SupabaseCustomerServiceRequestReadStore store(world.client);
-  std::optional<ServiceRequestReadModel> found =
-      testing::settledValue(world, store.getByIdForCustomer(kPortalOrg, "c-1", kPortalRequest));
+  std::optional<ServiceRequestReadModel> found = testing::settledValue(
+      world, store.getByIdForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1"),
+                                      ServiceRequestId::require(kPortalRequest)));
   ASSERT_TRUE(found);
   EXPECT_EQ(found->id, kPortalRequest);
-  EXPECT_EQ(testing::settledValue(world, store.getByIdForCustomer(kPortalOrg, "c-1", "r-other")),
+  EXPECT_EQ(testing::settledValue(world, store.getByIdForCustomer(OrganizationId::require(kPortalOrg),
+                                                                  CustomerId::require("c-1"),
+                                                                  ServiceRequestId::require("r-other"))),
             std::nullopt);
 }
 
@@ -189,20 +181,27 @@ TEST(CustomerServiceRequestStores, TheFaultMatrix) {
   for (StoreFault fault : testing::allStoreFaults())
     reads.push_back(testing::StoreFaultCase{
         fault, FaultOutcome::throws<ServiceRequestReadFailure>(ServiceRequestReadFailure::text)});
-  testing::runStoreFaultMatrix(
-      world,
-      {.method = "GET",
-       .path = "/rest/v1/service_requests",
-       .foreignReply = Json::array({portalRequestRow("r-1", kPortalOtherOrg)}),
-       .call = [&] { return testing::discard(store.listForCustomer(kPortalOrg, "c-1")); }},
-      reads);
-  testing::runStoreFaultMatrix(
-      world,
-      {.method = "GET",
-       .path = "/rest/v1/service_requests",
-       .foreignReply = portalRequestRow("r-1", kPortalOtherOrg),
-       .call = [&] { return testing::discard(store.getByIdForCustomer(kPortalOrg, "c-1", "r-1")); }},
-      reads);
+  testing::runStoreFaultMatrix(world,
+                               {.method = "GET",
+                                .path = "/rest/v1/service_requests",
+                                .foreignReply = Json::array({portalRequestRow("r-1", kPortalOtherOrg)}),
+                                .call =
+                                    [&] {
+                                      return testing::discard(store.listForCustomer(
+                                          OrganizationId::require(kPortalOrg), CustomerId::require("c-1")));
+                                    }},
+                               reads);
+  testing::runStoreFaultMatrix(world,
+                               {.method = "GET",
+                                .path = "/rest/v1/service_requests",
+                                .foreignReply = portalRequestRow("r-1", kPortalOtherOrg),
+                                .call =
+                                    [&] {
+                                      return testing::discard(store.getByIdForCustomer(
+                                          OrganizationId::require(kPortalOrg), CustomerId::require("c-1"),
+                                          ServiceRequestId::require("r-1")));
+                                    }},
+                               reads);
 
   SupabaseCustomerServiceRequestWriter writer(world.client);
   auto as = [](const char* text) { return FaultOutcome::throws<kit::StateError>(text); };
@@ -273,8 +272,14 @@ TEST(CustomerServiceRequestDeviceReferenceSource, AnswersTheCustomersDevicesOrAF
     auto access = std::make_shared<PortalDevicesAccess>();
     access->devices = c.devices;
     SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client, access);
+    // A blank organization is no id: the source cannot be asked for it, so it never offers devices.
+    const std::optional<OrganizationId> organization = OrganizationId::from(c.organization);
+    if (!organization) {
+      EXPECT_NE(c.state, State::loaded);
+      continue;
+    }
     CustomerServiceRequestDeviceReferenceData data =
-        testing::settledValue(world, source.getForCustomer(c.organization, "c-1"));
+        testing::settledValue(world, source.getForCustomer(*organization, CustomerId::require("c-1")));
     EXPECT_EQ(data.state(), c.state);
     std::vector<std::string> ids;
     for (const auto& option : data.devices()) ids.push_back(option.id.value());
@@ -301,7 +306,12 @@ TEST(CustomerServiceRequestDeviceReferenceSource, RunsTheFaultMatrix) {
       {.method = "GET",
        .path = "/rest/v1/devices",
        .foreignReply = Json::array({portalDeviceRow("d-1", "S-1", "c-2")}),
-       .call = [&] { return testing::answered(source.getForCustomer(kPortalOrg, "c-1"), stateOf); }},
+       .call =
+           [&] {
+             return testing::answered(
+                 source.getForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1")),
+                 stateOf);
+           }},
       testing::everyFault(testing::FaultOutcome::answers("failure")));
 }
 
@@ -327,8 +337,8 @@ TEST(CustomerServiceRequestPorts, UnboundPortsFailAndTheDeviceSourceSaysNotGrant
   kit::ProviderContainer container;
   EXPECT_THROW(container.read(customerServiceRequestReadStoreProvider), kit::StateError);
   EXPECT_THROW(container.read(customerServiceRequestWriterProvider), kit::StateError);
-  auto data =
-      container.read(customerServiceRequestDeviceReferenceSourceProvider)->getForCustomer(kPortalOrg, "c-1");
+  auto data = container.read(customerServiceRequestDeviceReferenceSourceProvider)
+                  ->getForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1"));
   world.settle(data);
   EXPECT_EQ(data.value().state(), ServiceRequestReferenceDataState::notGranted);
 }

@@ -68,7 +68,7 @@ bool PortalCustomerReadController<State>::isCurrent(kit::RequestClock<>::Ticket 
 
 template <class State>
 kit::Future<void> PortalCustomerReadController<State>::load(Fingerprint fingerprint) {
-  std::optional<std::string> customer = portalCustomerIdOf(fingerprint);
+  std::optional<CustomerId> customer = portalCustomerIdOf(fingerprint);
   if (!customer) {
     this->setState({Phase::denied});
     co_return;
@@ -106,10 +106,10 @@ template class PortalCustomerReadController<PortalServiceRequestDetailsState>;
 // ---- list
 
 kit::Future<ServiceRequestListState> PortalServiceRequestListController::read(Fingerprint fingerprint,
-                                                                              std::string customerId) const {
+                                                                              CustomerId customerId) const {
   auto store = store_;
   kit::Future<std::vector<ServiceRequestReadModel>> sent =
-      store->listForCustomer(fingerprint.organizationId.value(), customerId);
+      store->listForCustomer(fingerprint.organizationId, customerId);
   std::vector<ServiceRequestReadModel> requests = co_await std::move(sent);
   if (requests.empty()) co_return ServiceRequestListState{kit::LoadPhase::empty};
   co_return ServiceRequestListState::ready(std::move(requests));
@@ -151,10 +151,10 @@ kit::Future<void> PortalServiceRequestDeviceOptionsController::load(
     ActiveOrganizationContextFingerprint fingerprint, kit::RequestClock<>::Ticket generation) {
   auto self = sharedSelf<PortalServiceRequestDeviceOptionsController>();
   CustomerServiceRequestDeviceReferenceData data = CustomerServiceRequestDeviceReferenceData::failure();
-  if (std::optional<std::string> customer = portalCustomerIdOf(fingerprint)) {
+  if (std::optional<CustomerId> customer = portalCustomerIdOf(fingerprint)) {
     try {
       kit::Future<CustomerServiceRequestDeviceReferenceData> read =
-          source_->getForCustomer(fingerprint.organizationId.value(), *customer);
+          source_->getForCustomer(fingerprint.organizationId, *customer);
       data = co_await std::move(read);
     } catch (...) {
       data = CustomerServiceRequestDeviceReferenceData::failure();
@@ -169,13 +169,15 @@ kit::Future<void> PortalServiceRequestDeviceOptionsController::load(
 // ---- details
 
 kit::Future<PortalServiceRequestDetailsState> PortalServiceRequestDetailsController::read(
-    Fingerprint fingerprint, std::string customerId) const {
+    Fingerprint fingerprint, CustomerId customerId) const {
+  // The page's id is checked here: a blank one is no request of the customer.
+  const std::optional<ServiceRequestId> requestId = ServiceRequestId::from(requestId_);
+  if (!requestId) co_return PortalServiceRequestDetailsState{DetailsPhase::denied};
   auto store = store_;
   kit::Future<std::optional<ServiceRequestReadModel>> sent =
-      store->getByIdForCustomer(fingerprint.organizationId.value(), customerId, requestId_);
+      store->getByIdForCustomer(fingerprint.organizationId, customerId, *requestId);
   std::optional<ServiceRequestReadModel> request = co_await std::move(sent);
-  if (request && request->organizationId == fingerprint.organizationId.value() &&
-      request->customerId == customerId) {
+  if (request && request->organizationId == fingerprint.organizationId && request->customerId == customerId) {
     co_return PortalServiceRequestDetailsState{DetailsPhase::ready, std::move(request)};
   }
   co_return PortalServiceRequestDetailsState{DetailsPhase::denied};
@@ -185,7 +187,8 @@ kit::Future<PortalServiceRequestDetailsState> PortalServiceRequestDetailsControl
 
 std::string portalServiceRequestCreateLockKey(const ActiveOrganizationContextFingerprint& fingerprint) {
   return "create:" + fingerprint.identityId.value() + ":" + fingerprint.organizationId.value() + ":" +
-         fingerprint.membershipRole + ":" + portalCustomerIdOf(fingerprint).value_or("");
+         fingerprint.membershipRole + ":" +
+         (portalCustomerIdOf(fingerprint) ? portalCustomerIdOf(fingerprint)->value() : std::string());
 }
 
 void PortalServiceRequestCreateCoordinator::onContextChanged(
@@ -204,7 +207,7 @@ kit::Future<ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::cr
   const kit::Ref ref = ref_;
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       disposed_ ? std::nullopt : currentPortalFingerprint(ref);
-  std::optional<std::string> customer = fingerprint ? portalCustomerIdOf(*fingerprint) : std::nullopt;
+  std::optional<CustomerId> customer = fingerprint ? portalCustomerIdOf(*fingerprint) : std::nullopt;
   if (!fingerprint || !customer)
     co_return ServiceRequestWriteResult(ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::denied});
   kit::KeepAliveLink alive = ref.keepAlive();

@@ -39,7 +39,7 @@ class PortalCustomerReadController : public kit::Notifier<State> {
  protected:
   using Fingerprint = ActiveOrganizationContextFingerprint;
   // Reads for the customer and answers the state to publish; a throw publishes failure.
-  virtual kit::Future<State> read(Fingerprint fingerprint, std::string customerId) const = 0;
+  virtual kit::Future<State> read(Fingerprint fingerprint, CustomerId customerId) const = 0;
 
  private:
   using Phase = decltype(State::phase);
@@ -59,7 +59,7 @@ class PortalServiceRequestListController final
       : store_(std::move(store)) {}
 
  private:
-  kit::Future<ServiceRequestListState> read(Fingerprint fingerprint, std::string customerId) const override;
+  kit::Future<ServiceRequestListState> read(Fingerprint fingerprint, CustomerId customerId) const override;
 
   std::shared_ptr<const CustomerServiceRequestReadStore> store_{};
 };
@@ -101,7 +101,7 @@ class PortalServiceRequestDetailsController final
 
  private:
   kit::Future<PortalServiceRequestDetailsState> read(Fingerprint fingerprint,
-                                                     std::string customerId) const override;
+                                                     CustomerId customerId) const override;
 
   std::shared_ptr<const CustomerServiceRequestReadStore> store_{};
   std::string requestId_{};

@@ -36,22 +36,22 @@ struct PortalRequestKnobs {
     mutable std::deque<kit::Completer<std::vector<ServiceRequestReadModel>>> held;
     std::map<std::string, std::vector<ServiceRequestReadModel>> rows;
     bool hold = false;
-    kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(std::string org,
-                                                                      std::string customer) const override {
-      calls.push_back("list:" + org + ":" + customer);
+    kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId org,
+                                                                      CustomerId customer) const override {
+      calls.push_back("list:" + org.value() + ":" + customer.value());
       if (hold) {
         held.emplace_back();
         return held.back().future();
       }
-      auto found = rows.find(org);
+      auto found = rows.find(org.value());
       return kit::Future<std::vector<ServiceRequestReadModel>>::ready(
           found == rows.end() ? std::vector<ServiceRequestReadModel>{} : found->second);
     }
-    kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(std::string org,
-                                                                           std::string customer,
-                                                                           std::string id) const override {
-      calls.push_back("get:" + id);
-      for (const auto& r : rows.count(org) ? rows.at(org) : std::vector<ServiceRequestReadModel>{})
+    kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
+        OrganizationId org, CustomerId customer, ServiceRequestId id) const override {
+      calls.push_back("get:" + id.value());
+      for (const auto& r :
+           rows.count(org.value()) ? rows.at(org.value()) : std::vector<ServiceRequestReadModel>{})
         if (r.id == id) return kit::Future<std::optional<ServiceRequestReadModel>>::ready(r);
       (void)customer;
       return kit::Future<std::optional<ServiceRequestReadModel>>::ready(std::nullopt);
@@ -183,6 +183,40 @@ TEST(PortalServiceRequestDetails, ARequestNamingAnotherOrganizationOrCustomerIsD
   }
 }
 
+// Blank ids stop where they enter: a blank scope customer is no portal customer, and a blank or padded page
+// id is checked before the store is asked, so the store never sees a blank id.
+TEST(PortalServiceRequestDetails, ThePageIdIsCheckedBeforeTheStoreIsAsked) {
+  struct Row {
+    const char* name;
+    const char* pageId;
+    kit::LoadPhase phase;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Row> rows{
+      {"as shown", "r-1", kit::LoadPhase::ready, {"get:r-1"}},
+      {"padded", " r-1\t", kit::LoadPhase::ready, {"get:r-1"}},
+      {"blank", "  ", kit::LoadPhase::denied, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PortalRequestWorld w;
+    w.store->rows["org-1"] = {portalRequest("r-1", "org-1", "c-1")};
+    w.world.setContext(PortalRequestWorld::as("org-1", "customer", "c-1"));
+    auto watch = w.world.container.listen(portalServiceRequestDetailsProvider(row.pageId),
+                                          [](const auto*, const auto&) {});
+    w.world.loop.runUntilIdle();
+    EXPECT_EQ(w.world.container.read(portalServiceRequestDetailsProvider(row.pageId)).phase, row.phase);
+    EXPECT_EQ(w.store->calls, row.calls);
+  }
+  PortalRequestWorld w;
+  w.world.setContext(PortalRequestWorld::as("org-1", "customer", " "));
+  auto watch =
+      w.world.container.listen(portalServiceRequestDetailsProvider("r-1"), [](const auto*, const auto&) {});
+  w.world.loop.runUntilIdle();
+  EXPECT_EQ(w.world.container.read(portalServiceRequestDetailsProvider("r-1")).phase, kit::LoadPhase::denied);
+  EXPECT_TRUE(w.store->calls.empty());
+}
+
 struct CreateRun {
   kit::Future<ServiceRequestWriteResult> future;
   std::string outcome() const {
@@ -252,12 +286,13 @@ TEST(PortalServiceRequestCreate, LocksPerContextAndSupersedesOnAContextChange) {
 struct HeldCustomerReads final : CustomerServiceRequestReadStore {
   mutable std::deque<kit::Completer<std::vector<ServiceRequestReadModel>>> lists;
   mutable std::deque<kit::Completer<std::optional<ServiceRequestReadModel>>> gets;
-  kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(std::string, std::string) const override {
+  kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId,
+                                                                    CustomerId) const override {
     lists.emplace_back();
     return lists.back().future();
   }
-  kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(std::string, std::string,
-                                                                         std::string) const override {
+  kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(OrganizationId, CustomerId,
+                                                                         ServiceRequestId) const override {
     gets.emplace_back();
     return gets.back().future();
   }

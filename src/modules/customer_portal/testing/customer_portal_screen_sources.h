@@ -90,13 +90,13 @@ struct CustomerPortalScreenSources {
   struct Store final : CustomerServiceRequestReadStore {
     std::vector<ServiceRequestReadModel> rows;
     mutable std::vector<std::string> calls;
-    kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(std::string org,
-                                                                      std::string customer) const override {
-      calls.push_back("list:" + org + ":" + customer);
+    kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId org,
+                                                                      CustomerId customer) const override {
+      calls.push_back("list:" + org.value() + ":" + customer.value());
       return kit::Future<std::vector<ServiceRequestReadModel>>::ready(rows);
     }
-    kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(std::string, std::string,
-                                                                           std::string id) const override {
+    kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
+        OrganizationId, CustomerId, ServiceRequestId id) const override {
       for (const ServiceRequestReadModel& r : rows)
         if (r.id == id) return kit::Future<std::optional<ServiceRequestReadModel>>::ready(r);
       return kit::Future<std::optional<ServiceRequestReadModel>>::ready(std::nullopt);
@@ -119,8 +119,8 @@ struct CustomerPortalScreenSources {
     CustomerServiceRequestDeviceReferenceData data = CustomerServiceRequestDeviceReferenceData::loaded(
         {{DeviceId::require("d-2"), CustomerId::require("c-1"), "Bosch Condens 7000 (BC-77)"},
          {DeviceId::require("d-1"), CustomerId::require("c-1"), "Viessmann Vitodens 200-W (7712345)"}});
-    kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(std::string,
-                                                                          std::string) const override {
+    kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(OrganizationId,
+                                                                          CustomerId) const override {
       return kit::Future<CustomerServiceRequestDeviceReferenceData>::ready(data);
     }
   };

@@ -5,7 +5,9 @@
 //   params.set("customer_id_input", customer.customerId().value());
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "src/core/ids.h"
 #include "src/core/kernel_argument_error.h"
@@ -17,9 +19,9 @@ class CustomerRef {
   CustomerRef(OrganizationId organizationId, CustomerId customerId)
       : organizationId_(std::move(organizationId)), customerId_(std::move(customerId)) {}
   // Trimmed; a KernelArgumentError "Empty customer reference" for a blank part.
-  static CustomerRef from(std::string_view organizationId, std::string_view customerId) {
-    std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
-    std::optional<CustomerId> customer = CustomerId::from(customerId);
+  static CustomerRef from(std::string_view organizationText, std::string_view customerText) {
+    std::optional<OrganizationId> organization = OrganizationId::from(organizationText);
+    std::optional<CustomerId> customer = CustomerId::from(customerText);
     if (!organization || !customer) throw KernelArgumentError("", "", "Empty customer reference");
     return CustomerRef(std::move(*organization), std::move(*customer));
   }

@@ -287,12 +287,11 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
     std::string result;
   };
   const std::vector<Case> cases{
-      {"a blank title", {.organizationId = kOrg, .title = "   ", .description = "opis"}, "invalidCommand"},
-      {"a blank description",
-       {.organizationId = kOrg, .title = "Tytuł", .description = ""},
+      {"a blank title",
+       {.organizationId = OrganizationId::require(kOrg), .title = "   ", .description = "opis"},
        "invalidCommand"},
-      {"a blank organization",
-       {.organizationId = " ", .title = "Tytuł", .description = "opis"},
+      {"a blank description",
+       {.organizationId = OrganizationId::require(kOrg), .title = "Tytuł", .description = ""},
        "invalidCommand"},
   };
   for (const Case& c : cases) {
@@ -301,7 +300,7 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
   }
   EXPECT_TRUE(world.sent.empty());
 
-  CreateServiceRequestCommand create{.organizationId = std::string(" ") + kOrg,
+  CreateServiceRequestCommand create{.organizationId = OrganizationId::require(std::string(" ") + kOrg),
                                      .customerId = CustomerId::from("  "),
                                      .deviceId = DeviceId::from(" d-1 "),
                                      .title = " Wyciek ",
@@ -319,8 +318,8 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
                   {"due_date_input", "2025-03-05"}}));
 
   UpdateServiceRequestCommand update{
-      .organizationId = kOrg,
-      .requestId = kRequestId,
+      .organizationId = OrganizationId::require(kOrg),
+      .requestId = ServiceRequestId::require(kRequestId),
       .title = "Tytuł",
       .description = "Opis",
       .expectedUpdatedAt = kit::parseIso8601("2025-03-02T09:15:30.123456+00:00")};
@@ -331,8 +330,8 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
   EXPECT_EQ(sentUpdate.at("expected_updated_at_input"), "2025-03-02T09:15:30.123456Z");
   EXPECT_EQ(sentUpdate.at("request_id_input"), kRequestId);
 
-  CancelServiceRequestCommand cancel{.organizationId = kOrg,
-                                     .requestId = kRequestId,
+  CancelServiceRequestCommand cancel{.organizationId = OrganizationId::require(kOrg),
+                                     .requestId = ServiceRequestId::require(kRequestId),
                                      .expectedUpdatedAt = kit::parseIso8601("2025-03-02T09:15:30Z")};
   EXPECT_EQ(resultText(testing::settledValue(world, world.writer.cancel(cancel))), "success");
   EXPECT_EQ(world.sent["cancel_service_request_for_organization"],
@@ -358,7 +357,8 @@ TEST(ServiceRequestWriter, ACreateIsSuccessOnlyForAnIdReply) {
         "create_service_request_for_organization",
         [reply = c.reply](const Json&, const kit::backend::testing::CallContext&) { return reply; });
     SupabaseOrganizationServiceRequestWriter writer(world.client);
-    CreateServiceRequestCommand command{.organizationId = kOrg, .title = "T", .description = "D"};
+    CreateServiceRequestCommand command{
+        .organizationId = OrganizationId::require(kOrg), .title = "T", .description = "D"};
     EXPECT_EQ(resultText(testing::settledValue(world, writer.create(command))), c.result);
   }
 }
@@ -399,21 +399,23 @@ TEST(ServiceRequestWriter, TheFaultMatrixEndsInFailureResults) {
            {Json{{"cancelled", true}, {"request_id", "r-other"}, {"blocker_codes", Json::array()}}}),
        .call =
            [&] {
-             CancelServiceRequestCommand command{.organizationId = kOrg, .requestId = kRequestId};
+             CancelServiceRequestCommand command{.organizationId = OrganizationId::require(kOrg),
+                                                 .requestId = ServiceRequestId::require(kRequestId)};
              return resultAsError(world.writer.cancel(command));
            }},
       table);
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/create_service_request_for_organization",
-                                .foreignReply = Json::array({Json{{"id", kRequestId}}}),
-                                .call =
-                                    [&] {
-                                      CreateServiceRequestCommand command{
-                                          .organizationId = kOrg, .title = "T", .description = "D"};
-                                      return resultAsError(world.writer.create(command));
-                                    }},
-                               table);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/create_service_request_for_organization",
+       .foreignReply = Json::array({Json{{"id", kRequestId}}}),
+       .call =
+           [&] {
+             CreateServiceRequestCommand command{
+                 .organizationId = OrganizationId::require(kOrg), .title = "T", .description = "D"};
+             return resultAsError(world.writer.create(command));
+           }},
+      table);
 }
 
 }  // namespace

@@ -132,10 +132,10 @@ OrganizationServiceRequestWriter::~OrganizationServiceRequestWriter() = default;
 
 kit::Future<ServiceRequestWriteResult> SupabaseOrganizationServiceRequestWriter::create(
     CreateServiceRequestCommand command) const {
-  const std::string organization = trimmedParam(command.organizationId);
+  const std::string& organization = command.organizationId.value();
   const std::string title = trimmedParam(command.title);
   const std::string description = trimmedParam(command.description);
-  if (organization.empty() || title.empty() || description.empty())
+  if (title.empty() || description.empty())
     return kit::Future<ServiceRequestWriteResult>::ready(
         writeFailure(ServiceRequestWriteFailureCode::invalidCommand));
   kit::JsonObjectBuilder params;
@@ -151,11 +151,11 @@ kit::Future<ServiceRequestWriteResult> SupabaseOrganizationServiceRequestWriter:
 
 kit::Future<ServiceRequestWriteResult> SupabaseOrganizationServiceRequestWriter::update(
     UpdateServiceRequestCommand command) const {
-  const std::string organization = trimmedParam(command.organizationId);
-  const std::string request = trimmedParam(command.requestId);
+  const std::string& organization = command.organizationId.value();
+  const std::string& request = command.requestId.value();
   const std::string title = trimmedParam(command.title);
   const std::string description = trimmedParam(command.description);
-  if (organization.empty() || request.empty() || title.empty() || description.empty())
+  if (title.empty() || description.empty())
     return kit::Future<ServiceRequestWriteResult>::ready(
         writeFailure(ServiceRequestWriteFailureCode::invalidCommand));
   kit::JsonObjectBuilder params;
@@ -174,11 +174,8 @@ kit::Future<ServiceRequestWriteResult> SupabaseOrganizationServiceRequestWriter:
 
 kit::Future<ServiceRequestWriteResult> SupabaseOrganizationServiceRequestWriter::cancel(
     CancelServiceRequestCommand command) const {
-  const std::string organization = trimmedParam(command.organizationId);
-  const std::string request = trimmedParam(command.requestId);
-  if (organization.empty() || request.empty())
-    return kit::Future<ServiceRequestWriteResult>::ready(
-        writeFailure(ServiceRequestWriteFailureCode::invalidCommand));
+  const std::string& organization = command.organizationId.value();
+  const std::string& request = command.requestId.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organization);
   params.set("request_id_input", request);

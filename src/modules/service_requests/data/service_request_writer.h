@@ -28,7 +28,7 @@ class Client;
 namespace talvaris {
 
 struct CreateServiceRequestCommand {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::optional<CustomerId> customerId{};
   std::optional<DeviceId> deviceId{};
   std::string title{};
@@ -38,8 +38,8 @@ struct CreateServiceRequestCommand {
 };
 
 struct UpdateServiceRequestCommand {
-  std::string organizationId;
-  std::string requestId;
+  OrganizationId organizationId;
+  ServiceRequestId requestId;
   std::optional<CustomerId> customerId{};
   std::optional<DeviceId> deviceId{};
   std::string title{};
@@ -50,8 +50,8 @@ struct UpdateServiceRequestCommand {
 };
 
 struct CancelServiceRequestCommand {
-  std::string organizationId;
-  std::string requestId;
+  OrganizationId organizationId;
+  ServiceRequestId requestId;
   kit::DateTime expectedUpdatedAt{};
 };
 

@@ -39,9 +39,9 @@ std::string ServiceRequestMutationCoordinator::createLockKey(
          (fingerprint.accessScope ? fingerprint.accessScope->cacheKey() : "");
 }
 
-std::string ServiceRequestMutationCoordinator::resourceLockKey(const std::string& organizationId,
-                                                               const std::string& requestId) {
-  return organizationId + ":" + std::string(kit::text::trim(requestId));
+std::string ServiceRequestMutationCoordinator::resourceLockKey(const OrganizationId& organizationId,
+                                                               const ServiceRequestId& requestId) {
+  return organizationId.value() + ":" + requestId.value();
 }
 
 std::optional<ActiveOrganizationContextFingerprint> ServiceRequestMutationCoordinator::activeFingerprint()
@@ -68,7 +68,7 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::create
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       fingerprintFor(service_requests::kManageCapability);
   if (!fingerprint) return deniedAtOnce();
-  CreateServiceRequestCommand command{.organizationId = fingerprint->organizationId.value(),
+  CreateServiceRequestCommand command{.organizationId = fingerprint->organizationId,
                                       .customerId = std::move(fields.customerId),
                                       .deviceId = std::move(fields.deviceId),
                                       .title = std::move(fields.title),
@@ -85,8 +85,8 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::update
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       fingerprintFor(service_requests::kManageCapability);
   if (!fingerprint || request.organizationId != fingerprint->organizationId) return deniedAtOnce();
-  UpdateServiceRequestCommand command{.organizationId = fingerprint->organizationId.value(),
-                                      .requestId = request.id.value(),
+  UpdateServiceRequestCommand command{.organizationId = fingerprint->organizationId,
+                                      .requestId = request.id,
                                       .customerId = std::move(fields.customerId),
                                       .deviceId = std::move(fields.deviceId),
                                       .title = std::move(fields.title),
@@ -95,7 +95,7 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::update
                                       .dueDate = fields.dueDate,
                                       .expectedUpdatedAt = request.updatedAt};
   auto writer = writer_;
-  return run(resourceLockKey(command.organizationId, request.id.value()), *fingerprint,
+  return run(resourceLockKey(command.organizationId, request.id), *fingerprint,
              [writer, command] { return writer->update(command); });
 }
 
@@ -104,11 +104,11 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::cancel
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       fingerprintFor(service_requests::kCancelCapability);
   if (!fingerprint || request.organizationId != fingerprint->organizationId) return deniedAtOnce();
-  CancelServiceRequestCommand command{.organizationId = fingerprint->organizationId.value(),
-                                      .requestId = request.id.value(),
+  CancelServiceRequestCommand command{.organizationId = fingerprint->organizationId,
+                                      .requestId = request.id,
                                       .expectedUpdatedAt = request.updatedAt};
   auto writer = writer_;
-  return run(resourceLockKey(command.organizationId, request.id.value()), *fingerprint,
+  return run(resourceLockKey(command.organizationId, request.id), *fingerprint,
              [writer, command] { return writer->cancel(command); });
 }
 

@@ -80,8 +80,8 @@ class ServiceRequestMutationCoordinator
   bool isLockHeld(const std::string& key) const { return keyedLocks_.isHeld(key); }
   // "create:" + identity + ":" + organization + ":" + role + ":" + scope cache key (empty without one).
   static std::string createLockKey(const ActiveOrganizationContextFingerprint& fingerprint);
-  // organization + ":" + the request's trimmed id.
-  static std::string resourceLockKey(const std::string& organizationId, const std::string& requestId);
+  // organization + ":" + the request's id.
+  static std::string resourceLockKey(const OrganizationId& organizationId, const ServiceRequestId& requestId);
 
  private:
   std::optional<ActiveOrganizationContextFingerprint> fingerprintFor(const std::string& capability) const;

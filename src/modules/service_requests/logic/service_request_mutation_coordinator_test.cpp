@@ -90,7 +90,7 @@ TEST(ServiceRequestMutationCoordinator, ASecondCreateWhileTheFirstRunsIsBusy) {
   world.writer->hold = false;
   EXPECT_EQ(world.outcome(world.coordinator()->create(world.fields())), "success");
   ASSERT_EQ(world.writer->creates.size(), 2u);
-  EXPECT_EQ(world.writer->creates[0].organizationId, "org-1");
+  EXPECT_EQ(world.writer->creates[0].organizationId, OrganizationId::require("org-1"));
   EXPECT_EQ(world.writer->creates[0].customerId, "c-1");
   EXPECT_EQ(world.writer->creates[0].priority, ServiceRequestPriority::high);
 }

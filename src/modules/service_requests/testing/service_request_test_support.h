@@ -89,17 +89,17 @@ struct ScriptedServiceRequestWriter final : OrganizationServiceRequestWriter {
     return held.back().future();
   }
   kit::Future<ServiceRequestWriteResult> create(CreateServiceRequestCommand c) const override {
-    calls.push_back("create:" + c.organizationId);
+    calls.push_back("create:" + c.organizationId.value());
     creates.push_back(c);
     return answer();
   }
   kit::Future<ServiceRequestWriteResult> update(UpdateServiceRequestCommand c) const override {
-    calls.push_back("update:" + c.requestId);
+    calls.push_back("update:" + c.requestId.value());
     updates.push_back(c);
     return answer();
   }
   kit::Future<ServiceRequestWriteResult> cancel(CancelServiceRequestCommand c) const override {
-    calls.push_back("cancel:" + c.requestId);
+    calls.push_back("cancel:" + c.requestId.value());
     return answer();
   }
   void releaseFirst() {
