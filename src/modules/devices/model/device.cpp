@@ -2,22 +2,19 @@
 #include "src/modules/devices/model/device.h"
 
 #include "kit/core/errors.h"
+#include "kit/json/wire_names.h"
 
 namespace talvaris {
 
 std::string_view deviceStatusWire(DeviceStatus status) {
-  for (const auto& entry : kDeviceStatusWire) {
-    if (entry.value == status) return entry.wire;
-  }
+  if (const std::optional<std::string_view> wire = kit::json::wireOfValue(kDeviceStatusWire, status))
+    return *wire;
   throw kit::ArgumentError("DeviceStatus " + std::to_string(static_cast<int>(status)) +
                            " has no stored text");
 }
 
 std::optional<DeviceStatus> deviceStatusFromWire(std::string_view wire) {
-  for (const auto& entry : kDeviceStatusWire) {
-    if (entry.wire == wire) return entry.value;
-  }
-  return std::nullopt;
+  return kit::json::valueOfWire(kDeviceStatusWire, wire);
 }
 
 Device Device::copyWith(const DeviceChanges& changes) const {

@@ -2,22 +2,19 @@
 #include "src/modules/service_history/model/service_history_entry.h"
 
 #include "kit/core/errors.h"
+#include "kit/json/wire_names.h"
 
 namespace talvaris {
 
 std::string_view serviceEventTypeWire(ServiceEventType type) {
-  for (const auto& entry : kServiceEventTypeWire) {
-    if (entry.value == type) return entry.wire;
-  }
+  if (const std::optional<std::string_view> wire = kit::json::wireOfValue(kServiceEventTypeWire, type))
+    return *wire;
   throw kit::ArgumentError("ServiceEventType " + std::to_string(static_cast<int>(type)) +
                            " has no stored text");
 }
 
 std::optional<ServiceEventType> serviceEventTypeFromWire(std::string_view wire) {
-  for (const auto& entry : kServiceEventTypeWire) {
-    if (entry.wire == wire) return entry.value;
-  }
-  return std::nullopt;
+  return kit::json::valueOfWire(kServiceEventTypeWire, wire);
 }
 
 }  // namespace talvaris
