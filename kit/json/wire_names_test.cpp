@@ -19,8 +19,8 @@ TEST(WireNames, AnswerOnlyExactEntriesBothWays) {
     std::optional<Stage> value;
   };
   const Case cases[] = {
-      {"open", Stage::open},  {"done", Stage::done}, {"Done", std::nullopt},
-      {" done", std::nullopt}, {"", std::nullopt},     {"closed", std::nullopt},
+      {"open", Stage::open},   {"done", Stage::done}, {"Done", std::nullopt},
+      {" done", std::nullopt}, {"", std::nullopt},    {"closed", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(valueOfWire(kStages, c.wire), c.value) << c.wire;
