@@ -13,13 +13,12 @@ kit::Future<ProjectPartPage> loadParts(kit::Ref ref, ProjectPartsKey key) {
   (void)ref.watch(sessionAuthEpochProvider);
   projects::requireProjectLoadCurrent(ref, key.scope);
   if (!key.scope.snapshot.fingerprint) throw StaleActiveOrganizationContextException();
-  const std::string organizationId = key.scope.organizationId();
-  kit::Future<projects::OrganizationProject> project = ref.watch(
-      projects::projectDetailsProvider(
-          projects::ProjectDetailsKey{.organizationId = key.scope.snapshot.fingerprint->organizationId,
-                                      .projectId = ProjectId::require(key.projectId, "projectId"),
-                                      .scope = key.scope})
-          .future());
+  const OrganizationId organizationId = key.scope.snapshot.fingerprint->organizationId;
+  kit::Future<projects::OrganizationProject> project =
+      ref.watch(projects::projectDetailsProvider(projects::ProjectDetailsKey{.organizationId = organizationId,
+                                                                             .projectId = key.projectId,
+                                                                             .scope = key.scope})
+                    .future());
   (void)co_await project;
   projects::requireProjectLoadCurrent(ref, key.scope);
   std::shared_ptr<ProjectPartStore> store = ref.watch(projectPartStoreProvider);
