@@ -247,8 +247,9 @@ kit::Future<ProjectSpecialty> SupabaseProjectSpecialtyStore::command(ProjectSpec
 
 kit::Future<ProjectDeadlinePage> SupabaseProjectDeadlineStore::list(std::optional<std::string> afterCursor,
                                                                     kit::DateTime from,
-                                                                    std::string organizationId,
+                                                                    OrganizationId organization,
                                                                     kit::DateTime until) {
+  const std::string& organizationId = organization.value();
   // Calendar days between the two local dates, so that a window across a daylight-saving change counts
   // its days and not its hours.
   const std::int64_t days = kit::daysBetween(from.date(), until.date());
