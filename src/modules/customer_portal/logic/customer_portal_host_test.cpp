@@ -25,7 +25,7 @@ enum class Access { allowed, denied, pending, failed };
 
 Device portalDevice(const std::string& id, const std::string& customer) {
   Device device{.id = DeviceId::require(id)};
-  device.customerId = customer;
+  device.customerId = CustomerId::require(customer);
   return device;
 }
 CustomerLocation portalLocation(const std::string& id) {

@@ -63,7 +63,7 @@ struct CustomerPortalScreenSources {
   static Device device(std::string id, std::string customer, std::string manufacturer, std::string model,
                        std::string serial) {
     Device d{.id = DeviceId::require(id)};
-    d.customerId = std::move(customer);
+    d.customerId = CustomerId::require(customer);
     d.manufacturer = std::move(manufacturer);
     d.model = std::move(model);
     d.serialNumber = std::move(serial);
