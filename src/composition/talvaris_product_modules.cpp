@@ -266,9 +266,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                  PersonalAccountInvitePerson(&invitePerson)),
              personalAccountHostedPagesProvider.overrideWithValue(personalAccountInvitationPages()),
              personalAccountSettingsSectionsProvider.overrideWithValue(
-                 std::vector<PersonalAccountSettingsSectionBuilder>{[](const AppUser& user) {
-                   return kit::ui::make<MyAccountPartySharing>(user.id.value());
-                 }})};
+                 std::vector<PersonalAccountSettingsSectionBuilder>{
+                     [](const AppUser& user) { return kit::ui::make<MyAccountPartySharing>(user.id); }})};
        }});
   // The personal account's commerce of tools: the compact panel on the tools catalogue.
   modules.push_back(personal_commerce::moduleEntry());
