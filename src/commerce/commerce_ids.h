@@ -15,9 +15,12 @@ struct CommerceContractIdTag;
 struct CommerceSnapshotIdTag;
 struct PriceVersionIdTag;
 struct PresetVersionIdTag;
+struct SubscriptionPaymentIdTag;
 
 // An organization's subscription order.
 using SubscriptionOrderId = TypedId<SubscriptionOrderIdTag>;
+// One payment made for a subscription order (what a refund names).
+using SubscriptionPaymentId = TypedId<SubscriptionPaymentIdTag>;
 // An offer prepared for an organization, ordered by id and revision.
 using CommerceOfferId = TypedId<CommerceOfferIdTag>;
 // An organization's renewing contract.
