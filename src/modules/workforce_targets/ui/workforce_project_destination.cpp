@@ -39,7 +39,7 @@ WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit
             kit::ui::keyed<material::CircularProgressIndicator>(kit::ui::Key("workforce-project-loading")))});
   }
   if (ref.watch(currentPersonCanPerformProvider(std::string(projects::kViewCapability)))) {
-    return make<projects::ProjectDetailsPage>(target.organizationId, target.subjectId);
+    return make<projects::ProjectDetailsPage>(target.organizationId.value(), target.subjectId);
   }
   return make<project_documents::AssignedProjectPage>(scope, target.subjectId);
 }
