@@ -3,6 +3,7 @@
 
 #include "kit/os/file_picker.h"
 #include "kit/state/ref.h"
+#include "kit/ui/basic_layout.h"
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/project_finance/data/supabase_project_finance_stores.h"
 #include "src/modules/project_finance/logic/project_finance_providers.h"
@@ -15,24 +16,32 @@
 namespace talvaris::project_finance {
 namespace {
 
-std::string placeKey(const char* name, const ProjectScope& scope, const std::string& projectId) {
+std::string placeKey(const char* name, const ProjectScope& scope, const ProjectId& projectId) {
   return std::string(name) + "|" + std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) +
-         "|" + projectId;
+         "|" + projectId.value();
+}
+
+// A section of the project page for the project's id; nothing for a blank id.
+template <class Section>
+kit::ui::WidgetPtr placeSection(const char* name, const ProjectScope& scope, const std::string& projectText,
+                                bool writable) {
+  const std::optional<ProjectId> projectId = ProjectId::from(projectText);
+  if (!projectId) return kit::ui::SizedBox::shrink();
+  return kit::ui::keyed<Section>(kit::ui::Key(placeKey(name, scope, *projectId)), scope, *projectId,
+                                 writable);
 }
 
 projects::ProjectDetailsPlaces places() {
   return projects::ProjectDetailsPlaces{
       .finance = [](const ProjectScope& scope, const std::string& projectId,
                     bool writable) -> kit::ui::WidgetPtr {
-        return kit::ui::keyed<ProjectFinanceSection>(
-            kit::ui::Key(placeKey("project-finance", scope, projectId)), scope, projectId, writable);
+        return placeSection<ProjectFinanceSection>("project-finance", scope, projectId, writable);
       },
       // The projects module's own work plan, kept in its place.
       .workPlan = projects::projectWorkPlanPlace(),
       .materials = [](const ProjectScope& scope, const std::string& projectId,
                       bool writable) -> kit::ui::WidgetPtr {
-        return kit::ui::keyed<ProjectMaterialsSection>(
-            kit::ui::Key(placeKey("project-materials", scope, projectId)), scope, projectId, writable);
+        return placeSection<ProjectMaterialsSection>("project-materials", scope, projectId, writable);
       }};
 }
 
