@@ -23,7 +23,8 @@ kit::Future<kit::Json> callProjectDocumentRpc(std::shared_ptr<kit::backend::Clie
                          &documentFailure);
 }
 
-ProjectDocument scopedDocument(const kit::Json& value, DocumentScope scope) {
+ProjectDocument scopedDocument(const kit::Json& value,
+                               const DocumentScope<ProjectDocument, std::string>& scope) {
   return talvaris::scopedDocument<ProjectDocument>(value, &ProjectDocument::projectId, scope);
 }
 

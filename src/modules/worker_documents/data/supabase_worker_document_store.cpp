@@ -23,7 +23,8 @@ kit::Future<kit::Json> callWorkerDocumentRpc(std::shared_ptr<kit::backend::Clien
                          &documentFailure);
 }
 
-WorkerDocument scopedDocument(const kit::Json& value, DocumentScope scope) {
+WorkerDocument scopedDocument(const kit::Json& value,
+                              const DocumentScope<WorkerDocument, std::string>& scope) {
   return talvaris::scopedDocument<WorkerDocument>(value, &WorkerDocument::workerId, scope);
 }
 
