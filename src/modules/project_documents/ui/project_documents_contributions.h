@@ -23,8 +23,9 @@ extern const kit::Provider<ProjectDocumentsStorageStepUp> projectDocumentsStorag
 
 projects::ProjectDetailsSection projectDocumentsDetailsSection();
 
-// The documents of one stage (fixed, no specialties) in a dialog titled "stageDocuments".
+// The documents of one stage (fixed, no specialties) in a dialog titled "stageDocuments"; a blank project
+// id opens nothing.
 kit::Future<void> showStageDocuments(kit::ui::BuildContext& context, projects::ProjectScope scope,
-                                     std::string projectId, projects::ProjectStageRef stage, bool writable);
+                                     std::string projectText, projects::ProjectStageRef stage, bool writable);
 
 }  // namespace talvaris::project_documents
