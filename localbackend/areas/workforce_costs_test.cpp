@@ -101,11 +101,12 @@ TEST(WorkforceCostsArea, TheDemoRatesAndStatusesReadThroughTheStore) {
                       {kPendingTime, "not_approved", true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.state);
-    const auto status = world.await(world.store.status(world.orgId, row.time));
+    const auto status = world.await(world.store.status(world.orgId, WorkforceTimeEntryId::require(row.time)));
     EXPECT_EQ(status.state, row.state);
     EXPECT_EQ(status.available, row.available);
   }
-  const auto applied = world.await(world.store.status(world.orgId, kAppliedTime));
+  const auto applied =
+      world.await(world.store.status(world.orgId, WorkforceTimeEntryId::require(kAppliedTime)));
   EXPECT_EQ(applied.amountMinor, 36000);
   EXPECT_EQ(applied.currency, "PLN");
 }
@@ -135,18 +136,23 @@ TEST(WorkforceCostsArea, AReconcileBooksOneCostPerRequest) {
   CostingAreaWorld world;
   const int before = workTimeCosts(world);
   // A stale rate revision changes nothing.
-  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, kRateMissingTime, 3, 2, requestIdOf(10))),
+  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, WorkforceTimeEntryId::require(kRateMissingTime),
+                                                3, 2, requestIdOf(10))),
             "costs.revision_conflict");
-  const auto status =
-      world.await(world.store.reconcile(world.orgId, kRateMissingTime, 3, 3, requestIdOf(11)));
+  const auto status = world.await(world.store.reconcile(
+      world.orgId, WorkforceTimeEntryId::require(kRateMissingTime), 3, 3, requestIdOf(11)));
   EXPECT_EQ(status.state, "applied");
   EXPECT_EQ(status.amountMinor, 40500);  // 540 min at 45.00 PLN / h
-  EXPECT_EQ(world.await(world.store.reconcile(world.orgId, kRateMissingTime, 3, 3, requestIdOf(11))), status);
+  EXPECT_EQ(world.await(world.store.reconcile(world.orgId, WorkforceTimeEntryId::require(kRateMissingTime), 3,
+                                              3, requestIdOf(11))),
+            status);
   EXPECT_EQ(workTimeCosts(world), before + 1);
   // Applied and unavailable entries are not completed again.
-  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, kRateMissingTime, 3, 3, requestIdOf(12))),
+  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, WorkforceTimeEntryId::require(kRateMissingTime),
+                                                3, 3, requestIdOf(12))),
             "costs.revision_conflict");
-  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, kUnavailableTime, 2, 3, requestIdOf(13))),
+  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, WorkforceTimeEntryId::require(kUnavailableTime),
+                                                2, 3, requestIdOf(13))),
             "costs.revision_conflict");
   EXPECT_EQ(workTimeCosts(world), before + 1);
 }
@@ -197,7 +203,8 @@ TEST(WorkforceCostsArea, WhoMayReadAndWrite) {
     SCOPED_TRACE(row.name);
     CostingAreaWorld world(row.email, row.password, row.prepare);
     EXPECT_EQ(world.failure(world.store.rate(world.orgId, WorkerId::require(kEmployee))), row.read);
-    EXPECT_EQ(world.failure(world.store.status(world.orgId, kAppliedTime)), row.read);
+    EXPECT_EQ(world.failure(world.store.status(world.orgId, WorkforceTimeEntryId::require(kAppliedTime))),
+              row.read);
     EXPECT_EQ(world.failure(world.store.setRate(world.orgId, WorkerId::require(kEmployee), 3, 6500, "PLN",
                                                 AmountBasis::gross, "Nowa", requestIdOf(++n))),
               row.write);
@@ -208,7 +215,8 @@ TEST(WorkforceCostsArea, AnotherOrganizationsCallsAreRefused) {
   CostingAreaWorld world;
   const OrganizationId other = OrganizationId::require("00000000-0000-4000-8000-00000000ffff");
   EXPECT_EQ(world.failure(world.store.rate(other, WorkerId::require(kEmployee))), "costs.access_denied");
-  EXPECT_EQ(world.failure(world.store.reconcile(other, kRateMissingTime, 3, 3, requestIdOf(200))),
+  EXPECT_EQ(world.failure(world.store.reconcile(other, WorkforceTimeEntryId::require(kRateMissingTime), 3, 3,
+                                                requestIdOf(200))),
             "costs.access_denied");
 }
 

@@ -43,7 +43,7 @@ struct OperationsAreaWorld : SignedInAreaWorld {
       return whatOf(std::current_exception());
     }
   }
-  const std::string org = demo::kOrganizationId;
+  const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   workforce::SupabaseWorkforceOperationsStore store{client};
 };
 
@@ -73,7 +73,8 @@ TEST(WorkforceOperationsArea, TheDemoOperationsReadThroughTheStore) {
   std::set<std::string> states;
   for (const auto& entry : entries.items) states.insert(entry.status);
   EXPECT_EQ(states, (std::set<std::string>{"pending", "approved", "rejected"}));
-  const auto history = world.await(world.store.timeHistory(world.org, kCorrectedEntry));
+  const auto history =
+      world.await(world.store.timeHistory(world.org, WorkforceTimeEntryId::require(kCorrectedEntry)));
   ASSERT_EQ(history.size(), 3u);
   EXPECT_EQ(history[2].command, "correct");
   EXPECT_EQ(history[2].snapshot.approvedMinutes, 540);
@@ -87,12 +88,14 @@ TEST(WorkforceOperationsArea, TheDemoOperationsReadThroughTheStore) {
   ASSERT_TRUE(onProject.items[0].targetRef.has_value());
   EXPECT_EQ(onProject.items[0].targetRef->label, std::optional<std::string>("Modernizacja kotłowni"));
   const std::string today = localbackend::localSeedDay().toIsoString();
-  const auto oneDay = world.await(world.store.assignments(
-      {.organizationId = world.org, .from = today, .until = today, .workerId = kOpsEmployee}));
+  const auto oneDay = world.await(world.store.assignments({.organizationId = world.org,
+                                                           .from = today,
+                                                           .until = today,
+                                                           .workerId = WorkerId::require(kOpsEmployee)}));
   ASSERT_EQ(oneDay.items.size(), 1u);
   EXPECT_EQ(oneDay.items[0].assignmentId, kOpenAssignment);
 
-  const auto card = world.await(world.store.roleCard(world.org, kOpsEmployee));
+  const auto card = world.await(world.store.roleCard(world.org, WorkerId::require(kOpsEmployee)));
   EXPECT_TRUE(card.canManage);
   EXPECT_FALSE(card.selfService) << "not the owner's own card";
   EXPECT_FALSE(world.await(world.store.self(world.org)).has_value()) << "the owner is no worker";
@@ -120,9 +123,10 @@ TEST(WorkforceOperationsArea, ASelfServiceWorkerReportsAndAManagerApprovesOnce) 
                                                     kit::Json{{"minutes", 90}, {"description", "x"}},
                                                     opsRequestId(2), created.timeEntryId)),
             "workforce.access_denied");
-  EXPECT_EQ(member.failure(member.store.timeCommand("withdraw", 1, member.org, kit::Json::object(),
-                                                    opsRequestId(3), kCollaboratorEntry)),
-            "workforce.access_denied")
+  EXPECT_EQ(
+      member.failure(member.store.timeCommand("withdraw", 1, member.org, kit::Json::object(), opsRequestId(3),
+                                              WorkforceTimeEntryId::require(kCollaboratorEntry))),
+      "workforce.access_denied")
       << "another worker's time";
   EXPECT_EQ(member.failure(member.store.timeCommand(
                 "update", created.revision, member.org,
@@ -135,14 +139,15 @@ TEST(WorkforceOperationsArea, ASelfServiceWorkerReportsAndAManagerApprovesOnce) 
   // owner approves a demo entry.
   EXPECT_EQ(owner.failure(owner.store.timeCommand(
                 "approve", 7, owner.org, kit::Json{{"minutes", 450}, {"description", "Wymiana palnika"}},
-                opsRequestId(5), kPendingEntry)),
+                opsRequestId(5), WorkforceTimeEntryId::require(kPendingEntry))),
             "workforce.revision_conflict");
   const auto approved = owner.await(owner.store.timeCommand(
       "approve", 1, owner.org, kit::Json{{"minutes", 420}, {"description", "Wymiana palnika"}},
-      opsRequestId(6), kPendingEntry));
+      opsRequestId(6), WorkforceTimeEntryId::require(kPendingEntry)));
   EXPECT_EQ(approved.status, "approved");
   EXPECT_EQ(approved.approvedMinutes, 420);
-  const auto history = owner.await(owner.store.timeHistory(owner.org, kPendingEntry));
+  const auto history =
+      owner.await(owner.store.timeHistory(owner.org, WorkforceTimeEntryId::require(kPendingEntry)));
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(history[1].command, "approve");
 }

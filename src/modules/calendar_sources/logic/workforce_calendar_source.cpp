@@ -10,6 +10,7 @@
 #include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::calendar_sources {
 
@@ -29,12 +30,12 @@ CalendarDayEntry workforceCalendarEntry(const workforce::WorkforceAssignment& as
   }
   return CalendarDayEntry{
       .sourceKey = "workforce",
-      .entryId = kit::SharedText(assignment.assignmentId),
-      .organizationId = kit::SharedText(assignment.organizationId),
+      .entryId = kit::SharedText(assignment.assignmentId.value()),
+      .organizationId = kit::SharedText(assignment.organizationId.value()),
       .title = kit::SharedText(assignment.workerName ? *assignment.workerName : assignment.brief),
       .detail = kit::SharedText(subtitle),
       .presentationKey = kit::SharedText(assignment.status),
-      .targetId = kit::SharedText(assignment.workerId),
+      .targetId = kit::SharedText(assignment.workerId.value()),
       .day = kit::DateTime::local(date.year(), date.month(), date.day()),
       .exportable = true};
 }
@@ -46,7 +47,7 @@ kit::Future<std::vector<CalendarDayEntry>> WorkforceCalendarSource::list(const C
   const kit::DateTime until = window.until;
   reader.requireCurrent(scope);
   if (!scope.snapshot.fingerprint) co_return std::vector<CalendarDayEntry>{};
-  const std::string organizationId = scope.organizationId();
+  const OrganizationId organizationId = scopeOrganization(scope);
   const CapabilityRights rights = co_await reader.rights(scope);
   reader.requireCurrent(scope);
   if (!rights.canPerform(workforce::kViewCapability) &&
@@ -72,7 +73,8 @@ kit::Future<std::vector<CalendarDayEntry>> WorkforceCalendarSource::list(const C
         co_await store->assignments(std::move(query));
     reader.requireCurrent(scope);
     for (const workforce::WorkforceAssignment& assignment : page.items) {
-      if (!seen.insert(assignment.assignmentId).second) throw kit::FormatError("Duplicate assignment page");
+      if (!seen.insert(assignment.assignmentId.value()).second)
+        throw kit::FormatError("Duplicate assignment page");
       if (assignment.archived()) continue;
       entries.push_back(workforceCalendarEntry(assignment));
     }

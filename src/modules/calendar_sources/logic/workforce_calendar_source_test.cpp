@@ -23,9 +23,9 @@ std::string assignmentIdOf(int n) {
 }
 
 WorkforceAssignment assignment(int n) {
-  return WorkforceAssignment{.assignmentId = assignmentIdOf(n),
-                             .organizationId = kOrg,
-                             .workerId = "w-1",
+  return WorkforceAssignment{.assignmentId = WorkforceAssignmentId::require(assignmentIdOf(n)),
+                             .organizationId = OrganizationId::require(kOrg),
+                             .workerId = WorkerId::require("w-1"),
                              .workDate = "2026-05-04",
                              .brief = "Montaż konstrukcji",
                              .status = "assigned",
@@ -135,7 +135,7 @@ TEST(WorkforceCalendarSource, TitlesBySubjectAndKeepsAnInaccessibleTargetsLabelF
     std::string title;
     std::string subtitle;
   };
-  const workforce::WorkTargetRef hall{.organizationId = kOrg,
+  const workforce::WorkTargetRef hall{.organizationId = OrganizationId::require(kOrg),
                                       .ns = "projects",
                                       .subjectId = "p-1",
                                       .label = "Hala Zabrze",

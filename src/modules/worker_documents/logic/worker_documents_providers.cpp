@@ -20,10 +20,10 @@ kit::Future<WorkerDocumentPage> loadDocuments(kit::Ref ref, WorkerDocumentsKey k
   requireDocumentsCurrent(ref, key.scope);
   if (!key.scope.snapshot.fingerprint) throw WorkerDocumentFailure("worker_documents.access_denied");
   const std::string organizationId = key.scope.organizationId();
-  kit::Future<workforce::WorkerRoleCard> card =
-      ref.watch(workforce::workerRoleCardProvider(
-                    workforce::WorkerRoleCardKey{.scope = key.scope, .workerId = key.workerId})
-                    .future());
+  kit::Future<workforce::WorkerRoleCard> card = ref.watch(
+      workforce::workerRoleCardProvider(
+          workforce::WorkerRoleCardKey{.scope = key.scope, .workerId = WorkerId::require(key.workerId)})
+          .future());
   (void)co_await card;
   requireDocumentsCurrent(ref, key.scope);
   std::shared_ptr<WorkerDocumentStore> store = ref.watch(workerDocumentStoreProvider);

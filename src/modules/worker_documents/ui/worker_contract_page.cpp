@@ -213,7 +213,7 @@ class WorkerContractPageState final : public kit::ui::ConsumerState<WorkerContra
     const workforce::WorkforceScope scope = options().scope;
     const std::string sha256 = kit::sha256Hex(std::span<const std::uint8_t>(file.bytes()));
     const std::string key = workerContractDedupeKey(file.safeFileName(), sha256);
-    const workforce::WorkerRoleCardKey cardKey{.scope = scope, .workerId = worker.workerId.value()};
+    const workforce::WorkerRoleCardKey cardKey{.scope = scope, .workerId = worker.workerId};
     ref().invalidate(workforce::workerRoleCardProvider(cardKey));
     kit::Future<workforce::WorkerRoleCard> reading =
         ref().container().read(workforce::workerRoleCardProvider(cardKey).future());

@@ -16,6 +16,11 @@ kit::Json textOrNull(const std::optional<std::string>& text) {
   return text ? kit::Json(*text) : kit::Json(nullptr);
 }
 
+template <class Tag>
+kit::Json textOrNull(const std::optional<TypedId<Tag>>& id) {
+  return id ? kit::Json(id->value()) : kit::Json(nullptr);
+}
+
 // One RPC: refusals by the operations table; a reply that is not an object is a format error.
 kit::Future<kit::Json> call(std::shared_ptr<kit::backend::Client> client, std::string name,
                             kit::Json params) {
@@ -29,7 +34,7 @@ kit::Future<kit::Json> call(std::shared_ptr<kit::backend::Client> client, std::s
   throw WorkforceFailure(code);
 }
 
-void requireScope(const kit::Json& reply, const std::string& organizationId) {
+void requireScope(const kit::Json& reply, const OrganizationId& organizationId) {
   const kit::Json* schema = reply.find("schemaVersion");
   const kit::Json* organization = reply.find("organizationId");
   if (schema == nullptr || schema->kind() != kit::Json::Kind::integer || schema->asInt() != 1 ||
@@ -39,7 +44,7 @@ void requireScope(const kit::Json& reply, const std::string& organizationId) {
 
 kit::Json filterOf(const WorkforceOperationsQuery& query) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", query.organizationId);
+  params.set("organization_id_input", query.organizationId.value());
   params.set("worker_id_input", textOrNull(query.workerId));
   params.set("target_namespace_input", query.target ? kit::Json(query.target->ns) : kit::Json(nullptr));
   params.set("target_id_input", query.target ? kit::Json(query.target->subjectId) : kit::Json(nullptr));
@@ -51,7 +56,7 @@ kit::Json filterOf(const WorkforceOperationsQuery& query) {
 }
 
 template <class T, class Id, class Fits>
-WorkforceOperationsPage<T> pageOf(const kit::Json& reply, const std::string& organizationId,
+WorkforceOperationsPage<T> pageOf(const kit::Json& reply, const OrganizationId& organizationId,
                                   const char* itemsKey, Id idOf, Fits fits) {
   requireScope(reply, organizationId);
   const kit::Json* items = reply.find(itemsKey);
@@ -60,7 +65,7 @@ WorkforceOperationsPage<T> pageOf(const kit::Json& reply, const std::string& org
   for (const kit::Json& element : items->elements()) page.items.push_back(T::fromJson(element));
   std::set<std::string> ids;
   bool sound = page.items.size() <= kWorkforceOperationsPageLimit;
-  for (const T& item : page.items) sound = sound && ids.insert(idOf(item)).second && fits(item);
+  for (const T& item : page.items) sound = sound && ids.insert(idOf(item).value()).second && fits(item);
   const kit::Json* cursor = reply.find("nextCursor");
   if (cursor != nullptr && !cursor->isNull()) {
     sound = sound && cursor->isString() && isWorkforceId(cursor->asString()) &&
@@ -79,11 +84,12 @@ bool fitsQuery(const T& item, const WorkforceOperationsQuery& query) {
          (!query.target || (item.targetRef && *item.targetRef == *query.target));
 }
 
-kit::Json commandParams(const std::string& organizationId, const char* idKey,
-                        const std::optional<std::string>& id, std::int64_t expectedRevision,
-                        const std::string& command, kit::Json payload, const std::string& requestId) {
+template <class Id>
+kit::Json commandParams(const OrganizationId& organizationId, const char* idKey, const std::optional<Id>& id,
+                        std::int64_t expectedRevision, const std::string& command, kit::Json payload,
+                        const std::string& requestId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set(idKey, textOrNull(id));
   params.set("expected_revision_input", expectedRevision);
   params.set("command_input", command);
@@ -105,8 +111,8 @@ const RefusalCodeTable& workforceOperationsRefusalCodes() {
 }
 
 kit::Future<std::optional<WorkerRoleCard>> SupabaseWorkforceOperationsStore::self(
-    std::string organizationId) {
-  kit::Json params{{"organization_id_input", organizationId}};
+    OrganizationId organizationId) {
+  kit::Json params{{"organization_id_input", organizationId.value()}};
   const kit::Json reply = co_await call(client_, "get_my_workforce_self", std::move(params));
   requireScope(reply, organizationId);
   const kit::Json* worker = reply.find("worker");
@@ -114,9 +120,9 @@ kit::Future<std::optional<WorkerRoleCard>> SupabaseWorkforceOperationsStore::sel
   co_return WorkerRoleCard::fromJson(reply, organizationId);
 }
 
-kit::Future<WorkerRoleCard> SupabaseWorkforceOperationsStore::roleCard(std::string organizationId,
-                                                                       std::string workerId) {
-  kit::Json params{{"organization_id_input", organizationId}, {"worker_id_input", workerId}};
+kit::Future<WorkerRoleCard> SupabaseWorkforceOperationsStore::roleCard(OrganizationId organizationId,
+                                                                       WorkerId workerId) {
+  kit::Json params{{"organization_id_input", organizationId.value()}, {"worker_id_input", workerId.value()}};
   const kit::Json reply = co_await call(client_, "get_my_workforce_role_card", std::move(params));
   co_return WorkerRoleCard::fromJson(reply, organizationId, workerId);
 }
@@ -144,16 +150,17 @@ kit::Future<WorkforceOperationsPage<WorkforceTimeEntry>> SupabaseWorkforceOperat
 }
 
 kit::Future<std::vector<WorkforceTimeHistoryItem>> SupabaseWorkforceOperationsStore::timeHistory(
-    std::string organizationId, std::string timeEntryId) {
-  kit::Json params{{"organization_id_input", organizationId}, {"time_entry_id_input", timeEntryId}};
+    OrganizationId organizationId, WorkforceTimeEntryId timeEntryId) {
+  kit::Json params{{"organization_id_input", organizationId.value()},
+                   {"time_entry_id_input", timeEntryId.value()}};
   const kit::Json reply = co_await call(client_, "get_my_workforce_time_history", std::move(params));
   requireScope(reply, organizationId);
   co_return readTimeHistory(reply, organizationId, timeEntryId);
 }
 
 kit::Future<WorkforceAssignment> SupabaseWorkforceOperationsStore::assignmentCommand(
-    std::optional<std::string> assignmentId, std::string command, std::int64_t expectedRevision,
-    std::string organizationId, kit::Json payload, std::string requestId) {
+    std::optional<WorkforceAssignmentId> assignmentId, std::string command, std::int64_t expectedRevision,
+    OrganizationId organizationId, kit::Json payload, std::string requestId) {
   const kit::Json reply =
       co_await call(client_, "apply_my_workforce_assignment_command",
                     commandParams(organizationId, "assignment_id_input", assignmentId, expectedRevision,
@@ -169,8 +176,8 @@ kit::Future<WorkforceAssignment> SupabaseWorkforceOperationsStore::assignmentCom
 }
 
 kit::Future<WorkforceTimeEntry> SupabaseWorkforceOperationsStore::timeCommand(
-    std::string command, std::int64_t expectedRevision, std::string organizationId, kit::Json payload,
-    std::string requestId, std::optional<std::string> timeEntryId) {
+    std::string command, std::int64_t expectedRevision, OrganizationId organizationId, kit::Json payload,
+    std::string requestId, std::optional<WorkforceTimeEntryId> timeEntryId) {
   const kit::Json reply =
       co_await call(client_, "apply_my_workforce_time_command",
                     commandParams(organizationId, "time_entry_id_input", timeEntryId, expectedRevision,

@@ -31,22 +31,22 @@ class SupabaseWorkforceOperationsStore final : public WorkforceOperationsStore {
  public:
   explicit SupabaseWorkforceOperationsStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<std::optional<WorkerRoleCard>> self(std::string organizationId) override;
-  kit::Future<WorkerRoleCard> roleCard(std::string organizationId, std::string workerId) override;
+  kit::Future<std::optional<WorkerRoleCard>> self(OrganizationId organizationId) override;
+  kit::Future<WorkerRoleCard> roleCard(OrganizationId organizationId, WorkerId workerId) override;
   kit::Future<WorkforceOperationsPage<WorkforceAssignment>> assignments(
       WorkforceOperationsQuery query) override;
   kit::Future<WorkforceOperationsPage<WorkforceTimeEntry>> timeEntries(
       WorkforceOperationsQuery query) override;
-  kit::Future<std::vector<WorkforceTimeHistoryItem>> timeHistory(std::string organizationId,
-                                                                 std::string timeEntryId) override;
-  kit::Future<WorkforceAssignment> assignmentCommand(std::optional<std::string> assignmentId,
+  kit::Future<std::vector<WorkforceTimeHistoryItem>> timeHistory(OrganizationId organizationId,
+                                                                 WorkforceTimeEntryId timeEntryId) override;
+  kit::Future<WorkforceAssignment> assignmentCommand(std::optional<WorkforceAssignmentId> assignmentId,
                                                      std::string command, std::int64_t expectedRevision,
-                                                     std::string organizationId, kit::Json payload,
+                                                     OrganizationId organizationId, kit::Json payload,
                                                      std::string requestId) override;
   kit::Future<WorkforceTimeEntry> timeCommand(std::string command, std::int64_t expectedRevision,
-                                              std::string organizationId, kit::Json payload,
+                                              OrganizationId organizationId, kit::Json payload,
                                               std::string requestId,
-                                              std::optional<std::string> timeEntryId) override;
+                                              std::optional<WorkforceTimeEntryId> timeEntryId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -19,6 +19,7 @@ namespace {
 using kit::Json;
 using talvaris::testing::FaultOutcome;
 using talvaris::testing::StoreFault;
+using testing::assignmentIdOf;
 using testing::assignmentJson;
 using testing::assignmentUuidOf;
 using testing::failsWithWorkforceCode;
@@ -27,16 +28,19 @@ using testing::kOtherOrg;
 using testing::kProjectId;
 using testing::lastParams;
 using testing::listReply;
+using testing::orgIdOf;
 using testing::roleCardJson;
 using testing::settledOutcome;
 using testing::targetJson;
+using testing::timeEntryIdOf;
 using testing::timeEntryJson;
 using testing::timeEntryUuidOf;
 using testing::with;
+using testing::workerIdOf;
 using testing::workerUuidOf;
 
 WorkTargetRef project() {
-  return WorkTargetRef::fromJson(targetJson(), kOrg);
+  return WorkTargetRef::fromJson(targetJson(), testing::orgIdOf());
 }
 
 Json assignmentsOf(int count) {
@@ -108,11 +112,11 @@ TEST(SupabaseWorkforceOperationsStore, ListsSendTheFilterAndCheckThePage) {
     world.fake->onRpc("list_my_workforce_assignments",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseWorkforceOperationsStore store(world.client);
-    EXPECT_EQ(settledOutcome(world, store.assignments({.organizationId = kOrg,
+    EXPECT_EQ(settledOutcome(world, store.assignments({.organizationId = orgIdOf(),
                                                        .afterId = assignmentUuidOf(9),
                                                        .from = "2026-03-01",
                                                        .until = "2026-03-31",
-                                                       .workerId = workerUuidOf(1),
+                                                       .workerId = workerIdOf(1),
                                                        .target = project(),
                                                        .includeArchived = true})),
               row.outcome);
@@ -137,7 +141,7 @@ TEST(SupabaseWorkforceOperationsStore, TimeEntriesFilterByStatusAndSendNullsForO
   SupabaseWorkforceOperationsStore store(world.client);
 
   const auto page = talvaris::testing::settledValue(
-      world, store.timeEntries({.organizationId = kOrg, .status = "pending"}));
+      world, store.timeEntries({.organizationId = orgIdOf(), .status = "pending"}));
   ASSERT_EQ(page.items.size(), 2u);
   EXPECT_FALSE(page.nextCursor.has_value());
   const Json sent = lastParams(world, "list_my_workforce_time_entries");
@@ -150,9 +154,9 @@ TEST(SupabaseWorkforceOperationsStore, TimeEntriesFilterByStatusAndSendNullsForO
   EXPECT_EQ(sent.find("include_archived_input"), nullptr);
 
   reply = listReply("timeEntries", Json::array({timeEntryJson(1, "approved")}));
-  EXPECT_EQ(settledOutcome(world, store.timeEntries({.organizationId = kOrg, .status = "pending"})),
+  EXPECT_EQ(settledOutcome(world, store.timeEntries({.organizationId = orgIdOf(), .status = "pending"})),
             "Invalid Workforce page identity");
-  EXPECT_EQ(settledOutcome(world, store.timeEntries({.organizationId = kOrg})), "");
+  EXPECT_EQ(settledOutcome(world, store.timeEntries({.organizationId = orgIdOf()})), "");
 }
 
 TEST(SupabaseWorkforceOperationsStore, SelfAndRoleCardCheckTheirScope) {
@@ -162,22 +166,23 @@ TEST(SupabaseWorkforceOperationsStore, SelfAndRoleCardCheckTheirScope) {
   world.fake->onRpc("get_my_workforce_role_card", [&reply](const Json&, const auto&) { return reply; });
   SupabaseWorkforceOperationsStore store(world.client);
 
-  EXPECT_FALSE(talvaris::testing::settledValue(world, store.self(kOrg)).has_value()) << "no worker, no card";
+  EXPECT_FALSE(talvaris::testing::settledValue(world, store.self(orgIdOf())).has_value())
+      << "no worker, no card";
   EXPECT_EQ(lastParams(world, "get_my_workforce_self"), (Json{{"organization_id_input", kOrg}}));
   reply = with(reply, "organizationId", kOtherOrg);
-  EXPECT_EQ(settledOutcome(world, store.self(kOrg)), "Workforce response scope mismatch");
+  EXPECT_EQ(settledOutcome(world, store.self(orgIdOf())), "Workforce response scope mismatch");
   reply = roleCardJson(3);
-  const auto own = talvaris::testing::settledValue(world, store.self(kOrg));
+  const auto own = talvaris::testing::settledValue(world, store.self(orgIdOf()));
   ASSERT_TRUE(own.has_value());
   EXPECT_EQ(own->worker.workerId, workerUuidOf(3));
   reply = with(roleCardJson(), "worker", testing::workerJson(1, kOtherOrg));
-  EXPECT_EQ(settledOutcome(world, store.self(kOrg)), "Invalid worker role scope");
+  EXPECT_EQ(settledOutcome(world, store.self(orgIdOf())), "Invalid worker role scope");
 
   reply = roleCardJson(1);
-  EXPECT_EQ(settledOutcome(world, store.roleCard(kOrg, workerUuidOf(1))), "");
+  EXPECT_EQ(settledOutcome(world, store.roleCard(orgIdOf(), workerIdOf(1))), "");
   EXPECT_EQ(lastParams(world, "get_my_workforce_role_card"),
             (Json{{"organization_id_input", kOrg}, {"worker_id_input", workerUuidOf(1)}}));
-  EXPECT_EQ(settledOutcome(world, store.roleCard(kOrg, workerUuidOf(2))), "Invalid worker role scope");
+  EXPECT_EQ(settledOutcome(world, store.roleCard(orgIdOf(), workerIdOf(2))), "Invalid worker role scope");
 }
 
 TEST(SupabaseWorkforceOperationsStore, CommandsSendSixParametersAndCheckTheReceipt) {
@@ -191,7 +196,7 @@ TEST(SupabaseWorkforceOperationsStore, CommandsSendSixParametersAndCheckTheRecei
 
   const Json payload{{"minutes", 450}, {"description", "Spawanie ram"}};
   const WorkforceTimeEntry approved = talvaris::testing::settledValue(
-      world, store.timeCommand("approve", 2, kOrg, payload, "r-1", timeEntryUuidOf(1)));
+      world, store.timeCommand("approve", 2, orgIdOf(), payload, "r-1", timeEntryIdOf(1)));
   EXPECT_EQ(approved.status, "approved");
   EXPECT_EQ(lastParams(world, "apply_my_workforce_time_command"),
             (Json{{"organization_id_input", kOrg},
@@ -200,28 +205,30 @@ TEST(SupabaseWorkforceOperationsStore, CommandsSendSixParametersAndCheckTheRecei
                   {"command_input", "approve"},
                   {"payload_input", payload},
                   {"request_id_input", "r-1"}}));
-  EXPECT_EQ(settledOutcome(world, store.timeCommand("approve", 2, kOrg, payload, "r-2", timeEntryUuidOf(2))),
-            "Invalid time receipt");
-  EXPECT_EQ(settledOutcome(world, store.timeCommand("create", 0, kOrg, payload, "r-3", std::nullopt)), "")
+  EXPECT_EQ(
+      settledOutcome(world, store.timeCommand("approve", 2, orgIdOf(), payload, "r-2", timeEntryIdOf(2))),
+      "Invalid time receipt");
+  EXPECT_EQ(settledOutcome(world, store.timeCommand("create", 0, orgIdOf(), payload, "r-3", std::nullopt)),
+            "")
       << "a create accepts the new id";
   EXPECT_TRUE(lastParams(world, "apply_my_workforce_time_command")["time_entry_id_input"].isNull());
   reply = with(reply, "timeEntry", nullptr);
-  EXPECT_EQ(settledOutcome(world,
-                           store.timeCommand("withdraw", 2, kOrg, Json::object(), "r-4", timeEntryUuidOf(1))),
+  EXPECT_EQ(settledOutcome(
+                world, store.timeCommand("withdraw", 2, orgIdOf(), Json::object(), "r-4", timeEntryIdOf(1))),
             "Invalid Workforce object");
 
   reply = Json{{"schemaVersion", 1}, {"organizationId", kOrg}, {"assignment", assignmentJson(1)}};
-  EXPECT_EQ(
-      settledOutcome(world, store.assignmentCommand(std::nullopt, "create", 0, kOrg, Json::object(), "r-5")),
-      "");
+  EXPECT_EQ(settledOutcome(
+                world, store.assignmentCommand(std::nullopt, "create", 0, orgIdOf(), Json::object(), "r-5")),
+            "");
   const Json sent = lastParams(world, "apply_my_workforce_assignment_command");
   EXPECT_TRUE(sent["assignment_id_input"].isNull());
   EXPECT_EQ(sent["expected_revision_input"].asInt(), 0);
-  EXPECT_EQ(settledOutcome(world, store.assignmentCommand(assignmentUuidOf(2), "archive", 2, kOrg,
+  EXPECT_EQ(settledOutcome(world, store.assignmentCommand(assignmentIdOf(2), "archive", 2, orgIdOf(),
                                                           Json::object(), "r-6")),
             "Invalid assignment receipt");
   reply = with(reply, "organizationId", kOtherOrg);
-  EXPECT_EQ(settledOutcome(world, store.assignmentCommand(assignmentUuidOf(1), "archive", 2, kOrg,
+  EXPECT_EQ(settledOutcome(world, store.assignmentCommand(assignmentIdOf(1), "archive", 2, orgIdOf(),
                                                           Json::object(), "r-7")),
             "Workforce response scope mismatch");
 }
@@ -235,11 +242,12 @@ TEST(SupabaseWorkforceOperationsStore, HistoryChecksTheEntryAskedFor) {
                 {"history", Json::array({testing::historyElement(timeEntryJson(1), "create")})}};
   });
   SupabaseWorkforceOperationsStore store(world.client);
-  EXPECT_EQ(talvaris::testing::settledValue(world, store.timeHistory(kOrg, timeEntryUuidOf(1))).size(), 1u);
+  EXPECT_EQ(talvaris::testing::settledValue(world, store.timeHistory(orgIdOf(), timeEntryIdOf(1))).size(),
+            1u);
   EXPECT_EQ(lastParams(world, "get_my_workforce_time_history"),
             (Json{{"organization_id_input", kOrg}, {"time_entry_id_input", timeEntryUuidOf(1)}}));
-  EXPECT_EQ(settledOutcome(world, store.timeHistory(kOrg, timeEntryUuidOf(2))), "Invalid time history");
-  EXPECT_EQ(settledOutcome(world, store.timeHistory(kOtherOrg, timeEntryUuidOf(1))),
+  EXPECT_EQ(settledOutcome(world, store.timeHistory(orgIdOf(), timeEntryIdOf(2))), "Invalid time history");
+  EXPECT_EQ(settledOutcome(world, store.timeHistory(orgIdOf(kOtherOrg), timeEntryIdOf(1))),
             "Workforce response scope mismatch");
 }
 
@@ -282,13 +290,13 @@ TEST(SupabaseWorkforceOperationsStore, FaultMatrix) {
                 .method = "POST",
                 .path = rpc("get_my_workforce_self"),
                 .foreignReply = roleCardJson(1, kOtherOrg),
-                .call = [&] { return discard(store.self(kOrg)); }},
+                .call = [&] { return discard(store.self(orgIdOf())); }},
                refusals()},
               {{.name = "roleCard",
                 .method = "POST",
                 .path = rpc("get_my_workforce_role_card"),
                 .foreignReply = roleCardJson(1, kOtherOrg),
-                .call = [&] { return discard(store.roleCard(kOrg, workerUuidOf(1))); }},
+                .call = [&] { return discard(store.roleCard(orgIdOf(), workerIdOf(1))); }},
                talvaris::testing::withOutcomes(
                    refusals(), {{StoreFault::otherOrganizationRow,
                                  FaultOutcome::throws<kit::FormatError>("Invalid worker role scope")}})},
@@ -297,21 +305,21 @@ TEST(SupabaseWorkforceOperationsStore, FaultMatrix) {
                 .path = rpc("list_my_workforce_assignments"),
                 .foreignReply =
                     listReply("assignments", Json::array({assignmentJson(1, kOtherOrg)}), nullptr, kOtherOrg),
-                .call = [&] { return discard(store.assignments({.organizationId = kOrg})); }},
+                .call = [&] { return discard(store.assignments({.organizationId = orgIdOf()})); }},
                refusals()},
               {{.name = "timeEntries",
                 .method = "POST",
                 .path = rpc("list_my_workforce_time_entries"),
                 .foreignReply = listReply(
                     "timeEntries", Json::array({timeEntryJson(1, "pending", kOtherOrg)}), nullptr, kOtherOrg),
-                .call = [&] { return discard(store.timeEntries({.organizationId = kOrg})); }},
+                .call = [&] { return discard(store.timeEntries({.organizationId = orgIdOf()})); }},
                refusals()},
               {{.name = "timeHistory",
                 .method = "POST",
                 .path = rpc("get_my_workforce_time_history"),
                 .foreignReply = with(with(foreignEnvelope, "timeEntryId", timeEntryUuidOf(1)), "history",
                                      Json::array({})),
-                .call = [&] { return discard(store.timeHistory(kOrg, timeEntryUuidOf(1))); }},
+                .call = [&] { return discard(store.timeHistory(orgIdOf(), timeEntryIdOf(1))); }},
                refusals()},
               {{.name = "assignmentCommand",
                 .method = "POST",
@@ -319,7 +327,7 @@ TEST(SupabaseWorkforceOperationsStore, FaultMatrix) {
                 .foreignReply = with(foreignEnvelope, "assignment", assignmentJson(1, kOtherOrg)),
                 .call =
                     [&] {
-                      return discard(store.assignmentCommand(assignmentUuidOf(1), "archive", 2, kOrg,
+                      return discard(store.assignmentCommand(assignmentIdOf(1), "archive", 2, orgIdOf(),
                                                              Json::object(), "r-1"));
                     }},
                refusals()},
@@ -329,8 +337,8 @@ TEST(SupabaseWorkforceOperationsStore, FaultMatrix) {
                 .foreignReply = with(foreignEnvelope, "timeEntry", timeEntryJson(1, "pending", kOtherOrg)),
                 .call =
                     [&] {
-                      return discard(
-                          store.timeCommand("withdraw", 2, kOrg, Json::object(), "r-1", timeEntryUuidOf(1)));
+                      return discard(store.timeCommand("withdraw", 2, orgIdOf(), Json::object(), "r-1",
+                                                       timeEntryIdOf(1)));
                     }},
                refusals()}});
 }

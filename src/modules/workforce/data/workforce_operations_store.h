@@ -22,11 +22,11 @@ namespace talvaris::workforce {
 // One list request: everything but the organization may be left open. Dates and the archive flag are left
 // to the backend; worker, target and status are checked on every item of the reply.
 struct WorkforceOperationsQuery {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::optional<std::string> afterId;
   std::optional<std::string> from;
   std::optional<std::string> until;
-  std::optional<std::string> workerId;
+  std::optional<WorkerId> workerId;
   std::optional<WorkTargetRef> target;
   std::optional<std::string> status;  // time entries only
   bool includeArchived = false;       // assignments only
@@ -36,25 +36,23 @@ class WorkforceOperationsStore {
  public:
   virtual ~WorkforceOperationsStore() = default;
   // The signed-in person's own card, none when the person is no worker of the organization.
-  virtual kit::Future<std::optional<WorkerRoleCard>> self(std::string organizationId) = 0;
-  virtual kit::Future<WorkerRoleCard> roleCard(std::string organizationId, std::string workerId) = 0;
+  virtual kit::Future<std::optional<WorkerRoleCard>> self(OrganizationId organizationId) = 0;
+  virtual kit::Future<WorkerRoleCard> roleCard(OrganizationId organizationId, WorkerId workerId) = 0;
   virtual kit::Future<WorkforceOperationsPage<WorkforceAssignment>> assignments(
       WorkforceOperationsQuery query) = 0;
   virtual kit::Future<WorkforceOperationsPage<WorkforceTimeEntry>> timeEntries(
       WorkforceOperationsQuery query) = 0;
-  virtual kit::Future<std::vector<WorkforceTimeHistoryItem>> timeHistory(std::string organizationId,
-                                                                         std::string timeEntryId) = 0;
+  virtual kit::Future<std::vector<WorkforceTimeHistoryItem>> timeHistory(
+      OrganizationId organizationId, WorkforceTimeEntryId timeEntryId) = 0;
   // "create" (no id, revision 0), "update", "archive", "restore": the assignment after the command.
-  virtual kit::Future<WorkforceAssignment> assignmentCommand(std::optional<std::string> assignmentId,
-                                                             std::string command,
-                                                             std::int64_t expectedRevision,
-                                                             std::string organizationId, kit::Json payload,
-                                                             std::string requestId) = 0;
+  virtual kit::Future<WorkforceAssignment> assignmentCommand(
+      std::optional<WorkforceAssignmentId> assignmentId, std::string command, std::int64_t expectedRevision,
+      OrganizationId organizationId, kit::Json payload, std::string requestId) = 0;
   // "create", "update", "approve", "correct", "reject", "withdraw": the entry after the command.
   virtual kit::Future<WorkforceTimeEntry> timeCommand(std::string command, std::int64_t expectedRevision,
-                                                      std::string organizationId, kit::Json payload,
+                                                      OrganizationId organizationId, kit::Json payload,
                                                       std::string requestId,
-                                                      std::optional<std::string> timeEntryId) = 0;
+                                                      std::optional<WorkforceTimeEntryId> timeEntryId) = 0;
 };
 
 }  // namespace talvaris::workforce

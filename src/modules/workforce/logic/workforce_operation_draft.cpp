@@ -32,17 +32,18 @@ kit::Json targetJson(const std::optional<WorkTargetRef>& target) {
 }
 
 kit::Future<WorkforceOperationDraft::Receipt> sendCommand(std::shared_ptr<WorkforceOperationsStore> store,
-                                                          std::string organizationId, kit::Json body,
+                                                          OrganizationId organizationId, kit::Json body,
                                                           WorkforceOperationInputs inputs,
                                                           std::string requestId) {
   if (inputs.forTime) {
     const WorkforceTimeEntry entry = co_await store->timeCommand(
         inputs.command, inputs.entry ? inputs.entry->revision : 0, organizationId, body, requestId,
-        inputs.entry ? std::optional<std::string>(inputs.entry->timeEntryId) : std::nullopt);
+        inputs.entry ? std::optional<WorkforceTimeEntryId>(inputs.entry->timeEntryId) : std::nullopt);
     co_return WorkforceOperationDraft::Receipt{entry.workerId, entry.organizationId};
   }
   const WorkforceAssignment assignment = co_await store->assignmentCommand(
-      inputs.assignment ? std::optional<std::string>(inputs.assignment->assignmentId) : std::nullopt,
+      inputs.assignment ? std::optional<WorkforceAssignmentId>(inputs.assignment->assignmentId)
+                        : std::nullopt,
       inputs.command, inputs.assignment ? inputs.assignment->revision : 0, organizationId, body, requestId);
   co_return WorkforceOperationDraft::Receipt{assignment.workerId, assignment.organizationId};
 }
@@ -103,7 +104,7 @@ WorkforceOperationFieldErrors WorkforceOperationDraft::validate() const {
 kit::Json WorkforceOperationDraft::payload() const {
   const std::string& command = inputs_.command;
   kit::JsonObjectBuilder json;
-  if (command == "create") json.set("workerId", inputs_.workerId);
+  if (command == "create") json.set("workerId", inputs_.workerId.value());
   if (inputs_.forTime) {
     if (command == "withdraw") return json.build();
     if (command == "reject") return json.set("reason", trimmed(reason)).build();
@@ -112,7 +113,7 @@ kit::Json WorkforceOperationDraft::payload() const {
     if (command == "create") {
       json.set("workDate", trimmed(workDate));
       json.set("targetRef", targetJson(target));
-      if (inputs_.assignment) json.set("assignmentId", inputs_.assignment->assignmentId);
+      if (inputs_.assignment) json.set("assignmentId", inputs_.assignment->assignmentId.value());
     } else if (command == "update") {
       json.set("workDate", trimmed(workDate));
     } else if (command == "correct") {
@@ -130,7 +131,7 @@ kit::Json WorkforceOperationDraft::payload() const {
 }
 
 kit::Future<bool> WorkforceOperationDraft::save(std::shared_ptr<WorkforceOperationsStore> store,
-                                                std::string organizationId) {
+                                                OrganizationId organizationId) {
   if (saving_) co_return false;
   if (!unconfirmed_ && validate().any()) {
     errorKey_ = "invalid";

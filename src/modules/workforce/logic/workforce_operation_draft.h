@@ -23,7 +23,7 @@ namespace talvaris::workforce {
 inline constexpr std::size_t kMaxOperationDescription = 4000;  // Unicode code points
 
 struct WorkforceOperationInputs {
-  std::string workerId;
+  WorkerId workerId;
   std::string command = "create";
   bool forTime = true;
   std::optional<WorkforceAssignment> assignment{};  // edited, or the one time is reported from
@@ -77,7 +77,7 @@ class WorkforceOperationDraft {
   // this worker and organization. On false, errorKey() is "invalid" for refused fields (nothing sent),
   // else the failure's key ("denied", "changed", "invalid", "unconfirmed"); only "unconfirmed" keeps the
   // write for an identical retry.
-  kit::Future<bool> save(std::shared_ptr<WorkforceOperationsStore> store, std::string organizationId);
+  kit::Future<bool> save(std::shared_ptr<WorkforceOperationsStore> store, OrganizationId organizationId);
 
   bool unconfirmed() const { return unconfirmed_; }
   bool saving() const { return saving_; }
@@ -89,8 +89,8 @@ class WorkforceOperationDraft {
 
   // Whose record the command answered with.
   struct Receipt {
-    std::string workerId;
-    std::string organizationId;
+    WorkerId workerId;
+    OrganizationId organizationId;
   };
 
  private:

@@ -35,14 +35,14 @@ struct DraftWorld {
   std::shared_ptr<testing::FakeWorkforceOperationsStore> store =
       std::make_shared<testing::FakeWorkforceOperationsStore>();
   bool save(WorkforceOperationDraft& draft, const std::string& org = kOrg) {
-    kit::Future<bool> saved = draft.save(store, org);
+    kit::Future<bool> saved = draft.save(store, OrganizationId::require(org));
     loop.runUntilIdle();
     return saved.value();
   }
 };
 
 TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
-  const WorkTargetRef project = WorkTargetRef::fromJson(testing::targetJson(), kOrg);
+  const WorkTargetRef project = WorkTargetRef::fromJson(testing::targetJson(), testing::orgIdOf());
   const Json projectRef = project.toJson();
   struct Row {
     const char* name;
@@ -52,9 +52,10 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
     Json payload;
   };
   const std::string worker = testing::workerUuidOf(1);
+  const WorkerId workerId = testing::workerIdOf(1);
   const Row rows[] = {
       {"time create from an assignment",
-       {.workerId = worker, .command = "create", .forTime = true, .assignment = assignmentOf()},
+       {.workerId = workerId, .command = "create", .forTime = true, .assignment = assignmentOf()},
        "addTime",
        true,
        true,
@@ -69,7 +70,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
             {"targetRef", projectRef},
             {"assignmentId", testing::assignmentUuidOf(1)}}},
       {"time update",
-       {.workerId = worker, .command = "update", .forTime = true, .entry = entryOf("pending")},
+       {.workerId = workerId, .command = "update", .forTime = true, .entry = entryOf("pending")},
        "edit",
        true,
        true,
@@ -79,7 +80,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
        true,
        Json{{"minutes", 480}, {"description", "Spawanie"}, {"workDate", "2026-03-10"}}},
       {"approve",
-       {.workerId = worker, .command = "approve", .forTime = true, .entry = entryOf("pending")},
+       {.workerId = workerId, .command = "approve", .forTime = true, .entry = entryOf("pending")},
        "approve",
        true,
        true,
@@ -89,7 +90,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
        false,
        Json{{"minutes", 480}, {"description", "Spawanie"}}},
       {"correct keeps the approved values",
-       {.workerId = worker, .command = "correct", .forTime = true, .entry = entryOf("approved")},
+       {.workerId = workerId, .command = "correct", .forTime = true, .entry = entryOf("approved")},
        "correct",
        true,
        true,
@@ -99,7 +100,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
        false,
        Json{{"minutes", 450}, {"description", "Spawanie ram"}, {"reason", ""}}},
       {"reject",
-       {.workerId = worker, .command = "reject", .forTime = true, .entry = entryOf("pending")},
+       {.workerId = workerId, .command = "reject", .forTime = true, .entry = entryOf("pending")},
        "reject",
        false,
        false,
@@ -109,7 +110,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
        true,
        Json{{"reason", ""}}},
       {"withdraw",
-       {.workerId = worker, .command = "withdraw", .forTime = true, .entry = entryOf("pending")},
+       {.workerId = workerId, .command = "withdraw", .forTime = true, .entry = entryOf("pending")},
        "withdraw",
        false,
        false,
@@ -119,7 +120,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
        true,
        Json::object()},
       {"assignment create on the section's target and day",
-       {.workerId = worker,
+       {.workerId = workerId,
         .command = "create",
         .forTime = false,
         .target = project,
@@ -133,7 +134,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
        true,
        Json{{"workerId", worker}, {"workDate", "2026-03-12"}, {"brief", ""}, {"targetRef", projectRef}}},
       {"assignment update",
-       {.workerId = worker, .command = "update", .forTime = false, .assignment = assignmentOf()},
+       {.workerId = workerId, .command = "update", .forTime = false, .assignment = assignmentOf()},
        "edit",
        true,
        false,
@@ -146,7 +147,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
             {"targetRef", projectRef},
             {"status", "assigned"}}},
       {"archive",
-       {.workerId = worker, .command = "archive", .forTime = false, .assignment = assignmentOf()},
+       {.workerId = workerId, .command = "archive", .forTime = false, .assignment = assignmentOf()},
        "archive",
        false,
        false,
@@ -156,7 +157,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
        true,
        Json::object()},
       {"restore",
-       {.workerId = worker, .command = "restore", .forTime = false, .assignment = assignmentOf()},
+       {.workerId = workerId, .command = "restore", .forTime = false, .assignment = assignmentOf()},
        "restore",
        false,
        false,
@@ -208,7 +209,7 @@ TEST(WorkforceOperationDraft, RefusesBadFieldsBeforeAnyCall) {
     SCOPED_TRACE(row.name);
     DraftWorld world;
     WorkforceOperationDraft draft(
-        {.workerId = testing::workerUuidOf(1),
+        {.workerId = testing::workerIdOf(1),
          .command = row.command,
          .forTime = true,
          .entry = entryOf(std::string(row.command) == "correct" ? "approved" : "pending")});
@@ -223,7 +224,7 @@ TEST(WorkforceOperationDraft, RefusesBadFieldsBeforeAnyCall) {
     EXPECT_TRUE(world.store->timeCommands.empty());
   }
   WorkforceOperationDraft fine(
-      {.workerId = testing::workerUuidOf(1), .command = "update", .entry = entryOf("pending")});
+      {.workerId = testing::workerIdOf(1), .command = "update", .entry = entryOf("pending")});
   fine.description = std::string(4000, 'y');
   fine.minutes = " 1440 ";
   EXPECT_FALSE(fine.validate().any()) << "4000 code points and 1440 minutes pass";
@@ -234,15 +235,14 @@ TEST(WorkforceOperationDraft, RefusesBadFieldsBeforeAnyCall) {
 TEST(WorkforceOperationDraft, KeepsOneRequestWhileUnconfirmedAndDropsItOnADefiniteAnswer) {
   DraftWorld world;
   WorkforceOperationDraft draft(
-      {.workerId = testing::workerUuidOf(1), .command = "approve", .entry = entryOf("pending")},
-      countingIds());
+      {.workerId = testing::workerIdOf(1), .command = "approve", .entry = entryOf("pending")}, countingIds());
   world.store->timeCommandResults.fail(WorkforceFailure("workforce.unavailable"));
   EXPECT_FALSE(world.save(draft));
   EXPECT_TRUE(draft.unconfirmed());
   EXPECT_EQ(draft.errorKey(), std::optional<std::string>("unconfirmed"));
   draft.minutes = "0";  // locked while unconfirmed; a retry sends the kept request unchecked
   WorkforceTimeEntry otherWorker = entryOf("approved");
-  otherWorker.workerId = testing::workerUuidOf(2);
+  otherWorker.workerId = testing::workerIdOf(2);
   world.store->timeCommandResults.push(otherWorker);
   EXPECT_FALSE(world.save(draft)) << "a receipt naming another worker is not a success";
   EXPECT_EQ(draft.errorKey(), std::optional<std::string>("unconfirmed"));
@@ -266,7 +266,7 @@ TEST(WorkforceOperationDraft, KeepsOneRequestWhileUnconfirmedAndDropsItOnADefini
   EXPECT_EQ(world.store->timeCommands[3].payload["minutes"].asInt(), 420);
 
   WorkforceOperationDraft foreign(
-      {.workerId = testing::workerUuidOf(1), .command = "approve", .entry = entryOf("pending")});
+      {.workerId = testing::workerIdOf(1), .command = "approve", .entry = entryOf("pending")});
   world.store->timeCommandResults.push(
       WorkforceTimeEntry::fromJson(testing::timeEntryJson(1, "approved", kOtherOrg)));
   EXPECT_FALSE(world.save(foreign)) << "a receipt of another organization";
@@ -275,7 +275,7 @@ TEST(WorkforceOperationDraft, KeepsOneRequestWhileUnconfirmedAndDropsItOnADefini
 
 TEST(WorkforceOperationDraft, SendsAssignmentCommandsWithTheRecordsRevision) {
   DraftWorld world;
-  WorkforceOperationDraft archive({.workerId = testing::workerUuidOf(1),
+  WorkforceOperationDraft archive({.workerId = testing::workerIdOf(1),
                                    .command = "archive",
                                    .forTime = false,
                                    .assignment = assignmentOf()});
@@ -287,7 +287,7 @@ TEST(WorkforceOperationDraft, SendsAssignmentCommandsWithTheRecordsRevision) {
   EXPECT_EQ(world.store->assignmentCommands[0].expectedRevision, 2);
   EXPECT_EQ(world.store->assignmentCommands[0].command, "archive");
 
-  WorkforceOperationDraft create({.workerId = testing::workerUuidOf(1),
+  WorkforceOperationDraft create({.workerId = testing::workerIdOf(1),
                                   .command = "create",
                                   .forTime = false,
                                   .initialWorkDate = "2026-03-12"});

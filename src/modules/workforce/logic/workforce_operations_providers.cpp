@@ -7,6 +7,7 @@
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::workforce {
@@ -22,7 +23,7 @@ kit::Future<T> guardedRead(kit::Ref ref, WorkforceScope scope, Load load) {
     co_await gate;
     requireWorkforceScopeCurrent(ref, scope);
     std::shared_ptr<WorkforceOperationsStore> store = ref.watch(workforceOperationsStoreProvider);
-    kit::Future<T> pending = load(*store, scope.organizationId());
+    kit::Future<T> pending = load(*store, scopeOrganization(scope));
     T result = co_await pending;
     requireWorkforceScopeCurrent(ref, scope);
     co_return result;
@@ -33,7 +34,7 @@ kit::Future<T> guardedRead(kit::Ref ref, WorkforceScope scope, Load load) {
   std::rethrow_exception(failure);
 }
 
-WorkforceOperationsQuery queryOf(const WorkforceOperationsKey& key, const std::string& organizationId) {
+WorkforceOperationsQuery queryOf(const WorkforceOperationsKey& key, const OrganizationId& organizationId) {
   return WorkforceOperationsQuery{.organizationId = organizationId,
                                   .afterId = key.afterId,
                                   .from = key.from,
@@ -47,15 +48,16 @@ WorkforceOperationsQuery queryOf(const WorkforceOperationsKey& key, const std::s
 }  // namespace
 
 std::size_t WorkerRoleCardKeyHash::operator()(const WorkerRoleCardKey& key) const {
-  return kit::hashValues(WorkforceScopeHash{}(key.scope), key.workerId);
+  return kit::hashValues(WorkforceScopeHash{}(key.scope), key.workerId.value());
 }
 
 std::size_t WorkforceOperationsKeyHash::operator()(const WorkforceOperationsKey& key) const {
   const std::string target =
-      key.target ? key.target->organizationId + "/" + key.target->ns + "/" + key.target->subjectId : "";
+      key.target ? key.target->organizationId.value() + "/" + key.target->ns + "/" + key.target->subjectId
+                 : "";
   return kit::hashValues(key.afterId.value_or(""), key.archived, key.from.value_or(""),
                          WorkforceScopeHash{}(key.scope), key.status.value_or(""), target,
-                         key.until.value_or(""), key.workerId.value_or(""));
+                         key.until.value_or(""), key.workerId ? key.workerId->value() : std::string());
 }
 
 const kit::Provider<std::shared_ptr<WorkforceOperationsStore>> workforceOperationsStoreProvider =
@@ -72,7 +74,7 @@ const kit::FutureProvider<WorkerRoleCard>::Family<WorkerRoleCardKey, WorkerRoleC
               return guardedRead<WorkerRoleCard>(
                   ref, key.scope,
                   [workerId = key.workerId](WorkforceOperationsStore& store,
-                                            const std::string& organizationId) {
+                                            const OrganizationId& organizationId) {
                     return store.roleCard(organizationId, workerId);
                   });
             })
@@ -84,7 +86,7 @@ const kit::FutureProvider<std::optional<WorkerRoleCard>>::Family<WorkforceScope,
         kit::FutureProvider<std::optional<WorkerRoleCard>>::family<WorkforceScope, WorkforceScopeHash>(
             [](kit::Ref& ref, const WorkforceScope& scope) {
               return guardedRead<std::optional<WorkerRoleCard>>(
-                  ref, scope, [](WorkforceOperationsStore& store, const std::string& organizationId) {
+                  ref, scope, [](WorkforceOperationsStore& store, const OrganizationId& organizationId) {
                     return store.self(organizationId);
                   });
             })
@@ -98,7 +100,8 @@ const kit::FutureProvider<WorkforceOperationsPage<WorkforceAssignment>>::Family<
                                                                                   WorkforceOperationsKeyHash>(
             [](kit::Ref& ref, const WorkforceOperationsKey& key) {
               return guardedRead<WorkforceOperationsPage<WorkforceAssignment>>(
-                  ref, key.scope, [key](WorkforceOperationsStore& store, const std::string& organizationId) {
+                  ref, key.scope,
+                  [key](WorkforceOperationsStore& store, const OrganizationId& organizationId) {
                     WorkforceOperationsQuery query = queryOf(key, organizationId);
                     query.status.reset();
                     return store.assignments(std::move(query));
@@ -114,7 +117,8 @@ const kit::FutureProvider<WorkforceOperationsPage<WorkforceTimeEntry>>::Family<W
                                                                                  WorkforceOperationsKeyHash>(
             [](kit::Ref& ref, const WorkforceOperationsKey& key) {
               return guardedRead<WorkforceOperationsPage<WorkforceTimeEntry>>(
-                  ref, key.scope, [key](WorkforceOperationsStore& store, const std::string& organizationId) {
+                  ref, key.scope,
+                  [key](WorkforceOperationsStore& store, const OrganizationId& organizationId) {
                     WorkforceOperationsQuery query = queryOf(key, organizationId);
                     query.includeArchived = false;
                     return store.timeEntries(std::move(query));

@@ -32,7 +32,7 @@ extern const kit::Provider<std::shared_ptr<WorkforceOperationsStore>> workforceO
 
 struct WorkerRoleCardKey {
   WorkforceScope scope{};
-  std::string workerId;
+  WorkerId workerId;
   friend bool operator==(const WorkerRoleCardKey&, const WorkerRoleCardKey&) = default;
 };
 struct WorkerRoleCardKeyHash {
@@ -48,7 +48,7 @@ struct WorkforceOperationsKey {
   std::optional<std::string> status{};
   std::optional<WorkTargetRef> target{};
   std::optional<std::string> until{};
-  std::optional<std::string> workerId{};
+  std::optional<WorkerId> workerId{};
   friend bool operator==(const WorkforceOperationsKey&, const WorkforceOperationsKey&) = default;
 };
 struct WorkforceOperationsKeyHash {

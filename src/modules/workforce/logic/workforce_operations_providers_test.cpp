@@ -85,9 +85,9 @@ TEST(WorkforceOperationsRead, ReportsOnlyABackendDenial) {
     SCOPED_TRACE(row.name);
     OperationsWorld world("member", {"technicians.view"});
     world.operations->roleCardResults.fail(WorkforceFailure(row.code));
-    EXPECT_EQ(world.outcomeOf(
-                  workerRoleCardProvider({.scope = world.scope(), .workerId = testing::workerUuidOf(1)})),
-              row.code);
+    EXPECT_EQ(
+        world.outcomeOf(workerRoleCardProvider({.scope = world.scope(), .workerId = testing::workerIdOf(1)})),
+        row.code);
     EXPECT_EQ(world.denials->size(), row.reports);
     EXPECT_EQ(world.operations->roleCardCalls,
               std::vector<std::string>{std::string(kOrg) + "/" + testing::workerUuidOf(1)});
@@ -124,7 +124,7 @@ TEST(WorkforceOperationsRead, EndsStaleWhenTheScopeChangesAndANewScopeReadsAgain
 
 TEST(WorkforceOperationsRead, SendsTheKeyAsTheQueryOfEachList) {
   OperationsWorld world("owner");
-  const WorkTargetRef target = WorkTargetRef::fromJson(testing::targetJson(), kOrg);
+  const WorkTargetRef target = WorkTargetRef::fromJson(testing::targetJson(), OrganizationId::require(kOrg));
   const WorkforceOperationsKey key{.afterId = "c-1",
                                    .archived = true,
                                    .from = "2026-03-10",
@@ -132,7 +132,7 @@ TEST(WorkforceOperationsRead, SendsTheKeyAsTheQueryOfEachList) {
                                    .status = "pending",
                                    .target = target,
                                    .until = "2026-03-10",
-                                   .workerId = testing::workerUuidOf(1)};
+                                   .workerId = testing::workerIdOf(1)};
   world.operations->assignmentResults.push({});
   world.operations->timeResults.push({});
   EXPECT_EQ(world.outcomeOf(workforceAssignmentsProvider(key)), "");

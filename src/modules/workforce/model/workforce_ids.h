@@ -9,8 +9,14 @@
 namespace talvaris {
 
 struct WorkerIdTag;
+struct WorkforceAssignmentIdTag;
+struct WorkforceTimeEntryIdTag;
 
 // A worker card of an organization's workforce.
 using WorkerId = TypedId<WorkerIdTag>;
+// A worker's assignment to a day's work.
+using WorkforceAssignmentId = TypedId<WorkforceAssignmentIdTag>;
+// A worker's reported time on one day.
+using WorkforceTimeEntryId = TypedId<WorkforceTimeEntryIdTag>;
 
 }  // namespace talvaris

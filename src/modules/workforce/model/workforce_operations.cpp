@@ -41,7 +41,7 @@ std::int64_t minutes(const kit::Json* value) {
   return kit::json::intValue(value, refuseWorkTime, 1, kMaxWorkMinutes);
 }
 
-std::optional<WorkTargetRef> optionalTarget(const kit::Json* value, const std::string& organizationId) {
+std::optional<WorkTargetRef> optionalTarget(const kit::Json* value, const OrganizationId& organizationId) {
   if (absentOrNull(value)) return std::nullopt;
   return WorkTargetRef::fromJson(*value, organizationId);
 }
@@ -78,19 +78,19 @@ std::string workforceDay(const kit::Json* value) {
   return day;
 }
 
-WorkTargetRef WorkTargetRef::fromJson(const kit::Json& value, const std::string& organizationId) {
+WorkTargetRef WorkTargetRef::fromJson(const kit::Json& value, const OrganizationId& organizationId) {
   workforceObject(value);
-  WorkTargetRef target;
-  target.ns = kit::json::textValue(value.find("namespace"), refuseText, 80);
+  std::string ns = kit::json::textValue(value.find("namespace"), refuseText, 80);
   const kit::Json* accessible = value.find("accessible");
-  if (!isTargetNamespace(target.ns) || accessible == nullptr || !accessible->isBool())
-    fail("Invalid work target");
-  target.accessible = accessible->asBool();
-  const kit::Json organization(organizationId);
-  target.organizationId = workforceId(&organization);
-  target.subjectId = workforceId(value.find("subjectId"));
-  target.label = kit::json::optionalTextValue(value.find("label"), refuseText, 500);
-  return target;
+  if (!isTargetNamespace(ns) || accessible == nullptr || !accessible->isBool()) fail("Invalid work target");
+  const kit::Json organization(organizationId.value());
+  (void)workforceId(&organization);
+  std::string subjectId = workforceId(value.find("subjectId"));
+  return WorkTargetRef{.organizationId = organizationId,
+                       .ns = std::move(ns),
+                       .subjectId = std::move(subjectId),
+                       .label = kit::json::optionalTextValue(value.find("label"), refuseText, 500),
+                       .accessible = accessible->asBool()};
 }
 
 kit::Json WorkTargetRef::toJson() const {
@@ -99,41 +99,49 @@ kit::Json WorkTargetRef::toJson() const {
 
 WorkforceAssignment WorkforceAssignment::fromJson(const kit::Json& value) {
   workforceObject(value);
-  WorkforceAssignment assignment;
-  assignment.organizationId = workforceId(value.find("organizationId"));
-  assignment.status = kit::json::textValue(value.find("status"), refuseText, 20);
-  if (assignment.status != "assigned" && assignment.status != "completed" && assignment.status != "cancelled")
+  auto organizationId = workforceIdOf<OrganizationId>(value.find("organizationId"));
+  std::string status = kit::json::textValue(value.find("status"), refuseText, 20);
+  if (status != "assigned" && status != "completed" && status != "cancelled")
     fail("Invalid assignment state");
-  assignment.assignmentId = workforceId(value.find("assignmentId"));
-  assignment.workerId = workforceId(value.find("workerId"));
-  assignment.workerName = kit::json::optionalTextValue(value.find("workerName"), refuseText, 300);
-  assignment.revision = kit::json::intValue(value.find("revision"), refuseRevision, 1);
-  assignment.workDate = workforceDay(value.find("workDate"));
-  assignment.brief = kit::json::textValue(value.find("brief"), refuseText, 10000);
-  assignment.targetRef = optionalTarget(value.find("targetRef"), assignment.organizationId);
-  assignment.archivedAt = optionalTimestamp(value.find("archivedAt"));
+  auto assignmentId = workforceIdOf<WorkforceAssignmentId>(value.find("assignmentId"));
+  auto workerId = workforceIdOf<WorkerId>(value.find("workerId"));
+  std::optional<std::string> workerName =
+      kit::json::optionalTextValue(value.find("workerName"), refuseText, 300);
+  const std::int64_t revision = kit::json::intValue(value.find("revision"), refuseRevision, 1);
+  std::string workDate = workforceDay(value.find("workDate"));
+  std::string brief = kit::json::textValue(value.find("brief"), refuseText, 10000);
+  std::optional<WorkTargetRef> targetRef = optionalTarget(value.find("targetRef"), organizationId);
+  std::optional<kit::DateTime> archivedAt = optionalTimestamp(value.find("archivedAt"));
   (void)workforceTimestamp(value.find("createdAt"));
   (void)workforceTimestamp(value.find("updatedAt"));
-  return assignment;
+  return WorkforceAssignment{.assignmentId = std::move(assignmentId),
+                             .organizationId = std::move(organizationId),
+                             .workerId = std::move(workerId),
+                             .workDate = std::move(workDate),
+                             .brief = std::move(brief),
+                             .status = std::move(status),
+                             .workerName = std::move(workerName),
+                             .revision = revision,
+                             .targetRef = std::move(targetRef),
+                             .archivedAt = archivedAt};
 }
 
 WorkforceTimeEntry WorkforceTimeEntry::fromJson(const kit::Json& value) {
   workforceObject(value);
-  WorkforceTimeEntry entry;
-  entry.organizationId = workforceId(value.find("organizationId"));
-  entry.status = kit::json::textValue(value.find("status"), refuseText, 20);
-  if (entry.status != "pending" && entry.status != "approved" && entry.status != "rejected" &&
-      entry.status != "withdrawn")
+  auto organizationId = workforceIdOf<OrganizationId>(value.find("organizationId"));
+  std::string status = kit::json::textValue(value.find("status"), refuseText, 20);
+  if (status != "pending" && status != "approved" && status != "rejected" && status != "withdrawn")
     fail("Invalid time state");
+  std::optional<std::int64_t> approvedMinutesValue;
   const kit::Json* approvedMinutes = value.find("approvedMinutes");
-  if (!absentOrNull(approvedMinutes)) entry.approvedMinutes = minutes(approvedMinutes);
+  if (!absentOrNull(approvedMinutes)) approvedMinutesValue = minutes(approvedMinutes);
   const kit::Json* approvedDescription = value.find("approvedDescription");
   const kit::Json* approvedBy = value.find("approvedBy");
   const kit::Json* approvedAt = value.find("approvedAt");
   const kit::Json* approvedRevision = value.find("approvedRevision");
   const kit::Json* revision = value.find("revision");
-  if (entry.status == "approved") {
-    const bool complete = entry.approvedMinutes && !absentOrNull(approvedRevision) &&
+  if (status == "approved") {
+    const bool complete = approvedMinutesValue && !absentOrNull(approvedRevision) &&
                           !absentOrNull(approvedBy) && !absentOrNull(approvedAt) &&
                           approvedDescription != nullptr && approvedDescription->isString() &&
                           revision != nullptr && *approvedRevision == *revision;
@@ -142,29 +150,46 @@ WorkforceTimeEntry WorkforceTimeEntry::fromJson(const kit::Json& value) {
              !absentOrNull(approvedBy) || !absentOrNull(approvedAt) || !absentOrNull(approvedRevision)) {
     fail("Unexpected time approval");
   }
-  entry.timeEntryId = workforceId(value.find("timeEntryId"));
-  entry.workerId = workforceId(value.find("workerId"));
-  entry.workerName = kit::json::optionalTextValue(value.find("workerName"), refuseText, 300);
+  auto timeEntryId = workforceIdOf<WorkforceTimeEntryId>(value.find("timeEntryId"));
+  auto workerId = workforceIdOf<WorkerId>(value.find("workerId"));
+  std::optional<std::string> workerName =
+      kit::json::optionalTextValue(value.find("workerName"), refuseText, 300);
   checkOptionalId(value.find("assignmentId"));
-  entry.revision = kit::json::intValue(revision, refuseRevision, 1);
-  entry.workDate = workforceDay(value.find("workDate"));
-  entry.reportedMinutes = minutes(value.find("reportedMinutes"));
-  entry.reportedDescription = kit::json::textValue(value.find("reportedDescription"), refuseText, 10000);
-  entry.submittedBy = workforceId(value.find("submittedBy"));
+  const std::int64_t revisionValue = kit::json::intValue(revision, refuseRevision, 1);
+  std::string workDate = workforceDay(value.find("workDate"));
+  const std::int64_t reportedMinutes = minutes(value.find("reportedMinutes"));
+  std::string reportedDescription =
+      kit::json::textValue(value.find("reportedDescription"), refuseText, 10000);
+  std::string submittedBy = workforceId(value.find("submittedBy"));
   (void)workforceTimestamp(value.find("submittedAt"));
-  entry.targetRef = optionalTarget(value.find("targetRef"), entry.organizationId);
-  entry.approvedDescription = kit::json::optionalTextValue(approvedDescription, refuseText, 10000);
+  std::optional<WorkTargetRef> targetRef = optionalTarget(value.find("targetRef"), organizationId);
+  std::optional<std::string> approvedText =
+      kit::json::optionalTextValue(approvedDescription, refuseText, 10000);
   checkOptionalId(approvedBy);
   (void)optionalTimestamp(approvedAt);
   if (!absentOrNull(approvedRevision)) (void)kit::json::intValue(approvedRevision, refuseRevision, 1);
-  entry.decisionReason = kit::json::optionalTextValue(value.find("decisionReason"), refuseText, 10000);
+  std::optional<std::string> decisionReason =
+      kit::json::optionalTextValue(value.find("decisionReason"), refuseText, 10000);
   (void)workforceTimestamp(value.find("createdAt"));
   (void)workforceTimestamp(value.find("updatedAt"));
-  return entry;
+  return WorkforceTimeEntry{.timeEntryId = std::move(timeEntryId),
+                            .organizationId = std::move(organizationId),
+                            .workerId = std::move(workerId),
+                            .workDate = std::move(workDate),
+                            .reportedMinutes = reportedMinutes,
+                            .reportedDescription = std::move(reportedDescription),
+                            .submittedBy = std::move(submittedBy),
+                            .status = std::move(status),
+                            .workerName = std::move(workerName),
+                            .targetRef = std::move(targetRef),
+                            .approvedMinutes = approvedMinutesValue,
+                            .approvedDescription = std::move(approvedText),
+                            .decisionReason = std::move(decisionReason),
+                            .revision = revisionValue};
 }
 
-WorkerRoleCard WorkerRoleCard::fromJson(const kit::Json& value, const std::string& organizationId,
-                                        const std::optional<std::string>& workerId) {
+WorkerRoleCard WorkerRoleCard::fromJson(const kit::Json& value, const OrganizationId& organizationId,
+                                        const std::optional<WorkerId>& workerId) {
   workforceObject(value);
   const kit::Json* workerValue = value.find("worker");
   if (workerValue == nullptr) fail("Invalid Workforce object");
@@ -174,7 +199,8 @@ WorkerRoleCard WorkerRoleCard::fromJson(const kit::Json& value, const std::strin
   const kit::Json* flags[] = {value.find("canManage"), value.find("canArchive"), value.find("selfService")};
   bool sound = schema != nullptr && schema->kind() == kit::Json::Kind::integer && schema->asInt() == 1 &&
                organization != nullptr && organization->isString() &&
-               organization->asString() == organizationId && card.worker.organizationId == organizationId &&
+               organization->asString() == organizationId.value() &&
+               card.worker.organizationId == organizationId &&
                (!workerId || card.worker.workerId == *workerId);
   for (const kit::Json* flag : flags) sound = sound && flag != nullptr && flag->isBool();
   if (!sound) fail("Invalid worker role scope");
@@ -185,11 +211,11 @@ WorkerRoleCard WorkerRoleCard::fromJson(const kit::Json& value, const std::strin
 }
 
 std::vector<WorkforceTimeHistoryItem> readTimeHistory(const kit::Json& reply,
-                                                      const std::string& organizationId,
-                                                      const std::string& timeEntryId) {
+                                                      const OrganizationId& organizationId,
+                                                      const WorkforceTimeEntryId& timeEntryId) {
   const kit::Json* entryId = reply.find("timeEntryId");
   const kit::Json* history = reply.find("history");
-  if (entryId == nullptr || !entryId->isString() || entryId->asString() != timeEntryId ||
+  if (entryId == nullptr || !entryId->isString() || entryId->asString() != timeEntryId.value() ||
       history == nullptr || !history->isArray())
     fail("Invalid time history");
   std::vector<WorkforceTimeHistoryItem> items;

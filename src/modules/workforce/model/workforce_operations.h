@@ -17,6 +17,7 @@
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
 #include "src/modules/workforce/model/organization_worker.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 
 namespace talvaris::workforce {
 
@@ -27,18 +28,23 @@ inline constexpr std::int64_t kMaxWorkMinutes = 1440;
 // "Invalid Workforce text" / the date parser's error, "Invalid Workforce text" / "Invalid Workforce day".
 const kit::Json& workforceObject(const kit::Json& value);
 std::string workforceId(const kit::Json* value);
+// The same reference as a typed id.
+template <class Id>
+Id workforceIdOf(const kit::Json* value) {
+  return Id::require(workforceId(value));
+}
 kit::DateTime workforceTimestamp(const kit::Json* value);
 std::string workforceDay(const kit::Json* value);
 
 // What an assignment or a time entry is booked against. Equal by organization, namespace and subject.
 struct WorkTargetRef {
-  std::string organizationId;  // the organization of the request, not read from the JSON
-  std::string ns;              // ^[a-z][a-z0-9_.]{0,79}$: "projects", "machine_service_work_orders"
+  OrganizationId organizationId;  // the organization of the request, not read from the JSON
+  std::string ns;                 // ^[a-z][a-z0-9_.]{0,79}$: "projects", "machine_service_work_orders"
   std::string subjectId;
   std::optional<std::string> label;  // at most 500
   bool accessible = false;
 
-  static WorkTargetRef fromJson(const kit::Json& value, const std::string& organizationId);
+  static WorkTargetRef fromJson(const kit::Json& value, const OrganizationId& organizationId);
   // {"namespace", "subjectId"}: the form sent inside command payloads.
   kit::Json toJson() const;
 
@@ -48,9 +54,9 @@ struct WorkTargetRef {
 };
 
 struct WorkforceAssignment {
-  std::string assignmentId;
-  std::string organizationId;
-  std::string workerId;
+  WorkforceAssignmentId assignmentId;
+  OrganizationId organizationId;
+  WorkerId workerId;
   std::string workDate;
   std::string brief;   // at most 10000, may be empty
   std::string status;  // "assigned", "completed", "cancelled"
@@ -64,9 +70,9 @@ struct WorkforceAssignment {
 };
 
 struct WorkforceTimeEntry {
-  std::string timeEntryId;
-  std::string organizationId;
-  std::string workerId;
+  WorkforceTimeEntryId timeEntryId;
+  OrganizationId organizationId;
+  WorkerId workerId;
   std::string workDate;
   std::int64_t reportedMinutes = 1;  // 1..1440
   std::string reportedDescription;
@@ -99,8 +105,8 @@ struct WorkerRoleCard {
   bool selfService = false;
 
   // "Invalid worker role scope" for a schema, organization, worker or flag that does not fit.
-  static WorkerRoleCard fromJson(const kit::Json& value, const std::string& organizationId,
-                                 const std::optional<std::string>& workerId = std::nullopt);
+  static WorkerRoleCard fromJson(const kit::Json& value, const OrganizationId& organizationId,
+                                 const std::optional<WorkerId>& workerId = std::nullopt);
 };
 
 template <class T>
@@ -113,7 +119,7 @@ struct WorkforceOperationsPage {
 // unique. "Invalid time history", "Invalid time history scope", "Duplicate time revision" and the
 // element rules.
 std::vector<WorkforceTimeHistoryItem> readTimeHistory(const kit::Json& reply,
-                                                      const std::string& organizationId,
-                                                      const std::string& timeEntryId);
+                                                      const OrganizationId& organizationId,
+                                                      const WorkforceTimeEntryId& timeEntryId);
 
 }  // namespace talvaris::workforce

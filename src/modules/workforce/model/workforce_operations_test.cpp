@@ -17,8 +17,10 @@ using testing::historyElement;
 using testing::kOrg;
 using testing::kOtherOrg;
 using testing::kProjectId;
+using testing::orgIdOf;
 using testing::roleCardJson;
 using testing::targetJson;
+using testing::timeEntryIdOf;
 using testing::timeEntryJson;
 using testing::timeEntryUuidOf;
 using testing::with;
@@ -62,18 +64,18 @@ TEST(WorkTargetRef, ReadsNamespaceSubjectAndLabelByTheRules) {
            {"accessible a text", with(target, "accessible", "yes"), "Invalid work target"},
            {"a subject that is no uuid", with(target, "subjectId", "p-1"), "Invalid Workforce reference"},
            {"an array", Json::array({}), "Invalid Workforce object"}},
-          [](const Json& value) { (void)WorkTargetRef::fromJson(value, kOrg); });
-  EXPECT_EQ(outcomeOf([&] { (void)WorkTargetRef::fromJson(target, "org-1"); }),
+          [](const Json& value) { (void)WorkTargetRef::fromJson(value, orgIdOf()); });
+  EXPECT_EQ(outcomeOf([&] { (void)WorkTargetRef::fromJson(target, orgIdOf("org-1")); }),
             "Invalid Workforce reference");
 }
 
 TEST(WorkTargetRef, EqualityIgnoresLabelAndAccessAndSendsOnlyTheKey) {
-  const WorkTargetRef a = WorkTargetRef::fromJson(targetJson(), kOrg);
+  const WorkTargetRef a = WorkTargetRef::fromJson(targetJson(), orgIdOf());
   const WorkTargetRef relabelled =
-      WorkTargetRef::fromJson(with(with(targetJson(), "label", "Inna"), "accessible", false), kOrg);
+      WorkTargetRef::fromJson(with(with(targetJson(), "label", "Inna"), "accessible", false), orgIdOf());
   EXPECT_EQ(a, relabelled);
-  EXPECT_FALSE(a == WorkTargetRef::fromJson(targetJson(), kOtherOrg));
-  EXPECT_FALSE(a == WorkTargetRef::fromJson(targetJson(workerUuidOf(3)), kOrg));
+  EXPECT_FALSE(a == WorkTargetRef::fromJson(targetJson(), orgIdOf(kOtherOrg)));
+  EXPECT_FALSE(a == WorkTargetRef::fromJson(targetJson(workerUuidOf(3)), orgIdOf()));
   EXPECT_EQ(a.toJson(), (Json{{"namespace", "projects"}, {"subjectId", kProjectId}}));
 }
 
@@ -179,9 +181,14 @@ TEST(WorkerRoleCard, RequiresTheScopeAndTheFlags) {
   };
   for (const CardRow& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(outcomeOf([&] { (void)WorkerRoleCard::fromJson(row.value, kOrg, row.workerId); }), row.outcome);
+    EXPECT_EQ(outcomeOf([&] {
+                (void)WorkerRoleCard::fromJson(
+                    row.value, orgIdOf(),
+                    row.workerId ? std::optional(WorkerId::require(*row.workerId)) : std::nullopt);
+              }),
+              row.outcome);
   }
-  const WorkerRoleCard read = WorkerRoleCard::fromJson(roleCardJson(1, kOrg, false, true, true), kOrg);
+  const WorkerRoleCard read = WorkerRoleCard::fromJson(roleCardJson(1, kOrg, false, true, true), orgIdOf());
   EXPECT_FALSE(read.canManage);
   EXPECT_TRUE(read.canArchive);
   EXPECT_TRUE(read.selfService);
@@ -219,8 +226,8 @@ TEST(TimeHistory, RequiresTheEntrysOwnRevisionsOnce) {
             reply(Json::array({with(historyElement(first, "create"), "createdAt", "yesterday")})),
             "Invalid Workforce text"},
            {"an element that is no object", reply(Json::array({1})), "Invalid Workforce object"}},
-          [](const Json& value) { (void)readTimeHistory(value, kOrg, timeEntryUuidOf(1)); });
-  const auto items = readTimeHistory(good, kOrg, timeEntryUuidOf(1));
+          [](const Json& value) { (void)readTimeHistory(value, orgIdOf(), timeEntryIdOf(1)); });
+  const auto items = readTimeHistory(good, orgIdOf(), timeEntryIdOf(1));
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[1].command, "approve");
   EXPECT_EQ(items[1].revision, 3);

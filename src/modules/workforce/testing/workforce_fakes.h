@@ -92,15 +92,19 @@ struct OperationsCommandCall {
   std::string requestId;
 };
 
-// The operations store: every call recorded, answers scripted.
+// The operations store: every call recorded (ids as their text), answers scripted.
 class FakeWorkforceOperationsStore final : public WorkforceOperationsStore {
  public:
-  kit::Future<std::optional<WorkerRoleCard>> self(std::string organizationId) override {
-    selfCalls.push_back(organizationId);
+  template <class Id>
+  static std::optional<std::string> textOf(const std::optional<Id>& id) {
+    return id ? std::optional<std::string>(id->value()) : std::nullopt;
+  }
+  kit::Future<std::optional<WorkerRoleCard>> self(OrganizationId organizationId) override {
+    selfCalls.push_back(organizationId.value());
     return selfResults.next();
   }
-  kit::Future<WorkerRoleCard> roleCard(std::string organizationId, std::string workerId) override {
-    roleCardCalls.push_back(organizationId + "/" + workerId);
+  kit::Future<WorkerRoleCard> roleCard(OrganizationId organizationId, WorkerId workerId) override {
+    roleCardCalls.push_back(organizationId.value() + "/" + workerId.value());
     return roleCardResults.next();
   }
   kit::Future<WorkforceOperationsPage<WorkforceAssignment>> assignments(
@@ -113,24 +117,25 @@ class FakeWorkforceOperationsStore final : public WorkforceOperationsStore {
     timeQueries.push_back(query);
     return timeResults.next();
   }
-  kit::Future<std::vector<WorkforceTimeHistoryItem>> timeHistory(std::string organizationId,
-                                                                 std::string timeEntryId) override {
-    historyCalls.push_back(organizationId + "/" + timeEntryId);
+  kit::Future<std::vector<WorkforceTimeHistoryItem>> timeHistory(OrganizationId organizationId,
+                                                                 WorkforceTimeEntryId timeEntryId) override {
+    historyCalls.push_back(organizationId.value() + "/" + timeEntryId.value());
     return historyResults.next();
   }
-  kit::Future<WorkforceAssignment> assignmentCommand(std::optional<std::string> assignmentId,
+  kit::Future<WorkforceAssignment> assignmentCommand(std::optional<WorkforceAssignmentId> assignmentId,
                                                      std::string command, std::int64_t expectedRevision,
-                                                     std::string organizationId, kit::Json payload,
+                                                     OrganizationId organizationId, kit::Json payload,
                                                      std::string requestId) override {
     assignmentCommands.push_back(
-        {assignmentId, command, expectedRevision, organizationId, payload, requestId});
+        {textOf(assignmentId), command, expectedRevision, organizationId.value(), payload, requestId});
     return assignmentCommandResults.next();
   }
   kit::Future<WorkforceTimeEntry> timeCommand(std::string command, std::int64_t expectedRevision,
-                                              std::string organizationId, kit::Json payload,
+                                              OrganizationId organizationId, kit::Json payload,
                                               std::string requestId,
-                                              std::optional<std::string> timeEntryId) override {
-    timeCommands.push_back({timeEntryId, command, expectedRevision, organizationId, payload, requestId});
+                                              std::optional<WorkforceTimeEntryId> timeEntryId) override {
+    timeCommands.push_back(
+        {textOf(timeEntryId), command, expectedRevision, organizationId.value(), payload, requestId});
     return timeCommandResults.next();
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/json/json.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 #include "src/modules/workforce/testing/workforce_json.h"
 
 namespace talvaris::workforce::testing {
@@ -24,6 +25,12 @@ inline std::string timeEntryUuidOf(int n) {
   char text[40];
   std::snprintf(text, sizeof text, "6e8a0c2d-4f5b-4c7e-9a3b-%012d", n);
   return text;
+}
+inline WorkforceAssignmentId assignmentIdOf(int n) {
+  return WorkforceAssignmentId::require(assignmentUuidOf(n));
+}
+inline WorkforceTimeEntryId timeEntryIdOf(int n) {
+  return WorkforceTimeEntryId::require(timeEntryUuidOf(n));
 }
 
 inline kit::Json targetJson(const std::string& subject = kProjectId, kit::Json label = "Hala Zabrze") {

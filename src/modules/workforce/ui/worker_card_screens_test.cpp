@@ -34,6 +34,7 @@ using testing::kOtherOrg;
 using testing::roleCardJson;
 using testing::Screen;
 using testing::with;
+using testing::workerIdOf;
 using testing::workerJson;
 using testing::workerUuidOf;
 using testing::WorkforceScreens;
@@ -43,7 +44,7 @@ std::string cardText(std::string_view key) {
 }
 
 WorkerRoleCard cardFrom(const kit::Json& json) {
-  return WorkerRoleCard::fromJson(json, kOrg);
+  return WorkerRoleCard::fromJson(json, OrganizationId::require(kOrg));
 }
 
 // A screen world whose operations lists answer empty pages.
@@ -357,7 +358,7 @@ TEST(WorkforceSelfPageScreen, ShowsTheOwnCardOrEmptyForAPersonWithoutOne) {
 
 Screen daySection() {
   return [](const WorkforceScope& scope) -> WidgetPtr {
-    return make<kit::ui::SingleChildScrollView>(make<WorkerDaySection>(scope, workerUuidOf(1), false, true));
+    return make<kit::ui::SingleChildScrollView>(make<WorkerDaySection>(scope, workerIdOf(1), false, true));
   };
 }
 
@@ -397,7 +398,7 @@ class DayHost final : public kit::ui::ConsumerWidget {
   explicit DayHost(WorkforceScope scope) : scope(std::move(scope)) {}
   WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
     if (!ref.watch(dayShown)) return make<kit::ui::Text>("gone");
-    return make<kit::ui::SingleChildScrollView>(make<WorkerDaySection>(scope, workerUuidOf(1), false, true));
+    return make<kit::ui::SingleChildScrollView>(make<WorkerDaySection>(scope, workerIdOf(1), false, true));
   }
   const WorkforceScope scope;
 };

@@ -79,7 +79,7 @@ class WorkerDaySectionState final : public kit::ui::ConsumerState<WorkerDaySecti
     const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
     const std::optional<std::string> day =
         allDays_ ? std::nullopt : std::optional<std::string>(dayText(day_));
-    const std::string keyBase = scopeKey(w.scope) + "|" + w.workerId + "|" + day.value_or("all");
+    const std::string keyBase = scopeKey(w.scope) + "|" + w.workerId.value() + "|" + day.value_or("all");
     const WorkforceSectionInputs inputs{.scope = w.scope,
                                         .workerId = w.workerId,
                                         .day = day,

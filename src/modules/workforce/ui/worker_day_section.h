@@ -15,11 +15,11 @@ namespace talvaris::workforce {
 
 class WorkerDaySection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  WorkerDaySection(WorkforceScope scope, std::string workerId, bool selfService, bool active)
+  WorkerDaySection(WorkforceScope scope, WorkerId workerId, bool selfService, bool active)
       : scope(std::move(scope)), workerId(std::move(workerId)), selfService(selfService), active(active) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const WorkforceScope scope;
-  const std::string workerId;
+  const WorkerId workerId;
   const bool selfService;  // the role card grants self-service
   const bool active;       // the worker is not archived: the sections may write
 };

@@ -192,7 +192,7 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
 
     // The day.
     body.push_back(keyed<WorkerDaySection>(Key(scopeKeyOf(scope) + "|" + worker.workerId.value() + "|day"),
-                                           scope, worker.workerId.value(), card.selfService, worker.active));
+                                           scope, worker.workerId, card.selfService, worker.active));
 
     // The account.
     WidgetList account{

@@ -51,9 +51,9 @@ class WorkforceAssignmentsSectionState final
   kit::Future<void> edit(std::optional<WorkforceAssignment> assignment, std::string command) {
     auto self = retain();
     if (!in().writable || !current()) co_return;
-    kit::Future<std::optional<std::string>> choosing =
-        rowWorker(assignment ? std::optional<std::string>(assignment->workerId) : std::nullopt);
-    const std::optional<std::string> workerId = co_await choosing;
+    kit::Future<std::optional<WorkerId>> choosing =
+        rowWorker(assignment ? std::optional<WorkerId>(assignment->workerId) : std::nullopt);
+    const std::optional<WorkerId> workerId = co_await choosing;
     if (!workerId) co_return;
     WorkforceEditorOptions options{.assignment = std::move(assignment),
                                    .command = std::move(command),
@@ -67,7 +67,7 @@ class WorkforceAssignmentsSectionState final
   kit::Future<void> reportTime(WorkforceAssignment assignment) {
     auto self = retain();
     if (!in().writable || !current()) co_return;
-    const std::string workerId = assignment.workerId;
+    const WorkerId workerId = assignment.workerId;
     WorkforceEditorOptions options{.assignment = std::move(assignment), .command = "create"};
     const std::optional<bool> saved = co_await showWorkforceTimeEditor(
         context(), in().allowSelfService, in().scope, workerId, std::move(options));
@@ -121,7 +121,7 @@ class WorkforceAssignmentsSectionState final
     const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
-    const std::string id = assignment.assignmentId;
+    const std::string id = assignment.assignmentId.value();
     WidgetList lines{make<kit::ui::Text>(assignment.workDate + " · " + t(assignment.status),
                                          kit::ui::TextOptions{.style = theme.textTheme.titleSmall})};
     if (!in().workerId) lines.push_back(make<kit::ui::Text>(assignment.workerName.value_or(t("worker"))));

@@ -20,7 +20,7 @@ namespace talvaris::workforce {
 
 struct WorkforceSectionInputs {
   WorkforceScope scope{};
-  std::optional<std::string> workerId{};  // none: every worker's, with the worker on each row
+  std::optional<WorkerId> workerId{};     // none: every worker's, with the worker on each row
   std::optional<std::string> day{};       // "YYYY-MM-DD": that day only, and a new record's work date
   std::optional<WorkTargetRef> target{};  // that target only, and a new record's target
   bool allowSelfService = false;

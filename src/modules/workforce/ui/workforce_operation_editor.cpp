@@ -20,6 +20,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::workforce {
@@ -104,7 +105,7 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
     }
     std::shared_ptr<WorkforceOperationDraft> draft = draft_;
     std::shared_ptr<WorkforceOperationsStore> store = ref().read(workforceOperationsStoreProvider);
-    kit::Future<bool> sent = draft->save(std::move(store), widget().scope.organizationId());
+    kit::Future<bool> sent = draft->save(std::move(store), scopeOrganization(widget().scope));
     setState([this] {
       fieldErrors_ = {};
       errorKey_.reset();
@@ -354,8 +355,7 @@ std::unique_ptr<kit::ui::StateBase> WorkforceOperationEditor::createState() cons
 
 kit::Future<std::optional<bool>> showWorkforceTimeEditor(kit::ui::BuildContext& context,
                                                          bool allowSelfService, WorkforceScope scope,
-                                                         std::string workerId,
-                                                         WorkforceEditorOptions options) {
+                                                         WorkerId workerId, WorkforceEditorOptions options) {
   WorkforceOperationInputs inputs{.workerId = std::move(workerId),
                                   .command = std::move(options.command),
                                   .forTime = true,
@@ -367,7 +367,7 @@ kit::Future<std::optional<bool>> showWorkforceTimeEditor(kit::ui::BuildContext& 
 }
 
 kit::Future<std::optional<bool>> showWorkforceAssignmentEditor(kit::ui::BuildContext& context,
-                                                               WorkforceScope scope, std::string workerId,
+                                                               WorkforceScope scope, WorkerId workerId,
                                                                WorkforceEditorOptions options) {
   WorkforceOperationInputs inputs{.workerId = std::move(workerId),
                                   .command = std::move(options.command),

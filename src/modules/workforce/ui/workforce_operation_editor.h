@@ -43,10 +43,9 @@ struct WorkforceEditorOptions {
 // Modal (a tap outside does not close it); true after a confirmed command, false or none otherwise.
 kit::Future<std::optional<bool>> showWorkforceTimeEditor(kit::ui::BuildContext& context,
                                                          bool allowSelfService, WorkforceScope scope,
-                                                         std::string workerId,
-                                                         WorkforceEditorOptions options);
+                                                         WorkerId workerId, WorkforceEditorOptions options);
 kit::Future<std::optional<bool>> showWorkforceAssignmentEditor(kit::ui::BuildContext& context,
-                                                               WorkforceScope scope, std::string workerId,
+                                                               WorkforceScope scope, WorkerId workerId,
                                                                WorkforceEditorOptions options);
 
 }  // namespace talvaris::workforce

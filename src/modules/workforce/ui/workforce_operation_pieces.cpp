@@ -52,7 +52,7 @@ kit::ui::WidgetPtr WorkforceOpenWorkerButton::build(kit::ui::BuildContext& conte
   kit::ProviderContainer* container = &ref.container();
   kit::ui::BuildContext* at = &context;
   const WorkforceScope captured = scope;
-  const std::string id = workerId;
+  const std::string id = workerId.value();
   const WorkforceWorkerCardOpener open = *opener;
   return keyed<material::TextButton>(
       Key(key), std::string(WorkforceOperationsStrings::of(context).text("openWorker")),

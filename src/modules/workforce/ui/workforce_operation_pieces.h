@@ -40,11 +40,11 @@ class WorkforceTargetLine final : public kit::ui::ConsumerWidget {
 // "openWorker", calling the opener for the scope's organization while the scope is current.
 class WorkforceOpenWorkerButton final : public kit::ui::ConsumerWidget {
  public:
-  WorkforceOpenWorkerButton(WorkforceScope scope, std::string workerId, std::string key)
+  WorkforceOpenWorkerButton(WorkforceScope scope, WorkerId workerId, std::string key)
       : scope(std::move(scope)), workerId(std::move(workerId)), key(std::move(key)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const WorkforceScope scope;
-  const std::string workerId;
+  const WorkerId workerId;
   const std::string key;
 };
 
@@ -130,11 +130,11 @@ class WorkforceOperationsSectionState : public kit::ui::ConsumerState<Widget> {
 
   // The row's worker, else the section's, else the one the user picks; none when the pick is cancelled or
   // the scope moved meanwhile.
-  kit::Future<std::optional<std::string>> rowWorker(std::optional<std::string> rowWorkerId) {
+  kit::Future<std::optional<WorkerId>> rowWorker(std::optional<WorkerId> rowWorkerId) {
     auto self = this->retain();
-    std::optional<std::string> workerId = rowWorkerId ? std::move(rowWorkerId) : in().workerId;
+    std::optional<WorkerId> workerId = rowWorkerId ? std::move(rowWorkerId) : in().workerId;
     if (!workerId) {
-      kit::Future<std::optional<std::string>> choosing = chooseWorkforceWorker(this->context(), in().scope);
+      kit::Future<std::optional<WorkerId>> choosing = chooseWorkforceWorker(this->context(), in().scope);
       workerId = co_await choosing;
       if (!workerId) co_return std::nullopt;
     }

@@ -37,6 +37,7 @@ using testing::Screen;
 using testing::timeEntryJson;
 using testing::timeEntryUuidOf;
 using testing::with;
+using testing::workerIdOf;
 using testing::workerOf;
 using testing::workerUuidOf;
 using testing::WorkforceScreens;
@@ -60,14 +61,14 @@ WorkforceOperationsPage<WorkforceAssignment> fullAssignments(int first, bool mor
   std::vector<WorkforceAssignment> items;
   for (int i = first; i < first + 50; ++i) items.push_back(opsAssignment(i));
   std::optional<std::string> cursor;
-  if (more) cursor = items.back().assignmentId;
+  if (more) cursor = items.back().assignmentId.value();
   return opsPage(std::move(items), cursor);
 }
 WorkforceOperationsPage<WorkforceTimeEntry> fullEntries(int first, bool more) {
   std::vector<WorkforceTimeEntry> items;
   for (int i = first; i < first + 50; ++i) items.push_back(opsEntry(i));
   std::optional<std::string> cursor;
-  if (more) cursor = items.back().timeEntryId;
+  if (more) cursor = items.back().timeEntryId.value();
   return opsPage(std::move(items), cursor);
 }
 
@@ -87,8 +88,10 @@ Screen editorOpener(bool forTime, bool allowSelfService, WorkforceEditorOptions 
             kit::spawn([](kit::ui::BuildContext& c, bool time, bool self, WorkforceScope s,
                           std::string worker, WorkforceEditorOptions o,
                           std::shared_ptr<EditorOutcome> out) -> kit::Future<void> {
-              out->saved = time ? co_await showWorkforceTimeEditor(c, self, s, worker, std::move(o))
-                                : co_await showWorkforceAssignmentEditor(c, s, worker, std::move(o));
+              out->saved =
+                  time
+                      ? co_await showWorkforceTimeEditor(c, self, s, WorkerId::require(worker), std::move(o))
+                      : co_await showWorkforceAssignmentEditor(c, s, WorkerId::require(worker), std::move(o));
               out->answered = true;
             }(*at, forTime, allowSelfService, scope, workerId, options, outcome));
           }});
@@ -389,8 +392,10 @@ TEST(WorkforceOperationEditorScreen, AChosenTargetOfAnotherOrganizationIsRefused
   WorkforceScreens app;
   auto outcome = std::make_shared<EditorOutcome>();
   auto answers = std::make_shared<std::vector<WorkTargetRef>>();
-  answers->push_back(WorkTargetRef::fromJson(testing::targetJson(), testing::kOtherOrg));
-  answers->push_back(WorkTargetRef::fromJson(testing::targetJson(testing::kProjectId, "Hala B"), kOrg));
+  answers->push_back(
+      WorkTargetRef::fromJson(testing::targetJson(), OrganizationId::require(testing::kOtherOrg)));
+  answers->push_back(WorkTargetRef::fromJson(testing::targetJson(testing::kProjectId, "Hala B"),
+                                             OrganizationId::require(kOrg)));
   // The picker hook is the composition's; here a scripted one.
   app.extra.push_back(
       workforceWorkTargetPickerProvider.overrideWithValue(std::optional<WorkforceWorkTargetPicker>(
@@ -452,7 +457,7 @@ TEST(WorkforceAssignmentsSectionScreen, OffersTheCommandsOfTheReaderOnlyWhereThe
       {"self-service on the own card",
        "member",
        {"technicians.self_service"},
-       {.workerId = workerUuidOf(1), .allowSelfService = true, .writable = true},
+       {.workerId = workerIdOf(1), .allowSelfService = true, .writable = true},
        false,
        {"addTime"},
        {},
@@ -534,8 +539,9 @@ TEST(WorkforceAssignmentsSectionScreen, AddingWithoutABoundWorkerAsksForTheWorke
   kit::Json archived = with(testing::workerJson(2), "archivedAt", "2026-03-05T10:00:00Z");
   app.repository->listResults.fallback = pageOf({workerOf(1), testing::workerFrom(archived)});
   app.operations->assignmentCommandResults.push(opsAssignment(9));
-  app.start(
-      assignmentsSection({.target = WorkTargetRef::fromJson(testing::targetJson(), kOrg), .writable = true}));
+  app.start(assignmentsSection(
+      {.target = WorkTargetRef::fromJson(testing::targetJson(), OrganizationId::require(kOrg)),
+       .writable = true}));
   app.tap("worker-assignment-add");
   ASSERT_TRUE(app.tester->exists(find::semanticsId("workforce-worker-picker")));
   app.tap("workforce-worker-picker-cancel");
@@ -612,7 +618,7 @@ TEST(WorkforceTimeSectionScreen, SelfServiceAddsTimeOnlyInASectionBoundToAWorker
     app.startKeys = {"technicians.self_service"};
     app.operations->timeResults.fallback = opsPage(std::vector<WorkforceTimeEntry>{opsEntry(1)});
     WorkforceSectionInputs inputs{.allowSelfService = true, .writable = true};
-    if (bound) inputs.workerId = workerUuidOf(1);
+    if (bound) inputs.workerId = workerIdOf(1);
     app.start(timeSection(inputs), "member");
     EXPECT_EQ(app.has("worker-time-add"), bound);
     // Another identity submitted the entry: nothing but its history.

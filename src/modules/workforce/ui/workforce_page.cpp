@@ -345,7 +345,7 @@ WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Widg
       !isWorkforceId(workerId.value()))
     return titledPage(context, make<kit::ui::Center>(keyed<kit::ui::Text>(Key("worker-page-denied"),
                                                                           std::string(ops.text("denied")))));
-  const WorkerRoleCardKey key{.scope = scope, .workerId = workerId.value()};
+  const WorkerRoleCardKey key{.scope = scope, .workerId = workerId};
   const kit::AsyncValue<WorkerRoleCard>& card = ref.watch(workerRoleCardProvider(key));
   if (card.isLoading())
     return titledPage(context, make<kit::ui::Center>(make<material::CircularProgressIndicator>()));

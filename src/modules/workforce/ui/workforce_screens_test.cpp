@@ -266,8 +266,8 @@ TEST(WorkforcePageScreen, ACreatedWorkerOpensOnItsPageAndTheListReloads) {
   };
   app.repository->listResults.fallback = pageOf({workerOf(1)});
   app.repository->commandResults.push(savedAs(workerOf(7)));
-  app.operations->roleCardResults.fallback =
-      WorkerRoleCard::fromJson(testing::roleCardJson(7), kOrg, workerUuidOf(7));
+  app.operations->roleCardResults.fallback = WorkerRoleCard::fromJson(
+      testing::roleCardJson(7), OrganizationId::require(kOrg), WorkerId::require(workerUuidOf(7)));
   app.operations->timeResults.fallback = WorkforceOperationsPage<WorkforceTimeEntry>{};
   app.operations->assignmentResults.fallback = WorkforceOperationsPage<WorkforceAssignment>{};
   app.start(pageScreen());

@@ -59,9 +59,9 @@ class WorkforceTimeSectionState final : public WorkforceOperationsSectionState<W
   kit::Future<void> edit(std::optional<WorkforceTimeEntry> entry, std::string command) {
     auto self = retain();
     if (!in().writable || !current()) co_return;
-    kit::Future<std::optional<std::string>> choosing =
-        rowWorker(entry ? std::optional<std::string>(entry->workerId) : std::nullopt);
-    const std::optional<std::string> workerId = co_await choosing;
+    kit::Future<std::optional<WorkerId>> choosing =
+        rowWorker(entry ? std::optional<WorkerId>(entry->workerId) : std::nullopt);
+    const std::optional<WorkerId> workerId = co_await choosing;
     if (!workerId) co_return;
     WorkforceEditorOptions options{.command = std::move(command),
                                    .entry = std::move(entry),
@@ -136,7 +136,7 @@ class WorkforceTimeSectionState final : public WorkforceOperationsSectionState<W
     const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
-    const std::string id = entry.timeEntryId;
+    const std::string id = entry.timeEntryId.value();
     WidgetList lines{make<kit::ui::Text>(entry.workDate + " · " + t(entry.status),
                                          kit::ui::TextOptions{.style = theme.textTheme.titleSmall})};
     if (!in().workerId) lines.push_back(make<kit::ui::Text>(entry.workerName.value_or(t("worker"))));

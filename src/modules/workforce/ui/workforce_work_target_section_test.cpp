@@ -111,7 +111,8 @@ TEST(WorkforceWorkerCardOpener, OpensTheWorkersPageOnlyForTheScopesOrganizationA
     SCOPED_TRACE(row.name);
     WorkforceScreens app;
     withRows(app);
-    app.operations->roleCardResults.fallback = WorkerRoleCard::fromJson(testing::roleCardJson(1), kOrg);
+    app.operations->roleCardResults.fallback =
+        WorkerRoleCard::fromJson(testing::roleCardJson(1), OrganizationId::require(kOrg));
     const std::string organizationId = row.organizationId;
     const std::string workerId = row.workerId;
     app.start([organizationId, workerId](const WorkforceScope& scope) -> WidgetPtr {
@@ -141,7 +142,8 @@ TEST(WorkforceWorkerCardOpener, TheOpenWorkerButtonAppearsOnlyWithAnOpener) {
     SCOPED_TRACE(bound ? "bound" : "unbound");
     WorkforceScreens app;
     withRows(app);
-    app.operations->roleCardResults.fallback = WorkerRoleCard::fromJson(testing::roleCardJson(1), kOrg);
+    app.operations->roleCardResults.fallback =
+        WorkerRoleCard::fromJson(testing::roleCardJson(1), OrganizationId::require(kOrg));
     if (bound)
       app.extra.push_back(workforceWorkerCardOpenerProvider.overrideWithValue(
           std::optional<WorkforceWorkerCardOpener>(WorkforceWorkerCardOpener(openWorkforceWorker))));

@@ -60,11 +60,12 @@ class WorkforceWorkerPickerState final : public kit::ui::ConsumerState<Workforce
       WidgetList rows;
       for (const OrganizationWorker& worker : result.workers) {
         const std::string id = worker.workerId.value();
+        const WorkerId picked = worker.workerId;
         rows.push_back(keyed<material::ListTile>(
             Key("workforce-worker-pick-" + id),
             material::ListTileOptions{.title = worker.displayName,
-                                      .onTap = worker.active ? std::function<void()>([this, at, id] {
-                                        if (current()) material::Navigator::of(*at).pop(id);
+                                      .onTap = worker.active ? std::function<void()>([this, at, picked] {
+                                        if (current()) material::Navigator::of(*at).pop(picked);
                                       })
                                                              : std::function<void()>(),
                                       .enabled = worker.active,
@@ -98,13 +99,13 @@ std::unique_ptr<kit::ui::StateBase> WorkforceWorkerPicker::createState() const {
   return std::make_unique<WorkforceWorkerPickerState>();
 }
 
-kit::Future<std::optional<std::string>> chooseWorkforceWorker(kit::ui::BuildContext& context,
-                                                              WorkforceScope scope) {
+kit::Future<std::optional<WorkerId>> chooseWorkforceWorker(kit::ui::BuildContext& context,
+                                                           WorkforceScope scope) {
   material::Route::Builder builder = [scope](kit::ui::BuildContext&) -> WidgetPtr {
     return make<projects::ProjectDialogScopeBoundary>(scope, make<WorkforceWorkerPicker>(scope));
   };
   material::DialogOptions options{.barrierDismissible = false};
-  return material::showDialog<std::string>(context, std::move(builder), std::move(options));
+  return material::showDialog<WorkerId>(context, std::move(builder), std::move(options));
 }
 
 }  // namespace talvaris::workforce

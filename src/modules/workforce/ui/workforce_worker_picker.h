@@ -3,7 +3,7 @@
 // (archived ones are not offered), tappable only while active, with back and forward over the visited
 // cursors. Shows only "denied" once the scope is no longer current.
 //
-//   std::optional<std::string> workerId = co_await chooseWorkforceWorker(context(), scope);
+//   std::optional<WorkerId> workerId = co_await chooseWorkforceWorker(context(), scope);
 #pragma once
 
 #include <optional>
@@ -23,7 +23,7 @@ class WorkforceWorkerPicker final : public kit::ui::ConsumerStatefulWidget {
 };
 
 // Shows the picker as a modal dialog; the chosen worker's id, or none when it was cancelled.
-kit::Future<std::optional<std::string>> chooseWorkforceWorker(kit::ui::BuildContext& context,
-                                                              WorkforceScope scope);
+kit::Future<std::optional<WorkerId>> chooseWorkforceWorker(kit::ui::BuildContext& context,
+                                                           WorkforceScope scope);
 
 }  // namespace talvaris::workforce

@@ -47,11 +47,11 @@ const RefusalCodeTable& workforceCostRefusalCodes() {
 }
 
 kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::status(OrganizationId organization,
-                                                                    std::string timeEntryId) {
+                                                                    WorkforceTimeEntryId timeEntryId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
-  params.set("time_entry_id_input", timeEntryId);
+  params.set("time_entry_id_input", timeEntryId.value());
   const kit::Json reply =
       co_await callCostingRpc(client_, "get_my_workforce_time_cost_status", params.build());
   co_return workforceCostStatusFromJson(reply["costStatus"]);
@@ -84,14 +84,14 @@ kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::setRate(
 }
 
 kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::reconcile(OrganizationId organization,
-                                                                       std::string timeEntryId,
+                                                                       WorkforceTimeEntryId timeEntryId,
                                                                        std::int64_t expectedRevision,
                                                                        std::int64_t rateRevision,
                                                                        std::string requestId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
-  params.set("time_entry_id_input", timeEntryId);
+  params.set("time_entry_id_input", timeEntryId.value());
   params.set("expected_revision_input", expectedRevision);
   params.set("rate_revision_input", rateRevision);
   params.set("request_id_input", requestId);

@@ -31,13 +31,14 @@ class SupabaseWorkforceCostStore final : public WorkforceCostStore {
   explicit SupabaseWorkforceCostStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<WorkforceCostStatus> status(OrganizationId organizationId, std::string timeEntryId) override;
+  kit::Future<WorkforceCostStatus> status(OrganizationId organizationId,
+                                          WorkforceTimeEntryId timeEntryId) override;
   kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) override;
   kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, WorkerId workerId,
                                          std::int64_t expectedRevision, std::int64_t rateMinor,
                                          std::string currency, AmountBasis basis, std::string reason,
                                          std::string requestId) override;
-  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, std::string timeEntryId,
+  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, WorkforceTimeEntryId timeEntryId,
                                              std::int64_t expectedRevision, std::int64_t rateRevision,
                                              std::string requestId) override;
 

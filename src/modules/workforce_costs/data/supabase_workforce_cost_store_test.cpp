@@ -180,13 +180,14 @@ TEST(SupabaseWorkforceCostStore, SendsEachCallsParameters) {
                                                                    {"reason_input", "start"},
                                                                    {"request_id_input", "r-1"}}));
 
-  EXPECT_EQ(talvaris::testing::settledValue(world, store.status(OrganizationId::require(kOrg), kTime)).state,
-            "rate_missing");
+  EXPECT_EQ(
+      talvaris::testing::settledValue(world, store.status(OrganizationId::require(kOrg), timeIdOf())).state,
+      "rate_missing");
   EXPECT_EQ(lastParams(world, "get_my_workforce_time_cost_status"),
             (Json{{"organization_id_input", kOrg}, {"time_entry_id_input", kTime}}));
 
   EXPECT_EQ(talvaris::testing::settledValue(
-                world, store.reconcile(OrganizationId::require(kOrg), kTime, 4, 3, "r-2"))
+                world, store.reconcile(OrganizationId::require(kOrg), timeIdOf(), 4, 3, "r-2"))
                 .state,
             "applied");
   EXPECT_EQ(lastParams(world, "reconcile_my_workforce_time_cost"), (Json{{"organization_id_input", kOrg},
@@ -232,7 +233,7 @@ TEST(SupabaseWorkforceCostStore, RefusesRepliesOfAnotherScope) {
                   world, store.rate(OrganizationId::require(kOrg), WorkerId::require(kWorker))),
               row.error);
     EXPECT_EQ(talvaris::testing::settledFailure(
-                  world, store.reconcile(OrganizationId::require(kOrg), kTime, 1, 1, "r")),
+                  world, store.reconcile(OrganizationId::require(kOrg), timeIdOf(), 1, 1, "r")),
               row.error);
   }
 }
@@ -297,7 +298,9 @@ TEST(SupabaseWorkforceCostStore, FaultMatrix) {
          .path = "/rest/v1/rpc/get_my_workforce_time_cost_status",
          .foreignReply = statusReply(costStatusJson("applied"), kOtherOrg),
          .call =
-             [&] { return talvaris::testing::discard(store.status(OrganizationId::require(kOrg), kTime)); }},
+             [&] {
+               return talvaris::testing::discard(store.status(OrganizationId::require(kOrg), timeIdOf()));
+             }},
         refusals},
        {{.name = "reconcile",
          .method = "POST",
@@ -306,7 +309,7 @@ TEST(SupabaseWorkforceCostStore, FaultMatrix) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   store.reconcile(OrganizationId::require(kOrg), kTime, 2, 3, "r-2"));
+                   store.reconcile(OrganizationId::require(kOrg), timeIdOf(), 2, 3, "r-2"));
              }},
         refusals}});
 }

@@ -21,7 +21,8 @@ namespace talvaris::workforce_costs {
 class WorkforceCostStore {
  public:
   virtual ~WorkforceCostStore() = default;
-  virtual kit::Future<WorkforceCostStatus> status(OrganizationId organizationId, std::string timeEntryId) = 0;
+  virtual kit::Future<WorkforceCostStatus> status(OrganizationId organizationId,
+                                                  WorkforceTimeEntryId timeEntryId) = 0;
   virtual kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) = 0;
   // `expectedRevision` is the revision the editor opened with (0 for a worker without a rate).
   virtual kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, WorkerId workerId,
@@ -29,7 +30,8 @@ class WorkforceCostStore {
                                                  std::string currency, AmountBasis basis, std::string reason,
                                                  std::string requestId) = 0;
   // `expectedRevision` is the time entry's revision; `rateRevision` the rate the confirmation showed.
-  virtual kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, std::string timeEntryId,
+  virtual kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId,
+                                                     WorkforceTimeEntryId timeEntryId,
                                                      std::int64_t expectedRevision, std::int64_t rateRevision,
                                                      std::string requestId) = 0;
 };

@@ -58,7 +58,7 @@ std::size_t WorkforceCostRateKeyHash::operator()(const WorkforceCostRateKey& key
 }
 
 std::size_t WorkforceTimeCostKeyHash::operator()(const WorkforceTimeCostKey& key) const {
-  return kit::hashValues(ScopeRecordHash{}(key.scope), key.timeId);
+  return kit::hashValues(ScopeRecordHash{}(key.scope), key.timeId.value());
 }
 
 const kit::Provider<std::shared_ptr<WorkforceCostStore>> workforceCostStoreProvider =

@@ -38,7 +38,7 @@ struct WorkforceCostRateKeyHash {
 
 struct WorkforceTimeCostKey {
   ScopeRecord scope{};
-  std::string timeId;
+  WorkforceTimeEntryId timeId;
   friend bool operator==(const WorkforceTimeCostKey&, const WorkforceTimeCostKey&) = default;
 };
 struct WorkforceTimeCostKeyHash {

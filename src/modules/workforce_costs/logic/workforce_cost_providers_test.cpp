@@ -50,7 +50,8 @@ TEST(WorkforceCostReads, RefuseWithoutACallUnlessBothModulesAndBothViewRightsHol
     EXPECT_EQ(
         world.outcomeOf(workforceCostRateProvider({.scope = scope, .workerId = WorkerId::require("w-1")})),
         row.outcome);
-    EXPECT_EQ(world.outcomeOf(workforceTimeCostStatusProvider({.scope = scope, .timeId = "t-1"})),
+    EXPECT_EQ(world.outcomeOf(workforceTimeCostStatusProvider(
+                  {.scope = scope, .timeId = WorkforceTimeEntryId::require("t-1")})),
               row.outcome);
     const std::size_t calls = std::string(row.outcome).empty() ? 1u : 0u;
     EXPECT_EQ(world.costing->rateCalls.size(), calls);
@@ -65,7 +66,9 @@ TEST(WorkforceCostReads, AskForTheScopesOrganization) {
   const ScopeRecord scope = world.scope();
   EXPECT_EQ(
       world.outcomeOf(workforceCostRateProvider({.scope = scope, .workerId = WorkerId::require("w-1")})), "");
-  EXPECT_EQ(world.outcomeOf(workforceTimeCostStatusProvider({.scope = scope, .timeId = "t-1"})), "");
+  EXPECT_EQ(world.outcomeOf(workforceTimeCostStatusProvider(
+                {.scope = scope, .timeId = WorkforceTimeEntryId::require("t-1")})),
+            "");
   EXPECT_EQ(world.costing->rateCalls, std::vector<std::string>{std::string(kOrg) + "/w-1"});
   EXPECT_EQ(world.costing->statusCalls, std::vector<std::string>{std::string(kOrg) + "/t-1"});
 }

@@ -34,9 +34,10 @@ struct ReconcileCall {
 
 class FakeWorkforceCostStore final : public WorkforceCostStore {
  public:
-  kit::Future<WorkforceCostStatus> status(OrganizationId organizationId, std::string timeEntryId) override {
-    statusCalls.push_back(organizationId.value() + "/" + timeEntryId);
-    if (statusOf) return kit::Future<WorkforceCostStatus>::ready(statusOf(timeEntryId));
+  kit::Future<WorkforceCostStatus> status(OrganizationId organizationId,
+                                          WorkforceTimeEntryId timeEntryId) override {
+    statusCalls.push_back(organizationId.value() + "/" + timeEntryId.value());
+    if (statusOf) return kit::Future<WorkforceCostStatus>::ready(statusOf(timeEntryId.value()));
     return statusResults.next();
   }
   kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) override {
@@ -51,11 +52,11 @@ class FakeWorkforceCostStore final : public WorkforceCostStore {
         {organizationId.value(), workerId, expectedRevision, rateMinor, currency, basis, reason, requestId});
     return setRateResults.next();
   }
-  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, std::string timeEntryId,
+  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, WorkforceTimeEntryId timeEntryId,
                                              std::int64_t expectedRevision, std::int64_t rateRevision,
                                              std::string requestId) override {
     reconcileCalls.push_back(
-        {organizationId.value(), timeEntryId, expectedRevision, rateRevision, requestId});
+        {organizationId.value(), timeEntryId.value(), expectedRevision, rateRevision, requestId});
     return reconcileResults.next();
   }
 

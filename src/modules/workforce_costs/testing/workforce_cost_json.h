@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/json/json.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 
 namespace talvaris::workforce_costs::testing {
 
@@ -16,6 +17,10 @@ inline const std::string kWorker = "33333333-3333-4333-8333-333333333333";
 inline const std::string kOtherWorker = "44444444-4444-4444-8444-444444444444";
 inline const std::string kTime = "55555555-5555-4555-8555-555555555555";
 inline const std::string kOtherTime = "66666666-6666-4666-8666-666666666666";
+// The time entry as the store takes it.
+inline WorkforceTimeEntryId timeIdOf(const std::string& text = kTime) {
+  return WorkforceTimeEntryId::require(text);
+}
 
 inline kit::Json unconfiguredRateJson() {
   return kit::Json{{"state", "unconfigured"}, {"revision", 0}, {"amountBasis", nullptr}};

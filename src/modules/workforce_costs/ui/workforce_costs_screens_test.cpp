@@ -51,9 +51,9 @@ std::string timeIdOf(int n) {
 }
 
 workforce::WorkforceTimeEntry approvedEntry(int n, std::int64_t minutes = 480) {
-  return workforce::WorkforceTimeEntry{.timeEntryId = timeIdOf(n),
-                                       .organizationId = kOrg,
-                                       .workerId = kWorkerId,
+  return workforce::WorkforceTimeEntry{.timeEntryId = WorkforceTimeEntryId::require(timeIdOf(n)),
+                                       .organizationId = OrganizationId::require(kOrg),
+                                       .workerId = WorkerId::require(kWorkerId),
                                        .workDate = "2024-05-06",
                                        .reportedMinutes = minutes,
                                        .reportedDescription = "Montaż zaworów",

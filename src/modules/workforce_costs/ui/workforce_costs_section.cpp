@@ -362,7 +362,7 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
     if (!answer.value_or(false) || !current()) co_return;
     std::shared_ptr<WorkforceCostStore> store = ref().read(workforceCostStoreProvider);
     const OrganizationId organizationId = scopeOrganization(scope);
-    const std::string timeId = widget().entry.timeEntryId;
+    const WorkforceTimeEntryId timeId = widget().entry.timeEntryId;
     const std::int64_t entryRevision = widget().entry.revision;
     const std::int64_t rateRevision = rate.revision;
     write_.prepare([&](const std::string& requestId) {
@@ -407,7 +407,7 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
     if (!current()) return kit::ui::SizedBox::shrink();
     const WorkforceCostStrings s = WorkforceCostStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
-    const std::string id = widget().entry.timeEntryId;
+    const std::string id = widget().entry.timeEntryId.value();
     const kit::AsyncValue<WorkforceCostStatus>& status =
         ref().watch(workforceTimeCostStatusProvider(statusKey()));
     if (!status.hasValue() || (status.hasError() && !status.isLoading())) {
@@ -490,7 +490,7 @@ class WorkerTimeCostsState final : public kit::ui::ConsumerState<WorkerTimeCosts
                                              .archived = false,
                                              .scope = widget().scope,
                                              .status = std::string("approved"),
-                                             .workerId = widget().workerId.value()};
+                                             .workerId = widget().workerId};
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
@@ -522,10 +522,10 @@ class WorkerTimeCostsState final : public kit::ui::ConsumerState<WorkerTimeCosts
     if (result.items.empty() && !pages_.hasPrevious())
       column.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("time-costs-empty"), t("noTime")));
     for (const workforce::WorkforceTimeEntry& entry : result.items) {
-      column.push_back(
-          kit::ui::keyed<TimeCostRow>(kit::ui::Key("time-cost-row|" + scopeKey(widget().scope) + "|" +
-                                                   entry.timeEntryId + "|" + std::to_string(entry.revision)),
-                                      widget().scope, entry, widget().rate, widget().editable));
+      column.push_back(kit::ui::keyed<TimeCostRow>(
+          kit::ui::Key("time-cost-row|" + scopeKey(widget().scope) + "|" + entry.timeEntryId.value() + "|" +
+                       std::to_string(entry.revision)),
+          widget().scope, entry, widget().rate, widget().editable));
     }
     WidgetList paging;
     const std::optional<std::string> next = result.nextCursor;

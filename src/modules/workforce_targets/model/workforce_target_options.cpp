@@ -16,7 +16,7 @@ WorkforceTargetOptions workforceTargetOptionsFromJson(const kit::Json& reply, st
   WorkforceTargetOptions page;
   page.available = available->asBool();
   for (const kit::Json& value : targets->elements()) {
-    WorkTargetRef target = WorkTargetRef::fromJson(value, organizationId.value());
+    WorkTargetRef target = WorkTargetRef::fromJson(value, organizationId);
     if (target.ns != ns) throw refuse();
     page.targets.push_back(std::move(target));
   }

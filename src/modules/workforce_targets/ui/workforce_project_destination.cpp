@@ -40,7 +40,7 @@ WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit
             kit::ui::keyed<material::CircularProgressIndicator>(kit::ui::Key("workforce-project-loading")))});
   }
   if (ref.watch(currentPersonCanPerformProvider(std::string(projects::kViewCapability)))) {
-    return make<projects::ProjectDetailsPage>(target.organizationId, target.subjectId);
+    return make<projects::ProjectDetailsPage>(target.organizationId.value(), target.subjectId);
   }
   const std::optional<ProjectId> projectId = ProjectId::from(target.subjectId);
   if (!projectId) return denied(true);

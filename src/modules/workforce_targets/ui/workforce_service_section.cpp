@@ -49,7 +49,7 @@ kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context
     return message(context, "service-workforce-unavailable", "unavailable");
   if (!workforceAccess.requireValue().isAllowed()) return kit::ui::SizedBox::shrink();
 
-  const workforce::WorkTargetRef target{.organizationId = organizationId.value(),
+  const workforce::WorkTargetRef target{.organizationId = organizationId,
                                         .ns = "machine_service_work_orders",
                                         .subjectId = workOrderId.value(),
                                         .label = std::nullopt,
@@ -66,10 +66,10 @@ kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context
     return keyed<material::LinearProgressIndicator>(Key("service-workforce-loading"));
   if (card.hasError() || !card.hasValue()) return message(context, "service-workforce-failed", "loadFailed");
   if (!card.requireValue()) return kit::ui::SizedBox::shrink();
-  const std::string workerId = card.requireValue()->worker.workerId.value();
+  const WorkerId workerId = card.requireValue()->worker.workerId;
   const std::string base = "service-workforce|" + std::to_string(scope.epoch) + "|" +
-                           std::to_string(scope.snapshot.epoch) + "|" + workOrderId.value() + "|" + workerId +
-                           "|" + (writable ? "writable" : "read-only");
+                           std::to_string(scope.snapshot.epoch) + "|" + workOrderId.value() + "|" +
+                           workerId.value() + "|" + (writable ? "writable" : "read-only");
   const workforce::WorkforceSectionInputs inputs{
       .scope = scope, .workerId = workerId, .target = target, .allowSelfService = true, .writable = writable};
   return keyed<kit::ui::Column>(

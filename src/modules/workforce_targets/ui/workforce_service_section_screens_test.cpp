@@ -22,7 +22,8 @@ constexpr const char* kWorkOrder = "6a2f8c1e-9b3d-4e7a-8c5f-1d2e3f4a5b61";
 enum class Shown { nothing, whole, own, unavailable };
 
 TEST(ServiceWorkforceSection, ShowsTheWorkforceByTheReadersRightsAndBothModules) {
-  const WorkerRoleCard card = WorkerRoleCard::fromJson(workforce::testing::roleCardJson(3), kOrg);
+  const WorkerRoleCard card =
+      WorkerRoleCard::fromJson(workforce::testing::roleCardJson(3), OrganizationId::require(kOrg));
   struct Case {
     const char* name;
     std::string role;

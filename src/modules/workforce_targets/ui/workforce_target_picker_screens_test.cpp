@@ -102,7 +102,7 @@ std::string operations(std::string_view key) {
 }
 
 WorkTargetRef targetOf(const char* ns, bool accessible = true, const std::string& org = kOrg) {
-  return WorkTargetRef::fromJson(targetJson(5, ns, accessible), org);
+  return WorkTargetRef::fromJson(targetJson(5, ns, accessible), OrganizationId::require(org));
 }
 
 TEST(WorkforceTargetPicker, PreselectsTheCurrentTargetsKind) {

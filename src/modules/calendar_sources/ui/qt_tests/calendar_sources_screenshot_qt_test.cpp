@@ -36,14 +36,14 @@ workforce::WorkforceAssignment assignment(int n, const char* day, const char* wo
                                           const char* status, const char* target) {
   char id[40];
   std::snprintf(id, sizeof id, "2b5d7f9a-3c4e-4b6d-8e1f-%012d", n);
-  workforce::WorkforceAssignment a{.assignmentId = id,
-                                   .organizationId = kOrg,
-                                   .workerId = workforce::testing::workerUuidOf(n),
+  workforce::WorkforceAssignment a{.assignmentId = WorkforceAssignmentId::require(id),
+                                   .organizationId = OrganizationId::require(kOrg),
+                                   .workerId = workforce::testing::workerIdOf(n),
                                    .workDate = day,
                                    .brief = brief,
                                    .status = status,
                                    .workerName = std::string(worker)};
-  a.targetRef = workforce::WorkTargetRef{.organizationId = kOrg,
+  a.targetRef = workforce::WorkTargetRef{.organizationId = OrganizationId::require(kOrg),
                                          .ns = "projects",
                                          .subjectId = "p-1",
                                          .label = std::string(target),

@@ -232,7 +232,8 @@ TEST_F(WorkforceScreenshots, TheRoleCardTheTimeSectionWithItsHistoryAndTheEditor
             language, {find::semanticsId("workforce-operation-editor")},
             [](BuildContext& home, WorkforceScope scope) {
               WorkforceEditorOptions options{.command = "correct", .entry = demoTime()[1]};
-              kit::spawn(showWorkforceTimeEditor(home, false, std::move(scope), testing::workerUuidOf(1),
+              kit::spawn(showWorkforceTimeEditor(home, false, std::move(scope),
+                                                 WorkerId::require(testing::workerUuidOf(1)),
                                                  std::move(options)));
             },
             timeSection),

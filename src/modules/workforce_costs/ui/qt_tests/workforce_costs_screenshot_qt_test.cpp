@@ -32,9 +32,9 @@ constexpr const char* kWorkerId = "9a4b6c8d-1e2f-4a3b-8c5d-000000000001";
 workforce::WorkforceTimeEntry entry(int n, const char* day, std::int64_t minutes, const char* description) {
   char id[48];
   std::snprintf(id, sizeof id, "6e8a0c2d-4f5b-4000-8000-%012d", n);
-  return workforce::WorkforceTimeEntry{.timeEntryId = id,
-                                       .organizationId = workforce::testing::kOrg,
-                                       .workerId = kWorkerId,
+  return workforce::WorkforceTimeEntry{.timeEntryId = WorkforceTimeEntryId::require(id),
+                                       .organizationId = OrganizationId::require(workforce::testing::kOrg),
+                                       .workerId = WorkerId::require(kWorkerId),
                                        .workDate = day,
                                        .reportedMinutes = minutes,
                                        .reportedDescription = description,
