@@ -81,7 +81,9 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
       std::shared_ptr<project_documents::ProjectDocumentStore> store =
           ref().read(project_documents::projectDocumentStoreProvider);
       project_documents::ProjectDocumentListQuery query{
-          .afterId = cursor_, .organizationId = part().organizationId(), .projectId = part().projectId()};
+          .afterId = cursor_,
+          .organizationId = OrganizationId::require(part().organizationId(), "organizationId"),
+          .projectId = ProjectId::require(part().projectId(), "projectId")};
       kit::Future<project_documents::ProjectDocumentPage> listing = store->list(std::move(query));
       project_documents::ProjectDocumentPage page = co_await listing;
       if (!current()) co_return;
@@ -132,8 +134,8 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
             .expectedRevision = 0,
             .fileName = kCadReportFileName,
             .kind = project_documents::ProjectDocumentKind::protocol,
-            .organizationId = part().organizationId(),
-            .projectId = part().projectId()};
+            .organizationId = OrganizationId::require(part().organizationId(), "organizationId"),
+            .projectId = ProjectId::require(part().projectId(), "projectId")};
         reportWrite_.prepare([store, upload](const std::string& requestId) {
           project_documents::ProjectDocumentUpload sent = upload;
           sent.requestId = requestId;
@@ -279,7 +281,7 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
 
  private:
   std::vector<ProjectDocumentVersion> candidates_;
-  std::optional<std::string> cursor_;
+  std::optional<ProjectDocumentId> cursor_;
   std::optional<std::string> loadErrorKey_;
   std::optional<std::string> compareErrorKey_;
   std::optional<std::string> dxf_;
