@@ -3,7 +3,6 @@
 
 #include "kit/os/file_picker.h"
 #include "kit/state/ref.h"
-#include "kit/ui/basic_layout.h"
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/project_finance/data/supabase_project_finance_stores.h"
 #include "src/modules/project_finance/logic/project_finance_providers.h"
@@ -21,25 +20,21 @@ std::string placeKey(const char* name, const ProjectScope& scope, const ProjectI
          "|" + projectId.value();
 }
 
-// A section of the project page for the project's id; nothing for a blank id.
 template <class Section>
-kit::ui::WidgetPtr placeSection(const char* name, const ProjectScope& scope, const std::string& projectText,
+kit::ui::WidgetPtr placeSection(const char* name, const ProjectScope& scope, const ProjectId& projectId,
                                 bool writable) {
-  const std::optional<ProjectId> projectId = ProjectId::from(projectText);
-  if (!projectId) return kit::ui::SizedBox::shrink();
-  return kit::ui::keyed<Section>(kit::ui::Key(placeKey(name, scope, *projectId)), scope, *projectId,
-                                 writable);
+  return kit::ui::keyed<Section>(kit::ui::Key(placeKey(name, scope, projectId)), scope, projectId, writable);
 }
 
 projects::ProjectDetailsPlaces places() {
   return projects::ProjectDetailsPlaces{
-      .finance = [](const ProjectScope& scope, const std::string& projectId,
+      .finance = [](const ProjectScope& scope, const ProjectId& projectId,
                     bool writable) -> kit::ui::WidgetPtr {
         return placeSection<ProjectFinanceSection>("project-finance", scope, projectId, writable);
       },
       // The projects module's own work plan, kept in its place.
       .workPlan = projects::projectWorkPlanPlace(),
-      .materials = [](const ProjectScope& scope, const std::string& projectId,
+      .materials = [](const ProjectScope& scope, const ProjectId& projectId,
                       bool writable) -> kit::ui::WidgetPtr {
         return placeSection<ProjectMaterialsSection>("project-materials", scope, projectId, writable);
       }};

@@ -134,7 +134,7 @@ StoredDocumentView ProjectDocument::receipt() const {
                           .organizationId = organizationId.value(),
                           .parentId = projectId.value()};
   if (currentVersion) view.currentVersion = currentVersion->view();
-  if (stage) view.stageId = stage->itemId;
+  if (stage) view.stageId = stage->itemId.value();
   for (ProjectDocumentPurpose purpose : purposes)
     view.purposes.emplace_back(projectDocumentPurposeName(purpose));
   return view;

@@ -36,13 +36,14 @@ kit::Future<bool> configureStorage(kit::ui::BuildContext& context, kit::Provider
 
 class ProjectDocumentsDetailsSection final : public kit::ui::ConsumerWidget {
  public:
-  ProjectDocumentsDetailsSection(projects::OrganizationProject project, ProjectId projectId,
-                                 projects::ProjectScope scope)
-      : project(std::move(project)), projectId(std::move(projectId)), scope(std::move(scope)) {}
+  ProjectDocumentsDetailsSection(projects::OrganizationProject project, projects::ProjectScope scope)
+      : project(std::move(project)), scope(std::move(scope)) {}
   WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
     OrganizationFileBudgetConfigure configure = ref.watch(organizationFileBudgetConfigureProvider);
-    ProjectDocumentsSectionOptions options{
-        .scope = scope, .projectId = projectId, .canWrite = !project.isArchived(), .showSpecialties = true};
+    ProjectDocumentsSectionOptions options{.scope = scope,
+                                           .projectId = project.typedProjectId(),
+                                           .canWrite = !project.isArchived(),
+                                           .showSpecialties = true};
     if (configure) {
       kit::ProviderContainer* container = &ref.container();
       ProjectDocumentsStorageStepUp stepUp = ref.read(projectDocumentsStorageStepUpProvider);
@@ -54,7 +55,6 @@ class ProjectDocumentsDetailsSection final : public kit::ui::ConsumerWidget {
     return make<ProjectDocumentsSection>(std::move(options));
   }
   const projects::OrganizationProject project;
-  const ProjectId projectId;
   const projects::ProjectScope scope;
 };
 
@@ -72,23 +72,18 @@ projects::ProjectDetailsSection projectDocumentsDetailsSection() {
       .sortOrder = 100,
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> WidgetPtr {
-        const std::optional<ProjectId> projectId = ProjectId::from(project.projectId);
-        if (!projectId) return kit::ui::SizedBox::shrink();
         const std::string key = "project-documents|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + projectId->value() + "|" +
+                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId.str() + "|" +
                                 (project.isArchived() ? "archived" : "active");
-        return kit::ui::keyed<ProjectDocumentsDetailsSection>(kit::ui::Key(key), project, *projectId, scope);
+        return kit::ui::keyed<ProjectDocumentsDetailsSection>(kit::ui::Key(key), project, scope);
       }};
 }
 
 kit::Future<void> showStageDocuments(kit::ui::BuildContext& context, projects::ProjectScope scope,
-                                     std::string projectText, projects::ProjectStageRef stage,
-                                     bool writable) {
-  const std::optional<ProjectId> projectId = ProjectId::from(projectText);
-  if (!projectId) co_return;
+                                     ProjectId projectId, projects::ProjectStageRef stage, bool writable) {
   const std::string title(ProjectDocumentsStrings::of(context).text("stageDocuments"));
   const std::string close(ProjectDocumentsStrings::of(context).text("close"));
-  material::Route::Builder builder = [scope, projectId = *projectId, stage, writable, title,
+  material::Route::Builder builder = [scope, projectId, stage, writable, title,
                                       close](kit::ui::BuildContext& c) -> WidgetPtr {
     kit::ui::BuildContext* at = &c;
     WidgetPtr body = make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{.scope = scope,

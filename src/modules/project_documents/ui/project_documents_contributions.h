@@ -23,9 +23,8 @@ extern const kit::Provider<ProjectDocumentsStorageStepUp> projectDocumentsStorag
 
 projects::ProjectDetailsSection projectDocumentsDetailsSection();
 
-// The documents of one stage (fixed, no specialties) in a dialog titled "stageDocuments"; a blank project
-// id opens nothing.
+// The documents of one stage (fixed, no specialties) in a dialog titled "stageDocuments".
 kit::Future<void> showStageDocuments(kit::ui::BuildContext& context, projects::ProjectScope scope,
-                                     std::string projectText, projects::ProjectStageRef stage, bool writable);
+                                     ProjectId projectId, projects::ProjectStageRef stage, bool writable);
 
 }  // namespace talvaris::project_documents

@@ -81,9 +81,7 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
       std::shared_ptr<project_documents::ProjectDocumentStore> store =
           ref().read(project_documents::projectDocumentStoreProvider);
       project_documents::ProjectDocumentListQuery query{
-          .afterId = cursor_,
-          .organizationId = OrganizationId::require(part().organizationId(), "organizationId"),
-          .projectId = ProjectId::require(part().projectId(), "projectId")};
+          .afterId = cursor_, .organizationId = part().organizationId(), .projectId = part().projectId()};
       kit::Future<project_documents::ProjectDocumentPage> listing = store->list(std::move(query));
       project_documents::ProjectDocumentPage page = co_await listing;
       if (!current()) co_return;
@@ -117,9 +115,9 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
     std::exception_ptr failure;
     try {
       if (!reportWrite_.pending()) {
-        ProjectCadComparison comparison{.organizationId = part().organizationId(),
-                                        .projectId = part().projectId(),
-                                        .partId = part().partId(),
+        ProjectCadComparison comparison{.organizationId = part().organizationId().value(),
+                                        .projectId = part().projectId().value(),
+                                        .partId = part().partId().value(),
                                         .expectedRevision = part().revision(),
                                         .dxfVersionId = *dxf_,
                                         .stepVersionId = *step_,
@@ -134,8 +132,8 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
             .expectedRevision = 0,
             .fileName = kCadReportFileName,
             .kind = project_documents::ProjectDocumentKind::protocol,
-            .organizationId = OrganizationId::require(part().organizationId(), "organizationId"),
-            .projectId = ProjectId::require(part().projectId(), "projectId")};
+            .organizationId = part().organizationId(),
+            .projectId = part().projectId()};
         reportWrite_.prepare([store, upload](const std::string& requestId) {
           project_documents::ProjectDocumentUpload sent = upload;
           sent.requestId = requestId;

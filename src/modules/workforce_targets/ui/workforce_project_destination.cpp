@@ -30,7 +30,9 @@ WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit
     if (withAppBar) page.appBar = make<material::AppBar>(material::AppBarOptions{});
     return make<material::Scaffold>(std::move(page));
   };
-  if (!(projects::watchProjectScope(ref) == scope)) return denied(true);
+  // A target naming no project opens nothing.
+  std::optional<ProjectId> project = ProjectId::from(target.subjectId);
+  if (!(projects::watchProjectScope(ref) == scope) || !project) return denied(true);
   const kit::AsyncValue<std::set<std::string>>& keys =
       ref.watch(currentOrganizationMemberCapabilityKeysProvider);
   if (keys.hasError()) return denied(false);
@@ -40,11 +42,9 @@ WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit
             kit::ui::keyed<material::CircularProgressIndicator>(kit::ui::Key("workforce-project-loading")))});
   }
   if (ref.watch(currentPersonCanPerformProvider(std::string(projects::kViewCapability)))) {
-    return make<projects::ProjectDetailsPage>(target.organizationId.value(), target.subjectId);
+    return make<projects::ProjectDetailsPage>(target.organizationId, std::move(*project));
   }
-  const std::optional<ProjectId> projectId = ProjectId::from(target.subjectId);
-  if (!projectId) return denied(true);
-  return make<project_documents::AssignedProjectPage>(scope, *projectId);
+  return make<project_documents::AssignedProjectPage>(scope, std::move(*project));
 }
 
 kit::Future<void> openWorkforceProject(kit::ui::BuildContext& context, ScopeRecord scope,
