@@ -34,6 +34,9 @@ constexpr const char* kDocumentsProject = "b2d4f6a8-0c1e-4000-8000-000000000001"
 constexpr const char* kDocumentsArchivedProject = "b2d4f6a8-0c1e-4000-8000-000000000005";
 constexpr const char* kDocumentsStage = "d4e6f8a0-2c4e-4000-8000-000000000001";
 constexpr const char* kDemoPdf = "c8e0a2b4-6d8f-4000-8000-000000000001";
+const ProjectId kDocumentsProjectId = ProjectId::require(kDocumentsProject);
+const ProjectDocumentId kDemoPdfId = ProjectDocumentId::require(kDemoPdf);
+const OrganizationId kDemoOrgId = OrganizationId::require(demo::kOrganizationId);
 
 std::string documentRequestIdOf(int n) {
   char text[40];
@@ -58,20 +61,21 @@ struct ProjectDocumentsAreaWorld : SignedInAreaWorld {
     return project_documents::ProjectDocumentUpload{.bytes = std::move(bytes),
                                                     .fileName = std::move(name),
                                                     .kind = ProjectDocumentKind::documentation,
-                                                    .organizationId = org,
-                                                    .projectId = kDocumentsProject,
+                                                    .organizationId = orgId,
+                                                    .projectId = kDocumentsProjectId,
                                                     .requestId = documentRequestIdOf(request),
                                                     .purposes = {ProjectDocumentPurpose::offer},
                                                     .stageId = kDocumentsStage};
   }
   const std::string org = demo::kOrganizationId;
+  const OrganizationId orgId = OrganizationId::require(demo::kOrganizationId);
   project_documents::SupabaseProjectDocumentStore store{client};
 };
 
 TEST(ProjectDocumentsArea, TheDemoProjectHasAPdfAJpegADxfAndAStep) {
   ProjectDocumentsAreaWorld world;
   const auto page =
-      world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+      world.await(world.store.list({.organizationId = world.orgId, .projectId = kDocumentsProjectId}));
   std::set<std::string> types;
   for (const ProjectDocument& document : page.items) {
     ASSERT_TRUE(document.currentVersion) << document.title;
@@ -81,10 +85,10 @@ TEST(ProjectDocumentsArea, TheDemoProjectHasAPdfAJpegADxfAndAStep) {
   EXPECT_EQ(types, (std::set<std::string>{"application/pdf", "image/jpeg", "application/dxf", "model/step"}));
   EXPECT_EQ(page.budget.status, "available");
   const ProjectDocument& pdf = page.items.front();
-  const auto bytes = world.await(world.store.download(world.org, kDocumentsProject, *pdf.currentVersion));
+  const auto bytes = world.await(world.store.download(world.orgId, kDocumentsProjectId, *pdf.currentVersion));
   EXPECT_TRUE(bytes.bytes.starts_with("%PDF-"));
-  project_documents::ProjectDocumentListQuery offers{.organizationId = world.org,
-                                                     .projectId = kDocumentsProject,
+  project_documents::ProjectDocumentListQuery offers{.organizationId = world.orgId,
+                                                     .projectId = kDocumentsProjectId,
                                                      .purpose = ProjectDocumentPurpose::visualization};
   EXPECT_EQ(world.await(world.store.list(offers)).items.size(), 1u);
 }
@@ -92,7 +96,7 @@ TEST(ProjectDocumentsArea, TheDemoProjectHasAPdfAJpegADxfAndAStep) {
 TEST(ProjectDocumentsArea, UploadsAreStoredVerifiedReplayedAndCharged) {
   ProjectDocumentsAreaWorld world;
   const auto before =
-      world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+      world.await(world.store.list({.organizationId = world.orgId, .projectId = kDocumentsProjectId}));
   const std::string pdf = "%PDF-1.7 nowy plan";
   const ProjectDocument made = world.await(world.store.upload(world.upload(pdf, "Plan piętra (v2).pdf", 1)));
   EXPECT_EQ(made.title, "Plan piętra (v2)");
@@ -103,7 +107,7 @@ TEST(ProjectDocumentsArea, UploadsAreStoredVerifiedReplayedAndCharged) {
   EXPECT_EQ(world.await(world.store.upload(world.upload(pdf, "Plan piętra (v2).pdf", 1))).documentId,
             made.documentId);
   const auto after =
-      world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+      world.await(world.store.list({.organizationId = world.orgId, .projectId = kDocumentsProjectId}));
   EXPECT_EQ(after.items.size(), before.items.size() + 1);
   EXPECT_EQ(after.budget.retainedBytes, before.budget.retainedBytes + static_cast<std::int64_t>(pdf.size()));
 
@@ -117,7 +121,7 @@ TEST(ProjectDocumentsArea, UploadsAreStoredVerifiedReplayedAndCharged) {
   next.requestId = documentRequestIdOf(3);
   EXPECT_EQ(world.failure(world.store.upload(next)), "project_documents.revision_conflict");
   const auto detail =
-      world.await(world.store.get(std::nullopt, made.documentId, world.org, kDocumentsProject));
+      world.await(world.store.get(std::nullopt, made.documentId, world.orgId, kDocumentsProjectId));
   EXPECT_EQ(detail.versions.size(), 2u);
 
   EXPECT_EQ(world.failure(world.store.upload(world.upload("not a pdf", "x.pdf", 4))),
@@ -141,30 +145,31 @@ TEST(ProjectDocumentsArea, TheFaultModeIsCaughtByTheReceiptAndDownloadChecks) {
     SCOPED_TRACE(c.name);
     ProjectDocumentsAreaWorld world;
     const auto page =
-        world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+        world.await(world.store.list({.organizationId = world.orgId, .projectId = kDocumentsProjectId}));
     setDocumentFileFault(*world.backend, c.fault);
     EXPECT_EQ(world.failure(world.store.upload(world.upload("%PDF-1.7 z", "z.pdf", 6))),
               "Upload not verified");
-    EXPECT_EQ(
-        world.failure(world.store.download(world.org, kDocumentsProject, *page.items.front().currentVersion)),
-        "project_documents.unconfirmed");
+    EXPECT_EQ(world.failure(
+                  world.store.download(world.orgId, kDocumentsProjectId, *page.items.front().currentVersion)),
+              "project_documents.unconfirmed");
   }
 }
 
 TEST(ProjectDocumentsArea, CommandsChangeMetadataArchiveAndRestore) {
   ProjectDocumentsAreaWorld world;
-  const auto detail = world.await(world.store.get(std::nullopt, kDemoPdf, world.org, kDocumentsProject));
+  const auto detail =
+      world.await(world.store.get(std::nullopt, kDemoPdfId, world.orgId, kDocumentsProjectId));
   project_documents::ProjectDocumentCommand metadata{
       .command = "metadata",
-      .documentId = kDemoPdf,
+      .documentId = kDemoPdfId,
       .expectedRevision = detail.document.revision,
-      .organizationId = world.org,
+      .organizationId = world.orgId,
       .payload = kit::Json{{"title", " Projekt kotłowni "},
                            {"kind", "protocol"},
                            {"sharedWithAssignees", false},
                            {"stageId", nullptr},
                            {"purposes", kit::Json::array({"offer", "project"})}},
-      .projectId = kDocumentsProject,
+      .projectId = kDocumentsProjectId,
       .requestId = documentRequestIdOf(10)};
   const ProjectDocument changed = world.await(world.store.command(metadata));
   EXPECT_EQ(changed.title, "Projekt kotłowni");
@@ -178,15 +183,15 @@ TEST(ProjectDocumentsArea, CommandsChangeMetadataArchiveAndRestore) {
   metadata.payload = kit::Json{{"title", "Umowa"}, {"kind", "agreement"}, {"sharedWithAssignees", true}};
   EXPECT_EQ(world.failure(world.store.command(metadata)), "project_documents.invalid_input");
   project_documents::ProjectDocumentCommand archive{.command = "archive",
-                                                    .documentId = kDemoPdf,
+                                                    .documentId = kDemoPdfId,
                                                     .expectedRevision = changed.revision,
-                                                    .organizationId = world.org,
+                                                    .organizationId = world.orgId,
                                                     .payload = kit::Json::object(),
-                                                    .projectId = kDocumentsProject,
+                                                    .projectId = kDocumentsProjectId,
                                                     .requestId = documentRequestIdOf(12)};
   EXPECT_TRUE(world.await(world.store.command(archive)).isArchived());
   const auto shown =
-      world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+      world.await(world.store.list({.organizationId = world.orgId, .projectId = kDocumentsProjectId}));
   for (const ProjectDocument& document : shown.items) EXPECT_NE(document.documentId, kDemoPdf);
 }
 
@@ -370,7 +375,7 @@ struct AssigneeAreaWorld : SignedInAreaWorld {
 TEST(ProjectDocumentsArea, TheAssignedWorkerReadsTheCardAndDownloadsTheSharedFiles) {
   AssigneeAreaWorld world;
   const project_documents::AssignedProjectCard card =
-      world.await(world.cards.get(std::nullopt, std::nullopt, world.org, kDocumentsProject));
+      world.await(world.cards.get(std::nullopt, std::nullopt, kDemoOrgId, kDocumentsProjectId));
   EXPECT_EQ(card.project.projectId, kDocumentsProject);
   EXPECT_FALSE(card.project.customerRef);
   EXPECT_FALSE(card.workItems.empty());
@@ -379,16 +384,18 @@ TEST(ProjectDocumentsArea, TheAssignedWorkerReadsTheCardAndDownloadsTheSharedFil
   // The PDF and the photo are shared; the DXF, the STEP and the agreement are not.
   EXPECT_EQ(shared, (std::set<std::string>{"application/pdf", "image/jpeg"}));
   const auto bytes = world.await(
-      world.documents.download(world.org, kDocumentsProject, *card.documents.front().currentVersion));
+      world.documents.download(kDemoOrgId, kDocumentsProjectId, *card.documents.front().currentVersion));
   EXPECT_TRUE(bytes.bytes.starts_with("%PDF-"));
 }
 
 TEST(ProjectDocumentsArea, OnlyAnAssigneeWithTheRightGetsTheCardAndOnlyTheSharedBytes) {
   const auto card = [](AssigneeAreaWorld& world, const char* project) {
-    return world.failure(world.cards.get(std::nullopt, std::nullopt, world.org, project));
+    return world.failure(
+        world.cards.get(std::nullopt, std::nullopt, kDemoOrgId, ProjectId::require(project)));
   };
   const auto download = [](AssigneeAreaWorld& world, int document) {
-    return world.failure(world.documents.download(world.org, kDocumentsProject, world.versionOf(document)));
+    return world.failure(
+        world.documents.download(kDemoOrgId, kDocumentsProjectId, world.versionOf(document)));
   };
   AssigneeAreaWorld assignee;
   EXPECT_EQ(card(assignee, kDocumentsProject), "");

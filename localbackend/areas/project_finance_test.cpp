@@ -27,6 +27,9 @@ using project_finance::ProjectMaterialPage;
 constexpr const char* kFinanceProject = "b2d4f6a8-0c1e-4000-8000-000000000001";
 constexpr const char* kPipe = "c8e0a2b4-6d8f-4000-8000-000000000001";
 constexpr const char* kValve = "c8e0a2b4-6d8f-4000-8000-000000000003";
+const ProjectId kFinanceProjectId = ProjectId::require(kFinanceProject);
+const ProjectMaterialId kValveId = ProjectMaterialId::require(kValve);
+const OrganizationId kDemoOrgId = OrganizationId::require(demo::kOrganizationId);
 // The demo's approved 480 minutes on the finance project.
 constexpr const char* kApprovedTimeEntry = "6e8a0c2d-4f5b-4000-8000-000000000002";
 
@@ -55,12 +58,12 @@ struct ProjectFinanceAreaWorld : SignedInAreaWorld {
 
 TEST(ProjectFinanceArea, TheOverviewOfTheDemoProjectPassesTheReader) {
   ProjectFinanceAreaWorld world;
-  const ProjectFinanceOverview overview = world.await(world.finance.overview(world.org, kFinanceProject));
+  const ProjectFinanceOverview overview = world.await(world.finance.overview(kDemoOrgId, kFinanceProjectId));
   EXPECT_EQ(overview.terms.revision, 2);
   EXPECT_EQ(overview.terms.agreedAmountMinor, kit::BigInteger(4500000));
   EXPECT_EQ(overview.costsState, project_finance::FinanceSourceState::available);
   EXPECT_FALSE(overview.approvedMinutes);  // time tracking is not connected here
-  const auto history = world.await(world.finance.history(std::nullopt, world.org, kFinanceProject));
+  const auto history = world.await(world.finance.history(std::nullopt, kDemoOrgId, kFinanceProjectId));
   ASSERT_EQ(history.items.size(), 2u);
   EXPECT_EQ(history.items[0].revision, 2);
 }
@@ -154,8 +157,7 @@ TEST(ProjectFinanceArea, ApprovedTimeIsCoveredByTheCostsAppliedToIt) {
     SignedInAreaWorld world({"accounts", "devices", "projects", "costs", "workforce", "project_finance"},
                             row.email, row.password, prepare);
     project_finance::SupabaseProjectFinanceStore finance{world.client};
-    const ProjectFinanceOverview overview =
-        world.await(finance.overview(demo::kOrganizationId, kFinanceProject));
+    const ProjectFinanceOverview overview = world.await(finance.overview(kDemoOrgId, kFinanceProjectId));
     EXPECT_EQ(overview.timeState, row.state);
     if (row.state == State::available) {
       EXPECT_EQ(overview.approvedMinutes, kit::BigInteger(row.approved));
@@ -178,56 +180,58 @@ TEST(ProjectFinanceArea, TermsFollowTheRevisionAndReplayTheirRequest) {
                           {"currency", nullptr},
                           {"amountBasis", "unspecified"}};
   EXPECT_EQ(
-      world.failure(world.finance.setTerms(1, world.org, cleared, kFinanceProject, financeRequestIdOf(1))),
+      world.failure(world.finance.setTerms(1, kDemoOrgId, cleared, kFinanceProjectId, financeRequestIdOf(1))),
       "projects.revision_conflict");
   const ProjectFinanceTerms saved =
-      world.await(world.finance.setTerms(2, world.org, cleared, kFinanceProject, financeRequestIdOf(2)));
+      world.await(world.finance.setTerms(2, kDemoOrgId, cleared, kFinanceProjectId, financeRequestIdOf(2)));
   EXPECT_EQ(saved.revision, 3);
   EXPECT_FALSE(saved.hasAmount());
   // The same request again answers the same terms.
-  EXPECT_EQ(world.await(world.finance.setTerms(2, world.org, cleared, kFinanceProject, financeRequestIdOf(2)))
-                .revision,
-            3);
-  const ProjectFinanceOverview overview = world.await(world.finance.overview(world.org, kFinanceProject));
+  EXPECT_EQ(
+      world.await(world.finance.setTerms(2, kDemoOrgId, cleared, kFinanceProjectId, financeRequestIdOf(2)))
+          .revision,
+      3);
+  const ProjectFinanceOverview overview = world.await(world.finance.overview(kDemoOrgId, kFinanceProjectId));
   EXPECT_FALSE(overview.complete);
   EXPECT_FALSE(overview.knownCostsMinor);
   const kit::Json priced{
       {"agreedAmountMinor", 1200000}, {"costBudgetMinor", 0}, {"currency", "PLN"}, {"amountBasis", "gross"}};
-  EXPECT_EQ(world.await(world.finance.setTerms(3, world.org, priced, kFinanceProject, financeRequestIdOf(3)))
-                .revision,
-            4);
-  EXPECT_EQ(world.await(world.finance.overview(world.org, kFinanceProject)).terms.costBudgetMinor,
+  EXPECT_EQ(
+      world.await(world.finance.setTerms(3, kDemoOrgId, priced, kFinanceProjectId, financeRequestIdOf(3)))
+          .revision,
+      4);
+  EXPECT_EQ(world.await(world.finance.overview(kDemoOrgId, kFinanceProjectId)).terms.costBudgetMinor,
             kit::BigInteger(0));
   const kit::Json noBasis{{"agreedAmountMinor", 5},
                           {"costBudgetMinor", nullptr},
                           {"currency", "PLN"},
                           {"amountBasis", "unspecified"}};
   EXPECT_EQ(
-      world.failure(world.finance.setTerms(4, world.org, noBasis, kFinanceProject, financeRequestIdOf(4))),
+      world.failure(world.finance.setTerms(4, kDemoOrgId, noBasis, kFinanceProjectId, financeRequestIdOf(4))),
       "projects.invalid_input");
 }
 
 TEST(ProjectFinanceArea, MaterialsWithTheirTotalsThePurchaseListAndEvents) {
   ProjectFinanceAreaWorld world;
   const ProjectMaterialPage all =
-      world.await(world.materials.list({.organizationId = world.org, .projectId = kFinanceProject}));
+      world.await(world.materials.list({.organizationId = kDemoOrgId, .projectId = kFinanceProjectId}));
   ASSERT_EQ(all.items.size(), 5u);
   EXPECT_EQ(all.items[0].available.canonical(), "15.5");
   EXPECT_EQ(all.items[0].shortage.canonical(), "40");
   EXPECT_EQ(all.items[3].overrun.canonical(), "2.25");
   const ProjectMaterialPage purchase = world.await(world.materials.list(
-      {.organizationId = world.org, .projectId = kFinanceProject, .purchaseOnly = true}));
+      {.organizationId = kDemoOrgId, .projectId = kFinanceProjectId, .purchaseOnly = true}));
   EXPECT_EQ(purchase.items.size(), 3u);  // pipe, valve, paste
 
   // Six valves delivered and six used: a seventh cannot be used.
-  const auto valve = world.await(world.materials.get(kValve, world.org, kFinanceProject));
+  const auto valve = world.await(world.materials.get(kValveId, kDemoOrgId, kFinanceProjectId));
   project_finance::ProjectMaterialEventCommand use{
       .command = "consumption",
       .expectedRevision = valve.revision,
-      .materialId = kValve,
-      .organizationId = world.org,
+      .materialId = kValveId,
+      .organizationId = kDemoOrgId,
       .payload = kit::Json{{"quantity", "1"}, {"happenedOn", "2026-11-10"}},
-      .projectId = kFinanceProject,
+      .projectId = kFinanceProjectId,
       .requestId = financeRequestIdOf(10)};
   EXPECT_EQ(world.failure(world.materials.eventCommand(use)), "materials.insufficient_quantity");
   project_finance::ProjectMaterialEventCommand deliver = use;
@@ -242,28 +246,30 @@ TEST(ProjectFinanceArea, MaterialsWithTheirTotalsThePurchaseListAndEvents) {
       .command = "correct",
       .eventId = delivered.event.eventId,
       .expectedRevision = delivered.material.revision,
-      .materialId = kValve,
-      .organizationId = world.org,
+      .materialId = kValveId,
+      .organizationId = kDemoOrgId,
       .payload = kit::Json{{"quantity", "0"}, {"reason", "Dostawa zwrócona"}},
-      .projectId = kFinanceProject,
+      .projectId = kFinanceProjectId,
       .requestId = financeRequestIdOf(12)};
   const auto corrected = world.await(world.materials.eventCommand(correct));
   EXPECT_EQ(corrected.event.revision, 2);
   EXPECT_EQ(corrected.material.shortage.canonical(), "8");
-  const auto events = world.await(world.materials.events(std::nullopt, kValve, world.org, kFinanceProject));
+  const auto events =
+      world.await(world.materials.events(std::nullopt, kValveId, kDemoOrgId, kFinanceProjectId));
   EXPECT_EQ(events.items.size(), 3u);
-  const auto history = world.await(world.materials.history(std::nullopt, kValve, world.org, kFinanceProject));
+  const auto history =
+      world.await(world.materials.history(std::nullopt, kValveId, kDemoOrgId, kFinanceProjectId));
   EXPECT_EQ(history.entries.front().command, "correct");
   // The unit of a material with events is locked.
   project_finance::ProjectMaterialCommand retype{
       .command = "update",
       .expectedRevision = corrected.material.revision,
-      .materialId = std::string(kValve),
-      .organizationId = world.org,
+      .materialId = kValveId,
+      .organizationId = kDemoOrgId,
       .payload =
           kit::Json{
               {"name", "Zawór"}, {"requiredQuantity", "14"}, {"unitKey", "kg"}, {"sourceKind", "purchase"}},
-      .projectId = kFinanceProject,
+      .projectId = kFinanceProjectId,
       .requestId = financeRequestIdOf(13)};
   EXPECT_EQ(world.failure(world.materials.command(retype)), "materials.unit_locked");
 }

@@ -322,8 +322,8 @@ TEST(ProjectPartsArea, CommandsCheckTheRevisionAndReplayTheirRequest) {
 TEST(ProjectPartsArea, AReportIsAttachedOnlyForItsVersionsAndPartThenApproved) {
   PartsAreaWorld world;
   setProjectPartCadVerdict(*world.backend, "different");
-  const auto page =
-      world.await(world.documents.list({.organizationId = world.org, .projectId = kPartsProject}));
+  const auto page = world.await(world.documents.list({.organizationId = OrganizationId::require(world.org),
+                                                      .projectId = ProjectId::require(kPartsProject)}));
   std::string dxf, step, oldReport;
   for (const auto& document : page.items) {
     if (document.documentId == kDemoDxfDocument) dxf = document.currentVersion->versionId;
@@ -353,8 +353,8 @@ TEST(ProjectPartsArea, AReportIsAttachedOnlyForItsVersionsAndPartThenApproved) {
       world.await(world.documents.upload({.bytes = report.pdf,
                                           .fileName = "dxf-step-preflight.pdf",
                                           .kind = project_documents::ProjectDocumentKind::protocol,
-                                          .organizationId = world.org,
-                                          .projectId = kPartsProject,
+                                          .organizationId = OrganizationId::require(world.org),
+                                          .projectId = ProjectId::require(kPartsProject),
                                           .requestId = partRequestIdOf(10)}));
   // The first part's report belongs to another part.
   const kit::Json wrong{{"dxfVersionId", dxf}, {"stepVersionId", step}, {"reportVersionId", oldReport}};

@@ -31,6 +31,8 @@ constexpr const char* kWorker = "9a4b6c8d-1e2f-4a3b-8c5d-000000000001";
 constexpr const char* kArchivedWorker = "9a4b6c8d-1e2f-4a3b-8c5d-000000000003";
 constexpr const char* kContract = "e2a4c6e8-0b1d-4f3a-9c5e-000000000001";
 constexpr const char* kAnnex = "e2a4c6e8-0b1d-4f3a-9c5e-000000000002";
+const WorkerId kWorkerId = WorkerId::require(kWorker);
+const WorkerDocumentId kContractId = WorkerDocumentId::require(kContract);
 
 std::string requestIdOf(int n) {
   char text[40];
@@ -52,22 +54,24 @@ struct WorkerDocumentsAreaWorld : SignedInAreaWorld {
     }
   }
   worker_documents::WorkerDocumentUpload upload(std::string bytes, std::string name, int request,
-                                                std::optional<std::string> parent = std::nullopt) const {
+                                                std::optional<WorkerDocumentId> parent = std::nullopt) const {
     return worker_documents::WorkerDocumentUpload{.bytes = std::move(bytes),
                                                   .expectedRevision = 0,
                                                   .fileName = std::move(name),
                                                   .kind = WorkerDocumentKind::agreement,
-                                                  .organizationId = org,
+                                                  .organizationId = orgId,
                                                   .requestId = requestIdOf(request),
-                                                  .workerId = kWorker,
+                                                  .workerId = kWorkerId,
                                                   .documentId = std::nullopt,
                                                   .parentDocumentId = std::move(parent)};
   }
-  worker_documents::WorkerDocumentListQuery level(std::optional<std::string> parent = std::nullopt) const {
+  worker_documents::WorkerDocumentListQuery level(
+      std::optional<WorkerDocumentId> parent = std::nullopt) const {
     return worker_documents::WorkerDocumentListQuery{
-        .organizationId = org, .parentDocumentId = std::move(parent), .workerId = kWorker};
+        .organizationId = orgId, .parentDocumentId = std::move(parent), .workerId = kWorkerId};
   }
   const std::string org = demo::kOrganizationId;
+  const OrganizationId orgId = OrganizationId::require(demo::kOrganizationId);
   worker_documents::SupabaseWorkerDocumentStore store{client};
 };
 
@@ -82,11 +86,11 @@ TEST(WorkerDocumentsArea, TheDemoEmployeeHasTwoPositionsAndAnAnnexUnderTheContra
   }
   ASSERT_TRUE(top.budget);
   EXPECT_EQ(top.budget->status, "available");
-  const auto files = world.await(world.store.list(world.level(kContract)));
+  const auto files = world.await(world.store.list(world.level(kContractId)));
   ASSERT_EQ(files.documents.size(), 1u);
   EXPECT_EQ(files.documents[0].documentId, kAnnex);
   const auto bytes =
-      world.await(world.store.download(world.org, *files.documents[0].currentVersion, kWorker));
+      world.await(world.store.download(world.orgId, *files.documents[0].currentVersion, kWorkerId));
   EXPECT_TRUE(bytes.bytes.starts_with("%PDF-"));
   EXPECT_EQ(bytes.safeFileName, "aneks-1.pdf");
 }
@@ -103,7 +107,7 @@ TEST(WorkerDocumentsArea, TheDemoContractOpensAsAPdfAndMatchesItsVersionsHash) {
   ASSERT_NE(contract, nullptr);
   ASSERT_TRUE(contract->currentVersion);
   EXPECT_EQ(contract->kind, WorkerDocumentKind::agreement);
-  const auto file = world.await(world.store.download(world.org, *contract->currentVersion, kWorker));
+  const auto file = world.await(world.store.download(world.orgId, *contract->currentVersion, kWorkerId));
   const std::string path = ::testing::TempDir() + "worker-demo-contract.pdf";
   {
     std::ofstream out(path, std::ios::binary);
@@ -157,7 +161,7 @@ TEST(WorkerDocumentsArea, APositionAndItsFilesAreStoredReplayedAndCharged) {
   next.requestId = requestIdOf(4);
   EXPECT_EQ(world.failure(world.store.upload(next)), "worker_documents.revision_conflict");
   EXPECT_EQ(
-      world.await(world.store.get(std::nullopt, position.documentId, world.org, kWorker)).versions.size(),
+      world.await(world.store.get(std::nullopt, position.documentId, world.orgId, kWorkerId)).versions.size(),
       2u);
 
   const struct {
@@ -196,8 +200,9 @@ TEST(WorkerDocumentsArea, TheFaultModeIsCaughtByTheReceiptAndDownloadChecks) {
     setDocumentFileFault(*world.backend, c.fault);
     EXPECT_EQ(world.failure(world.store.upload(world.upload("%PDF-1.7 z", "z.pdf", 9))),
               "Upload not verified");
-    EXPECT_EQ(world.failure(world.store.download(world.org, *page.documents.front().currentVersion, kWorker)),
-              "worker_documents.unconfirmed");
+    EXPECT_EQ(
+        world.failure(world.store.download(world.orgId, *page.documents.front().currentVersion, kWorkerId)),
+        "worker_documents.unconfirmed");
   }
 }
 
@@ -205,12 +210,12 @@ TEST(WorkerDocumentsArea, CommandsChangeTitleAndKindArchiveAndRestore) {
   WorkerDocumentsAreaWorld world;
   worker_documents::WorkerDocumentCommand metadata{
       .command = "metadata",
-      .documentId = kContract,
+      .documentId = kContractId,
       .expectedRevision = 1,
-      .organizationId = world.org,
+      .organizationId = world.orgId,
       .payload = kit::Json{{"title", " Umowa na czas nieokreślony "}, {"kind", "documentation"}},
       .requestId = requestIdOf(10),
-      .workerId = kWorker};
+      .workerId = kWorkerId};
   const WorkerDocument changed = world.await(world.store.command(metadata));
   EXPECT_EQ(changed.title, "Umowa na czas nieokreślony");
   EXPECT_EQ(changed.kind, WorkerDocumentKind::documentation);
@@ -222,12 +227,12 @@ TEST(WorkerDocumentsArea, CommandsChangeTitleAndKindArchiveAndRestore) {
   metadata.payload = kit::Json{{"title", "   "}, {"kind", "agreement"}};
   EXPECT_EQ(world.failure(world.store.command(metadata)), "worker_documents.invalid_input");
   worker_documents::WorkerDocumentCommand archive{.command = "archive",
-                                                  .documentId = kContract,
+                                                  .documentId = kContractId,
                                                   .expectedRevision = 2,
-                                                  .organizationId = world.org,
+                                                  .organizationId = world.orgId,
                                                   .payload = kit::Json::object(),
                                                   .requestId = requestIdOf(13),
-                                                  .workerId = kWorker};
+                                                  .workerId = kWorkerId};
   EXPECT_TRUE(world.await(world.store.command(archive)).isArchived());
   for (const WorkerDocument& document : world.await(world.store.list(world.level())).documents)
     EXPECT_NE(document.documentId, kContract);

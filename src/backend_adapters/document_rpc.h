@@ -6,6 +6,8 @@
 //   const kit::Json reply = co_await callDocumentRpc(client, "get_my_worker_document", params,
 //                                                    workerDocumentRefusalCodes(), &documentFailure);
 //   WorkerDocument document = scopedDocument<WorkerDocument>(reply, &WorkerDocument::workerId, scope);
+//
+// The scope keeps the family's own id types: those of the record's organizationId, owner and documentId.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/async/future.h"
 #include "kit/core/errors.h"
@@ -42,10 +45,11 @@ struct DocumentOwner {
 };
 
 // What a returned document must belong to: the organization, its owner, and the asked document if any.
+template <class Document, class Owner>
 struct DocumentScope {
-  std::string organizationId;
-  std::string ownerId;
-  std::optional<std::string> documentId;
+  decltype(Document::organizationId) organizationId;
+  Owner ownerId;
+  std::optional<decltype(Document::documentId)> documentId{};
 };
 
 // The reply's schemaVersion is the integer 1.
@@ -63,8 +67,9 @@ kit::Json documentCommandParams(const DocumentOwner& owner, const std::string& o
 
 // The family's record read from `value` (an object, else "Invalid document object"), refused with
 // "Invalid document scope" unless it belongs to `scope`.
-template <class Document>
-Document scopedDocument(const kit::Json& value, std::string Document::*owner, const DocumentScope& scope) {
+template <class Document, class Owner>
+Document scopedDocument(const kit::Json& value, Owner Document::*owner,
+                        const DocumentScope<Document, Owner>& scope) {
   Document document = Document::fromJson(documentObject(value));
   if (document.organizationId != scope.organizationId || document.*owner != scope.ownerId ||
       (scope.documentId && document.documentId != *scope.documentId))
@@ -73,16 +78,16 @@ Document scopedDocument(const kit::Json& value, std::string Document::*owner, co
 }
 
 // A detail reply: its page of versions (the version page rules) and its document, in the scope asked.
-template <class Detail, class Document>
+template <class Detail, class Document, class Owner>
 Detail readDocumentDetail(const kit::Json& reply, std::span<const std::string_view> mimeTypes,
-                          std::string Document::*owner, const DocumentScope& scope) {
-  Detail detail{.document = {}, .nextVersionCursor = {}, .versions = {}};
-  detail.versions = readDocumentVersions(reply.find("versions"), mimeTypes);
-  detail.nextVersionCursor =
+                          Owner Document::*owner, const DocumentScope<Document, Owner>& scope) {
+  std::vector<DocumentVersionRecord> versions = readDocumentVersions(reply.find("versions"), mimeTypes);
+  const std::optional<std::int64_t> cursor =
       kit::json::optionalInt(reply, "nextVersionCursor", refuseDocumentInteger, 1, kDocumentMaxInteger);
-  checkVersionPage(detail.versions, detail.nextVersionCursor);
-  detail.document = scopedDocument<Document>(reply["document"], owner, scope);
-  return detail;
+  checkVersionPage(versions, cursor);
+  return Detail{.document = scopedDocument<Document>(reply["document"], owner, scope),
+                .nextVersionCursor = cursor,
+                .versions = std::move(versions)};
 }
 
 }  // namespace talvaris

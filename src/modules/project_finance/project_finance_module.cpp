@@ -15,26 +15,28 @@
 namespace talvaris::project_finance {
 namespace {
 
-std::string placeKey(const char* name, const ProjectScope& scope, const std::string& projectId) {
+std::string placeKey(const char* name, const ProjectScope& scope, const ProjectId& projectId) {
   return std::string(name) + "|" + std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) +
-         "|" + projectId;
+         "|" + projectId.value();
+}
+
+template <class Section>
+kit::ui::WidgetPtr placeSection(const char* name, const ProjectScope& scope, const ProjectId& projectId,
+                                bool writable) {
+  return kit::ui::keyed<Section>(kit::ui::Key(placeKey(name, scope, projectId)), scope, projectId, writable);
 }
 
 projects::ProjectDetailsPlaces places() {
   return projects::ProjectDetailsPlaces{
       .finance = [](const ProjectScope& scope, const ProjectId& projectId,
                     bool writable) -> kit::ui::WidgetPtr {
-        return kit::ui::keyed<ProjectFinanceSection>(
-            kit::ui::Key(placeKey("project-finance", scope, projectId.value())), scope, projectId.value(),
-            writable);
+        return placeSection<ProjectFinanceSection>("project-finance", scope, projectId, writable);
       },
       // The projects module's own work plan, kept in its place.
       .workPlan = projects::projectWorkPlanPlace(),
       .materials = [](const ProjectScope& scope, const ProjectId& projectId,
                       bool writable) -> kit::ui::WidgetPtr {
-        return kit::ui::keyed<ProjectMaterialsSection>(
-            kit::ui::Key(placeKey("project-materials", scope, projectId.value())), scope, projectId.value(),
-            writable);
+        return placeSection<ProjectMaterialsSection>("project-materials", scope, projectId, writable);
       }};
 }
 

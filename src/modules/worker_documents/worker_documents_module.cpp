@@ -21,7 +21,7 @@ workforce::WorkerDetailsSection workerDocumentsDetailsSection() {
                     const workforce::WorkforceScope& scope, std::function<void()>) -> kit::ui::WidgetPtr {
         return kit::ui::make<WorkerDocumentsSection>(
             WorkerDocumentsSectionOptions{.scope = scope,
-                                          .workerId = worker.workerId.value(),
+                                          .workerId = worker.workerId,
                                           .workerActive = worker.active,
                                           .defaultKind = WorkerDocumentKind::agreement});
       }};

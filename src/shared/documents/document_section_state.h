@@ -10,11 +10,13 @@
 //     using Strings = WorkerDocumentsStrings;
 //     static constexpr std::string_view kKey = "worker-document";  // widget keys
 //     static const auto& storeProvider();                          // a shared_ptr to the store
-//     static const std::string& ownerOf(const Document&);
+//     static const OwnerId& ownerOf(const Document&);
 //     static std::string errorKey(const std::exception_ptr&);
-//     static kit::Future<Download> download(Store&, std::string org, std::string owner, Version);
+//     static kit::Future<Download> download(Store&, OrganizationId org, OwnerId owner, Version);
 //     static std::string versionIcon(const DocumentVersionRecord&);
 //   };
+// The ids keep the family's own types: those of the document's organizationId and documentId and of
+// what ownerOf answers.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
@@ -56,13 +60,16 @@ class DocumentSectionState : public kit::ui::ConsumerState<Widget> {
   using Document = typename Family::Document;
   using Detail = typename Family::Detail;
   using Strings = typename Family::Strings;
+  using OrganizationIdOf = decltype(Document::organizationId);
+  using DocumentIdOf = decltype(Document::documentId);
+  using OwnerIdOf = std::remove_cvref_t<decltype(Family::ownerOf(std::declval<const Document&>()))>;
 
  protected:
   // Mounted and still in the scope the section was built for.
   virtual bool current() = 0;
-  virtual std::string org() const = 0;
+  virtual OrganizationIdOf org() const = 0;
   // The worker or project the documents are filed under.
-  virtual std::string ownerId() const = 0;
+  virtual OwnerIdOf ownerId() const = 0;
 
   // Whether the section may write now (archive: the archive right).
   virtual bool canWrite(bool archive) = 0;
@@ -213,7 +220,7 @@ class DocumentSectionState : public kit::ui::ConsumerState<Widget> {
   bool pendingArchive_ = false;
   bool busy_ = false;
   std::optional<std::string> errorKey_;
-  std::optional<std::string> historyId_;
+  std::optional<DocumentIdOf> historyId_;
   std::optional<Detail> history_;
   kit::RequestClock<> clock_;
 };

@@ -18,9 +18,9 @@ namespace talvaris::project_documents {
 class AssignedProjectStore {
  public:
   virtual ~AssignedProjectStore() = default;
-  virtual kit::Future<AssignedProjectCard> get(std::optional<std::string> afterDocument,
+  virtual kit::Future<AssignedProjectCard> get(std::optional<ProjectDocumentId> afterDocument,
                                                std::optional<std::string> afterWork,
-                                               std::string organizationId, std::string projectId) = 0;
+                                               OrganizationId organizationId, ProjectId projectId) = 0;
 };
 
 }  // namespace talvaris::project_documents

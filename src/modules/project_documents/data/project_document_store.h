@@ -21,9 +21,9 @@
 namespace talvaris::project_documents {
 
 struct ProjectDocumentListQuery {
-  std::optional<std::string> afterId{};
-  std::string organizationId{};
-  std::string projectId{};
+  std::optional<ProjectDocumentId> afterId{};  // the last document of the page before
+  OrganizationId organizationId;
+  ProjectId projectId;
   bool includeArchived = false;
   std::optional<ProjectDocumentPurpose> purpose{};
   std::optional<std::string> specialtyId{};
@@ -32,11 +32,11 @@ struct ProjectDocumentListQuery {
 
 struct ProjectDocumentCommand {
   std::string command{};  // "archive", "restore", "metadata"
-  std::string documentId{};
+  ProjectDocumentId documentId;
   std::int64_t expectedRevision = 0;
-  std::string organizationId{};
+  OrganizationId organizationId;
   kit::Json payload{};  // an object
-  std::string projectId{};
+  ProjectId projectId;
   std::string requestId{};
 };
 
@@ -45,10 +45,10 @@ struct ProjectDocumentUpload {
   std::int64_t expectedRevision = 0;  // 0 for a new document
   std::string fileName{};
   ProjectDocumentKind kind = ProjectDocumentKind::documentation;
-  std::string organizationId{};
-  std::string projectId{};
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::string requestId{};
-  std::optional<std::string> documentId{};  // a new version of this document
+  std::optional<ProjectDocumentId> documentId{};  // a new version of this document
   std::set<ProjectDocumentPurpose> purposes{};
   std::optional<std::string> stageId{};
 };
@@ -58,13 +58,13 @@ class ProjectDocumentStore {
   virtual ~ProjectDocumentStore() = default;
   virtual kit::Future<ProjectDocumentPage> list(ProjectDocumentListQuery query) = 0;
   virtual kit::Future<ProjectDocumentDetail> get(std::optional<std::int64_t> afterVersion,
-                                                 std::string documentId, std::string organizationId,
-                                                 std::string projectId) = 0;
+                                                 ProjectDocumentId documentId, OrganizationId organizationId,
+                                                 ProjectId projectId) = 0;
   virtual kit::Future<ProjectDocument> command(ProjectDocumentCommand command) = 0;
   // 0 bytes or more than 8 MiB: "project_documents.invalid_file" without a transfer.
   virtual kit::Future<ProjectDocument> upload(ProjectDocumentUpload upload) = 0;
   // A version that is not verified: "project_documents.unverified" without a transfer.
-  virtual kit::Future<ProjectDocumentDownload> download(std::string organizationId, std::string projectId,
+  virtual kit::Future<ProjectDocumentDownload> download(OrganizationId organizationId, ProjectId projectId,
                                                         ProjectDocumentVersion version) = 0;
 };
 

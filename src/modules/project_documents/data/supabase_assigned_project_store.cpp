@@ -20,8 +20,13 @@ bool isIdOrNone(const std::optional<std::string>& value) {
   return !value || projects::isProjectUuid(*value);
 }
 
-template <class Item, class Id>
-bool allAfter(const std::vector<Item>& items, const std::optional<std::string>& cursor, Id id) {
+template <class Tag>
+bool isIdOrNone(const std::optional<TypedId<Tag>>& value) {
+  return !value || projects::isProjectUuid(value->value());
+}
+
+template <class Item, class Cursor, class Id>
+bool allAfter(const std::vector<Item>& items, const std::optional<Cursor>& cursor, Id id) {
   return !cursor ||
          std::all_of(items.begin(), items.end(), [&](const Item& item) { return *cursor < id(item); });
 }
@@ -34,18 +39,17 @@ const RefusalCodeTable& assignedProjectRefusalCodes() {
   return table;
 }
 
-kit::Future<AssignedProjectCard> SupabaseAssignedProjectStore::get(std::optional<std::string> afterDocument,
-                                                                   std::optional<std::string> afterWork,
-                                                                   std::string organizationId,
-                                                                   std::string projectId) {
-  if (!projects::isProjectUuid(organizationId) || !projects::isProjectUuid(projectId) ||
+kit::Future<AssignedProjectCard> SupabaseAssignedProjectStore::get(
+    std::optional<ProjectDocumentId> afterDocument, std::optional<std::string> afterWork,
+    OrganizationId organizationId, ProjectId projectId) {
+  if (!projects::isProjectUuid(organizationId.value()) || !projects::isProjectUuid(projectId.value()) ||
       !isIdOrNone(afterWork) || !isIdOrNone(afterDocument))
     throw kit::FormatError("Invalid assigned identity");
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
   params.set("after_work_input", cursorOrNull(afterWork));
-  params.set("after_document_input", cursorOrNull(afterDocument));
+  params.set("after_document_input", afterDocument ? kit::Json(afterDocument->value()) : kit::Json(nullptr));
   kit::Json reply;
   std::string code;
   try {

@@ -26,9 +26,9 @@ class SupabaseAssignedProjectStore final : public AssignedProjectStore {
  public:
   explicit SupabaseAssignedProjectStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<AssignedProjectCard> get(std::optional<std::string> afterDocument,
-                                       std::optional<std::string> afterWork, std::string organizationId,
-                                       std::string projectId) override;
+  kit::Future<AssignedProjectCard> get(std::optional<ProjectDocumentId> afterDocument,
+                                       std::optional<std::string> afterWork, OrganizationId organizationId,
+                                       ProjectId projectId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

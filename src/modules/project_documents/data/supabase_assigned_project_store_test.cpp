@@ -27,6 +27,8 @@ using namespace testing;
 
 constexpr const char* kRpc = "get_my_assigned_project_card_v2";
 const std::string kAssignedProject = projectUuidOf(1);
+const OrganizationId kOrgId = documentsOrg();
+const ProjectId kAssignedProjectId = projectIdOf(1);
 
 FaultOutcome failsWithProjectCode(std::string code) {
   return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
@@ -49,9 +51,10 @@ TEST(SupabaseAssignedProjectStore, SendsTheIdsAndBothCursors) {
   StoreTestWorld world;
   world.fake->onRpc(kRpc, [](const Json&, const CallContext&) { return assignedCardJson({}, {}); });
   SupabaseAssignedProjectStore store(world.client);
-  (void)talvaris::testing::settledValue(world, store.get(std::nullopt, std::nullopt, kOrg, kAssignedProject));
   (void)talvaris::testing::settledValue(world,
-                                        store.get(documentUuidOf(3), workUuidOf(4), kOrg, kAssignedProject));
+                                        store.get(std::nullopt, std::nullopt, kOrgId, kAssignedProjectId));
+  (void)talvaris::testing::settledValue(
+      world, store.get(documentIdOf(3), workUuidOf(4), kOrgId, kAssignedProjectId));
   const auto calls = cardCalls(world);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(kit::json::parseStrict(calls[0].body, "params"), (Json{{"organization_id_input", kOrg},
@@ -71,7 +74,6 @@ TEST(SupabaseAssignedProjectStore, RefusesIdsThatAreNoUuidsBeforeAnyCall) {
   } cases[] = {
       {"an organization that is no id", std::nullopt, std::nullopt, "org-1", kAssignedProject},
       {"a project that is no id", std::nullopt, std::nullopt, kOrg, "project"},
-      {"a blank project", std::nullopt, std::nullopt, kOrg, ""},
       {"a work cursor that is no id", std::nullopt, std::string("next"), kOrg, kAssignedProject},
       {"a document cursor that is no id", std::string("d-1"), std::nullopt, kOrg, kAssignedProject},
   };
@@ -79,8 +81,11 @@ TEST(SupabaseAssignedProjectStore, RefusesIdsThatAreNoUuidsBeforeAnyCall) {
     SCOPED_TRACE(c.name);
     StoreTestWorld world;
     SupabaseAssignedProjectStore store(world.client);
+    std::optional<ProjectDocumentId> afterDocument;
+    if (c.afterDocument) afterDocument = ProjectDocumentId::require(*c.afterDocument);
     EXPECT_EQ(talvaris::testing::settledFailure(
-                  world, store.get(c.afterDocument, c.afterWork, c.organizationId, c.projectId)),
+                  world, store.get(afterDocument, c.afterWork, OrganizationId::require(c.organizationId),
+                                   ProjectId::require(c.projectId))),
               "Invalid assigned identity");
     EXPECT_TRUE(cardCalls(world).empty());
   }
@@ -90,18 +95,19 @@ TEST(SupabaseAssignedProjectStore, RefusesACardOfOtherIdsOrItemsNotAfterTheCurso
   const struct {
     const char* name;
     Json reply;
-    std::optional<std::string> afterDocument, afterWork;
+    std::optional<ProjectDocumentId> afterDocument;
+    std::optional<std::string> afterWork;
     const char* failure;
   } cases[] = {
       {"the asked card after both cursors", assignedCardJson({workTaskJson(5)}, {sharedDocumentJson(5)}),
-       documentUuidOf(4), workUuidOf(4), ""},
+       documentIdOf(4), workUuidOf(4), ""},
       {"another project", assignedCardJson({}, {}, nullptr, nullptr, operationalProjectJson(kOrg, 2)),
        std::nullopt, std::nullopt, "Assigned card scope mismatch"},
       {"another organization", assignedCardJson({}, {}, nullptr, nullptr, operationalProjectJson(kOtherOrg)),
        std::nullopt, std::nullopt, "Assigned card scope mismatch"},
       {"the work cursor's own item again", assignedCardJson({workTaskJson(4), workTaskJson(5)}, {}),
        std::nullopt, workUuidOf(4), "Assigned card scope mismatch"},
-      {"a document before the cursor", assignedCardJson({}, {sharedDocumentJson(3)}), documentUuidOf(4),
+      {"a document before the cursor", assignedCardJson({}, {sharedDocumentJson(3)}), documentIdOf(4),
        std::nullopt, "Assigned card scope mismatch"},
       {"the card reader's own rule", withMember(assignedCardJson({}, {}), "extra", 1), std::nullopt,
        std::nullopt, "Invalid assigned card"},
@@ -113,7 +119,7 @@ TEST(SupabaseAssignedProjectStore, RefusesACardOfOtherIdsOrItemsNotAfterTheCurso
     world.fake->onRpc(kRpc, [reply](const Json&, const CallContext&) { return reply; });
     SupabaseAssignedProjectStore store(world.client);
     EXPECT_EQ(talvaris::testing::settledFailure(
-                  world, store.get(c.afterDocument, c.afterWork, kOrg, kAssignedProject)),
+                  world, store.get(c.afterDocument, c.afterWork, kOrgId, kAssignedProjectId)),
               c.failure);
   }
 }
@@ -134,7 +140,7 @@ TEST(SupabaseAssignedProjectStore, MapsOnlyTheAccessRefusalsToDenied) {
     world.fake->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::postgres(row.code));
     SupabaseAssignedProjectStore store(world.client);
     EXPECT_EQ(talvaris::testing::settledFailure(
-                  world, store.get(std::nullopt, std::nullopt, kOrg, kAssignedProject)),
+                  world, store.get(std::nullopt, std::nullopt, kOrgId, kAssignedProjectId)),
               row.mapped);
   }
 }
@@ -152,7 +158,8 @@ TEST(SupabaseAssignedProjectStore, FaultMatrix) {
        .foreignReply = assignedCardJson({}, {}, nullptr, nullptr, operationalProjectJson(kOtherOrg)),
        .call =
            [&] {
-             return talvaris::testing::discard(store.get(std::nullopt, std::nullopt, kOrg, kAssignedProject));
+             return talvaris::testing::discard(
+                 store.get(std::nullopt, std::nullopt, kOrgId, kAssignedProjectId));
            }},
       talvaris::testing::withOutcomes(
           talvaris::testing::passThroughFaults(

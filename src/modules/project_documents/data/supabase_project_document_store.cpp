@@ -23,7 +23,8 @@ kit::Future<kit::Json> callProjectDocumentRpc(std::shared_ptr<kit::backend::Clie
                          &documentFailure);
 }
 
-ProjectDocument scopedDocument(const kit::Json& value, DocumentScope scope) {
+ProjectDocument scopedDocument(const kit::Json& value,
+                               const DocumentScope<ProjectDocument, ProjectId>& scope) {
   return talvaris::scopedDocument<ProjectDocument>(value, &ProjectDocument::projectId, scope);
 }
 
@@ -46,37 +47,39 @@ kit::Future<ProjectDocumentPage> SupabaseProjectDocumentStore::list(ProjectDocum
   if (query.specialtyId) params.set("specialty_id_input", *query.specialtyId);
   if (query.stageId) params.set("stage_id_input", *query.stageId);
   if (query.purpose) params.set("purpose_input", std::string(projectDocumentPurposeName(*query.purpose)));
-  params.set("organization_id_input", query.organizationId);
-  params.set("project_id_input", query.projectId);
-  params.set("after_id_input", textOrNull(query.afterId));
+  params.set("organization_id_input", query.organizationId.value());
+  params.set("project_id_input", query.projectId.value());
+  params.set("after_id_input", query.afterId ? kit::Json(query.afterId->value()) : kit::Json(nullptr));
   params.set("include_archived_input", query.includeArchived);
   const kit::Json reply =
       co_await callProjectDocumentRpc(client_, "list_my_project_documentation_v1", std::move(params).build());
   const kit::Json& documents = reply["documents"];
   if (!isDocumentSchemaOne(reply["schemaVersion"]) ||
-      !isDocumentText(reply["organizationId"], query.organizationId) ||
-      !isDocumentText(reply["projectId"], query.projectId) || !documents.isArray())
+      !isDocumentText(reply["organizationId"], query.organizationId.value()) ||
+      !isDocumentText(reply["projectId"], query.projectId.value()) || !documents.isArray())
     throw kit::FormatError("Invalid document page");
   ProjectDocumentPage page;
   std::vector<std::string> ids;
   for (const kit::Json& item : documents.elements()) {
     page.items.push_back(
         scopedDocument(item, {.organizationId = query.organizationId, .ownerId = query.projectId}));
-    ids.push_back(page.items.back().documentId);
+    ids.push_back(page.items.back().documentId.value());
   }
   const kit::Json& cursor = reply["nextCursor"];
-  if (!cursor.isNull()) page.nextCursor = talvaris::documentId(cursor);
-  checkDocumentPageIds(ids, page.nextCursor);
+  std::optional<std::string> cursorText;
+  if (!cursor.isNull()) cursorText = talvaris::documentId(cursor);
+  checkDocumentPageIds(ids, cursorText);
+  if (cursorText) page.nextCursor = ProjectDocumentId::require(*cursorText);
   page.budget = OrganizationFileBudget::fromJson(documentObject(reply["budget"]));
   co_return page;
 }
 
 kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::optional<std::int64_t> afterVersion,
-                                                                     std::string documentId,
-                                                                     std::string organizationId,
-                                                                     std::string projectId) {
-  kit::Json params =
-      documentDetailParams({"project_id_input", projectId}, organizationId, documentId, afterVersion);
+                                                                     ProjectDocumentId documentId,
+                                                                     OrganizationId organizationId,
+                                                                     ProjectId projectId) {
+  kit::Json params = documentDetailParams({"project_id_input", projectId.value()}, organizationId.value(),
+                                          documentId.value(), afterVersion);
   const kit::Json reply =
       co_await callProjectDocumentRpc(client_, "get_my_project_documentation_v1", std::move(params));
   co_return readDocumentDetail<ProjectDocumentDetail>(
@@ -85,9 +88,10 @@ kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::option
 }
 
 kit::Future<ProjectDocument> SupabaseProjectDocumentStore::command(ProjectDocumentCommand command) {
-  kit::Json params = documentCommandParams({"project_id_input", command.projectId}, command.organizationId,
-                                           command.documentId, command.expectedRevision, command.requestId,
-                                           command.command, command.payload);
+  kit::Json params =
+      documentCommandParams({"project_id_input", command.projectId.value()}, command.organizationId.value(),
+                            command.documentId.value(), command.expectedRevision, command.requestId,
+                            command.command, command.payload);
   const kit::Json reply =
       co_await callProjectDocumentRpc(client_, "apply_my_project_document_command", std::move(params));
   co_return scopedDocument(reply, {.organizationId = command.organizationId,
@@ -96,15 +100,16 @@ kit::Future<ProjectDocument> SupabaseProjectDocumentStore::command(ProjectDocume
 }
 
 kit::Future<ProjectDocument> SupabaseProjectDocumentStore::upload(ProjectDocumentUpload upload) {
-  DocumentUpload transfer{.organizationId = upload.organizationId,
-                          .parentId = upload.projectId,
-                          .documentId = upload.documentId,
-                          .expectedRevision = upload.expectedRevision,
-                          .requestId = upload.requestId,
-                          .kind = std::string(projectDocumentKindName(upload.kind)),
-                          .stageId = upload.stageId,
-                          .purposes = {},
-                          .fileName = upload.fileName};
+  DocumentUpload transfer{
+      .organizationId = upload.organizationId.value(),
+      .parentId = upload.projectId.value(),
+      .documentId = upload.documentId ? std::optional(upload.documentId->value()) : std::nullopt,
+      .expectedRevision = upload.expectedRevision,
+      .requestId = upload.requestId,
+      .kind = std::string(projectDocumentKindName(upload.kind)),
+      .stageId = upload.stageId,
+      .purposes = {},
+      .fileName = upload.fileName};
   for (ProjectDocumentPurpose purpose : upload.purposes)
     transfer.purposes.emplace_back(projectDocumentPurposeName(purpose));
   std::optional<ProjectDocument> stored;
@@ -117,12 +122,12 @@ kit::Future<ProjectDocument> SupabaseProjectDocumentStore::upload(ProjectDocumen
   co_return *stored;
 }
 
-kit::Future<ProjectDocumentDownload> SupabaseProjectDocumentStore::download(std::string organizationId,
-                                                                            std::string projectId,
+kit::Future<ProjectDocumentDownload> SupabaseProjectDocumentStore::download(OrganizationId organizationId,
+                                                                            ProjectId projectId,
                                                                             ProjectDocumentVersion version) {
   const std::string name = version.safeFileName;
-  std::string bytes = co_await downloadDocument(client_, projectDocumentsChannel(), std::move(organizationId),
-                                                std::move(projectId), version.view(), &documentFailure);
+  std::string bytes = co_await downloadDocument(client_, projectDocumentsChannel(), organizationId.value(),
+                                                projectId.value(), version.view(), &documentFailure);
   co_return ProjectDocumentDownload{.bytes = std::move(bytes), .safeFileName = name};
 }
 

@@ -27,11 +27,12 @@ class SupabaseProjectDocumentStore final : public ProjectDocumentStore {
   explicit SupabaseProjectDocumentStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
   kit::Future<ProjectDocumentPage> list(ProjectDocumentListQuery query) override;
-  kit::Future<ProjectDocumentDetail> get(std::optional<std::int64_t> afterVersion, std::string documentId,
-                                         std::string organizationId, std::string projectId) override;
+  kit::Future<ProjectDocumentDetail> get(std::optional<std::int64_t> afterVersion,
+                                         ProjectDocumentId documentId, OrganizationId organizationId,
+                                         ProjectId projectId) override;
   kit::Future<ProjectDocument> command(ProjectDocumentCommand command) override;
   kit::Future<ProjectDocument> upload(ProjectDocumentUpload upload) override;
-  kit::Future<ProjectDocumentDownload> download(std::string organizationId, std::string projectId,
+  kit::Future<ProjectDocumentDownload> download(OrganizationId organizationId, ProjectId projectId,
                                                 ProjectDocumentVersion version) override;
 
  private:

@@ -23,6 +23,8 @@ using talvaris::testing::StoreTestWorld;
 using namespace testing;
 
 const std::string kProject = projectUuidOf(1);
+const OrganizationId kDocumentOrg = documentsOrg();
+const ProjectId kDocumentProject = projectIdOf(1);
 
 std::string failureOf(StoreTestWorld& world, auto future) {
   return talvaris::testing::settledFailure(world, future);
@@ -42,7 +44,7 @@ FaultOutcome failsWithDocumentCode(std::string code) {
 }
 
 ProjectDocumentListQuery firstPage() {
-  return ProjectDocumentListQuery{.organizationId = kOrg, .projectId = kProject};
+  return ProjectDocumentListQuery{.organizationId = kDocumentOrg, .projectId = kDocumentProject};
 }
 
 std::vector<Json> documents(int count) {
@@ -142,17 +144,18 @@ TEST(SupabaseProjectDocumentStore, VersionPageRules) {
     world.fake->onRpc("get_my_project_documentation_v1",
                       [&](const Json&, const CallContext&) { return c.reply; });
     SupabaseProjectDocumentStore store(world.client);
-    EXPECT_EQ(failureOf(world, store.get(std::nullopt, documentUuidOf(1), kOrg, kProject)), c.failure);
+    EXPECT_EQ(failureOf(world, store.get(std::nullopt, documentIdOf(1), kDocumentOrg, kDocumentProject)),
+              c.failure);
   }
 }
 
 ProjectDocumentCommand archiveCommand() {
   return ProjectDocumentCommand{.command = "archive",
-                                .documentId = documentUuidOf(1),
+                                .documentId = documentIdOf(1),
                                 .expectedRevision = 2,
-                                .organizationId = kOrg,
+                                .organizationId = kDocumentOrg,
                                 .payload = Json::object(),
-                                .projectId = kProject,
+                                .projectId = kDocumentProject,
                                 .requestId = "5d7c2e8a-1b3f-4c6d-8e9f-0a1b2c3d4e5f"};
 }
 
@@ -192,8 +195,8 @@ ProjectDocumentUpload uploadOf(std::string bytes) {
   return ProjectDocumentUpload{.bytes = std::move(bytes),
                                .fileName = "plan główny.pdf",
                                .kind = ProjectDocumentKind::photo,
-                               .organizationId = kOrg,
-                               .projectId = kProject,
+                               .organizationId = kDocumentOrg,
+                               .projectId = kDocumentProject,
                                .requestId = "5d7c2e8a-1b3f-4c6d-8e9f-0a1b2c3d4e5f",
                                .purposes = {ProjectDocumentPurpose::offer, ProjectDocumentPurpose::project},
                                .stageId = stageUuidOf(1)};
@@ -293,8 +296,9 @@ TEST(SupabaseProjectDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
       return response;
     });
     SupabaseProjectDocumentStore store(world.client);
-    auto download = store.download(
-        kOrg, kProject, readProjectDocumentVersion(versionJson(1, bytes, "application/pdf", c.state)));
+    auto download =
+        store.download(kDocumentOrg, kDocumentProject,
+                       readProjectDocumentVersion(versionJson(1, bytes, "application/pdf", c.state)));
     EXPECT_EQ(failureOf(world, download), c.failure);
     EXPECT_EQ(calls, c.calls);
     if (c.failure.empty()) {
@@ -361,7 +365,8 @@ TEST(SupabaseProjectDocumentStore, FaultMatrix) {
          .foreignReply = detailJson({1}, nullptr, documentJson(1, kOtherOrg)),
          .call =
              [&] {
-               return talvaris::testing::discard(store.get(std::nullopt, documentUuidOf(1), kOrg, kProject));
+               return talvaris::testing::discard(
+                   store.get(std::nullopt, documentIdOf(1), kDocumentOrg, kDocumentProject));
              }},
         rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
        {{.name = "command",
@@ -381,7 +386,10 @@ TEST(SupabaseProjectDocumentStore, FaultMatrix) {
          .method = "POST",
          .path = "/functions/v1/project-documents",
          .foreignReply = Json{{"organizationId", kOtherOrg}},
-         .call = [&] { return talvaris::testing::discard(store.download(kOrg, kProject, version)); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(store.download(kDocumentOrg, kDocumentProject, version));
+             }},
         functionFaults(failsWithDocumentCode("project_documents.unconfirmed"),
                        failsWithDocumentCode("project_documents.unconfirmed"))}});
 }

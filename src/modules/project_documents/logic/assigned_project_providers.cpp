@@ -22,7 +22,7 @@ kit::Future<AssignedProjectCard> loadCard(kit::Ref ref, AssignedProjectCardKey k
   const bool relation = co_await available;
   requireScopeRecordCurrent(ref, key.scope);
   if (!relation) throw projects::ProjectFailure("projects.access_denied");
-  const std::string organizationId = key.scope.organizationId();
+  const OrganizationId organizationId = OrganizationId::require(key.scope.organizationId(), "organizationId");
   std::shared_ptr<AssignedProjectStore> store = ref.watch(assignedProjectStoreProvider);
   AssignedProjectCard card =
       co_await store->get(key.afterDocument, key.afterWork, organizationId, key.projectId);
@@ -35,7 +35,7 @@ kit::Future<AssignedProjectCard> loadCard(kit::Ref ref, AssignedProjectCardKey k
 }  // namespace
 
 std::size_t AssignedProjectCardKeyHash::operator()(const AssignedProjectCardKey& key) const {
-  return kit::hashValues(key.afterDocument.value_or(""), key.afterWork.value_or(""), key.projectId,
+  return kit::hashValues(key.afterDocument, key.afterWork.value_or(""), key.projectId,
                          projects::ProjectScopeHash{}(key.scope));
 }
 

@@ -27,9 +27,9 @@ extern const kit::Provider<std::shared_ptr<AssignedProjectStore>> assignedProjec
 extern const kit::FutureProvider<bool> assignedProjectRelationAvailableProvider;
 
 struct AssignedProjectCardKey {
-  std::optional<std::string> afterDocument{};
+  std::optional<ProjectDocumentId> afterDocument{};
   std::optional<std::string> afterWork{};
-  std::string projectId{};
+  ProjectId projectId;
   projects::ProjectScope scope{};
   friend bool operator==(const AssignedProjectCardKey&, const AssignedProjectCardKey&) = default;
 };

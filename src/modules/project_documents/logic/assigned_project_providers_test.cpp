@@ -22,11 +22,11 @@ struct AssignedWorld
     act(projects::testing::projectContext(role), std::move(granted));
   }
   projects::ProjectScope scope() { return readScopeRecord(container); }
-  AssignedProjectCardKey key(std::optional<std::string> afterDocument = {},
+  AssignedProjectCardKey key(std::optional<ProjectDocumentId> afterDocument = {},
                              std::optional<std::string> afterWork = {}) {
     return AssignedProjectCardKey{.afterDocument = std::move(afterDocument),
                                   .afterWork = std::move(afterWork),
-                                  .projectId = projectUuidOf(1),
+                                  .projectId = projectIdOf(1),
                                   .scope = scope()};
   }
   void answer(AssignedProjectCard card) {
@@ -78,12 +78,12 @@ TEST(AssignedProjectCardLoader, GivesTheCardOnlyToAWorkerWhoMaySeeAssignedProjec
 TEST(AssignedProjectCardLoader, AsksForTheScopesOrganizationAndBothCursors) {
   AssignedWorld world;
   world.answer(assignedCardOf());
-  EXPECT_EQ(world.outcomeOf(assignedProjectCardProvider(world.key(documentUuidOf(7), std::string("w")))), "");
+  EXPECT_EQ(world.outcomeOf(assignedProjectCardProvider(world.key(documentIdOf(7), std::string("w")))), "");
   ASSERT_EQ(world.assigned->calls.size(), 1u);
   const ScriptedAssignedProjectStore::Call& call = world.assigned->calls[0];
   EXPECT_EQ(call.organizationId, kOrg);
-  EXPECT_EQ(call.projectId, projectUuidOf(1));
-  EXPECT_EQ(call.afterDocument, documentUuidOf(7));
+  EXPECT_EQ(call.projectId, projectIdOf(1));
+  EXPECT_EQ(call.afterDocument, documentIdOf(7));
   EXPECT_EQ(call.afterWork, "w");
 }
 

@@ -13,13 +13,12 @@ kit::Future<ProjectDocumentPage> loadDocuments(kit::Ref ref, ProjectDocumentsKey
   (void)ref.watch(sessionAuthEpochProvider);
   projects::requireProjectLoadCurrent(ref, key.scope);
   if (!key.scope.snapshot.fingerprint) throw ProjectDocumentFailure("project_documents.access_denied");
-  const std::string organizationId = key.scope.organizationId();
-  kit::Future<projects::OrganizationProject> project = ref.watch(
-      projects::projectDetailsProvider(
-          projects::ProjectDetailsKey{.organizationId = key.scope.snapshot.fingerprint->organizationId,
-                                      .projectId = ProjectId::require(key.projectId, "projectId"),
-                                      .scope = key.scope})
-          .future());
+  const OrganizationId organizationId = key.scope.snapshot.fingerprint->organizationId;
+  kit::Future<projects::OrganizationProject> project =
+      ref.watch(projects::projectDetailsProvider(projects::ProjectDetailsKey{.organizationId = organizationId,
+                                                                             .projectId = key.projectId,
+                                                                             .scope = key.scope})
+                    .future());
   (void)co_await project;
   projects::requireProjectLoadCurrent(ref, key.scope);
   std::shared_ptr<ProjectDocumentStore> store = ref.watch(projectDocumentStoreProvider);
@@ -42,10 +41,9 @@ kit::Future<ProjectDocumentPage> loadDocuments(kit::Ref ref, ProjectDocumentsKey
 }  // namespace
 
 std::size_t ProjectDocumentsKeyHash::operator()(const ProjectDocumentsKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, key.projectId,
-                         key.purpose ? static_cast<int>(*key.purpose) : -1,
-                         projects::ProjectScopeHash{}(key.scope), key.specialtyId.value_or(""),
-                         key.stageId.value_or(""));
+  return kit::hashValues(
+      key.afterId, key.includeArchived, key.projectId, key.purpose ? static_cast<int>(*key.purpose) : -1,
+      projects::ProjectScopeHash{}(key.scope), key.specialtyId.value_or(""), key.stageId.value_or(""));
 }
 
 const kit::Provider<std::shared_ptr<ProjectDocumentStore>> projectDocumentStoreProvider =

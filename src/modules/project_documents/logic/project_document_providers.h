@@ -25,9 +25,9 @@ using projects::ProjectScope;
 extern const kit::Provider<std::shared_ptr<ProjectDocumentStore>> projectDocumentStoreProvider;
 
 struct ProjectDocumentsKey {
-  std::optional<std::string> afterId{};
+  std::optional<ProjectDocumentId> afterId{};
   bool includeArchived = false;
-  std::string projectId{};
+  ProjectId projectId;
   std::optional<ProjectDocumentPurpose> purpose{};
   ProjectScope scope{};
   std::optional<std::string> specialtyId{};

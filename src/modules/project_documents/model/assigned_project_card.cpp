@@ -78,14 +78,15 @@ AssignedProjectCard AssignedProjectCard::fromJson(const kit::Json& value) {
     result.documents.push_back(ProjectDocument::fromJson(documentObject(document)));
   // 6.
   result.nextWork = cursorOf(card.find("nextWork"));
-  result.nextDocument = cursorOf(card.find("nextDocument"));
+  if (std::optional<std::string> next = cursorOf(card.find("nextDocument")))
+    result.nextDocument = ProjectDocumentId::require(*next);
   // 7.
   if (!ascending(result.workItems, [](const projects::ProjectWorkItem& item) { return item.itemId; }) ||
       !ascending(result.documents, [](const ProjectDocument& document) { return document.documentId; }))
     throw kit::FormatError("Invalid assigned page order");
   // 8.
-  const std::string& organizationId = result.project.organizationId;
-  const std::string& projectId = result.project.projectId;
+  const auto& organizationId = result.project.organizationId;
+  const auto& projectId = result.project.projectId;
   const bool itemsInScope =
       result.workItems.size() <= kAssignedPageLimit &&
       std::all_of(

@@ -25,7 +25,7 @@ struct AssignedProjectCard {
   std::vector<projects::ProjectWorkItem> workItems;  // ascending ids, none archived
   std::vector<ProjectDocument> documents;  // ascending ids; shared, unarchived, verified, no agreement
   std::optional<std::string> nextWork;
-  std::optional<std::string> nextDocument;
+  std::optional<ProjectDocumentId> nextDocument;
 
   // In this order: an object ("Invalid document object"); the envelope ("Invalid assigned card"); the
   // project's keys ("Invalid operational project fields"); the project, work items and documents by their

@@ -94,19 +94,18 @@ ProjectDocumentVersion readProjectDocumentVersion(const kit::Json& value) {
 
 ProjectDocument ProjectDocument::fromJson(const kit::Json& value) {
   const kit::Json object = documentObject(value);
-  ProjectDocument document;
   const kit::Json* shared = object.find("sharedWithAssignees");
   if (!absentOrNull(shared) && !shared->isBool()) throw kit::FormatError("Invalid document sharing");
-  document.sharedWithAssignees = !absentOrNull(shared) && shared->asBool();
   const kit::Json& title = object["title"];
   if (!title.isString()) throw kit::FormatError("Invalid document title");
   const std::size_t titleLength = kit::text::utf16Length(title.asString());
   if (titleLength < 1 || titleLength > kDocumentTitleLimit) throw kit::FormatError("Invalid document title");
-  document.title = std::string(title.asString());
-  document.documentId = talvaris::documentId(object["documentId"]);
-  document.organizationId = talvaris::documentId(object["organizationId"]);
-  document.projectId = talvaris::documentId(object["projectId"]);
-  document.revision = documentInteger(object.find("revision"));
+  ProjectDocument document{.documentId = typedDocumentId<ProjectDocumentId>(object["documentId"]),
+                           .organizationId = typedDocumentId<OrganizationId>(object["organizationId"]),
+                           .projectId = typedDocumentId<ProjectId>(object["projectId"]),
+                           .title = std::string(title.asString()),
+                           .revision = documentInteger(object.find("revision")),
+                           .sharedWithAssignees = !absentOrNull(shared) && shared->asBool()};
   document.kind = parseProjectDocumentKind(object["kind"]);
   document.specialties = parseDocumentSpecialties(object["specialties"]);
   const kit::Json* stage = object.find("stage");
@@ -131,7 +130,9 @@ ProjectDocument ProjectDocument::fromJson(const kit::Json& value) {
 }
 
 StoredDocumentView ProjectDocument::receipt() const {
-  StoredDocumentView view{.documentId = documentId, .organizationId = organizationId, .parentId = projectId};
+  StoredDocumentView view{.documentId = documentId.value(),
+                          .organizationId = organizationId.value(),
+                          .parentId = projectId.value()};
   if (currentVersion) view.currentVersion = currentVersion->view();
   if (stage) view.stageId = stage->itemId.value();
   for (ProjectDocumentPurpose purpose : purposes)

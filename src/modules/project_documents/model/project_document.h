@@ -21,6 +21,8 @@
 #include "kit/time/date_time.h"
 #include "src/backend_adapters/document_records.h"
 #include "src/backend_adapters/document_upload.h"
+#include "src/core/ids.h"
+#include "src/modules/project_documents/model/project_document_ids.h"
 #include "src/modules/projects/model/project_work_item.h"
 #include "src/organizations/file_budget/organization_file_budget.h"
 
@@ -57,13 +59,19 @@ struct ProjectDocumentSpecialty {
 // document object"; a repeated id: "Duplicate document specialties".
 std::vector<ProjectDocumentSpecialty> parseDocumentSpecialties(const kit::Json& value);
 
+// A reply's UUID as a typed id; not a UUID: "Invalid document identity".
+template <class Id>
+Id typedDocumentId(const kit::Json& value) {
+  return Id::require(talvaris::documentId(value));
+}
+
 using ProjectDocumentVersion = DocumentVersionRecord;
 ProjectDocumentVersion readProjectDocumentVersion(const kit::Json& value);
 
 struct ProjectDocument {
-  std::string documentId;
-  std::string organizationId;
-  std::string projectId;
+  ProjectDocumentId documentId;
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::string title;  // 1..180 UTF-16 units, as sent
   std::int64_t revision = 1;
   ProjectDocumentKind kind = ProjectDocumentKind::documentation;
@@ -85,7 +93,7 @@ struct ProjectDocument {
 struct ProjectDocumentPage {
   OrganizationFileBudget budget;
   std::vector<ProjectDocument> items;
-  std::optional<std::string> nextCursor;
+  std::optional<ProjectDocumentId> nextCursor;  // the last item's id
 };
 
 struct ProjectDocumentDetail {

@@ -29,6 +29,16 @@ inline std::string documentUuidOf(int n) {
   std::snprintf(text, sizeof text, "d0c0e0a0-1b2c-4d3e-8f40-%012d", n);
   return text;
 }
+inline ProjectDocumentId documentIdOf(int n) {
+  return ProjectDocumentId::require(documentUuidOf(n));
+}
+// The test organization and a project, typed as the readers give them.
+inline OrganizationId documentsOrg() {
+  return OrganizationId::require(kOrg);
+}
+inline ProjectId projectIdOf(int n) {
+  return ProjectId::require(projectUuidOf(n));
+}
 inline std::string versionUuidOf(int n) {
   char text[40];
   std::snprintf(text, sizeof text, "e1f2a3b4-1b2c-4d3e-9f40-%012d", n);
@@ -146,15 +156,17 @@ inline AssignedProjectCard assignedCardOf() {
 class ScriptedAssignedProjectStore final : public AssignedProjectStore {
  public:
   struct Call {
-    std::optional<std::string> afterDocument, afterWork;
-    std::string organizationId, projectId;
+    std::optional<ProjectDocumentId> afterDocument;
+    std::optional<std::string> afterWork;
+    OrganizationId organizationId;
+    ProjectId projectId;
   };
   std::function<kit::Future<AssignedProjectCard>(const Call&)> onGet;
   std::vector<Call> calls;
 
-  kit::Future<AssignedProjectCard> get(std::optional<std::string> afterDocument,
-                                       std::optional<std::string> afterWork, std::string organizationId,
-                                       std::string projectId) override {
+  kit::Future<AssignedProjectCard> get(std::optional<ProjectDocumentId> afterDocument,
+                                       std::optional<std::string> afterWork, OrganizationId organizationId,
+                                       ProjectId projectId) override {
     calls.push_back(
         {std::move(afterDocument), std::move(afterWork), std::move(organizationId), std::move(projectId)});
     if (!onGet)
@@ -167,7 +179,8 @@ class ScriptedAssignedProjectStore final : public AssignedProjectStore {
 class ScriptedProjectDocumentStore final : public ProjectDocumentStore {
  public:
   std::function<kit::Future<ProjectDocumentPage>(const ProjectDocumentListQuery&)> onList;
-  std::function<kit::Future<ProjectDocumentDetail>(std::optional<std::int64_t>, const std::string&)> onGet;
+  std::function<kit::Future<ProjectDocumentDetail>(std::optional<std::int64_t>, const ProjectDocumentId&)>
+      onGet;
   std::function<kit::Future<ProjectDocument>(const ProjectDocumentCommand&)> onCommand;
   std::function<kit::Future<ProjectDocument>(const ProjectDocumentUpload&)> onUpload;
   std::function<kit::Future<ProjectDocumentDownload>(const ProjectDocumentVersion&)> onDownload;
@@ -180,8 +193,8 @@ class ScriptedProjectDocumentStore final : public ProjectDocumentStore {
     lists.push_back(query);
     return onList(query);
   }
-  kit::Future<ProjectDocumentDetail> get(std::optional<std::int64_t> afterVersion, std::string documentId,
-                                         std::string, std::string) override {
+  kit::Future<ProjectDocumentDetail> get(std::optional<std::int64_t> afterVersion,
+                                         ProjectDocumentId documentId, OrganizationId, ProjectId) override {
     return onGet(afterVersion, documentId);
   }
   kit::Future<ProjectDocument> command(ProjectDocumentCommand command) override {
@@ -192,7 +205,7 @@ class ScriptedProjectDocumentStore final : public ProjectDocumentStore {
     uploads.push_back(upload);
     return onUpload(upload);
   }
-  kit::Future<ProjectDocumentDownload> download(std::string, std::string,
+  kit::Future<ProjectDocumentDownload> download(OrganizationId, ProjectId,
                                                 ProjectDocumentVersion version) override {
     downloads.push_back(version);
     return onDownload(version);

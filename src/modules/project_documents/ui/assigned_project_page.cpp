@@ -108,8 +108,9 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
     std::exception_ptr failure;
     try {
       std::shared_ptr<ProjectDocumentStore> store = ref().read(projectDocumentStoreProvider);
-      ProjectDocumentDownload file = co_await store->download(widget().scope.organizationId(),
-                                                              widget().projectId, *document.currentVersion);
+      ProjectDocumentDownload file =
+          co_await store->download(OrganizationId::require(widget().scope.organizationId(), "organizationId"),
+                                   widget().projectId, *document.currentVersion);
       if (current() && clock_.isLatest(generation) && maySave()) {
         std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
         kit::SaveFileOptions save = documentSaveOptions(title, file.safeFileName);
@@ -184,14 +185,14 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
     const std::string fileName =
         document.currentVersion ? document.currentVersion->safeFileName : std::string();
     return keyed<material::ListTile>(
-        Key("assigned-document-" + document.documentId),
+        Key("assigned-document-" + document.documentId.value()),
         material::ListTileOptions{
             .leading =
                 make<kit::ui::Icon>(document.kind == ProjectDocumentKind::photo ? "photo" : "description"),
             .title = document.title,
             .subtitle = fileName,
             .trailing = keyed<material::IconButton>(
-                Key("assigned-document-download-" + document.documentId), "download",
+                Key("assigned-document-download-" + document.documentId.value()), "download",
                 material::IconButtonOptions{
                     .onPressed = enabledIf(!busy_, [this, document] { kit::spawn(download(document)); }),
                     .tooltip = std::string(s.text("download"))}),
@@ -240,7 +241,7 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
     for (const ProjectDocument& document : card.documents)
       children.push_back(documentRow(documents, document));
     if (card.nextDocument) {
-      const std::string next = *card.nextDocument;
+      const ProjectDocumentId next = *card.nextDocument;
       children.push_back(make<kit::ui::Align>(
           keyed<material::TextButton>(
               Key("assigned-document-more"), t("workMore"),
@@ -261,7 +262,7 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
   }
 
   std::optional<std::string> workCursor_;
-  std::optional<std::string> documentCursor_;
+  std::optional<ProjectDocumentId> documentCursor_;
   std::optional<std::string> message_;  // a key of the documents' table
   bool busy_ = false;
   kit::RequestClock<> clock_;

@@ -10,17 +10,18 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 #include "src/modules/projects/logic/project_scope.h"
 
 namespace talvaris::project_documents {
 
 class AssignedProjectPage final : public kit::ui::ConsumerStatefulWidget {
  public:
-  AssignedProjectPage(projects::ProjectScope scope, std::string projectId)
+  AssignedProjectPage(projects::ProjectScope scope, ProjectId projectId)
       : scope(std::move(scope)), projectId(std::move(projectId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const projects::ProjectScope scope;
-  const std::string projectId;
+  const ProjectId projectId;
 };
 
 }  // namespace talvaris::project_documents

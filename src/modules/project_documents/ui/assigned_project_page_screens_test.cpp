@@ -85,7 +85,7 @@ struct AssignedScreens : AssignedProjectTestSources {
     const projects::ProjectScope captured = scope;
     tester->pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [captured](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<AssignedProjectPage>(captured, projectUuidOf(1));
+          return make<AssignedProjectPage>(captured, projectIdOf(1));
         }}));
     tester->pumpAndSettle();
   }
@@ -170,7 +170,7 @@ TEST(AssignedProjectPage, EachListPagesOnItsOwnAndARefreshReturnsBothToTheFirstP
   ASSERT_EQ(screens.assigned->calls.size(), 3u);
   // The work items stay on their second page.
   EXPECT_EQ(screens.assigned->calls[2].afterWork, workUuidOf(50));
-  EXPECT_EQ(screens.assigned->calls[2].afterDocument, documentUuidOf(50));
+  EXPECT_EQ(screens.assigned->calls[2].afterDocument, documentIdOf(50));
   EXPECT_TRUE(screens.has("assigned-document-" + documentUuidOf(51)));
 
   screens.tap("assigned-project-refresh");

@@ -41,7 +41,7 @@ class ProjectDocumentsDetailsSection final : public kit::ui::ConsumerWidget {
   WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
     OrganizationFileBudgetConfigure configure = ref.watch(organizationFileBudgetConfigureProvider);
     ProjectDocumentsSectionOptions options{.scope = scope,
-                                           .projectId = project.projectId,
+                                           .projectId = project.typedProjectId(),
                                            .canWrite = !project.isArchived(),
                                            .showSpecialties = true};
     if (configure) {
@@ -73,7 +73,7 @@ projects::ProjectDetailsSection projectDocumentsDetailsSection() {
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> WidgetPtr {
         const std::string key = "project-documents|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId + "|" +
+                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId.str() + "|" +
                                 (project.isArchived() ? "archived" : "active");
         return kit::ui::keyed<ProjectDocumentsDetailsSection>(kit::ui::Key(key), project, scope);
       }};
@@ -86,12 +86,11 @@ kit::Future<void> showStageDocuments(kit::ui::BuildContext& context, projects::P
   material::Route::Builder builder = [scope, projectId, stage, writable, title,
                                       close](kit::ui::BuildContext& c) -> WidgetPtr {
     kit::ui::BuildContext* at = &c;
-    WidgetPtr body =
-        make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{.scope = scope,
-                                                                     .projectId = projectId.value(),
-                                                                     .canWrite = writable,
-                                                                     .showSpecialties = false,
-                                                                     .stage = stage});
+    WidgetPtr body = make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{.scope = scope,
+                                                                                  .projectId = projectId,
+                                                                                  .canWrite = writable,
+                                                                                  .showSpecialties = false,
+                                                                                  .stage = stage});
     WidgetPtr dialog = make<material::AlertDialog>(material::AlertDialogOptions{
         .title = title,
         .content = std::move(body),

@@ -95,7 +95,7 @@ struct DocumentScreens : projects::testing::ProjectWorkTestSources {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::SingleChildScrollView>(
                   make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{.scope = captured,
-                                                                               .projectId = projectUuidOf(1),
+                                                                               .projectId = projectIdOf(1),
                                                                                .canWrite = canWrite,
                                                                                .showSpecialties = true}))});
         }}));

@@ -69,10 +69,10 @@ struct ProjectDocumentFamily {
   using Strings = ProjectDocumentsStrings;
   static constexpr std::string_view kKey = "project-document";
   static const auto& storeProvider() { return projectDocumentStoreProvider; }
-  static const std::string& ownerOf(const ProjectDocument& document) { return document.projectId; }
+  static const ProjectId& ownerOf(const ProjectDocument& document) { return document.projectId; }
   static std::string errorKey(const std::exception_ptr& error) { return projectDocumentErrorKey(error); }
   static kit::Future<ProjectDocumentDownload> download(ProjectDocumentStore& store,
-                                                       std::string organizationId, std::string projectId,
+                                                       OrganizationId organizationId, ProjectId projectId,
                                                        ProjectDocumentVersion version) {
     return store.download(std::move(organizationId), std::move(projectId), std::move(version));
   }
@@ -90,16 +90,16 @@ class ProjectDocumentsSectionState final
     return options().canWrite && current() &&
            ref().read(projects::projectCanWriteProvider({.archive = archive, .scope = options().scope}));
   }
-  std::string org() const override { return options().scope.organizationId(); }
-  std::string ownerId() const override { return options().projectId; }
+  // A section is only built for a scope with an organization.
+  OrganizationId org() const override {
+    return OrganizationId::require(options().scope.organizationId(), "organizationId");
+  }
+  ProjectId ownerId() const override { return options().projectId; }
   std::optional<std::string> stageId() const {
     if (options().stage) return options().stage->itemId.value();
     if (stageFilter_) return stageFilter_->itemId.value();
     return std::nullopt;
   }
-  // The projects module's loaders and pickers take the typed id; the section's id comes from the project
-  // page.
-  ProjectId typedProjectId() const { return ProjectId::require(options().projectId, "projectId"); }
   ProjectDocumentsKey key() const {
     return ProjectDocumentsKey{.afterId = cursor_,
                                .includeArchived = includeArchived_,
@@ -212,7 +212,7 @@ class ProjectDocumentsSectionState final
             .organizationId = org(),
             .projectId = options().projectId,
             .requestId = {},
-            .documentId = document ? std::optional<std::string>(document->documentId) : std::nullopt,
+            .documentId = document ? std::optional(document->documentId) : std::nullopt,
             .purposes = {},
             .stageId = document ? std::nullopt : stageId()};
         if (!document && purposeFilter_) sent.purposes = {*purposeFilter_};
@@ -273,11 +273,11 @@ class ProjectDocumentsSectionState final
       std::optional<std::vector<projects::ProjectSpecialty>> specialties;
       if (options().showSpecialties) {
         const auto& loaded = ref().read(projects::projectSpecialtiesProvider(
-            projects::ProjectSpecialtiesKey{.projectId = typedProjectId(), .scope = options().scope}));
+            projects::ProjectSpecialtiesKey{.projectId = options().projectId, .scope = options().scope}));
         if (loaded.hasValue() && !loaded.hasError()) specialties = loaded.requireValue();
       }
       const projects::ProjectScope scope = options().scope;
-      const ProjectId projectId = typedProjectId();
+      const ProjectId projectId = options().projectId;
       auto isCurrent = [this, generation, alive = alive_.get()] {
         return alive && current() && clock_.isLatest(generation);
       };
@@ -295,7 +295,7 @@ class ProjectDocumentsSectionState final
       if (!payload) co_return;
     }
     if (!mounted() || !current() || !clock_.isLatest(generation) || !canWrite(archive) || busy_ ||
-        write_.pending())
+        write_.pending() || !options().scope.snapshot.fingerprint)
       co_return;
     std::shared_ptr<ProjectDocumentStore> store = ref().read(projectDocumentStoreProvider);
     const ProjectDocumentCommand sent{.command = name,
@@ -324,7 +324,7 @@ class ProjectDocumentsSectionState final
     projects::ProjectStagePickerOptions picker{
         .isCurrent = isCurrent,
         .scope = options().scope,
-        .projectId = typedProjectId(),
+        .projectId = options().projectId,
         .noneLabel = std::string(ProjectDocumentsStrings::of(context()).text("allStages"))};
     kit::Future<std::optional<projects::ProjectStagePick>> picking =
         projects::showProjectStagePicker(context(), std::move(picker));
@@ -355,7 +355,7 @@ class ProjectDocumentsSectionState final
         .title = document.title,
         .subtitle = kindLine,
         .trailing = kit::ui::keyed<material::IconButton>(
-            kit::ui::Key("project-document-history-" + document.documentId), "history",
+            kit::ui::Key("project-document-history-" + document.documentId.value()), "history",
             material::IconButtonOptions{
                 .onPressed =
                     enabledIf(!busy_, [this, document] { kit::spawn(history(document, std::nullopt)); }),
@@ -395,13 +395,13 @@ class ProjectDocumentsSectionState final
         make<kit::ui::Wrap>(
             WidgetList{
                 kit::ui::keyed<material::TextButton>(
-                    kit::ui::Key("project-document-replace-" + document.documentId), t("replace"),
+                    kit::ui::Key("project-document-replace-" + document.documentId.value()), t("replace"),
                     material::ButtonOptions{
                         .onPressed = enabledIf(mayWrite && idle && !document.isArchived() && uploadsOpen,
                                                [this, document] { kit::spawn(upload(document, false)); }),
                         .icon = make<kit::ui::Icon>("upload_file")}),
                 kit::ui::keyed<material::TextButton>(
-                    kit::ui::Key("project-document-metadata-" + document.documentId), t("metadata"),
+                    kit::ui::Key("project-document-metadata-" + document.documentId.value()), t("metadata"),
                     material::ButtonOptions{.onPressed = enabledIf(mayWrite && idle && !document.isArchived(),
                                                                    [this, document] {
                                                                      kit::spawn(
@@ -409,7 +409,7 @@ class ProjectDocumentsSectionState final
                                                                    }),
                                             .icon = make<kit::ui::Icon>("edit")}),
                 kit::ui::keyed<material::TextButton>(
-                    kit::ui::Key("project-document-" + archiveCommand + "-" + document.documentId),
+                    kit::ui::Key("project-document-" + archiveCommand + "-" + document.documentId.value()),
                     t(archiveCommand),
                     material::ButtonOptions{
                         .onPressed = enabledIf(mayArchive && idle,
@@ -425,7 +425,7 @@ class ProjectDocumentsSectionState final
         const std::int64_t next = *history_->nextVersionCursor;
         rows.push_back(make<kit::ui::Align>(
             kit::ui::keyed<material::TextButton>(
-                kit::ui::Key("project-document-versions-more-" + document.documentId), t("more"),
+                kit::ui::Key("project-document-versions-more-" + document.documentId.value()), t("more"),
                 material::ButtonOptions{
                     .onPressed =
                         enabledIf(!busy_, [this, document, next] { kit::spawn(history(document, next)); })}),
@@ -433,18 +433,18 @@ class ProjectDocumentsSectionState final
       }
     }
     return kit::ui::keyed<material::Card>(
-        kit::ui::Key("project-document-" + document.documentId),
+        kit::ui::Key("project-document-" + document.documentId.value()),
         make<kit::ui::Padding>(
             kit::ui::EdgeInsets::symmetric(0, 4),
             kit::ui::keyed<kit::ui::Column>(
-                kit::ui::Key("project-document-rows-" + document.documentId), std::move(rows),
+                kit::ui::Key("project-document-rows-" + document.documentId.value()), std::move(rows),
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                      .mainAxisSize = kit::ui::MainAxisSize::min})));
   }
 
   WidgetPtr specialtyFilter(kit::ui::BuildContext& context, bool filtersOpen) {
     const projects::ProjectSpecialtyStrings s = projects::ProjectSpecialtyStrings::of(context);
-    const projects::ProjectSpecialtiesKey specialtiesKey{.projectId = typedProjectId(),
+    const projects::ProjectSpecialtiesKey specialtiesKey{.projectId = options().projectId,
                                                          .scope = options().scope};
     const auto& list = ref().watch(projects::projectSpecialtiesProvider(specialtiesKey));
     if (list.isLoading() && !list.hasValue() && !list.hasError())
@@ -581,7 +581,7 @@ class ProjectDocumentsSectionState final
           material::ButtonOptions{.onPressed =
                                       enabledIf(!busy_, [this] { setState([this] { cursor_.reset(); }); })}));
     if (page.nextCursor) {
-      const std::string next = *page.nextCursor;
+      const ProjectDocumentId next = *page.nextCursor;
       paging.push_back(kit::ui::keyed<material::TextButton>(
           kit::ui::Key("project-documents-more"), t("more"),
           material::ButtonOptions{
@@ -698,7 +698,7 @@ class ProjectDocumentsSectionState final
  private:
   kit::media::ImageCodec* codec_ = nullptr;
   bool includeArchived_ = false;
-  std::optional<std::string> cursor_;
+  std::optional<ProjectDocumentId> cursor_;
   std::optional<std::string> specialtyFilter_;
   std::optional<ProjectDocumentPurpose> purposeFilter_;
   std::optional<projects::ProjectStageRef> stageFilter_;

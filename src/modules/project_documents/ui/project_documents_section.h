@@ -18,6 +18,7 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 #include "src/modules/projects/logic/project_scope.h"
 #include "src/modules/projects/model/project_work_item.h"
 
@@ -25,7 +26,7 @@ namespace talvaris::project_documents {
 
 struct ProjectDocumentsSectionOptions {
   projects::ProjectScope scope{};
-  std::string projectId{};
+  ProjectId projectId;
   bool canWrite = false;
   bool showSpecialties = false;
   // Given: the budget and quota texts carry "configure", which calls it; it completes with true when the

@@ -14,6 +14,8 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/core/ids.h"
+#include "src/modules/project_finance/model/project_finance_ids.h"
 #include "src/modules/project_finance/model/project_finance_records.h"
 #include "src/modules/project_finance/model/project_material.h"
 
@@ -22,21 +24,23 @@ namespace talvaris::project_finance {
 class ProjectFinanceStore {
  public:
   virtual ~ProjectFinanceStore() = default;
-  virtual kit::Future<ProjectFinanceOverview> overview(std::string organizationId, std::string projectId) = 0;
+  virtual kit::Future<ProjectFinanceOverview> overview(OrganizationId organizationId,
+                                                       ProjectId projectId) = 0;
   // The terms as saved: revision expectedRevision + 1. Payload: agreedAmountMinor, costBudgetMinor (texts
   // or null), currency (or null), amountBasis.
-  virtual kit::Future<ProjectFinanceTerms> setTerms(std::int64_t expectedRevision, std::string organizationId,
-                                                    kit::Json payload, std::string projectId,
-                                                    std::string requestId) = 0;
+  virtual kit::Future<ProjectFinanceTerms> setTerms(std::int64_t expectedRevision,
+                                                    OrganizationId organizationId, kit::Json payload,
+                                                    ProjectId projectId, std::string requestId) = 0;
   // One page of earlier terms before the given revision (none: the newest).
   virtual kit::Future<ProjectFinanceHistory> history(std::optional<std::int64_t> beforeRevision,
-                                                     std::string organizationId, std::string projectId) = 0;
+                                                     OrganizationId organizationId, ProjectId projectId) = 0;
 };
 
+// afterId: the last material of the page before.
 struct ProjectMaterialListQuery {
-  std::optional<std::string> afterId{};
-  std::string organizationId{};
-  std::string projectId{};
+  std::optional<ProjectMaterialId> afterId{};
+  OrganizationId organizationId;
+  ProjectId projectId;
   bool purchaseOnly = false;  // only purchase materials, not archived, still short
   bool includeArchived = false;
 };
@@ -45,10 +49,10 @@ struct ProjectMaterialListQuery {
 struct ProjectMaterialCommand {
   std::string command{};
   std::int64_t expectedRevision = 0;
-  std::optional<std::string> materialId{};
-  std::string organizationId{};
+  std::optional<ProjectMaterialId> materialId{};
+  OrganizationId organizationId;
   kit::Json payload = kit::Json::object();
-  std::string projectId{};
+  ProjectId projectId;
   std::string requestId{};
   friend bool operator==(const ProjectMaterialCommand&, const ProjectMaterialCommand&) = default;
 };
@@ -57,12 +61,12 @@ struct ProjectMaterialCommand {
 // material's.
 struct ProjectMaterialEventCommand {
   std::string command{};
-  std::optional<std::string> eventId{};
+  std::optional<ProjectMaterialEventId> eventId{};
   std::int64_t expectedRevision = 0;
-  std::string materialId{};
-  std::string organizationId{};
+  ProjectMaterialId materialId;
+  OrganizationId organizationId;
   kit::Json payload = kit::Json::object();
-  std::string projectId{};
+  ProjectId projectId;
   std::string requestId{};
   friend bool operator==(const ProjectMaterialEventCommand&, const ProjectMaterialEventCommand&) = default;
 };
@@ -71,16 +75,18 @@ class ProjectMaterialStore {
  public:
   virtual ~ProjectMaterialStore() = default;
   virtual kit::Future<ProjectMaterialPage> list(ProjectMaterialListQuery query) = 0;
-  virtual kit::Future<ProjectMaterial> get(std::string materialId, std::string organizationId,
-                                           std::string projectId) = 0;
+  virtual kit::Future<ProjectMaterial> get(ProjectMaterialId materialId, OrganizationId organizationId,
+                                           ProjectId projectId) = 0;
   virtual kit::Future<ProjectMaterial> command(ProjectMaterialCommand command) = 0;
-  virtual kit::Future<ProjectMaterialEventPage> events(std::optional<std::string> afterId,
-                                                       std::string materialId, std::string organizationId,
-                                                       std::string projectId) = 0;
+  virtual kit::Future<ProjectMaterialEventPage> events(std::optional<ProjectMaterialEventId> afterId,
+                                                       ProjectMaterialId materialId,
+                                                       OrganizationId organizationId,
+                                                       ProjectId projectId) = 0;
   virtual kit::Future<ProjectMaterialEventResult> eventCommand(ProjectMaterialEventCommand command) = 0;
   virtual kit::Future<ProjectMaterialHistoryPage> history(std::optional<std::int64_t> beforeRevision,
-                                                          std::string materialId, std::string organizationId,
-                                                          std::string projectId) = 0;
+                                                          ProjectMaterialId materialId,
+                                                          OrganizationId organizationId,
+                                                          ProjectId projectId) = 0;
 };
 
 }  // namespace talvaris::project_finance

@@ -27,8 +27,9 @@ bool isAdapterNull(const kit::Json* value) {
   return value == nullptr || value->isNull();
 }
 
-kit::Json textOrNull(const std::optional<std::string>& value) {
-  return value ? kit::Json(*value) : kit::Json(nullptr);
+template <class Id>
+kit::Json idOrNull(const std::optional<Id>& value) {
+  return value ? kit::Json(value->value()) : kit::Json(nullptr);
 }
 
 kit::Json revisionOrNull(const std::optional<std::int64_t>& value) {
@@ -60,23 +61,25 @@ kit::Future<kit::Json> callMaterialRpc(std::shared_ptr<kit::backend::Client> cli
   throw ProjectFailure(code);
 }
 
-void requireFinanceScope(const ProjectFinanceTerms& terms, const std::string& organizationId,
-                         const std::string& projectId) {
+void requireFinanceScope(const ProjectFinanceTerms& terms, const OrganizationId& organizationId,
+                         const ProjectId& projectId) {
   if (terms.organizationId != organizationId || terms.projectId != projectId)
     throw kit::FormatError("Finance scope mismatch");
 }
 
-void requireMaterialPageScope(const kit::Json& reply, const std::string& organizationId,
-                              const std::string& projectId, const std::optional<std::string>& materialId) {
+void requireMaterialPageScope(const kit::Json& reply, const OrganizationId& organizationId,
+                              const ProjectId& projectId,
+                              const std::optional<ProjectMaterialId>& materialId) {
   if (!isAdapterSchemaOne(reply.find("schemaVersion")) ||
-      !isAdapterText(reply.find("organizationId"), organizationId) ||
-      !isAdapterText(reply.find("projectId"), projectId) ||
-      (materialId && !isAdapterText(reply.find("materialId"), *materialId)))
+      !isAdapterText(reply.find("organizationId"), organizationId.value()) ||
+      !isAdapterText(reply.find("projectId"), projectId.value()) ||
+      (materialId && !isAdapterText(reply.find("materialId"), materialId->value())))
     throw kit::FormatError("Invalid material page scope");
 }
 
-ProjectMaterial scopedMaterial(const kit::Json& value, const std::string& organizationId,
-                               const std::string& projectId, const std::optional<std::string>& materialId) {
+ProjectMaterial scopedMaterial(const kit::Json& value, const OrganizationId& organizationId,
+                               const ProjectId& projectId,
+                               const std::optional<ProjectMaterialId>& materialId) {
   ProjectMaterial material = ProjectMaterial::fromJson(materialObject(value));
   if (material.organizationId != organizationId || material.projectId != projectId ||
       (materialId && material.materialId != *materialId))
@@ -84,9 +87,9 @@ ProjectMaterial scopedMaterial(const kit::Json& value, const std::string& organi
   return material;
 }
 
-ProjectMaterialEvent scopedEvent(const kit::Json& value, const std::string& organizationId,
-                                 const std::string& projectId, const std::string& materialId,
-                                 const std::optional<std::string>& eventId) {
+ProjectMaterialEvent scopedEvent(const kit::Json& value, const OrganizationId& organizationId,
+                                 const ProjectId& projectId, const ProjectMaterialId& materialId,
+                                 const std::optional<ProjectMaterialEventId>& eventId) {
   ProjectMaterialEvent event = ProjectMaterialEvent::fromJson(materialObject(value));
   if (event.organizationId != organizationId || event.projectId != projectId ||
       event.materialId != materialId || (eventId && event.eventId != *eventId))
@@ -94,8 +97,10 @@ ProjectMaterialEvent scopedEvent(const kit::Json& value, const std::string& orga
   return event;
 }
 
-std::optional<std::string> materialCursor(const kit::Json& reply, const std::vector<std::string>& ids) {
-  const std::set<std::string> distinct(ids.begin(), ids.end());
+// The cursor is the last item's id, exactly as sent.
+template <class Id>
+std::optional<Id> materialCursor(const kit::Json& reply, const std::vector<Id>& ids) {
+  const std::set<Id> distinct(ids.begin(), ids.end());
   const kit::Json* next = reply.find("nextCursor");
   if (ids.size() > kMaterialPageLimit || distinct.size() != ids.size())
     throw kit::FormatError("Invalid material page cursor");
@@ -103,7 +108,7 @@ std::optional<std::string> materialCursor(const kit::Json& reply, const std::vec
   if (!next->isString() || !projects::isProjectUuid(next->asString()) || ids.empty() ||
       ids.back() != next->asString())
     throw kit::FormatError("Invalid material page cursor");
-  return std::string(next->asString());
+  return ids.back();
 }
 
 }  // namespace
@@ -127,11 +132,11 @@ const RefusalCodeTable& projectMaterialRefusalCodes() {
   return table;
 }
 
-kit::Future<ProjectFinanceOverview> SupabaseProjectFinanceStore::overview(std::string organizationId,
-                                                                          std::string projectId) {
+kit::Future<ProjectFinanceOverview> SupabaseProjectFinanceStore::overview(OrganizationId organizationId,
+                                                                          ProjectId projectId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
   kit::Json request = params.build();
   const kit::Json reply =
       co_await callFinanceRpc(client_, "get_my_project_finance_overview", std::move(request));
@@ -141,13 +146,12 @@ kit::Future<ProjectFinanceOverview> SupabaseProjectFinanceStore::overview(std::s
 }
 
 kit::Future<ProjectFinanceTerms> SupabaseProjectFinanceStore::setTerms(std::int64_t expectedRevision,
-                                                                       std::string organizationId,
-                                                                       kit::Json payload,
-                                                                       std::string projectId,
+                                                                       OrganizationId organizationId,
+                                                                       kit::Json payload, ProjectId projectId,
                                                                        std::string requestId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
   params.set("expected_revision_input", expectedRevision);
   params.set("payload_input", std::move(payload));
   params.set("request_id_input", std::move(requestId));
@@ -161,18 +165,19 @@ kit::Future<ProjectFinanceTerms> SupabaseProjectFinanceStore::setTerms(std::int6
 }
 
 kit::Future<ProjectFinanceHistory> SupabaseProjectFinanceStore::history(
-    std::optional<std::int64_t> beforeRevision, std::string organizationId, std::string projectId) {
+    std::optional<std::int64_t> beforeRevision, OrganizationId organizationId, ProjectId projectId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
   params.set("before_revision_input", revisionOrNull(beforeRevision));
   kit::Json request = params.build();
   const kit::Json reply =
       co_await callFinanceRpc(client_, "get_my_project_finance_history", std::move(request));
   const kit::Json* versions = reply.find("versions");
   if (!isAdapterSchemaOne(reply.find("schemaVersion")) ||
-      !isAdapterText(reply.find("organizationId"), organizationId) ||
-      !isAdapterText(reply.find("projectId"), projectId) || versions == nullptr || !versions->isArray())
+      !isAdapterText(reply.find("organizationId"), organizationId.value()) ||
+      !isAdapterText(reply.find("projectId"), projectId.value()) || versions == nullptr ||
+      !versions->isArray())
     throw kit::FormatError("Invalid finance history");
   ProjectFinanceHistory page;
   std::optional<std::int64_t> previous = beforeRevision;
@@ -197,9 +202,9 @@ kit::Future<ProjectFinanceHistory> SupabaseProjectFinanceStore::history(
 
 kit::Future<ProjectMaterialPage> SupabaseProjectMaterialStore::list(ProjectMaterialListQuery query) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", query.organizationId);
-  params.set("project_id_input", query.projectId);
-  params.set("after_id_input", textOrNull(query.afterId));
+  params.set("organization_id_input", query.organizationId.value());
+  params.set("project_id_input", query.projectId.value());
+  params.set("after_id_input", idOrNull(query.afterId));
   params.set("include_archived_input", query.includeArchived);
   params.set("purchase_only_input", query.purchaseOnly);
   kit::Json request = params.build();
@@ -208,7 +213,7 @@ kit::Future<ProjectMaterialPage> SupabaseProjectMaterialStore::list(ProjectMater
   const kit::Json* items = reply.find("items");
   if (items == nullptr || !items->isArray()) throw kit::FormatError("Invalid materials page");
   std::vector<ProjectMaterial> materials;
-  std::vector<std::string> ids;
+  std::vector<ProjectMaterialId> ids;
   for (const kit::Json& value : items->elements()) {
     materials.push_back(scopedMaterial(value, query.organizationId, query.projectId, std::nullopt));
     ids.push_back(materials.back().materialId);
@@ -217,17 +222,17 @@ kit::Future<ProjectMaterialPage> SupabaseProjectMaterialStore::list(ProjectMater
     for (const ProjectMaterial& material : materials)
       if (material.sourceKind != "purchase" || material.isArchived() || material.shortage.isZero())
         throw kit::FormatError("Invalid purchase filter response");
-  std::optional<std::string> cursor = materialCursor(reply, ids);
+  std::optional<ProjectMaterialId> cursor = materialCursor(reply, ids);
   co_return ProjectMaterialPage(std::move(materials), std::move(cursor));
 }
 
-kit::Future<ProjectMaterial> SupabaseProjectMaterialStore::get(std::string materialId,
-                                                               std::string organizationId,
-                                                               std::string projectId) {
+kit::Future<ProjectMaterial> SupabaseProjectMaterialStore::get(ProjectMaterialId materialId,
+                                                               OrganizationId organizationId,
+                                                               ProjectId projectId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
-  params.set("material_id_input", materialId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
+  params.set("material_id_input", materialId.value());
   kit::Json request = params.build();
   const kit::Json reply = co_await callMaterialRpc(client_, "get_my_project_material", std::move(request));
   co_return scopedMaterial(reply, organizationId, projectId, materialId);
@@ -235,9 +240,9 @@ kit::Future<ProjectMaterial> SupabaseProjectMaterialStore::get(std::string mater
 
 kit::Future<ProjectMaterial> SupabaseProjectMaterialStore::command(ProjectMaterialCommand command) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", command.organizationId);
-  params.set("project_id_input", command.projectId);
-  params.set("material_id_input", textOrNull(command.materialId));
+  params.set("organization_id_input", command.organizationId.value());
+  params.set("project_id_input", command.projectId.value());
+  params.set("material_id_input", idOrNull(command.materialId));
   params.set("expected_revision_input", command.expectedRevision);
   params.set("command_input", command.command);
   params.set("payload_input", command.payload);
@@ -248,15 +253,14 @@ kit::Future<ProjectMaterial> SupabaseProjectMaterialStore::command(ProjectMateri
   co_return scopedMaterial(reply, command.organizationId, command.projectId, command.materialId);
 }
 
-kit::Future<ProjectMaterialEventPage> SupabaseProjectMaterialStore::events(std::optional<std::string> afterId,
-                                                                           std::string materialId,
-                                                                           std::string organizationId,
-                                                                           std::string projectId) {
+kit::Future<ProjectMaterialEventPage> SupabaseProjectMaterialStore::events(
+    std::optional<ProjectMaterialEventId> afterId, ProjectMaterialId materialId,
+    OrganizationId organizationId, ProjectId projectId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
-  params.set("material_id_input", materialId);
-  params.set("after_id_input", textOrNull(afterId));
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
+  params.set("material_id_input", materialId.value());
+  params.set("after_id_input", idOrNull(afterId));
   kit::Json request = params.build();
   const kit::Json reply =
       co_await callMaterialRpc(client_, "list_my_project_material_events", std::move(request));
@@ -264,23 +268,23 @@ kit::Future<ProjectMaterialEventPage> SupabaseProjectMaterialStore::events(std::
   const kit::Json* items = reply.find("items");
   if (items == nullptr || !items->isArray()) throw kit::FormatError("Invalid material events");
   std::vector<ProjectMaterialEvent> events;
-  std::vector<std::string> ids;
+  std::vector<ProjectMaterialEventId> ids;
   for (const kit::Json& value : items->elements()) {
     events.push_back(scopedEvent(value, organizationId, projectId, materialId, std::nullopt));
     ids.push_back(events.back().eventId);
   }
-  std::optional<std::string> cursor = materialCursor(reply, ids);
+  std::optional<ProjectMaterialEventId> cursor = materialCursor(reply, ids);
   co_return ProjectMaterialEventPage(std::move(events), std::move(cursor));
 }
 
 kit::Future<ProjectMaterialEventResult> SupabaseProjectMaterialStore::eventCommand(
     ProjectMaterialEventCommand command) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", command.organizationId);
-  params.set("project_id_input", command.projectId);
-  params.set("material_id_input", command.materialId);
+  params.set("organization_id_input", command.organizationId.value());
+  params.set("project_id_input", command.projectId.value());
+  params.set("material_id_input", command.materialId.value());
   params.set("expected_revision_input", command.expectedRevision);
-  params.set("event_id_input", textOrNull(command.eventId));
+  params.set("event_id_input", idOrNull(command.eventId));
   params.set("command_input", command.command);
   params.set("payload_input", command.payload);
   params.set("request_id_input", command.requestId);
@@ -297,12 +301,12 @@ kit::Future<ProjectMaterialEventResult> SupabaseProjectMaterialStore::eventComma
 }
 
 kit::Future<ProjectMaterialHistoryPage> SupabaseProjectMaterialStore::history(
-    std::optional<std::int64_t> beforeRevision, std::string materialId, std::string organizationId,
-    std::string projectId) {
+    std::optional<std::int64_t> beforeRevision, ProjectMaterialId materialId, OrganizationId organizationId,
+    ProjectId projectId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
-  params.set("material_id_input", materialId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
+  params.set("material_id_input", materialId.value());
   params.set("before_revision_input", revisionOrNull(beforeRevision));
   kit::Json request = params.build();
   const kit::Json reply =

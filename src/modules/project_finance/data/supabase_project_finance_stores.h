@@ -26,12 +26,12 @@ class SupabaseProjectFinanceStore final : public ProjectFinanceStore {
  public:
   explicit SupabaseProjectFinanceStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<ProjectFinanceOverview> overview(std::string organizationId, std::string projectId) override;
-  kit::Future<ProjectFinanceTerms> setTerms(std::int64_t expectedRevision, std::string organizationId,
-                                            kit::Json payload, std::string projectId,
+  kit::Future<ProjectFinanceOverview> overview(OrganizationId organizationId, ProjectId projectId) override;
+  kit::Future<ProjectFinanceTerms> setTerms(std::int64_t expectedRevision, OrganizationId organizationId,
+                                            kit::Json payload, ProjectId projectId,
                                             std::string requestId) override;
   kit::Future<ProjectFinanceHistory> history(std::optional<std::int64_t> beforeRevision,
-                                             std::string organizationId, std::string projectId) override;
+                                             OrganizationId organizationId, ProjectId projectId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;
@@ -42,15 +42,16 @@ class SupabaseProjectMaterialStore final : public ProjectMaterialStore {
   explicit SupabaseProjectMaterialStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
   kit::Future<ProjectMaterialPage> list(ProjectMaterialListQuery query) override;
-  kit::Future<ProjectMaterial> get(std::string materialId, std::string organizationId,
-                                   std::string projectId) override;
+  kit::Future<ProjectMaterial> get(ProjectMaterialId materialId, OrganizationId organizationId,
+                                   ProjectId projectId) override;
   kit::Future<ProjectMaterial> command(ProjectMaterialCommand command) override;
-  kit::Future<ProjectMaterialEventPage> events(std::optional<std::string> afterId, std::string materialId,
-                                               std::string organizationId, std::string projectId) override;
+  kit::Future<ProjectMaterialEventPage> events(std::optional<ProjectMaterialEventId> afterId,
+                                               ProjectMaterialId materialId, OrganizationId organizationId,
+                                               ProjectId projectId) override;
   kit::Future<ProjectMaterialEventResult> eventCommand(ProjectMaterialEventCommand command) override;
   kit::Future<ProjectMaterialHistoryPage> history(std::optional<std::int64_t> beforeRevision,
-                                                  std::string materialId, std::string organizationId,
-                                                  std::string projectId) override;
+                                                  ProjectMaterialId materialId, OrganizationId organizationId,
+                                                  ProjectId projectId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

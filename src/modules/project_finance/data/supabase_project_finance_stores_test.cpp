@@ -29,10 +29,13 @@ using testing::financeOverviewJson;
 using testing::financeTermsJson;
 using testing::kOrg;
 using testing::materialEventJson;
+using testing::materialIdOf;
 using testing::materialJson;
 using testing::materialUuidOf;
 
 const std::string kProject = testing::projectOne();
+const OrganizationId kOrgId = testing::financeOrg();
+const ProjectId kProjectId = testing::projectOneId();
 
 Json sentParams(const StoreTestWorld& world, const std::string& rpc) {
   const auto calls = world.fake->callsTo("POST", "/rest/v1/rpc/" + rpc);
@@ -141,7 +144,7 @@ TEST(SupabaseProjectFinanceStore, SendsEachCallInItsWireForm) {
     return financeHistoryJson({6, 5});
   });
   SupabaseProjectFinanceStore store(world.client);
-  (void)talvaris::testing::settledValue(world, store.overview(kOrg, kProject));
+  (void)talvaris::testing::settledValue(world, store.overview(kOrgId, kProjectId));
   EXPECT_EQ(sentParams(world, "get_my_project_finance_overview"),
             (Json{{"organization_id_input", kOrg}, {"project_id_input", kProject}}));
   const Json payload{{"agreedAmountMinor", nullptr},
@@ -149,17 +152,18 @@ TEST(SupabaseProjectFinanceStore, SendsEachCallInItsWireForm) {
                      {"currency", nullptr},
                      {"amountBasis", "unspecified"}};
   const ProjectFinanceTerms saved =
-      talvaris::testing::settledValue(world, store.setTerms(0, kOrg, payload, kProject, "req-1"));
+      talvaris::testing::settledValue(world, store.setTerms(0, kOrgId, payload, kProjectId, "req-1"));
   EXPECT_EQ(saved.revision, 1);
   EXPECT_EQ(sentParams(world, "apply_my_project_finance_terms"), (Json{{"organization_id_input", kOrg},
                                                                        {"project_id_input", kProject},
                                                                        {"expected_revision_input", 0},
                                                                        {"payload_input", payload},
                                                                        {"request_id_input", "req-1"}}));
-  const ProjectFinanceHistory page = talvaris::testing::settledValue(world, store.history(7, kOrg, kProject));
+  const ProjectFinanceHistory page =
+      talvaris::testing::settledValue(world, store.history(7, kOrgId, kProjectId));
   ASSERT_EQ(page.items.size(), 2u);
   EXPECT_EQ(sentParams(world, "get_my_project_finance_history")["before_revision_input"], Json(7));
-  (void)talvaris::testing::settledValue(world, store.history(std::nullopt, kOrg, kProject));
+  (void)talvaris::testing::settledValue(world, store.history(std::nullopt, kOrgId, kProjectId));
   EXPECT_TRUE(sentParams(world, "get_my_project_finance_history")["before_revision_input"].isNull());
 }
 
@@ -173,12 +177,12 @@ TEST(SupabaseProjectFinanceStore, ReplyRules) {
   };
   const auto setTerms = [](std::int64_t expected) {
     return [expected](SupabaseProjectFinanceStore& s) {
-      return talvaris::testing::discard(s.setTerms(expected, kOrg, Json::object(), kProject, "r"));
+      return talvaris::testing::discard(s.setTerms(expected, kOrgId, Json::object(), kProjectId, "r"));
     };
   };
   const auto history = [](std::optional<std::int64_t> before) {
     return [before](SupabaseProjectFinanceStore& s) {
-      return talvaris::testing::discard(s.history(before, kOrg, kProject));
+      return talvaris::testing::discard(s.history(before, kOrgId, kProjectId));
     };
   };
   std::vector<int> many;
@@ -219,7 +223,9 @@ TEST(SupabaseProjectFinanceStore, ReplyRules) {
          o = jsonWith(o, {"projectId"}, testing::projectUuidOf(2));
          return jsonWith(o, {"timeCoverage", "projectId"}, testing::projectUuidOf(2));
        }(),
-       [](SupabaseProjectFinanceStore& s) { return talvaris::testing::discard(s.overview(kOrg, kProject)); },
+       [](SupabaseProjectFinanceStore& s) {
+         return talvaris::testing::discard(s.overview(kOrgId, kProjectId));
+       },
        "Finance scope mismatch"},
   };
   for (const Row& row : rows) {
@@ -239,9 +245,9 @@ TEST(SupabaseProjectMaterialStore, SendsEachCallInItsWireForm) {
     return eventResultJson(materialJson(1, "10", "6", "1"), materialEventJson(1, 1));
   });
   SupabaseProjectMaterialStore store(world.client);
-  (void)talvaris::testing::settledValue(world, store.list({.afterId = materialUuidOf(9),
-                                                           .organizationId = kOrg,
-                                                           .projectId = kProject,
+  (void)talvaris::testing::settledValue(world, store.list({.afterId = testing::materialIdOf(9),
+                                                           .organizationId = kOrgId,
+                                                           .projectId = kProjectId,
                                                            .purchaseOnly = true}));
   EXPECT_EQ(sentParams(world, "list_my_project_materials"), (Json{{"organization_id_input", kOrg},
                                                                   {"project_id_input", kProject},
@@ -252,10 +258,10 @@ TEST(SupabaseProjectMaterialStore, SendsEachCallInItsWireForm) {
   const ProjectMaterialEventResult done =
       talvaris::testing::settledValue(world, store.eventCommand({.command = "delivery",
                                                                  .expectedRevision = 3,
-                                                                 .materialId = materialUuidOf(1),
-                                                                 .organizationId = kOrg,
+                                                                 .materialId = testing::materialIdOf(1),
+                                                                 .organizationId = kOrgId,
                                                                  .payload = payload,
-                                                                 .projectId = kProject,
+                                                                 .projectId = kProjectId,
                                                                  .requestId = "req-2"}));
   EXPECT_EQ(done.material.delivered.canonical(), "6");
   EXPECT_EQ(sentParams(world, "apply_my_project_material_event_command"),
@@ -279,33 +285,33 @@ TEST(SupabaseProjectMaterialStore, ReplyRules) {
   };
   const auto list = [](bool purchaseOnly, bool includeArchived = false) {
     return [=](SupabaseProjectMaterialStore& s) {
-      return talvaris::testing::discard(s.list({.organizationId = kOrg,
-                                                .projectId = kProject,
+      return talvaris::testing::discard(s.list({.organizationId = kOrgId,
+                                                .projectId = kProjectId,
                                                 .purchaseOnly = purchaseOnly,
                                                 .includeArchived = includeArchived}));
     };
   };
   const auto events = [](SupabaseProjectMaterialStore& s) {
-    return talvaris::testing::discard(s.events(std::nullopt, materialUuidOf(1), kOrg, kProject));
+    return talvaris::testing::discard(s.events(std::nullopt, materialIdOf(1), kOrgId, kProjectId));
   };
-  const auto correct = [](std::optional<std::string> eventId) {
+  const auto correct = [](std::optional<ProjectMaterialEventId> eventId) {
     return [eventId](SupabaseProjectMaterialStore& s) {
       return talvaris::testing::discard(s.eventCommand({.command = "correct",
                                                         .eventId = eventId,
                                                         .expectedRevision = 3,
-                                                        .materialId = materialUuidOf(1),
-                                                        .organizationId = kOrg,
-                                                        .projectId = kProject,
+                                                        .materialId = testing::materialIdOf(1),
+                                                        .organizationId = kOrgId,
+                                                        .projectId = kProjectId,
                                                         .requestId = "r"}));
     };
   };
   const auto history = [](std::optional<std::int64_t> before) {
     return [before](SupabaseProjectMaterialStore& s) {
-      return talvaris::testing::discard(s.history(before, materialUuidOf(1), kOrg, kProject));
+      return talvaris::testing::discard(s.history(before, materialIdOf(1), kOrgId, kProjectId));
     };
   };
   const auto get = [](SupabaseProjectMaterialStore& s) {
-    return talvaris::testing::discard(s.get(materialUuidOf(1), kOrg, kProject));
+    return talvaris::testing::discard(s.get(materialIdOf(1), kOrgId, kProjectId));
   };
   const Json archived = jsonWith(materialJson(2), {"archivedAt"}, Json("2026-11-05T08:00:00Z"));
   const Row rows[] = {
@@ -337,15 +343,15 @@ TEST(SupabaseProjectMaterialStore, ReplyRules) {
       {"event of another material", "list_my_project_material_events",
        eventPageJson({materialEventJson(1, 2)}), events, "Invalid material event scope"},
       {"corrected event named", "apply_my_project_material_event_command",
-       eventResultJson(materialJson(1), materialEventJson(1, 1, "1", "delivery", 2)), correct(eventUuidOf(1)),
-       ""},
+       eventResultJson(materialJson(1), materialEventJson(1, 1, "1", "delivery", 2)),
+       correct(testing::eventIdOf(1)), ""},
       {"another event corrected", "apply_my_project_material_event_command",
-       eventResultJson(materialJson(1), materialEventJson(2, 1, "1", "delivery", 2)), correct(eventUuidOf(1)),
-       "Invalid material event scope"},
+       eventResultJson(materialJson(1), materialEventJson(2, 1, "1", "delivery", 2)),
+       correct(testing::eventIdOf(1)), "Invalid material event scope"},
       {"event not whole for pieces", "apply_my_project_material_event_command",
        eventResultJson(materialJson(1, "3", "2", "1", "piece"),
                        materialEventJson(1, 1, "0.5", "delivery", 2)),
-       correct(eventUuidOf(1)), "Invalid material event parent"},
+       correct(testing::eventIdOf(1)), "Invalid material event parent"},
       {"delivery version", "get_my_project_material_history",
        materialHistoryJson({materialVersion(4, "delivery", materialEventJson(1, 1))}), history(std::nullopt),
        ""},
@@ -424,7 +430,7 @@ TEST(ProjectFinanceStores, PassBackendFaultsThroughTheirTables) {
          .method = "POST",
          .path = rpc("get_my_project_finance_overview"),
          .foreignReply = foreignOverview,
-         .call = [&] { return talvaris::testing::discard(finance.overview(kOrg, kProject)); }},
+         .call = [&] { return talvaris::testing::discard(finance.overview(kOrgId, kProjectId)); }},
         refusals("Finance scope mismatch")},
        {{.name = "finance.setTerms",
          .method = "POST",
@@ -432,14 +438,16 @@ TEST(ProjectFinanceStores, PassBackendFaultsThroughTheirTables) {
          .foreignReply = jsonWith(financeTermsJson(4), {"organizationId"}, kOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(finance.setTerms(3, kOrg, Json::object(), kProject, "r"));
+               return talvaris::testing::discard(
+                   finance.setTerms(3, kOrgId, Json::object(), kProjectId, "r"));
              }},
         refusals("Finance scope mismatch")},
        {{.name = "finance.history",
          .method = "POST",
          .path = rpc("get_my_project_finance_history"),
          .foreignReply = jsonWith(financeHistoryJson({3}), {"versions", 0, "organizationId"}, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(finance.history(std::nullopt, kOrg, kProject)); }},
+         .call =
+             [&] { return talvaris::testing::discard(finance.history(std::nullopt, kOrgId, kProjectId)); }},
         refusals("Finance scope mismatch")},
        {{.name = "materials.list",
          .method = "POST",
@@ -448,7 +456,7 @@ TEST(ProjectFinanceStores, PassBackendFaultsThroughTheirTables) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   materials.list({.organizationId = kOrg, .projectId = kProject}));
+                   materials.list({.organizationId = kOrgId, .projectId = kProjectId}));
              }},
         refusals("Invalid material scope")},
        {{.name = "materials.get",
@@ -456,7 +464,7 @@ TEST(ProjectFinanceStores, PassBackendFaultsThroughTheirTables) {
          .path = rpc("get_my_project_material"),
          .foreignReply = jsonWith(materialJson(1), {"organizationId"}, kOtherOrg),
          .call =
-             [&] { return talvaris::testing::discard(materials.get(materialUuidOf(1), kOrg, kProject)); }},
+             [&] { return talvaris::testing::discard(materials.get(materialIdOf(1), kOrgId, kProjectId)); }},
         refusals("Invalid material scope")},
        {{.name = "materials.command",
          .method = "POST",
@@ -466,9 +474,9 @@ TEST(ProjectFinanceStores, PassBackendFaultsThroughTheirTables) {
              [&] {
                return talvaris::testing::discard(materials.command({.command = "archive",
                                                                     .expectedRevision = 3,
-                                                                    .materialId = materialUuidOf(1),
-                                                                    .organizationId = kOrg,
-                                                                    .projectId = kProject,
+                                                                    .materialId = testing::materialIdOf(1),
+                                                                    .organizationId = kOrgId,
+                                                                    .projectId = kProjectId,
                                                                     .requestId = "r"}));
              }},
         refusals("Invalid material scope")},
@@ -479,7 +487,7 @@ TEST(ProjectFinanceStores, PassBackendFaultsThroughTheirTables) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   materials.events(std::nullopt, materialUuidOf(1), kOrg, kProject));
+                   materials.events(std::nullopt, materialIdOf(1), kOrgId, kProjectId));
              }},
         refusals("Invalid material event scope")},
        {{.name = "materials.eventCommand",
@@ -488,12 +496,13 @@ TEST(ProjectFinanceStores, PassBackendFaultsThroughTheirTables) {
          .foreignReply = foreignResult,
          .call =
              [&] {
-               return talvaris::testing::discard(materials.eventCommand({.command = "delivery",
-                                                                         .expectedRevision = 3,
-                                                                         .materialId = materialUuidOf(1),
-                                                                         .organizationId = kOrg,
-                                                                         .projectId = kProject,
-                                                                         .requestId = "r"}));
+               return talvaris::testing::discard(
+                   materials.eventCommand({.command = "delivery",
+                                           .expectedRevision = 3,
+                                           .materialId = testing::materialIdOf(1),
+                                           .organizationId = kOrgId,
+                                           .projectId = kProjectId,
+                                           .requestId = "r"}));
              }},
         refusals("Invalid material scope")},
        {{.name = "materials.history",
@@ -503,7 +512,7 @@ TEST(ProjectFinanceStores, PassBackendFaultsThroughTheirTables) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   materials.history(std::nullopt, materialUuidOf(1), kOrg, kProject));
+                   materials.history(std::nullopt, materialIdOf(1), kOrgId, kProjectId));
              }},
         refusals("Invalid material scope")}});
 }

@@ -40,15 +40,14 @@ void reportFinanceDenial(const kit::Ref& ref, const ProjectScope& scope, const s
 
 // The organization of the scope, after the project itself was read (watched, so that its failure is the
 // load's and a reload of the project reloads the load).
-kit::Future<std::string> awaitProject(kit::Ref ref, ProjectScope scope, std::string projectId) {
+kit::Future<OrganizationId> awaitProject(kit::Ref ref, ProjectScope scope, ProjectId projectId) {
   requireFinanceCurrent(ref, scope);
   if (!scope.snapshot.fingerprint) throw ProjectFailure("projects.access_denied");
-  const std::string organizationId = scope.organizationId();
+  const OrganizationId organizationId = scope.snapshot.fingerprint->organizationId;
   kit::Future<projects::OrganizationProject> project =
-      ref.watch(projects::projectDetailsProvider(
-                    projects::ProjectDetailsKey{.organizationId = scope.snapshot.fingerprint->organizationId,
-                                                .projectId = ProjectId::require(projectId, "projectId"),
-                                                .scope = scope})
+      ref.watch(projects::projectDetailsProvider(projects::ProjectDetailsKey{.organizationId = organizationId,
+                                                                             .projectId = projectId,
+                                                                             .scope = scope})
                     .future());
   (void)co_await project;
   requireFinanceCurrent(ref, scope);
@@ -68,8 +67,8 @@ kit::Future<ProjectFinanceOverview> loadOverview(kit::Ref ref, FinanceOverviewKe
   const bool allowed = co_await access;
   requireFinanceCurrent(ref, key.scope);
   if (!allowed) throw ProjectFailure("projects.access_denied");
-  kit::Future<std::string> project = awaitProject(ref, key.scope, key.projectId);
-  const std::string organizationId = co_await project;
+  kit::Future<OrganizationId> project = awaitProject(ref, key.scope, key.projectId);
+  const OrganizationId organizationId = co_await project;
   std::exception_ptr failure;
   try {
     std::shared_ptr<ProjectFinanceStore> store = ref.watch(projectFinanceStoreProvider);
@@ -91,7 +90,8 @@ kit::Future<ProjectFinanceHistory> loadFinanceHistory(kit::Ref ref, FinanceHisto
   kit::Future<ProjectFinanceOverview> overview = ref.watch(projectFinanceOverviewProvider(key.key).future());
   (void)co_await overview;
   requireFinanceCurrent(ref, key.key.scope);
-  const std::string organizationId = key.key.scope.organizationId();
+  if (!key.key.scope.snapshot.fingerprint) throw ProjectFailure("projects.access_denied");
+  const OrganizationId organizationId = key.key.scope.snapshot.fingerprint->organizationId;
   std::shared_ptr<ProjectFinanceStore> store = ref.watch(projectFinanceStoreProvider);
   kit::Future<ProjectFinanceHistory> read =
       store->history(key.beforeRevision, organizationId, key.key.projectId);
@@ -103,9 +103,9 @@ kit::Future<ProjectFinanceHistory> loadFinanceHistory(kit::Ref ref, FinanceHisto
   co_return page;
 }
 
-void requireMaterialScope(const ProjectMaterial& material, const std::string& organizationId,
-                          const std::string& projectId,
-                          const std::optional<std::string>& materialId = std::nullopt) {
+void requireMaterialScope(const ProjectMaterial& material, const OrganizationId& organizationId,
+                          const ProjectId& projectId,
+                          const std::optional<ProjectMaterialId>& materialId = std::nullopt) {
   if (material.organizationId != organizationId || material.projectId != projectId ||
       (materialId && material.materialId != *materialId))
     throw kit::FormatError("Invalid material scope");
@@ -113,12 +113,12 @@ void requireMaterialScope(const ProjectMaterial& material, const std::string& or
 
 // The guarded read of every materials loader: the project first, the denial reported.
 template <class T, class Load>
-kit::Future<T> guardedMaterialRead(kit::Ref ref, ProjectScope scope, std::string projectId, Load load) {
+kit::Future<T> guardedMaterialRead(kit::Ref ref, ProjectScope scope, ProjectId projectId, Load load) {
   watchFinanceContext(ref);
   std::exception_ptr failure;
   try {
-    kit::Future<std::string> project = awaitProject(ref, scope, projectId);
-    const std::string organizationId = co_await project;
+    kit::Future<OrganizationId> project = awaitProject(ref, scope, projectId);
+    const OrganizationId organizationId = co_await project;
     kit::Future<T> read = load(organizationId);
     T value = co_await read;
     requireFinanceCurrent(ref, scope);
@@ -130,7 +130,8 @@ kit::Future<T> guardedMaterialRead(kit::Ref ref, ProjectScope scope, std::string
   std::rethrow_exception(failure);
 }
 
-kit::Future<ProjectMaterialPage> listChecked(kit::Ref ref, MaterialsPageKey key, std::string organizationId) {
+kit::Future<ProjectMaterialPage> listChecked(kit::Ref ref, MaterialsPageKey key,
+                                             OrganizationId organizationId) {
   std::shared_ptr<ProjectMaterialStore> store = ref.watch(projectMaterialStoreProvider);
   kit::Future<ProjectMaterialPage> read = store->list({.afterId = key.afterId,
                                                        .organizationId = organizationId,
@@ -149,7 +150,7 @@ kit::Future<ProjectMaterialPage> listChecked(kit::Ref ref, MaterialsPageKey key,
   co_return page;
 }
 
-kit::Future<ProjectMaterial> getChecked(kit::Ref ref, MaterialKey key, std::string organizationId) {
+kit::Future<ProjectMaterial> getChecked(kit::Ref ref, MaterialKey key, OrganizationId organizationId) {
   std::shared_ptr<ProjectMaterialStore> store = ref.watch(projectMaterialStoreProvider);
   kit::Future<ProjectMaterial> read = store->get(key.materialId, organizationId, key.projectId);
   ProjectMaterial material = co_await read;
@@ -159,7 +160,7 @@ kit::Future<ProjectMaterial> getChecked(kit::Ref ref, MaterialKey key, std::stri
 }
 
 kit::Future<ProjectMaterialEventPage> eventsChecked(kit::Ref ref, MaterialEventsKey key,
-                                                    std::string organizationId) {
+                                                    OrganizationId organizationId) {
   kit::Future<ProjectMaterial> parent = ref.watch(
       projectMaterialProvider({.materialId = key.materialId, .projectId = key.projectId, .scope = key.scope})
           .future());
@@ -175,7 +176,7 @@ kit::Future<ProjectMaterialEventPage> eventsChecked(kit::Ref ref, MaterialEvents
 }
 
 kit::Future<ProjectMaterialHistoryPage> historyChecked(kit::Ref ref, MaterialHistoryKey key,
-                                                       std::string organizationId) {
+                                                       OrganizationId organizationId) {
   std::shared_ptr<ProjectMaterialStore> store = ref.watch(projectMaterialStoreProvider);
   kit::Future<ProjectMaterialHistoryPage> read =
       store->history(key.beforeRevision, key.materialId, organizationId, key.projectId);
@@ -187,11 +188,11 @@ kit::Future<ProjectMaterialHistoryPage> historyChecked(kit::Ref ref, MaterialHis
 }
 
 kit::Future<std::vector<ProjectMaterial>> purchaseListChecked(kit::Ref ref, PurchaseListKey key,
-                                                              std::string organizationId) {
+                                                              OrganizationId organizationId) {
   std::vector<ProjectMaterial> collected;
-  std::set<std::string> seenMaterials;
-  std::set<std::string> seenCursors;
-  std::optional<std::string> cursor;
+  std::set<ProjectMaterialId> seenMaterials;
+  std::set<ProjectMaterialId> seenCursors;
+  std::optional<ProjectMaterialId> cursor;
   for (int pageNumber = 0; pageNumber < kPurchaseListPageLimit; ++pageNumber) {
     requireFinanceCurrent(ref, key.scope);
     std::shared_ptr<ProjectMaterialStore> store = ref.read(projectMaterialStoreProvider);
@@ -226,15 +227,14 @@ std::size_t FinanceHistoryKeyHash::operator()(const FinanceHistoryKey& key) cons
   return kit::hashValues(key.beforeRevision.value_or(-1), FinanceOverviewKeyHash{}(key.key));
 }
 std::size_t MaterialKeysHash::operator()(const MaterialsPageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, key.projectId, key.purchaseOnly,
+  return kit::hashValues(key.afterId, key.includeArchived, key.projectId, key.purchaseOnly,
                          ProjectScopeHash{}(key.scope));
 }
 std::size_t MaterialKeysHash::operator()(const MaterialKey& key) const {
   return kit::hashValues(key.materialId, key.projectId, ProjectScopeHash{}(key.scope));
 }
 std::size_t MaterialKeysHash::operator()(const MaterialEventsKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.materialId, key.projectId,
-                         ProjectScopeHash{}(key.scope));
+  return kit::hashValues(key.afterId, key.materialId, key.projectId, ProjectScopeHash{}(key.scope));
 }
 std::size_t MaterialKeysHash::operator()(const MaterialHistoryKey& key) const {
   return kit::hashValues(key.beforeRevision.value_or(-1), key.materialId, key.projectId,
@@ -296,17 +296,18 @@ const kit::FutureProvider<ProjectMaterialPage>::Family<MaterialsPageKey, Materia
             [](kit::Ref& ref, const MaterialsPageKey& key) {
               return guardedMaterialRead<ProjectMaterialPage>(
                   ref, key.scope, key.projectId,
-                  [ref, key](std::string org) { return listChecked(ref, key, org); });
+                  [ref, key](OrganizationId org) { return listChecked(ref, key, org); });
             })
             .named("projectMaterialsProvider")
             .autoDispose();
 
 const kit::FutureProvider<ProjectMaterial>::Family<MaterialKey, MaterialKeysHash> projectMaterialProvider =
-    kit::FutureProvider<ProjectMaterial>::family<MaterialKey, MaterialKeysHash>([](kit::Ref& ref,
-                                                                                   const MaterialKey& key) {
-      return guardedMaterialRead<ProjectMaterial>(
-          ref, key.scope, key.projectId, [ref, key](std::string org) { return getChecked(ref, key, org); });
-    })
+    kit::FutureProvider<ProjectMaterial>::family<MaterialKey, MaterialKeysHash>(
+        [](kit::Ref& ref, const MaterialKey& key) {
+          return guardedMaterialRead<ProjectMaterial>(
+              ref, key.scope, key.projectId,
+              [ref, key](OrganizationId org) { return getChecked(ref, key, org); });
+        })
         .named("projectMaterialProvider")
         .autoDispose();
 
@@ -316,7 +317,7 @@ const kit::FutureProvider<ProjectMaterialEventPage>::Family<MaterialEventsKey, M
             [](kit::Ref& ref, const MaterialEventsKey& key) {
               return guardedMaterialRead<ProjectMaterialEventPage>(
                   ref, key.scope, key.projectId,
-                  [ref, key](std::string org) { return eventsChecked(ref, key, org); });
+                  [ref, key](OrganizationId org) { return eventsChecked(ref, key, org); });
             })
             .named("projectMaterialEventsProvider")
             .autoDispose();
@@ -327,7 +328,7 @@ const kit::FutureProvider<ProjectMaterialHistoryPage>::Family<MaterialHistoryKey
             [](kit::Ref& ref, const MaterialHistoryKey& key) {
               return guardedMaterialRead<ProjectMaterialHistoryPage>(
                   ref, key.scope, key.projectId,
-                  [ref, key](std::string org) { return historyChecked(ref, key, org); });
+                  [ref, key](OrganizationId org) { return historyChecked(ref, key, org); });
             })
             .named("projectMaterialHistoryProvider")
             .autoDispose();
@@ -338,7 +339,7 @@ const kit::FutureProvider<std::vector<ProjectMaterial>>::Family<PurchaseListKey,
             [](kit::Ref& ref, const PurchaseListKey& key) {
               return guardedMaterialRead<std::vector<ProjectMaterial>>(
                   ref, key.scope, key.projectId,
-                  [ref, key](std::string org) { return purchaseListChecked(ref, key, org); });
+                  [ref, key](OrganizationId org) { return purchaseListChecked(ref, key, org); });
             })
             .named("projectPurchaseListProvider")
             .autoDispose();

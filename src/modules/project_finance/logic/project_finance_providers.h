@@ -37,7 +37,7 @@ extern const kit::Provider<std::shared_ptr<ProjectFinanceStore>> projectFinanceS
 extern const kit::Provider<std::shared_ptr<ProjectMaterialStore>> projectMaterialStoreProvider;
 
 struct FinanceOverviewKey {
-  std::string projectId{};
+  ProjectId projectId;
   ProjectScope scope{};
   friend bool operator==(const FinanceOverviewKey&, const FinanceOverviewKey&) = default;
 };
@@ -46,7 +46,7 @@ struct FinanceOverviewKeyHash {
 };
 struct FinanceHistoryKey {
   std::optional<std::int64_t> beforeRevision{};
-  FinanceOverviewKey key{};
+  FinanceOverviewKey key;
   friend bool operator==(const FinanceHistoryKey&, const FinanceHistoryKey&) = default;
 };
 struct FinanceHistoryKeyHash {
@@ -67,35 +67,35 @@ extern const kit::FutureProvider<ProjectFinanceHistory>::Family<FinanceHistoryKe
     projectFinanceHistoryProvider;
 
 struct MaterialsPageKey {
-  std::optional<std::string> afterId{};
+  std::optional<ProjectMaterialId> afterId{};  // the last material of the page before
   bool includeArchived = false;
-  std::string projectId{};
+  ProjectId projectId;
   bool purchaseOnly = false;
   ProjectScope scope{};
   friend bool operator==(const MaterialsPageKey&, const MaterialsPageKey&) = default;
 };
 struct MaterialKey {
-  std::string materialId{};
-  std::string projectId{};
+  ProjectMaterialId materialId;
+  ProjectId projectId;
   ProjectScope scope{};
   friend bool operator==(const MaterialKey&, const MaterialKey&) = default;
 };
 struct MaterialEventsKey {
-  std::optional<std::string> afterId{};
-  std::string materialId{};
-  std::string projectId{};
+  std::optional<ProjectMaterialEventId> afterId{};  // the last event of the page before
+  ProjectMaterialId materialId;
+  ProjectId projectId;
   ProjectScope scope{};
   friend bool operator==(const MaterialEventsKey&, const MaterialEventsKey&) = default;
 };
 struct MaterialHistoryKey {
   std::optional<std::int64_t> beforeRevision{};
-  std::string materialId{};
-  std::string projectId{};
+  ProjectMaterialId materialId;
+  ProjectId projectId;
   ProjectScope scope{};
   friend bool operator==(const MaterialHistoryKey&, const MaterialHistoryKey&) = default;
 };
 struct PurchaseListKey {
-  std::string projectId{};
+  ProjectId projectId;
   ProjectScope scope{};
   friend bool operator==(const PurchaseListKey&, const PurchaseListKey&) = default;
 };

@@ -26,8 +26,8 @@ struct FinanceWorld : talvaris::testing::ProviderTestWorld<testing::FinanceTestS
     act(projectContext(role, kOrg), std::move(granted));
   }
   ProjectScope scope() { return readScopeRecord(container); }
-  FinanceOverviewKey overviewKey() { return {.projectId = testing::projectOne(), .scope = scope()}; }
-  PurchaseListKey purchaseKey() { return {.projectId = testing::projectOne(), .scope = scope()}; }
+  FinanceOverviewKey overviewKey() { return {.projectId = testing::projectOneId(), .scope = scope()}; }
+  PurchaseListKey purchaseKey() { return {.projectId = testing::projectOneId(), .scope = scope()}; }
   void switchOrganization() {
     container.read(context.notifier())->setState(projectContext("owner", kOtherOrg));
     loop.runUntilIdle();
@@ -138,7 +138,7 @@ TEST(ProjectFinanceHistoryLoader, AfterTheOverviewAndInScope) {
   ASSERT_EQ(world.finance->historyCalls.size(), 1u);
   EXPECT_EQ(world.finance->historyCalls[0], 3);
   ProjectFinanceTerms foreign = ProjectFinanceTerms::fromJson(testing::financeTermsJson(1));
-  foreign.projectId = testing::projectUuidOf(2);
+  foreign.projectId = testing::projectIdOf(2);
   world.finance->historyResults.push(ProjectFinanceHistory{.items = {foreign}});
   EXPECT_EQ(world.outcomeOf(projectFinanceHistoryProvider({.key = world.overviewKey()})),
             "Finance history scope mismatch");
@@ -168,7 +168,7 @@ TEST(ProjectMaterialsLoader, FiltersRejectTheWholePage) {
       {"another project",
        {[] {
          ProjectMaterial m = materialOf(1);
-         m.projectId = testing::projectUuidOf(2);
+         m.projectId = testing::projectIdOf(2);
          return m;
        }()},
        false,
@@ -180,7 +180,7 @@ TEST(ProjectMaterialsLoader, FiltersRejectTheWholePage) {
     FinanceWorld world;
     world.materials->listResults.push(ProjectMaterialPage(row.items, std::nullopt));
     EXPECT_EQ(world.outcomeOf(projectMaterialsProvider({.includeArchived = row.includeArchived,
-                                                        .projectId = testing::projectOne(),
+                                                        .projectId = testing::projectOneId(),
                                                         .purchaseOnly = row.purchaseOnly,
                                                         .scope = world.scope()})),
               row.outcome);
@@ -193,7 +193,7 @@ TEST(ProjectMaterialEventsLoader, EventsMustBelongToTheMaterial) {
   world.materials->eventsResults.push(ProjectMaterialEventPage(
       {ProjectMaterialEvent::fromJson(testing::materialEventJson(1, 1, "0.5"))}, std::nullopt));
   const MaterialEventsKey key{
-      .materialId = materialUuidOf(1), .projectId = testing::projectOne(), .scope = world.scope()};
+      .materialId = testing::materialIdOf(1), .projectId = testing::projectOneId(), .scope = world.scope()};
   EXPECT_EQ(world.outcomeOf(projectMaterialEventsProvider(key)), "Invalid material event parent");
   world.materials->eventsResults.push(ProjectMaterialEventPage(
       {ProjectMaterialEvent::fromJson(testing::materialEventJson(1, 2))}, std::nullopt));
@@ -209,7 +209,7 @@ TEST(ProjectMaterialEventsLoader, EventsMustBelongToTheMaterial) {
 ProjectMaterialPage purchasePage(int first, int size, bool more) {
   std::vector<ProjectMaterial> items;
   for (int i = 0; i < size; ++i) items.push_back(materialOf(first + i));
-  std::optional<std::string> cursor;
+  std::optional<ProjectMaterialId> cursor;
   if (more) cursor = items.back().materialId;
   return ProjectMaterialPage(std::move(items), std::move(cursor));
 }
@@ -264,7 +264,7 @@ TEST(ProjectPurchaseList, RefusesRepeatsAndSlowPages) {
        [](int page, auto&) {
          // A backend that breaks the page rule: new materials, an old cursor.
          ProjectMaterialPage next = page == 0 ? purchasePage(1, 2, true) : purchasePage(3, 2, true);
-         if (page == 1) next.nextCursor = materialUuidOf(2);
+         if (page == 1) next.nextCursor = testing::materialIdOf(2);
          return kit::Future<ProjectMaterialPage>::ready(std::move(next));
        },
        "Repeated purchase-list cursor"},
@@ -337,9 +337,9 @@ TEST(RefreshProjectMaterials, ReloadsEveryWatchedRead) {
   FinanceWorld world;
   world.materials->listResults.fallback = ProjectMaterialPage({materialOf(1)}, std::nullopt);
   world.materials->getResults.fallback = materialOf(1);
-  const MaterialsPageKey page{.projectId = testing::projectOne(), .scope = world.scope()};
+  const MaterialsPageKey page{.projectId = testing::projectOneId(), .scope = world.scope()};
   const MaterialKey one{
-      .materialId = materialUuidOf(1), .projectId = testing::projectOne(), .scope = world.scope()};
+      .materialId = testing::materialIdOf(1), .projectId = testing::projectOneId(), .scope = world.scope()};
   auto a = world.container.listen(projectMaterialsProvider(page), [](auto*, auto&) {});
   auto b = world.container.listen(projectMaterialProvider(one), [](auto*, auto&) {});
   world.loop.runUntilIdle();

@@ -114,11 +114,10 @@ std::optional<kit::BigInteger> optionalFinanceInteger(const kit::Json* value, bo
 
 ProjectFinanceTerms ProjectFinanceTerms::fromJson(const kit::Json& value) {
   const kit::Json object = financeObject(value);
-  ProjectFinanceTerms terms;
   // 1. - 2.
-  terms.agreedAmountMinor = optionalFinanceInteger(object.find("agreedAmountMinor"));
-  terms.costBudgetMinor = optionalFinanceInteger(object.find("costBudgetMinor"));
-  terms.amountBasis = amountBasisFromJson(object, "amountBasis");
+  std::optional<kit::BigInteger> agreed = optionalFinanceInteger(object.find("agreedAmountMinor"));
+  std::optional<kit::BigInteger> budget = optionalFinanceInteger(object.find("costBudgetMinor"));
+  const AmountBasis basis = amountBasisFromJson(object, "amountBasis");
   // 3.
   const kit::Json* revision = object.find("revision");
   const kit::Json* organizationId = object.find("organizationId");
@@ -127,9 +126,12 @@ ProjectFinanceTerms ProjectFinanceTerms::fromJson(const kit::Json& value) {
       !isFinanceId(projectId) || revision == nullptr || revision->kind() != kit::Json::Kind::integer ||
       revision->asInt() < 0)
     throw kit::FormatError(kTerms);
-  terms.organizationId = std::string(organizationId->asString());
-  terms.projectId = std::string(projectId->asString());
-  terms.revision = revision->asInt();
+  ProjectFinanceTerms terms{.organizationId = OrganizationId::require(organizationId->asString()),
+                            .projectId = ProjectId::require(projectId->asString()),
+                            .revision = revision->asInt(),
+                            .agreedAmountMinor = std::move(agreed),
+                            .costBudgetMinor = std::move(budget),
+                            .amountBasis = basis};
   // 4.
   for (const auto& amount : {terms.agreedAmountMinor, terms.costBudgetMinor})
     if (amount && *amount > kFinanceLimit) throw kit::FormatError(kTerms);
@@ -174,13 +176,12 @@ ProjectCostTotal ProjectCostTotal::fromJson(const kit::Json& value) {
 
 ProjectFinanceOverview ProjectFinanceOverview::fromJson(const kit::Json& value) {
   const kit::Json object = financeObject(value);
-  ProjectFinanceOverview overview;
   // 1. - 2.
-  overview.terms = ProjectFinanceTerms::fromJson(financeObject(object["terms"]));
+  ProjectFinanceOverview overview{.terms = ProjectFinanceTerms::fromJson(financeObject(object["terms"]))};
   const ProjectFinanceTerms& terms = overview.terms;
   if (!isFinanceSchemaOne(object.find("schemaVersion")) ||
-      !isFinanceText(object.find("organizationId"), terms.organizationId) ||
-      !isFinanceText(object.find("projectId"), terms.projectId))
+      !isFinanceText(object.find("organizationId"), terms.organizationId.value()) ||
+      !isFinanceText(object.find("projectId"), terms.projectId.value()))
     throw kit::FormatError("Finance scope mismatch");
   // 3.
   const kit::Json costs = financeObject(object["costs"]);
@@ -212,8 +213,8 @@ ProjectFinanceOverview ProjectFinanceOverview::fromJson(const kit::Json& value) 
     const kit::BigInteger unpricedEntries = financeInteger(time["unpricedEntryCount"]);
     if (!isFinanceSchemaOne(time.find("schemaVersion")) || approvedEntries < unpricedEntries ||
         !isFinanceTrue(time.find("recordedTimeOnly")) ||
-        !isFinanceText(time.find("organizationId"), terms.organizationId) ||
-        !isFinanceText(time.find("projectId"), terms.projectId) || covered + unpriced != approved)
+        !isFinanceText(time.find("organizationId"), terms.organizationId.value()) ||
+        !isFinanceText(time.find("projectId"), terms.projectId.value()) || covered + unpriced != approved)
       throw kit::FormatError("Invalid time coverage");
     overview.approvedMinutes = approved;
     overview.coveredMinutes = covered;

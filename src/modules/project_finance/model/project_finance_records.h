@@ -17,6 +17,7 @@
 #include "kit/json/json.h"
 #include "kit/money/big_integer.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/shared/values/amount_basis.h"
 
 namespace talvaris::project_finance {
@@ -40,8 +41,8 @@ kit::BigInteger financeInteger(const kit::Json& value, bool isSigned = false);
 std::optional<kit::BigInteger> optionalFinanceInteger(const kit::Json* value, bool isSigned = false);
 
 struct ProjectFinanceTerms {
-  std::string organizationId;
-  std::string projectId;
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::int64_t revision = 0;  // 0: never saved
   std::optional<kit::BigInteger> agreedAmountMinor;
   std::optional<kit::BigInteger> costBudgetMinor;

@@ -68,6 +68,8 @@ TEST(ProjectFinanceTerms, RefusesEachBrokenRuleWithItsMessage) {
           {"upper-case basis", {"amountBasis"}, Json("NET"), "Unknown amount basis"},
           {"schema 2", {"schemaVersion"}, Json(2), terms},
           {"organization not an id", {"organizationId"}, Json("org-1"), terms},
+          {"padded project id", {"projectId"}, Json(" " + testing::projectOne() + " "), terms},
+          {"blank project id", {"projectId"}, Json(""), terms},
           {"negative revision", {"revision"}, Json(-1), terms},
           {"revision as text", {"revision"}, Json("3"), terms},
           {"updatedAt not a time", {"updatedAt"}, Json("yesterday"), terms},

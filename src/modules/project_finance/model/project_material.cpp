@@ -27,10 +27,12 @@ const kit::Json& materialOrNull(const kit::Json* value) {
   return value == nullptr ? null : *value;
 }
 
-std::string materialIdOf(const kit::Json* value) {
+// A UUID-shaped id, exactly as sent (no padding).
+template <class Id>
+Id materialIdOf(const kit::Json* value) {
   if (value == nullptr || !value->isString() || !projects::isProjectUuid(value->asString()))
     throw kit::FormatError(kIdentity);
-  return std::string(value->asString());
+  return Id::require(value->asString());
 }
 
 std::int64_t materialRevision(const kit::Json* value) {
@@ -70,12 +72,13 @@ bool isMaterialWord(const kit::Json* value, std::initializer_list<std::string_vi
 }
 
 // The page rule over the item ids.
-void checkMaterialPage(const std::vector<std::string>& ids, const std::optional<std::string>& cursor) {
-  const std::set<std::string> distinct(ids.begin(), ids.end());
+template <class Id>
+void checkMaterialPage(const std::vector<Id>& ids, const std::optional<Id>& cursor) {
+  const std::set<Id> distinct(ids.begin(), ids.end());
   if (ids.size() > kMaterialPageLimit || distinct.size() != ids.size())
     throw kit::FormatError("Invalid material page");
   if (!cursor) return;
-  if (!projects::isProjectUuid(*cursor)) throw kit::FormatError(kIdentity);
+  if (!projects::isProjectUuid(cursor->value())) throw kit::FormatError(kIdentity);
   if (ids.empty() || ids.back() != *cursor) throw kit::FormatError("Invalid material page");
 }
 
@@ -95,15 +98,15 @@ kit::Json materialObject(const kit::Json& value) {
 
 ProjectMaterial ProjectMaterial::fromJson(const kit::Json& value) {
   // 1. - 2.
-  ProjectMaterial m;
-  m.json = materialObject(value);
-  const kit::Json& o = m.json;
-  if (!isMaterialSchemaOne(o.find("schemaVersion"))) throw kit::FormatError("Invalid material schema");
+  const kit::Json object = materialObject(value);
+  if (!isMaterialSchemaOne(object.find("schemaVersion"))) throw kit::FormatError("Invalid material schema");
   // 3. - 4.
-  m.materialId = materialIdOf(o.find("materialId"));
-  m.organizationId = materialIdOf(o.find("organizationId"));
-  m.projectId = materialIdOf(o.find("projectId"));
-  m.revision = materialRevision(o.find("revision"));
+  ProjectMaterial m{.json = object,
+                    .materialId = materialIdOf<ProjectMaterialId>(object.find("materialId")),
+                    .organizationId = materialIdOf<OrganizationId>(object.find("organizationId")),
+                    .projectId = materialIdOf<ProjectId>(object.find("projectId")),
+                    .revision = materialRevision(object.find("revision"))};
+  const kit::Json& o = m.json;
   // 5.
   m.name = *materialText(o.find("name"), 240, true);
   m.specification = materialText(o.find("specification"), 8000);
@@ -143,20 +146,21 @@ ProjectMaterial ProjectMaterial::fromJson(const kit::Json& value) {
 }
 
 ProjectMaterialEvent ProjectMaterialEvent::fromJson(const kit::Json& value) {
-  ProjectMaterialEvent e;
-  e.json = materialObject(value);
-  const kit::Json& o = e.json;
+  const kit::Json object = materialObject(value);
   // 2.
-  const kit::Json* kind = o.find("kind");
-  if (!isMaterialSchemaOne(o.find("schemaVersion")) || !isMaterialWord(kind, {"delivery", "consumption"}))
+  const kit::Json* kind = object.find("kind");
+  if (!isMaterialSchemaOne(object.find("schemaVersion")) ||
+      !isMaterialWord(kind, {"delivery", "consumption"}))
     throw kit::FormatError("Invalid material event");
-  e.kind = std::string(kind->asString());
   // 3. - 4.
-  e.eventId = materialIdOf(o.find("eventId"));
-  e.materialId = materialIdOf(o.find("materialId"));
-  e.organizationId = materialIdOf(o.find("organizationId"));
-  e.projectId = materialIdOf(o.find("projectId"));
-  e.revision = materialRevision(o.find("revision"));
+  ProjectMaterialEvent e{.json = object,
+                         .kind = std::string(kind->asString()),
+                         .eventId = materialIdOf<ProjectMaterialEventId>(object.find("eventId")),
+                         .materialId = materialIdOf<ProjectMaterialId>(object.find("materialId")),
+                         .organizationId = materialIdOf<OrganizationId>(object.find("organizationId")),
+                         .projectId = materialIdOf<ProjectId>(object.find("projectId")),
+                         .revision = materialRevision(object.find("revision"))};
+  const kit::Json& o = e.json;
   // 5.
   e.quantity = MaterialQuantity::read(materialOrNull(o.find("quantity")));
   (void)MaterialQuantity::parseInput(e.quantity.canonical(), {.allowZero = e.revision > 1});
@@ -184,17 +188,17 @@ void ProjectMaterialEvent::requireParent(const ProjectMaterial& material) const 
 }
 
 ProjectMaterialPage::ProjectMaterialPage(std::vector<ProjectMaterial> pageItems,
-                                         std::optional<std::string> cursor)
+                                         std::optional<ProjectMaterialId> cursor)
     : items(std::move(pageItems)), nextCursor(std::move(cursor)) {
-  std::vector<std::string> ids;
+  std::vector<ProjectMaterialId> ids;
   for (const ProjectMaterial& item : items) ids.push_back(item.materialId);
   checkMaterialPage(ids, nextCursor);
 }
 
 ProjectMaterialEventPage::ProjectMaterialEventPage(std::vector<ProjectMaterialEvent> pageItems,
-                                                   std::optional<std::string> cursor)
+                                                   std::optional<ProjectMaterialEventId> cursor)
     : items(std::move(pageItems)), nextCursor(std::move(cursor)) {
-  std::vector<std::string> ids;
+  std::vector<ProjectMaterialEventId> ids;
   for (const ProjectMaterialEvent& item : items) ids.push_back(item.eventId);
   checkMaterialPage(ids, nextCursor);
 }

@@ -16,7 +16,9 @@
 #include "kit/json/json.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/modules/project_finance/model/material_quantity.h"
+#include "src/modules/project_finance/model/project_finance_ids.h"
 
 namespace talvaris::project_finance {
 
@@ -34,9 +36,9 @@ kit::Json materialObject(const kit::Json& value);
 
 struct ProjectMaterial {
   kit::Json json;  // the object as read
-  std::string materialId;
-  std::string organizationId;
-  std::string projectId;
+  ProjectMaterialId materialId;
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::int64_t revision = 1;
   std::string name;
   std::optional<std::string> specification;
@@ -64,10 +66,10 @@ struct ProjectMaterial {
 struct ProjectMaterialEvent {
   kit::Json json;
   std::string kind;  // "delivery" or "consumption"
-  std::string eventId;
-  std::string materialId;
-  std::string organizationId;
-  std::string projectId;
+  ProjectMaterialEventId eventId;
+  ProjectMaterialId materialId;
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::int64_t revision = 1;  // 1 as recorded; each correction adds 1
   MaterialQuantity quantity;
   std::optional<std::string> correctionReason;  // from revision 2 on
@@ -85,18 +87,18 @@ struct ProjectMaterialEventResult {
   ProjectMaterialEvent event;
 };
 
-// At most 50 distinct items; a cursor is the last item's id. kit::FormatError "Invalid material page"
-// (or "Invalid material identity" for a cursor that is no id).
+// At most 50 distinct items; a cursor is the last item's id. kit::FormatError "Invalid material page".
 struct ProjectMaterialPage {
-  ProjectMaterialPage(std::vector<ProjectMaterial> items, std::optional<std::string> nextCursor);
+  ProjectMaterialPage(std::vector<ProjectMaterial> items, std::optional<ProjectMaterialId> nextCursor);
   std::vector<ProjectMaterial> items;
-  std::optional<std::string> nextCursor;
+  std::optional<ProjectMaterialId> nextCursor;
 };
 
 struct ProjectMaterialEventPage {
-  ProjectMaterialEventPage(std::vector<ProjectMaterialEvent> items, std::optional<std::string> nextCursor);
+  ProjectMaterialEventPage(std::vector<ProjectMaterialEvent> items,
+                           std::optional<ProjectMaterialEventId> nextCursor);
   std::vector<ProjectMaterialEvent> items;
-  std::optional<std::string> nextCursor;
+  std::optional<ProjectMaterialEventId> nextCursor;
 };
 
 struct ProjectMaterialHistoryEntry {

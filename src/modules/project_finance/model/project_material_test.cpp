@@ -46,6 +46,8 @@ TEST(ProjectMaterial, RefusesEachBrokenRuleWithItsMessage) {
           {"schema 2", {"schemaVersion"}, Json(2), "Invalid material schema"},
           {"material id", {"materialId"}, Json("m-1"), "Invalid material identity"},
           {"project id", {"projectId"}, Json(5), "Invalid material identity"},
+          {"padded material id", {"materialId"}, Json(" " + materialUuidOf(1)), "Invalid material identity"},
+          {"blank organization id", {"organizationId"}, Json(""), "Invalid material identity"},
           {"revision 0", {"revision"}, Json(0), "Invalid material revision"},
           {"revision past 2^53 - 1",
            {"revision"},
@@ -124,6 +126,8 @@ TEST(ProjectMaterialEvent, RevisionsAndCorrections) {
           {"reason at revision 1", {"correctionReason"}, Json("why"), "Invalid event correction"},
           {"unknown kind", {"kind"}, Json("return"), "Invalid material event"},
           {"event id", {"eventId"}, Json("e"), "Invalid material identity"},
+          {"padded event id", {"eventId"}, Json(testing::eventUuidOf(1) + "\n"), "Invalid material identity"},
+          {"blank material id", {"materialId"}, Json("  "), "Invalid material identity"},
           {"no day", {"happenedOn"}, Json(nullptr), "Missing event date"},
           {"bad day", {"happenedOn"}, Json("3.11.2026"), "Invalid project date"},
           {"updated not a time", {"updatedAt"}, Json(nullptr), "Invalid material timestamp"},
@@ -151,19 +155,19 @@ TEST(ProjectMaterialPage, PageRule) {
   struct Row {
     const char* name;
     std::vector<ProjectMaterial> items;
-    std::optional<std::string> cursor;
+    std::optional<ProjectMaterialId> cursor;
     const char* failure;
   };
   std::vector<ProjectMaterial> repeated = materials(2);
   repeated.push_back(repeated.front());
   const Row rows[] = {
       {"empty last page", {}, std::nullopt, ""},
-      {"full page with cursor", materials(50), materialUuidOf(50), ""},
+      {"full page with cursor", materials(50), testing::materialIdOf(50), ""},
       {"51 items", materials(51), std::nullopt, "Invalid material page"},
       {"repeated id", repeated, std::nullopt, "Invalid material page"},
-      {"cursor not the last id", materials(3), materialUuidOf(1), "Invalid material page"},
-      {"cursor on an empty page", {}, materialUuidOf(1), "Invalid material page"},
-      {"cursor not an id", materials(1), std::string("after-1"), "Invalid material identity"},
+      {"cursor not the last id", materials(3), testing::materialIdOf(1), "Invalid material page"},
+      {"cursor on an empty page", {}, testing::materialIdOf(1), "Invalid material page"},
+      {"cursor not an id", materials(1), ProjectMaterialId::from("after-1"), "Invalid material identity"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

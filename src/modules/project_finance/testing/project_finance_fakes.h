@@ -21,22 +21,23 @@ class FakeProjectFinanceStore final : public ProjectFinanceStore {
  public:
   struct TermsCall {
     std::int64_t expectedRevision;
-    std::string organizationId;
+    OrganizationId organizationId;
     kit::Json payload;
-    std::string projectId, requestId;
+    ProjectId projectId;
+    std::string requestId;
   };
-  kit::Future<ProjectFinanceOverview> overview(std::string organizationId, std::string projectId) override {
-    overviewCalls.push_back(organizationId + "/" + projectId);
+  kit::Future<ProjectFinanceOverview> overview(OrganizationId organizationId, ProjectId projectId) override {
+    overviewCalls.push_back(organizationId.value() + "/" + projectId.value());
     return overviewResults.next();
   }
-  kit::Future<ProjectFinanceTerms> setTerms(std::int64_t expectedRevision, std::string organizationId,
-                                            kit::Json payload, std::string projectId,
+  kit::Future<ProjectFinanceTerms> setTerms(std::int64_t expectedRevision, OrganizationId organizationId,
+                                            kit::Json payload, ProjectId projectId,
                                             std::string requestId) override {
     termsCalls.push_back({expectedRevision, organizationId, payload, projectId, requestId});
     return termsResults.next();
   }
-  kit::Future<ProjectFinanceHistory> history(std::optional<std::int64_t> beforeRevision, std::string,
-                                             std::string) override {
+  kit::Future<ProjectFinanceHistory> history(std::optional<std::int64_t> beforeRevision, OrganizationId,
+                                             ProjectId) override {
     historyCalls.push_back(beforeRevision);
     return historyResults.next();
   }
@@ -55,7 +56,7 @@ class FakeProjectMaterialStore final : public ProjectMaterialStore {
     if (pages) return pages(query);
     return listResults.next();
   }
-  kit::Future<ProjectMaterial> get(std::string materialId, std::string, std::string) override {
+  kit::Future<ProjectMaterial> get(ProjectMaterialId materialId, OrganizationId, ProjectId) override {
     getCalls.push_back(materialId);
     return getResults.next();
   }
@@ -63,8 +64,8 @@ class FakeProjectMaterialStore final : public ProjectMaterialStore {
     commandCalls.push_back(command);
     return commandResults.next();
   }
-  kit::Future<ProjectMaterialEventPage> events(std::optional<std::string> afterId, std::string, std::string,
-                                               std::string) override {
+  kit::Future<ProjectMaterialEventPage> events(std::optional<ProjectMaterialEventId> afterId,
+                                               ProjectMaterialId, OrganizationId, ProjectId) override {
     eventsCalls.push_back(afterId);
     return eventsResults.next();
   }
@@ -72,17 +73,17 @@ class FakeProjectMaterialStore final : public ProjectMaterialStore {
     eventCommandCalls.push_back(command);
     return eventCommandResults.next();
   }
-  kit::Future<ProjectMaterialHistoryPage> history(std::optional<std::int64_t> beforeRevision, std::string,
-                                                  std::string, std::string) override {
+  kit::Future<ProjectMaterialHistoryPage> history(std::optional<std::int64_t> beforeRevision,
+                                                  ProjectMaterialId, OrganizationId, ProjectId) override {
     historyCalls.push_back(beforeRevision);
     return historyResults.next();
   }
   // When set, answers every list by its query (else the scripted results).
   std::function<kit::Future<ProjectMaterialPage>(const ProjectMaterialListQuery&)> pages;
   std::vector<ProjectMaterialListQuery> listCalls;
-  std::vector<std::string> getCalls;
+  std::vector<ProjectMaterialId> getCalls;
   std::vector<ProjectMaterialCommand> commandCalls;
-  std::vector<std::optional<std::string>> eventsCalls;
+  std::vector<std::optional<ProjectMaterialEventId>> eventsCalls;
   std::vector<ProjectMaterialEventCommand> eventCommandCalls;
   std::vector<std::optional<std::int64_t>> historyCalls;
   Scripted<ProjectMaterialPage> listResults;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/core/ids.h"
+#include "src/modules/project_finance/model/project_finance_ids.h"
 #include "src/modules/projects/testing/project_json.h"
 
 namespace talvaris::project_finance::testing {
@@ -19,6 +21,16 @@ using projects::testing::projectUuidOf;
 
 inline std::string projectOne() {
   return projectUuidOf(1);
+}
+// The same ids typed, as the readers give them.
+inline OrganizationId financeOrg() {
+  return OrganizationId::require(kOrg);
+}
+inline ProjectId projectIdOf(int n) {
+  return ProjectId::require(projectUuidOf(n));
+}
+inline ProjectId projectOneId() {
+  return projectIdOf(1);
 }
 
 // Terms of project 1: revision 0 gives empty terms.
@@ -86,6 +98,12 @@ inline std::string eventUuidOf(int n) {
   char text[40];
   std::snprintf(text, sizeof text, "6d7e8f9a-0b1c-4d2e-9f3a-%012d", n);
   return text;
+}
+inline ProjectMaterialId materialIdOf(int n) {
+  return ProjectMaterialId::require(materialUuidOf(n));
+}
+inline ProjectMaterialEventId eventIdOf(int n) {
+  return ProjectMaterialEventId::require(eventUuidOf(n));
 }
 
 // A material with its totals as the backend derives them (kg unless told).

@@ -50,7 +50,7 @@ struct FinanceScreens : testing::FinanceTestSources {
         material::MaterialAppOptions{.home = [captured, editable](kit::ui::BuildContext&) -> WidgetPtr {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::SingleChildScrollView>(
-                  make<ProjectFinanceSection>(captured, testing::projectOne(), editable))});
+                  make<ProjectFinanceSection>(captured, testing::projectOneId(), editable))});
         }}));
     tester->pumpAndSettle();
   }

@@ -187,7 +187,7 @@ WidgetPtr dataView(kit::ui::BuildContext& context, const ProjectFinanceStrings& 
     rows.push_back(kit::ui::keyed<material::ExpansionTile>(kit::ui::Key("project-finance-details"),
                                                            t("details"), std::move(totals)));
   }
-  const std::string historyKey = "project-finance-history|" + key.projectId + "|" +
+  const std::string historyKey = "project-finance-history|" + key.projectId.value() + "|" +
                                  std::to_string(terms.revision) + "|" + std::to_string(key.scope.epoch) +
                                  "|" + std::to_string(key.scope.snapshot.epoch);
   rows.push_back(kit::ui::keyed<FinanceHistoryView>(kit::ui::Key(historyKey), key));
@@ -219,7 +219,7 @@ class ProjectFinanceSectionState final : public kit::ui::ConsumerState<ProjectFi
 WidgetPtr ProjectFinanceSectionState::build(kit::ui::BuildContext& context) {
   kit::ui::WidgetRef& ref = this->ref();
   const ProjectScope& scope = widget().scope;
-  const std::string& projectId = widget().projectId;
+  const ProjectId& projectId = widget().projectId;
   const bool editable = widget().editable;
   const ProjectFinanceStrings s = ProjectFinanceStrings::of(context);
   const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };

@@ -16,11 +16,11 @@ namespace talvaris::project_finance {
 
 class ProjectFinanceSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ProjectFinanceSection(ProjectScope scope, std::string projectId, bool editable)
+  ProjectFinanceSection(ProjectScope scope, ProjectId projectId, bool editable)
       : scope(std::move(scope)), projectId(std::move(projectId)), editable(editable) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ProjectScope scope;
-  const std::string projectId;
+  const ProjectId projectId;
   const bool editable;
 };
 

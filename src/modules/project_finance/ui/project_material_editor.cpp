@@ -235,8 +235,8 @@ class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialE
     const MaterialEditorOptions& o = widget().options;
     const kit::Json payload = materialEditorPayload(o.command, fields_->input());
     std::shared_ptr<ProjectMaterialStore> store = ref().read(projectMaterialStoreProvider);
-    const std::string organization = o.scope.organizationId();
-    const std::string projectId = o.projectId;
+    const OrganizationId organization = OrganizationId::require(o.scope.organizationId(), "organizationId");
+    const ProjectId projectId = o.projectId;
     const std::string command = o.command;
     const std::optional<ProjectMaterial> m = o.material;
     const std::optional<ProjectMaterialEvent> event = o.event;
@@ -294,7 +294,8 @@ class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialE
     if (!current()) co_return;
     const MaterialEditorOptions& now = widget().options;  // the widget may have been rebuilt meanwhile
     if (!failure) {
-      const bool inScope = saved->organizationId == now.scope.organizationId() &&
+      const bool inScope = now.scope.snapshot.fingerprint &&
+                           saved->organizationId == now.scope.snapshot.fingerprint->organizationId &&
                            saved->projectId == now.projectId &&
                            (!now.material || saved->materialId == now.material->materialId);
       if (inScope) {

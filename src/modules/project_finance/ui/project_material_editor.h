@@ -60,7 +60,7 @@ std::string materialWriteErrorKey(const std::exception_ptr& failure);
 
 struct MaterialEditorOptions {
   ProjectScope scope{};
-  std::string projectId{};
+  ProjectId projectId;
   std::string command{};
   std::optional<ProjectMaterial> material{};               // none only for "create"
   std::optional<ProjectMaterialEvent> event{};             // only for "correct"

@@ -86,7 +86,7 @@ struct MaterialsScreens : testing::FinanceTestSources {
                       .home = [captured, editable](kit::ui::BuildContext&) -> WidgetPtr {
                         return make<material::Scaffold>(material::ScaffoldOptions{
                             .body = make<kit::ui::SingleChildScrollView>(
-                                make<ProjectMaterialsSection>(captured, testing::projectOne(), editable))});
+                                make<ProjectMaterialsSection>(captured, testing::projectOneId(), editable))});
                       }})));
     tester->pumpAndSettle();
   }
@@ -191,7 +191,7 @@ TEST(ProjectMaterialEditor, ADeliveryIsSentAsTypedAndClosesWithTheMaterial) {
   const ProjectMaterialEventCommand& call = app.materials->eventCommandCalls[0];
   EXPECT_EQ(call.command, "delivery");
   EXPECT_EQ(call.expectedRevision, 3);
-  EXPECT_EQ(call.materialId, materialUuidOf(1));
+  EXPECT_EQ(call.materialId, testing::materialIdOf(1));
   EXPECT_FALSE(call.eventId);
   EXPECT_EQ(call.payload, (kit::Json{{"quantity", "2.5"}, {"happenedOn", "2026-11-20"}, {"notes", nullptr}}));
   EXPECT_FALSE(call.requestId.empty());
@@ -364,7 +364,7 @@ TEST(ProjectMaterialEditor, ArchivingNeedsTheArchiveRightAndEveryOtherCommandThe
     ASSERT_NE(home, nullptr);
     kit::spawn(
         showProjectMaterialEditor(*home, MaterialEditorOptions{.scope = readScopeRecord(tester.container()),
-                                                               .projectId = testing::projectOne(),
+                                                               .projectId = testing::projectOneId(),
                                                                .command = row.command,
                                                                .material = materialOf(1)}));
     tester.pumpAndSettle();
@@ -437,14 +437,15 @@ TEST(ProjectMaterialsSection, ToPurchaseTurnsOffArchivedAndStartsAgain) {
       return kit::Future<ProjectMaterialPage>::ready(ProjectMaterialPage({}, std::nullopt));
     if (query.afterId)
       return kit::Future<ProjectMaterialPage>::ready(ProjectMaterialPage({materialOf(3)}, std::nullopt));
-    return kit::Future<ProjectMaterialPage>::ready(ProjectMaterialPage({materialOf(1)}, materialUuidOf(1)));
+    return kit::Future<ProjectMaterialPage>::ready(
+        ProjectMaterialPage({materialOf(1)}, testing::materialIdOf(1)));
   };
   app.start();
   app.tap("material-archived-filter");
   ASSERT_FALSE(app.materials->listCalls.empty());
   EXPECT_TRUE(app.materials->listCalls.back().includeArchived);
   app.tap("materials-more");
-  EXPECT_EQ(app.materials->listCalls.back().afterId, materialUuidOf(1));
+  EXPECT_EQ(app.materials->listCalls.back().afterId, testing::materialIdOf(1));
   app.open(3);
   EXPECT_TRUE(app.has("delivery-" + materialUuidOf(3)));
   app.tap("material-purchase-filter");
@@ -459,7 +460,8 @@ TEST(ProjectMaterialsSection, ToPurchaseTurnsOffArchivedAndStartsAgain) {
 
 TEST(ProjectMaterialsSection, ActivityPagesFollowTheirCursors) {
   MaterialsScreens app;
-  app.materials->eventsResults.push(ProjectMaterialEventPage({eventOf(1, "2", "delivery")}, eventUuidOf(1)));
+  app.materials->eventsResults.push(
+      ProjectMaterialEventPage({eventOf(1, "2", "delivery")}, testing::eventIdOf(1)));
   app.materials->eventsResults.push(ProjectMaterialEventPage({eventOf(2, "1", "consumption")}, std::nullopt));
   const auto entry = [](int revision, const char* command) {
     return kit::Json{
@@ -478,7 +480,7 @@ TEST(ProjectMaterialsSection, ActivityPagesFollowTheirCursors) {
   EXPECT_TRUE(app.has("material-event-" + eventUuidOf(1)));
   app.tap("material-events-more");
   ASSERT_EQ(app.materials->eventsCalls.size(), 2u);
-  EXPECT_EQ(app.materials->eventsCalls[1], eventUuidOf(1));
+  EXPECT_EQ(app.materials->eventsCalls[1], testing::eventIdOf(1));
   EXPECT_TRUE(app.has("material-event-" + eventUuidOf(2)));
   EXPECT_FALSE(app.has("material-events-more"));
   ASSERT_TRUE(app.tester->tap(find::semanticsId("material-activity-history")));
@@ -551,7 +553,7 @@ TEST(ProjectMaterialsSection, ACorrectionOpensWithTheEventAndTheFreshMaterial) {
        ProjectMaterialEvent::fromJson(testing::materialEventJson(1, 1, "2", "consumption", 2))});
   app.tap("material-save");
   ASSERT_EQ(app.materials->eventCommandCalls.size(), 1u);
-  EXPECT_EQ(app.materials->eventCommandCalls[0].eventId, eventUuidOf(1));
+  EXPECT_EQ(app.materials->eventCommandCalls[0].eventId, testing::eventIdOf(1));
   EXPECT_EQ(app.materials->eventCommandCalls[0].expectedRevision, 5);
   EXPECT_EQ(app.materials->eventCommandCalls[0].payload,
             (kit::Json{{"quantity", "2"}, {"reason", "Pomyłka"}}));
@@ -589,7 +591,7 @@ TEST(ProjectMaterialsSection, AnotherOrganizationTakesTheEditorAndItsLateSave) {
   const ProjectScope now = readScopeRecord(container);
   ASSERT_NE(now, app.scope);
   auto watching = container.listen(
-      projectMaterialsProvider({.projectId = testing::projectOne(), .scope = now}), [](auto*, auto&) {});
+      projectMaterialsProvider({.projectId = testing::projectOneId(), .scope = now}), [](auto*, auto&) {});
   app.tester->pumpAndSettle();
   const std::size_t lists = app.materials->listCalls.size();
   held.complete({revisionOf(materialOf(1, "10", "5"), 4), eventOf(9, "1", "delivery")});
@@ -597,9 +599,9 @@ TEST(ProjectMaterialsSection, AnotherOrganizationTakesTheEditorAndItsLateSave) {
   EXPECT_EQ(app.materials->listCalls.size(), lists);  // the late save reloads nothing
 }
 
-const kit::StateProvider<std::string> shownProjectProvider = kit::StateProvider<std::string>([](kit::Ref&) {
-                                                               return testing::projectOne();
-                                                             }).named("shownProjectProvider");
+const kit::StateProvider<ProjectId> shownProjectProvider = kit::StateProvider<ProjectId>([](kit::Ref&) {
+                                                             return testing::projectOneId();
+                                                           }).named("shownProjectProvider");
 
 // The section for the project the test chooses, under one scope.
 class ChosenProjectSection final : public kit::ui::ConsumerWidget {
@@ -632,7 +634,7 @@ TEST(ProjectMaterialsSection, AnotherProjectTakesAwayTheDialogsItOpened) {
   ASSERT_TRUE(tester.tap(find::byKey(Key("material-cancel"))));  // the discard question, opened from it
   tester.pumpAndSettle();
   ASSERT_TRUE(tester.exists(find::byKey(Key("material-discard-confirm"))));
-  tester.container().read(shownProjectProvider.notifier())->setState(projects::testing::projectUuidOf(2));
+  tester.container().read(shownProjectProvider.notifier())->setState(testing::projectIdOf(2));
   tester.pumpAndSettle();
   EXPECT_FALSE(tester.exists(find::byKey(Key("material-discard-confirm"))));
   EXPECT_FALSE(tester.exists(find::semanticsId("material-editor")));

@@ -35,8 +35,8 @@ using kit::ui::WidgetPtr;
 
 using OnCorrect = std::function<void(const ProjectMaterial&, const ProjectMaterialEvent&)>;
 
-std::string scopeKey(const ProjectScope& scope, const std::string& projectId) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" + projectId;
+std::string scopeKey(const ProjectScope& scope, const ProjectId& projectId) {
+  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" + projectId.value();
 }
 
 // A quantity as shown: canonical, with "," in Polish and German.
@@ -62,7 +62,7 @@ WidgetPtr retryButton(const std::string& key, const std::string& text, std::func
 // The deliveries, consumption and revisions of one open material.
 struct ActivityProps {
   ProjectScope scope;
-  std::string projectId;
+  ProjectId projectId;
   ProjectMaterial material;  // as listed
   bool canCorrect = false;
   OnCorrect onCorrect;
@@ -90,13 +90,13 @@ class MaterialActivityState final : public kit::ui::ConsumerState<MaterialActivi
       correct = [onCorrect, material = *fresh, event] { onCorrect(material, event); };
     }
     return kit::ui::keyed<material::ListTile>(
-        kit::ui::Key("material-event-" + event.eventId),
+        kit::ui::Key("material-event-" + event.eventId.value()),
         material::ListTileOptions{
             .title = std::string(s.text(event.kind)) + " · " + shownQuantity(s, event.quantity) + " " +
                      std::string(s.unit(p.material.unitKey)),
             .subtitle = subtitle,
             .trailing = kit::ui::keyed<material::TextButton>(
-                kit::ui::Key("material-correct-" + event.eventId), std::string(s.text("correct")),
+                kit::ui::Key("material-correct-" + event.eventId.value()), std::string(s.text("correct")),
                 material::ButtonOptions{.onPressed = correct}),
             .dense = true});
   }
@@ -128,7 +128,7 @@ class MaterialActivityState final : public kit::ui::ConsumerState<MaterialActivi
         for (const ProjectMaterialEvent& event : value.items)
           rows.push_back(eventTile(context, s, fresh, event));
         if (value.nextCursor && i + 1 == eventCursors_.size()) {
-          const std::string next = *value.nextCursor;
+          const ProjectMaterialEventId next = *value.nextCursor;
           rows.push_back(retryButton("material-events-more", std::string(s.text("more")), [this, next] {
             setState([this, next] { eventCursors_.push_back(next); });
           }));
@@ -198,7 +198,7 @@ class MaterialActivityState final : public kit::ui::ConsumerState<MaterialActivi
 
  private:
   bool history_ = false;
-  std::vector<std::optional<std::string>> eventCursors_{std::nullopt};
+  std::vector<std::optional<ProjectMaterialEventId>> eventCursors_{std::nullopt};
   std::vector<std::optional<std::int64_t>> historyCursors_{std::nullopt};
 };
 
@@ -211,7 +211,7 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
   // What an opened dialog or a running export was started for.
   struct Opened {
     ProjectScope scope;
-    std::string projectId;
+    ProjectId projectId;
     kit::RequestClock<>::Ticket ticket{};
   };
 
@@ -317,8 +317,8 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
                          const ProjectMaterial& m, bool canManage, bool canArchive) {
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const std::string unit(s.unit(m.unitKey));
-    const std::string id = m.materialId;
-    const bool open = expanded_.count(id) != 0;
+    const std::string id = m.materialId.value();
+    const bool open = expanded_.count(m.materialId) != 0;
     WidgetList content;
     if (open) {
       const auto total = [&](const char* key, const MaterialQuantity& q) {
@@ -375,12 +375,12 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
         material::ExpansionTileOptions{.initiallyExpanded = open,
                                        .subtitle = subtitle,
                                        .onExpansionChanged =
-                                           [this, id](bool now) {
-                                             setState([this, id, now] {
+                                           [this, materialId = m.materialId](bool now) {
+                                             setState([this, materialId, now] {
                                                if (now) {
-                                                 expanded_.insert(id);
+                                                 expanded_.insert(materialId);
                                                } else {
-                                                 expanded_.erase(id);
+                                                 expanded_.erase(materialId);
                                                }
                                              });
                                            },
@@ -470,7 +470,7 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
         for (const ProjectMaterial& m : value.items)
           rows.push_back(materialTile(context, s, m, canManage, canArchive));
         if (value.nextCursor && i + 1 == cursors_.size()) {
-          const std::string next = *value.nextCursor;
+          const ProjectMaterialId next = *value.nextCursor;
           rows.push_back(retryButton("materials-more", t("more"),
                                      [this, next] { setState([this, next] { cursors_.push_back(next); }); }));
         }
@@ -488,8 +488,8 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
   bool includeArchived_ = false;
   bool exporting_ = false;
   std::optional<std::string> exportError_;
-  std::vector<std::optional<std::string>> cursors_{std::nullopt};
-  std::set<std::string> expanded_;
+  std::vector<std::optional<ProjectMaterialId>> cursors_{std::nullopt};
+  std::set<ProjectMaterialId> expanded_;
   int tileGeneration_ = 0;
   kit::RequestClock<> clock_;
   shared::dialogs::OwnedDialogRoutes routes_;

@@ -29,11 +29,11 @@ inline constexpr const char* kPurchaseListFileName = "purchase-list.csv";
 
 class ProjectMaterialsSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ProjectMaterialsSection(ProjectScope scope, std::string projectId, bool editable)
+  ProjectMaterialsSection(ProjectScope scope, ProjectId projectId, bool editable)
       : scope(std::move(scope)), projectId(std::move(projectId)), editable(editable) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ProjectScope scope;
-  const std::string projectId;
+  const ProjectId projectId;
   const bool editable;  // the project is not archived
 };
 

@@ -80,9 +80,8 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
     try {
       std::shared_ptr<project_documents::ProjectDocumentStore> store =
           ref().read(project_documents::projectDocumentStoreProvider);
-      project_documents::ProjectDocumentListQuery query{.afterId = cursor_,
-                                                        .organizationId = part().organizationId().value(),
-                                                        .projectId = part().projectId().value()};
+      project_documents::ProjectDocumentListQuery query{
+          .afterId = cursor_, .organizationId = part().organizationId(), .projectId = part().projectId()};
       kit::Future<project_documents::ProjectDocumentPage> listing = store->list(std::move(query));
       project_documents::ProjectDocumentPage page = co_await listing;
       if (!current()) co_return;
@@ -133,8 +132,8 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
             .expectedRevision = 0,
             .fileName = kCadReportFileName,
             .kind = project_documents::ProjectDocumentKind::protocol,
-            .organizationId = part().organizationId().value(),
-            .projectId = part().projectId().value()};
+            .organizationId = part().organizationId(),
+            .projectId = part().projectId()};
         reportWrite_.prepare([store, upload](const std::string& requestId) {
           project_documents::ProjectDocumentUpload sent = upload;
           sent.requestId = requestId;
@@ -280,7 +279,7 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
 
  private:
   std::vector<ProjectDocumentVersion> candidates_;
-  std::optional<std::string> cursor_;
+  std::optional<ProjectDocumentId> cursor_;
   std::optional<std::string> loadErrorKey_;
   std::optional<std::string> compareErrorKey_;
   std::optional<std::string> dxf_;

@@ -211,7 +211,8 @@ ProjectDocument cadDocument(int document, int version, const char* mime, const c
   return ProjectDocument::fromJson(json);
 }
 
-ProjectDocumentPage documentsPage(std::vector<ProjectDocument> items, std::optional<std::string> cursor) {
+ProjectDocumentPage documentsPage(std::vector<ProjectDocument> items,
+                                  std::optional<ProjectDocumentId> cursor) {
   return ProjectDocumentPage{
       .budget = OrganizationFileBudget::fromJson(project_documents::testing::availableBudget()),
       .items = std::move(items),
@@ -234,7 +235,7 @@ struct CadScreens : PartsScreens {
              cadDocument(4, 4, "application/dxf", "stary.dxf", "verified", true),
              cadDocument(5, 5, "application/dxf", "w-toku.dxf", "pending"),
              cadDocument(6, 6, "image/png", "zdjecie.png")},
-            project_documents::testing::documentUuidOf(6)));
+            project_documents::testing::documentIdOf(6)));
       return kit::Future<ProjectDocumentPage>::ready(documentsPage(
           {cadDocument(7, 1, "application/dxf", "rzut.dxf"), cadDocument(8, 8, "model/step", "model-b.step")},
           std::nullopt));
@@ -300,8 +301,7 @@ TEST(ProjectPartCadDialog, PickersListActiveVerifiedCadVersionsOnceAcrossPages) 
             (std::vector<std::string>{versionLabel("model.step", 2), versionLabel("model-b.step", 8)}));
   EXPECT_FALSE(app.has("cad-more"));
   ASSERT_EQ(app.documents->lists.size(), 2u);
-  EXPECT_EQ(app.documents->lists[1].afterId,
-            std::optional<std::string>(project_documents::testing::documentUuidOf(6)));
+  EXPECT_EQ(app.documents->lists[1].afterId, std::optional(project_documents::testing::documentIdOf(6)));
   EXPECT_FALSE(app.documents->lists[1].includeArchived);
   app.tap("cad-attach");
   ASSERT_EQ(app.parts->commandCalls.size(), 1u);

@@ -23,12 +23,16 @@ kit::Future<kit::Json> callWorkerDocumentRpc(std::shared_ptr<kit::backend::Clien
                          &documentFailure);
 }
 
-WorkerDocument scopedDocument(const kit::Json& value, DocumentScope scope) {
+WorkerDocument scopedDocument(const kit::Json& value, const DocumentScope<WorkerDocument, WorkerId>& scope) {
   return talvaris::scopedDocument<WorkerDocument>(value, &WorkerDocument::workerId, scope);
 }
 
-bool isParent(const kit::Json& value, const std::optional<std::string>& expected) {
-  return expected ? isDocumentText(value, *expected) : value.isNull();
+bool isParent(const kit::Json& value, const std::optional<WorkerDocumentId>& expected) {
+  return expected ? isDocumentText(value, expected->value()) : value.isNull();
+}
+
+kit::Json idOrNull(const std::optional<WorkerDocumentId>& id) {
+  return id ? kit::Json(id->value()) : kit::Json(nullptr);
 }
 
 }  // namespace
@@ -46,17 +50,17 @@ const RefusalCodeTable& workerDocumentRefusalCodes() {
 }
 
 kit::Future<WorkerDocumentPage> SupabaseWorkerDocumentStore::list(WorkerDocumentListQuery query) {
-  const kit::Json params{{"organization_id_input", query.organizationId},
-                         {"worker_id_input", query.workerId},
-                         {"after_id_input", textOrNull(query.afterId)},
-                         {"parent_document_id_input", textOrNull(query.parentDocumentId)},
+  const kit::Json params{{"organization_id_input", query.organizationId.value()},
+                         {"worker_id_input", query.workerId.value()},
+                         {"after_id_input", idOrNull(query.afterId)},
+                         {"parent_document_id_input", idOrNull(query.parentDocumentId)},
                          {"include_archived_input", query.includeArchived}};
   const kit::Json reply =
       co_await callWorkerDocumentRpc(client_, "list_my_worker_document_position_files", params);
   const kit::Json& documents = reply["documents"];
   if (!isDocumentSchemaOne(reply["schemaVersion"]) ||
-      !isDocumentText(reply["organizationId"], query.organizationId) ||
-      !isDocumentText(reply["workerId"], query.workerId) ||
+      !isDocumentText(reply["organizationId"], query.organizationId.value()) ||
+      !isDocumentText(reply["workerId"], query.workerId.value()) ||
       !isParent(reply["parentDocumentId"], query.parentDocumentId) || !documents.isArray())
     throw kit::FormatError("Invalid document page");
   WorkerDocumentPage page;
@@ -64,26 +68,28 @@ kit::Future<WorkerDocumentPage> SupabaseWorkerDocumentStore::list(WorkerDocument
   for (const kit::Json& item : documents.elements()) {
     page.documents.push_back(
         scopedDocument(item, {.organizationId = query.organizationId, .ownerId = query.workerId}));
-    ids.push_back(page.documents.back().documentId);
+    ids.push_back(page.documents.back().documentId.value());
   }
   const kit::Json& cursor = reply["nextCursor"];
-  if (!cursor.isNull()) page.nextCursor = talvaris::documentId(cursor);
+  std::optional<std::string> cursorText;
+  if (!cursor.isNull()) cursorText = talvaris::documentId(cursor);
   for (const WorkerDocument& document : page.documents) {
     if (document.parentDocumentId != query.parentDocumentId)
       throw kit::FormatError("Invalid document page cursor");
   }
-  checkDocumentPageIds(ids, page.nextCursor);
+  checkDocumentPageIds(ids, cursorText);
+  if (cursorText) page.nextCursor = WorkerDocumentId::require(*cursorText);
   const kit::Json& budget = reply["budget"];
   if (!budget.isNull()) page.budget = OrganizationFileBudget::fromJson(documentObject(budget));
   co_return page;
 }
 
 kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional<std::int64_t> afterVersion,
-                                                                   std::string documentId,
-                                                                   std::string organizationId,
-                                                                   std::string workerId) {
-  kit::Json params =
-      documentDetailParams({"worker_id_input", workerId}, organizationId, documentId, afterVersion);
+                                                                   WorkerDocumentId documentId,
+                                                                   OrganizationId organizationId,
+                                                                   WorkerId workerId) {
+  kit::Json params = documentDetailParams({"worker_id_input", workerId.value()}, organizationId.value(),
+                                          documentId.value(), afterVersion);
   const kit::Json reply =
       co_await callWorkerDocumentRpc(client_, "get_my_worker_document", std::move(params));
   co_return readDocumentDetail<WorkerDocumentDetail>(
@@ -93,8 +99,9 @@ kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::command(WorkerDocumentCommand command) {
   kit::Json params =
-      documentCommandParams({"worker_id_input", command.workerId}, command.organizationId, command.documentId,
-                            command.expectedRevision, command.requestId, command.command, command.payload);
+      documentCommandParams({"worker_id_input", command.workerId.value()}, command.organizationId.value(),
+                            command.documentId.value(), command.expectedRevision, command.requestId,
+                            command.command, command.payload);
   const kit::Json reply =
       co_await callWorkerDocumentRpc(client_, "apply_my_worker_document_command", std::move(params));
   co_return scopedDocument(reply, {.organizationId = command.organizationId,
@@ -103,16 +110,18 @@ kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::command(WorkerDocumentC
 }
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::upload(WorkerDocumentUpload upload) {
-  DocumentUpload transfer{.organizationId = upload.organizationId,
-                          .parentId = upload.workerId,
-                          .documentId = upload.documentId,
-                          .expectedRevision = upload.expectedRevision,
-                          .requestId = upload.requestId,
-                          .kind = std::string(workerDocumentKindName(upload.kind)),
-                          .stageId = {},
-                          .purposes = {},
-                          .fileName = upload.fileName,
-                          .parentDocumentId = upload.parentDocumentId};
+  DocumentUpload transfer{
+      .organizationId = upload.organizationId.value(),
+      .parentId = upload.workerId.value(),
+      .documentId = upload.documentId ? std::optional(upload.documentId->value()) : std::nullopt,
+      .expectedRevision = upload.expectedRevision,
+      .requestId = upload.requestId,
+      .kind = std::string(workerDocumentKindName(upload.kind)),
+      .stageId = {},
+      .purposes = {},
+      .fileName = upload.fileName,
+      .parentDocumentId =
+          upload.parentDocumentId ? std::optional(upload.parentDocumentId->value()) : std::nullopt};
   std::optional<WorkerDocument> stored;
   DocumentReceiptReader read = [&stored](const kit::Json& value) {
     stored = WorkerDocument::fromJson(value);
@@ -123,12 +132,12 @@ kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::upload(WorkerDocumentUp
   co_return *stored;
 }
 
-kit::Future<WorkerDocumentDownload> SupabaseWorkerDocumentStore::download(std::string organizationId,
+kit::Future<WorkerDocumentDownload> SupabaseWorkerDocumentStore::download(OrganizationId organizationId,
                                                                           WorkerDocumentVersion version,
-                                                                          std::string workerId) {
+                                                                          WorkerId workerId) {
   const std::string name = version.safeFileName;
-  std::string bytes = co_await downloadDocument(client_, workerDocumentsChannel(), std::move(organizationId),
-                                                std::move(workerId), version.view(), &documentFailure);
+  std::string bytes = co_await downloadDocument(client_, workerDocumentsChannel(), organizationId.value(),
+                                                workerId.value(), version.view(), &documentFailure);
   co_return WorkerDocumentDownload{.bytes = std::move(bytes), .safeFileName = name};
 }
 

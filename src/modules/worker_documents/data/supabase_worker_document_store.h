@@ -27,12 +27,12 @@ class SupabaseWorkerDocumentStore final : public WorkerDocumentStore {
   explicit SupabaseWorkerDocumentStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
   kit::Future<WorkerDocumentPage> list(WorkerDocumentListQuery query) override;
-  kit::Future<WorkerDocumentDetail> get(std::optional<std::int64_t> afterVersion, std::string documentId,
-                                        std::string organizationId, std::string workerId) override;
+  kit::Future<WorkerDocumentDetail> get(std::optional<std::int64_t> afterVersion, WorkerDocumentId documentId,
+                                        OrganizationId organizationId, WorkerId workerId) override;
   kit::Future<WorkerDocument> command(WorkerDocumentCommand command) override;
   kit::Future<WorkerDocument> upload(WorkerDocumentUpload upload) override;
-  kit::Future<WorkerDocumentDownload> download(std::string organizationId, WorkerDocumentVersion version,
-                                               std::string workerId) override;
+  kit::Future<WorkerDocumentDownload> download(OrganizationId organizationId, WorkerDocumentVersion version,
+                                               WorkerId workerId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -25,13 +25,16 @@ using namespace testing;
 
 const std::string kWorker = workerUuidOf(1);
 const std::string kPosition = documentUuidOf(1);
+const OrganizationId kOrgId = orgIdOf();
+const WorkerId kWorkerId = workerIdOf(1);
+const WorkerDocumentId kPositionId = documentIdOf(1);
 
 std::string failureOf(StoreTestWorld& world, auto future) {
   return talvaris::testing::settledFailure(world, future);
 }
 
 WorkerDocumentListQuery positions() {
-  return WorkerDocumentListQuery{.organizationId = kOrg, .workerId = kWorker};
+  return WorkerDocumentListQuery{.organizationId = kOrgId, .workerId = kWorkerId};
 }
 
 std::vector<Json> documents(int count, std::optional<std::string> parent = std::nullopt) {
@@ -54,9 +57,9 @@ TEST(SupabaseWorkerDocumentStore, ListSendsTheLevelAndReadsTheBudget) {
   ASSERT_TRUE(top.budget);
   EXPECT_EQ(top.budget->status, "available");
   WorkerDocumentListQuery files = positions();
-  files.parentDocumentId = kPosition;
+  files.parentDocumentId = kPositionId;
   files.includeArchived = true;
-  files.afterId = documentUuidOf(7);
+  files.afterId = documentIdOf(7);
   const WorkerDocumentPage inside = talvaris::testing::settledValue(world, store.list(files));
   EXPECT_FALSE(inside.budget);
   EXPECT_EQ(inside.documents.size(), 2u);
@@ -119,7 +122,7 @@ TEST(SupabaseWorkerDocumentStore, PageRules) {
                       [&](const Json&, const CallContext&) { return c.reply; });
     SupabaseWorkerDocumentStore store(world.client);
     WorkerDocumentListQuery query = positions();
-    if (c.inside) query.parentDocumentId = kPosition;
+    if (c.inside) query.parentDocumentId = kPositionId;
     EXPECT_EQ(failureOf(world, store.list(query)), c.failure);
   }
 }
@@ -170,18 +173,18 @@ TEST(SupabaseWorkerDocumentStore, VersionPageRules) {
       return c.reply;
     });
     SupabaseWorkerDocumentStore store(world.client);
-    EXPECT_EQ(failureOf(world, store.get(7, kPosition, kOrg, kWorker)), c.failure);
+    EXPECT_EQ(failureOf(world, store.get(7, kPositionId, kOrgId, kWorkerId)), c.failure);
   }
 }
 
 WorkerDocumentCommand archiveCommand() {
   return WorkerDocumentCommand{.command = "archive",
-                               .documentId = kPosition,
+                               .documentId = kPositionId,
                                .expectedRevision = 2,
-                               .organizationId = kOrg,
+                               .organizationId = kOrgId,
                                .payload = Json::object(),
                                .requestId = "5d7c2e8a-1b3f-4c6d-8e9f-0a1b2c3d4e5f",
-                               .workerId = kWorker};
+                               .workerId = kWorkerId};
 }
 
 TEST(SupabaseWorkerDocumentStore, CommandChecksTheDocumentAndMapsCodes) {
@@ -223,14 +226,14 @@ TEST(SupabaseWorkerDocumentStore, CommandChecksTheDocumentAndMapsCodes) {
   }
 }
 
-WorkerDocumentUpload uploadOf(std::string bytes, std::optional<std::string> parent = kPosition) {
+WorkerDocumentUpload uploadOf(std::string bytes, std::optional<WorkerDocumentId> parent = kPositionId) {
   return WorkerDocumentUpload{.bytes = std::move(bytes),
                               .expectedRevision = 0,
                               .fileName = "umowa zlecenie.pdf",
                               .kind = WorkerDocumentKind::agreement,
-                              .organizationId = kOrg,
+                              .organizationId = kOrgId,
                               .requestId = "5d7c2e8a-1b3f-4c6d-8e9f-0a1b2c3d4e5f",
-                              .workerId = kWorker,
+                              .workerId = kWorkerId,
                               .documentId = std::nullopt,
                               .parentDocumentId = std::move(parent)};
 }
@@ -327,7 +330,7 @@ TEST(SupabaseWorkerDocumentStore, ANewVersionIsNotCheckedForItsParent) {
   });
   SupabaseWorkerDocumentStore store(world.client);
   WorkerDocumentUpload next = uploadOf("nowa wersja", std::nullopt);
-  next.documentId = kPosition;
+  next.documentId = kPositionId;
   next.expectedRevision = 2;
   const WorkerDocument stored = talvaris::testing::settledValue(world, store.upload(next));
   EXPECT_EQ(stored.currentVersion->version, 2);
@@ -404,7 +407,7 @@ TEST(SupabaseWorkerDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
     });
     SupabaseWorkerDocumentStore store(world.client);
     auto download = store.download(
-        kOrg, readWorkerDocumentVersion(versionJson(1, bytes, "application/pdf", c.state)), kWorker);
+        kOrgId, readWorkerDocumentVersion(versionJson(1, bytes, "application/pdf", c.state)), kWorkerId);
     EXPECT_EQ(failureOf(world, download), c.failure);
     EXPECT_EQ(calls, c.calls);
     if (c.failure.empty()) {
@@ -457,7 +460,9 @@ TEST(SupabaseWorkerDocumentStore, FaultMatrix) {
          .path = "/rest/v1/rpc/get_my_worker_document",
          .foreignReply = detailJson({1}, nullptr, workerDocumentJson(1, kOtherOrg)),
          .call =
-             [&] { return talvaris::testing::discard(store.get(std::nullopt, kPosition, kOrg, kWorker)); }},
+             [&] {
+               return talvaris::testing::discard(store.get(std::nullopt, kPositionId, kOrgId, kWorkerId));
+             }},
         rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
        {{.name = "command",
          .method = "POST",
@@ -476,7 +481,7 @@ TEST(SupabaseWorkerDocumentStore, FaultMatrix) {
          .method = "POST",
          .path = "/functions/v1/worker-documents",
          .foreignReply = Json{{"organizationId", kOtherOrg}},
-         .call = [&] { return talvaris::testing::discard(store.download(kOrg, version, kWorker)); }},
+         .call = [&] { return talvaris::testing::discard(store.download(kOrgId, version, kWorkerId)); }},
         uploadFunctionFaults(failsWithDocumentCode("worker_documents.unconfirmed"),
                              failsWithDocumentCode("worker_documents.unconfirmed"))}});
 }

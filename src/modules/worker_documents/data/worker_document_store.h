@@ -21,21 +21,21 @@
 namespace talvaris::worker_documents {
 
 struct WorkerDocumentListQuery {
-  std::optional<std::string> afterId{};
+  std::optional<WorkerDocumentId> afterId{};  // the last document of the page before
   bool includeArchived = false;
-  std::string organizationId{};
-  std::optional<std::string> parentDocumentId{};  // none: the positions
-  std::string workerId{};
+  OrganizationId organizationId;
+  std::optional<WorkerDocumentId> parentDocumentId{};  // none: the positions
+  WorkerId workerId;
 };
 
 struct WorkerDocumentCommand {
   std::string command{};  // "archive", "restore", "metadata"
-  std::string documentId{};
+  WorkerDocumentId documentId;
   std::int64_t expectedRevision = 0;
-  std::string organizationId{};
+  OrganizationId organizationId;
   kit::Json payload = kit::Json::object();  // metadata: {"title", "kind"}
   std::string requestId{};
-  std::string workerId{};
+  WorkerId workerId;
 };
 
 struct WorkerDocumentUpload {
@@ -43,11 +43,11 @@ struct WorkerDocumentUpload {
   std::int64_t expectedRevision = 0;
   std::string fileName{};
   WorkerDocumentKind kind = WorkerDocumentKind::documentation;
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::string requestId{};
-  std::string workerId{};
-  std::optional<std::string> documentId{};        // a new version of this document
-  std::optional<std::string> parentDocumentId{};  // a new file under this position
+  WorkerId workerId;
+  std::optional<WorkerDocumentId> documentId{};        // a new version of this document
+  std::optional<WorkerDocumentId> parentDocumentId{};  // a new file under this position
 };
 
 class WorkerDocumentStore {
@@ -55,13 +55,12 @@ class WorkerDocumentStore {
   virtual ~WorkerDocumentStore() = default;
   virtual kit::Future<WorkerDocumentPage> list(WorkerDocumentListQuery query) = 0;
   virtual kit::Future<WorkerDocumentDetail> get(std::optional<std::int64_t> afterVersion,
-                                                std::string documentId, std::string organizationId,
-                                                std::string workerId) = 0;
+                                                WorkerDocumentId documentId, OrganizationId organizationId,
+                                                WorkerId workerId) = 0;
   virtual kit::Future<WorkerDocument> command(WorkerDocumentCommand command) = 0;
   virtual kit::Future<WorkerDocument> upload(WorkerDocumentUpload upload) = 0;
-  virtual kit::Future<WorkerDocumentDownload> download(std::string organizationId,
-                                                       WorkerDocumentVersion version,
-                                                       std::string workerId) = 0;
+  virtual kit::Future<WorkerDocumentDownload> download(OrganizationId organizationId,
+                                                       WorkerDocumentVersion version, WorkerId workerId) = 0;
 };
 
 }  // namespace talvaris::worker_documents

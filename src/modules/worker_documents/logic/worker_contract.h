@@ -24,8 +24,8 @@ std::string workerContractLaunchAddress(const std::optional<std::string>& contra
 std::string workerContractDedupeKey(std::string_view safeFileName, std::string_view sha256);
 
 struct AttachedContractFile {
-  std::string organizationId;
-  std::string workerId;
+  OrganizationId organizationId;
+  WorkerId workerId;
   std::string sha256;
   std::string mimeType;
   std::int64_t byteSize = 0;

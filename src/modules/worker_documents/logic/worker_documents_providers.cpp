@@ -19,11 +19,11 @@ kit::Future<WorkerDocumentPage> loadDocuments(kit::Ref ref, WorkerDocumentsKey k
   (void)ref.watch(sessionAuthEpochProvider);
   requireDocumentsCurrent(ref, key.scope);
   if (!key.scope.snapshot.fingerprint) throw WorkerDocumentFailure("worker_documents.access_denied");
-  const std::string organizationId = key.scope.organizationId();
-  kit::Future<workforce::WorkerRoleCard> card = ref.watch(
-      workforce::workerRoleCardProvider(
-          workforce::WorkerRoleCardKey{.scope = key.scope, .workerId = WorkerId::require(key.workerId)})
-          .future());
+  const OrganizationId organizationId = key.scope.snapshot.fingerprint->organizationId;
+  kit::Future<workforce::WorkerRoleCard> card =
+      ref.watch(workforce::workerRoleCardProvider(
+                    workforce::WorkerRoleCardKey{.scope = key.scope, .workerId = key.workerId})
+                    .future());
   (void)co_await card;
   requireDocumentsCurrent(ref, key.scope);
   std::shared_ptr<WorkerDocumentStore> store = ref.watch(workerDocumentStoreProvider);
@@ -45,7 +45,7 @@ kit::Future<WorkerDocumentPage> loadDocuments(kit::Ref ref, WorkerDocumentsKey k
 }  // namespace
 
 std::size_t WorkerDocumentsKeyHash::operator()(const WorkerDocumentsKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, key.parentDocumentId.value_or(""),
+  return kit::hashValues(key.afterId, key.includeArchived, key.parentDocumentId,
                          projects::ProjectScopeHash{}(key.scope), key.workerId);
 }
 

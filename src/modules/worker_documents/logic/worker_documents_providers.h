@@ -26,11 +26,11 @@ using WorkerDocumentsScope = projects::ProjectScope;
 extern const kit::Provider<std::shared_ptr<WorkerDocumentStore>> workerDocumentStoreProvider;
 
 struct WorkerDocumentsKey {
-  std::optional<std::string> afterId{};
+  std::optional<WorkerDocumentId> afterId{};
   bool includeArchived = false;
-  std::optional<std::string> parentDocumentId{};
+  std::optional<WorkerDocumentId> parentDocumentId{};
   WorkerDocumentsScope scope{};
-  std::string workerId{};
+  WorkerId workerId;
   friend bool operator==(const WorkerDocumentsKey&, const WorkerDocumentsKey&) = default;
 };
 struct WorkerDocumentsKeyHash {

@@ -83,18 +83,20 @@ TEST(WorkerDocumentsPage, ReadsTheAskedLevelOfTheWorkersFile) {
       page.documents = answer;
       return kit::Future<WorkerDocumentPage>::ready(std::move(page));
     };
-    const WorkerDocumentsKey key{.afterId = documentUuidOf(9),
+    const std::optional<WorkerDocumentId> parent =
+        c.parent ? std::optional(WorkerDocumentId::require(*c.parent)) : std::nullopt;
+    const WorkerDocumentsKey key{.afterId = documentIdOf(9),
                                  .includeArchived = true,
-                                 .parentDocumentId = c.parent,
+                                 .parentDocumentId = parent,
                                  .scope = world.scope(),
-                                 .workerId = workerUuidOf(1)};
+                                 .workerId = workerIdOf(1)};
     EXPECT_EQ(world.outcomeOf(workerDocumentsProvider(key)), c.outcome);
     ASSERT_EQ(world.store->lists.size(), c.calls);
     if (c.calls) {
       EXPECT_EQ(world.store->lists[0].organizationId, kOrg);
-      EXPECT_EQ(world.store->lists[0].workerId, workerUuidOf(1));
-      EXPECT_EQ(world.store->lists[0].parentDocumentId, c.parent);
-      EXPECT_EQ(world.store->lists[0].afterId, documentUuidOf(9));
+      EXPECT_EQ(world.store->lists[0].workerId, workerIdOf(1));
+      EXPECT_EQ(world.store->lists[0].parentDocumentId, parent);
+      EXPECT_EQ(world.store->lists[0].afterId, documentIdOf(9));
       EXPECT_TRUE(world.store->lists[0].includeArchived);
     }
   }
@@ -103,7 +105,7 @@ TEST(WorkerDocumentsPage, ReadsTheAskedLevelOfTheWorkersFile) {
 TEST(WorkerDocumentsPage, NoOrganizationIsRefusedBeforeAnyCall) {
   DocumentsWorld world;
   world.act(std::nullopt);
-  EXPECT_EQ(world.outcomeOf(workerDocumentsProvider({.scope = world.scope(), .workerId = workerUuidOf(1)})),
+  EXPECT_EQ(world.outcomeOf(workerDocumentsProvider({.scope = world.scope(), .workerId = workerIdOf(1)})),
             "worker_documents.access_denied");
   EXPECT_TRUE(world.store->lists.empty());
 }

@@ -43,33 +43,36 @@ WorkerDocumentVersion readWorkerDocumentVersion(const kit::Json& value) {
 
 WorkerDocument WorkerDocument::fromJson(const kit::Json& value) {
   const kit::Json object = documentObject(value);
-  WorkerDocument document;
   const kit::Json& title = object["title"];
   if (!title.isString()) throw kit::FormatError("Invalid document title");
   const std::size_t titleLength = kit::text::utf16Length(title.asString());
   if (titleLength < 1 || titleLength > kWorkerDocumentTitleLimit)
     throw kit::FormatError("Invalid document title");
-  document.title = std::string(title.asString());
-  document.documentId = talvaris::documentId(object["documentId"]);
-  document.organizationId = talvaris::documentId(object["organizationId"]);
-  document.workerId = talvaris::documentId(object["workerId"]);
-  document.revision = documentInteger(object.find("revision"));
+  WorkerDocument document{
+      .documentId = WorkerDocumentId::require(talvaris::documentId(object["documentId"])),
+      .organizationId = OrganizationId::require(talvaris::documentId(object["organizationId"])),
+      .workerId = WorkerId::require(talvaris::documentId(object["workerId"])),
+      .title = std::string(title.asString()),
+      .revision = documentInteger(object.find("revision"))};
   document.kind = parseWorkerDocumentKind(object["kind"]);
   (void)documentDate(object["createdAt"]);
   (void)documentDate(object["updatedAt"]);
   const kit::Json* archivedAt = object.find("archivedAt");
   if (!absentOrNull(archivedAt)) document.archivedAt = documentDate(*archivedAt);
   const kit::Json* parent = object.find("parentDocumentId");
-  if (!absentOrNull(parent)) document.parentDocumentId = talvaris::documentId(*parent);
+  if (!absentOrNull(parent))
+    document.parentDocumentId = WorkerDocumentId::require(talvaris::documentId(*parent));
   const kit::Json* current = object.find("currentVersion");
   if (!absentOrNull(current)) document.currentVersion = readWorkerDocumentVersion(documentObject(*current));
   return document;
 }
 
 StoredDocumentView WorkerDocument::receipt() const {
-  StoredDocumentView view{.documentId = documentId, .organizationId = organizationId, .parentId = workerId};
+  StoredDocumentView view{.documentId = documentId.value(),
+                          .organizationId = organizationId.value(),
+                          .parentId = workerId.value()};
   if (currentVersion) view.currentVersion = currentVersion->view();
-  view.parentDocumentId = parentDocumentId;
+  if (parentDocumentId) view.parentDocumentId = parentDocumentId->value();
   return view;
 }
 

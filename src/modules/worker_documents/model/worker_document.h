@@ -20,6 +20,9 @@
 #include "kit/time/date_time.h"
 #include "src/backend_adapters/document_records.h"
 #include "src/backend_adapters/document_upload.h"
+#include "src/core/ids.h"
+#include "src/modules/worker_documents/model/worker_document_ids.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 #include "src/organizations/file_budget/organization_file_budget.h"
 
 namespace talvaris::worker_documents {
@@ -40,15 +43,15 @@ using WorkerDocumentVersion = DocumentVersionRecord;
 WorkerDocumentVersion readWorkerDocumentVersion(const kit::Json& value);
 
 struct WorkerDocument {
-  std::string documentId;
-  std::string organizationId;
-  std::string workerId;
+  WorkerDocumentId documentId;
+  OrganizationId organizationId;
+  WorkerId workerId;
   std::string title;  // 1..180 UTF-16 units, as sent
   std::int64_t revision = 1;
   WorkerDocumentKind kind = WorkerDocumentKind::documentation;
   std::optional<kit::DateTime> archivedAt;
   std::optional<WorkerDocumentVersion> currentVersion;
-  std::optional<std::string> parentDocumentId;  // none: a position
+  std::optional<WorkerDocumentId> parentDocumentId;  // none: a position
 
   bool isArchived() const { return archivedAt.has_value(); }
   bool isPosition() const { return !parentDocumentId.has_value(); }
@@ -62,7 +65,7 @@ struct WorkerDocument {
 struct WorkerDocumentPage {
   std::optional<OrganizationFileBudget> budget;
   std::vector<WorkerDocument> documents;
-  std::optional<std::string> nextCursor;
+  std::optional<WorkerDocumentId> nextCursor;  // the last document's id
 };
 
 struct WorkerDocumentDetail {

@@ -20,12 +20,17 @@ namespace talvaris::worker_documents::testing {
 
 using workforce::testing::kOrg;
 using workforce::testing::kOtherOrg;
+using workforce::testing::orgIdOf;
+using workforce::testing::workerIdOf;
 using workforce::testing::workerUuidOf;
 
 inline std::string documentUuidOf(int n) {
   char text[40];
   std::snprintf(text, sizeof text, "c0d0e0f0-2b3c-4d4e-8f50-%012d", n);
   return text;
+}
+inline WorkerDocumentId documentIdOf(int n) {
+  return WorkerDocumentId::require(documentUuidOf(n));
 }
 inline std::string versionUuidOf(int n) {
   char text[40];
@@ -100,7 +105,8 @@ inline WorkerDocument workerDocumentOf(int n, std::optional<std::string> parent 
 class ScriptedWorkerDocumentStore final : public WorkerDocumentStore {
  public:
   std::function<kit::Future<WorkerDocumentPage>(const WorkerDocumentListQuery&)> onList;
-  std::function<kit::Future<WorkerDocumentDetail>(std::optional<std::int64_t>, const std::string&)> onGet;
+  std::function<kit::Future<WorkerDocumentDetail>(std::optional<std::int64_t>, const WorkerDocumentId&)>
+      onGet;
   std::function<kit::Future<WorkerDocument>(const WorkerDocumentCommand&)> onCommand;
   std::function<kit::Future<WorkerDocument>(const WorkerDocumentUpload&)> onUpload;
   std::function<kit::Future<WorkerDocumentDownload>(const WorkerDocumentVersion&)> onDownload;
@@ -113,8 +119,8 @@ class ScriptedWorkerDocumentStore final : public WorkerDocumentStore {
     lists.push_back(query);
     return onList(query);
   }
-  kit::Future<WorkerDocumentDetail> get(std::optional<std::int64_t> afterVersion, std::string documentId,
-                                        std::string, std::string) override {
+  kit::Future<WorkerDocumentDetail> get(std::optional<std::int64_t> afterVersion, WorkerDocumentId documentId,
+                                        OrganizationId, WorkerId) override {
     return onGet(afterVersion, documentId);
   }
   kit::Future<WorkerDocument> command(WorkerDocumentCommand command) override {
@@ -125,8 +131,8 @@ class ScriptedWorkerDocumentStore final : public WorkerDocumentStore {
     uploads.push_back(upload);
     return onUpload(upload);
   }
-  kit::Future<WorkerDocumentDownload> download(std::string, WorkerDocumentVersion version,
-                                               std::string) override {
+  kit::Future<WorkerDocumentDownload> download(OrganizationId, WorkerDocumentVersion version,
+                                               WorkerId) override {
     downloads.push_back(version);
     return onDownload(version);
   }

@@ -231,14 +231,14 @@ class WorkerContractPageState final : public kit::ui::ConsumerState<WorkerContra
                                   .expectedRevision = 0,
                                   .fileName = file.safeFileName(),
                                   .kind = WorkerDocumentKind::agreement,
-                                  .organizationId = worker.organizationId.value(),
+                                  .organizationId = worker.organizationId,
                                   .requestId = stored->second,
-                                  .workerId = worker.workerId.value()};
+                                  .workerId = worker.workerId};
       kit::Future<WorkerDocument> sending = store->upload(std::move(upload));
       const WorkerDocument document = co_await sending;
       requireCurrent();
-      requireAttachedContract(document, {.organizationId = worker.organizationId.value(),
-                                         .workerId = worker.workerId.value(),
+      requireAttachedContract(document, {.organizationId = worker.organizationId,
+                                         .workerId = worker.workerId,
                                          .sha256 = sha256,
                                          .mimeType = file.mimeType(),
                                          .byteSize = static_cast<std::int64_t>(file.bytes().size())});

@@ -79,7 +79,9 @@ struct WorkerDocumentScreens : workforce::testing::WorkforceTestSources {
         return next;
       }
       if (sent.documentId) return kit::Future<WorkerDocument>::ready(workerDocumentOf(1));
-      return kit::Future<WorkerDocument>::ready(workerDocumentOf(100 + uploadCount, sent.parentDocumentId));
+      return kit::Future<WorkerDocument>::ready(workerDocumentOf(
+          100 + uploadCount,
+          sent.parentDocumentId ? std::optional(sent.parentDocumentId->value()) : std::nullopt));
     };
     store->onCommand = [](const WorkerDocumentCommand&) {
       return kit::Future<WorkerDocument>::ready(workerDocumentOf(1));
@@ -104,7 +106,7 @@ struct WorkerDocumentScreens : workforce::testing::WorkforceTestSources {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::SingleChildScrollView>(
                   make<WorkerDocumentsSection>(WorkerDocumentsSectionOptions{
-                      .scope = scope, .workerId = workerUuidOf(1), .workerActive = active}))});
+                      .scope = scope, .workerId = workerIdOf(1), .workerActive = active}))});
         }}));
     tester->pumpAndSettle();
   }

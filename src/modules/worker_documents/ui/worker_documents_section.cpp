@@ -158,11 +158,11 @@ std::unique_ptr<kit::ui::StateBase> WorkerDocumentMetadataDialog::createState() 
 // One upload batch: what was fixed when the files were picked, and how far it got.
 struct UploadBatch {
   std::shared_ptr<WorkerDocumentStore> store;
-  std::string organizationId;
-  std::string workerId;
+  OrganizationId organizationId;
+  WorkerId workerId;
   WorkerDocumentKind kind = WorkerDocumentKind::documentation;
   std::optional<WorkerDocument> document;  // a new version of it
-  std::optional<std::string> parent;       // the position new files go under
+  std::optional<WorkerDocumentId> parent;  // the position new files go under
   std::vector<kit::PickedFile> files;
   std::vector<std::string> requestIds;  // one per file, made when picked
   std::size_t index = 0;
@@ -180,10 +180,11 @@ struct WorkerDocumentFamily {
   using Strings = WorkerDocumentsStrings;
   static constexpr std::string_view kKey = "worker-document";
   static const auto& storeProvider() { return workerDocumentStoreProvider; }
-  static const std::string& ownerOf(const WorkerDocument& document) { return document.workerId; }
+  static const WorkerId& ownerOf(const WorkerDocument& document) { return document.workerId; }
   static std::string errorKey(const std::exception_ptr& error) { return workerDocumentErrorKey(error); }
-  static kit::Future<WorkerDocumentDownload> download(WorkerDocumentStore& store, std::string organizationId,
-                                                      std::string workerId, WorkerDocumentVersion version) {
+  static kit::Future<WorkerDocumentDownload> download(WorkerDocumentStore& store,
+                                                      OrganizationId organizationId, WorkerId workerId,
+                                                      WorkerDocumentVersion version) {
     return store.download(std::move(organizationId), std::move(version), std::move(workerId));
   }
   static std::string versionIcon(const WorkerDocumentVersion& version) {
@@ -201,16 +202,18 @@ class WorkerDocumentsSectionState final
     return options().workerActive && positionWritable() && current() &&
            ref().read(workforce::workforceCanWriteProvider({.archive = archive, .scope = options().scope}));
   }
-  std::string org() const override { return options().scope.organizationId(); }
-  std::string ownerId() const override { return options().workerId; }
+  // A section is only built for a scope with an organization.
+  OrganizationId org() const override {
+    return OrganizationId::require(options().scope.organizationId(), "organizationId");
+  }
+  WorkerId ownerId() const override { return options().workerId; }
   WorkerDocumentsKey key() const {
-    return WorkerDocumentsKey{.afterId = cursor_,
-                              .includeArchived = includeArchived_,
-                              .parentDocumentId = openPosition_
-                                                      ? std::optional<std::string>(openPosition_->documentId)
-                                                      : std::nullopt,
-                              .scope = options().scope,
-                              .workerId = options().workerId};
+    return WorkerDocumentsKey{
+        .afterId = cursor_,
+        .includeArchived = includeArchived_,
+        .parentDocumentId = openPosition_ ? std::optional(openPosition_->documentId) : std::nullopt,
+        .scope = options().scope,
+        .workerId = options().workerId};
   }
 
   void initState() override { uploadKind_ = options().defaultKind; }
@@ -288,12 +291,12 @@ class WorkerDocumentsSectionState final
         co_return;
       }
       if (!files.empty() && !(document && files.size() != 1)) {
-        auto batch = std::make_shared<UploadBatch>();
-        batch->store = ref().read(workerDocumentStoreProvider);
-        batch->organizationId = org();
-        batch->workerId = options().workerId;
-        batch->kind = document ? document->kind : (openPosition_ ? openPosition_->kind : uploadKind_);
-        batch->document = document;
+        auto batch = std::make_shared<UploadBatch>(UploadBatch{
+            .store = ref().read(workerDocumentStoreProvider),
+            .organizationId = org(),
+            .workerId = options().workerId,
+            .kind = document ? document->kind : (openPosition_ ? openPosition_->kind : uploadKind_),
+            .document = document});
         if (!document && openPosition_) batch->parent = openPosition_->documentId;
         for (std::size_t i = 0; i < files.size(); ++i) batch->requestIds.push_back(newOperationRequestId());
         batch->files = std::move(files);
@@ -346,17 +349,16 @@ class WorkerDocumentsSectionState final
         batch->cached = co_await reading;
       }
       stillAllowed();
-      WorkerDocumentUpload sent{.bytes = *batch->cached,
-                                .expectedRevision = batch->document ? batch->document->revision : 0,
-                                .fileName = batch->files[batch->index].name,
-                                .kind = batch->kind,
-                                .organizationId = batch->organizationId,
-                                .requestId = batch->requestIds[batch->index],
-                                .workerId = batch->workerId,
-                                .documentId = batch->document
-                                                  ? std::optional<std::string>(batch->document->documentId)
-                                                  : std::nullopt,
-                                .parentDocumentId = batch->document ? std::nullopt : batch->parent};
+      WorkerDocumentUpload sent{
+          .bytes = *batch->cached,
+          .expectedRevision = batch->document ? batch->document->revision : 0,
+          .fileName = batch->files[batch->index].name,
+          .kind = batch->kind,
+          .organizationId = batch->organizationId,
+          .requestId = batch->requestIds[batch->index],
+          .workerId = batch->workerId,
+          .documentId = batch->document ? std::optional(batch->document->documentId) : std::nullopt,
+          .parentDocumentId = batch->document ? std::nullopt : batch->parent};
       kit::Future<WorkerDocument> sending = batch->store->upload(std::move(sent));
       WorkerDocument stored = co_await sending;
       if (!current() || !clock_.isLatest(generation))
@@ -469,7 +471,7 @@ class WorkerDocumentsSectionState final
         .title = document.title,
         .subtitle = kindLine,
         .trailing = keyed<material::IconButton>(
-            Key("worker-document-history-" + document.documentId), "history",
+            Key("worker-document-history-" + document.documentId.value()), "history",
             material::IconButtonOptions{
                 .onPressed =
                     enabledIf(!busy_, [this, document] { kit::spawn(history(document, std::nullopt)); }),
@@ -478,30 +480,30 @@ class WorkerDocumentsSectionState final
       rows.push_back(versionLine(s, *document.currentVersion));
     } else {
       rows.push_back(
-          mutedLine(context, t("unverified"), "worker-document-no-version-" + document.documentId));
+          mutedLine(context, t("unverified"), "worker-document-no-version-" + document.documentId.value()));
     }
     WidgetList buttons;
     if (topLevel) {
       buttons.push_back(keyed<material::TextButton>(
-          Key("worker-document-open-" + document.documentId), t("openFiles"),
+          Key("worker-document-open-" + document.documentId.value()), t("openFiles"),
           material::ButtonOptions{.onPressed = enabledIf(idle, [this, document] { openPosition(document); }),
                                   .icon = make<kit::ui::Icon>("folder_open")}));
     }
     buttons.push_back(keyed<material::TextButton>(
-        Key("worker-document-replace-" + document.documentId), t("replace"),
+        Key("worker-document-replace-" + document.documentId.value()), t("replace"),
         material::ButtonOptions{
             .onPressed = enabledIf(mayWrite && idle && !document.isArchived() && uploadsOpen,
                                    [this, document] { kit::spawn(upload(document)); }),
             .icon = make<kit::ui::Icon>("upload_file")}));
     buttons.push_back(keyed<material::TextButton>(
-        Key("worker-document-metadata-" + document.documentId), t("metadata"),
+        Key("worker-document-metadata-" + document.documentId.value()), t("metadata"),
         material::ButtonOptions{
             .onPressed = enabledIf(mayWrite && idle && !document.isArchived(),
                                    [this, document] { kit::spawn(command(document, "metadata")); }),
             .icon = make<kit::ui::Icon>("edit")}));
     const std::string archiveCommand = document.isArchived() ? "restore" : "archive";
     buttons.push_back(keyed<material::TextButton>(
-        Key("worker-document-" + archiveCommand + "-" + document.documentId), t(archiveCommand),
+        Key("worker-document-" + archiveCommand + "-" + document.documentId.value()), t(archiveCommand),
         material::ButtonOptions{
             .onPressed = enabledIf(
                 mayArchive && idle,
@@ -516,7 +518,7 @@ class WorkerDocumentsSectionState final
         const std::int64_t next = *history_->nextVersionCursor;
         rows.push_back(make<kit::ui::Align>(
             keyed<material::TextButton>(
-                Key("worker-document-versions-more-" + document.documentId), t("more"),
+                Key("worker-document-versions-more-" + document.documentId.value()), t("more"),
                 material::ButtonOptions{
                     .onPressed =
                         enabledIf(!busy_, [this, document, next] { kit::spawn(history(document, next)); })}),
@@ -524,7 +526,7 @@ class WorkerDocumentsSectionState final
       }
     }
     return keyed<material::Card>(
-        Key("worker-document-" + document.documentId),
+        Key("worker-document-" + document.documentId.value()),
         make<kit::ui::Padding>(
             kit::ui::EdgeInsets::symmetric(0, 4),
             make<kit::ui::Column>(
@@ -603,7 +605,7 @@ class WorkerDocumentsSectionState final
           material::ButtonOptions{.onPressed =
                                       enabledIf(!busy_, [this] { setState([this] { cursor_.reset(); }); })}));
     if (page.nextCursor) {
-      const std::string next = *page.nextCursor;
+      const WorkerDocumentId next = *page.nextCursor;
       paging.push_back(keyed<material::TextButton>(
           Key("worker-documents-more"), t("more"),
           material::ButtonOptions{
@@ -693,7 +695,7 @@ class WorkerDocumentsSectionState final
 
  private:
   bool includeArchived_ = false;
-  std::optional<std::string> cursor_;
+  std::optional<WorkerDocumentId> cursor_;
   std::optional<WorkerDocument> openPosition_;
   WorkerDocumentKind uploadKind_ = WorkerDocumentKind::agreement;
   int batchSaved_ = 0;

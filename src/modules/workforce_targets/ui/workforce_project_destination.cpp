@@ -7,6 +7,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/text.h"
+#include "src/core/ids.h"
 #include "src/modules/project_documents/ui/assigned_project_page.h"
 #include "src/modules/projects/logic/project_scope.h"
 #include "src/modules/projects/model/project_capabilities.h"
@@ -43,12 +44,13 @@ WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit
   if (ref.watch(currentPersonCanPerformProvider(std::string(projects::kViewCapability)))) {
     return make<projects::ProjectDetailsPage>(target.organizationId, std::move(*project));
   }
-  return make<project_documents::AssignedProjectPage>(scope, target.subjectId);
+  return make<project_documents::AssignedProjectPage>(scope, std::move(*project));
 }
 
 kit::Future<void> openWorkforceProject(kit::ui::BuildContext& context, ScopeRecord scope,
                                        WorkTargetRef target) {
-  if (target.ns != kProjectTargets || !target.accessible || target.organizationId != scope.organizationId())
+  if (target.ns != kProjectTargets || !target.accessible || target.organizationId != scope.organizationId() ||
+      !ProjectId::from(target.subjectId))
     co_return;
   if (!projects::projectScopeIsCurrent(kit::ui::providerContainerOf(context), scope)) co_return;
   material::RoutePtr route = material::pageRoute([scope, target](kit::ui::BuildContext&) -> WidgetPtr {

@@ -4,7 +4,7 @@
 // projects, the assigned project's read-only view otherwise, a spinner while the rights load, and the
 // projects' "denied" text once the scope is stale or the rights cannot be read. The future completes when
 // the page closes, or at once when nothing opens (another namespace, an inaccessible target, another
-// organization, a stale scope).
+// organization, a blank project id, a stale scope).
 //
 //   co_await openWorkforceProject(context, scope, target);
 #pragma once

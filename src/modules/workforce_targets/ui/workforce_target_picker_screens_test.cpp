@@ -315,8 +315,10 @@ TEST(WorkforceProjectDestination, OpensNothingForAnotherKindOrOrganizationOrASta
   PickerScreens app;
   app.start();
   const ScopeRecord scope = app.scope;
+  WorkTargetRef blank = targetOf("projects");
+  blank.subjectId = " \t";
   for (const WorkTargetRef& target : {targetOf("machine_service_work_orders"), targetOf("projects", false),
-                                      targetOf("projects", true, kOtherOrg)}) {
+                                      targetOf("projects", true, kOtherOrg), blank}) {
     kit::Future<void> opened = openWorkforceProject(*app.home, scope, target);
     app.tester->pump();
     EXPECT_TRUE(opened.isReady());

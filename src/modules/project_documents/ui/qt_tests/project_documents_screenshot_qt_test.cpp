@@ -112,7 +112,7 @@ class ProjectDocumentsScreenshots : public talvaris::testing::ScreenshotTest {
             kit::ui::EdgeInsets::all(24),
             make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{
                 .scope = projects::watchProjectScope(ref),
-                .projectId = projectUuidOf(1),
+                .projectId = projectIdOf(1),
                 .canWrite = true,
                 .showSpecialties = true,
                 .onConfigureStorage = [](BuildContext&) { return kit::Future<bool>::ready(false); }})));

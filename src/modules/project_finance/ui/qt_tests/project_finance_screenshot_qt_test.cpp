@@ -35,8 +35,8 @@ class LiveSection final : public kit::ui::ConsumerWidget {
   WidgetPtr build(BuildContext&, kit::ui::WidgetRef& ref) const override {
     const ProjectScope scope = projects::watchProjectScope(ref);
     WidgetPtr section = materials
-                            ? WidgetPtr(make<ProjectMaterialsSection>(scope, testing::projectOne(), true))
-                            : WidgetPtr(make<ProjectFinanceSection>(scope, testing::projectOne(), true));
+                            ? WidgetPtr(make<ProjectMaterialsSection>(scope, testing::projectOneId(), true))
+                            : WidgetPtr(make<ProjectFinanceSection>(scope, testing::projectOneId(), true));
     return make<kit::ui::material::Scaffold>(kit::ui::material::ScaffoldOptions{
         .body = make<kit::ui::SingleChildScrollView>(
             make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), std::move(section)))});
@@ -180,7 +180,7 @@ TEST_F(FinanceScreenshots, TheCardAndTheTermsEditorInPolishAndEnglish) {
                 kit::spawn(showProjectMaterialEditor(
                     home,
                     MaterialEditorOptions{.scope = std::move(scope),
-                                          .projectId = testing::projectOne(),
+                                          .projectId = testing::projectOneId(),
                                           .command = command,
                                           .material = demoMaterials()[0],
                                           .event = correct ? std::optional(demoEvents()[2]) : std::nullopt}));

@@ -150,7 +150,7 @@ class WorkerContractScreenshots : public talvaris::testing::ScreenshotTest {
                     make<WorkerContractSection>(WorkerContractOptions{.worker = worker, .scope = scope}),
                     make<kit::ui::SizedBox>(0, 24),
                     make<WorkerDocumentsSection>(WorkerDocumentsSectionOptions{
-                        .scope = scope, .workerId = worker.workerId.value(), .workerActive = true})},
+                        .scope = scope, .workerId = worker.workerId, .workerActive = true})},
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch})));
       });
     };

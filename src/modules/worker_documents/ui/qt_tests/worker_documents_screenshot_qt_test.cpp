@@ -105,7 +105,7 @@ class WorkerDocumentsScreenshots : public talvaris::testing::ScreenshotTest {
         return make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
             kit::ui::EdgeInsets::all(24), make<WorkerDocumentsSection>(WorkerDocumentsSectionOptions{
                                               .scope = projects::watchProjectScope(ref),
-                                              .workerId = workerUuidOf(1),
+                                              .workerId = workerIdOf(1),
                                               .workerActive = true})));
       });
     };
