@@ -75,8 +75,12 @@ TEST(PeopleArea, AMemberMayNotListOrChangePeople) {
   EXPECT_EQ(world.settle(source.list(OrganizationId::require(demo::kOrganizationId))).outcome,
             Outcome::forbidden);
   EXPECT_EQ(world
-                .settle(source.replaceMemberCapabilities(
-                    {OrganizationId::require(demo::kOrganizationId), "any", {}, {}, "employee", {}}))
+                .settle(source.replaceMemberCapabilities({OrganizationId::require(demo::kOrganizationId),
+                                                          OrganizationMembershipId::require("any"),
+                                                          {},
+                                                          {},
+                                                          "employee",
+                                                          {}}))
                 .outcome,
             Outcome::forbidden);
 }

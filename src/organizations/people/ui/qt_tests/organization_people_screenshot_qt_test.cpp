@@ -36,9 +36,8 @@ namespace find = kit::ui::find;
 OrganizationPersonRecord person(const std::string& id, const std::string& name, const std::string& role,
                                 bool active, std::optional<std::string> relationship,
                                 std::set<std::string> keys = {}) {
-  OrganizationPersonRecord r;
-  r.membershipId = id;
-  r.profileId = "p-" + id;
+  OrganizationPersonRecord r{.membershipId = OrganizationMembershipId::require(id),
+                             .profileId = ProfileId::require("p-" + id)};
   r.displayName = name;
   r.email = id + "@serwis-polnoc.pl";
   r.roleKey = role;
@@ -142,7 +141,7 @@ WidgetPtr sectionWithDialog(bool dialog) {
               marek,
               {{"customers", "locations", "devices", "service_history", "maintenance", "calendar", "rentals"},
                {"customers", "locations", "devices", "service_history", "calendar"}},
-              "p1",
+              ProfileId::require("p1"),
               OrganizationId::require("org-1"),
               ref.watch(activeOrganizationContextSnapshotProvider)}));
         })));
