@@ -210,7 +210,7 @@ TEST(OrganizationPeopleScreenshots, DrawsTheSectionAndTheRightsDialog) {
 }
 
 struct DemoOwnerAccess final : OrganizationOwnerAccessPort {
-  kit::Future<OrganizationOwnerAccess> read(std::string organizationId) override {
+  kit::Future<OrganizationOwnerAccess> read(OrganizationId organizationId) override {
     return kit::Future<OrganizationOwnerAccess>::ready(
         {organizationId,
          4,
@@ -236,8 +236,9 @@ TEST(OrganizationPeopleScreenshots, DrawsTheOwnerAccessEditor) {
         "pl", make<material::MaterialApp>(material::MaterialAppOptions{
                   .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
                     return make<material::Scaffold>(material::ScaffoldOptions{
-                        .body = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
-                                                       make<OrganizationOwnerAccessSection>("org-1"))});
+                        .body = make<kit::ui::Padding>(
+                            kit::ui::EdgeInsets::all(24),
+                            make<OrganizationOwnerAccessSection>(OrganizationId::require("org-1")))});
                   }}));
     std::vector<kit::Override> withPort = overrides();
     withPort.push_back(organizationOwnerAccessPortProvider.overrideWithValue(
