@@ -415,7 +415,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     if (!snapshot.fingerprint) co_return;
     std::optional<std::string> email;
     try {
-      OrganizationPeopleInviteRequest request{snapshot.fingerprint->organizationId.value(), organizationName,
+      OrganizationPeopleInviteRequest request{snapshot.fingerprint->organizationId, organizationName,
                                               snapshot};
       email = co_await action(context(), std::move(request));
     } catch (...) {

@@ -22,7 +22,7 @@
 namespace talvaris {
 
 struct OrganizationPeopleInviteRequest {
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::string organizationName{};
   ActiveOrganizationContextSnapshot snapshot{};
 };
