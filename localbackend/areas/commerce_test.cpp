@@ -36,6 +36,7 @@ constexpr const char* kSnapshot = "c5000000-0000-4000-8000-000000000401";
 constexpr const char* kZeroOffer = "c5000000-0000-4000-8000-000000000502";
 constexpr const char* kContract = "c5000000-0000-4000-8000-000000000301";
 constexpr const char* kRequestId = "0b7e3c1a-2d4f-4a6b-8c9d-0e1f2a3b4c5d";
+const SubscriptionOrderId kOrder = SubscriptionOrderId::require("c5000000-0000-4000-8000-000000000701");
 
 TEST(CommerceArea, OnlyTheOwnerReachesTheOrganizationsCommerce) {
   const Json load{{"organization_id_input", demo::kOrganizationId}};
@@ -52,19 +53,17 @@ TEST(CommerceArea, OnlyTheOwnerReachesTheOrganizationsCommerce) {
   const Json order{{"order_id_input", "c5000000-0000-4000-8000-000000000701"}};
   const Json orderBody{{"orderId", "c5000000-0000-4000-8000-000000000701"}};
   const Json cancel{{"contractId", kContract}, {"expectedRevision", 1}, {"requestId", kRequestId}};
-  const Json service =
-      commerce::orderServiceParameters("c5000000-0000-4000-8000-000000000701", Json::object());
+  const Json service = commerce::orderServiceParameters(kOrder, Json::object());
   const Json invoice = commerce::orderServiceParameters(
-      "c5000000-0000-4000-8000-000000000701",
+      kOrder,
       Json{{"buyer_input", Json{{"kind", "organization"}, {"taxNumber", "5260001246"}, {"email", "a@b.pl"}}},
            {"expected_revision_input", 0},
            {"party_id_input", nullptr},
            {"request_id_input", kRequestId}});
-  const Json support = commerce::orderServiceParameters("c5000000-0000-4000-8000-000000000701",
-                                                        Json{{"reason_input", "payment"},
-                                                             {"note_input", "Płatność odrzucona."},
-                                                             {"expected_revision_input", 0},
-                                                             {"request_id_input", kRequestId}});
+  const Json support = commerce::orderServiceParameters(kOrder, Json{{"reason_input", "payment"},
+                                                                     {"note_input", "Płatność odrzucona."},
+                                                                     {"expected_revision_input", 0},
+                                                                     {"request_id_input", kRequestId}});
   std::vector<CallCase> cases;
   for (const char* who : {"owner", "member", "portal", "stranger", "anonymous"}) {
     const std::string w(who);
@@ -98,6 +97,7 @@ TEST(CommerceArea, OnlyTheOwnerReachesTheOrganizationsCommerce) {
 
 struct CommerceAreaWorld : talvaris::testing::TestWorld {
   std::shared_ptr<commerce::SupabaseOrganizationCommerceRepository> repository;
+  const OrganizationId organization = OrganizationId::require(demo::kOrganizationId);
   CommerceAreaWorld() {
     installLocalAreas(*backend, {"accounts", "commercial", "commerce"});
     signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
@@ -121,17 +121,17 @@ struct CommerceAreaWorld : talvaris::testing::TestWorld {
   }
   CatalogOfferRequest request(const char* priceVersion, const char* currency, std::string requestId) {
     return {.currency = currency,
-            .organizationId = demo::kOrganizationId,
-            .priceVersionId = priceVersion,
+            .organizationId = OrganizationId::require(demo::kOrganizationId),
+            .priceVersionId = PriceVersionId::require(priceVersion),
             .renewalRevision = 1,
             .requestId = std::move(requestId),
-            .snapshotId = kSnapshot};
+            .snapshotId = CommerceSnapshotId::from(kSnapshot)};
   }
 };
 
 TEST(CommerceArea, TheDemoSnapshotHoldsOffersOrdersAndACatalogueInTwoCurrencies) {
   CommerceAreaWorld world;
-  const Json snapshot = world.settle(world.repository->load(demo::kOrganizationId));
+  const Json snapshot = world.settle(world.repository->load(world.organization));
   const std::vector<Json> offers = commerce::catalogRows(snapshot["offers"]);
   ASSERT_EQ(offers.size(), 2u);
   EXPECT_EQ(std::count_if(offers.begin(), offers.end(),
@@ -178,7 +178,7 @@ TEST(CommerceArea, ThePreparedOfferBecomesOneOrderPerRequestAndOpensOnTheCheckou
       world.settle(world.repository->prepareCatalogOffer(world.request(kStartMonthly, "EUR", kRequestId))),
       prepared);
 
-  OfferCommand command{.offerId = std::string(prepared["offerId"].asString()),
+  OfferCommand command{.offerId = CommerceOfferId::require(prepared["offerId"].asString()),
                        .revision = prepared["offerRevision"].asInt(),
                        .calculation = prepared["calculation"],
                        .requestId = newOperationRequestId()};
@@ -189,7 +189,7 @@ TEST(CommerceArea, ThePreparedOfferBecomesOneOrderPerRequestAndOpensOnTheCheckou
   another.requestId = newOperationRequestId();
   EXPECT_EQ(world.refusalText(world.repository->createOrder(another)), "pricePendingOrder");
 
-  const std::string orderId(order["id"].asString());
+  const SubscriptionOrderId orderId = SubscriptionOrderId::require(order["id"].asString());
   const WebAddress checkout = world.settle(world.repository->checkout(orderId));
   EXPECT_EQ(checkout.host, builtInSettings().checkoutHost);
   EXPECT_EQ(checkout.scheme, "https");
@@ -209,22 +209,24 @@ TEST(CommerceArea, ThePreparedOfferBecomesOneOrderPerRequestAndOpensOnTheCheckou
 
 TEST(CommerceArea, TheZeroChargeOfferIsAcceptedOncePerRequest) {
   CommerceAreaWorld world;
-  const Json snapshot = world.settle(world.repository->load(demo::kOrganizationId));
+  const Json snapshot = world.settle(world.repository->load(world.organization));
   const std::vector<Json> offers = commerce::catalogRows(snapshot["offers"]);
   const auto zero = std::find_if(offers.begin(), offers.end(),
                                  [](const Json& o) { return o["offer"]["id"] == Json(kZeroOffer); });
   ASSERT_NE(zero, offers.end());
   EXPECT_EQ((*zero)["checkoutBlock"], Json("zeroChargeAcceptance"));
-  const OfferCommand accept{.offerId = kZeroOffer,
+  const OfferCommand accept{.offerId = CommerceOfferId::require(kZeroOffer),
                             .revision = (*zero)["offer"]["commerce_revision"].asInt(),
                             .calculation = (*zero)["calculation"],
                             .requestId = kRequestId};
   const Json order = world.settle(world.repository->acceptZeroOffer(accept));
   EXPECT_EQ(order["status"], Json("approved"));
   EXPECT_EQ(world.settle(world.repository->acceptZeroOffer(accept)), order);
-  const std::size_t orders = world.settle(world.repository->load(demo::kOrganizationId))["orders"].size();
+  const std::size_t orders = world.settle(world.repository->load(world.organization))["orders"].size();
   EXPECT_EQ(orders, snapshot["orders"].size() + 1);
-  EXPECT_EQ(world.refusalText(world.repository->checkout(std::string(order["id"].asString()))), "none")
+  EXPECT_EQ(
+      world.refusalText(world.repository->checkout(SubscriptionOrderId::require(order["id"].asString()))),
+      "none")
       << "an approved order has no checkout";
 }
 
@@ -252,20 +254,21 @@ TEST(CommerceArea, DiscountsAddOnsAndRenewalsAnswerWithTheApplicationsTexts) {
             "addonPeriodUnavailable");
 
   const std::string renewalRequest = newOperationRequestId();
-  const Json renewed = world.settle(
-      world.repository->updateRenewal({"maintenance"}, demo::kOrganizationId, renewalRequest, 1));
+  const Json renewed =
+      world.settle(world.repository->updateRenewal({"maintenance"}, world.organization, renewalRequest, 1));
   EXPECT_EQ(renewed["renewalRevision"], Json(2));
-  EXPECT_EQ(world.settle(
-                world.repository->updateRenewal({"maintenance"}, demo::kOrganizationId, renewalRequest, 1)),
-            renewed);
-  EXPECT_EQ(world.refusalText(
-                world.repository->updateRenewal({}, demo::kOrganizationId, newOperationRequestId(), 1)),
-            "quoteExpired");
-  EXPECT_EQ(world.settle(world.repository->load(demo::kOrganizationId))["catalog"]["excludedModuleKeys"],
+  EXPECT_EQ(
+      world.settle(world.repository->updateRenewal({"maintenance"}, world.organization, renewalRequest, 1)),
+      renewed);
+  EXPECT_EQ(
+      world.refusalText(world.repository->updateRenewal({}, world.organization, newOperationRequestId(), 1)),
+      "quoteExpired");
+  EXPECT_EQ(world.settle(world.repository->load(world.organization))["catalog"]["excludedModuleKeys"],
             Json::array({"maintenance"}));
 
-  world.settle(world.repository->cancelRenewal(kContract, newOperationRequestId(), 1));
-  const Json contracts = world.settle(world.repository->load(demo::kOrganizationId))["recurringContracts"];
+  world.settle(
+      world.repository->cancelRenewal(CommerceContractId::require(kContract), newOperationRequestId(), 1));
+  const Json contracts = world.settle(world.repository->load(world.organization))["recurringContracts"];
   EXPECT_EQ(contracts[0]["cancelAtPeriodEnd"], Json(true));
 }
 
@@ -294,7 +297,7 @@ TEST(CommerceArea, AnOrdersInvoiceAndSupportRequestsKeepTheirRevisionAndReplayTh
   installLocalAreas(*world.backend, {"accounts", "commercial", "commerce", "tools", "personal_commerce"});
   signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test", "demo-owner-1");
   commerce::SupabaseOrderServiceSource services(world.client);
-  const std::string order = "c5000000-0000-4000-8000-000000000701";
+  const SubscriptionOrderId order = kOrder;
   const auto settle = [&world](auto future) {
     world.loop.runUntilIdle();
     EXPECT_FALSE(future.hasError()) << (future.hasError() ? kit::describeException(future.error()) : "");

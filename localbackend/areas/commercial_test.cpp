@@ -218,8 +218,10 @@ TEST(CommercialArea, TheLedgerIsTheOperatorsAndEveryOrderWriteFollowsItsRevision
   const std::string url = world.settle(world.orders.financialProof(approved));
   EXPECT_EQ(url.rfind("https://", 0), 0u);
   EXPECT_EQ(world.refusal(world.orders.financialProof(orders[1])), "HTTP 400") << "no proof stored";
-  EXPECT_EQ(world.refusal(world.orders.refund(orders[1], "pay-2")), "HTTP 400") << "not approved";
-  world.settle(world.orders.refund(approved, "pay-1"));
+  EXPECT_EQ(world.refusal(world.orders.refund(orders[1], SubscriptionPaymentId::require("pay-2"))),
+            "HTTP 400")
+      << "not approved";
+  world.settle(world.orders.refund(approved, SubscriptionPaymentId::require("pay-1")));
 
   EXPECT_EQ(world.refusal(world.orders.saveSettings("PL00", "Bank", 7, 14, "Talvaris")), "40001");
   EXPECT_EQ(world.refusal(world.orders.saveSettings("PL00", "Bank", 1, 0, "Talvaris")), "22023");

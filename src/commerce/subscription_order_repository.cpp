@@ -4,6 +4,7 @@
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
 
@@ -64,11 +65,10 @@ SubscriptionOrderStatus subscriptionOrderStatusFromCode(const std::optional<std:
 
 SubscriptionOrder SubscriptionOrder::fromJson(const kit::Json& order) {
   kit::json::asObject(order, kOrderContext);
-  SubscriptionOrder o;
+  SubscriptionOrder o{.id = rowId<SubscriptionOrderId>(order, "id", kOrderContext)};
   o.commerceRevision = rowOptionalTruncatedInt(order, "commerce_revision", kOrderContext).value_or(1);
   o.paymentMethod = rowOptionalText(order, "payment_method", kOrderContext).value_or("bank_transfer");
   o.paymentState = rowOptionalText(order, "payment_state", kOrderContext);
-  o.id = rowText(order, "id", kOrderContext);
   o.orderNumber = rowText(order, "order_number", kOrderContext);
   o.currency = rowOptionalText(order, "currency", kOrderContext).value_or("PLN");
   o.planCodeSnapshot = rowOptionalText(order, "plan_code_snapshot", kOrderContext);
@@ -132,43 +132,46 @@ kit::Future<kit::Json> SubscriptionOrderRepository::getFinancialAdministration()
   co_return reply;
 }
 
-kit::Future<bool> SubscriptionOrderRepository::review(std::string orderId, bool approve,
+kit::Future<bool> SubscriptionOrderRepository::review(SubscriptionOrderId orderId, bool approve,
                                                       std::optional<std::int64_t> expectedRevision) const {
   kit::JsonObjectBuilder params;
-  params.set("order_id_input", orderId);
+  params.set("order_id_input", orderId.value());
   params.set("decision_input", approve ? "approved" : "rejected");
   params.set("owner_note_input", nullptr);
   auto gateway = gateway_;
-  kit::Json reply = co_await gateway->execute("payment.review", params.build(), orderId, expectedRevision);
+  kit::Json reply =
+      co_await gateway->execute("payment.review", params.build(), orderId.value(), expectedRevision);
   if (!reply.isBool()) throw kit::FormatError("payment.review: the reply is not a truth value");
   co_return reply.asBool();
 }
 
 kit::Future<kit::Json> SubscriptionOrderRepository::reconcile(
-    std::string orderId, std::optional<std::int64_t> expectedRevision) const {
+    SubscriptionOrderId orderId, std::optional<std::int64_t> expectedRevision) const {
   kit::JsonObjectBuilder params;
-  params.set("order_id_input", orderId);
+  params.set("order_id_input", orderId.value());
   auto gateway = gateway_;
-  kit::Json reply = co_await gateway->execute("payment.resolve", params.build(), orderId, expectedRevision);
+  kit::Json reply =
+      co_await gateway->execute("payment.resolve", params.build(), orderId.value(), expectedRevision);
   kit::json::asObject(reply, "payment.resolve");
   co_return reply;
 }
 
-kit::Future<void> SubscriptionOrderRepository::refund(SubscriptionOrder order, std::string paymentId) const {
+kit::Future<void> SubscriptionOrderRepository::refund(SubscriptionOrder order,
+                                                      SubscriptionPaymentId paymentId) const {
   kit::JsonObjectBuilder params;
-  params.set("order_id_input", order.id);
-  params.set("payment_id_input", paymentId);
+  params.set("order_id_input", order.id.value());
+  params.set("payment_id_input", paymentId.value());
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected = order.commerceRevision;
-  co_await gateway->execute("payment.refund", params.build(), order.id, expected);
+  co_await gateway->execute("payment.refund", params.build(), order.id.value(), expected);
 }
 
 kit::Future<std::string> SubscriptionOrderRepository::financialProof(SubscriptionOrder order) const {
   kit::JsonObjectBuilder params;
-  params.set("order_id_input", order.id);
+  params.set("order_id_input", order.id.value());
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected = order.commerceRevision;
-  kit::Json reply = co_await gateway->execute("payment.proof", params.build(), order.id, expected);
+  kit::Json reply = co_await gateway->execute("payment.proof", params.build(), order.id.value(), expected);
   if (!reply.isObject() || !reply["url"].isString())
     throw kit::FormatError("payment.proof: the reply carries no url");
   const std::string url(reply["url"].asString());

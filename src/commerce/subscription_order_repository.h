@@ -15,6 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/money/decimal.h"
+#include "src/commerce/commerce_ids.h"
 #include "src/commerce/texts/commerce_keyed_texts.h"
 
 namespace talvaris {
@@ -39,7 +40,7 @@ struct SubscriptionOrder {
   std::int64_t commerceRevision = 1;
   std::string paymentMethod = "bank_transfer";
   std::optional<std::string> paymentState{};
-  std::string id{};
+  SubscriptionOrderId id;
   std::string orderNumber{};
   std::string currency = "PLN";
   std::optional<std::string> planCodeSnapshot{};
@@ -48,7 +49,8 @@ struct SubscriptionOrder {
   SubscriptionOrderStatus status = SubscriptionOrderStatus::pendingPayment;
   std::optional<kit::Decimal> grossTotal{};
 
-  // Every key the ledger sends is checked, also those not kept; the first broken one fails the read.
+  // Every key the ledger sends is checked, also those not kept; the first broken one fails the read (a
+  // blank id too).
   static SubscriptionOrder fromJson(const kit::Json& order);
   // The name snapshot, else the plan's fixed name, else the code snapshot, else "Plan".
   std::string displayPlanName() const;
@@ -66,10 +68,11 @@ class SubscriptionOrderRepository {
   // The ledger object (its "orders" hold order objects).
   kit::Future<kit::Json> getFinancialAdministration() const;
   // The reply must be a truth value.
-  kit::Future<bool> review(std::string orderId, bool approve,
+  kit::Future<bool> review(SubscriptionOrderId orderId, bool approve,
                            std::optional<std::int64_t> expectedRevision) const;
-  kit::Future<kit::Json> reconcile(std::string orderId, std::optional<std::int64_t> expectedRevision) const;
-  kit::Future<void> refund(SubscriptionOrder order, std::string paymentId) const;
+  kit::Future<kit::Json> reconcile(SubscriptionOrderId orderId,
+                                   std::optional<std::int64_t> expectedRevision) const;
+  kit::Future<void> refund(SubscriptionOrder order, SubscriptionPaymentId paymentId) const;
   // The stored proof's address; a reply without a text "url" is kit::FormatError, an address that is
   // not https kit::FormatError kPaymentProofAddressRefused (never opened).
   kit::Future<std::string> financialProof(SubscriptionOrder order) const;

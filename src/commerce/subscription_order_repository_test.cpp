@@ -58,6 +58,15 @@ TEST(SubscriptionOrder, ReadsWithDefaultsAndChecksWhatItDoesNotKeep) {
     EXPECT_THROW(SubscriptionOrder::fromJson(kit::testing::jsonWithout(orderObject(), {missing})),
                  kit::FormatError);
   }
+  // A blank id would make every payment command target nothing.
+  for (const char* blank : {"", "  "}) {
+    SCOPED_TRACE(std::string("id \"") + blank + "\"");
+    EXPECT_EQ(kit::testing::failureOf([&] {
+                SubscriptionOrder::fromJson(orderObject(Json{{"id", blank}}));
+              }),
+              "subscription order: id must not be blank");
+  }
+  EXPECT_EQ(SubscriptionOrder::fromJson(orderObject(Json{{"id", " o-1 "}})).id, "o-1");
   EXPECT_THROW(SubscriptionOrder::fromJson(orderObject(Json{{"active_user_count", 2.5}})), kit::FormatError);
   EXPECT_THROW(
       SubscriptionOrder::fromJson(orderObject(Json{{"subscription_order_payment_proofs", Json::array({7})}})),
@@ -120,11 +129,11 @@ TEST_F(PaymentsFixture, CommandsTargetTheirFixedWordsOrTheOrder) {
   testing::settledValue(world, payments.saveSettings("PL61 1090", "Bank", 2, 14, "Talvaris"));
   EXPECT_EQ(grants.back()["target_input"], Json("transfer"));
   rpcReply = Json(true);
-  EXPECT_TRUE(testing::settledValue(world, payments.review("o-1", false, 3)));
+  EXPECT_TRUE(testing::settledValue(world, payments.review(SubscriptionOrderId::require("o-1"), false, 3)));
   EXPECT_EQ(grants.back()["parameters_input"],
             (Json{{"order_id_input", "o-1"}, {"decision_input", "rejected"}, {"owner_note_input", nullptr}}));
   rpcReply = Json("yes");
-  EXPECT_EQ(testing::settledFailure(world, payments.review("o-1", true, 3)),
+  EXPECT_EQ(testing::settledFailure(world, payments.review(SubscriptionOrderId::require("o-1"), true, 3)),
             "payment.review: the reply is not a truth value");
 }
 
@@ -189,7 +198,7 @@ TEST_F(PaymentsFixture, TheCommandsRunTheFaultMatrix) {
                 .call =
                     [&] {
                       rpcReply = Json(true);
-                      return testing::discard(payments.review("o-1", true, 5));
+                      return testing::discard(payments.review(SubscriptionOrderId::require("o-1"), true, 5));
                     }},
                shaped},
               {{.name = "reconcile",
@@ -199,14 +208,14 @@ TEST_F(PaymentsFixture, TheCommandsRunTheFaultMatrix) {
                 .call =
                     [&] {
                       rpcReply = Json{{"status", "paid"}};
-                      return testing::discard(payments.reconcile("o-1", 5));
+                      return testing::discard(payments.reconcile(SubscriptionOrderId::require("o-1"), 5));
                     }},
                shaped},
               {{.name = "refund",
                 .method = "POST",
                 .path = "/functions/v1/commerce-financial-action",
                 .foreignReply = Json::array(),
-                .call = [&] { return payments.refund(order, "pay-1"); }},
+                .call = [&] { return payments.refund(order, SubscriptionPaymentId::require("pay-1")); }},
                command},
               {{.name = "settings",
                 .method = "POST",

@@ -72,7 +72,9 @@ ModuleEntry moduleEntry() {
                 commerceReturnPageProvider.overrideWithValue(CommerceReturnPageBuilder(
                     [](std::string order,
                        std::function<void(const std::string&)> open) -> kit::ui::WidgetPtr {
-                      return kit::ui::make<CommerceReturnPage>(std::move(order), std::move(open));
+                      return kit::ui::make<CommerceReturnPage>(
+                          SubscriptionOrderId::from(order),
+                          [open = std::move(open)](const OrganizationId& id) { open(id.value()); });
                     })),
                 publicOfferEntryProvider.overrideWithValue(PublicOfferEntryBuilder(
                     [](std::optional<PublicOfferSelection> selection, std::function<void()> account,

@@ -17,10 +17,10 @@ kit::Json objectOf(const kit::Json& reply, std::string_view call) {
 
 }  // namespace
 
-kit::Json orderServiceParameters(const std::string& orderId, const kit::Json& values) {
+kit::Json orderServiceParameters(const SubscriptionOrderId& orderId, const kit::Json& values) {
   kit::JsonObjectBuilder params;
   params.set("subject_input", "organization");
-  params.set("order_id_input", orderId);
+  params.set("order_id_input", orderId.value());
   for (const kit::JsonMember& member : values.members()) {
     if (member.key == "subject_input" || member.key == "order_id_input") continue;
     params.set(member.key, member.value);
@@ -31,24 +31,24 @@ kit::Json orderServiceParameters(const std::string& orderId, const kit::Json& va
 SupabaseOrderServiceSource::SupabaseOrderServiceSource(std::shared_ptr<kit::backend::Client> client)
     : client_(std::move(client)) {}
 
-kit::Future<kit::Json> SupabaseOrderServiceSource::invoiceContext(std::string orderId) {
+kit::Future<kit::Json> SupabaseOrderServiceSource::invoiceContext(SubscriptionOrderId orderId) {
   const kit::Json reply = co_await client_->rpc("get_my_order_invoice_context",
                                                 orderServiceParameters(orderId, kit::Json::object()));
   co_return objectOf(reply, "get_my_order_invoice_context");
 }
 
-kit::Future<void> SupabaseOrderServiceSource::requestInvoice(std::string orderId, kit::Json values) {
+kit::Future<void> SupabaseOrderServiceSource::requestInvoice(SubscriptionOrderId orderId, kit::Json values) {
   (void)co_await client_->rpc("request_my_order_invoice", orderServiceParameters(orderId, values));
 }
 
-kit::Future<std::optional<kit::Json>> SupabaseOrderServiceSource::supportState(std::string orderId) {
+kit::Future<std::optional<kit::Json>> SupabaseOrderServiceSource::supportState(SubscriptionOrderId orderId) {
   const kit::Json reply =
       co_await client_->rpc("get_my_order_support", orderServiceParameters(orderId, kit::Json::object()));
   if (reply.isNull()) co_return std::nullopt;
   co_return objectOf(reply, "get_my_order_support");
 }
 
-kit::Future<void> SupabaseOrderServiceSource::requestSupport(std::string orderId, kit::Json values) {
+kit::Future<void> SupabaseOrderServiceSource::requestSupport(SubscriptionOrderId orderId, kit::Json values) {
   (void)co_await client_->rpc("request_my_order_support", orderServiceParameters(orderId, values));
 }
 

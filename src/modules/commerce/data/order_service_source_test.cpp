@@ -19,6 +19,7 @@ struct OrderServiceFixture : ::testing::Test {
   testing::StoreTestWorld world;
   SupabaseOrderServiceSource source{world.client};
   std::vector<std::pair<std::string, Json>> calls;
+  const SubscriptionOrderId order = SubscriptionOrderId::require("o-1");
   Json reply = Json{{"revision", 2}};
 
   OrderServiceFixture() {
@@ -41,12 +42,12 @@ TEST_F(OrderServiceFixture, EveryCallNamesTheOrganizationSubjectAndTheOrderFirst
   const Json values{{"buyer_input", Json{{"name", "Firma"}}},
                     {"subject_input", "personal_tool"},
                     {"request_id_input", "r-1"}};
-  settle(source.invoiceContext("o-1"));
+  settle(source.invoiceContext(order));
   world.loop.runUntilIdle();
-  auto sent = source.requestInvoice("o-1", values);
+  auto sent = source.requestInvoice(order, values);
   world.loop.runUntilIdle();
-  settle(source.supportState("o-1"));
-  auto support = source.requestSupport("o-1", Json{{"reason_input", "payment"}});
+  settle(source.supportState(order));
+  auto support = source.requestSupport(order, Json{{"reason_input", "payment"}});
   world.loop.runUntilIdle();
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].second, Json::parse(R"({"subject_input":"organization","order_id_input":"o-1"})"));
@@ -60,9 +61,9 @@ TEST_F(OrderServiceFixture, EveryCallNamesTheOrganizationSubjectAndTheOrderFirst
 
 TEST_F(OrderServiceFixture, ASupportStateOfNullIsNone) {
   reply = Json();
-  EXPECT_EQ(settle(source.supportState("o-1")), std::nullopt);
+  EXPECT_EQ(settle(source.supportState(order)), std::nullopt);
   reply = Json{{"revision", 3}};
-  EXPECT_EQ(settle(source.supportState("o-1")), std::optional<Json>(Json{{"revision", 3}}));
+  EXPECT_EQ(settle(source.supportState(order)), std::optional<Json>(Json{{"revision", 3}}));
 }
 
 TEST_F(OrderServiceFixture, PassesEveryBackendFailureOnUnchanged) {
@@ -82,18 +83,18 @@ TEST_F(OrderServiceFixture, PassesEveryBackendFailureOnUnchanged) {
   testing::runStoreFaultMatrix(world,
                                {row(
                                     "invoiceContext", "get_my_order_invoice_context",
-                                    [&] { return testing::discard(source.invoiceContext("o-1")); },
+                                    [&] { return testing::discard(source.invoiceContext(order)); },
                                     testing::passThroughFaults(FaultOutcome::succeeds())),
                                 row(
                                     "requestInvoice", "request_my_order_invoice",
-                                    [&] { return source.requestInvoice("o-1", Json::object()); }, unread),
+                                    [&] { return source.requestInvoice(order, Json::object()); }, unread),
                                 row(
                                     "supportState", "get_my_order_support",
-                                    [&] { return testing::discard(source.supportState("o-1")); },
+                                    [&] { return testing::discard(source.supportState(order)); },
                                     testing::passThroughFaults(FaultOutcome::succeeds())),
                                 row(
                                     "requestSupport", "request_my_order_support",
-                                    [&] { return source.requestSupport("o-1", Json::object()); }, unread)});
+                                    [&] { return source.requestSupport(order, Json::object()); }, unread)});
 }
 
 }  // namespace

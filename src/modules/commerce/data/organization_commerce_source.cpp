@@ -40,7 +40,7 @@ kit::Future<kit::Json> objectRpc(std::shared_ptr<kit::backend::Client> client, s
 
 kit::Json offerParameters(const OfferCommand& command) {
   kit::JsonObjectBuilder params;
-  params.set("offer_id_input", command.offerId);
+  params.set("offer_id_input", command.offerId.value());
   params.set("expected_revision_input", command.revision);
   params.set("expected_calculation_input", command.calculation);
   params.set("request_id_input", command.requestId);
@@ -49,11 +49,11 @@ kit::Json offerParameters(const OfferCommand& command) {
 
 kit::JsonObjectBuilder catalogParameters(const CatalogOfferRequest& request) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", request.organizationId);
-  params.set("price_version_id_input", request.priceVersionId);
+  params.set("organization_id_input", request.organizationId.value());
+  params.set("price_version_id_input", request.priceVersionId.value());
   params.set("currency_input", request.currency);
   params.set("expected_snapshot_id_input",
-             request.snapshotId ? kit::Json(*request.snapshotId) : kit::Json(nullptr));
+             request.snapshotId ? kit::Json(request.snapshotId->value()) : kit::Json(nullptr));
   params.set("expected_renewal_revision_input", request.renewalRevision);
   params.set("request_id_input", request.requestId);
   return params;
@@ -84,7 +84,7 @@ SupabaseOrganizationCommerceRepository::SupabaseOrganizationCommerceRepository(
     std::shared_ptr<kit::backend::Client> client, std::string checkoutHost)
     : client_(std::move(client)), checkoutHost_(std::move(checkoutHost)) {}
 
-kit::Future<kit::Json> SupabaseOrganizationCommerceRepository::load(std::string organizationId) {
+kit::Future<kit::Json> SupabaseOrganizationCommerceRepository::load(OrganizationId organizationId) {
   auto client = client_;
   try {
     co_await invokeWith(client, "commerce-currencies", kit::Json::object());
@@ -92,21 +92,21 @@ kit::Future<kit::Json> SupabaseOrganizationCommerceRepository::load(std::string 
     // The currency list refreshes the backend's rates; the snapshot is read without it.
   }
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   co_return co_await objectRpc(client, "get_my_organization_commerce", params.build());
 }
 
-kit::Future<kit::Json> SupabaseOrganizationCommerceRepository::receipt(std::string orderId) {
+kit::Future<kit::Json> SupabaseOrganizationCommerceRepository::receipt(SubscriptionOrderId orderId) {
   kit::JsonObjectBuilder params;
-  params.set("order_id_input", orderId);
+  params.set("order_id_input", orderId.value());
   return objectRpc(client_, "get_my_subscription_order_receipt", params.build());
 }
 
-kit::Future<WebAddress> SupabaseOrganizationCommerceRepository::checkout(std::string orderId) {
+kit::Future<WebAddress> SupabaseOrganizationCommerceRepository::checkout(SubscriptionOrderId orderId) {
   auto client = client_;
   const std::string host = checkoutHost_;
   kit::JsonObjectBuilder body;
-  body.set("orderId", orderId);
+  body.set("orderId", orderId.value());
   const kit::backend::FunctionResponse response =
       co_await invokeWith(client, "stripe-checkout", body.build());
   co_return checkedCheckoutAddress(functionJson(response), host);
@@ -120,30 +120,30 @@ kit::Future<kit::Json> SupabaseOrganizationCommerceRepository::acceptZeroOffer(O
   return objectRpc(client_, "accept_my_zero_charge_offer", offerParameters(command));
 }
 
-kit::Future<void> SupabaseOrganizationCommerceRepository::sendReceipt(std::string orderId) {
+kit::Future<void> SupabaseOrganizationCommerceRepository::sendReceipt(SubscriptionOrderId orderId) {
   auto client = client_;
   kit::JsonObjectBuilder body;
-  body.set("orderId", orderId);
+  body.set("orderId", orderId.value());
   co_await invokeWith(client, "send-subscription-order-email", body.build());
 }
 
-kit::Future<void> SupabaseOrganizationCommerceRepository::cancelRenewal(std::string contractId,
+kit::Future<void> SupabaseOrganizationCommerceRepository::cancelRenewal(CommerceContractId contractId,
                                                                         std::string requestId,
                                                                         std::int64_t revision) {
   auto client = client_;
   kit::JsonObjectBuilder body;
-  body.set("contractId", contractId);
+  body.set("contractId", contractId.value());
   body.set("expectedRevision", revision);
   body.set("requestId", requestId);
   co_await invokeWith(client, "stripe-subscription-action", body.build());
 }
 
 kit::Future<kit::Json> SupabaseOrganizationCommerceRepository::updateRenewal(
-    std::vector<std::string> excludedModuleKeys, std::string organizationId, std::string requestId,
+    std::vector<std::string> excludedModuleKeys, OrganizationId organizationId, std::string requestId,
     std::int64_t revision) {
   std::vector<kit::Json> keys(excludedModuleKeys.begin(), excludedModuleKeys.end());
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("excluded_module_keys_input", kit::Json::array(std::move(keys)));
   params.set("expected_revision_input", revision);
   params.set("request_id_input", requestId);

@@ -5,7 +5,7 @@
 //
 //   auto source = ref.read(talvaris::commerce::organizationCommerceSourceProvider);
 //   kit::Json snapshot = co_await source->load(organizationId);
-//   OfferCommand order{.offerId = id, .revision = 3, .calculation = prepared["calculation"],
+//   OfferCommand order{.offerId = offerId, .revision = 3, .calculation = prepared["calculation"],
 //                      .requestId = talvaris::newOperationRequestId()};
 //
 // The trap: keep one request id per user intent and reuse it on a retry; a new id is a new order.
@@ -20,6 +20,8 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
+#include "src/commerce/commerce_ids.h"
+#include "src/core/ids.h"
 #include "src/core/web_address.h"
 
 namespace kit::backend {
@@ -30,7 +32,7 @@ namespace talvaris::commerce {
 
 // An order from a prepared offer: its id and revision, and its calculation exactly as the backend gave it.
 struct OfferCommand {
-  std::string offerId;
+  CommerceOfferId offerId;
   std::int64_t revision = 0;
   kit::Json calculation;
   std::string requestId;
@@ -39,11 +41,11 @@ struct OfferCommand {
 // What a catalogue offer is prepared for.
 struct CatalogOfferRequest {
   std::string currency;
-  std::string organizationId;
-  std::string priceVersionId;
+  OrganizationId organizationId;
+  PriceVersionId priceVersionId;
   std::int64_t renewalRevision = 0;
   std::string requestId;
-  std::optional<std::string> snapshotId;  // none: sent as null
+  std::optional<CommerceSnapshotId> snapshotId;  // none: sent as null
 };
 
 class OrganizationCommerceSource {
@@ -51,17 +53,17 @@ class OrganizationCommerceSource {
   virtual ~OrganizationCommerceSource() = default;
   // Every reply that carries data must be a JSON object (kit::FormatError otherwise); refusals and
   // connection failures reach the caller unchanged; nothing is retried.
-  virtual kit::Future<kit::Json> load(std::string organizationId) = 0;
-  virtual kit::Future<kit::Json> receipt(std::string orderId) = 0;
+  virtual kit::Future<kit::Json> load(OrganizationId organizationId) = 0;
+  virtual kit::Future<kit::Json> receipt(SubscriptionOrderId orderId) = 0;
   // kit::StateError "Invalid provider URL" unless the address is https on the checkout host.
-  virtual kit::Future<WebAddress> checkout(std::string orderId) = 0;
+  virtual kit::Future<WebAddress> checkout(SubscriptionOrderId orderId) = 0;
   virtual kit::Future<kit::Json> createOrder(OfferCommand command) = 0;
   virtual kit::Future<kit::Json> acceptZeroOffer(OfferCommand command) = 0;
-  virtual kit::Future<void> sendReceipt(std::string orderId) = 0;
-  virtual kit::Future<void> cancelRenewal(std::string contractId, std::string requestId,
+  virtual kit::Future<void> sendReceipt(SubscriptionOrderId orderId) = 0;
+  virtual kit::Future<void> cancelRenewal(CommerceContractId contractId, std::string requestId,
                                           std::int64_t revision) = 0;
   virtual kit::Future<kit::Json> updateRenewal(std::vector<std::string> excludedModuleKeys,
-                                               std::string organizationId, std::string requestId,
+                                               OrganizationId organizationId, std::string requestId,
                                                std::int64_t revision) = 0;
   virtual kit::Future<kit::Json> prepareCatalogOffer(CatalogOfferRequest request) = 0;
   virtual kit::Future<kit::Json> prepareCatalogOfferWithDiscount(CatalogOfferRequest request,
@@ -78,16 +80,16 @@ class SupabaseOrganizationCommerceRepository final : public OrganizationCommerce
   SupabaseOrganizationCommerceRepository(std::shared_ptr<kit::backend::Client> client,
                                          std::string checkoutHost);
 
-  kit::Future<kit::Json> load(std::string organizationId) override;
-  kit::Future<kit::Json> receipt(std::string orderId) override;
-  kit::Future<WebAddress> checkout(std::string orderId) override;
+  kit::Future<kit::Json> load(OrganizationId organizationId) override;
+  kit::Future<kit::Json> receipt(SubscriptionOrderId orderId) override;
+  kit::Future<WebAddress> checkout(SubscriptionOrderId orderId) override;
   kit::Future<kit::Json> createOrder(OfferCommand command) override;
   kit::Future<kit::Json> acceptZeroOffer(OfferCommand command) override;
-  kit::Future<void> sendReceipt(std::string orderId) override;
-  kit::Future<void> cancelRenewal(std::string contractId, std::string requestId,
+  kit::Future<void> sendReceipt(SubscriptionOrderId orderId) override;
+  kit::Future<void> cancelRenewal(CommerceContractId contractId, std::string requestId,
                                   std::int64_t revision) override;
   kit::Future<kit::Json> updateRenewal(std::vector<std::string> excludedModuleKeys,
-                                       std::string organizationId, std::string requestId,
+                                       OrganizationId organizationId, std::string requestId,
                                        std::int64_t revision) override;
   kit::Future<kit::Json> prepareCatalogOffer(CatalogOfferRequest request) override;
   kit::Future<kit::Json> prepareCatalogOfferWithDiscount(CatalogOfferRequest request,

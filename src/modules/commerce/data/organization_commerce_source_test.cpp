@@ -59,22 +59,18 @@ struct CommerceRepositoryFixture : ::testing::Test {
   }
 
   CatalogOfferRequest catalogRequest(std::optional<std::string> snapshot = "snap-4") const {
-    CatalogOfferRequest request;
-    request.currency = "EUR";
-    request.organizationId = "org-1";
-    request.priceVersionId = "pv-1";
-    request.renewalRevision = 6;
-    request.requestId = "r-1";
-    request.snapshotId = std::move(snapshot);
-    return request;
+    return CatalogOfferRequest{.currency = "EUR",
+                               .organizationId = OrganizationId::require("org-1"),
+                               .priceVersionId = PriceVersionId::require("pv-1"),
+                               .renewalRevision = 6,
+                               .requestId = "r-1",
+                               .snapshotId = snapshot ? CommerceSnapshotId::from(*snapshot) : std::nullopt};
   }
   OfferCommand offerCommand(Json calculation = Json{{"amountMinor", 12300}}) const {
-    OfferCommand command;
-    command.offerId = "offer-1";
-    command.revision = 3;
-    command.calculation = std::move(calculation);
-    command.requestId = "r-2";
-    return command;
+    return OfferCommand{.offerId = CommerceOfferId::require("offer-1"),
+                        .revision = 3,
+                        .calculation = std::move(calculation),
+                        .requestId = "r-2"};
   }
 };
 
@@ -103,14 +99,14 @@ TEST_F(CommerceRepositoryFixture, EveryOperationSendsItsCallWithExactlyItsParame
   };
   const std::vector<Case> cases = {
       {"load",
-       [&] { return testing::discard(repository.load("org-1")); },
+       [&] { return testing::discard(repository.load(OrganizationId::require("org-1"))); },
        {{"commerce-currencies", Json::object()},
         {"get_my_organization_commerce", Json{{"organization_id_input", "org-1"}}}}},
       {"receipt",
-       [&] { return testing::discard(repository.receipt("o-9")); },
+       [&] { return testing::discard(repository.receipt(SubscriptionOrderId::require("o-9"))); },
        {{"get_my_subscription_order_receipt", Json{{"order_id_input", "o-9"}}}}},
       {"checkout",
-       [&] { return testing::discard(repository.checkout("o-9")); },
+       [&] { return testing::discard(repository.checkout(SubscriptionOrderId::require("o-9"))); },
        {{"stripe-checkout", Json{{"orderId", "o-9"}}}}},
       {"createOrder",
        [&] { return testing::discard(repository.createOrder(offerCommand())); },
@@ -119,15 +115,16 @@ TEST_F(CommerceRepositoryFixture, EveryOperationSendsItsCallWithExactlyItsParame
        [&] { return testing::discard(repository.acceptZeroOffer(offerCommand())); },
        {{"accept_my_zero_charge_offer", offer}}},
       {"sendReceipt",
-       [&] { return repository.sendReceipt("o-9"); },
+       [&] { return repository.sendReceipt(SubscriptionOrderId::require("o-9")); },
        {{"send-subscription-order-email", Json{{"orderId", "o-9"}}}}},
       {"cancelRenewal",
-       [&] { return repository.cancelRenewal("c-1", "r-3", 4); },
+       [&] { return repository.cancelRenewal(CommerceContractId::require("c-1"), "r-3", 4); },
        {{"stripe-subscription-action",
          Json{{"contractId", "c-1"}, {"expectedRevision", 4}, {"requestId", "r-3"}}}}},
       {"updateRenewal",
        [&] {
-         return testing::discard(repository.updateRenewal({"calendar", "rentals"}, "org-1", "r-4", 2));
+         return testing::discard(
+             repository.updateRenewal({"calendar", "rentals"}, OrganizationId::require("org-1"), "r-4", 2));
        },
        {{"set_my_organization_renewal_selection",
          Json{{"organization_id_input", "org-1"},
@@ -190,14 +187,14 @@ TEST_F(CommerceRepositoryFixture, LoadGoesOnWithoutTheCurrencyListButNotWithoutT
   rpcReply = Json{{"offers", Json::array()}, {"orders", Json::array()}};
   world.fake->inject("POST", "/functions/v1/commerce-currencies",
                      kit::backend::testing::InjectedFailure::httpStatus(503));
-  EXPECT_EQ(testing::settledValue(world, repository.load("org-1")), rpcReply);
+  EXPECT_EQ(testing::settledValue(world, repository.load(OrganizationId::require("org-1"))), rpcReply);
   world.fake->inject("POST", "/functions/v1/commerce-currencies",
                      kit::backend::testing::InjectedFailure::network());
-  EXPECT_EQ(testing::settledValue(world, repository.load("org-1")), rpcReply);
+  EXPECT_EQ(testing::settledValue(world, repository.load(OrganizationId::require("org-1"))), rpcReply);
 
   world.fake->inject("POST", "/rest/v1/rpc/get_my_organization_commerce",
                      kit::backend::testing::InjectedFailure::postgres("42501"));
-  const kit::Future<Json> refused = repository.load("org-1");
+  const kit::Future<Json> refused = repository.load(OrganizationId::require("org-1"));
   world.settle(refused);
   ASSERT_TRUE(refused.hasError());
   EXPECT_THROW(std::rethrow_exception(refused.error()), kit::backend::BackendError);
@@ -208,7 +205,8 @@ TEST_F(CommerceRepositoryFixture, RefusesRepliesThatAreNoObject) {
     SCOPED_TRACE(kit::json::compact(reply));
     rpcReply = reply;
     for (const kit::Future<Json>& call :
-         {repository.load("org-1"), repository.receipt("o-1"), repository.createOrder(offerCommand()),
+         {repository.load(OrganizationId::require("org-1")),
+          repository.receipt(SubscriptionOrderId::require("o-1")), repository.createOrder(offerCommand()),
           repository.prepareCatalogOffer(catalogRequest())}) {
       world.settle(call);
       ASSERT_TRUE(call.hasError());
@@ -242,12 +240,14 @@ TEST_F(CommerceRepositoryFixture, OpensOnlyHttpsAddressesOnTheCheckoutHost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     checkoutReply = c.reply;
-    EXPECT_EQ(testing::settledFailure(world, repository.checkout("o-1")), c.failure);
+    EXPECT_EQ(testing::settledFailure(world, repository.checkout(SubscriptionOrderId::require("o-1"))),
+              c.failure);
   }
   checkoutReply = Json{{"url", "https://checkout.stripe.com/c/pay/cs_test_1"}};
-  EXPECT_EQ(testing::settledValue(world, repository.checkout("o-1")).path, "/c/pay/cs_test_1");
-  EXPECT_EQ(testing::settledFailure(world,
-                                    SupabaseOrganizationCommerceRepository(world.client, "").checkout("o-1")),
+  EXPECT_EQ(testing::settledValue(world, repository.checkout(SubscriptionOrderId::require("o-1"))).path,
+            "/c/pay/cs_test_1");
+  EXPECT_EQ(testing::settledFailure(world, SupabaseOrganizationCommerceRepository(world.client, "")
+                                               .checkout(SubscriptionOrderId::require("o-1"))),
             "Invalid provider URL");
 }
 
@@ -276,15 +276,18 @@ TEST_F(CommerceRepositoryFixture, PassesEveryBackendFailureOnUnchanged) {
   testing::runStoreFaultMatrix(
       world,
       {rpcRow("load", "get_my_organization_commerce",
-              [&] { return testing::discard(repository.load("org-1")); }),
+              [&] { return testing::discard(repository.load(OrganizationId::require("org-1"))); }),
        rpcRow("receipt", "get_my_subscription_order_receipt",
-              [&] { return testing::discard(repository.receipt("o-2")); }),
+              [&] { return testing::discard(repository.receipt(SubscriptionOrderId::require("o-2"))); }),
        rpcRow("createOrder", "create_my_checkout_order",
               [&] { return testing::discard(repository.createOrder(offerCommand())); }),
        rpcRow("acceptZeroOffer", "accept_my_zero_charge_offer",
               [&] { return testing::discard(repository.acceptZeroOffer(offerCommand())); }),
        rpcRow("updateRenewal", "set_my_organization_renewal_selection",
-              [&] { return testing::discard(repository.updateRenewal({}, "org-1", "r-1", 1)); }),
+              [&] {
+                return testing::discard(
+                    repository.updateRenewal({}, OrganizationId::require("org-1"), "r-1", 1));
+              }),
        rpcRow("prepareCatalogOffer", "prepare_my_catalog_offer",
               [&] { return testing::discard(repository.prepareCatalogOffer(catalogRequest())); }),
        rpcRow("prepareCatalogOfferWithDiscount", "prepare_my_catalog_offer_with_discount",
@@ -300,17 +303,17 @@ TEST_F(CommerceRepositoryFixture, PassesEveryBackendFailureOnUnchanged) {
          .method = "POST",
          .path = "/functions/v1/stripe-checkout",
          .foreignReply = Json{{"url", "https://checkout.stripe.com/c/pay/cs_other"}},
-         .call = [&] { return testing::discard(repository.checkout("o-2")); }},
+         .call = [&] { return testing::discard(repository.checkout(SubscriptionOrderId::require("o-2"))); }},
         testing::passThroughFaults(FaultOutcome::succeeds())},
        {{.name = "sendReceipt",
          .method = "POST",
          .path = "/functions/v1/send-subscription-order-email",
-         .call = [&] { return repository.sendReceipt("o-2"); }},
+         .call = [&] { return repository.sendReceipt(SubscriptionOrderId::require("o-2")); }},
         unread},
        {{.name = "cancelRenewal",
          .method = "POST",
          .path = "/functions/v1/stripe-subscription-action",
-         .call = [&] { return repository.cancelRenewal("c-1", "r-1", 2); }},
+         .call = [&] { return repository.cancelRenewal(CommerceContractId::require("c-1"), "r-1", 2); }},
         unread}});
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "kit/core/errors.h"
 #include "kit/json/readers.h"
 #include "kit/money/decimal.h"
 #include "kit/text/trim.h"
@@ -154,8 +155,10 @@ std::vector<CatalogGroup> catalogGroups(const std::vector<kit::Json>& rows) {
 CatalogQuoteInputs catalogQuoteInputs(const kit::Json& catalog, const kit::Json& product,
                                       const std::string& currency, const std::string& typedCode,
                                       const std::optional<std::string>& chosenPeriod) {
-  CatalogQuoteInputs inputs{.priceVersionId = kit::json::textIfText(&product["priceVersionId"]).value_or(""),
-                            .currency = currency};
+  std::optional<PriceVersionId> price =
+      PriceVersionId::from(kit::json::textIfText(&product["priceVersionId"]).value_or(""));
+  if (!price) throw kit::StateError("product.priceVersionId must not be blank");
+  CatalogQuoteInputs inputs{.priceVersionId = std::move(*price), .currency = currency};
   if (!catalogProductIsFree(product)) inputs.discountCode = std::string(kit::text::trim(typedCode));
   const kit::Json definition = catalogMap(product["definition"]);
   if (catalogFollowsPlanPeriod(product)) {
@@ -166,9 +169,9 @@ CatalogQuoteInputs catalogQuoteInputs(const kit::Json& catalog, const kit::Json&
   }
   const auto orNull = [](const std::string& text) { return text.empty() ? kit::Json() : kit::Json(text); };
   inputs.intentKey =
-      quoteIntentKey({kit::Json(inputs.priceVersionId), kit::Json(currency), catalog["currentSnapshotId"],
-                      catalog["renewalRevision"], catalog["addonAccessVersion"], kit::Json(inputs.periodUnit),
-                      orNull(inputs.discountCode)});
+      quoteIntentKey({kit::Json(inputs.priceVersionId.value()), kit::Json(currency),
+                      catalog["currentSnapshotId"], catalog["renewalRevision"], catalog["addonAccessVersion"],
+                      kit::Json(inputs.periodUnit), orNull(inputs.discountCode)});
   return inputs;
 }
 

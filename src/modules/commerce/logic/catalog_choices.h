@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/commerce/commerce_ids.h"
 
 namespace talvaris::commerce {
 
@@ -52,12 +53,13 @@ std::vector<CatalogGroup> catalogGroups(const std::vector<kit::Json>& rows);
 
 // What a preview sends for one product.
 struct CatalogQuoteInputs {
-  std::string priceVersionId;
+  PriceVersionId priceVersionId;
   std::string currency;
   std::string discountCode;  // trimmed; empty for a free product
   std::string periodUnit;    // "month" or "year"
   std::string intentKey;     // the quote's request-id key
 };
+// A product without a price version id is a kit::StateError.
 CatalogQuoteInputs catalogQuoteInputs(const kit::Json& catalog, const kit::Json& product,
                                       const std::string& currency, const std::string& typedCode,
                                       const std::optional<std::string>& chosenPeriod);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/core/errors.h"
+
 namespace talvaris::commerce {
 namespace {
 
@@ -131,6 +133,13 @@ TEST(CatalogQuoteInputs, TrimsTheCodeChoosesThePeriodAndKeysTheIntent) {
   EXPECT_NE(catalogQuoteInputs(catalog, inherit, "EUR", "SPRING", std::nullopt).intentKey, key);
   EXPECT_NE(catalogQuoteInputs(catalog, inherit, "PLN", "SUMMER", std::nullopt).intentKey, key);
   EXPECT_NE(catalogQuoteInputs(catalog, inherit, "PLN", "SPRING", std::string("year")).intentKey, key);
+
+  // A product without a price version id is not quoted.
+  for (const Json& blank : {Json{{"definition", Json::object()}}, Json{{"priceVersionId", " \t"}}}) {
+    SCOPED_TRACE(blank.contains("priceVersionId") ? "blank" : "absent");
+    EXPECT_THROW(catalogQuoteInputs(catalog, blank, "PLN", "", std::nullopt), kit::StateError);
+  }
+  EXPECT_EQ(catalogQuoteInputs(catalog, own, "EUR", "", std::nullopt).priceVersionId, "pv-2");
 }
 
 TEST(ProrationPercent, FromTheNumbersDigits) {

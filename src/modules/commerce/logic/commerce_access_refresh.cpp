@@ -10,7 +10,7 @@
 namespace talvaris::commerce {
 namespace {
 
-kit::Future<kit::Json> buildCheckoutReceipt(kit::Ref ref, std::string orderId) {
+kit::Future<kit::Json> buildCheckoutReceipt(kit::Ref ref, SubscriptionOrderId orderId) {
   ref.watch(sessionAuthEpochProvider);
   ref.watch(activeOrganizationContextSnapshotProvider);
   const std::shared_ptr<OrganizationCommerceSource> source = ref.watch(organizationCommerceSourceProvider);
@@ -19,23 +19,24 @@ kit::Future<kit::Json> buildCheckoutReceipt(kit::Ref ref, std::string orderId) {
 
 }  // namespace
 
-const kit::FutureProvider<kit::Json>::Family<std::string> checkoutReceiptProvider =
-    kit::FutureProvider<kit::Json>::family<std::string>(buildCheckoutReceipt)
+const kit::FutureProvider<kit::Json>::Family<SubscriptionOrderId> checkoutReceiptProvider =
+    kit::FutureProvider<kit::Json>::family<SubscriptionOrderId>(buildCheckoutReceipt)
         .named("checkoutReceiptProvider")
         .autoDispose();
 
-const kit::Provider<std::function<void(const std::string&)>> commerceAccessRefreshProvider =
-    kit::Provider<std::function<void(const std::string&)>>([](kit::Ref& ref)
-                                                               -> std::function<void(const std::string&)> {
-      return [ref](const std::string& organizationId) {
-        if (!ref.mounted()) return;
-        const ActiveOrganizationContextSnapshot snapshot =
-            ref.read(activeOrganizationContextSnapshotProvider);
-        if (!snapshot.fingerprint || snapshot.fingerprint->organizationId.value() != organizationId) return;
-        ref.invalidate(currentOrganizationModuleResolutionProvider);
-        ref.invalidate(currentOrganizationModuleEntitlementsProvider);
-        ref.invalidate(organizationCommerceDataProvider);
-      };
-    }).named("commerceAccessRefreshProvider");
+const kit::Provider<std::function<void(const OrganizationId&)>> commerceAccessRefreshProvider =
+    kit::Provider<std::function<void(const OrganizationId&)>>(
+        [](kit::Ref& ref) -> std::function<void(const OrganizationId&)> {
+          return [ref](const OrganizationId& organizationId) {
+            if (!ref.mounted()) return;
+            const ActiveOrganizationContextSnapshot snapshot =
+                ref.read(activeOrganizationContextSnapshotProvider);
+            if (!snapshot.fingerprint || snapshot.fingerprint->organizationId != organizationId) return;
+            ref.invalidate(currentOrganizationModuleResolutionProvider);
+            ref.invalidate(currentOrganizationModuleEntitlementsProvider);
+            ref.invalidate(organizationCommerceDataProvider);
+          };
+        })
+        .named("commerceAccessRefreshProvider");
 
 }  // namespace talvaris::commerce

@@ -39,7 +39,7 @@ TEST(CommerceAccessRefresh, ReadsTheActiveOrganizationsModulesAgainOnlyForIt) {
     auto watch = world.container.listen(currentOrganizationModuleResolutionProvider, [](const auto&) {});
     world.loop.runUntilIdle();
     const std::size_t before = world.configurationReads();
-    world.container.read(commerceAccessRefreshProvider)(c.organization);
+    world.container.read(commerceAccessRefreshProvider)(OrganizationId::require(c.organization));
     world.loop.runUntilIdle();
     EXPECT_EQ(world.configurationReads() - before, c.extraReads);
   }
@@ -48,7 +48,8 @@ TEST(CommerceAccessRefresh, ReadsTheActiveOrganizationsModulesAgainOnlyForIt) {
 TEST(CheckoutReceipt, IsReadAgainAfterAContextChange) {
   AccessRefreshWorld world;
   world.setContext(world.context("org-1", "owner"));
-  auto watch = world.container.listen(checkoutReceiptProvider("order-1"), [](const auto&) {});
+  auto watch = world.container.listen(checkoutReceiptProvider(SubscriptionOrderId::require("order-1")),
+                                      [](const auto&) {});
   world.loop.runUntilIdle();
   world.setContext(world.context("org-2", "owner"));
   world.loop.runUntilIdle();

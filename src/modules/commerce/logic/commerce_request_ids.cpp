@@ -49,8 +49,9 @@ bool isDefiniteCommerceRefusal(const std::exception_ptr& failure) {
   return false;
 }
 
-std::string orderIntentKey(const std::string& offerId, std::int64_t revision, const kit::Json& calculation) {
-  return "order:" + offerId + ":" + std::to_string(revision) + ":" +
+std::string orderIntentKey(const CommerceOfferId& offerId, std::int64_t revision,
+                           const kit::Json& calculation) {
+  return "order:" + offerId.value() + ":" + std::to_string(revision) + ":" +
          kit::sha256Hex(canonicalize(calculation));
 }
 
@@ -79,8 +80,8 @@ std::string renewalIntentKey(std::int64_t revision, std::vector<std::string> exc
   return key;
 }
 
-std::string cancelIntentKey(const std::string& contractId, std::int64_t revision) {
-  return "cancel:" + contractId + ":" + std::to_string(revision);
+std::string cancelIntentKey(const CommerceContractId& contractId, std::int64_t revision) {
+  return "cancel:" + contractId.value() + ":" + std::to_string(revision);
 }
 
 }  // namespace talvaris::commerce

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/commerce/commerce_ids.h"
 
 namespace talvaris::commerce {
 
@@ -46,13 +47,14 @@ class CommerceRequestIds {
 bool isDefiniteCommerceRefusal(const std::exception_ptr& failure);
 
 // "order:" offer id ":" revision ":" SHA-256 of the calculation's canonical JSON.
-std::string orderIntentKey(const std::string& offerId, std::int64_t revision, const kit::Json& calculation);
+std::string orderIntentKey(const CommerceOfferId& offerId, std::int64_t revision,
+                           const kit::Json& calculation);
 // "quote:" then, joined by ":", the price version id, currency, snapshot id, renewal revision, add-on access
 // version, period unit and discount code; an absent value (JSON null) is written as null.
 std::string quoteIntentKey(const std::vector<kit::Json>& parts);
 // "renewal:" revision ":" the excluded keys sorted ascending, joined by ",".
 std::string renewalIntentKey(std::int64_t revision, std::vector<std::string> excludedKeys);
 // "cancel:" contract id ":" revision.
-std::string cancelIntentKey(const std::string& contractId, std::int64_t revision);
+std::string cancelIntentKey(const CommerceContractId& contractId, std::int64_t revision);
 
 }  // namespace talvaris::commerce

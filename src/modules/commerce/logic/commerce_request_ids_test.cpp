@@ -61,12 +61,12 @@ TEST(CommerceIntentKeys, OrderKeyFollowsRevisionAndCanonicalCalculation) {
   const Json calculation = Json::parse(R"({"amountMinor":1000,"currency":"PLN"})");
   const Json reordered = Json::parse(R"({"currency":"PLN","amountMinor":1000})");
   const Json changed = Json::parse(R"({"amountMinor":1200,"currency":"PLN"})");
-  const std::string key = orderIntentKey("offer-1", 3, calculation);
+  const std::string key = orderIntentKey(CommerceOfferId::require("offer-1"), 3, calculation);
   EXPECT_EQ(key.rfind("order:offer-1:3:", 0), 0u);
   EXPECT_EQ(key.size(), std::string("order:offer-1:3:").size() + 64);
-  EXPECT_EQ(orderIntentKey("offer-1", 3, reordered), key);
-  EXPECT_NE(orderIntentKey("offer-1", 4, calculation), key);
-  EXPECT_NE(orderIntentKey("offer-1", 3, changed), key);
+  EXPECT_EQ(orderIntentKey(CommerceOfferId::require("offer-1"), 3, reordered), key);
+  EXPECT_NE(orderIntentKey(CommerceOfferId::require("offer-1"), 4, calculation), key);
+  EXPECT_NE(orderIntentKey(CommerceOfferId::require("offer-1"), 3, changed), key);
 }
 
 TEST(CommerceIntentKeys, QuoteRenewalAndCancelKeys) {
@@ -74,7 +74,7 @@ TEST(CommerceIntentKeys, QuoteRenewalAndCancelKeys) {
             "quote:pv-1:PLN:null:4:v2:month:null");
   EXPECT_EQ(renewalIntentKey(7, {"rentals", "costs"}), "renewal:7:costs,rentals");
   EXPECT_EQ(renewalIntentKey(7, {}), "renewal:7:");
-  EXPECT_EQ(cancelIntentKey("contract-1", 2), "cancel:contract-1:2");
+  EXPECT_EQ(cancelIntentKey(CommerceContractId::require("contract-1"), 2), "cancel:contract-1:2");
 }
 
 }  // namespace

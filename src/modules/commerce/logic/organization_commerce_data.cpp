@@ -21,7 +21,7 @@ kit::Future<kit::Json> buildOrganizationCommerceData(kit::Ref ref) {
     throw kit::StateError(std::string(kOwnerRequired));
   }
   const std::shared_ptr<OrganizationCommerceSource> source = ref.watch(organizationCommerceSourceProvider);
-  co_return co_await source->load(snapshot.fingerprint->organizationId.value());
+  co_return co_await source->load(snapshot.fingerprint->organizationId);
 }
 
 kit::Future<kit::Json> buildOrganizationBuildSystemData(kit::Ref ref) {

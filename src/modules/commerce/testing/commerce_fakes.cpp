@@ -7,7 +7,7 @@ namespace {
 using kit::Json;
 
 Json commandJson(const OfferCommand& command) {
-  return Json{{"offerId", command.offerId},
+  return Json{{"offerId", command.offerId.value()},
               {"revision", command.revision},
               {"calculation", command.calculation},
               {"requestId", command.requestId}};
@@ -15,11 +15,11 @@ Json commandJson(const OfferCommand& command) {
 
 Json requestJson(const CatalogOfferRequest& r, Json code = Json(), Json period = Json()) {
   return Json{{"currency", r.currency},
-              {"organizationId", r.organizationId},
-              {"priceVersionId", r.priceVersionId},
+              {"organizationId", r.organizationId.value()},
+              {"priceVersionId", r.priceVersionId.value()},
               {"renewalRevision", r.renewalRevision},
               {"requestId", r.requestId},
-              {"snapshotId", r.snapshotId ? Json(*r.snapshotId) : Json()},
+              {"snapshotId", r.snapshotId ? Json(r.snapshotId->value()) : Json()},
               {"code", std::move(code)},
               {"period", std::move(period)}};
 }
@@ -56,14 +56,14 @@ kit::Future<Json> FakeOrganizationCommerceSource::answer(std::string operation, 
   return respond(gate, failure, std::move(reply));
 }
 
-kit::Future<Json> FakeOrganizationCommerceSource::load(std::string organizationId) {
-  return answer("load", Json{{"organizationId", organizationId}}, snapshot);
+kit::Future<Json> FakeOrganizationCommerceSource::load(OrganizationId organizationId) {
+  return answer("load", Json{{"organizationId", organizationId.value()}}, snapshot);
 }
-kit::Future<Json> FakeOrganizationCommerceSource::receipt(std::string orderId) {
-  return answer("receipt", Json{{"orderId", orderId}}, receiptReply);
+kit::Future<Json> FakeOrganizationCommerceSource::receipt(SubscriptionOrderId orderId) {
+  return answer("receipt", Json{{"orderId", orderId.value()}}, receiptReply);
 }
-kit::Future<WebAddress> FakeOrganizationCommerceSource::checkout(std::string orderId) {
-  return checkedAfter(answer("checkout", Json{{"orderId", orderId}}, Json()), checkoutAddress);
+kit::Future<WebAddress> FakeOrganizationCommerceSource::checkout(SubscriptionOrderId orderId) {
+  return checkedAfter(answer("checkout", Json{{"orderId", orderId.value()}}, Json()), checkoutAddress);
 }
 kit::Future<Json> FakeOrganizationCommerceSource::createOrder(OfferCommand command) {
   return answer("createOrder", commandJson(command), orderReply);
@@ -71,23 +71,24 @@ kit::Future<Json> FakeOrganizationCommerceSource::createOrder(OfferCommand comma
 kit::Future<Json> FakeOrganizationCommerceSource::acceptZeroOffer(OfferCommand command) {
   return answer("acceptZeroOffer", commandJson(command), zeroReply);
 }
-kit::Future<void> FakeOrganizationCommerceSource::sendReceipt(std::string orderId) {
-  return discarded(answer("sendReceipt", Json{{"orderId", orderId}}, Json()));
+kit::Future<void> FakeOrganizationCommerceSource::sendReceipt(SubscriptionOrderId orderId) {
+  return discarded(answer("sendReceipt", Json{{"orderId", orderId.value()}}, Json()));
 }
-kit::Future<void> FakeOrganizationCommerceSource::cancelRenewal(std::string contractId, std::string requestId,
+kit::Future<void> FakeOrganizationCommerceSource::cancelRenewal(CommerceContractId contractId,
+                                                                std::string requestId,
                                                                 std::int64_t revision) {
-  return discarded(answer("cancelRenewal",
-                          Json{{"contractId", contractId}, {"requestId", requestId}, {"revision", revision}},
-                          Json()));
+  return discarded(answer(
+      "cancelRenewal",
+      Json{{"contractId", contractId.value()}, {"requestId", requestId}, {"revision", revision}}, Json()));
 }
 kit::Future<Json> FakeOrganizationCommerceSource::updateRenewal(std::vector<std::string> excludedModuleKeys,
-                                                                std::string organizationId,
+                                                                OrganizationId organizationId,
                                                                 std::string requestId,
                                                                 std::int64_t revision) {
   std::vector<Json> keys(excludedModuleKeys.begin(), excludedModuleKeys.end());
   return answer("updateRenewal",
                 Json{{"excluded", Json::array(std::move(keys))},
-                     {"organizationId", organizationId},
+                     {"organizationId", organizationId.value()},
                      {"requestId", requestId},
                      {"revision", revision}},
                 Json::object());

@@ -66,16 +66,16 @@ class FakeOrganizationCommerceSource final : public OrganizationCommerceSource {
     return found;
   }
 
-  kit::Future<kit::Json> load(std::string organizationId) override;
-  kit::Future<kit::Json> receipt(std::string orderId) override;
-  kit::Future<WebAddress> checkout(std::string orderId) override;
+  kit::Future<kit::Json> load(OrganizationId organizationId) override;
+  kit::Future<kit::Json> receipt(SubscriptionOrderId orderId) override;
+  kit::Future<WebAddress> checkout(SubscriptionOrderId orderId) override;
   kit::Future<kit::Json> createOrder(OfferCommand command) override;
   kit::Future<kit::Json> acceptZeroOffer(OfferCommand command) override;
-  kit::Future<void> sendReceipt(std::string orderId) override;
-  kit::Future<void> cancelRenewal(std::string contractId, std::string requestId,
+  kit::Future<void> sendReceipt(SubscriptionOrderId orderId) override;
+  kit::Future<void> cancelRenewal(CommerceContractId contractId, std::string requestId,
                                   std::int64_t revision) override;
   kit::Future<kit::Json> updateRenewal(std::vector<std::string> excludedModuleKeys,
-                                       std::string organizationId, std::string requestId,
+                                       OrganizationId organizationId, std::string requestId,
                                        std::int64_t revision) override;
   kit::Future<kit::Json> prepareCatalogOffer(CatalogOfferRequest request) override;
   kit::Future<kit::Json> prepareCatalogOfferWithDiscount(CatalogOfferRequest request,
@@ -94,21 +94,21 @@ class FakeOrderServiceSource final : public OrderServiceSource {
   std::vector<kit::Json> sent;
   kit::Json invoiceReply = kit::Json{{"revision", 0}};
   std::optional<kit::Json> supportReply;
-  kit::Future<kit::Json> invoiceContext(std::string orderId) override {
-    calls.push_back("invoiceContext:" + orderId);
+  kit::Future<kit::Json> invoiceContext(SubscriptionOrderId orderId) override {
+    calls.push_back("invoiceContext:" + orderId.value());
     return kit::Future<kit::Json>::ready(invoiceReply);
   }
-  kit::Future<void> requestInvoice(std::string orderId, kit::Json values) override {
-    calls.push_back("requestInvoice:" + orderId);
+  kit::Future<void> requestInvoice(SubscriptionOrderId orderId, kit::Json values) override {
+    calls.push_back("requestInvoice:" + orderId.value());
     sent.push_back(std::move(values));
     return kit::Future<void>::ready();
   }
-  kit::Future<std::optional<kit::Json>> supportState(std::string orderId) override {
-    calls.push_back("supportState:" + orderId);
+  kit::Future<std::optional<kit::Json>> supportState(SubscriptionOrderId orderId) override {
+    calls.push_back("supportState:" + orderId.value());
     return kit::Future<std::optional<kit::Json>>::ready(supportReply);
   }
-  kit::Future<void> requestSupport(std::string orderId, kit::Json values) override {
-    calls.push_back("requestSupport:" + orderId);
+  kit::Future<void> requestSupport(SubscriptionOrderId orderId, kit::Json values) override {
+    calls.push_back("requestSupport:" + orderId.value());
     sent.push_back(std::move(values));
     return kit::Future<void>::ready();
   }

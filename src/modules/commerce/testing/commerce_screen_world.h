@@ -73,8 +73,8 @@ struct CommerceScreenWorld : CommerceSources {
   // The fakes, the recorders and the extra overrides, for a tester or a host window of one's own.
   std::vector<kit::Override> screenOverrides() {
     std::vector<kit::Override> all = overrides();
-    all.push_back(commerceAccessRefreshProvider.overrideWithValue(std::function<void(const std::string&)>(
-        [this](const std::string& id) { refreshedFor.push_back(id); })));
+    all.push_back(commerceAccessRefreshProvider.overrideWithValue(std::function<void(const OrganizationId&)>(
+        [this](const OrganizationId& id) { refreshedFor.push_back(id.value()); })));
     all.push_back(checkoutOpenerProvider.overrideWithValue(CheckoutOpener([this](std::string address) {
       opened.push_back(std::move(address));
       return kit::Future<void>::ready();

@@ -35,17 +35,22 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const int epoch = ref().watch(sessionAuthEpochProvider);
     const ActiveOrganizationContextSnapshot snapshot = ref().watch(activeOrganizationContextSnapshotProvider);
-    const std::string order = widget().order;
-    ref().listen(
-        checkoutReceiptProvider(order), [this, epoch, contextEpoch = snapshot.epoch, order](
-                                            const kit::AsyncValue<Json>*, const kit::AsyncValue<Json>& next) {
-          if (next.isLoading() || next.hasError() || !next.hasValue()) return;
-          const Json& receipt = *next.valueOrNull();
-          if (receipt["status"] != Json("approved")) return;
-          const std::string key = std::to_string(epoch) + ":" + std::to_string(contextEpoch) + ":" + order;
-          if (!refreshedKeys_.insert(key).second) return;
-          ref().read(commerceAccessRefreshProvider)(commerceText(receipt["organizationId"]));
-        });
+    if (!widget().order) return page(failedBody(context, std::nullopt));
+    const SubscriptionOrderId order = *widget().order;
+    ref().listen(checkoutReceiptProvider(order),
+                 [this, epoch, contextEpoch = snapshot.epoch, order](const kit::AsyncValue<Json>*,
+                                                                     const kit::AsyncValue<Json>& next) {
+                   if (next.isLoading() || next.hasError() || !next.hasValue()) return;
+                   const Json& receipt = *next.valueOrNull();
+                   if (receipt["status"] != Json("approved")) return;
+                   const std::optional<OrganizationId> organization =
+                       OrganizationId::from(commerceText(receipt["organizationId"]));
+                   if (!organization) return;
+                   const std::string key =
+                       std::to_string(epoch) + ":" + std::to_string(contextEpoch) + ":" + order.value();
+                   if (!refreshedKeys_.insert(key).second) return;
+                   ref().read(commerceAccessRefreshProvider)(*organization);
+                 });
     const kit::AsyncValue<Json>& receipt = ref().watch(checkoutReceiptProvider(order));
     const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
     WidgetPtr body;
@@ -53,18 +58,18 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
       body = make<kit::ui::Center>(
           kit::ui::keyed<material::CircularProgressIndicator>(Key("return-loading"), std::nullopt));
     } else if (receipt.hasError() && !receipt.isLoading()) {
-      body = make<kit::ui::Column>(
-          WidgetList{
-              kit::ui::keyed<kit::ui::Text>(Key("return-load-failed"), std::string(b4.text("loadFailed"))),
-              make<OrderServiceActions>(order), retryButton(b4)},
-          kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
-                               .mainAxisSize = kit::ui::MainAxisSize::min});
+      body = failedBody(context, order);
     } else if (receipt.hasValue()) {
       body = receiptView(context, *receipt.valueOrNull());
     } else {
       body = make<kit::ui::Center>(
           kit::ui::keyed<material::CircularProgressIndicator>(Key("return-loading"), std::nullopt));
     }
+    return page(std::move(body));
+  }
+
+ private:
+  WidgetPtr page(WidgetPtr body) {
     WidgetPtr card = make<material::Card>(make<kit::ui::Padding>(kit::ui::EdgeInsets::all(20), body));
     return make<PersonalAccountShell>(
         make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
@@ -73,20 +78,32 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
         PersonalDestination::organizations);
   }
 
- private:
-  WidgetPtr retryButton(const OrganizationCommerceTexts& b4) {
-    return kit::ui::keyed<material::TextButton>(Key("return-retry"), std::string(b4.text("retry")),
-                                                material::ButtonOptions{.onPressed = [this] {
-                                                  if (mounted())
-                                                    ref().invalidate(checkoutReceiptProvider(widget().order));
-                                                }});
+  // The failure, and for an order its services and a retry (without one there is nothing to read again).
+  WidgetPtr failedBody(kit::ui::BuildContext& context, const std::optional<SubscriptionOrderId>& order) {
+    const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
+    WidgetList lines{
+        kit::ui::keyed<kit::ui::Text>(Key("return-load-failed"), std::string(b4.text("loadFailed")))};
+    if (order) {
+      lines.push_back(make<OrderServiceActions>(*order));
+      lines.push_back(retryButton(b4));
+    }
+    return make<kit::ui::Column>(
+        std::move(lines), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
+                                               .mainAxisSize = kit::ui::MainAxisSize::min});
   }
 
-  bool ownsOrganization(const std::string& organizationId) {
+  WidgetPtr retryButton(const OrganizationCommerceTexts& b4) {
+    return kit::ui::keyed<material::TextButton>(
+        Key("return-retry"), std::string(b4.text("retry")), material::ButtonOptions{.onPressed = [this] {
+          if (mounted() && widget().order) ref().invalidate(checkoutReceiptProvider(*widget().order));
+        }});
+  }
+
+  bool ownsOrganization(const OrganizationId& organizationId) {
     const auto& options = ref().watch(currentActiveOrganizationSelectorOptionsProvider);
     if (options.isLoading() || options.hasError() || !options.hasValue()) return false;
     for (const ActiveOrganizationSelectorOption& option : *options.valueOrNull()) {
-      if (option.organization.organizationId == organizationId && option.membership.role == "owner" &&
+      if (organizationId == option.organization.organizationId && option.membership.role == "owner" &&
           option.membership.isActive && option.organization.isAvailable)
         return true;
     }
@@ -108,14 +125,15 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
                      make<kit::ui::Text>(std::string(b4.text("period")) + ": " +
                                          commerceDate(language, receipt["accessStartsAt"]) + " — " +
                                          commerceDate(language, receipt["accessEndsAt"]))};
-    const std::string organizationId = commerceText(receipt["organizationId"]);
-    if (approved && !resolution && receipt["organizationId"].isString() && ownsOrganization(organizationId) &&
+    const std::optional<OrganizationId> organizationId =
+        OrganizationId::from(commerceText(receipt["organizationId"]));
+    if (approved && !resolution && organizationId && ownsOrganization(*organizationId) &&
         widget().onOpenOrganization) {
       lines.push_back(kit::ui::keyed<material::FilledButton>(
           Key("return-open-organization"),
           std::string(PublicOfferStrings::of(context).text("organizationDetails")),
           material::ButtonOptions{
-              .onPressed = [open = widget().onOpenOrganization, organizationId] { open(organizationId); }}));
+              .onPressed = [open = widget().onOpenOrganization, id = *organizationId] { open(id); }}));
     }
     lines.push_back(retryButton(b4));
     return make<kit::ui::Column>(

@@ -64,8 +64,10 @@ struct ReturnWorld : fakes::CommerceScreenWorld {
   }
   void openReturn(const std::string& order = "order-1") {
     bindOptions();
-    start(make<CommerceReturnPage>(order,
-                                   [this](const std::string& id) { openedOrganizations.push_back(id); }));
+    // The address's text becomes an order id here, as the module's page builder reads it.
+    start(make<CommerceReturnPage>(SubscriptionOrderId::from(order), [this](const OrganizationId& id) {
+      openedOrganizations.push_back(id.value());
+    }));
   }
 };
 
@@ -150,13 +152,27 @@ TEST(CommerceReturnPage, OffersToOpenOnlyAnAvailableOrganizationTheUserActivelyO
 TEST(CommerceReturnPage, AFailedReadOffersTheOrderServicesAndARetry) {
   ReturnWorld world;
   world.commerce->failNext("receipt", kit::TimeoutError("no answer"));
-  world.openReturn("");
-  EXPECT_EQ(world.commerce->callsTo("receipt").front().params["orderId"], Json(""));
+  world.openReturn("  order-1 ");
+  EXPECT_EQ(world.commerce->callsTo("receipt").front().params["orderId"], Json("order-1"));
   EXPECT_TRUE(world.has("return-load-failed"));
   EXPECT_TRUE(world.has("order-service-invoice"));
   EXPECT_TRUE(world.has("order-service-support"));
   ASSERT_TRUE(world.tap("return-retry"));
   EXPECT_TRUE(world.has("return-state"));
+}
+
+TEST(CommerceReturnPage, AnAddressWithoutAnOrderReadsNothing) {
+  for (const char* order : {"", "   ", "\t\n"}) {
+    SCOPED_TRACE(std::string("order \"") + order + "\"");
+    ReturnWorld world;
+    world.openReturn(order);
+    EXPECT_TRUE(world.commerce->callsTo("receipt").empty());
+    EXPECT_TRUE(world.has("return-load-failed"));
+    // No order to ask about, and nothing a retry could read.
+    EXPECT_FALSE(world.has("order-service-invoice"));
+    EXPECT_FALSE(world.has("return-retry"));
+    EXPECT_TRUE(world.refreshedFor.empty());
+  }
 }
 
 TEST(OrderServiceActions, ADialogClosesAfterAContextChangeOrASignOut) {
@@ -173,7 +189,7 @@ TEST(OrderServiceActions, ADialogClosesAfterAContextChangeOrASignOut) {
     for (const char* change : {"switch", "sign-out"}) {
       SCOPED_TRACE(std::string(c.name) + " / " + change);
       ReturnWorld world;
-      world.start(make<OrderServiceActions>("o-7"));
+      world.start(make<OrderServiceActions>(SubscriptionOrderId::require("o-7")));
       ASSERT_TRUE(world.tap(c.button));
       EXPECT_TRUE(world.has(c.dialogControl));
       EXPECT_EQ(world.orders->calls, std::vector<std::string>{c.loaded});

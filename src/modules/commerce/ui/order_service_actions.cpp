@@ -61,7 +61,7 @@ class OrderServiceActionsState final : public kit::ui::ConsumerState<OrderServic
       return ref().read(sessionAuthEpochProvider) == epoch && coordinator->revision() == revision;
     };
     std::shared_ptr<OrderServiceSource> services = ref().read(orderServiceSourceProvider);
-    const std::string orderId = widget().orderId;
+    const SubscriptionOrderId orderId = widget().orderId;
     kit::StreamController<int>* changes = &changes_;
     personal_commerce::OrderRequestDialogOptions options{
         .isCurrent = current, .invalidations = [weak, changes](std::function<void()> listener) {

@@ -8,14 +8,15 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/commerce/commerce_ids.h"
 
 namespace talvaris::commerce {
 
 class OrderServiceActions final : public kit::ui::ConsumerStatefulWidget {
  public:
-  explicit OrderServiceActions(std::string orderId) : orderId(std::move(orderId)) {}
+  explicit OrderServiceActions(SubscriptionOrderId orderId) : orderId(std::move(orderId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string orderId;
+  const SubscriptionOrderId orderId;
 };
 
 }  // namespace talvaris::commerce

@@ -311,9 +311,10 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
 
   const Json& catalog() const { return widget().options.catalog; }
 
-  std::string organizationId() const {
-    if (!catalog()["organizationId"].isString()) throw kit::StateError("catalog.organizationId must be text");
-    return std::string(catalog()["organizationId"].asString());
+  OrganizationId organizationId() const {
+    std::optional<OrganizationId> id = OrganizationId::from(commerceText(catalog()["organizationId"]));
+    if (!id) throw kit::StateError("catalog.organizationId must not be blank");
+    return std::move(*id);
   }
   std::int64_t renewalRevision() const {
     if (!catalog()["renewalRevision"].isInteger())
@@ -334,8 +335,10 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
                                 .priceVersionId = inputs.priceVersionId,
                                 .renewalRevision = renewalRevision(),
                                 .requestId = requestIds_.idFor(inputs.intentKey)};
-    if (catalog()["currentSnapshotId"].isString())
-      request.snapshotId = std::string(catalog()["currentSnapshotId"].asString());
+    if (catalog()["currentSnapshotId"].isString()) {
+      request.snapshotId = CommerceSnapshotId::from(catalog()["currentSnapshotId"].asString());
+      if (!request.snapshotId) throw kit::StateError("catalog.currentSnapshotId must not be blank");
+    }
     std::shared_ptr<OrganizationCommerceSource> source = ref().read(organizationCommerceSourceProvider);
     Json reply;
     try {
@@ -388,8 +391,9 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
     auto self = retain();
     const std::optional<bool> confirmed = co_await confirmRenewalCancel(context());
     if (!current() || confirmed != std::optional<bool>(true)) co_return;
-    if (!contract["contractId"].isString()) throw kit::StateError("contract.contractId must be text");
-    const std::string contractId(contract["contractId"].asString());
+    const std::optional<CommerceContractId> contractId =
+        CommerceContractId::from(commerceText(contract["contractId"]));
+    if (!contractId) throw kit::StateError("contract.contractId must not be blank");
     const Json pending = catalogMap(contract["cancellationRequest"]);
     std::int64_t revision = 0;
     if (pending["expectedRevision"].isInteger()) {
@@ -400,7 +404,7 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
       throw kit::StateError("contract.revision must be an integer");
     }
     const std::string key = cancelIntentKey(
-        contractId, contract["revision"].isInteger() ? contract["revision"].asInt() : revision);
+        *contractId, contract["revision"].isInteger() ? contract["revision"].asInt() : revision);
     std::string requestId;
     if (pending["requestId"].isString()) {
       requestId = std::string(pending["requestId"].asString());
@@ -409,7 +413,7 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
     }
     std::shared_ptr<OrganizationCommerceSource> source = ref().read(organizationCommerceSourceProvider);
     try {
-      co_await source->cancelRenewal(contractId, requestId, revision);
+      co_await source->cancelRenewal(*contractId, requestId, revision);
     } catch (...) {
       if (current()) requestIds_.settle(key, std::current_exception());
       throw;

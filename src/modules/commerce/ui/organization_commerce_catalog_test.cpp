@@ -282,6 +282,29 @@ TEST(OrganizationCommercePreview, ARefusedQuoteShowsItsTextAndDropsItsRequestId)
   }
 }
 
+TEST(OrganizationCommercePreview, ABlankIdInTheCatalogueSendsNothing) {
+  struct Case {
+    const char* name;
+    Json catalog;
+    const char* preview;
+  };
+  const std::vector<Case> cases = {
+      {"product", catalogOf({product("  ", "ps-1")}), "catalog-preview-  "},
+      {"organization", catalogOf({product("pv-1", "ps-1")}, Json{{"organizationId", " "}}),
+       "catalog-preview-pv-1"},
+      {"snapshot", catalogOf({product("pv-1", "ps-1")}, Json{{"currentSnapshotId", " "}}),
+       "catalog-preview-pv-1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CatalogWorld world;
+    world.catalog = c.catalog;
+    world.open();
+    ASSERT_TRUE(world.tap(c.preview));
+    EXPECT_TRUE(world.commerce->calls.empty());
+    EXPECT_FALSE(world.has("preview-confirm"));
+  }
+}
+
 TEST(OrganizationCommercePreview, AMemberPressingPreviewSendsNothing) {
   CatalogWorld world;
   world.open();
@@ -373,6 +396,15 @@ TEST(OrganizationCommerceRenewals, ACancellationResendsAPendingRequest) {
   ASSERT_TRUE(world.tap("catalog-cancel-renewal-fresh"));
   ASSERT_TRUE(world.tap("cancel-renewal-keep"));
   EXPECT_EQ(world.commerce->callsTo("cancelRenewal").size(), sent);
+}
+
+TEST(OrganizationCommerceRenewals, AContractWithoutAnIdIsNotCancelled) {
+  CatalogWorld world;
+  world.contracts = Json::array({contract("  ")});
+  world.open();
+  ASSERT_TRUE(world.tap("catalog-cancel-renewal-  "));
+  ASSERT_TRUE(world.tap("cancel-renewal-confirm"));
+  EXPECT_TRUE(world.commerce->callsTo("cancelRenewal").empty());
 }
 
 }  // namespace

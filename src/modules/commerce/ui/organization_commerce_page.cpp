@@ -376,7 +376,9 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     std::function<void()> press;
     if (enabled) {
       if (pending) {
-        press = [this, orderId = commerceText((*pending)["id"])] { kit::spawn(buy(std::nullopt, orderId)); };
+        const std::optional<SubscriptionOrderId> orderId =
+            SubscriptionOrderId::from(commerceText((*pending)["id"]));
+        if (orderId) press = [this, id = *orderId] { kit::spawn(buy(std::nullopt, id)); };
       } else {
         press = [this, entry] { kit::spawn(buy(entry, std::nullopt)); };
       }
@@ -404,6 +406,8 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     const std::string language = b4.languageCode();
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string id = commerceText(order["id"]);
+    // An order row without an id is shown, but offers nothing to press.
+    const std::optional<SubscriptionOrderId> orderId = SubscriptionOrderId::from(id);
     WidgetList lines{commerceLine(commerceText(order["plan_name_snapshot"]), theme.textTheme.titleMedium),
                      commerceLine(commerceMoney(language, order["gross_total"], order["currency"]) + " · " +
                                   keyText(b4, order["status"], "pending_payment")),
@@ -418,8 +422,9 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     if (order["status"] == Json("pending_payment") && !resolution) {
       buttons.push_back(kit::ui::keyed<material::FilledButton>(
           Key("pay-order-" + id), std::string(b4.text("buy")),
-          material::ButtonOptions{.onPressed = busy_ ? std::function<void()>()
-                                                     : [this, id] { kit::spawn(buy(std::nullopt, id)); }}));
+          material::ButtonOptions{.onPressed = busy_ || !orderId ? std::function<void()>() : [this, orderId] {
+            kit::spawn(buy(std::nullopt, *orderId));
+          }}));
     }
     if (order["email_state"].isString()) {
       lines.push_back(
@@ -428,7 +433,9 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     }
     buttons.push_back(kit::ui::keyed<material::TextButton>(
         Key("order-receipt-" + id), std::string(b4.text("retryReceipt")),
-        material::ButtonOptions{.onPressed = [this, id] { kit::spawn(sendReceipt(id)); }}));
+        material::ButtonOptions{.onPressed = !orderId ? std::function<void()>() : [this, orderId] {
+          kit::spawn(sendReceipt(*orderId));
+        }}));
     lines.push_back(
         make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4}));
     if (order["provider_adjustments"].isArray() && !order["provider_adjustments"].empty())
@@ -466,7 +473,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     kit::spawn(material::ScaffoldMessenger::of(context()).showSnackBar(std::move(bar)));
   }
 
-  kit::Future<void> sendReceipt(std::string orderId) {
+  kit::Future<void> sendReceipt(SubscriptionOrderId orderId) {
     auto self = retain();
     const Current current = currentCheck();
     std::shared_ptr<OrganizationCommerceSource> source = ref().read(organizationCommerceSourceProvider);
@@ -506,7 +513,8 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     return material::showDialog<bool>(context(), std::move(builder), std::move(options));
   }
 
-  kit::Future<std::optional<bool>> requestInvoice(const std::string& orderId, const Current& current) {
+  kit::Future<std::optional<bool>> requestInvoice(const SubscriptionOrderId& orderId,
+                                                  const Current& current) {
     std::shared_ptr<OrderServiceSource> services = ref().read(orderServiceSourceProvider);
     kit::StreamController<int>* changes = &contextChanges_;
     std::weak_ptr<kit::ui::StateBase> weak = retain();
@@ -531,7 +539,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
   }
 
   // The buy flow: an order (or a zero-charge acceptance) for an offer, or the checkout of an order.
-  kit::Future<void> buy(std::optional<Json> entry, std::optional<std::string> orderId) {
+  kit::Future<void> buy(std::optional<Json> entry, std::optional<SubscriptionOrderId> orderId) {
     if (!mounted() || busy_ || catalogLoading_) co_return;
     auto self = retain();
     auto tracker = ref().read(activeOrganizationContextSnapshotProvider.notifier());
@@ -542,15 +550,16 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     setState([this] { busy_ = true; });
     std::exception_ptr failure;
     try {
-      std::string order = orderId.value_or("");
-      if (!orderId) {
+      std::optional<SubscriptionOrderId> order = orderId;
+      if (!order) {
         const Json offer = catalogMap((*entry)["offer"]);
         const Json& calculation = (*entry)["calculation"];
         const bool zero = calculation.isObject() && isZero(calculation["amountMinor"]);
-        const std::string offerId = commerceText(offer["id"]);
+        const std::optional<CommerceOfferId> offerId = CommerceOfferId::from(commerceText(offer["id"]));
+        if (!offerId) throw kit::FormatError("offer.id must not be blank");
         const std::int64_t revision = integerOf(offer["commerce_revision"], "commerce_revision");
-        const std::string intent = orderIntentKey(offerId, revision, calculation);
-        OfferCommand command{.offerId = offerId,
+        const std::string intent = orderIntentKey(*offerId, revision, calculation);
+        OfferCommand command{.offerId = *offerId,
                              .revision = revision,
                              .calculation = calculation,
                              .requestId = requestIds_.idFor(intent)};
@@ -566,13 +575,13 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
         ref().invalidate(organizationCommerceDataProvider);
         if (zero) {
           if (reply["status"] != Json("approved")) throw kit::StateError(kNotApproved);
-          ref().read(commerceAccessRefreshProvider)(snapshot.fingerprint->organizationId.value());
+          ref().read(commerceAccessRefreshProvider)(snapshot.fingerprint->organizationId);
           if (widget().options.onActivated) widget().options.onActivated();
           if (current()) setState([this] { busy_ = false; });
           co_return;
         }
-        order = commerceText(reply["id"]);
-        if (order.empty()) throw kit::FormatError("create_my_checkout_order: the order has no id");
+        order = SubscriptionOrderId::from(commerceText(reply["id"]));
+        if (!order) throw kit::FormatError("create_my_checkout_order: the order has no id");
       }
       tracker->requireCurrent(snapshot);
       if (!current()) co_return;
@@ -583,7 +592,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
         co_return;
       }
       if (*wanted) {
-        const std::optional<bool> saved = co_await requestInvoice(order, current);
+        const std::optional<bool> saved = co_await requestInvoice(*order, current);
         if (!current()) co_return;
         if (saved != std::optional<bool>(true)) {
           setState([this] { busy_ = false; });
@@ -591,7 +600,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
         }
       }
       tracker->requireCurrent(snapshot);
-      const WebAddress address = co_await source->checkout(order);
+      const WebAddress address = co_await source->checkout(*order);
       if (!current()) co_return;
       const CheckoutOpener opener = ref().read(checkoutOpenerProvider);
       checkoutOpened_ = true;

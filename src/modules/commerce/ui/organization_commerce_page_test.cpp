@@ -237,6 +237,40 @@ TEST(OrganizationCommercePage, CheckoutBlocksPendingOrdersAndLimits) {
   EXPECT_EQ(world.commerce->callsTo("checkout").front().params["orderId"], Json("pay"));
 }
 
+TEST(OrganizationCommercePage, ABlankIdFromTheBackendOrdersOrPaysNothing) {
+  {
+    SCOPED_TRACE("an order row without an id offers no payment and no receipt");
+    PageWorld world;
+    world.commerce->snapshot =
+        Json{{"offers", Json::array()}, {"orders", Json::array({fakes::orderRow("  ", "pending_payment")})}};
+    world.open();
+    EXPECT_TRUE(world.has("commerce-order-  "));
+    EXPECT_FALSE(world.enabled("pay-order-  "));
+    EXPECT_FALSE(world.enabled("order-receipt-  "));
+  }
+  {
+    SCOPED_TRACE("an offer without an id is not ordered");
+    PageWorld world;
+    world.commerce->snapshot =
+        Json{{"offers", Json::array({fakes::offerEntry(" ")})}, {"orders", Json::array()}};
+    world.open();
+    ASSERT_TRUE(world.tap("buy-offer- "));
+    EXPECT_TRUE(world.commerce->callsTo("createOrder").empty());
+    EXPECT_TRUE(world.shows(kOperationFailed));
+  }
+  {
+    SCOPED_TRACE("an order created without an id is not paid");
+    PageWorld world;
+    world.commerce->orderReply = Json{{"id", " "}, {"status", "pending_payment"}};
+    world.open();
+    ASSERT_TRUE(world.tap("buy-offer-paid"));
+    EXPECT_FALSE(world.has("commerce-invoice-yes"));
+    EXPECT_TRUE(world.commerce->callsTo("checkout").empty());
+    EXPECT_TRUE(world.shows(kOperationFailed));
+    EXPECT_TRUE(world.enabled("buy-offer-paid"));
+  }
+}
+
 TEST(OrganizationCommercePage, AnOfferReadsItsBillingPeriodAsACadenceAndALength) {
   struct Case {
     const char* period;

@@ -125,11 +125,12 @@ TEST_F(InventoryFixture, ReadsTheOrganizationsPartsByNameDescending) {
   EXPECT_NE(world.fake->calls()[0].url.find(
                 "service_company_id=eq.org-1&archived_at=is.null&order=name.desc.nullslast"),
             std::string::npos);
-  EXPECT_EQ(run(parts.getByIdForOrganization("p-3", OrganizationId::require("org-1")))->id,
+  EXPECT_EQ(run(parts.getByIdForOrganization(PartId::require("p-3"), OrganizationId::require("org-1")))->id,
             "p-3");  // archived still found
   EXPECT_FALSE(
       run(parts.getByGlobalPartIdForOrganization("g-p-3", OrganizationId::require("org-1"))).has_value());
-  EXPECT_FALSE(run(parts.getByIdForOrganization("p-4", OrganizationId::require("org-1"))).has_value());
+  EXPECT_FALSE(run(parts.getByIdForOrganization(PartId::require("p-4"), OrganizationId::require("org-1")))
+                   .has_value());
   Json bare = partRow("p-9", "org-1", "X");
   bare = kit::testing::jsonWithout(bare, {"current_stock"});
   world.fake->setTable("parts", Json::array({bare}));
@@ -142,7 +143,7 @@ TEST_F(InventoryFixture, ReadsTheOrganizationsPartsByNameDescending) {
 }
 
 TEST_F(InventoryFixture, AddsAPartForTheTrimmedOrganizationWithoutStock) {
-  Part part = *run(parts.getByIdForOrganization("p-1", OrganizationId::require("org-1")));
+  Part part = *run(parts.getByIdForOrganization(PartId::require("p-1"), OrganizationId::require("org-1")));
   part.serviceCompanyId = "  org-1 ";
   part.currentStock = 40;
   part.name = " Amortyzator ";
@@ -166,7 +167,7 @@ TEST_F(InventoryFixture, AddsAPartForTheTrimmedOrganizationWithoutStock) {
 }
 
 TEST_F(InventoryFixture, RefusedPartWritesGiveTheApplicationsTexts) {
-  Part part = *run(parts.getByIdForOrganization("p-1", OrganizationId::require("org-1")));
+  Part part = *run(parts.getByIdForOrganization(PartId::require("p-1"), OrganizationId::require("org-1")));
   struct Case {
     const char* name;
     bool update;
@@ -196,7 +197,7 @@ TEST_F(InventoryFixture, RefusedPartWritesGiveTheApplicationsTexts) {
 }
 
 TEST_F(InventoryFixture, UpdatesAndArchivesNeedTheChangedRowOfTheOrganization) {
-  Part part = *run(parts.getByIdForOrganization("p-1", OrganizationId::require("org-1")));
+  Part part = *run(parts.getByIdForOrganization(PartId::require("p-1"), OrganizationId::require("org-1")));
   part.name = "Amortyzator tylny";
   part.currentStock = 99;
   EXPECT_EQ(failure(parts.updatePart(part)), "");
@@ -205,15 +206,15 @@ TEST_F(InventoryFixture, UpdatesAndArchivesNeedTheChangedRowOfTheOrganization) {
   EXPECT_FALSE(body.contains("service_company_id"));
   EXPECT_EQ(world.fake->rows("parts")[0]["current_stock"], 4);
   Part foreign = part;
-  foreign.id = "p-4";  // of org-2
+  foreign.id = PartId::require("p-4");  // of org-2
   EXPECT_EQ(failure(parts.updatePart(foreign)), "Part update not confirmed");
   EXPECT_EQ(world.fake->rows("parts")[3]["name"], "Pasek");
   world.loop.advance(std::chrono::hours(1));
-  EXPECT_EQ(failure(parts.archivePart("p-2", OrganizationId::require("org-1"))), "");
+  EXPECT_EQ(failure(parts.archivePart(PartId::require("p-2"), OrganizationId::require("org-1"))), "");
   const Json archived = world.fake->rows("parts")[1]["archived_at"];
   ASSERT_TRUE(archived.isString());
   EXPECT_EQ(archived.asString().back(), 'Z');
-  EXPECT_EQ(failure(parts.archivePart("p-4", OrganizationId::require("org-1"))),
+  EXPECT_EQ(failure(parts.archivePart(PartId::require("p-4"), OrganizationId::require("org-1"))),
             "Part archive not confirmed");
 }
 
@@ -290,8 +291,7 @@ TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
   const auto denied = [](const char* message) {
     return FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(message);
   };
-  Part part;
-  part.id = "p-1";
+  Part part{.id = PartId::require("p-1")};
   part.serviceCompanyId = "org-1";
   const char* updateFailed = "Nie udało się zapisać części.";
   testing::runStoreFaultMatrix(world,
@@ -334,7 +334,7 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
     return FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(message);
   };
   const char* addFailed = "Nie udało się dodać części do magazynu.";
-  Part part;
+  Part part{.id = PartId::require("p-new")};
   part.serviceCompanyId = "org-1";
   part.name = "Łożysko";
   InventoryCategory category;
@@ -342,68 +342,69 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
   category.serviceCompanyId = "org-1";
   category.name = "Filtry";
   testing::runStoreFaultMatrix(
-      world, {{{.name = "one part",
-                .method = "GET",
-                .path = "/rest/v1/parts",
-                .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
-                .call = [&] { return testing::discard(parts.getByIdForOrganization("p-1", org)); }},
-               checked},
-              {{.name = "a part of a catalogue part",
-                .method = "GET",
-                .path = "/rest/v1/parts",
-                .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
-                .call = [&] { return testing::discard(parts.getByGlobalPartIdForOrganization("g-1", org)); }},
-               checked},
-              {{.name = "add part",
-                .method = "POST",
-                .path = "/rest/v1/parts",
-                .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
-                .call = [&] { return parts.addPart(part); }},
-               {{testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
-                {testing::StoreFault::serverError, stateError(addFailed)},
-                {testing::StoreFault::malformedJson, FaultOutcome::formatError()},
-                {testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
-                {testing::StoreFault::insufficientPrivilege, denied(addFailed)},
-                {testing::StoreFault::jwtExpired, denied(addFailed)},
-                {testing::StoreFault::serializationFailure, stateError(addFailed)},
-                {testing::StoreFault::invalidParameter, stateError(addFailed)}}},
-              {{.name = "archive part",
-                .method = "PATCH",
-                .path = "/rest/v1/parts",
-                .foreignReply = Json::array({partRow("p-1", "org-1", "A")}),
-                .call = [&] { return parts.archivePart("p-1", org); }},
-               plain},
-              {{.name = "one category",
-                .method = "GET",
-                .path = "/rest/v1/inventory_categories",
-                .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
-                .call = [&] { return testing::discard(categories.getByIdForOrganization("k-1", org)); }},
-               checked},
-              {{.name = "add category",
-                .method = "POST",
-                .path = "/rest/v1/inventory_categories",
-                .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
-                .call = [&] { return categories.addCategory(category); }},
-               plain},
-              {{.name = "update category",
-                .method = "PATCH",
-                .path = "/rest/v1/inventory_categories",
-                .foreignReply = Json::array({categoryRow("k-1", "org-1", "Filtry")}),
-                .call = [&] { return categories.updateCategory(category); }},
-               plain},
-              {{.name = "archive category",
-                .method = "PATCH",
-                .path = "/rest/v1/inventory_categories",
-                .foreignReply = Json::array({categoryRow("k-1", "org-1", "Filtry")}),
-                .call = [&] { return categories.archiveCategory("k-1", org); }},
-               plain},
-              // The movement check reads ids only.
-              {{.name = "a movement of a part",
-                .method = "GET",
-                .path = "/rest/v1/inventory_stock_movements",
-                .foreignReply = Json::array({Json{{"id", "m-x"}}}),
-                .call = [&] { return testing::discard(movements.hasMovementForPart("p-1", org)); }},
-               plain}});
+      world,
+      {{{.name = "one part",
+         .method = "GET",
+         .path = "/rest/v1/parts",
+         .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
+         .call = [&] { return testing::discard(parts.getByIdForOrganization(PartId::require("p-1"), org)); }},
+        checked},
+       {{.name = "a part of a catalogue part",
+         .method = "GET",
+         .path = "/rest/v1/parts",
+         .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
+         .call = [&] { return testing::discard(parts.getByGlobalPartIdForOrganization("g-1", org)); }},
+        checked},
+       {{.name = "add part",
+         .method = "POST",
+         .path = "/rest/v1/parts",
+         .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
+         .call = [&] { return parts.addPart(part); }},
+        {{testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
+         {testing::StoreFault::serverError, stateError(addFailed)},
+         {testing::StoreFault::malformedJson, FaultOutcome::formatError()},
+         {testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
+         {testing::StoreFault::insufficientPrivilege, denied(addFailed)},
+         {testing::StoreFault::jwtExpired, denied(addFailed)},
+         {testing::StoreFault::serializationFailure, stateError(addFailed)},
+         {testing::StoreFault::invalidParameter, stateError(addFailed)}}},
+       {{.name = "archive part",
+         .method = "PATCH",
+         .path = "/rest/v1/parts",
+         .foreignReply = Json::array({partRow("p-1", "org-1", "A")}),
+         .call = [&] { return parts.archivePart(PartId::require("p-1"), org); }},
+        plain},
+       {{.name = "one category",
+         .method = "GET",
+         .path = "/rest/v1/inventory_categories",
+         .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
+         .call = [&] { return testing::discard(categories.getByIdForOrganization("k-1", org)); }},
+        checked},
+       {{.name = "add category",
+         .method = "POST",
+         .path = "/rest/v1/inventory_categories",
+         .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
+         .call = [&] { return categories.addCategory(category); }},
+        plain},
+       {{.name = "update category",
+         .method = "PATCH",
+         .path = "/rest/v1/inventory_categories",
+         .foreignReply = Json::array({categoryRow("k-1", "org-1", "Filtry")}),
+         .call = [&] { return categories.updateCategory(category); }},
+        plain},
+       {{.name = "archive category",
+         .method = "PATCH",
+         .path = "/rest/v1/inventory_categories",
+         .foreignReply = Json::array({categoryRow("k-1", "org-1", "Filtry")}),
+         .call = [&] { return categories.archiveCategory("k-1", org); }},
+        plain},
+       // The movement check reads ids only.
+       {{.name = "a movement of a part",
+         .method = "GET",
+         .path = "/rest/v1/inventory_stock_movements",
+         .foreignReply = Json::array({Json{{"id", "m-x"}}}),
+         .call = [&] { return testing::discard(movements.hasMovementForPart(PartId::require("p-1"), org)); }},
+        plain}});
 }
 
 }  // namespace

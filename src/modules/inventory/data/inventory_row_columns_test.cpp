@@ -2,7 +2,13 @@
 // a required value.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "kit/json/json.h"
+#include "kit/json/testing/json_edit.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/backend_adapters/testing/row_columns.h"
 #include "src/modules/inventory/data/catalog_rows.h"
 #include "src/modules/inventory/data/inventory_rows.h"
@@ -68,6 +74,42 @@ TEST(RowRequiredColumns, StockMovement) {
            {"created_at", "2026-01-01T00:00:00Z"}},
       {"id", "part_id", "type", "quantity_change", "created_at", "supplier_id", "work_order_id"},
       [](const Json& row) { stockMovementFromRow(row, kRowContext); }, {"supplier_id", "work_order_id"});
+}
+
+// A part's id and a movement's part become typed ids at the row: trimmed, and a blank one refuses the row.
+TEST(RowIds, APartIdIsTrimmedAndABlankOneRefusesTheRow) {
+  const Json part{{"id", " p-1 "},
+                  {"service_company_id", "o1"},
+                  {"name", "Filtr"},
+                  {"sku", "SKU-1"},
+                  {"manufacturer", "Bosch"},
+                  {"unit", "szt"},
+                  {"created_at", "2026-01-01T00:00:00Z"},
+                  {"updated_at", "2026-01-02T00:00:00Z"}};
+  const Json movement{{"id", "m-1"},
+                      {"part_id", "p-1\n"},
+                      {"type", "receipt"},
+                      {"quantity_change", 5},
+                      {"supplier_id", nullptr},
+                      {"work_order_id", nullptr},
+                      {"created_at", "2026-01-01T00:00:00Z"}};
+  EXPECT_EQ(partFromRow(part, kRowContext).id, "p-1");
+  EXPECT_EQ(stockMovementFromRow(movement, kRowContext).partId, "p-1");
+  struct Case {
+    const char* name;
+    std::function<void()> read;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"part", [&] { partFromRow(kit::testing::jsonWith(part, {"id"}, Json("  ")), kRowContext); },
+       std::string(kRowContext) + ": id must not be blank"},
+      {"movement",
+       [&] { stockMovementFromRow(kit::testing::jsonWith(movement, {"part_id"}, Json("")), kRowContext); },
+       std::string(kRowContext) + ": part_id must not be blank"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kit::testing::failureOf(c.read), c.error);
+  }
 }
 
 TEST(RowRequiredColumns, GlobalInventoryPart) {

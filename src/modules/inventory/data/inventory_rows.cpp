@@ -2,6 +2,7 @@
 #include "src/modules/inventory/data/inventory_rows.h"
 
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 
@@ -38,7 +39,7 @@ void writePartFields(kit::JsonObjectBuilder& record, const Part& part) {
 Part partFromRow(const kit::Json& row, std::string_view context) {
   // Each member is made where it stays, in column order (a braced list reads left to right).
   return Part{
-      .id = rowText(row, "id", context),
+      .id = rowId<PartId>(row, "id", context),
       .serviceCompanyId = rowText(row, "service_company_id", context),
       .globalPartId = rowOptionalText(row, "global_part_id", context),
       .catalogCategorySnapshot = rowOptionalText(row, "catalog_category_snapshot", context),
@@ -88,9 +89,7 @@ InventoryCategory inventoryCategoryFromRow(const kit::Json& row, std::string_vie
 }
 
 StockMovement stockMovementFromRow(const kit::Json& row, std::string_view context) {
-  StockMovement movement;
-  movement.id = rowText(row, "id", context);
-  movement.partId = rowText(row, "part_id", context);
+  StockMovement movement{.id = rowText(row, "id", context), .partId = rowId<PartId>(row, "part_id", context)};
   std::optional<StockMovementType> type = findWire(kStockMovementTypeWire, rowText(row, "type", context));
   if (!type) throw kit::StateError(polishText(inventoryKeyedTextTable(), "movementTypeUnsupported"));
   movement.type = *type;

@@ -20,7 +20,7 @@ class SupabasePartStore final : public PartStore {
   kit::Future<std::vector<Part>> getForOrganization(OrganizationId organizationId) override {
     return repository_.getForOrganization(std::move(organizationId));
   }
-  kit::Future<std::optional<Part>> getByIdForOrganization(std::string partId,
+  kit::Future<std::optional<Part>> getByIdForOrganization(PartId partId,
                                                           OrganizationId organizationId) override {
     return repository_.getByIdForOrganization(std::move(partId), std::move(organizationId));
   }
@@ -30,7 +30,7 @@ class SupabasePartStore final : public PartStore {
   }
   kit::Future<void> addPart(Part part) override { return repository_.addPart(std::move(part)); }
   kit::Future<void> updatePart(Part part) override { return repository_.updatePart(std::move(part)); }
-  kit::Future<void> archivePart(std::string partId, OrganizationId organizationId) override {
+  kit::Future<void> archivePart(PartId partId, OrganizationId organizationId) override {
     return repository_.archivePart(std::move(partId), std::move(organizationId));
   }
 
@@ -70,7 +70,7 @@ class SupabaseStockMovementStore final : public StockMovementStore {
   kit::Future<std::vector<StockMovement>> getForOrganization(OrganizationId organizationId) override {
     return repository_.getForOrganization(std::move(organizationId));
   }
-  kit::Future<bool> hasMovementForPart(std::string partId, OrganizationId organizationId) override {
+  kit::Future<bool> hasMovementForPart(PartId partId, OrganizationId organizationId) override {
     return repository_.hasMovementForPart(std::move(partId), std::move(organizationId));
   }
 

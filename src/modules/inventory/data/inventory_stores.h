@@ -26,13 +26,13 @@ class PartStore {
  public:
   virtual ~PartStore() = default;
   virtual kit::Future<std::vector<Part>> getForOrganization(OrganizationId organizationId) = 0;
-  virtual kit::Future<std::optional<Part>> getByIdForOrganization(std::string partId,
+  virtual kit::Future<std::optional<Part>> getByIdForOrganization(PartId partId,
                                                                   OrganizationId organizationId) = 0;
   virtual kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(
       std::string globalPartId, OrganizationId organizationId) = 0;
   virtual kit::Future<void> addPart(Part part) = 0;
   virtual kit::Future<void> updatePart(Part part) = 0;
-  virtual kit::Future<void> archivePart(std::string partId, OrganizationId organizationId) = 0;
+  virtual kit::Future<void> archivePart(PartId partId, OrganizationId organizationId) = 0;
 };
 
 // An organization's categories; unarchived by name descending.
@@ -53,7 +53,7 @@ class StockMovementStore {
   virtual ~StockMovementStore() = default;
   virtual kit::Future<std::vector<StockMovement>> getForOrganization(OrganizationId organizationId) = 0;
   // Whether the part has at least one movement; a cheap read, not the whole history.
-  virtual kit::Future<bool> hasMovementForPart(std::string partId, OrganizationId organizationId) = 0;
+  virtual kit::Future<bool> hasMovementForPart(PartId partId, OrganizationId organizationId) = 0;
 };
 
 // The global catalogue parts offered to an organization, in reply order.

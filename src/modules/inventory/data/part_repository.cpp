@@ -66,9 +66,9 @@ kit::Future<std::vector<Part>> PartRepository::getForOrganization(OrganizationId
   });
 }
 
-kit::Future<std::optional<Part>> PartRepository::getByIdForOrganization(std::string partId,
+kit::Future<std::optional<Part>> PartRepository::getByIdForOrganization(PartId partId,
                                                                         OrganizationId organizationId) const {
-  return readOnePart(client_, "id", std::move(partId), std::move(organizationId), ArchiveFilter::any);
+  return readOnePart(client_, "id", partId.value(), std::move(organizationId), ArchiveFilter::any);
 }
 
 kit::Future<std::optional<Part>> PartRepository::getByGlobalPartIdForOrganization(
@@ -95,7 +95,7 @@ kit::Future<void> PartRepository::updatePart(Part part) const {
   try {
     result = co_await client->from("parts")
                  .update(partUpdateRecord(part))
-                 .eq("id", part.id)
+                 .eq("id", part.id.value())
                  .eq("service_company_id", id)
                  .select()
                  .maybeSingle()
@@ -106,14 +106,14 @@ kit::Future<void> PartRepository::updatePart(Part part) const {
   if (result.data.isNull()) throw kit::StateError("Part update not confirmed");
 }
 
-kit::Future<void> PartRepository::archivePart(std::string partId, OrganizationId organizationId) const {
+kit::Future<void> PartRepository::archivePart(PartId partId, OrganizationId organizationId) const {
   auto client = client_;
   const std::string id = organizationId.value();
   kit::JsonObjectBuilder values;
   values.set("archived_at", archiveTimestampNow());
   kit::backend::QueryResult result = co_await client->from("parts")
                                          .update(values.build())
-                                         .eq("id", partId)
+                                         .eq("id", partId.value())
                                          .eq("service_company_id", id)
                                          .select()
                                          .maybeSingle()

@@ -31,13 +31,12 @@ class PartRepository {
   // Unarchived parts, in descending name order.
   kit::Future<std::vector<Part>> getForOrganization(OrganizationId organizationId) const;
   // Archived parts too.
-  kit::Future<std::optional<Part>> getByIdForOrganization(std::string partId,
-                                                          OrganizationId organizationId) const;
+  kit::Future<std::optional<Part>> getByIdForOrganization(PartId partId, OrganizationId organizationId) const;
   kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(std::string globalPartId,
                                                                     OrganizationId organizationId) const;
   kit::Future<void> addPart(Part part) const;
   kit::Future<void> updatePart(Part part) const;
-  kit::Future<void> archivePart(std::string partId, OrganizationId organizationId) const;
+  kit::Future<void> archivePart(PartId partId, OrganizationId organizationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -28,12 +28,12 @@ kit::Future<std::vector<StockMovement>> StockMovementRepository::getForOrganizat
       [](const kit::Json& row, const std::string& context) { return stockMovementFromRow(row, context); });
 }
 
-kit::Future<bool> StockMovementRepository::hasMovementForPart(std::string partId,
+kit::Future<bool> StockMovementRepository::hasMovementForPart(PartId partId,
                                                               OrganizationId organizationId) const {
   auto client = client_;
   const std::string id = organizationId.value();
   kit::backend::FilterBuilder query = client->from("inventory_stock_movements").select("id");
-  query.eq("part_id", partId).eq("service_company_id", id).limit(1);
+  query.eq("part_id", partId.value()).eq("service_company_id", id).limit(1);
   const kit::backend::QueryResult result = co_await query.execute();
   if (!result.data.isArray()) throw kit::FormatError("inventory_stock_movements: expected a list of rows");
   co_return !result.data.empty();

@@ -30,7 +30,7 @@ class StockMovementRepository {
   kit::Future<std::vector<StockMovement>> getForOrganization(OrganizationId organizationId) const;
   // Whether the organization's table `inventory_stock_movements` holds a movement of the part: one read of
   // at most one id. Backend failures pass through.
-  kit::Future<bool> hasMovementForPart(std::string partId, OrganizationId organizationId) const;
+  kit::Future<bool> hasMovementForPart(PartId partId, OrganizationId organizationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

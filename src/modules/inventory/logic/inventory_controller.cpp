@@ -99,7 +99,7 @@ kit::Future<void> InventoryController::updatePart(Part part) {
   co_await reloadAfterMutation(snapshot);
 }
 
-kit::Future<void> InventoryController::deletePart(std::string partId) {
+kit::Future<void> InventoryController::deletePart(PartId partId) {
   auto self = sharedSelf<InventoryController>();
   const ActiveOrganizationContextSnapshot snapshot = requireOwnerSnapshot();
   const OrganizationId organization = snapshot.fingerprint->organizationId;
@@ -118,7 +118,7 @@ kit::Future<void> InventoryController::deletePart(std::string partId) {
   co_await reloadAfterMutation(snapshot);
 }
 
-kit::Future<bool> InventoryController::hasMovementHistory(std::string partId) {
+kit::Future<bool> InventoryController::hasMovementHistory(PartId partId) {
   auto self = sharedSelf<InventoryController>();
   if (!live()) co_return false;
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();

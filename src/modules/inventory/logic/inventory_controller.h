@@ -26,10 +26,10 @@ class InventoryController final : public InventoryListController<Part> {
   kit::Future<void> refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot);
   kit::Future<void> addPart(Part part);
   kit::Future<void> updatePart(Part part);
-  kit::Future<void> deletePart(std::string partId);
+  kit::Future<void> deletePart(PartId partId);
   // Reads the part in the active organization, then whether it has any stock movement (failing as either
   // read fails); a part with history is not deleted.
-  kit::Future<bool> hasMovementHistory(std::string partId);
+  kit::Future<bool> hasMovementHistory(PartId partId);
   // The organization's copy of a catalogue part, from the full list.
   std::optional<Part> localPartForGlobalPart(const std::string& globalPartId) const;
   const std::vector<Part>& allParts() const { return all(); }

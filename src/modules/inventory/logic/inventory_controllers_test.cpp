@@ -156,8 +156,7 @@ struct InventoryWorld : testing::OrganizationContextTestWorld {
 };
 
 Part newPart(std::string name) {
-  Part part;
-  part.id = "placeholder";
+  Part part{.id = PartId::require("placeholder")};
   part.name = std::move(name);
   part.sku = "NEW-1";
   part.manufacturer = "SKF";
@@ -282,7 +281,8 @@ TEST(InventoryControllerWrites, AMemberWithoutManageIsRefusedBeforeAnyCall) {
   world.loop.runUntilIdle();
   const std::size_t before = world.backend->calls().size();
   EXPECT_EQ(world.failureOf(world.inventory()->addPart(newPart("X"))), "Brak aktywnej organizacji w sesji.");
-  EXPECT_EQ(world.failureOf(world.inventory()->deletePart("p-1")), "Brak aktywnej organizacji w sesji.");
+  EXPECT_EQ(world.failureOf(world.inventory()->deletePart(PartId::require("p-1"))),
+            "Brak aktywnej organizacji w sesji.");
   EXPECT_EQ(world.failureOf(world.categories()->deleteCategory("k-1")), "Brak aktywnej organizacji w sesji.");
   EXPECT_EQ(world.backend->calls().size(), before);
 }
@@ -293,12 +293,12 @@ TEST(InventoryControllerWrites, UpdateAndDeleteNeedThePartInTheOrganization) {
   (void)world.parts();
   world.loop.runUntilIdle();
   Part foreign = newPart("Obcy");
-  foreign.id = "p-404";
+  foreign.id = PartId::require("p-404");
   EXPECT_EQ(world.failureOf(world.inventory()->updatePart(foreign)),
             "Nie można edytować części należącej do innej firmy.");
-  EXPECT_EQ(world.failureOf(world.inventory()->deletePart("p-404")),
+  EXPECT_EQ(world.failureOf(world.inventory()->deletePart(PartId::require("p-404"))),
             "Nie można usunąć części należącej do innej firmy.");
-  EXPECT_EQ(world.failureOf(world.inventory()->deletePart("p-2")), "");
+  EXPECT_EQ(world.failureOf(world.inventory()->deletePart(PartId::require("p-2"))), "");
   EXPECT_EQ(world.partNames(), (std::vector<std::string>{"Zawór kulowy DN25"}));
 }
 
@@ -334,7 +334,7 @@ TEST(InventoryControllerHistory, OneLimitedReadOfThePartsMovements) {
     if (c.failMovementRead) {
       world.backend->inject("GET", "/rest/v1/inventory_stock_movements", InjectedFailure::httpStatus(503));
     }
-    kit::Future<bool> answer = world.inventory()->hasMovementHistory(c.partId);
+    kit::Future<bool> answer = world.inventory()->hasMovementHistory(PartId::require(c.partId));
     const std::string failure = world.failureOf(answer);
     if (c.failMovementRead) {
       EXPECT_NE(failure, "");
@@ -431,7 +431,7 @@ TEST(StockMovementSupplierName, SnapshotThenCatalogueNameThenDash) {
                                    {"   ", "s-9", "-"},
                                    {std::nullopt, std::nullopt, "-"}};
   for (const Case& c : cases) {
-    StockMovement movement;
+    StockMovement movement{.partId = PartId::require("p-1")};
     movement.supplierNameSnapshot = c.snapshot;
     movement.globalSupplierId = c.supplierId;
     EXPECT_EQ(resolveStockMovementSupplierName(movement, names), c.shown);

@@ -7,11 +7,12 @@
 
 #include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
+#include "src/modules/inventory/model/inventory_ids.h"
 
 namespace talvaris {
 
 struct Part {
-  std::string id;
+  PartId id;
   std::string serviceCompanyId;
   std::optional<std::string> globalPartId;  // the global catalogue part it was taken from
   std::optional<std::string> catalogCategorySnapshot;

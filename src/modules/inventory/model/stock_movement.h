@@ -7,6 +7,7 @@
 
 #include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
+#include "src/modules/inventory/model/inventory_ids.h"
 
 namespace talvaris {
 
@@ -15,7 +16,7 @@ enum class StockMovementType { openingBalance, receipt, issue, adjustment };
 
 struct StockMovement {
   std::string id;
-  std::string partId;
+  PartId partId;
   StockMovementType type = StockMovementType::receipt;
   std::int64_t quantityChange = 0;  // negative for stock that leaves
   std::optional<kit::Decimal> unitCost;

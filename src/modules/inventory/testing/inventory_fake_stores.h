@@ -49,7 +49,7 @@ class FakePartStore final : public PartStore {
   kit::Future<std::vector<Part>> getForOrganization(OrganizationId) override {
     return fakeReply(data_->failPartsRead, data_->parts);
   }
-  kit::Future<std::optional<Part>> getByIdForOrganization(std::string id, OrganizationId) override {
+  kit::Future<std::optional<Part>> getByIdForOrganization(PartId id, OrganizationId) override {
     for (const Part& part : data_->parts) {
       if (part.id == id) return kit::Future<std::optional<Part>>::ready(part);
     }
@@ -62,7 +62,7 @@ class FakePartStore final : public PartStore {
     return kit::Future<std::optional<Part>>::ready(std::nullopt);
   }
   kit::Future<void> addPart(Part part) override {
-    part.id = "added-" + std::to_string(data_->addedParts.size() + 1);
+    part.id = PartId::require("added-" + std::to_string(data_->addedParts.size() + 1));
     part.currentStock = 0;
     data_->addedParts.push_back(part);
     data_->parts.push_back(part);
@@ -75,8 +75,8 @@ class FakePartStore final : public PartStore {
     }
     return kit::Future<void>::ready();
   }
-  kit::Future<void> archivePart(std::string id, OrganizationId) override {
-    data_->archivedParts.push_back(id);
+  kit::Future<void> archivePart(PartId id, OrganizationId) override {
+    data_->archivedParts.push_back(id.value());
     std::erase_if(data_->parts, [&id](const Part& part) { return part.id == id; });
     return kit::Future<void>::ready();
   }
@@ -130,7 +130,7 @@ class FakeStockMovementStore final : public StockMovementStore {
   kit::Future<std::vector<StockMovement>> getForOrganization(OrganizationId) override {
     return kit::Future<std::vector<StockMovement>>::ready(data_->movements);
   }
-  kit::Future<bool> hasMovementForPart(std::string partId, OrganizationId) override {
+  kit::Future<bool> hasMovementForPart(PartId partId, OrganizationId) override {
     for (const StockMovement& movement : data_->movements) {
       if (movement.partId == partId) return kit::Future<bool>::ready(true);
     }
@@ -246,8 +246,7 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
                          "Przekaźnik 24V",         "Wąż hydrauliczny 1/2\"", "Sprzęgło kłowe",
                          "Pompa zębata",           "Bezpiecznik 10A",        "Smar litowy 400 g"};
   for (int i = 0; i < partCount; ++i) {
-    Part part;
-    part.id = "p-" + std::to_string(i + 1);
+    Part part{.id = PartId::require("p-" + std::to_string(i + 1))};
     part.serviceCompanyId = "o1";
     part.name = std::string(names[i % 12]) + (i >= 12 ? " #" + std::to_string(i / 12) : "");
     part.sku = "TV-" + std::to_string(1000 + i);
@@ -273,14 +272,15 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
                         std::nullopt, created},
                        {"g-3", std::nullopt, "OL-15W40", "Olej silnikowy 15W-40", std::nullopt, std::nullopt,
                         std::nullopt, "l", std::nullopt, created}};
-  data->movements = {{"m-1", "p-2", StockMovementType::openingBalance, 10, kit::Decimal::parse("38.5"),
-                      std::nullopt, std::nullopt, "BO/2026/01", std::nullopt, created},
-                     {"m-2", "p-2", StockMovementType::issue, -3, std::nullopt, std::nullopt, std::nullopt,
-                      "WZ/14/2026", "Zlecenie ZS-104", created},
-                     {"m-3", "p-3", StockMovementType::receipt, 5, kit::Decimal(41), "s-1", std::nullopt,
-                      "PZ/7/2026", std::nullopt, created},
-                     {"m-4", "p-9", StockMovementType::adjustment, 0, std::nullopt, std::nullopt,
-                      "Hurtownia Łożysk Kraków", std::nullopt, "Inwentaryzacja", created}};
+  data->movements = {
+      {"m-1", PartId::require("p-2"), StockMovementType::openingBalance, 10, kit::Decimal::parse("38.5"),
+       std::nullopt, std::nullopt, "BO/2026/01", std::nullopt, created},
+      {"m-2", PartId::require("p-2"), StockMovementType::issue, -3, std::nullopt, std::nullopt, std::nullopt,
+       "WZ/14/2026", "Zlecenie ZS-104", created},
+      {"m-3", PartId::require("p-3"), StockMovementType::receipt, 5, kit::Decimal(41), "s-1", std::nullopt,
+       "PZ/7/2026", std::nullopt, created},
+      {"m-4", PartId::require("p-9"), StockMovementType::adjustment, 0, std::nullopt, std::nullopt,
+       "Hurtownia Łożysk Kraków", std::nullopt, "Inwentaryzacja", created}};
   return data;
 }
 

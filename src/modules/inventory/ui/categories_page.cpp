@@ -128,7 +128,7 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
     if (state.items().empty()) return make<InventoryListNotice>(text("noInventoryCategories"));
     auto rows = state.rows;
     kit::WeakRef<CategoriesTableState> self = weak_.get();
-    const InventoryDeletion deletion{
+    const InventoryDeletion<std::string> deletion{
         "categoryCannotDeleted", "deleteCategory", "deleteCategoryPrompt",
         [categories](const std::string& id) { return categories->isCategoryInUse(id); },
         [categories](const std::string& id) { return categories->deleteCategory(id); }};

@@ -106,13 +106,13 @@ kit::Future<void> runInventoryFormSave(kit::ui::StateBase& form, std::function<k
   if (failed) failed();
 }
 
-kit::Future<void> runInventoryDelete(kit::ui::StateBase* screen, InventoryDeletion deletion, std::string id,
+kit::Future<void> runInventoryDelete(kit::ui::StateBase* screen, InventoryItemDeletion deletion,
                                      std::string name) {
   if (liveContextOf(screen) == nullptr) co_return;
   const std::weak_ptr<kit::ui::StateBase> shown = screen->retain();
   std::exception_ptr failure;
   try {
-    const bool kept = co_await deletion.blocked(id);
+    const bool kept = co_await deletion.blocked();
     kit::ui::BuildContext* context = liveContextOf(shown.lock().get());
     if (context == nullptr) co_return;
     const InventoryTexts strings = InventoryTexts::of(*context);
@@ -126,7 +126,7 @@ kit::Future<void> runInventoryDelete(kit::ui::StateBase* screen, InventoryDeleti
     // A context change closes the question unanswered: nothing of the old context is deleted.
     kit::Future<bool> asked = confirmInventoryDelete(*context, std::move(prompt));
     if (!co_await asked) co_return;
-    co_await deletion.remove(id);
+    co_await deletion.remove();
   } catch (...) {
     failure = std::current_exception();
   }

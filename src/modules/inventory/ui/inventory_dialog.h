@@ -58,19 +58,41 @@ kit::Future<void> runInventoryFormSave(kit::ui::StateBase& form, std::function<k
                                        std::function<void()> failed);
 
 // How one list deletes its items: the texts, the check that keeps an item and the removal, by item id.
+template <class Id>
 struct InventoryDeletion {
   std::string blockedKey;  // the snack bar's text when the check keeps the item
   std::string titleKey;    // the question's title
   std::string promptKey;   // its text, with the item's name as {name}
-  std::function<kit::Future<bool>(const std::string& id)> blocked;
-  std::function<kit::Future<void>(const std::string& id)> remove;
+  std::function<kit::Future<bool>(const Id& id)> blocked;
+  std::function<kit::Future<void>(const Id& id)> remove;
+};
+
+// One item's deletion: the texts, and the check and removal bound to the item.
+struct InventoryItemDeletion {
+  std::string blockedKey;
+  std::string titleKey;
+  std::string promptKey;
+  std::function<kit::Future<bool>()> blocked;
+  std::function<kit::Future<void>()> remove;
 };
 
 // For the screen whose state is `screen`: asks `blocked` first; when not, asks the question under the
 // guard and removes the item only when it was confirmed in the same context. A failure of either call
 // shows its text in a snack bar while the screen is shown; nothing is asked once the screen is gone
 // (or for none).
-kit::Future<void> runInventoryDelete(kit::ui::StateBase* screen, InventoryDeletion deletion, std::string id,
+kit::Future<void> runInventoryDelete(kit::ui::StateBase* screen, InventoryItemDeletion deletion,
                                      std::string name);
+template <class Id>
+kit::Future<void> runInventoryDelete(kit::ui::StateBase* screen, InventoryDeletion<Id> deletion, Id id,
+                                     std::string name) {
+  return runInventoryDelete(
+      screen,
+      InventoryItemDeletion{.blockedKey = std::move(deletion.blockedKey),
+                            .titleKey = std::move(deletion.titleKey),
+                            .promptKey = std::move(deletion.promptKey),
+                            .blocked = [blocked = deletion.blocked, id] { return blocked(id); },
+                            .remove = [remove = deletion.remove, id] { return remove(id); }},
+      std::move(name));
+}
 
 }  // namespace talvaris::inventory

@@ -105,17 +105,18 @@ TEST(InventoryDeleteFlow, AsksOnlyWhenNotBlockedAndRemovesOnlyWhenConfirmed) {
     ASSERT_NE(screen.screen, nullptr);
     kit::Completer<bool> check;
     std::string removedId;
-    InventoryDeletion deletion{"partsTableHistoryBlocksDelete", "partsTableDeleteTitle",
-                               "partsTableDeletePrompt",
-                               [check](const std::string& id) {
-                                 EXPECT_EQ(id, "p-9");
-                                 return check.future();
-                               },
-                               [&](const std::string& id) {
-                                 removedId = id;
-                                 return c.removeFails ? failWith(kForeignPart) : kit::Future<void>::ready();
-                               }};
-    kit::spawn(runInventoryDelete(screen.screen, std::move(deletion), "p-9", "Zawór kulowy"));
+    InventoryDeletion<PartId> deletion{
+        "partsTableHistoryBlocksDelete", "partsTableDeleteTitle", "partsTableDeletePrompt",
+        [check](const PartId& id) {
+          EXPECT_EQ(id, "p-9");
+          return check.future();
+        },
+        [&](const PartId& id) {
+          removedId = id.value();
+          return c.removeFails ? failWith(kForeignPart) : kit::Future<void>::ready();
+        }};
+    kit::spawn(
+        runInventoryDelete(screen.screen, std::move(deletion), PartId::require("p-9"), "Zawór kulowy"));
     screen.tester->pumpAndSettle();
     if (c.goneBeforeQuestion) screen.leave();
     if (c.blockedCheckFails) {

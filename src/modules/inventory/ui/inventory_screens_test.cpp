@@ -132,8 +132,9 @@ TEST_F(InventoryScreens, AFailedCategoryDeleteShowsItsTextInASnackBar) {
 
 // A part with stock history is not offered for deletion; one without goes to the confirmation.
 TEST_F(InventoryScreens, DeletingAPartAsksOnlyWhenItHasNoStockHistory) {
-  data_->movements = {{"m-1", "p-2", StockMovementType::receipt, 4, kit::Decimal(12), std::nullopt,
-                       std::nullopt, std::nullopt, std::nullopt, kit::DateTime::utc(2026, 3, 2, 9, 30)}};
+  data_->movements = {{"m-1", PartId::require("p-2"), StockMovementType::receipt, 4, kit::Decimal(12),
+                       std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                       kit::DateTime::utc(2026, 3, 2, 9, 30)}};
   show();
   ASSERT_TRUE(tester_->tap(find::semanticsId("part-delete-p-2")));
   tester_->pumpAndSettle();
@@ -374,7 +375,7 @@ TEST(SupplierFormSave, AnEditKeepsTheLoadedVersionAndBlanksAreNone) {
 }
 
 TEST(InventoryCells, StockTonesQuantityChangesAndCategoryTexts) {
-  Part part;
+  Part part{.id = PartId::require("p-1")};
   part.minimumStock = 5;
   struct ToneCase {
     std::int64_t stock;

@@ -96,8 +96,9 @@ Part buildPartFromForm(const std::optional<Part>& edited,
                        const std::optional<GlobalInventoryPart>& globalPart, const PartFormEntries& entries,
                        std::optional<std::string> categoryId, std::optional<std::string> globalSupplierId,
                        kit::DateTime saveTime) {
-  Part part;
-  part.id = edited ? edited->id : std::to_string(saveTime.microsecondsSinceEpoch() / 1000);
+  // A new part's id is made here for the form only; the backend gives the stored part its own.
+  Part part{.id = edited ? edited->id
+                         : PartId::require(std::to_string(saveTime.microsecondsSinceEpoch() / 1000))};
   part.serviceCompanyId = edited ? edited->serviceCompanyId : std::string();
   part.globalPartId = edited ? edited->globalPartId : std::nullopt;
   if (!edited && globalPart) part.globalPartId = globalPart->id;

@@ -109,10 +109,10 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   auto suppliers = std::make_shared<const std::map<std::string, std::string>>(std::move(supplierNames));
   const std::string language = strings.languageCode();
   kit::WeakRef<PartsTableState> table = weak_.get();
-  const InventoryDeletion deletion{
+  const InventoryDeletion<PartId> deletion{
       "partsTableHistoryBlocksDelete", "partsTableDeleteTitle", "partsTableDeletePrompt",
-      [inventory](const std::string& id) { return inventory->hasMovementHistory(id); },
-      [inventory](const std::string& id) { return inventory->deletePart(id); }};
+      [inventory](const PartId& id) { return inventory->hasMovementHistory(id); },
+      [inventory](const PartId& id) { return inventory->deletePart(id); }};
   return make<InventoryTable>(InventoryTableOptions{
       .columns = {{text("partsTableName"), 200},
                   {text("partsTableSku"), 110},
@@ -134,7 +134,7 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
               actions = inventoryRowActions(
                   row, strings,
                   {.kind = "part",
-                   .id = part.id,
+                   .id = part.id.value(),
                    .onEdit =
                        [table, inventory, part] {
                          kit::ui::BuildContext* context = liveContextOf(table.get());

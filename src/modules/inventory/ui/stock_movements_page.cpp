@@ -37,7 +37,7 @@ WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::Wi
         [movements] { kit::spawn(movements->loadMovements()); }, "stock-movements-load-failure");
   }
   if (state.items().empty()) return make<InventoryListNotice>(text("stockHistoryEmpty"));
-  std::map<std::string, std::string> partNames;
+  std::map<PartId, std::string> partNames;
   for (const Part& part : ref.read(inventoryControllerProvider.notifier())->allParts())
     partNames[part.id] = part.name;
   std::map<std::string, std::string> supplierNames;
@@ -48,7 +48,7 @@ WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::Wi
   const std::string datePattern =
       kit::intl::bestPattern("yMd", language) + " " + kit::intl::bestPattern("Hm", language);
   auto rows = state.rows;
-  auto names = std::make_shared<const std::map<std::string, std::string>>(std::move(partNames));
+  auto names = std::make_shared<const std::map<PartId, std::string>>(std::move(partNames));
   auto suppliers = std::make_shared<const std::map<std::string, std::string>>(std::move(supplierNames));
   return make<InventoryTable>(InventoryTableOptions{
       .columns = {{text("stockHistoryDate"), 150},

@@ -18,8 +18,8 @@ class AdapterPersonalCommerceStore final : public PersonalCommerceStore {
     return adapter_->history(std::move(beforeId));
   }
   kit::Future<kit::Json> historyQuota() override { return adapter_->historyQuota(); }
-  kit::Future<kit::Json> orderReceipt(std::string orderId) override {
-    return adapter_->orderReceipt(std::move(orderId));
+  kit::Future<kit::Json> orderReceipt(PersonalOrderId orderId) override {
+    return adapter_->orderReceipt(orderId.value());
   }
   kit::Future<kit::Json> previewOrder(PersonalOrderRequest request) override {
     return adapter_->previewOrder(std::move(request));
@@ -27,24 +27,24 @@ class AdapterPersonalCommerceStore final : public PersonalCommerceStore {
   kit::Future<kit::Json> createOrder(PersonalOrderRequest request) override {
     return adapter_->createOrder(std::move(request));
   }
-  kit::Future<std::string> checkout(std::string orderId) override {
-    return adapter_->checkout(std::move(orderId));
+  kit::Future<std::string> checkout(PersonalOrderId orderId) override {
+    return adapter_->checkout(orderId.value());
   }
-  kit::Future<void> cancelRenewal(std::string contractId, std::int64_t expectedRevision,
+  kit::Future<void> cancelRenewal(PersonalContractId contractId, std::int64_t expectedRevision,
                                   std::string requestId) override {
-    return adapter_->cancelRenewal(std::move(contractId), expectedRevision, std::move(requestId));
+    return adapter_->cancelRenewal(contractId.value(), expectedRevision, std::move(requestId));
   }
-  kit::Future<kit::Json> invoiceContext(std::string orderId) override {
-    return adapter_->invoiceContext(std::move(orderId));
+  kit::Future<kit::Json> invoiceContext(PersonalOrderId orderId) override {
+    return adapter_->invoiceContext(orderId.value());
   }
-  kit::Future<kit::Json> requestInvoice(std::string orderId, kit::Json params) override {
-    return adapter_->requestInvoice(std::move(orderId), std::move(params));
+  kit::Future<kit::Json> requestInvoice(PersonalOrderId orderId, kit::Json params) override {
+    return adapter_->requestInvoice(orderId.value(), std::move(params));
   }
-  kit::Future<std::optional<kit::Json>> supportContext(std::string orderId) override {
-    return adapter_->supportContext(std::move(orderId));
+  kit::Future<std::optional<kit::Json>> supportContext(PersonalOrderId orderId) override {
+    return adapter_->supportContext(orderId.value());
   }
-  kit::Future<kit::Json> requestSupport(std::string orderId, kit::Json params) override {
-    return adapter_->requestSupport(std::move(orderId), std::move(params));
+  kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json params) override {
+    return adapter_->requestSupport(orderId.value(), std::move(params));
   }
   kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId) override {
     return adapter_->download(std::move(resultId), std::move(artifactId));

@@ -15,6 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
+#include "src/modules/personal_commerce/model/personal_commerce_ids.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
 #include "src/tools_sdk/tool_files.h"
 
@@ -33,16 +34,16 @@ class PersonalCommerceStore {
   virtual kit::Future<std::vector<kit::Json>> subscriptions() = 0;
   virtual kit::Future<std::vector<kit::Json>> history(std::optional<std::string> beforeId) = 0;
   virtual kit::Future<kit::Json> historyQuota() = 0;
-  virtual kit::Future<kit::Json> orderReceipt(std::string orderId) = 0;
+  virtual kit::Future<kit::Json> orderReceipt(PersonalOrderId orderId) = 0;
   virtual kit::Future<kit::Json> previewOrder(PersonalOrderRequest request) = 0;
   virtual kit::Future<kit::Json> createOrder(PersonalOrderRequest request) = 0;
-  virtual kit::Future<std::string> checkout(std::string orderId) = 0;
-  virtual kit::Future<void> cancelRenewal(std::string contractId, std::int64_t expectedRevision,
+  virtual kit::Future<std::string> checkout(PersonalOrderId orderId) = 0;
+  virtual kit::Future<void> cancelRenewal(PersonalContractId contractId, std::int64_t expectedRevision,
                                           std::string requestId) = 0;
-  virtual kit::Future<kit::Json> invoiceContext(std::string orderId) = 0;
-  virtual kit::Future<kit::Json> requestInvoice(std::string orderId, kit::Json params) = 0;
-  virtual kit::Future<std::optional<kit::Json>> supportContext(std::string orderId) = 0;
-  virtual kit::Future<kit::Json> requestSupport(std::string orderId, kit::Json params) = 0;
+  virtual kit::Future<kit::Json> invoiceContext(PersonalOrderId orderId) = 0;
+  virtual kit::Future<kit::Json> requestInvoice(PersonalOrderId orderId, kit::Json params) = 0;
+  virtual kit::Future<std::optional<kit::Json>> supportContext(PersonalOrderId orderId) = 0;
+  virtual kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json params) = 0;
   virtual kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId) = 0;
   // None for a tool this store does not know (the panel shows its "product" text).
   virtual std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view language) const = 0;

@@ -41,8 +41,8 @@ class ScriptedCommerceStore final : public PersonalCommerceStore {
     return historyReply(beforeId);
   }
   kit::Future<kit::Json> historyQuota() override { return note("historyQuota"), quotaReply(); }
-  kit::Future<kit::Json> orderReceipt(std::string orderId) override {
-    note("orderReceipt " + orderId);
+  kit::Future<kit::Json> orderReceipt(PersonalOrderId orderId) override {
+    note("orderReceipt " + orderId.value());
     return receiptReply(orderId);
   }
   kit::Future<kit::Json> previewOrder(PersonalOrderRequest request) override {
@@ -55,30 +55,30 @@ class ScriptedCommerceStore final : public PersonalCommerceStore {
     note("createOrder");
     return createReply(request);
   }
-  kit::Future<std::string> checkout(std::string orderId) override {
-    note("checkout " + orderId);
+  kit::Future<std::string> checkout(PersonalOrderId orderId) override {
+    note("checkout " + orderId.value());
     return checkoutReply(orderId);
   }
-  kit::Future<void> cancelRenewal(std::string contractId, std::int64_t expectedRevision,
+  kit::Future<void> cancelRenewal(PersonalContractId contractId, std::int64_t expectedRevision,
                                   std::string requestId) override {
-    cancels.push_back({contractId, std::to_string(expectedRevision), requestId});
+    cancels.push_back({contractId.value(), std::to_string(expectedRevision), requestId});
     note("cancelRenewal");
     return cancelReply();
   }
-  kit::Future<kit::Json> invoiceContext(std::string orderId) override {
-    note("invoiceContext " + orderId);
+  kit::Future<kit::Json> invoiceContext(PersonalOrderId orderId) override {
+    note("invoiceContext " + orderId.value());
     return kit::Future<kit::Json>::ready(kit::Json::object());
   }
-  kit::Future<kit::Json> requestInvoice(std::string orderId, kit::Json) override {
-    note("requestInvoice " + orderId);
+  kit::Future<kit::Json> requestInvoice(PersonalOrderId orderId, kit::Json) override {
+    note("requestInvoice " + orderId.value());
     return kit::Future<kit::Json>::ready(kit::Json::object());
   }
-  kit::Future<std::optional<kit::Json>> supportContext(std::string orderId) override {
-    note("supportContext " + orderId);
+  kit::Future<std::optional<kit::Json>> supportContext(PersonalOrderId orderId) override {
+    note("supportContext " + orderId.value());
     return kit::Future<std::optional<kit::Json>>::ready(std::nullopt);
   }
-  kit::Future<kit::Json> requestSupport(std::string orderId, kit::Json) override {
-    note("requestSupport " + orderId);
+  kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json) override {
+    note("requestSupport " + orderId.value());
     return kit::Future<kit::Json>::ready(kit::Json::object());
   }
   kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId) override {
@@ -108,14 +108,15 @@ class ScriptedCommerceStore final : public PersonalCommerceStore {
       [](std::optional<std::string>) { return kit::Future<std::vector<kit::Json>>::ready({}); };
   Reply quotaReply =
       value(kit::Json{{"records", 0}, {"maxRecords", 50}, {"bytes", 0}, {"maxBytes", 1048576}});
-  std::function<kit::Future<kit::Json>(std::string)> receiptReply = [](std::string) {
+  std::function<kit::Future<kit::Json>(const PersonalOrderId&)> receiptReply = [](const PersonalOrderId&) {
     return kit::Future<kit::Json>::ready(kit::Json::object());
   };
   std::function<kit::Future<kit::Json>(const PersonalOrderRequest&)> previewReply;
   std::function<kit::Future<kit::Json>(const PersonalOrderRequest&)> createReply;
-  std::function<kit::Future<std::string>(std::string)> checkoutReply = [](std::string id) {
-    return kit::Future<std::string>::ready("https://checkout.stripe.com/c/pay/" + id);
-  };
+  std::function<kit::Future<std::string>(const PersonalOrderId&)> checkoutReply =
+      [](const PersonalOrderId& id) {
+        return kit::Future<std::string>::ready("https://checkout.stripe.com/c/pay/" + id.value());
+      };
   std::function<kit::Future<void>()> cancelReply = [] { return kit::Future<void>::ready(); };
 
   std::vector<std::string> calls;

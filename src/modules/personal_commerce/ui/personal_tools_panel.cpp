@@ -478,7 +478,10 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     const Json sku = purchaseMap(terms["sku"]);
     const Json& status = order["status"];
     const bool resumes = personalOrderCanResume(status);
-    const std::string orderId = jsonText(order["orderId"]);
+    // An order without an id can be neither reviewed nor paid.
+    const std::optional<PersonalOrderId> reviewed = PersonalOrderId::from(jsonText(order["orderId"]));
+    if (!reviewed) throwToolFailure("tool.service.unavailable");
+    const PersonalOrderId orderId = *reviewed;
     std::shared_ptr<PersonalCommerceStore> store = self->widget().options.store;
     std::shared_ptr<ToolSessionPort> session = self->widget().options.sessionPort;
     std::function<WidgetPtr(kit::ui::BuildContext&)> dialog = [order, terms, sku, status, resumes, orderId,
@@ -568,7 +571,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     co_return std::optional<Json>(copy.build());
   }
 
-  static kit::Future<void> resumeOrder(kit::WeakRef<PersonalToolsPanelState> weak, std::string orderId,
+  static kit::Future<void> resumeOrder(kit::WeakRef<PersonalToolsPanelState> weak, PersonalOrderId orderId,
                                        IsCurrent isCurrent) {
     auto* self = weak.get();
     if (!self) co_return;
@@ -581,6 +584,9 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
                                          IsCurrent isCurrent) {
     auto* self = weak.get();
     if (!self) co_return;
+    const std::optional<PersonalContractId> contractId =
+        PersonalContractId::from(jsonText(contract["contractId"]));
+    if (!contractId) throwToolFailure("tool.service.unavailable");
     std::function<WidgetPtr(kit::ui::BuildContext&)> dialog = [](kit::ui::BuildContext& context) {
       const PersonalToolsStrings t = PersonalToolsStrings::of(context);
       return confirmDialog(
@@ -592,18 +598,17 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     self = weak.get();
     if (!self || answer != std::optional<bool>(true) || !isCurrent()) co_return;
     const Json pending = purchaseMap(contract["cancellationRequest"]);
-    const std::string contractId = jsonText(contract["contractId"]);
     const std::int64_t expected = pending["expectedRevision"].isInteger()
                                       ? pending["expectedRevision"].asInt()
                                   : contract["revision"].isInteger() ? contract["revision"].asInt()
                                                                      : 0;
     std::string requestId = jsonText(pending["requestId"]);
     if (requestId.empty()) {
-      std::string& kept = self->cancelRequestIds_["cancel:" + contractId];
+      std::string& kept = self->cancelRequestIds_["cancel:" + contractId->value()];
       if (kept.empty()) kept = newOperationRequestId();
       requestId = kept;
     }
-    co_await self->widget().options.store->cancelRenewal(contractId, expected, requestId);
+    co_await self->widget().options.store->cancelRenewal(*contractId, expected, requestId);
     self = weak.get();
     if (!self || !isCurrent()) co_return;
     self->busy_ = false;
@@ -932,6 +937,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
         if (slots.orders.empty()) children.push_back(label(text(t, "empty")));
         for (const Json& order : slots.orders) {
           const std::string orderId = jsonText(order["orderId"]);
+          const std::optional<PersonalOrderId> reviewable = PersonalOrderId::from(orderId);
           WidgetList card{titled(context, personalMoney(order["amountMinor"], jsonText(order["currency"]),
                                                         order["currencyExponent"], t.language())),
                           label(std::string(t.status(jsonText(order["status"]))))};
@@ -944,11 +950,12 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
           card.push_back(make<kit::ui::Wrap>(
               WidgetList{kit::ui::keyed<material::OutlinedButton>(
                              Key("personal-order-review-" + orderId), text(t, resumes ? "reviewAndResume" : "review"),
-                             material::ButtonOptions{.onPressed = busy_ ? std::function<void()>()
-                                                                        : [weak, orderId] {
+                             material::ButtonOptions{.onPressed = busy_ || !reviewable
+                                                                        ? std::function<void()>()
+                                                                        : [weak, id = *reviewable] {
                                                                             if (auto* s = weak.get())
-                                                                              s->run([weak, orderId](IsCurrent c) {
-                                                                                return resumeOrder(weak, orderId, c);
+                                                                              s->run([weak, id](IsCurrent c) {
+                                                                                return resumeOrder(weak, id, c);
                                                                               });
                                                                           }}),
                          kit::ui::keyed<material::TextButton>(

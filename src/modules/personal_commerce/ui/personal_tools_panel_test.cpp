@@ -379,8 +379,10 @@ TEST_F(PanelTest, AMismatchedPreviewCreatesNothing) {
 TEST_F(PanelTest, CheckoutOnAnotherHostOpensNothing) {
   store->ordersReply = ScriptedCommerceStore::rows(
       {Json{{"orderId", "o-1"}, {"status", "failed"}, {"amountMinor", 100}, {"currency", "PLN"}}});
-  store->receiptReply = [](std::string) { return kit::Future<Json>::ready(orderOf("o-1", "failed")); };
-  store->checkoutReply = [](std::string) {
+  store->receiptReply = [](const PersonalOrderId&) {
+    return kit::Future<Json>::ready(orderOf("o-1", "failed"));
+  };
+  store->checkoutReply = [](const PersonalOrderId&) {
     return kit::Future<std::string>::failed(
         std::make_exception_ptr(ToolExecutionFailure({{"tool.capability.unavailable", std::nullopt}})));
   };
@@ -389,6 +391,41 @@ TEST_F(PanelTest, CheckoutOnAnotherHostOpensNothing) {
   tapKey("personal-review-checkout");
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(store->count("checkout"), 1);
+}
+
+TEST_F(PanelTest, AnOrderOrRenewalWithoutAnIdSendsNothing) {
+  {
+    SCOPED_TRACE("an order row without an id cannot be reviewed");
+    store->ordersReply = ScriptedCommerceStore::rows(
+        {Json{{"orderId", "  "}, {"status", "failed"}, {"amountMinor", 100}, {"currency", "PLN"}}});
+    show(false, PersonalToolCommerceSection::orders);
+    EXPECT_TRUE(has("personal-order-review-  "));
+    EXPECT_FALSE(enabled("personal-order-review-  "));
+    tester.pumpWidget(make<kit::ui::SizedBox>(0, 0));
+  }
+  {
+    SCOPED_TRACE("a receipt without an id opens no review and no checkout");
+    store->ordersReply = ScriptedCommerceStore::rows(
+        {Json{{"orderId", "o-1"}, {"status", "failed"}, {"amountMinor", 100}, {"currency", "PLN"}}});
+    store->receiptReply = [](const PersonalOrderId&) {
+      return kit::Future<Json>::ready(orderOf(" ", "failed"));
+    };
+    show(false, PersonalToolCommerceSection::orders);
+    tapKey("personal-order-review-o-1");
+    EXPECT_FALSE(has("personal-review-checkout"));
+    EXPECT_TRUE(tester.exists(find::semanticsId("personal-commerce-failure")));
+    EXPECT_EQ(store->count("checkout"), 0);
+    tester.pumpWidget(make<kit::ui::SizedBox>(0, 0));
+  }
+  {
+    SCOPED_TRACE("a renewal without a contract id is not cancelled");
+    store->subscriptionsReply = ScriptedCommerceStore::rows(
+        {Json{{"contractId", " "}, {"revision", 4}, {"names", Json{{"en", "Plan"}}}}});
+    show(false, PersonalToolCommerceSection::subscriptions);
+    tapKey("personal-renewal- ");
+    EXPECT_FALSE(has("personal-renewal-cancel"));
+    EXPECT_TRUE(store->cancels.empty());
+  }
 }
 
 TEST_F(PanelTest, ASessionChangeForgetsIntentsAndTurnsConfirmationsIntoANotice) {

@@ -319,6 +319,8 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCo
       {"blank work order",
        Json::array({kit::testing::jsonWith(usageRow("u-9", 1), {"work_order_id"}, Json(" "))}),
        "get_work_order_part_usages_for_organization[0]: work_order_id must not be blank"},
+      {"blank part", Json::array({kit::testing::jsonWith(usageRow("u-9", 1), {"part_id"}, Json("\t"))}),
+       "get_work_order_part_usages_for_organization[0]: part_id must not be blank"},
       {"a cost of more digits than can be read exactly",
        Json::array({costly("u-1", "w-1", 1, 1234567890.1234567)}),
        "get_work_order_part_usages_for_organization[0]: unit_cost has more digits than can be read exactly"},

@@ -140,8 +140,8 @@ kit::Json workOrderReportRecord(const WorkOrderReport& report) {
 
 WorkOrderPartUsage workOrderPartUsageFromRow(const kit::Json& row, std::string_view context) {
   WorkOrderPartUsage usage{.id = rowText(row, "id", context),
-                           .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context)};
-  usage.partId = rowText(row, "part_id", context);
+                           .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context),
+                           .partId = rowId<PartId>(row, "part_id", context)};
   usage.partName = rowOptionalText(row, "part_name", context);
   usage.quantity = rowWholeNumber(row, "quantity", context);
   usage.unitCost = rowDecimal(row, "unit_cost", context);

@@ -46,7 +46,7 @@ struct WorkOrderBillingSummaryData {
   std::optional<std::string> deviceLabel;  // none: not among the customer's devices
   std::optional<WorkOrderReport> report;   // the newest
   std::vector<WorkOrderPartUsage> usages;
-  std::map<std::string, std::optional<Part>> partsById;  // none: the part could not be read
+  std::map<PartId, std::optional<Part>> partsById;  // none: the part could not be read
 
   kit::Decimal partsTotal() const;
   // Labour, manual materials, additional costs and parts, exact; none without a report. kit::ArgumentError

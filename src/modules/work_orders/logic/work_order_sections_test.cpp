@@ -430,8 +430,8 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
   EXPECT_EQ(data.deviceLabel, "Atlas Copco GA 30 (SN-d-1)");
   EXPECT_EQ(data.report->id, "r-new");
   ASSERT_EQ(data.partsById.size(), 2u);  // each distinct part read once
-  EXPECT_EQ(data.partsById.at("p-1")->name, "Filtr powietrza");
-  EXPECT_FALSE(data.partsById.at("p-missing").has_value());
+  EXPECT_EQ(data.partsById.at(PartId::require("p-1"))->name, "Filtr powietrza");
+  EXPECT_FALSE(data.partsById.at(PartId::require("p-missing")).has_value());
   EXPECT_EQ(data.partsTotal(), kit::Decimal::parse("59.5"));        // 37.5 + 21 + 1
   EXPECT_EQ(data.totalRepairCost(), kit::Decimal::parse("279.5"));  // 200 + 15.5 + 4.5 + 59.5
   EXPECT_EQ(checks, 1 + 4 + 2);

@@ -7,13 +7,14 @@
 
 #include "kit/money/decimal.h"
 #include "src/core/ids.h"
+#include "src/modules/inventory/model/inventory_ids.h"
 
 namespace talvaris {
 
 struct WorkOrderPartUsage {
   std::string id;
   WorkOrderId workOrderId;
-  std::string partId;
+  PartId partId;
   std::optional<std::string> partName;
   std::int64_t quantity = 0;
   kit::Decimal unitCost;  // in PLN

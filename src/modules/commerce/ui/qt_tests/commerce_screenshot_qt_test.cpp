@@ -193,10 +193,14 @@ TEST_F(CommerceScreenshots, OffersOrdersCatalogueDialogsAndTheReturnPageInPolish
         render(language, page(), {find::byKey(kit::ui::Key("renewal-save"))},
                [](BuildContext& home) { kit::spawn(showRenewalSelection(home, shotCatalog())); }),
         path("commerce-renewal-dialog-" + language + ".png")));
-    EXPECT_TRUE(kit::qt::testing::savedShowing(
-        render(language, [] { return make<CommerceReturnPage>("zam-1042", [](const std::string&) {}); },
-               {find::byKey(kit::ui::Key("return-state"))}),
-        path("commerce-return-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(render(language,
+                                                      [] {
+                                                        return make<CommerceReturnPage>(
+                                                            SubscriptionOrderId::from("zam-1042"),
+                                                            [](const OrganizationId&) {});
+                                                      },
+                                                      {find::byKey(kit::ui::Key("return-state"))}),
+                                               path("commerce-return-" + language + ".png")));
   }
 }
 

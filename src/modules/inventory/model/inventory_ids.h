@@ -1,0 +1,16 @@
+// The typed ids the inventory module owns, in the form of src/core/ids.h: checked once where their text
+// enters (a reply's row, a new part's client-made id) and passed on as they are.
+//
+//   const std::optional<talvaris::PartId> part = talvaris::PartId::from(text);
+#pragma once
+
+#include "src/core/ids.h"
+
+namespace talvaris {
+
+struct PartIdTag;
+
+// One stock part of an organization's inventory (not a part of the global catalogue).
+using PartId = TypedId<PartIdTag>;
+
+}  // namespace talvaris
