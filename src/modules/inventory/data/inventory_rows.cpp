@@ -18,7 +18,7 @@ constexpr kit::json::WireName<StockMovementType> kStockMovementTypeWire[] = {
 void writePartFields(kit::JsonObjectBuilder& record, const Part& part) {
   record.set("global_part_id", textOrNull(part.globalPartId));
   record.set("global_supplier_id", textOrNull(part.globalSupplierId));
-  record.set("category_id", textOrNull(part.categoryId));
+  record.set("category_id", part.categoryId ? kit::Json(part.categoryId->value()) : kit::Json());
   record.set("supplier_id", textOrNull(part.supplierId));
   record.set("catalog_category_snapshot", optionalTextForWrite(part.catalogCategorySnapshot));
   record.set("name", trimmedText(part.name));
@@ -46,7 +46,7 @@ Part partFromRow(const kit::Json& row, std::string_view context) {
       .name = rowText(row, "name", context),
       .sku = rowText(row, "sku", context),
       .manufacturer = rowText(row, "manufacturer", context),
-      .categoryId = rowOptionalText(row, "category_id", context),
+      .categoryId = rowOptionalId<InventoryCategoryId>(row, "category_id", context),
       .globalSupplierId = rowOptionalText(row, "global_supplier_id", context),
       .supplierId = rowOptionalText(row, "supplier_id", context),
       .unit = rowText(row, "unit", context),
@@ -78,8 +78,7 @@ kit::Json partUpdateRecord(const Part& part) {
 }
 
 InventoryCategory inventoryCategoryFromRow(const kit::Json& row, std::string_view context) {
-  InventoryCategory category;
-  category.id = rowText(row, "id", context);
+  InventoryCategory category{.id = rowId<InventoryCategoryId>(row, "id", context)};
   category.serviceCompanyId = rowText(row, "service_company_id", context);
   category.name = rowText(row, "name", context);
   category.description = rowOptionalText(row, "description", context);

@@ -46,7 +46,7 @@ class SupabaseInventoryCategoryStore final : public InventoryCategoryStore {
     return repository_.getForOrganization(std::move(organizationId));
   }
   kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(
-      std::string categoryId, OrganizationId organizationId) override {
+      InventoryCategoryId categoryId, OrganizationId organizationId) override {
     return repository_.getByIdForOrganization(std::move(categoryId), std::move(organizationId));
   }
   kit::Future<void> addCategory(InventoryCategory category) override {
@@ -55,7 +55,7 @@ class SupabaseInventoryCategoryStore final : public InventoryCategoryStore {
   kit::Future<void> updateCategory(InventoryCategory category) override {
     return repository_.updateCategory(std::move(category));
   }
-  kit::Future<void> archiveCategory(std::string categoryId, OrganizationId organizationId) override {
+  kit::Future<void> archiveCategory(InventoryCategoryId categoryId, OrganizationId organizationId) override {
     return repository_.archiveCategory(std::move(categoryId), std::move(organizationId));
   }
 

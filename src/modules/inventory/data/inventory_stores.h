@@ -41,10 +41,11 @@ class InventoryCategoryStore {
   virtual ~InventoryCategoryStore() = default;
   virtual kit::Future<std::vector<InventoryCategory>> getForOrganization(OrganizationId organizationId) = 0;
   virtual kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(
-      std::string categoryId, OrganizationId organizationId) = 0;
+      InventoryCategoryId categoryId, OrganizationId organizationId) = 0;
   virtual kit::Future<void> addCategory(InventoryCategory category) = 0;
   virtual kit::Future<void> updateCategory(InventoryCategory category) = 0;
-  virtual kit::Future<void> archiveCategory(std::string categoryId, OrganizationId organizationId) = 0;
+  virtual kit::Future<void> archiveCategory(InventoryCategoryId categoryId,
+                                            OrganizationId organizationId) = 0;
 };
 
 // An organization's stock movements in the order the backend gives them.

@@ -9,8 +9,11 @@
 namespace talvaris {
 
 struct PartIdTag;
+struct InventoryCategoryIdTag;
 
 // One stock part of an organization's inventory (not a part of the global catalogue).
 using PartId = TypedId<PartIdTag>;
+// A category an organization sorts its parts into.
+using InventoryCategoryId = TypedId<InventoryCategoryIdTag>;
 
 }  // namespace talvaris

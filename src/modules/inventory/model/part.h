@@ -19,7 +19,7 @@ struct Part {
   std::string name;
   std::string sku;
   std::string manufacturer;
-  std::optional<std::string> categoryId;
+  std::optional<InventoryCategoryId> categoryId;
   std::optional<std::string> globalSupplierId;
   std::optional<std::string> supplierId;
   std::string unit;

@@ -91,7 +91,7 @@ class FakeInventoryCategoryStore final : public InventoryCategoryStore {
   kit::Future<std::vector<InventoryCategory>> getForOrganization(OrganizationId) override {
     return kit::Future<std::vector<InventoryCategory>>::ready(data_->categories);
   }
-  kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(std::string id,
+  kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(InventoryCategoryId id,
                                                                        OrganizationId) override {
     for (const InventoryCategory& category : data_->categories) {
       if (category.id == id) return kit::Future<std::optional<InventoryCategory>>::ready(category);
@@ -107,7 +107,7 @@ class FakeInventoryCategoryStore final : public InventoryCategoryStore {
     if (!data_->failCategoryWrites) data_->updatedCategories.push_back(category);
     return writeResult();
   }
-  kit::Future<void> archiveCategory(std::string id, OrganizationId) override {
+  kit::Future<void> archiveCategory(InventoryCategoryId id, OrganizationId) override {
     if (data_->failCategoryWrites) return writeResult();
     std::erase_if(data_->categories, [&id](const InventoryCategory& category) { return category.id == id; });
     return kit::Future<void>::ready();
@@ -213,9 +213,10 @@ inline std::vector<kit::Override> inventoryFakeOverrides(
 inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) {
   auto data = std::make_shared<InventoryFakeData>();
   const kit::DateTime created = kit::DateTime::utc(2026, 3, 2, 9, 30);
-  data->categories = {{"k-1", "o1", "Zawory", "Zawory kulowe i zwrotne", created, created},
-                      {"k-2", "o1", "Łożyska", std::nullopt, created, created},
-                      {"k-3", "o1", "Filtry", "Filtry oleju i powietrza", created, created}};
+  data->categories = {
+      {InventoryCategoryId::require("k-1"), "o1", "Zawory", "Zawory kulowe i zwrotne", created, created},
+      {InventoryCategoryId::require("k-2"), "o1", "Łożyska", std::nullopt, created, created},
+      {InventoryCategoryId::require("k-3"), "o1", "Filtry", "Filtry oleju i powietrza", created, created}};
   Supplier techmet{"s-1",
                    "Techmet Sp. z o.o.",
                    "5272615043",
@@ -251,7 +252,7 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
     part.name = std::string(names[i % 12]) + (i >= 12 ? " #" + std::to_string(i / 12) : "");
     part.sku = "TV-" + std::to_string(1000 + i);
     part.manufacturer = i % 3 == 0 ? "Danfoss" : i % 3 == 1 ? "SKF" : "Bosch Rexroth";
-    part.categoryId = "k-" + std::to_string(i % 3 + 1);
+    part.categoryId = InventoryCategoryId::require("k-" + std::to_string(i % 3 + 1));
     part.globalSupplierId = i % 2 == 0 ? std::optional<std::string>("s-1") : std::nullopt;
     part.unit = "szt.";
     part.currentStock = i % 4 == 0 ? 0 : i % 4 == 1 ? 3 : 12 + i;

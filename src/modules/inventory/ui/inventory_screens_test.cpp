@@ -391,7 +391,7 @@ TEST(InventoryCells, StockTonesQuantityChangesAndCategoryTexts) {
   EXPECT_EQ(quantityChangeText(5, "en"), "+5");
   EXPECT_EQ(quantityChangeText(-3, "en"), "\u22123");
   EXPECT_EQ(quantityChangeText(0, "en"), "\u22120");
-  part.categoryId = "k-1";
+  part.categoryId = InventoryCategoryId::require("k-1");
   part.catalogCategorySnapshot = "Zawory katalogowe";
   EXPECT_EQ(partCategoryText(part, {{"k-1", "Zawory"}}), "Zawory katalogowe");
   part.catalogCategorySnapshot.reset();

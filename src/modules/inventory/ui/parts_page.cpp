@@ -38,7 +38,7 @@ StockLevelTone stockLevelTone(const Part& part) {
 std::string partCategoryText(const Part& part, const std::map<std::string, std::string>& categoryNames) {
   if (part.catalogCategorySnapshot) return *part.catalogCategorySnapshot;
   if (part.categoryId) {
-    const auto found = categoryNames.find(*part.categoryId);
+    const auto found = categoryNames.find(part.categoryId->value());
     if (found != categoryNames.end()) return found->second;
   }
   return "-";
@@ -98,7 +98,7 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   std::map<std::string, std::string> categoryNames;
   for (const InventoryCategory& category :
        ref.read(inventoryCategoryControllerProvider.notifier())->allCategories()) {
-    categoryNames[category.id] = category.name;
+    categoryNames[category.id.value()] = category.name;
   }
   std::map<std::string, std::string> supplierNames;
   for (const Supplier& supplier : ref.read(supplierControllerProvider.notifier())->allSuppliers()) {
