@@ -109,10 +109,11 @@ TEST_F(CatalogFixture, GlobalPartWritesTrimAndNeedTheRowBack) {
                   {"category", "Zawieszenie"},
                   {"unit", "szt"}}));
   EXPECT_EQ(failure(globalParts.update(part)), "");
-  part.id = "g-404";
+  part.id = GlobalPartId::require("g-404");
   EXPECT_EQ(failure(globalParts.update(part)), "Global part update not confirmed");
-  EXPECT_EQ(failure(globalParts.archive("g-404")), "Global part archive not confirmed");
-  EXPECT_EQ(failure(globalParts.archive("g-1")), "");
+  EXPECT_EQ(failure(globalParts.archive(GlobalPartId::require("g-404"))),
+            "Global part archive not confirmed");
+  EXPECT_EQ(failure(globalParts.archive(GlobalPartId::require("g-1"))), "");
   EXPECT_TRUE(world.fake->rows("global_inventory_parts")[0]["archived_at"].isString());
 }
 
@@ -219,7 +220,7 @@ TEST_F(CatalogFixture, TheRemainingCallsRunTheFaultMatrix) {
                 .method = "PATCH",
                 .path = "/rest/v1/global_inventory_parts",
                 .foreignReply = foreignPart,
-                .call = [&] { return globalParts.archive("g-1"); }},
+                .call = [&] { return globalParts.archive(GlobalPartId::require("g-1")); }},
                plain},
               {{.name = "all suppliers",
                 .method = "GET",

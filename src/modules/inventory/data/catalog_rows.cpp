@@ -2,14 +2,14 @@
 #include "src/modules/inventory/data/catalog_rows.h"
 
 #include "src/backend_adapters/postal_address_rows.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 
 GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string_view context) {
-  GlobalInventoryPart part;
-  part.id = rowText(row, "id", context);
+  GlobalInventoryPart part{.id = rowId<GlobalPartId>(row, "id", context)};
   part.supplierId = rowOptionalText(row, "supplier_id", context);
   part.catalogNumber = rowText(row, "catalog_number", context);
   part.name = rowText(row, "name", context);

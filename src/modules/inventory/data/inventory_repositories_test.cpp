@@ -127,8 +127,9 @@ TEST_F(InventoryFixture, ReadsTheOrganizationsPartsByNameDescending) {
             std::string::npos);
   EXPECT_EQ(run(parts.getByIdForOrganization(PartId::require("p-3"), OrganizationId::require("org-1")))->id,
             "p-3");  // archived still found
-  EXPECT_FALSE(
-      run(parts.getByGlobalPartIdForOrganization("g-p-3", OrganizationId::require("org-1"))).has_value());
+  EXPECT_FALSE(run(parts.getByGlobalPartIdForOrganization(GlobalPartId::require("g-p-3"),
+                                                          OrganizationId::require("org-1")))
+                   .has_value());
   EXPECT_FALSE(run(parts.getByIdForOrganization(PartId::require("p-4"), OrganizationId::require("org-1")))
                    .has_value());
   Json bare = partRow("p-9", "org-1", "X");
@@ -358,7 +359,11 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "GET",
          .path = "/rest/v1/parts",
          .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
-         .call = [&] { return testing::discard(parts.getByGlobalPartIdForOrganization("g-1", org)); }},
+         .call =
+             [&] {
+               return testing::discard(
+                   parts.getByGlobalPartIdForOrganization(GlobalPartId::require("g-1"), org));
+             }},
         checked},
        {{.name = "add part",
          .method = "POST",

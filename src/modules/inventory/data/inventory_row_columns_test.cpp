@@ -76,8 +76,9 @@ TEST(RowRequiredColumns, StockMovement) {
       [](const Json& row) { stockMovementFromRow(row, kRowContext); }, {"supplier_id", "work_order_id"});
 }
 
-// Part and category ids become typed ids at the row: trimmed, and a blank one refuses the row.
-TEST(RowIds, PartAndCategoryIdsAreTrimmedAndABlankOneRefusesTheRow) {
+// Part, category and catalogue part ids become typed ids at the row: trimmed, and a blank one refuses the
+// row.
+TEST(RowIds, InventoryIdsAreTrimmedAndABlankOneRefusesTheRow) {
   const Json part{{"id", " p-1 "},
                   {"service_company_id", "o1"},
                   {"name", "Filtr"},
@@ -118,6 +119,19 @@ TEST(RowIds, PartAndCategoryIdsAreTrimmedAndABlankOneRefusesTheRow) {
       {"part's category",
        [&] { partFromRow(kit::testing::jsonWith(part, {"category_id"}, Json(" ")), kRowContext); },
        std::string(kRowContext) + ": category_id must not be blank"},
+      {"part's catalogue part",
+       [&] { partFromRow(kit::testing::jsonWith(part, {"global_part_id"}, Json("")), kRowContext); },
+       std::string(kRowContext) + ": global_part_id must not be blank"},
+      {"catalogue part",
+       [&] {
+         globalInventoryPartFromRow(Json{{"id", " "},
+                                         {"catalog_number", "CN-1"},
+                                         {"name", "Filtr"},
+                                         {"unit", "szt"},
+                                         {"created_at", "2026-01-01T00:00:00Z"}},
+                                    kRowContext);
+       },
+       std::string(kRowContext) + ": id must not be blank"},
       {"category",
        [&] { inventoryCategoryFromRow(kit::testing::jsonWith(category, {"id"}, Json("\t")), kRowContext); },
        std::string(kRowContext) + ": id must not be blank"}};

@@ -16,7 +16,7 @@ constexpr kit::json::WireName<StockMovementType> kStockMovementTypeWire[] = {
     {"adjustment", StockMovementType::adjustment}};
 
 void writePartFields(kit::JsonObjectBuilder& record, const Part& part) {
-  record.set("global_part_id", textOrNull(part.globalPartId));
+  record.set("global_part_id", part.globalPartId ? kit::Json(part.globalPartId->value()) : kit::Json());
   record.set("global_supplier_id", textOrNull(part.globalSupplierId));
   record.set("category_id", part.categoryId ? kit::Json(part.categoryId->value()) : kit::Json());
   record.set("supplier_id", textOrNull(part.supplierId));
@@ -41,7 +41,7 @@ Part partFromRow(const kit::Json& row, std::string_view context) {
   return Part{
       .id = rowId<PartId>(row, "id", context),
       .serviceCompanyId = rowText(row, "service_company_id", context),
-      .globalPartId = rowOptionalText(row, "global_part_id", context),
+      .globalPartId = rowOptionalId<GlobalPartId>(row, "global_part_id", context),
       .catalogCategorySnapshot = rowOptionalText(row, "catalog_category_snapshot", context),
       .name = rowText(row, "name", context),
       .sku = rowText(row, "sku", context),

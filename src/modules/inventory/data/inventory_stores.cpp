@@ -24,7 +24,7 @@ class SupabasePartStore final : public PartStore {
                                                           OrganizationId organizationId) override {
     return repository_.getByIdForOrganization(std::move(partId), std::move(organizationId));
   }
-  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(std::string globalPartId,
+  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(GlobalPartId globalPartId,
                                                                     OrganizationId organizationId) override {
     return repository_.getByGlobalPartIdForOrganization(std::move(globalPartId), std::move(organizationId));
   }

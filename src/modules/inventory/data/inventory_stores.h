@@ -29,7 +29,7 @@ class PartStore {
   virtual kit::Future<std::optional<Part>> getByIdForOrganization(PartId partId,
                                                                   OrganizationId organizationId) = 0;
   virtual kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(
-      std::string globalPartId, OrganizationId organizationId) = 0;
+      GlobalPartId globalPartId, OrganizationId organizationId) = 0;
   virtual kit::Future<void> addPart(Part part) = 0;
   virtual kit::Future<void> updatePart(Part part) = 0;
   virtual kit::Future<void> archivePart(PartId partId, OrganizationId organizationId) = 0;

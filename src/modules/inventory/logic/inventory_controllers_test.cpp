@@ -253,7 +253,7 @@ TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Part part = newPart("Nowa");
-    part.globalPartId = c.globalPartId;
+    part.globalPartId = c.globalPartId ? GlobalPartId::from(*c.globalPartId) : std::nullopt;
     part.categoryId = c.categoryId ? InventoryCategoryId::from(*c.categoryId) : std::nullopt;
     part.globalSupplierId = c.supplierId;
     EXPECT_EQ(world.failureOf(world.inventory()->addPart(part)), c.failure);
@@ -261,7 +261,7 @@ TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeT
   }
   // An archived copy does not block the catalogue part; the stock is always 0 on insert.
   Part again = newPart("Stary");
-  again.globalPartId = "g-2";
+  again.globalPartId = GlobalPartId::require("g-2");
   again.categoryId = InventoryCategoryId::require("k-1");
   again.globalSupplierId = "s-1";
   EXPECT_EQ(world.failureOf(world.inventory()->addPart(again)), "");

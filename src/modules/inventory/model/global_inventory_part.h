@@ -5,11 +5,12 @@
 #include <string>
 
 #include "kit/time/date_time.h"
+#include "src/modules/inventory/model/inventory_ids.h"
 
 namespace talvaris {
 
 struct GlobalInventoryPart {
-  std::string id;
+  GlobalPartId id;
   std::optional<std::string> supplierId;  // a global supplier
   std::string catalogNumber;
   std::string name;

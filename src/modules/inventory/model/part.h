@@ -14,7 +14,7 @@ namespace talvaris {
 struct Part {
   PartId id;
   std::string serviceCompanyId;
-  std::optional<std::string> globalPartId;  // the global catalogue part it was taken from
+  std::optional<GlobalPartId> globalPartId;  // the global catalogue part it was taken from
   std::optional<std::string> catalogCategorySnapshot;
   std::string name;
   std::string sku;

@@ -55,7 +55,8 @@ class FakePartStore final : public PartStore {
     }
     return kit::Future<std::optional<Part>>::ready(std::nullopt);
   }
-  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(std::string id, OrganizationId) override {
+  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(GlobalPartId id,
+                                                                    OrganizationId) override {
     for (const Part& part : data_->parts) {
       if (part.globalPartId == id) return kit::Future<std::optional<Part>>::ready(part);
     }
@@ -266,13 +267,13 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
     part.updatedAt = created;
     data->parts.push_back(part);
   }
-  if (!data->parts.empty()) data->parts[0].globalPartId = "g-1";
-  data->globalParts = {{"g-1", "s-1", "DN25-KV", "Zawór kulowy DN25", "Danfoss", std::nullopt, "Zawory",
-                        "szt.", std::nullopt, created},
-                       {"g-2", "s-2", "6205-2RS", "Łożysko 6205-2RS", "SKF", std::nullopt, "Łożyska", "szt.",
-                        std::nullopt, created},
-                       {"g-3", std::nullopt, "OL-15W40", "Olej silnikowy 15W-40", std::nullopt, std::nullopt,
-                        std::nullopt, "l", std::nullopt, created}};
+  if (!data->parts.empty()) data->parts[0].globalPartId = GlobalPartId::require("g-1");
+  data->globalParts = {{GlobalPartId::require("g-1"), "s-1", "DN25-KV", "Zawór kulowy DN25", "Danfoss",
+                        std::nullopt, "Zawory", "szt.", std::nullopt, created},
+                       {GlobalPartId::require("g-2"), "s-2", "6205-2RS", "Łożysko 6205-2RS", "SKF",
+                        std::nullopt, "Łożyska", "szt.", std::nullopt, created},
+                       {GlobalPartId::require("g-3"), std::nullopt, "OL-15W40", "Olej silnikowy 15W-40",
+                        std::nullopt, std::nullopt, std::nullopt, "l", std::nullopt, created}};
   data->movements = {
       {"m-1", PartId::require("p-2"), StockMovementType::openingBalance, 10, kit::Decimal::parse("38.5"),
        std::nullopt, std::nullopt, "BO/2026/01", std::nullopt, created},

@@ -157,20 +157,20 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
                         controls::AppButtonOptions{.onPressed = open,
                                                    .icon = "add",
                                                    .size = controls::AppButtonSize::small,
-                                                   .semanticsIdentifier = "catalog-add-" + part.id});
+                                                   .semanticsIdentifier = "catalog-add-" + part.id.value()});
                   } else {
                     action = make<kit::ui::Row>(
-                        WidgetList{
-                            make<kit::ui::Flexible>(
-                                inventoryCellText(std::string(strings.text("alreadyInventory")))),
-                            kit::ui::SizedBox::ofWidth(8),
-                            make<controls::AppButton>(std::string(strings.text("partsTableEdit")),
-                                                      controls::AppButtonOptions{
-                                                          .onPressed = open,
-                                                          .icon = "edit",
-                                                          .variant = controls::AppButtonVariant::ghost,
-                                                          .size = controls::AppButtonSize::small,
-                                                          .semanticsIdentifier = "catalog-edit-" + part.id})},
+                        WidgetList{make<kit::ui::Flexible>(
+                                       inventoryCellText(std::string(strings.text("alreadyInventory")))),
+                                   kit::ui::SizedBox::ofWidth(8),
+                                   make<controls::AppButton>(
+                                       std::string(strings.text("partsTableEdit")),
+                                       controls::AppButtonOptions{
+                                           .onPressed = open,
+                                           .icon = "edit",
+                                           .variant = controls::AppButtonVariant::ghost,
+                                           .size = controls::AppButtonSize::small,
+                                           .semanticsIdentifier = "catalog-edit-" + part.id.value()})},
                         kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
                   }
                   std::string supplier = "-";
