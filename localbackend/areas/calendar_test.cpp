@@ -129,17 +129,18 @@ TEST(CalendarArea, TheAdaptersReadTheStandInsAnswers) {
   auto client = kit::backend::Client::create(backend->config(), backend);
   signInAs(*backend, *client, loop, "owner");
   calendar::SupabaseGoogleCalendarConnection google(client);
-  kit::Future<calendar::GoogleCalendarStatus> status = google.status(demo::kOrganizationId);
+  kit::Future<calendar::GoogleCalendarStatus> status =
+      google.status(OrganizationId::require(demo::kOrganizationId));
   EXPECT_EQ(outcome(loop, status), "");
   EXPECT_EQ(status.value(), (calendar::GoogleCalendarStatus{true, true}));
-  kit::Future<std::string> start = google.start(demo::kOrganizationId, "pl");
+  kit::Future<std::string> start = google.start(OrganizationId::require(demo::kOrganizationId), "pl");
   EXPECT_EQ(outcome(loop, start), "");
   EXPECT_TRUE(calendar::isGoogleAuthorizationAddress(
       start.value(), calendar::SupabaseGoogleCalendarConnection::kDefaultAuthorizationHost));
   calendar::SupabaseManualProviderClient manual(client);
   kit::Future<Json> conflict =
-      manual.call(demo::kOrganizationId, calendar::ManualProviderKind::outlook, "exportDate",
-                  {{"revision", Json(9)}, {"source", Json("projects")}});
+      manual.call(OrganizationId::require(demo::kOrganizationId), calendar::ManualProviderKind::outlook,
+                  "exportDate", {{"revision", Json(9)}, {"source", Json("projects")}});
   EXPECT_EQ(outcome(loop, conflict), "MANUAL_CONFLICT");
 }
 
@@ -150,11 +151,13 @@ TEST(CalendarArea, TheSignedPdfOpensAndRendersWithThePdfTools) {
   signInAs(*backend, *client, loop, "owner");
   calendar::SupabaseManualProviderClient manual(client);
   using calendar::ManualProviderKind;
-  ASSERT_EQ(outcome(loop, manual.call(demo::kOrganizationId, ManualProviderKind::autenti, "connect",
-                                      {{"revision", Json(0)}, {"input", autentiInput()}})),
-            "");
-  kit::Future<Json> reply = manual.call(demo::kOrganizationId, ManualProviderKind::autenti, "signedPdf",
-                                        {{"revision", Json(1)}, {"document", Json("DOCUMENT_PROCESS:1")}});
+  ASSERT_EQ(
+      outcome(loop, manual.call(OrganizationId::require(demo::kOrganizationId), ManualProviderKind::autenti,
+                                "connect", {{"revision", Json(0)}, {"input", autentiInput()}})),
+      "");
+  kit::Future<Json> reply =
+      manual.call(OrganizationId::require(demo::kOrganizationId), ManualProviderKind::autenti, "signedPdf",
+                  {{"revision", Json(1)}, {"document", Json("DOCUMENT_PROCESS:1")}});
   ASSERT_EQ(outcome(loop, reply), "");
   // The test saver: the bytes the card would hand over, written where the tools read them.
   const std::string bytes = calendar::signedPdfBytes(reply.value());

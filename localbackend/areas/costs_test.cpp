@@ -88,7 +88,8 @@ TEST(CostsArea, TheDemoCostsAreStandaloneAndOnProjectsInTwoCurrenciesWithOneArch
   ASSERT_EQ(project.items.size(), 3u);
   for (const CostEntry& cost : project.items) EXPECT_EQ(cost.targetLabel(), "Modernizacja kotłowni");
   // An archived cost's history: created, then archived.
-  const auto history = world.await(world.store.history(world.orgId, kArchivedCost, std::nullopt));
+  const auto history =
+      world.await(world.store.history(world.orgId, CostId::require(kArchivedCost), std::nullopt));
   ASSERT_EQ(history.items.size(), 2u);
   EXPECT_EQ(history.items[0].command, "archive");
   EXPECT_EQ(history.items[1].command, "create");
@@ -151,8 +152,8 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
   const auto older = world.await(world.store.history(world.orgId, created.costId, 3));
   EXPECT_EQ(older.items.front().revision, 2);
   // A cost from work time is never changed here.
-  EXPECT_EQ(world.failure(world.store.command(world.orgId, kWorkTimeCost, 1, "archive", kit::Json::object(),
-                                              costRequestIdOf(6))),
+  EXPECT_EQ(world.failure(world.store.command(world.orgId, CostId::require(kWorkTimeCost), 1, "archive",
+                                              kit::Json::object(), costRequestIdOf(6))),
             "costs.invalid_input");
 }
 
@@ -166,7 +167,7 @@ TEST(CostsArea, PagesFollowTheCursorToTheEnd) {
   int pages = 0;
   do {
     const auto page = world.await(world.store.list(world.orgId, std::nullopt, true, cursor));
-    for (const CostEntry& cost : page.items) seen.insert(cost.costId);
+    for (const CostEntry& cost : page.items) seen.insert(cost.costId.value());
     cursor = page.nextCursor;
     ++pages;
   } while (cursor && pages < 5);

@@ -61,7 +61,7 @@ struct FinanceAreaWorld : SignedInAreaWorld {
                                             {"unitPrice", unitPrice},
                                             {"taxRate", "23"}}})}};
   }
-  const std::string org = demo::kOrganizationId;
+  const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   finance::SupabaseFinanceStore store{client};
 };
 

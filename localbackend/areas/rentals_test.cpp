@@ -3,6 +3,8 @@
 // revision, overlaps, replay under a request id) and receipts, and who may call what.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <set>
 
 #include "kit/backend/client.h"
@@ -55,7 +57,7 @@ struct RentalsAreaWorld : SignedInAreaWorld {
     for (const RentalRecord& r : await(store.list(orgId, std::nullopt)).records)
       if (r.status == status) return r;
     ADD_FAILURE() << "no rental in that status";
-    return {};
+    throw std::runtime_error("no rental in that status");
   }
   kit::Future<RentalRecord> command(const std::string& operation, const RentalRecord& record, Json changes,
                                     const std::string& requestId) {
@@ -126,8 +128,12 @@ TEST(RentalsArea, LookupsMatchTheQueryAndDocumentsBelongToTheirResource) {
   ASSERT_EQ(resources.size(), 1u);
   EXPECT_EQ(resources[0].label, "Koparka gąsienicowa CAT 301");
   EXPECT_FALSE(world.await(world.store.options(world.orgId, "customer", "", std::nullopt)).empty());
-  EXPECT_EQ(world.await(world.store.options(world.orgId, "document", "", resources[0].id)).size(), 2u);
-  EXPECT_EQ(world.await(world.store.options(world.orgId, "document", "", std::string("other"))).size(), 0u);
+  EXPECT_EQ(
+      world.await(world.store.options(world.orgId, "document", "", ResourceId::require(resources[0].id)))
+          .size(),
+      2u);
+  EXPECT_EQ(
+      world.await(world.store.options(world.orgId, "document", "", ResourceId::require("other"))).size(), 0u);
 }
 
 TEST(RentalsArea, CommandsFollowTheStatusRules) {

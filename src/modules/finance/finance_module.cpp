@@ -42,9 +42,10 @@ costs::CostDetailsSection costFinanceSection() {
                     const costs::CostsScope& scope) -> kit::ui::WidgetPtr {
         return kit::ui::make<kit::ui::material::ExpansionTile>(
             std::string(FinanceStrings::of(context).text("documents")),
-            kit::ui::WidgetList{
-                financeSectionFor(scope, FinanceTarget{std::string(kFinanceTargetCost), cost.costId})},
-            kit::ui::material::ExpansionTileOptions{.semanticsIdentifier = "cost-finance-" + cost.costId});
+            kit::ui::WidgetList{financeSectionFor(
+                scope, FinanceTarget{std::string(kFinanceTargetCost), cost.costId.value()})},
+            kit::ui::material::ExpansionTileOptions{.semanticsIdentifier =
+                                                        "cost-finance-" + cost.costId.value()});
       }};
 }
 

@@ -28,11 +28,11 @@ std::string codeOfErrorBody(const kit::Json& body) {
   return std::string(code->asString());
 }
 
-kit::Future<kit::Json> request(std::shared_ptr<kit::backend::Client> client, std::string organizationId,
+kit::Future<kit::Json> request(std::shared_ptr<kit::backend::Client> client, OrganizationId organizationId,
                                std::string action, Fields fields) {
   kit::JsonObjectBuilder body;
   body.set("action", std::move(action));
-  body.set("organizationId", std::move(organizationId));
+  body.set("organizationId", organizationId.value());
   for (auto& [key, value] : fields) body.set(key, std::move(value));
   kit::backend::FunctionInvokeOptions options{.body = body.build(), .timeout = kGoogleCalendarCallLimit};
   kit::Json reply;
@@ -81,7 +81,7 @@ bool isGoogleAuthorizationAddress(const std::string& address, const std::string&
   return path == "/o/oauth2/v2/auth";
 }
 
-kit::Future<GoogleCalendarStatus> SupabaseGoogleCalendarConnection::status(std::string organizationId) {
+kit::Future<GoogleCalendarStatus> SupabaseGoogleCalendarConnection::status(OrganizationId organizationId) {
   Fields none;
   const kit::Json reply = co_await request(client_, std::move(organizationId), "status", std::move(none));
   if (!isBoolMember(reply, "available") || !isBoolMember(reply, "connected")) {
@@ -91,7 +91,7 @@ kit::Future<GoogleCalendarStatus> SupabaseGoogleCalendarConnection::status(std::
                                  .connected = reply.find("connected")->asBool()};
 }
 
-kit::Future<std::string> SupabaseGoogleCalendarConnection::start(std::string organizationId,
+kit::Future<std::string> SupabaseGoogleCalendarConnection::start(OrganizationId organizationId,
                                                                  std::string locale) {
   Fields fields{{"locale", std::move(locale)}};
   const kit::Json reply = co_await request(client_, std::move(organizationId), "start", std::move(fields));
@@ -103,15 +103,15 @@ kit::Future<std::string> SupabaseGoogleCalendarConnection::start(std::string org
   co_return std::string(address->asString());
 }
 
-kit::Future<void> SupabaseGoogleCalendarConnection::disconnect(std::string organizationId) {
+kit::Future<void> SupabaseGoogleCalendarConnection::disconnect(OrganizationId organizationId) {
   Fields none;
   const kit::Json reply = co_await request(client_, std::move(organizationId), "disconnect", std::move(none));
   if (!isBoolMember(reply, "connected", false)) throw GoogleCalendarFailure(kGoogleCalendarUnavailable);
 }
 
-kit::Future<void> SupabaseGoogleCalendarConnection::exportDate(std::string organizationId, std::string date,
-                                                               std::string locale, std::string entryId,
-                                                               std::string sourceKey) {
+kit::Future<void> SupabaseGoogleCalendarConnection::exportDate(OrganizationId organizationId,
+                                                               std::string date, std::string locale,
+                                                               std::string entryId, std::string sourceKey) {
   Fields fields{{"sourceKey", std::move(sourceKey)},
                 {"sourceId", std::move(entryId)},
                 {"date", std::move(date)},

@@ -13,6 +13,7 @@
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -44,12 +45,12 @@ inline constexpr const char* kGoogleCalendarUnavailable = "GOOGLE_CALENDAR_UNAVA
 class GoogleCalendarConnection {
  public:
   virtual ~GoogleCalendarConnection() = default;
-  virtual kit::Future<GoogleCalendarStatus> status(std::string organizationId) = 0;
+  virtual kit::Future<GoogleCalendarStatus> status(OrganizationId organizationId) = 0;
   // The Google authorisation address; `locale` is "pl", "en" or "de".
-  virtual kit::Future<std::string> start(std::string organizationId, std::string locale) = 0;
-  virtual kit::Future<void> disconnect(std::string organizationId) = 0;
+  virtual kit::Future<std::string> start(OrganizationId organizationId, std::string locale) = 0;
+  virtual kit::Future<void> disconnect(OrganizationId organizationId) = 0;
   // `date` is YYYY-MM-DD.
-  virtual kit::Future<void> exportDate(std::string organizationId, std::string date, std::string locale,
+  virtual kit::Future<void> exportDate(OrganizationId organizationId, std::string date, std::string locale,
                                        std::string entryId, std::string sourceKey) = 0;
 };
 
@@ -65,10 +66,10 @@ class SupabaseGoogleCalendarConnection final : public GoogleCalendarConnection {
                                             std::string authorizationHost = kDefaultAuthorizationHost)
       : client_(std::move(client)), authorizationHost_(std::move(authorizationHost)) {}
 
-  kit::Future<GoogleCalendarStatus> status(std::string organizationId) override;
-  kit::Future<std::string> start(std::string organizationId, std::string locale) override;
-  kit::Future<void> disconnect(std::string organizationId) override;
-  kit::Future<void> exportDate(std::string organizationId, std::string date, std::string locale,
+  kit::Future<GoogleCalendarStatus> status(OrganizationId organizationId) override;
+  kit::Future<std::string> start(OrganizationId organizationId, std::string locale) override;
+  kit::Future<void> disconnect(OrganizationId organizationId) override;
+  kit::Future<void> exportDate(OrganizationId organizationId, std::string date, std::string locale,
                                std::string entryId, std::string sourceKey) override;
 
  private:

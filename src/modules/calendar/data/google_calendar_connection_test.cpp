@@ -49,13 +49,15 @@ struct GoogleWorld {
 TEST(SupabaseGoogleCalendarConnection, SendsEachActionWithItsFieldsInOrder) {
   GoogleWorld g;
   g.body = R"({"exported":true})";
-  EXPECT_EQ(g.failure(g.connection.exportDate(kOrg, "2024-03-10", "pl", "d-1", "projects")), "");
+  EXPECT_EQ(g.failure(g.connection.exportDate(OrganizationId::require(kOrg), "2024-03-10", "pl", "d-1",
+                                              "projects")),
+            "");
   ASSERT_EQ(g.requests.size(), 1u);
   EXPECT_EQ(kit::json::compact(g.requests[0]),
             std::string(R"({"action":"export","organizationId":")") + kOrg +
                 R"(","sourceKey":"projects","sourceId":"d-1","date":"2024-03-10","locale":"pl"})");
   g.body = R"({"connected":false})";
-  EXPECT_EQ(g.failure(g.connection.disconnect(kOrg)), "");
+  EXPECT_EQ(g.failure(g.connection.disconnect(OrganizationId::require(kOrg))), "");
   EXPECT_EQ(kit::json::compact(g.requests[1]),
             std::string(R"({"action":"disconnect","organizationId":")") + kOrg + R"("})");
 }
@@ -97,10 +99,11 @@ TEST(SupabaseGoogleCalendarConnection, ChecksEveryReply) {
     g.body = c.body;
     const std::string op = c.operation;
     std::string outcome;
-    if (op == "status") outcome = g.failure(g.connection.status(kOrg));
-    if (op == "disconnect") outcome = g.failure(g.connection.disconnect(kOrg));
+    if (op == "status") outcome = g.failure(g.connection.status(OrganizationId::require(kOrg)));
+    if (op == "disconnect") outcome = g.failure(g.connection.disconnect(OrganizationId::require(kOrg)));
     if (op == "export")
-      outcome = g.failure(g.connection.exportDate(kOrg, "2024-03-10", "en", "d-1", "projects"));
+      outcome = g.failure(
+          g.connection.exportDate(OrganizationId::require(kOrg), "2024-03-10", "en", "d-1", "projects"));
     EXPECT_EQ(outcome, c.code);
   }
 }
@@ -132,7 +135,7 @@ TEST(SupabaseGoogleCalendarConnection, OpensOnlyGooglesAuthorisationAddress) {
     EXPECT_EQ(isGoogleAuthorizationAddress(c.address, host), c.accepted);
     GoogleWorld g;
     g.body = kit::json::compact(Json{{"authorizationUrl", c.address}});
-    kit::Future<std::string> started = g.connection.start(kOrg, "de");
+    kit::Future<std::string> started = g.connection.start(OrganizationId::require(kOrg), "de");
     EXPECT_EQ(g.failure(started), c.accepted ? "" : "GOOGLE_CALENDAR_UNAVAILABLE");
     if (c.accepted) {
       EXPECT_EQ(started.value(), c.address);
@@ -140,7 +143,8 @@ TEST(SupabaseGoogleCalendarConnection, OpensOnlyGooglesAuthorisationAddress) {
   }
   GoogleWorld g;
   g.body = R"({"authorizationUrl":7})";
-  EXPECT_EQ(g.failure(g.connection.start(kOrg, "de")), "GOOGLE_CALENDAR_UNAVAILABLE");
+  EXPECT_EQ(g.failure(g.connection.start(OrganizationId::require(kOrg), "de")),
+            "GOOGLE_CALENDAR_UNAVAILABLE");
   EXPECT_EQ(g.requests.back()["locale"], Json("de"));
 }
 
@@ -162,11 +166,12 @@ TEST(SupabaseGoogleCalendarConnection, EveryFaultIsUnavailable) {
           return ::testing::AssertionFailure() << "another error: " << e.what();
         }
       });
-  st::runStoreFaultMatrix(world,
-                          {.method = "POST",
-                           .path = "/functions/v1/google-calendar",
-                           .call = [&] { return st::discard(connection.status(kOrg)); }},
-                          st::everyFault(unavailable, false));
+  st::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/functions/v1/google-calendar",
+       .call = [&] { return st::discard(connection.status(OrganizationId::require(kOrg))); }},
+      st::everyFault(unavailable, false));
 }
 
 TEST(GoogleCalendarConnectionProvider, FailsWithoutTheProductsBinding) {

@@ -28,10 +28,11 @@ const kit::Json* textCode(const kit::Json& body) {
 
 }  // namespace
 
-kit::Future<kit::Json> SupabaseManualProviderClient::call(std::string organizationId, ManualProviderKind kind,
-                                                          std::string action, ManualProviderFields fields) {
+kit::Future<kit::Json> SupabaseManualProviderClient::call(OrganizationId organizationId,
+                                                          ManualProviderKind kind, std::string action,
+                                                          ManualProviderFields fields) {
   kit::JsonObjectBuilder body;
-  body.set("organizationId", std::move(organizationId));
+  body.set("organizationId", organizationId.value());
   body.set("kind", std::string(manualProviderKindName(kind)));
   body.set("action", std::move(action));
   for (auto& [key, value] : fields) body.set(key, std::move(value));

@@ -13,7 +13,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
 #include <vector>
+#include "src/core/ids.h"
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
@@ -48,15 +50,15 @@ class ManualProviderClient {
  public:
   virtual ~ManualProviderClient() = default;
   // The reply object of `action` (a copy).
-  virtual kit::Future<kit::Json> call(std::string organizationId, ManualProviderKind kind, std::string action,
-                                      ManualProviderFields fields) = 0;
+  virtual kit::Future<kit::Json> call(OrganizationId organizationId, ManualProviderKind kind,
+                                      std::string action, ManualProviderFields fields) = 0;
 };
 
 class SupabaseManualProviderClient final : public ManualProviderClient {
  public:
   explicit SupabaseManualProviderClient(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<kit::Json> call(std::string organizationId, ManualProviderKind kind, std::string action,
+  kit::Future<kit::Json> call(OrganizationId organizationId, ManualProviderKind kind, std::string action,
                               ManualProviderFields fields) override;
 
  private:

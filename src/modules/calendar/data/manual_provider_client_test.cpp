@@ -54,9 +54,9 @@ TEST(SupabaseManualProviderClient, SendsTheActionThenItsFieldsInOrder) {
                               {"date", Json("2024-03-10")},
                               {"locale", Json("pl")}};
   m.body = "{}";
-  EXPECT_EQ(
-      m.outcome(m.client.call(kManualOrg, ManualProviderKind::outlook, "exportDate", std::move(fields))),
-      "reply {}");
+  EXPECT_EQ(m.outcome(m.client.call(OrganizationId::require(kManualOrg), ManualProviderKind::outlook,
+                                    "exportDate", std::move(fields))),
+            "reply {}");
   ASSERT_EQ(m.requests.size(), 1u);
   EXPECT_EQ(m.requests[0], std::string(R"({"organizationId":")") + kManualOrg +
                                R"(","kind":"outlook","action":"exportDate","revision":5,"source":"projects",)"
@@ -92,7 +92,9 @@ TEST(SupabaseManualProviderClient, ReadsCodesFromEveryReply) {
     m.status = c.status;
     m.contentType = c.contentType;
     m.body = c.body;
-    EXPECT_EQ(m.outcome(m.client.call(kManualOrg, ManualProviderKind::autenti, "status", {})), c.outcome);
+    EXPECT_EQ(m.outcome(m.client.call(OrganizationId::require(kManualOrg), ManualProviderKind::autenti,
+                                      "status", {})),
+              c.outcome);
   }
 }
 
@@ -122,13 +124,15 @@ TEST(SupabaseManualProviderClient, FaultMatrix) {
                                            {st::StoreFault::jwtExpired, code("PGRST301")},
                                            {st::StoreFault::serializationFailure, code("40001")},
                                            {st::StoreFault::invalidParameter, code("22023")}});
-  st::runStoreFaultMatrix(
-      world,
-      {.method = "POST",
-       .path = "/functions/v1/manual-providers",
-       .call =
-           [&] { return st::discard(client.call(kManualOrg, ManualProviderKind::outlook, "status", {})); }},
-      cases);
+  st::runStoreFaultMatrix(world,
+                          {.method = "POST",
+                           .path = "/functions/v1/manual-providers",
+                           .call =
+                               [&] {
+                                 return st::discard(client.call(OrganizationId::require(kManualOrg),
+                                                                ManualProviderKind::outlook, "status", {}));
+                               }},
+                          cases);
 }
 
 TEST(WipeSecretText, LeavesNothingBehind) {

@@ -17,7 +17,8 @@ const kit::FutureProvider<GoogleCalendarStatus>::Family<ScopeRecord, ScopeRecord
                     std::make_exception_ptr(GoogleCalendarFailure("GOOGLE_CALENDAR_ACCESS_DENIED")));
               }
               (void)ref.watch(googleCalendarAccessProvider);
-              return ref.watch(googleCalendarConnectionProvider)->status(organizationId);
+              return ref.watch(googleCalendarConnectionProvider)
+                  ->status(OrganizationId::require(organizationId));
             })
             .named("googleCalendarStatusProvider")
             .autoDispose();

@@ -3,6 +3,7 @@
 
 #include "kit/crypto/base64.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::calendar {
 
@@ -24,7 +25,7 @@ const kit::FutureProvider<kit::Json>::Family<ManualProviderCardArguments, Manual
                     std::make_exception_ptr(ManualProviderFailure("MANUAL_DENIED")));
               }
               return ref.watch(manualProviderClientProvider)
-                  ->call(arguments.scope.organizationId(), arguments.kind, "status", {});
+                  ->call(scopeOrganization(arguments.scope), arguments.kind, "status", {});
             })
             .named("manualProviderConnectionProvider")
             .autoDispose();

@@ -88,24 +88,24 @@ struct RecordedGoogleCall {
 
 class FakeGoogleCalendarConnection final : public GoogleCalendarConnection {
  public:
-  kit::Future<GoogleCalendarStatus> status(std::string organizationId) override {
-    calls.push_back({"status", std::move(organizationId), {}});
+  kit::Future<GoogleCalendarStatus> status(OrganizationId organizationId) override {
+    calls.push_back({"status", organizationId.value(), {}});
     if (statusError) return kit::Future<GoogleCalendarStatus>::failed(std::make_exception_ptr(*statusError));
     if (heldStatus) return heldStatus->future();
     return kit::Future<GoogleCalendarStatus>::ready(statusValue);
   }
-  kit::Future<std::string> start(std::string organizationId, std::string locale) override {
-    calls.push_back({"start", std::move(organizationId), {std::move(locale)}});
+  kit::Future<std::string> start(OrganizationId organizationId, std::string locale) override {
+    calls.push_back({"start", organizationId.value(), {std::move(locale)}});
     return kit::Future<std::string>::ready("https://accounts.google.com/o/oauth2/v2/auth?state=s");
   }
-  kit::Future<void> disconnect(std::string organizationId) override {
-    calls.push_back({"disconnect", std::move(organizationId), {}});
+  kit::Future<void> disconnect(OrganizationId organizationId) override {
+    calls.push_back({"disconnect", organizationId.value(), {}});
     return finish();
   }
-  kit::Future<void> exportDate(std::string organizationId, std::string date, std::string locale,
+  kit::Future<void> exportDate(OrganizationId organizationId, std::string date, std::string locale,
                                std::string entryId, std::string sourceKey) override {
     calls.push_back({"export",
-                     std::move(organizationId),
+                     organizationId.value(),
                      {std::move(date), std::move(locale), std::move(entryId), std::move(sourceKey)}});
     return finish();
   }
@@ -139,11 +139,11 @@ struct RecordedManualCall {
 // scripted failure code per action fails it.
 class FakeManualProviderClient final : public ManualProviderClient {
  public:
-  kit::Future<kit::Json> call(std::string organizationId, ManualProviderKind kind, std::string action,
+  kit::Future<kit::Json> call(OrganizationId organizationId, ManualProviderKind kind, std::string action,
                               ManualProviderFields fields) override {
     kit::JsonObjectBuilder recorded;
     for (auto& [key, value] : fields) recorded.set(key, value);
-    calls.push_back({organizationId, kind, action, recorded.build()});
+    calls.push_back({organizationId.value(), kind, action, recorded.build()});
     if (auto failure = failures.find(action); failure != failures.end()) {
       return kit::Future<kit::Json>::failed(std::make_exception_ptr(ManualProviderFailure(failure->second)));
     }

@@ -20,6 +20,7 @@
 #include "src/modules/calendar/logic/google_calendar_status.h"
 #include "src/modules/calendar/texts/calendar_strings.h"
 #include "src/modules/calendar/texts/google_calendar_strings.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::calendar {
 
@@ -56,7 +57,7 @@ namespace {
 class GoogleCalendarCardState;
 kit::Future<void> disconnectGoogleCalendar(kit::WeakRef<GoogleCalendarCardState> card,
                                            std::shared_ptr<GoogleCalendarConnection> connection,
-                                           std::string organizationId, std::string failedText);
+                                           OrganizationId organizationId, std::string failedText);
 
 class GoogleCalendarCardState final : public ConsumerState<GoogleCalendarExtensionCard> {
  public:
@@ -139,8 +140,8 @@ class GoogleCalendarCardState final : public ConsumerState<GoogleCalendarExtensi
 
   void disconnect() {
     if (busy_ || !current()) return;
-    const std::string organizationId = widget().scope.organizationId();
-    if (organizationId.empty()) return;
+    if (!widget().scope.snapshot.fingerprint) return;
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
     setState([&] {
       busy_ = true;
       message_.reset();
@@ -156,7 +157,7 @@ class GoogleCalendarCardState final : public ConsumerState<GoogleCalendarExtensi
 
 kit::Future<void> disconnectGoogleCalendar(kit::WeakRef<GoogleCalendarCardState> card,
                                            std::shared_ptr<GoogleCalendarConnection> connection,
-                                           std::string organizationId, std::string) {
+                                           OrganizationId organizationId, std::string) {
   std::exception_ptr failure;
   try {
     co_await connection->disconnect(std::move(organizationId));

@@ -27,6 +27,7 @@
 #include "src/modules/calendar/texts/manual_provider_strings.h"
 #include "src/modules/calendar/ui/calendar_scope_dialog_guard.h"
 #include "src/modules/calendar/ui/manual_credentials_dialog.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::calendar {
@@ -219,7 +220,6 @@ kit::Future<void> runManualAction(kit::WeakRef<ManualProviderCardState> card, Bu
   const ManualProviderCardArguments arguments = state->widget().arguments;
   std::shared_ptr<ManualProviderClient> client = state->ref().read(manualProviderClientProvider);
   const std::optional<ManualPdfSaver> saver = state->ref().read(manualPdfSaverProvider);
-  const std::string organizationId = arguments.scope.organizationId();
   const ManualProviderStrings strings = ManualProviderStrings::of(context);
   std::optional<std::string> text;
   ManualCredentials typed;
@@ -258,7 +258,7 @@ kit::Future<void> runManualAction(kit::WeakRef<ManualProviderCardState> card, Bu
     }
     if (send) {
       kit::Future<kit::Json> calling =
-          client->call(organizationId, arguments.kind, action, std::move(fields));
+          client->call(scopeOrganization(arguments.scope), arguments.kind, action, std::move(fields));
       for (auto& [key, value] : typed) wipeSecretText(value);
       const kit::Json reply = co_await std::move(calling);
       state = card.get();

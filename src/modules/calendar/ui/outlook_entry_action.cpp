@@ -99,7 +99,8 @@ kit::Future<void> exportToOutlook(kit::WeakRef<OutlookEntryActionState> action, 
                                   {"date", calendarDayText(entry.day)},
                                   {"locale", locale}};
       kit::Future<kit::Json> calling =
-          client->call(entry.organizationId, ManualProviderKind::outlook, "exportDate", std::move(fields));
+          client->call(OrganizationId::require(entry.organizationId.view()), ManualProviderKind::outlook,
+                       "exportDate", std::move(fields));
       (void)co_await std::move(calling);
       message = std::string(strings.done());
     }

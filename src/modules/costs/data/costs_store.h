@@ -34,10 +34,10 @@ class CostsStore {
                                             std::optional<CostTargetRef> target, bool includeArchived,
                                             std::optional<std::string> afterId) = 0;
   // One page of 50 revisions below `beforeRevision` (none: the newest).
-  virtual kit::Future<CostsHistoryResult> history(OrganizationId organizationId, std::string costId,
+  virtual kit::Future<CostsHistoryResult> history(OrganizationId organizationId, CostId costId,
                                                   std::optional<std::int64_t> beforeRevision) = 0;
   // "create" (no cost id, expected revision 0), "update", "archive" or "restore"; the cost after it.
-  virtual kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<std::string> costId,
+  virtual kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<CostId> costId,
                                          std::int64_t expectedRevision, std::string command,
                                          kit::Json payload, std::string requestId) = 0;
 };

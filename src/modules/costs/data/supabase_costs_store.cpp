@@ -46,8 +46,8 @@ kit::Future<kit::Json> callCostsRpc(std::shared_ptr<kit::backend::Client> client
 }
 
 // One cost of the organization (and of the cost asked for, when one was).
-CostEntry entryOf(const kit::Json& reply, const std::string& organizationId,
-                  const std::optional<std::string>& costId) {
+CostEntry entryOf(const kit::Json& reply, const OrganizationId& organizationId,
+                  const std::optional<CostId>& costId) {
   CostEntry entry = CostEntry::fromJson(adapterObject(reply, "Invalid Costs response"));
   if (entry.organizationId != organizationId || (costId && entry.costId != *costId))
     throw kit::FormatError("Invalid Costs scope");
@@ -98,12 +98,12 @@ kit::Future<CostsPageResult> SupabaseCostsStore::list(OrganizationId organizatio
     throw kit::FormatError("Invalid Costs page");
   CostsPageResult page;
   page.items.reserve(costs->size());
-  for (const kit::Json& value : costs->elements()) page.items.push_back(entryOf(value, organizationId, {}));
+  for (const kit::Json& value : costs->elements()) page.items.push_back(entryOf(value, organization, {}));
   const auto refuse = [] { return kit::FormatError("Invalid Costs page identity"); };
   if (page.items.size() > static_cast<std::size_t>(kPageLimit)) throw refuse();
   std::set<std::string> ids;
   for (const CostEntry& entry : page.items) {
-    if (!ids.insert(entry.costId).second) throw refuse();
+    if (!ids.insert(entry.costId.value()).second) throw refuse();
     if (target && entry.targetRef != target) throw refuse();
   }
   if (cursor->isString()) {
@@ -114,12 +114,12 @@ kit::Future<CostsPageResult> SupabaseCostsStore::list(OrganizationId organizatio
   co_return page;
 }
 
-kit::Future<CostsHistoryResult> SupabaseCostsStore::history(OrganizationId organization, std::string costId,
+kit::Future<CostsHistoryResult> SupabaseCostsStore::history(OrganizationId organization, CostId costId,
                                                             std::optional<std::int64_t> beforeRevision) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
-  params.set("cost_id_input", costId);
+  params.set("cost_id_input", costId.value());
   params.set("before_revision_input", beforeRevision ? kit::Json(*beforeRevision) : kit::Json(nullptr));
   params.set("limit_input", kPageLimit);
   const kit::Json reply = co_await callCostsRpc(client_, "get_my_organization_cost_history", params.build());
@@ -127,7 +127,7 @@ kit::Future<CostsHistoryResult> SupabaseCostsStore::history(OrganizationId organ
   const kit::Json* revisions = reply.find("revisions");
   const kit::Json* next = reply.find("nextRevision");
   if (!isSchemaOne(reply.find("schemaVersion")) || !isText(reply.find("organizationId"), organizationId) ||
-      !isText(reply.find("costId"), costId) || revisions == nullptr || !revisions->isArray() ||
+      !isText(reply.find("costId"), costId.value()) || revisions == nullptr || !revisions->isArray() ||
       next == nullptr || !(next->isNull() || next->kind() == kit::Json::Kind::integer))
     throw kit::FormatError("Invalid Costs history");
   CostsHistoryResult history;
@@ -135,7 +135,7 @@ kit::Future<CostsHistoryResult> SupabaseCostsStore::history(OrganizationId organ
   for (const kit::Json& value : revisions->elements()) {
     if (!value.isObject()) throw kit::FormatError("Invalid Costs response");
     const kit::Json* snapshot = value.find("snapshot");
-    CostEntry entry = entryOf(snapshot ? *snapshot : kit::Json(nullptr), organizationId, costId);
+    CostEntry entry = entryOf(snapshot ? *snapshot : kit::Json(nullptr), organization, costId);
     const kit::Json* revision = value.find("revision");
     const kit::Json* command = value.find("command");
     const bool known = command != nullptr && command->isString() &&
@@ -168,21 +168,20 @@ kit::Future<CostsHistoryResult> SupabaseCostsStore::history(OrganizationId organ
   co_return history;
 }
 
-kit::Future<CostEntry> SupabaseCostsStore::command(OrganizationId organization,
-                                                   std::optional<std::string> costId,
+kit::Future<CostEntry> SupabaseCostsStore::command(OrganizationId organization, std::optional<CostId> costId,
                                                    std::int64_t expectedRevision, std::string command,
                                                    kit::Json payload, std::string requestId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
-  params.set("cost_id_input", textOrNull(costId));
+  params.set("cost_id_input", costId ? kit::Json(costId->value()) : kit::Json(nullptr));
   params.set("expected_revision_input", expectedRevision);
   params.set("command_input", command);
   params.set("payload_input", std::move(payload));
   params.set("request_id_input", requestId);
   const kit::Json reply =
       co_await callCostsRpc(client_, "apply_my_organization_cost_command", params.build());
-  co_return entryOf(reply, organizationId, costId);
+  co_return entryOf(reply, organization, costId);
 }
 
 }  // namespace talvaris::costs

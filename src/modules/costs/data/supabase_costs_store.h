@@ -31,9 +31,9 @@ class SupabaseCostsStore final : public CostsStore, public CostsSummaryStore {
                                     std::optional<CostTargetRef> target) override;
   kit::Future<CostsPageResult> list(OrganizationId organizationId, std::optional<CostTargetRef> target,
                                     bool includeArchived, std::optional<std::string> afterId) override;
-  kit::Future<CostsHistoryResult> history(OrganizationId organizationId, std::string costId,
+  kit::Future<CostsHistoryResult> history(OrganizationId organizationId, CostId costId,
                                           std::optional<std::int64_t> beforeRevision) override;
-  kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<std::string> costId,
+  kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<CostId> costId,
                                  std::int64_t expectedRevision, std::string command, kit::Json payload,
                                  std::string requestId) override;
 

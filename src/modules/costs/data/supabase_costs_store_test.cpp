@@ -113,7 +113,7 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   EXPECT_TRUE(summary["target_id_input"].isNull());
 
   (void)talvaris::testing::settledValue(
-      world, store.history(OrganizationId::require(kOrg), costUuidOf(1), std::nullopt));
+      world, store.history(OrganizationId::require(kOrg), CostId::require(costUuidOf(1)), std::nullopt));
   const Json history = lastParams(world, "get_my_organization_cost_history");
   EXPECT_TRUE(history["before_revision_input"].isNull());
   EXPECT_EQ(history["limit_input"].asInt(), 50);
@@ -129,10 +129,10 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   EXPECT_EQ(command["payload_input"]["description"].asString(), "Rury");
   EXPECT_EQ(command["request_id_input"].asString(), "r-1");
   // An existing cost's reply must be that cost.
-  EXPECT_EQ(
-      talvaris::testing::settledFailure(world, store.command(OrganizationId::require(kOrg), costUuidOf(2), 2,
-                                                             "archive", Json::object(), "r-2")),
-      "Invalid Costs scope");
+  EXPECT_EQ(talvaris::testing::settledFailure(
+                world, store.command(OrganizationId::require(kOrg), CostId::require(costUuidOf(2)), 2,
+                                     "archive", Json::object(), "r-2")),
+            "Invalid Costs scope");
 }
 
 TEST(SupabaseCostsStore, ListChecksThePageIdentity) {
@@ -225,7 +225,7 @@ TEST(SupabaseCostsStore, HistoryChecksRevisionsCursorAndOrder) {
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseCostsStore store(world.client);
     const std::string failure = talvaris::testing::settledFailure(
-        world, store.history(OrganizationId::require(kOrg), costUuidOf(1), row.before));
+        world, store.history(OrganizationId::require(kOrg), CostId::require(costUuidOf(1)), row.before));
     if (std::string(row.outcome) == "?") {
       EXPECT_NE(failure, "");
     } else {
@@ -301,8 +301,8 @@ TEST(SupabaseCostsStore, FaultMatrix) {
          .foreignReply = historyReply({}, nullptr, kOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(
-                   store.history(OrganizationId::require(kOrg), costUuidOf(1), std::nullopt));
+               return talvaris::testing::discard(store.history(OrganizationId::require(kOrg),
+                                                               CostId::require(costUuidOf(1)), std::nullopt));
              }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs history"))},
        {{.name = "command",
@@ -311,8 +311,9 @@ TEST(SupabaseCostsStore, FaultMatrix) {
          .foreignReply = costJson(1, kOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(store.command(OrganizationId::require(kOrg), costUuidOf(1),
-                                                               2, "archive", Json::object(), "r-1"));
+               return talvaris::testing::discard(store.command(OrganizationId::require(kOrg),
+                                                               CostId::require(costUuidOf(1)), 2, "archive",
+                                                               Json::object(), "r-1"));
              }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs scope"))},
        {{.name = "summary",

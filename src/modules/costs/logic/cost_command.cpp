@@ -42,7 +42,7 @@ CostCommand prepareCostCommand(const CostsScope& scope, const std::optional<Cost
                                const CostForm& form, std::string requestId) {
   const bool creating = command == "create";
   return CostCommand{.organizationId = scopeOrganization(scope),
-                     .costId = creating || !cost ? std::nullopt : std::optional<std::string>(cost->costId),
+                     .costId = creating || !cost ? std::nullopt : std::optional<CostId>(cost->costId),
                      .expectedRevision = creating || !cost ? 0 : cost->revision,
                      .command = command,
                      .payload = costCommandPayload(command, form, target),

@@ -30,7 +30,7 @@ struct CostForm {
 
 struct CostCommand {
   OrganizationId organizationId;
-  std::optional<std::string> costId;  // none for "create"
+  std::optional<CostId> costId;       // none for "create"
   std::int64_t expectedRevision = 0;  // 0 for "create"
   std::string command;
   kit::Json payload;

@@ -86,7 +86,7 @@ std::size_t CostsPageKeyHash::operator()(const CostsPageKey& key) const {
 }
 
 std::size_t CostsHistoryKeyHash::operator()(const CostsHistoryKey& key) const {
-  return kit::hashValues(key.beforeRevision.value_or(-1), key.costId, ScopeRecordHash{}(key.scope));
+  return kit::hashValues(key.beforeRevision.value_or(-1), key.costId.value(), ScopeRecordHash{}(key.scope));
 }
 
 std::size_t CostsWriteKeyHash::operator()(const CostsWriteKey& key) const {

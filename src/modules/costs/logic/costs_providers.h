@@ -52,7 +52,7 @@ struct CostsPageKeyHash {
 
 struct CostsHistoryKey {
   std::optional<std::int64_t> beforeRevision{};
-  std::string costId;
+  CostId costId;
   CostsScope scope{};
   friend bool operator==(const CostsHistoryKey&, const CostsHistoryKey&) = default;
 };

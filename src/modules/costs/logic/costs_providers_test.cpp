@@ -67,7 +67,9 @@ TEST(CostsReadGuard, RefusesWithoutACallUnlessTheModuleIsOnAndThePersonMayView) 
     const bool allowed = std::string(row.outcome).empty();
     EXPECT_EQ(world.outcomeOf(costsSummaryProvider({.scope = scope})), row.outcome);
     EXPECT_EQ(world.outcomeOf(costsPagesProvider({.scope = scope})), row.outcome);
-    EXPECT_EQ(world.outcomeOf(costsHistoryProvider({.costId = costUuidOf(1), .scope = scope})), row.outcome);
+    EXPECT_EQ(
+        world.outcomeOf(costsHistoryProvider({.costId = CostId::require(costUuidOf(1)), .scope = scope})),
+        row.outcome);
     const std::size_t calls = allowed ? 1u : 0u;
     EXPECT_EQ(world.costs->summaryCalls.size(), calls);
     EXPECT_EQ(world.costs->listCalls.size(), calls);
@@ -88,9 +90,9 @@ TEST(CostsLoaders, AskTheStoreForTheScopesOrganizationTargetFilterAndCursor) {
           {.afterId = costUuidOf(7), .includeArchived = true, .scope = scope, .target = projectTarget()})),
       "");
   EXPECT_EQ(world.outcomeOf(costsSummaryProvider({.scope = scope, .target = projectTarget()})), "");
-  EXPECT_EQ(
-      world.outcomeOf(costsHistoryProvider({.beforeRevision = 5, .costId = costUuidOf(1), .scope = scope})),
-      "");
+  EXPECT_EQ(world.outcomeOf(costsHistoryProvider(
+                {.beforeRevision = 5, .costId = CostId::require(costUuidOf(1)), .scope = scope})),
+            "");
   ASSERT_EQ(world.costs->listCalls.size(), 1u);
   EXPECT_EQ(world.costs->listCalls[0].organizationId, kOrg);
   EXPECT_EQ(world.costs->listCalls[0].target, projectTarget());
@@ -134,7 +136,8 @@ TEST(CostsLoaders, RefuseARepliesOfAnotherScope) {
       {"a history holding another cost",
        [](CostsWorld& w) {
          w.costs->historyResults.push(historyOf({costOf(1), costOf(2)}));
-         return w.outcomeOf(costsHistoryProvider({.costId = costUuidOf(1), .scope = w.scope()}));
+         return w.outcomeOf(
+             costsHistoryProvider({.costId = CostId::require(costUuidOf(1)), .scope = w.scope()}));
        },
        "Costs history scope mismatch"},
   };
@@ -173,8 +176,9 @@ TEST(CostsLoaders, EndStaleWithoutAReportWhenTheScopeChangesDuringAnyAwait) {
     if (which == "list") {
       outcome = world.outcomeOf(costsPagesProvider({.scope = scope}), switchOrganization);
     } else if (which == "history") {
-      outcome = world.outcomeOf(costsHistoryProvider({.costId = costUuidOf(1), .scope = scope}),
-                                switchOrganization);
+      outcome =
+          world.outcomeOf(costsHistoryProvider({.costId = CostId::require(costUuidOf(1)), .scope = scope}),
+                          switchOrganization);
     } else {
       outcome = world.outcomeOf(costsSummaryProvider({.scope = scope}), switchOrganization);
     }

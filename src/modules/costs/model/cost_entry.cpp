@@ -78,13 +78,12 @@ CostEntry CostEntry::fromJson(const kit::Json& value) {
       projects::fitsUtf16(description->asString(), 4000) && isIntAtLeast(amount, 1, kCostMaxMinor) &&
       isText(currency) && isCostCurrency(currency->asString());
   if (!shaped) throw kit::FormatError("Invalid cost");
-  CostEntry entry;
-  entry.costId = std::string(costId->asString());
-  entry.organizationId = std::string(organizationId->asString());
-  entry.description = std::string(description->asString());
-  entry.currency = std::string(currency->asString());
-  entry.revision = revision->asInt();
-  entry.amountMinor = amount->asInt();
+  CostEntry entry{.costId = CostId::require(costId->asString()),
+                  .organizationId = OrganizationId::require(organizationId->asString()),
+                  .description = std::string(description->asString()),
+                  .currency = std::string(currency->asString()),
+                  .revision = revision->asInt(),
+                  .amountMinor = amount->asInt()};
   // 2. and 3.
   const kit::Json* target = value.find("targetRef");
   if (!isAbsentOrNull(target)) {

@@ -14,6 +14,7 @@
 #include "kit/json/json.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
+#include "src/modules/costs/model/cost_ids.h"
 #include "src/modules/costs/model/cost_values.h"
 #include "src/shared/values/amount_basis.h"
 
@@ -32,8 +33,8 @@ struct CostTargetRef {
 };
 
 struct CostEntry {
-  std::string costId;
-  std::string organizationId;
+  CostId costId;
+  OrganizationId organizationId;
   std::string description;  // as sent, untrimmed
   std::string currency;
   std::int64_t revision = 1;

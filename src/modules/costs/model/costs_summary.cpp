@@ -49,8 +49,7 @@ CostsSummary CostsSummary::fromJson(const kit::Json& value) {
       recordedOnly == nullptr || !recordedOnly->isBool() || !recordedOnly->asBool() || target == nullptr ||
       totals == nullptr || !totals->isArray())
     throw kit::FormatError("Invalid Costs summary");
-  CostsSummary summary;
-  summary.organizationId = std::string(organizationId->asString());
+  CostsSummary summary{.organizationId = OrganizationId::require(organizationId->asString())};
   if (target->isObject()) {
     summary.targetRef = CostTargetRef::fromJson(*target);
   } else if (!target->isNull()) {

@@ -29,7 +29,7 @@ struct CostSummaryTotal {
 };
 
 struct CostsSummary {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::optional<CostTargetRef> targetRef;  // none: the whole organization
   std::vector<CostSummaryTotal> totals;    // in the reply's order
 

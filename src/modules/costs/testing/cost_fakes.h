@@ -58,15 +58,16 @@ class FakeCostsStore final : public CostsStore, public CostsSummaryStore {
     if (pages) return kit::Future<CostsPageResult>::ready(pages(listCalls.back()));
     return listResults.next();
   }
-  kit::Future<CostsHistoryResult> history(OrganizationId organizationId, std::string costId,
+  kit::Future<CostsHistoryResult> history(OrganizationId organizationId, CostId costId,
                                           std::optional<std::int64_t> beforeRevision) override {
-    historyCalls.push_back({organizationId.value(), costId, beforeRevision});
+    historyCalls.push_back({organizationId.value(), costId.value(), beforeRevision});
     return historyResults.next();
   }
-  kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<std::string> costId,
+  kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<CostId> costId,
                                  std::int64_t expectedRevision, std::string command, kit::Json payload,
                                  std::string requestId) override {
-    commandCalls.push_back({organizationId.value(), costId, expectedRevision, command, payload, requestId});
+    commandCalls.push_back({organizationId.value(), costId ? std::optional(costId->value()) : std::nullopt,
+                            expectedRevision, command, payload, requestId});
     return commandResults.next();
   }
   std::vector<SummaryCall> summaryCalls;

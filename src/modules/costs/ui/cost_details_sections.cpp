@@ -64,7 +64,7 @@ kit::ui::WidgetPtr CostDetailsSections::build(kit::ui::BuildContext&, kit::ui::W
   if (sections.empty()) return kit::ui::SizedBox::shrink();
   kit::ui::WidgetList children;
   for (const CostDetailsSection& section : sections) {
-    const std::string key = "cost-section|" + cost.costId + "|" + section.key;
+    const std::string key = "cost-section|" + cost.costId.value() + "|" + section.key;
     children.push_back(kit::ui::keyed<CostDetailsSectionSlot>(kit::ui::Key(key), section, cost, scope));
   }
   return make<kit::ui::Column>(

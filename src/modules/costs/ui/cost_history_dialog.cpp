@@ -121,8 +121,7 @@ std::unique_ptr<kit::ui::StateBase> CostHistoryDialog::createState() const {
   return std::make_unique<CostHistoryDialogState>();
 }
 
-kit::Future<void> showCostHistoryDialog(kit::ui::BuildContext& context, CostsScope scope,
-                                        std::string costId) {
+kit::Future<void> showCostHistoryDialog(kit::ui::BuildContext& context, CostsScope scope, CostId costId) {
   material::Route::Builder builder = [scope, costId](kit::ui::BuildContext&) -> WidgetPtr {
     return make<CostHistoryDialog>(scope, costId);
   };

@@ -15,13 +15,12 @@ namespace talvaris::costs {
 
 class CostHistoryDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CostHistoryDialog(CostsScope scope, std::string costId)
-      : scope(std::move(scope)), costId(std::move(costId)) {}
+  CostHistoryDialog(CostsScope scope, CostId costId) : scope(std::move(scope)), costId(std::move(costId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const CostsScope scope;
-  const std::string costId;
+  const CostId costId;
 };
 
-kit::Future<void> showCostHistoryDialog(kit::ui::BuildContext& context, CostsScope scope, std::string costId);
+kit::Future<void> showCostHistoryDialog(kit::ui::BuildContext& context, CostsScope scope, CostId costId);
 
 }  // namespace talvaris::costs

@@ -174,7 +174,7 @@ TEST(CostEditDialog, ALegacyCostMayKeepItsUnspecifiedBasis) {
   const CostEntry legacy = costWith(1, {{"amountBasis", kit::Json(nullptr)}});
   app.costs->listResults.fallback = costPageOf({legacy});
   app.start();
-  app.tap("cost-edit-" + legacy.costId);
+  app.tap("cost-edit-" + legacy.costId.value());
   EXPECT_TRUE(app.has("cost-legacy-basis-hint"));
   EXPECT_TRUE(app.has("cost-amount-basis-unspecified"));
   app.costs->commandResults.push(legacy);
@@ -289,7 +289,7 @@ TEST(CostEditDialog, ArchiveAndRestoreAreConfirmationsWithAnEmptyPayload) {
   EXPECT_EQ(app.tester->textOf(find::byKey(Key("cost-save"))), en("save"));
   app.costs->commandResults.push(costOf(1));
   app.tap("cost-save");
-  app.tap("cost-restore-" + archived.costId);
+  app.tap("cost-restore-" + archived.costId.value());
   EXPECT_TRUE(app.shows(en("restoreHint")));
   app.costs->commandResults.push(archived);
   app.tap("cost-save");
@@ -398,7 +398,8 @@ TEST(CostsSection, OffersTheActionsEachCostAllows) {
   const CostEntry owned = costWith(3, {{"sourceRef", testing::workTimeSource()}});
   const auto keys = [](const CostEntry& cost, std::initializer_list<const char*> actions) {
     std::vector<std::string> out;
-    for (const char* action : actions) out.push_back("cost-" + std::string(action) + "-" + cost.costId);
+    for (const char* action : actions)
+      out.push_back("cost-" + std::string(action) + "-" + cost.costId.value());
     return out;
   };
   const std::vector<Row> rows = {
@@ -438,7 +439,7 @@ TEST(CostDetailsSections, ShowContributionsBehindTheirModuleAndRefuseADuplicateK
         .key = key,
         .moduleKey = ModuleKey(module),
         .builder = [key](kit::ui::BuildContext&, const CostEntry& cost, const CostsScope&) {
-          return kit::ui::keyed<kit::ui::Text>(Key(std::string(key) + "-" + cost.costId), key);
+          return kit::ui::keyed<kit::ui::Text>(Key(std::string(key) + "-" + cost.costId.value()), key);
         }};
   };
   {

@@ -145,7 +145,7 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
     }
   }
 
-  kit::Future<void> openHistory(std::string costId) {
+  kit::Future<void> openHistory(CostId costId) {
     auto self = retain();
     if (!current()) co_return;
     co_await showCostHistoryDialog(context(), widget().scope, std::move(costId));
@@ -246,7 +246,7 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
     const CostsStrings s = CostsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
-    const std::string id = cost.costId;
+    const std::string id = cost.costId.value();
     WidgetList lines{
         make<kit::ui::Text>(cost.description, kit::ui::TextOptions{.style = theme.textTheme.titleMedium}),
         make<kit::ui::Text>(t(wireValue(cost.category)) + " · " + costDateValue(cost.occurredOn) + " · " +
@@ -278,8 +278,9 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
     }
     buttons.push_back(kit::ui::keyed<material::TextButton>(
         kit::ui::Key("cost-history-" + id), t("history"),
-        material::ButtonOptions{.onPressed = [this, id] { kit::spawn(openHistory(id)); },
-                                .icon = make<kit::ui::Icon>("history")}));
+        material::ButtonOptions{
+            .onPressed = [this, costId = cost.costId] { kit::spawn(openHistory(costId)); },
+            .icon = make<kit::ui::Icon>("history")}));
     lines.push_back(
         make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4}));
     return kit::ui::keyed<material::Card>(

@@ -21,21 +21,21 @@ class FinanceStore {
  public:
   virtual ~FinanceStore() = default;
   // The organization's provider connections, in the backend's order.
-  virtual kit::Future<std::vector<FinanceConnection>> connections(std::string organizationId) = 0;
+  virtual kit::Future<std::vector<FinanceConnection>> connections(OrganizationId organizationId) = 0;
   // One page after the cursor; without a target, the organization's documents.
-  virtual kit::Future<FinancePageResult> documents(std::string organizationId,
+  virtual kit::Future<FinancePageResult> documents(OrganizationId organizationId,
                                                    std::optional<std::string> afterId,
                                                    std::optional<FinanceTarget> target) = 0;
   // Creates (no existing document) or replaces a draft; the saved document.
-  virtual kit::Future<FinanceDocument> saveDraft(std::string organizationId, FinanceConnection connection,
+  virtual kit::Future<FinanceDocument> saveDraft(OrganizationId organizationId, FinanceConnection connection,
                                                  std::optional<FinanceDocument> existing, kit::Json fields,
                                                  PartyRef party, std::string requestId) = 0;
   // Completes when the backend confirms the link.
-  virtual kit::Future<void> link(std::string organizationId, FinanceDocument document, FinanceTarget target,
-                                 std::string requestId) = 0;
+  virtual kit::Future<void> link(OrganizationId organizationId, FinanceDocument document,
+                                 FinanceTarget target, std::string requestId) = 0;
   // One operation of the invoicing provider ("sync", "issue", "pdf", "counterparties",
   // "preview_connection", "connect", "disconnect"): its result object.
-  virtual kit::Future<kit::Json> providerOperation(std::string organizationId, std::string operation,
+  virtual kit::Future<kit::Json> providerOperation(OrganizationId organizationId, std::string operation,
                                                    kit::Json input, std::string requestId) = 0;
 };
 

@@ -54,8 +54,8 @@ const RefusalCodeTable& financeRefusalCodes() {
   return table;
 }
 
-kit::Future<std::vector<FinanceConnection>> SupabaseFinanceStore::connections(std::string organizationId) {
-  kit::Json params = kit::JsonObjectBuilder().set("organization_id_input", organizationId).build();
+kit::Future<std::vector<FinanceConnection>> SupabaseFinanceStore::connections(OrganizationId organizationId) {
+  kit::Json params = kit::JsonObjectBuilder().set("organization_id_input", organizationId.value()).build();
   const kit::Json reply = co_await callFinanceRpc(client_, "list_my_finance_connections", std::move(params));
   if (!reply.isArray()) throw kit::FormatError("Invalid connections");
   std::vector<FinanceConnection> connections;
@@ -67,11 +67,11 @@ kit::Future<std::vector<FinanceConnection>> SupabaseFinanceStore::connections(st
   co_return connections;
 }
 
-kit::Future<FinancePageResult> SupabaseFinanceStore::documents(std::string organizationId,
+kit::Future<FinancePageResult> SupabaseFinanceStore::documents(OrganizationId organizationId,
                                                                std::optional<std::string> afterId,
                                                                std::optional<FinanceTarget> target) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("target_type_input", target ? kit::Json(target->targetType) : kit::Json(nullptr));
   params.set("target_id_input", target ? kit::Json(target->targetId) : kit::Json(nullptr));
   params.set("after_id_input", textOrNull(afterId));
@@ -96,7 +96,7 @@ kit::Future<FinancePageResult> SupabaseFinanceStore::documents(std::string organ
   co_return page;
 }
 
-kit::Future<FinanceDocument> SupabaseFinanceStore::saveDraft(std::string organizationId,
+kit::Future<FinanceDocument> SupabaseFinanceStore::saveDraft(OrganizationId organizationId,
                                                              FinanceConnection connection,
                                                              std::optional<FinanceDocument> existing,
                                                              kit::Json fields, PartyRef party,
@@ -105,7 +105,7 @@ kit::Future<FinanceDocument> SupabaseFinanceStore::saveDraft(std::string organiz
       (existing && existing->organizationId() != organizationId))
     throw FinanceFailure("denied");
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("document_id_input", existing ? kit::Json(existing->id()) : kit::Json(nullptr));
   params.set("connection_id_input", connection.id());
   params.set("expected_revision_input", existing ? existing->revision() : std::int64_t{0});
@@ -120,11 +120,11 @@ kit::Future<FinanceDocument> SupabaseFinanceStore::saveDraft(std::string organiz
   co_return saved;
 }
 
-kit::Future<void> SupabaseFinanceStore::link(std::string organizationId, FinanceDocument document,
+kit::Future<void> SupabaseFinanceStore::link(OrganizationId organizationId, FinanceDocument document,
                                              FinanceTarget target, std::string requestId) {
   if (document.organizationId() != organizationId) throw FinanceFailure("denied");
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("document_id_input", document.id());
   params.set("expected_revision_input", document.revision());
   params.set("target_type_input", target.targetType);
@@ -142,11 +142,11 @@ kit::Future<void> SupabaseFinanceStore::link(std::string organizationId, Finance
     throw kit::FormatError("Finance link mismatch");
 }
 
-kit::Future<kit::Json> SupabaseFinanceStore::providerOperation(std::string organizationId,
+kit::Future<kit::Json> SupabaseFinanceStore::providerOperation(OrganizationId organizationId,
                                                                std::string operation, kit::Json input,
                                                                std::string requestId) {
   kit::JsonObjectBuilder body;
-  body.set("organizationId", organizationId);
+  body.set("organizationId", organizationId.value());
   body.set("operation", operation);
   body.set("input", std::move(input));
   body.set("requestId", requestId);

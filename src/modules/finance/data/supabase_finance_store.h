@@ -29,16 +29,16 @@ class SupabaseFinanceStore final : public FinanceStore {
  public:
   explicit SupabaseFinanceStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
-  kit::Future<std::vector<FinanceConnection>> connections(std::string organizationId) override;
-  kit::Future<FinancePageResult> documents(std::string organizationId, std::optional<std::string> afterId,
+  kit::Future<std::vector<FinanceConnection>> connections(OrganizationId organizationId) override;
+  kit::Future<FinancePageResult> documents(OrganizationId organizationId, std::optional<std::string> afterId,
                                            std::optional<FinanceTarget> target) override;
-  kit::Future<FinanceDocument> saveDraft(std::string organizationId, FinanceConnection connection,
+  kit::Future<FinanceDocument> saveDraft(OrganizationId organizationId, FinanceConnection connection,
                                          std::optional<FinanceDocument> existing, kit::Json fields,
                                          PartyRef party, std::string requestId) override;
-  kit::Future<void> link(std::string organizationId, FinanceDocument document, FinanceTarget target,
+  kit::Future<void> link(OrganizationId organizationId, FinanceDocument document, FinanceTarget target,
                          std::string requestId) override;
-  kit::Future<kit::Json> providerOperation(std::string organizationId, std::string operation, kit::Json input,
-                                           std::string requestId) override;
+  kit::Future<kit::Json> providerOperation(OrganizationId organizationId, std::string operation,
+                                           kit::Json input, std::string requestId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -88,24 +88,28 @@ TEST(SupabaseFinanceStore, SendsEachCallsParametersAsTheBackendExpects) {
   world.fake->onRpc("link_my_finance_document", [](const Json&, const auto&) { return linkedReply(); });
   SupabaseFinanceStore store(world.client);
 
-  const auto connections = talvaris::testing::settledValue(world, store.connections(kOrg));
+  const auto connections =
+      talvaris::testing::settledValue(world, store.connections(OrganizationId::require(kOrg)));
   ASSERT_EQ(connections.size(), 1u);
   EXPECT_EQ(financeParams(world, "list_my_finance_connections"), (Json{{"organization_id_input", kOrg}}));
 
-  (void)talvaris::testing::settledValue(world, store.documents(kOrg, documentUuidOf(9), projectTarget()));
+  (void)talvaris::testing::settledValue(
+      world, store.documents(OrganizationId::require(kOrg), documentUuidOf(9), projectTarget()));
   const Json documents = financeParams(world, "list_my_finance_documents");
   EXPECT_EQ(documents["target_type_input"].asString(), "projects");
   EXPECT_EQ(documents["target_id_input"].asString(), testing::kProject);
   EXPECT_EQ(documents["after_id_input"].asString(), documentUuidOf(9));
-  (void)talvaris::testing::settledValue(world, store.documents(kOrg, std::nullopt, std::nullopt));
+  (void)talvaris::testing::settledValue(
+      world, store.documents(OrganizationId::require(kOrg), std::nullopt, std::nullopt));
   const Json organizationWide = financeParams(world, "list_my_finance_documents");
   EXPECT_TRUE(organizationWide["target_type_input"].isNull());
   EXPECT_TRUE(organizationWide["target_id_input"].isNull());
   EXPECT_TRUE(organizationWide["after_id_input"].isNull());
 
   const Json fields{{"currency", "EUR"}};
-  (void)talvaris::testing::settledValue(world, store.saveDraft(kOrg, connectionOf(), std::nullopt, fields,
-                                                               PartyRef(testing::kParty, 4), "r-1"));
+  (void)talvaris::testing::settledValue(
+      world, store.saveDraft(OrganizationId::require(kOrg), connectionOf(), std::nullopt, fields,
+                             PartyRef(testing::kParty, 4), "r-1"));
   const Json created = financeParams(world, "apply_my_finance_draft");
   EXPECT_TRUE(created["document_id_input"].isNull());
   EXPECT_EQ(created["connection_id_input"].asString(), testing::kConnection);
@@ -115,12 +119,13 @@ TEST(SupabaseFinanceStore, SendsEachCallsParametersAsTheBackendExpects) {
   EXPECT_EQ(created["fields_input"], fields);
   EXPECT_EQ(created["request_id_input"].asString(), "r-1");
   (void)talvaris::testing::settledValue(
-      world, store.saveDraft(kOrg, connectionOf(), draftOf(1), fields, PartyRef(testing::kParty, 4), "r-2"));
+      world, store.saveDraft(OrganizationId::require(kOrg), connectionOf(), draftOf(1), fields,
+                             PartyRef(testing::kParty, 4), "r-2"));
   const Json replaced = financeParams(world, "apply_my_finance_draft");
   EXPECT_EQ(replaced["document_id_input"].asString(), documentUuidOf(1));
   EXPECT_EQ(replaced["expected_revision_input"].asInt(), 3);
 
-  world.settle(store.link(kOrg, draftOf(1), projectTarget(), "r-3"));
+  world.settle(store.link(OrganizationId::require(kOrg), draftOf(1), projectTarget(), "r-3"));
   const Json link = financeParams(world, "link_my_finance_document");
   EXPECT_EQ(link["document_id_input"].asString(), documentUuidOf(1));
   EXPECT_EQ(link["expected_revision_input"].asInt(), 3);
@@ -167,8 +172,9 @@ TEST(SupabaseFinanceStore, ChecksTheListReplies) {
     SupabaseFinanceStore store(world.client);
     const std::string outcome =
         row.connections
-            ? talvaris::testing::settledFailure(world, store.connections(kOrg))
-            : talvaris::testing::settledFailure(world, store.documents(kOrg, std::nullopt, std::nullopt));
+            ? talvaris::testing::settledFailure(world, store.connections(OrganizationId::require(kOrg)))
+            : talvaris::testing::settledFailure(
+                  world, store.documents(OrganizationId::require(kOrg), std::nullopt, std::nullopt));
     EXPECT_EQ(outcome, row.outcome);
   }
 }
@@ -185,46 +191,53 @@ TEST(SupabaseFinanceStore, ChecksDraftsAndLinks) {
   const Row rows[] = {
       {"draft of another organization's connection",
        [&](auto& s) {
-         return talvaris::testing::discard(
-             s.saveDraft(kOrg, connectionOf(kOtherOrg), std::nullopt, Json::object(), party, "r"));
+         return talvaris::testing::discard(s.saveDraft(OrganizationId::require(kOrg), connectionOf(kOtherOrg),
+                                                       std::nullopt, Json::object(), party, "r"));
        },
        documentJson(1), "denied", false},
       {"replacing another organization's draft",
        [&](auto& s) {
-         return talvaris::testing::discard(
-             s.saveDraft(kOrg, connectionOf(), draftOf(1, kOtherOrg), Json::object(), party, "r"));
+         return talvaris::testing::discard(s.saveDraft(OrganizationId::require(kOrg), connectionOf(),
+                                                       draftOf(1, kOtherOrg), Json::object(), party, "r"));
        },
        documentJson(1), "denied", false},
       {"a saved draft of another organization",
        [&](auto& s) {
-         return talvaris::testing::discard(
-             s.saveDraft(kOrg, connectionOf(), std::nullopt, Json::object(), party, "r"));
+         return talvaris::testing::discard(s.saveDraft(OrganizationId::require(kOrg), connectionOf(),
+                                                       std::nullopt, Json::object(), party, "r"));
        },
        documentJson(1, kOtherOrg), "Finance write mismatch", true},
       {"another draft saved in place of this one",
        [&](auto& s) {
-         return talvaris::testing::discard(
-             s.saveDraft(kOrg, connectionOf(), draftOf(1), Json::object(), party, "r"));
+         return talvaris::testing::discard(s.saveDraft(OrganizationId::require(kOrg), connectionOf(),
+                                                       draftOf(1), Json::object(), party, "r"));
        },
        documentJson(2), "Finance write mismatch", true},
       {"a new draft",
        [&](auto& s) {
-         return talvaris::testing::discard(
-             s.saveDraft(kOrg, connectionOf(), std::nullopt, Json::object(), party, "r"));
+         return talvaris::testing::discard(s.saveDraft(OrganizationId::require(kOrg), connectionOf(),
+                                                       std::nullopt, Json::object(), party, "r"));
        },
        documentJson(7), "", true},
       {"linking another organization's document",
-       [&](auto& s) { return s.link(kOrg, draftOf(1, kOtherOrg), projectTarget(), "r"); }, linkedReply(),
-       "denied", false},
-      {"a link", [&](auto& s) { return s.link(kOrg, draftOf(1), projectTarget(), "r"); }, linkedReply(), "",
-       true},
-      {"a link not confirmed", [&](auto& s) { return s.link(kOrg, draftOf(1), projectTarget(), "r"); },
+       [&](auto& s) {
+         return s.link(OrganizationId::require(kOrg), draftOf(1, kOtherOrg), projectTarget(), "r");
+       },
+       linkedReply(), "denied", false},
+      {"a link",
+       [&](auto& s) { return s.link(OrganizationId::require(kOrg), draftOf(1), projectTarget(), "r"); },
+       linkedReply(), "", true},
+      {"a link not confirmed",
+       [&](auto& s) { return s.link(OrganizationId::require(kOrg), draftOf(1), projectTarget(), "r"); },
        kit::testing::jsonWith(linkedReply(), {"linked"}, Json(false)), "Finance link mismatch", true},
-      {"a link of another document", [&](auto& s) { return s.link(kOrg, draftOf(1), projectTarget(), "r"); },
+      {"a link of another document",
+       [&](auto& s) { return s.link(OrganizationId::require(kOrg), draftOf(1), projectTarget(), "r"); },
        linkedReply(documentUuidOf(2)), "Finance link mismatch", true},
-      {"a link to another target", [&](auto& s) { return s.link(kOrg, draftOf(1), projectTarget(), "r"); },
+      {"a link to another target",
+       [&](auto& s) { return s.link(OrganizationId::require(kOrg), draftOf(1), projectTarget(), "r"); },
        kit::testing::jsonWith(linkedReply(), {"targetType"}, Json("costs")), "Finance link mismatch", true},
-      {"a link reply that is a list", [&](auto& s) { return s.link(kOrg, draftOf(1), projectTarget(), "r"); },
+      {"a link reply that is a list",
+       [&](auto& s) { return s.link(OrganizationId::require(kOrg), draftOf(1), projectTarget(), "r"); },
        Json::array(), "Invalid finance record", true},
   };
   for (const Row& row : rows) {
@@ -272,7 +285,8 @@ TEST(SupabaseFinanceStore, ProviderOperationEndsInItsResultOrAFailureCode) {
       return kit::backend::testing::FakeBackend::jsonResponse(row.status, row.body);
     });
     SupabaseFinanceStore store(world.client);
-    auto result = store.providerOperation(kOrg, "sync", Json{{"year", 2026}}, "req-1");
+    auto result =
+        store.providerOperation(OrganizationId::require(kOrg), "sync", Json{{"year", 2026}}, "req-1");
     world.settle(result);
     EXPECT_EQ(sent, (Json{{"organizationId", kOrg},
                           {"operation", "sync"},
@@ -307,14 +321,18 @@ TEST(SupabaseFinanceStore, RunsTheFaultMatrixOverEveryOperation) {
          .method = "POST",
          .path = "/rest/v1/rpc/list_my_finance_connections",
          .foreignReply = Json::array({connectionJson(kOtherOrg)}),
-         .call = [&] { return talvaris::testing::discard(store.connections(kOrg)); }},
+         .call =
+             [&] { return talvaris::testing::discard(store.connections(OrganizationId::require(kOrg))); }},
         rpcFaults(FaultOutcome::throws<kit::FormatError>("Finance scope mismatch"))},
        {{.name = "documents",
          .method = "POST",
          .path = "/rest/v1/rpc/list_my_finance_documents",
          .foreignReply = documentsPage(1, nullptr, kOtherOrg),
          .call =
-             [&] { return talvaris::testing::discard(store.documents(kOrg, std::nullopt, std::nullopt)); }},
+             [&] {
+               return talvaris::testing::discard(
+                   store.documents(OrganizationId::require(kOrg), std::nullopt, std::nullopt));
+             }},
         rpcFaults(FaultOutcome::throws<kit::FormatError>("Finance scope mismatch"))},
        {{.name = "saveDraft",
          .method = "POST",
@@ -322,15 +340,17 @@ TEST(SupabaseFinanceStore, RunsTheFaultMatrixOverEveryOperation) {
          .foreignReply = documentJson(1, kOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(
-                   store.saveDraft(kOrg, connectionOf(), std::nullopt, Json::object(), party, "r-1"));
+               return talvaris::testing::discard(store.saveDraft(OrganizationId::require(kOrg),
+                                                                 connectionOf(), std::nullopt, Json::object(),
+                                                                 party, "r-1"));
              }},
         rpcFaults(FaultOutcome::throws<kit::FormatError>("Finance write mismatch"))},
        {{.name = "link",
          .method = "POST",
          .path = "/rest/v1/rpc/link_my_finance_document",
          .foreignReply = linkedReply(documentUuidOf(5)),
-         .call = [&] { return store.link(kOrg, draftOf(1), projectTarget(), "r-2"); }},
+         .call =
+             [&] { return store.link(OrganizationId::require(kOrg), draftOf(1), projectTarget(), "r-2"); }},
         rpcFaults(FaultOutcome::throws<kit::FormatError>("Finance link mismatch"))},
        {{.name = "providerOperation",
          .method = "POST",
@@ -339,7 +359,7 @@ TEST(SupabaseFinanceStore, RunsTheFaultMatrixOverEveryOperation) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   store.providerOperation(kOrg, "sync", Json::object(), "r-3"));
+                   store.providerOperation(OrganizationId::require(kOrg), "sync", Json::object(), "r-3"));
              }},
         talvaris::testing::withOutcomes(
             talvaris::testing::everyFault(failsWithFinanceCode("unconfirmed")),

@@ -10,6 +10,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::finance {
@@ -40,7 +41,7 @@ kit::Future<std::vector<FinanceConnection>> loadConnections(kit::Ref ref, Financ
   const std::function<bool()> alive = [ref] { return ref.mounted(); };
   kit::Future<void> guard = financeRequireRead(ref, scope, alive);
   co_await guard;
-  const std::string organizationId = scope.organizationId();
+  const OrganizationId organizationId = scopeOrganization(scope);
   std::shared_ptr<FinanceStore> store = ref.watch(financeStoreProvider);
   std::vector<FinanceConnection> connections = co_await store->connections(organizationId);
   requireCurrent(ref, scope, alive);
@@ -57,7 +58,7 @@ kit::Future<FinancePageResult> loadDocuments(kit::Ref ref, FinanceDocumentsKey k
   try {
     kit::Future<void> guard = financeRequireRead(ref, key.scope, alive);
     co_await guard;
-    const std::string organizationId = key.scope.organizationId();
+    const OrganizationId organizationId = scopeOrganization(key.scope);
     std::shared_ptr<FinanceStore> store = ref.watch(financeStoreProvider);
     FinancePageResult page = co_await store->documents(organizationId, key.afterId, key.target);
     requireCurrent(ref, key.scope, alive);

@@ -174,8 +174,9 @@ FinanceDocument FinanceDocument::fromJson(const kit::Json& json) {
 std::string FinanceDocument::id() const {
   return kit::json::textMemberIfText(json_, "documentId").value_or("");
 }
-std::string FinanceDocument::organizationId() const {
-  return kit::json::textMemberIfText(json_, "organizationId").value_or("");
+OrganizationId FinanceDocument::organizationId() const {
+  // The reader refused a record without one.
+  return OrganizationId::require(kit::json::textMemberIfText(json_, "organizationId").value_or(""));
 }
 std::string FinanceDocument::connectionId() const {
   return kit::json::textMemberIfText(json_, "connectionId").value_or("");
@@ -231,8 +232,9 @@ FinanceConnection FinanceConnection::fromJson(const kit::Json& json) {
 std::string FinanceConnection::id() const {
   return kit::json::textMemberIfText(json_, "connectionId").value_or("");
 }
-std::string FinanceConnection::organizationId() const {
-  return kit::json::textMemberIfText(json_, "organizationId").value_or("");
+OrganizationId FinanceConnection::organizationId() const {
+  // The reader refused a record without one.
+  return OrganizationId::require(kit::json::textMemberIfText(json_, "organizationId").value_or(""));
 }
 std::int64_t FinanceConnection::revision() const {
   return json_["revision"].asInt();

@@ -17,6 +17,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 
 namespace talvaris::finance {
 
@@ -38,7 +39,7 @@ class FinanceDocument {
   static FinanceDocument fromJson(const kit::Json& json);
 
   std::string id() const;
-  std::string organizationId() const;
+  OrganizationId organizationId() const;
   std::string connectionId() const;
   std::int64_t revision() const;
   // "draft", "issuing", "issued", "uncertain" or "archived".
@@ -71,7 +72,7 @@ class FinanceConnection {
   static FinanceConnection fromJson(const kit::Json& json);
 
   std::string id() const;
-  std::string organizationId() const;
+  OrganizationId organizationId() const;
   std::int64_t revision() const;
   std::string provider() const;
   // "test" or "production".

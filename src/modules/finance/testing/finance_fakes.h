@@ -42,29 +42,30 @@ class FakeFinanceStore final : public FinanceStore {
     std::string requestId;
   };
 
-  kit::Future<std::vector<FinanceConnection>> connections(std::string organizationId) override {
-    connectionsCalls.push_back(organizationId);
+  kit::Future<std::vector<FinanceConnection>> connections(OrganizationId organizationId) override {
+    connectionsCalls.push_back(organizationId.value());
     if (connectionsResults.empty() && connectionsFallback)
       return kit::Future<std::vector<FinanceConnection>>::ready(*connectionsFallback);
     return next(connectionsResults);
   }
-  kit::Future<FinancePageResult> documents(std::string organizationId, std::optional<std::string> afterId,
+  kit::Future<FinancePageResult> documents(OrganizationId organizationId, std::optional<std::string> afterId,
                                            std::optional<FinanceTarget> target) override {
-    documentsCalls.push_back({organizationId, afterId, target});
+    documentsCalls.push_back({organizationId.value(), afterId, target});
     if (documentsResults.empty() && documentsFallback)
       return kit::Future<FinancePageResult>::ready(*documentsFallback);
     return next(documentsResults);
   }
-  kit::Future<FinanceDocument> saveDraft(std::string, FinanceConnection, std::optional<FinanceDocument>,
+  kit::Future<FinanceDocument> saveDraft(OrganizationId, FinanceConnection, std::optional<FinanceDocument>,
                                          kit::Json fields, PartyRef, std::string requestId) override {
     writes.push_back({"saveDraft", fields, requestId});
     return next(saveResults);
   }
-  kit::Future<void> link(std::string, FinanceDocument, FinanceTarget target, std::string requestId) override {
+  kit::Future<void> link(OrganizationId, FinanceDocument, FinanceTarget target,
+                         std::string requestId) override {
     writes.push_back({"link", target.toJson(), requestId});
     return next(linkResults);
   }
-  kit::Future<kit::Json> providerOperation(std::string, std::string operation, kit::Json input,
+  kit::Future<kit::Json> providerOperation(OrganizationId, std::string operation, kit::Json input,
                                            std::string requestId) override {
     writes.push_back({operation, input, requestId});
     return next(operationResults);

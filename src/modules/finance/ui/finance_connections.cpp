@@ -26,6 +26,7 @@
 #include "src/modules/finance/texts/finance_strings.h"
 #include "src/modules/finance/ui/finance_dialog_guard.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/pending_write.h"
 
@@ -94,7 +95,7 @@ class FinanceConnectionDialogState final : public kit::ui::ConsumerState<Finance
       busy_ = true;
       message_.reset();
     });
-    const std::string organizationId = widget().scope.organizationId();
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
     std::exception_ptr failure;
     std::optional<kit::Json> result;
     try {
@@ -321,7 +322,7 @@ class FinanceProviderCardState final : public kit::ui::ConsumerState<FinanceProv
       busy_ = true;
       message_.reset();
     });
-    const std::string organizationId = widget().scope.organizationId();
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
     const kit::Json input = connection.operationRef();
     const std::string requestId = newOperationRequestId();
     std::exception_ptr failure;

@@ -25,6 +25,7 @@
 #include "src/modules/finance/texts/finance_strings.h"
 #include "src/modules/finance/ui/finance_dialog_guard.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_picker.h"
 #include "src/platform/pending_write.h"
@@ -118,8 +119,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
     std::optional<PartyProjection> loaded;
     try {
       std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
-      const std::optional<OrganizationId> organization =
-          OrganizationId::require(widget().scope.organizationId());
+      const std::optional<OrganizationId> organization = scopeOrganization(widget().scope);
       kit::Future<PartyProjection> pending = directory->get(organization, party);
       loaded = co_await std::move(pending);
     } catch (...) {
@@ -139,7 +139,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
     kit::JsonObjectBuilder input(widget().connection.operationRef());
     if (counterpartyCursor_) input.set("cursor", *counterpartyCursor_);
     const kit::Json sent = input.build();
-    const std::string organizationId = widget().scope.organizationId();
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
     const std::string requestId = newOperationRequestId();
     std::exception_ptr failure;
     std::optional<FinanceCounterpartyPage> page;
@@ -187,7 +187,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
     }
     if (!write_.pending()) {
       std::shared_ptr<FinanceStore> store = ref().read(financeStoreProvider);
-      const std::string organizationId = widget().scope.organizationId();
+      const OrganizationId organizationId = scopeOrganization(widget().scope);
       const FinanceConnection connection = widget().connection;
       const std::optional<FinanceDocument> document = widget().document;
       const kit::Json payload = draftPayload(formValues());
@@ -285,8 +285,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
                 .decoration = material::InputDecoration{},
                 .semanticsIdentifier = "finance-draft-party-kind"})));
     if (edit) {
-      const std::optional<OrganizationId> organization =
-          OrganizationId::require(widget().scope.organizationId());
+      const std::optional<OrganizationId> organization = scopeOrganization(widget().scope);
       fields.push_back(
           kit::ui::keyed<PartyPicker>(Key(std::string("finance-draft-party-picker-") +
                                           (kind_ == PartyKind::person ? "person" : "organization")),

@@ -30,6 +30,7 @@
 #include "src/modules/finance/ui/finance_dialog_guard.h"
 #include "src/modules/finance/ui/finance_draft_dialog.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/shared/dialogs/owned_dialog_routes.h"
 
 namespace talvaris::finance {
@@ -205,7 +206,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     std::optional<bool> answer = co_await std::move(asked);
     if (!answer.value_or(false) || !current()) co_return;
     std::shared_ptr<FinanceStore> store = ref().read(financeStoreProvider);
-    const std::string organizationId = widget().scope.organizationId();
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
     const kit::Json input = financeIssueInput(connection, document);
     std::function<kit::Future<void>()> operation = [store, organizationId, input] {
       return withoutResult(store->providerOperation(organizationId, "issue", input, newOperationRequestId()));
@@ -225,7 +226,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     const std::string connectionId = connection.id();
     std::optional<std::string> cursor;
     if (auto held = cursors_.find(connectionId); more && held != cursors_.end()) cursor = held->second;
-    const std::string organizationId = widget().scope.organizationId();
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
     const kit::Json input = financeSyncInput(connection, year_, month_, direction_, cursor);
     const std::string requestId = newOperationRequestId();
     std::exception_ptr failure;
@@ -291,7 +292,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
 
   kit::Future<void> linkTo(FinanceDocument document) {
     std::shared_ptr<FinanceStore> store = ref().read(financeStoreProvider);
-    const std::string organizationId = widget().scope.organizationId();
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
     const FinanceTarget target = *widget().target;
     std::function<kit::Future<void>()> operation = [store, organizationId, document, target] {
       return store->link(organizationId, document, target, newOperationRequestId());
@@ -323,7 +324,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
       busy_ = true;
       message_.reset();
     });
-    const std::string organizationId = widget().scope.organizationId();
+    const OrganizationId organizationId = scopeOrganization(widget().scope);
     const kit::Json input = financePdfInput(connection, document);
     const std::string requestId = newOperationRequestId();
     std::exception_ptr failure;

@@ -99,12 +99,12 @@ kit::Future<RentalPage> SupabaseRentalsStore::list(OrganizationId organization,
 
 kit::Future<std::vector<RentalOption>> SupabaseRentalsStore::options(OrganizationId organization,
                                                                      std::string kind, std::string query,
-                                                                     std::optional<std::string> resourceId) {
+                                                                     std::optional<ResourceId> resourceId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params = paramsOf(organizationId);
   params.set("lookup_kind_input", kind);
   params.set("query_input", query);
-  if (resourceId) params.set("resource_id_input", *resourceId);
+  if (resourceId) params.set("resource_id_input", resourceId->value());
   const kit::Json reply =
       co_await callRentalRpc(client_, "list_my_rental_options", organizationId, params.build());
   std::vector<RentalOption> options;
@@ -125,7 +125,7 @@ kit::Future<RentalRecord> SupabaseRentalsStore::command(OrganizationId organizat
   params.set("operation_input", command.operation);
   params.set("request_id_input", command.requestId);
   params.set("changes_input", command.changes.isObject() ? command.changes : kit::Json::object());
-  if (command.rentalId) params.set("rental_id_input", *command.rentalId);
+  if (command.rentalId) params.set("rental_id_input", command.rentalId->value());
   if (command.expectedRevision) params.set("expected_revision_input", *command.expectedRevision);
   const kit::Json reply =
       co_await callRentalRpc(client_, "apply_my_rental_command", organizationId, params.build());

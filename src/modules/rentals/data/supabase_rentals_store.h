@@ -29,7 +29,7 @@ class SupabaseRentalsStore final : public RentalsStore {
   kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<std::string> afterId) override;
   kit::Future<std::vector<RentalOption>> options(OrganizationId organizationId, std::string kind,
                                                  std::string query,
-                                                 std::optional<std::string> resourceId) override;
+                                                 std::optional<ResourceId> resourceId) override;
   kit::Future<RentalRecord> command(OrganizationId organizationId, RentalCommand command) override;
   kit::Future<bool> isCommandConfirmed(OrganizationId organizationId, std::string requestId) override;
 

@@ -77,10 +77,11 @@ TEST(SupabaseRentalsStore, MapsEveryBackendCodeByTheRentalsTable) {
   for (const char* code : {"23P01", "PT428", "PGRST301"}) {
     SCOPED_TRACE(code);
     world.fake->inject("POST", "/rest/v1/rpc/apply_my_rental_command", InjectedFailure::postgres(code));
-    auto sent = store.command(
-        OrganizationId::require(kOrg),
-        RentalCommand{
-            .operation = "reserve", .requestId = "req-1", .rentalId = "rental-1", .expectedRevision = 2});
+    auto sent =
+        store.command(OrganizationId::require(kOrg), RentalCommand{.operation = "reserve",
+                                                                   .requestId = "req-1",
+                                                                   .rentalId = RentalId::require("rental-1"),
+                                                                   .expectedRevision = 2});
     world.settle(sent);
     ASSERT_TRUE(sent.hasError());
     EXPECT_EQ(kindOf(sent.error()), rentalFailureKindName(rentalRefusalKind(code)));
@@ -112,7 +113,7 @@ TEST(SupabaseRentalsStore, SendsOptionalParametersOnlyWhenSet) {
   (void)talvaris::testing::settledValue(world,
                                         store.list(OrganizationId::require(kOrg), std::string("rental-1")));
   const auto options = talvaris::testing::settledValue(
-      world, store.options(OrganizationId::require(kOrg), "document", "", std::string("res-1")));
+      world, store.options(OrganizationId::require(kOrg), "document", "", ResourceId::require("res-1")));
   (void)talvaris::testing::settledValue(
       world, store.options(OrganizationId::require(kOrg), "customer", "Kow", std::nullopt));
   (void)talvaris::testing::settledValue(
@@ -120,10 +121,11 @@ TEST(SupabaseRentalsStore, SendsOptionalParametersOnlyWhenSet) {
                  OrganizationId::require(kOrg),
                  RentalCommand{.operation = "create", .requestId = "req-1", .changes = Json{{"notes", ""}}}));
   (void)talvaris::testing::settledValue(
-      world, store.command(OrganizationId::require(kOrg), RentalCommand{.operation = "cancel",
-                                                                        .requestId = "req-2",
-                                                                        .rentalId = "rental-1",
-                                                                        .expectedRevision = 2}));
+      world,
+      store.command(OrganizationId::require(kOrg), RentalCommand{.operation = "cancel",
+                                                                 .requestId = "req-2",
+                                                                 .rentalId = RentalId::require("rental-1"),
+                                                                 .expectedRevision = 2}));
   EXPECT_TRUE(talvaris::testing::settledValue(
       world, store.isCommandConfirmed(OrganizationId::require(kOrg), "req-2")));
   EXPECT_EQ(options, (std::vector<RentalOption>{{"v-1", "Protokół"}}));
@@ -285,7 +287,7 @@ TEST(SupabaseRentalsStore, FaultMatrix) {
              [&] {
                RentalCommand command{.operation = "reserve",
                                      .requestId = "req-1",
-                                     .rentalId = "rental-1",
+                                     .rentalId = RentalId::require("rental-1"),
                                      .expectedRevision = 2};
                return talvaris::testing::discard(
                    store.command(OrganizationId::require(kOrg), std::move(command)));

@@ -172,7 +172,9 @@ TEST(RentalActionChanges, MapsPerOperation) {
 
 RentalRecord recordWith(RentalStatus status, RentalDepositStatus deposit,
                         std::optional<std::int64_t> depositMinor) {
-  RentalRecord record;
+  RentalRecord record{.id = RentalId::require("r-1"),
+                      .organizationId = OrganizationId::require("o-1"),
+                      .resourceId = ResourceId::require("res-1")};
   record.status = status;
   record.depositStatus = deposit;
   record.depositMinor = depositMinor;

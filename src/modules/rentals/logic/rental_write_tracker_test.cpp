@@ -43,8 +43,10 @@ struct TrackerWorld {
 };
 
 RentalCommand reserve(const char* requestId) {
-  return RentalCommand{
-      .operation = "reserve", .requestId = requestId, .rentalId = "rental-1", .expectedRevision = 3};
+  return RentalCommand{.operation = "reserve",
+                       .requestId = requestId,
+                       .rentalId = RentalId::require("rental-1"),
+                       .expectedRevision = 3};
 }
 
 TEST(RentalWriteTracker, ASuccessLeavesNothingPending) {

@@ -6,6 +6,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
+#include "src/backend_adapters/row_id_reader.h"
 
 namespace talvaris::rentals {
 namespace {
@@ -86,10 +87,9 @@ RentalDepositStatus rentalDepositStatusFromName(std::string_view name) {
 
 RentalRecord RentalRecord::fromJson(const kit::Json& object) {
   kit::json::asObject(object, kContext);
-  RentalRecord record;
-  record.id = kit::json::requiredText(object, "id", kContext);
-  record.organizationId = kit::json::requiredText(object, "organizationId", kContext);
-  record.resourceId = kit::json::requiredText(object, "resourceId", kContext);
+  RentalRecord record{.id = rowId<RentalId>(object, "id", kContext),
+                      .organizationId = rowId<OrganizationId>(object, "organizationId", kContext),
+                      .resourceId = rowId<ResourceId>(object, "resourceId", kContext)};
   record.number = kit::json::requiredText(object, "number", kContext);
   record.resourceName = kit::json::optionalText(object, "resourceName", kContext);
   record.customerName = kit::json::requiredText(object, "customerName", kContext);

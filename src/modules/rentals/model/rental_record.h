@@ -13,6 +13,9 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
+#include "src/modules/rentals/model/rental_ids.h"
+#include "src/modules/resources/model/resource_ids.h"
 
 namespace talvaris::rentals {
 
@@ -28,9 +31,9 @@ RentalStatus rentalStatusFromName(std::string_view name);
 RentalDepositStatus rentalDepositStatusFromName(std::string_view name);
 
 struct RentalRecord {
-  std::string id;
-  std::string organizationId;
-  std::string resourceId;
+  RentalId id;
+  OrganizationId organizationId;
+  ResourceId resourceId;
   std::string number;
   std::optional<std::string> resourceName;
   std::string customerName;

@@ -95,6 +95,13 @@ TEST(RentalRecord, ReaderTable) {
        "format: Invalid rental timestamp: issuedAt"},
       {"no resource name", jsonWithout(base, {"resourceName"}), "ok",
        [](const RentalRecord& r) { EXPECT_EQ(r.resourceName, std::nullopt); }},
+      {"a blank rental id", jsonWith(base, {"id"}, " "), "format: rental record: id must not be blank"},
+      {"a blank organization", jsonWith(base, {"organizationId"}, ""),
+       "format: rental record: organizationId must not be blank"},
+      {"a blank resource", jsonWith(base, {"resourceId"}, "\t"),
+       "format: rental record: resourceId must not be blank"},
+      {"a padded resource id", jsonWith(base, {"resourceId"}, " res-1 "), "ok",
+       [](const RentalRecord& r) { EXPECT_EQ(r.resourceId, ResourceId::require("res-1")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

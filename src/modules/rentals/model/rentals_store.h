@@ -56,7 +56,7 @@ struct RentalCommand {
   std::string operation{};  // "create", "update", "reserve", "issue", "return", "settle", "cancel"
   std::string requestId{};  // made once per user intent, re-sent unchanged while the outcome is unknown
   kit::Json changes = kit::Json::object();
-  std::optional<std::string> rentalId{};
+  std::optional<RentalId> rentalId{};
   std::optional<std::int64_t> expectedRevision{};
 };
 
@@ -68,7 +68,7 @@ class RentalsStore {
   // The options of `kind` matching the trimmed `query`, of one resource when `resourceId` is given.
   virtual kit::Future<std::vector<RentalOption>> options(OrganizationId organizationId, std::string kind,
                                                          std::string query,
-                                                         std::optional<std::string> resourceId) = 0;
+                                                         std::optional<ResourceId> resourceId) = 0;
   // Applies one command; the rental after it.
   virtual kit::Future<RentalRecord> command(OrganizationId organizationId, RentalCommand command) = 0;
   // Whether the backend holds a confirmed command with this request id.

@@ -22,10 +22,9 @@ namespace talvaris::rentals::testing {
 
 // A record of the organization with the given status, ids from `n`.
 inline RentalRecord demoRental(int n, RentalStatus status, std::string organizationId = "o1") {
-  RentalRecord record;
-  record.id = "rental-" + std::to_string(n);
-  record.organizationId = std::move(organizationId);
-  record.resourceId = "resource-" + std::to_string(n);
+  RentalRecord record{.id = RentalId::require("rental-" + std::to_string(n)),
+                      .organizationId = OrganizationId::require(organizationId),
+                      .resourceId = ResourceId::require("resource-" + std::to_string(n))};
   record.number = "R-" + std::to_string(n);
   record.resourceName = "Wiertarka " + std::to_string(n);
   record.customerName = "Klient " + std::to_string(n);
@@ -79,8 +78,9 @@ class FakeRentalsStore final : public RentalsStore {
   }
   kit::Future<std::vector<RentalOption>> options(OrganizationId organizationId, std::string kind,
                                                  std::string query,
-                                                 std::optional<std::string> resourceId) override {
-    optionCalls.push_back({organizationId.value(), kind, query, resourceId});
+                                                 std::optional<ResourceId> resourceId) override {
+    optionCalls.push_back({organizationId.value(), kind, query,
+                           resourceId ? std::optional(resourceId->value()) : std::nullopt});
     return answer(optionAnswers, std::vector<RentalOption>{});
   }
   kit::Future<RentalRecord> command(OrganizationId organizationId, RentalCommand command) override {

@@ -434,12 +434,12 @@ std::unique_ptr<kit::ui::StateBase> RentalActionDialog::createState() const {
 
 class RentalOptionPicker final : public kit::ui::ConsumerStatefulWidget {
  public:
-  RentalOptionPicker(RentalScope scope, std::string kind, std::optional<std::string> resourceId)
+  RentalOptionPicker(RentalScope scope, std::string kind, std::optional<ResourceId> resourceId)
       : scope(std::move(scope)), kind(std::move(kind)), resourceId(std::move(resourceId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const RentalScope scope;
   const std::string kind;
-  const std::optional<std::string> resourceId;
+  const std::optional<ResourceId> resourceId;
 };
 
 class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOptionPicker> {
@@ -575,7 +575,7 @@ kit::Future<std::optional<kit::Json>> showRentalCommandDialog(kit::ui::BuildCont
 
 kit::Future<std::optional<RentalOption>> chooseRentalOption(kit::ui::BuildContext& context, RentalScope scope,
                                                             std::string kind,
-                                                            std::optional<std::string> resourceId) {
+                                                            std::optional<ResourceId> resourceId) {
   WidgetPtr guarded = closeDialogWhenObsolete(scope, make<RentalOptionPicker>(scope, kind, resourceId));
   material::DialogOptions options;
   options.barrierDismissible = true;

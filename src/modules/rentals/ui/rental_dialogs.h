@@ -36,6 +36,6 @@ kit::Future<std::optional<kit::Json>> showRentalCommandDialog(kit::ui::BuildCont
 // Searches and chooses a "resource", "customer" or "document" (of `resourceId`); nothing when closed.
 kit::Future<std::optional<RentalOption>> chooseRentalOption(kit::ui::BuildContext& context, RentalScope scope,
                                                             std::string kind,
-                                                            std::optional<std::string> resourceId);
+                                                            std::optional<ResourceId> resourceId);
 
 }  // namespace talvaris::rentals

@@ -77,10 +77,10 @@ WidgetPtr rentalCard(kit::ui::BuildContext& context, const RentalRecord& record,
       make<kit::ui::Text>(record.displayLabel(), kit::ui::TextOptions{.style = theme.textTheme.titleMedium}));
   lines.push_back(make<kit::ui::Text>(record.customerName));
   WidgetList chips;
-  chips.push_back(
-      keyed<material::Chip>(Key("rental-status-" + record.id), strings(rentalStatusName(record.status))));
+  chips.push_back(keyed<material::Chip>(Key("rental-status-" + record.id.value()),
+                                        strings(rentalStatusName(record.status))));
   if (record.isOverdue(nowUtc()))
-    chips.push_back(keyed<material::Chip>(Key("rental-overdue-" + record.id), strings("overdue")));
+    chips.push_back(keyed<material::Chip>(Key("rental-overdue-" + record.id.value()), strings("overdue")));
   chips.push_back(make<kit::ui::Text>(kit::intl::formatDateTime(record.startsAt, "yMdjm", language) + " – " +
                                       kit::intl::formatDateTime(record.endsAt, "yMdjm", language)));
   lines.push_back(make<kit::ui::Wrap>(
@@ -106,14 +106,14 @@ WidgetPtr rentalCard(kit::ui::BuildContext& context, const RentalRecord& record,
     WidgetList buttons;
     for (const std::string& operation : rentalOperationsFor(record.status)) {
       buttons.push_back(keyed<material::TextButton>(
-          Key("rental-" + operation + "-" + record.id), strings(operation),
+          Key("rental-" + operation + "-" + record.id.value()), strings(operation),
           material::ButtonOptions{.onPressed = [onAction, operation] { onAction(operation); }}));
     }
     if (!buttons.empty())
       lines.push_back(make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 4}));
   }
   return keyed<material::Card>(
-      Key("rental-card-" + record.id),
+      Key("rental-card-" + record.id.value()),
       make<kit::ui::Column>(kit::ui::withVerticalGaps(std::move(lines), 6),
                             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                                                  .mainAxisSize = kit::ui::MainAxisSize::min}),

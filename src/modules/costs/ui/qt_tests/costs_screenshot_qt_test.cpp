@@ -117,12 +117,13 @@ TEST_F(CostsScreenshots, ThePageTheEditDialogAndTheHistoryInPolishAndEnglish) {
                      showCostEditDialog(home, std::move(scope), demoCosts()[3], std::nullopt, "update"));
                }),
         path("cost-edit-dialog-" + language + ".png")));
-    EXPECT_TRUE(kit::qt::testing::savedShowing(render(language, {find::semanticsId("cost-history-dialog")},
-                                                      [](BuildContext& home, CostsScope scope) {
-                                                        kit::spawn(showCostHistoryDialog(
-                                                            home, std::move(scope), testing::costUuidOf(4)));
-                                                      }),
-                                               path("cost-history-dialog-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(language, {find::semanticsId("cost-history-dialog")},
+               [](BuildContext& home, CostsScope scope) {
+                 kit::spawn(
+                     showCostHistoryDialog(home, std::move(scope), CostId::require(testing::costUuidOf(4))));
+               }),
+        path("cost-history-dialog-" + language + ".png")));
   }
 }
 

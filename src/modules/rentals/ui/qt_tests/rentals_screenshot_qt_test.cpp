@@ -75,8 +75,10 @@ class RentalsScreenshots : public talvaris::testing::ScreenshotTest {
     const RentalScope scope = readScopeRecord(app.container());
     if (pendingWrite) {
       auto tracker = app.container().read(rentalWriteTrackerProvider.notifier());
-      const RentalCommand command{
-          .operation = "reserve", .requestId = "req-1", .rentalId = "rental-1", .expectedRevision = 3};
+      const RentalCommand command{.operation = "reserve",
+                                  .requestId = "req-1",
+                                  .rentalId = RentalId::require("rental-1"),
+                                  .expectedRevision = 3};
       tracker->begin(RentalActorKey::of(scope), scope, command);
       tracker->finish(RentalActorKey::of(scope), command, true);
     }
