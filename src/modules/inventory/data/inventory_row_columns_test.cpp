@@ -119,6 +119,20 @@ TEST(RowIds, InventoryIdsAreTrimmedAndABlankOneRefusesTheRow) {
       {"part's category",
        [&] { partFromRow(kit::testing::jsonWith(part, {"category_id"}, Json(" ")), kRowContext); },
        std::string(kRowContext) + ": category_id must not be blank"},
+      {"part's supplier",
+       [&] { partFromRow(kit::testing::jsonWith(part, {"global_supplier_id"}, Json(" ")), kRowContext); },
+       std::string(kRowContext) + ": global_supplier_id must not be blank"},
+      {"movement's supplier",
+       [&] {
+         stockMovementFromRow(kit::testing::jsonWith(movement, {"global_supplier_id"}, Json("")),
+                              kRowContext);
+       },
+       std::string(kRowContext) + ": global_supplier_id must not be blank"},
+      {"supplier",
+       [&] {
+         supplierFromRow(Json{{"id", "  "}, {"name", "Techmet"}}, kRowContext);
+       },
+       std::string(kRowContext) + ": id must not be blank"},
       {"part's catalogue part",
        [&] { partFromRow(kit::testing::jsonWith(part, {"global_part_id"}, Json("")), kRowContext); },
        std::string(kRowContext) + ": global_part_id must not be blank"},

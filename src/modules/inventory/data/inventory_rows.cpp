@@ -17,7 +17,8 @@ constexpr kit::json::WireName<StockMovementType> kStockMovementTypeWire[] = {
 
 void writePartFields(kit::JsonObjectBuilder& record, const Part& part) {
   record.set("global_part_id", part.globalPartId ? kit::Json(part.globalPartId->value()) : kit::Json());
-  record.set("global_supplier_id", textOrNull(part.globalSupplierId));
+  record.set("global_supplier_id",
+             part.globalSupplierId ? kit::Json(part.globalSupplierId->value()) : kit::Json());
   record.set("category_id", part.categoryId ? kit::Json(part.categoryId->value()) : kit::Json());
   record.set("supplier_id", textOrNull(part.supplierId));
   record.set("catalog_category_snapshot", optionalTextForWrite(part.catalogCategorySnapshot));
@@ -47,7 +48,7 @@ Part partFromRow(const kit::Json& row, std::string_view context) {
       .sku = rowText(row, "sku", context),
       .manufacturer = rowText(row, "manufacturer", context),
       .categoryId = rowOptionalId<InventoryCategoryId>(row, "category_id", context),
-      .globalSupplierId = rowOptionalText(row, "global_supplier_id", context),
+      .globalSupplierId = rowOptionalId<SupplierId>(row, "global_supplier_id", context),
       .supplierId = rowOptionalText(row, "supplier_id", context),
       .unit = rowText(row, "unit", context),
       .currentStock = rowIntOr(row, "current_stock", context, 0),
@@ -94,7 +95,7 @@ StockMovement stockMovementFromRow(const kit::Json& row, std::string_view contex
   movement.type = *type;
   movement.quantityChange = rowWholeNumber(row, "quantity_change", context);
   movement.unitCost = rowOptionalDecimal(row, "unit_cost", context);
-  movement.globalSupplierId = rowOptionalText(row, "global_supplier_id", context);
+  movement.globalSupplierId = rowOptionalId<SupplierId>(row, "global_supplier_id", context);
   movement.supplierNameSnapshot = rowOptionalText(row, "supplier_name_snapshot", context);
   movement.referenceNumber = rowOptionalText(row, "reference_number", context);
   movement.notes = rowOptionalText(row, "notes", context);

@@ -98,7 +98,7 @@ class SupabaseGlobalSupplierCatalogStore final : public GlobalSupplierCatalogSto
   kit::Future<std::vector<Supplier>> getActiveForOrganization(OrganizationId organizationId) override {
     return repository_->getActiveSuppliersForOrganization(std::move(organizationId));
   }
-  kit::Future<std::optional<Supplier>> getByIdForCompany(std::string supplierId,
+  kit::Future<std::optional<Supplier>> getByIdForCompany(SupplierId supplierId,
                                                          OrganizationId organizationId) override {
     return repository_->getByIdForCompany(std::move(supplierId), std::move(organizationId));
   }

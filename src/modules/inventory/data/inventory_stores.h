@@ -71,7 +71,7 @@ class GlobalSupplierCatalogStore {
   virtual ~GlobalSupplierCatalogStore() = default;
   virtual kit::Future<std::vector<Supplier>> getActiveForOrganization(OrganizationId organizationId) = 0;
   // Nothing when the organization is not offered that supplier.
-  virtual kit::Future<std::optional<Supplier>> getByIdForCompany(std::string supplierId,
+  virtual kit::Future<std::optional<Supplier>> getByIdForCompany(SupplierId supplierId,
                                                                  OrganizationId organizationId) = 0;
   virtual kit::Future<void> addSupplier(Supplier supplier) = 0;
   // Fails "Supplier update not confirmed" when the stored row is not the version `updatedAt` names.

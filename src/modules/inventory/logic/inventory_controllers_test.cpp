@@ -255,7 +255,7 @@ TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeT
     Part part = newPart("Nowa");
     part.globalPartId = c.globalPartId ? GlobalPartId::from(*c.globalPartId) : std::nullopt;
     part.categoryId = c.categoryId ? InventoryCategoryId::from(*c.categoryId) : std::nullopt;
-    part.globalSupplierId = c.supplierId;
+    part.globalSupplierId = c.supplierId ? SupplierId::from(*c.supplierId) : std::nullopt;
     EXPECT_EQ(world.failureOf(world.inventory()->addPart(part)), c.failure);
     EXPECT_EQ(world.writes("POST", "parts"), 0u);
   }
@@ -263,7 +263,7 @@ TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeT
   Part again = newPart("Stary");
   again.globalPartId = GlobalPartId::require("g-2");
   again.categoryId = InventoryCategoryId::require("k-1");
-  again.globalSupplierId = "s-1";
+  again.globalSupplierId = SupplierId::require("s-1");
   EXPECT_EQ(world.failureOf(world.inventory()->addPart(again)), "");
   const auto inserts = world.backend->callsTo("POST", "/rest/v1/parts");
   ASSERT_EQ(inserts.size(), 1u);
@@ -434,7 +434,7 @@ TEST(StockMovementSupplierName, SnapshotThenCatalogueNameThenDash) {
   for (const Case& c : cases) {
     StockMovement movement{.partId = PartId::require("p-1")};
     movement.supplierNameSnapshot = c.snapshot;
-    movement.globalSupplierId = c.supplierId;
+    movement.globalSupplierId = c.supplierId ? SupplierId::from(*c.supplierId) : std::nullopt;
     EXPECT_EQ(resolveStockMovementSupplierName(movement, names), c.shown);
   }
 }

@@ -11,7 +11,7 @@ namespace talvaris {
 
 struct GlobalInventoryPart {
   GlobalPartId id;
-  std::optional<std::string> supplierId;  // a global supplier
+  std::optional<SupplierId> supplierId;  // a global supplier
   std::string catalogNumber;
   std::string name;
   std::optional<std::string> manufacturer;

@@ -20,7 +20,7 @@ struct Part {
   std::string sku;
   std::string manufacturer;
   std::optional<InventoryCategoryId> categoryId;
-  std::optional<std::string> globalSupplierId;
+  std::optional<SupplierId> globalSupplierId;
   std::optional<std::string> supplierId;
   std::string unit;
   std::int64_t currentStock = 0;

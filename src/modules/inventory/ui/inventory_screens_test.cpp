@@ -354,8 +354,7 @@ TEST(InventoryFailureTexts, SelectionRules) {
 }
 
 TEST(SupplierFormSave, AnEditKeepsTheLoadedVersionAndBlanksAreNone) {
-  Supplier loaded;
-  loaded.id = "s-1";
+  Supplier loaded{.id = SupplierId::require("s-1")};
   loaded.name = "Techmet";
   loaded.createdAt = kit::DateTime::utc(2026, 1, 5);
   loaded.updatedAt = kit::DateTime::utc(2026, 3, 1, 9, 0);
@@ -396,7 +395,7 @@ TEST(InventoryCells, StockTonesQuantityChangesAndCategoryTexts) {
   EXPECT_EQ(partCategoryText(part, {{"k-1", "Zawory"}}), "Zawory katalogowe");
   part.catalogCategorySnapshot.reset();
   EXPECT_EQ(partCategoryText(part, {{"k-2", "Filtry"}}), "-");
-  part.globalSupplierId = "s-9";
+  part.globalSupplierId = SupplierId::require("s-9");
   EXPECT_EQ(partSupplierText(part, {{"s-1", "Techmet"}}), "-");
 }
 
