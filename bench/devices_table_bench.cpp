@@ -21,8 +21,9 @@ std::vector<talvaris::Device> devices(int count) {
     d.model = "Vitodens " + std::to_string(100 + i % 300);
     d.serialNumber = "SN-" + std::to_string(700000 + i);
     d.status = static_cast<talvaris::DeviceStatus>(i % 5);
-    if (i % 3 != 0) d.customerId = "customer-" + std::to_string(i % 40);
-    if (i % 4 == 0) d.locationId = "location-" + std::to_string(i % 90);
+    if (i % 3 != 0) d.customerId = talvaris::CustomerId::require("customer-" + std::to_string(i % 40));
+    if (i % 4 == 0)
+      d.locationId = talvaris::CustomerLocationId::require("location-" + std::to_string(i % 90));
     out.push_back(std::move(d));
   }
   return out;
@@ -30,12 +31,18 @@ std::vector<talvaris::Device> devices(int count) {
 
 WidgetPtr app(std::vector<talvaris::Device> rows) {
   // The table widget itself (taking the list and keying its content) is made here.
-  talvaris::DeviceTableCallbacks callbacks{
-      .customerText = [](const talvaris::Device& d) { return d.customerId.value_or("Company device"); },
-      .locationText = [](const std::optional<std::string>& id) { return id.value_or("—"); },
-      .openDetails = [](const talvaris::Device&) {},
-      .edit = [](const talvaris::Device&) {},
-      .archiveOrRestore = [](const talvaris::Device&) {}};
+  talvaris::DeviceTableCallbacks callbacks{.customerText =
+                                               [](const talvaris::Device& d) {
+                                                 return d.customerId ? d.customerId->value()
+                                                                     : std::string("Company device");
+                                               },
+                                           .locationText =
+                                               [](const std::optional<talvaris::CustomerLocationId>& id) {
+                                                 return id ? id->value() : std::string("—");
+                                               },
+                                           .openDetails = [](const talvaris::Device&) {},
+                                           .edit = [](const talvaris::Device&) {},
+                                           .archiveOrRestore = [](const talvaris::Device&) {}};
   WidgetPtr table = make<talvaris::DeviceTable>(std::move(rows), false, std::move(callbacks));
   return talvaris::bench::inPolishMaterialApp(std::move(table));
 }

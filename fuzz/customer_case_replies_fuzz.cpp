@@ -10,8 +10,9 @@
 namespace {
 
 void checkCase(const talvaris::CustomerCase& item) {
-  talvaris::fuzz::require(talvaris::isCaseUuid(item.id()) && talvaris::isCaseUuid(item.organizationId()) &&
-                              talvaris::isCaseUuid(item.customerId()),
+  talvaris::fuzz::require(talvaris::isCaseUuid(item.id().value()) &&
+                              talvaris::isCaseUuid(item.organizationId().value()) &&
+                              talvaris::isCaseUuid(item.customerId().value()),
                           "an accepted case has UUID ids");
   talvaris::fuzz::require(item.revision() >= 1, "an accepted case has a revision of at least 1");
   talvaris::fuzz::require((item.text("kind") == "complaint") == item.target().has_value(),

@@ -98,7 +98,7 @@ void readRequests(const std::vector<std::string_view>& parts) {
   if (one.hasValue() && one.value()) requireCustomersRows({*one.value()});
 
   const talvaris::SupabaseCustomerServiceRequestWriter writer(backend.client());
-  auto created = writer.create({.organizationId = kOrganization,
+  auto created = writer.create({.organizationId = talvaris::OrganizationId::require(kOrganization),
                                 .deviceId = talvaris::DeviceId::from("d-1"),
                                 .title = "Awaria",
                                 .description = "Pompa"});

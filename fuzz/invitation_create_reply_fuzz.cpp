@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1]});
   talvaris::SupabaseAccessInvitationCreateSource source(backend.client());
-  talvaris::AccessInvitationCreateRequest request;
-  request.type = talvaris::AccessInvitationType::serviceCompanyOwner;
-  request.email = "jan@example.test";
-  request.serviceCompanyId = "org-1";
+  talvaris::AccessInvitationCreateRequest request{
+      .type = talvaris::AccessInvitationType::serviceCompanyOwner,
+      .email = "jan@example.test",
+      .serviceCompanyId = talvaris::OrganizationId::require("org-1")};
   request.proposedMembershipRole = "member";
   request.proposedCapabilityKeys = {"devices.read"};
   auto created = source.create(request);

@@ -29,7 +29,7 @@ const std::vector<Reader>& readers() {
       [](const kit::Json& reply) { (void)talvaris::PartyRegistryState::fromJson(reply, expectedRef()); },
       [](const kit::Json& reply) { (void)talvaris::PartyProfileLink::parse(reply); },
       [](const kit::Json& reply) {
-        (void)talvaris::PartyProfileLinkAccess::parse(reply, expectedRef().partyId());
+        (void)talvaris::PartyProfileLinkAccess::parse(reply, expectedRef().id());
       },
       [](const kit::Json& reply) { (void)talvaris::PartyProfileLinkPage::parse(reply); },
       [](const kit::Json& reply) { (void)talvaris::PartyProfileLinkPreview::parse(reply); },

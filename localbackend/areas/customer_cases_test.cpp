@@ -33,7 +33,7 @@ struct CasesAreaWorld : SignedInAreaWorld {
       return whatOf(std::current_exception());
     }
   }
-  const std::string org = demo::kOrganizationId;
+  const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   SupabaseCustomerCaseStore cases{client};
   SupabaseCaseDocumentStore documents{client};
 };
@@ -46,9 +46,9 @@ TEST(CustomerCasesArea, TheDemoCasesAreReadWithEveryKindAndTheirFiles) {
   for (const CustomerCase& item : page.items) kinds.insert(item.text("kind"));
   EXPECT_EQ(kinds, (std::set<std::string>{"inquiry", "order", "complaint"}));
   const CasePage<CustomerCase> portal =
-      world.await(world.cases.list(world.org, std::string(demo::kPortalCustomerId), std::nullopt));
+      world.await(world.cases.list(world.org, CustomerId::require(demo::kPortalCustomerId), std::nullopt));
   EXPECT_EQ(portal.items.size(), 3u);
-  const std::string inquiry = portal.items.back().id();
+  const CustomerCaseId inquiry = portal.items.back().id();
   const CaseDetail detail = world.await(world.cases.get(world.org, inquiry, std::nullopt));
   EXPECT_EQ(detail.messages.size(), 2u);
   EXPECT_TRUE(detail.canManage);
@@ -95,8 +95,8 @@ TEST(CustomerCasesArea, ACreateRetriedUnderItsRequestIdMakesOneCase) {
 TEST(CustomerCasesArea, AnUploadArrivesWithItsHeadersAndRawBytesAndDownloadsTheSame) {
   CasesAreaWorld world;
   const CasePage<CustomerCase> portal =
-      world.await(world.cases.list(world.org, std::string(demo::kPortalCustomerId), std::nullopt));
-  const std::string caseId = portal.items.front().id();
+      world.await(world.cases.list(world.org, CustomerId::require(demo::kPortalCustomerId), std::nullopt));
+  const CustomerCaseId caseId = portal.items.front().id();
   const std::string bytes("\x89PNG\r\n\x1a\n\0raw", 12);
   const std::string requestId = "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a10";
   world.await(world.documents.upload(world.org, caseId, requestId, "zdjęcie zaworu.png", bytes));
@@ -123,8 +123,8 @@ TEST(CustomerCasesArea, APortalCustomerReachesOnlyTheirOwnCases) {
   const CasePage<CustomerCase> page = world.await(world.cases.list(world.org, std::nullopt, std::nullopt));
   ASSERT_EQ(page.items.size(), 3u);
   for (const CustomerCase& item : page.items) EXPECT_EQ(item.customerId(), demo::kPortalCustomerId);
-  EXPECT_EQ(world.failure(world.cases.list(world.org, std::string("c7a1e3f5-2b4d-4000-8000-000000000001"),
-                                           std::nullopt)),
+  EXPECT_EQ(world.failure(world.cases.list(
+                world.org, CustomerId::require("c7a1e3f5-2b4d-4000-8000-000000000001"), std::nullopt)),
             "denied");
   const CaseDetail detail = world.await(world.cases.get(world.org, page.items.front().id(), std::nullopt));
   EXPECT_FALSE(detail.canManage);
@@ -137,16 +137,18 @@ TEST(CustomerCasesArea, APortalCustomerReachesOnlyTheirOwnCases) {
 TEST(CustomerCasesArea, StrangersAndSignedOutCallersAreRefused) {
   CasesAreaWorld world("operator@demo.talvaris.test", "demo-operator-1");
   EXPECT_EQ(world.failure(world.cases.list(world.org, std::nullopt, std::nullopt)), "denied");
-  EXPECT_EQ(
-      world.failure(world.documents.list(world.org, "f1c3e5a7-9b2d-4000-8000-000000000001", std::nullopt)),
-      "fileDenied");
-  EXPECT_EQ(world.failure(world.documents.upload(world.org, "f1c3e5a7-9b2d-4000-8000-000000000001",
-                                                 "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a30", "a.pdf", "%PDF")),
+  EXPECT_EQ(world.failure(world.documents.list(
+                world.org, CustomerCaseId::require("f1c3e5a7-9b2d-4000-8000-000000000001"), std::nullopt)),
+            "fileDenied");
+  EXPECT_EQ(world.failure(world.documents.upload(
+                world.org, CustomerCaseId::require("f1c3e5a7-9b2d-4000-8000-000000000001"),
+                "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a30", "a.pdf", "%PDF")),
             "fileDenied");
   auto signOut = world.client->auth().signOut();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.failure(world.documents.upload(world.org, "f1c3e5a7-9b2d-4000-8000-000000000001",
-                                                 "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a31", "a.pdf", "%PDF")),
+  EXPECT_EQ(world.failure(world.documents.upload(
+                world.org, CustomerCaseId::require("f1c3e5a7-9b2d-4000-8000-000000000001"),
+                "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a31", "a.pdf", "%PDF")),
             "fileAuth");
 }
 

@@ -48,8 +48,8 @@ TEST(CustomerPortalArea, ThePortalPersonReadsTheirOwnCustomer) {
   PortalAreaWorld world;
   RepositoryCustomerPortalDataLoader loader(
       std::make_shared<const CustomerPortalReadRepository>(world.client));
-  auto loaded = world.settle(loader.load({.customerId = demo::kPortalCustomerId,
-                                          .organizationId = demo::kOrganizationId,
+  auto loaded = world.settle(loader.load({.customerId = CustomerId::require(demo::kPortalCustomerId),
+                                          .organizationId = OrganizationId::require(demo::kOrganizationId),
                                           .includeDevices = true,
                                           .includeLocations = true,
                                           .includeMaintenance = true}));
@@ -93,8 +93,10 @@ TEST(CustomerPortalArea, RefusesAnotherCustomerAndStaff) {
                                                          {"customer_id_input", demo::kPortalCustomerId}}),
         "42501");
     SupabaseCustomerServiceRequestWriter writer(owner.client);
-    auto created = owner.settle(
-        writer.create({.organizationId = demo::kOrganizationId, .title = "T", .description = "D"}));
+    auto created =
+        owner.settle(writer.create({.organizationId = OrganizationId::require(demo::kOrganizationId),
+                                    .title = "T",
+                                    .description = "D"}));
     ASSERT_TRUE(created.hasValue());
     EXPECT_EQ(std::get<ServiceRequestWriteFailure>(created.value()).code,
               ServiceRequestWriteFailureCode::denied);
@@ -105,7 +107,7 @@ TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
   PortalAreaWorld world;
   SupabaseCustomerServiceRequestWriter writer(world.client);
   const std::string foreignDevice = "a3b5c7d9-e1f3-4000-8000-000000000001";  // a device of another customer
-  auto refused = world.settle(writer.create({.organizationId = demo::kOrganizationId,
+  auto refused = world.settle(writer.create({.organizationId = OrganizationId::require(demo::kOrganizationId),
                                              .deviceId = DeviceId::from(foreignDevice),
                                              .title = "Cudzy",
                                              .description = "D"}));
@@ -113,7 +115,7 @@ TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
   EXPECT_EQ(std::get<ServiceRequestWriteFailure>(refused.value()).code,
             ServiceRequestWriteFailureCode::invalidCommand);
 
-  auto created = world.settle(writer.create({.organizationId = demo::kOrganizationId,
+  auto created = world.settle(writer.create({.organizationId = OrganizationId::require(demo::kOrganizationId),
                                              .title = "Nie grzeje",
                                              .description = "Pompa ciepła nie startuje.",
                                              .priority = ServiceRequestPriority::high}));

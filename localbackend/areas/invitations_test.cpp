@@ -37,7 +37,7 @@ struct InvitationsWorld : talvaris::testing::OrganizationContextTestWorld {
 AccessInvitationCreateRequest memberInvitation(std::string email, InvitationDeliveryMethod method) {
   return {.type = AccessInvitationType::serviceCompanyOwner,
           .email = std::move(email),
-          .serviceCompanyId = demo::kOrganizationId,
+          .serviceCompanyId = OrganizationId::require(demo::kOrganizationId),
           .proposedMembershipRole = "member",
           .deliveryMethod = method,
           .proposedRelationship = std::string("collaborator"),
@@ -79,7 +79,7 @@ TEST(InvitationsArea, OnlyTheOwnerInvitesAndWithdraws) {
           .outcome,
       AccessInvitationCreateOutcome::forbidden);
   SupabaseAccessInvitationLifecycleSource lifecycle(world.client);
-  EXPECT_EQ(world.await(lifecycle.revoke(demo::kInvitationPortalId)).outcome,
+  EXPECT_EQ(world.await(lifecycle.revoke(InvitationId::require(demo::kInvitationPortalId))).outcome,
             AccessInvitationLifecycleOutcome::forbidden);
 }
 
@@ -87,14 +87,16 @@ TEST(InvitationsArea, ListsAndWithdrawsTheOrganizationsInvitations) {
   InvitationsWorld world;
   world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
   SupabaseAccessInvitationLifecycleSource source(world.client);
-  const AccessInvitationListResult list = world.await(source.list(demo::kOrganizationId));
+  const AccessInvitationListResult list =
+      world.await(source.list(OrganizationId::require(demo::kOrganizationId)));
   ASSERT_EQ(list.outcome, AccessInvitationLifecycleOutcome::ready);
   EXPECT_EQ(list.invitations.size(), 4u);  // the second organization's invitation is not among them
-  const AccessInvitationRevokeResult revoked = world.await(source.revoke(demo::kInvitationPortalId));
+  const AccessInvitationRevokeResult revoked =
+      world.await(source.revoke(InvitationId::require(demo::kInvitationPortalId)));
   EXPECT_EQ(revoked.outcome, AccessInvitationLifecycleOutcome::revoked);
-  EXPECT_EQ(world.await(source.revoke(demo::kInvitationPortalId)).outcome,
+  EXPECT_EQ(world.await(source.revoke(InvitationId::require(demo::kInvitationPortalId))).outcome,
             AccessInvitationLifecycleOutcome::alreadyRevoked);
-  EXPECT_EQ(world.await(source.revoke(demo::kInvitationExpiredId)).outcome,
+  EXPECT_EQ(world.await(source.revoke(InvitationId::require(demo::kInvitationExpiredId))).outcome,
             AccessInvitationLifecycleOutcome::expired);
 }
 

@@ -84,7 +84,7 @@ TEST_F(PartiesAreaTest, EveryDemoPartyReadsBackAndTheRegistryConflictResolves) {
     EXPECT_EQ(settle(directory_->get(organization_, party.ref)), party);
     EXPECT_EQ(settle(directory_->identityVerification(organization_, party.ref)).status,
               PartyIdentityVerificationStatus::unavailable);
-    EXPECT_FALSE(settle(directory_->profileLinkAccess(organization_, party.ref.partyId())).claim);
+    EXPECT_FALSE(settle(directory_->profileLinkAccess(organization_, party.ref.id())).claim);
   }
   auto registry =
       std::find_if(all.begin(), all.end(), [](const PartyProjection& p) { return p.source == "registry"; });
@@ -127,13 +127,13 @@ TEST_F(PartiesAreaTest, ThePartyOfAnotherOrganizationIsNotListed) {
 
 TEST_F(PartiesAreaTest, ACodeSharesTheAccountCardUntilRevokedAndIsStoredOnlyAsItsDigest) {
   const PartyProjection mine = settle(directory_->getMyAccountParty());
-  PartySharePage page = settle(directory_->shares(mine.ref.partyId(), std::nullopt));
+  PartySharePage page = settle(directory_->shares(mine.ref.id(), std::nullopt));
   ASSERT_EQ(page.grants.size(), 1u);
   EXPECT_EQ(page.grants[0].recipientProfileId, demo::kMemberId);
-  settle(directory_->revokeShare(mine.ref.partyId(), demo::kMemberId));
-  EXPECT_TRUE(settle(directory_->shares(mine.ref.partyId(), std::nullopt)).grants.empty());
+  settle(directory_->revokeShare(mine.ref.id(), ProfileId::require(demo::kMemberId)));
+  EXPECT_TRUE(settle(directory_->shares(mine.ref.id(), std::nullopt)).grants.empty());
 
-  const PartyShareToken code = settle(directory_->createShare(mine.ref.partyId()));
+  const PartyShareToken code = settle(directory_->createShare(mine.ref.id()));
   EXPECT_EQ(code.expiresInSeconds, 900);
   EXPECT_FALSE(storedAnywhere(code.token));
   // The owner cannot accept their own code.
@@ -142,10 +142,10 @@ TEST_F(PartiesAreaTest, ACodeSharesTheAccountCardUntilRevokedAndIsStoredOnlyAsIt
   signInAs("member@demo.talvaris.test", "demo-member-1");
   EXPECT_EQ(settle(directory_->acceptShare(code.token)).ref, mine.ref);
   // Someone else's reader list is not theirs to read.
-  EXPECT_TRUE(failureOf(directory_->shares(mine.ref.partyId(), std::nullopt)));
+  EXPECT_TRUE(failureOf(directory_->shares(mine.ref.id(), std::nullopt)));
 
   signInAs("owner@demo.talvaris.test", "demo-owner-1");
-  page = settle(directory_->shares(mine.ref.partyId(), std::nullopt));
+  page = settle(directory_->shares(mine.ref.id(), std::nullopt));
   ASSERT_EQ(page.grants.size(), 1u);
   EXPECT_TRUE(page.grants[0].grantedAt);
   // An invalidated code is refused; the accepted reading stays.
@@ -165,7 +165,7 @@ TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
 
   const PartyProjection person =
       settle(directory_->findVisible(PartyKind::person, organization_, "kowal", std::nullopt)).front();
-  PartyProfileLinkAccess access = settle(directory_->profileLinkAccess(organization_, person.ref.partyId()));
+  PartyProfileLinkAccess access = settle(directory_->profileLinkAccess(organization_, person.ref.id()));
   EXPECT_TRUE(access.canIssue);
   const std::string requestId = "5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
   const PartyProfileLinkIssue issued =
@@ -177,7 +177,7 @@ TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
       settle(directory_->issueProfileLink(organization_, person.ref, requestId));
   EXPECT_EQ(repeated.claim.claimId, issued.claim.claimId);
   EXPECT_FALSE(repeated.token);
-  access = settle(directory_->profileLinkAccess(organization_, person.ref.partyId()));
+  access = settle(directory_->profileLinkAccess(organization_, person.ref.id()));
   EXPECT_FALSE(access.canIssue);
   EXPECT_TRUE(access.canCancel);
 
@@ -193,7 +193,7 @@ TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
   EXPECT_TRUE(failureOf(directory_->previewProfileLink(*issued.token)));
 
   signInAs("owner@demo.talvaris.test", "demo-owner-1");
-  access = settle(directory_->profileLinkAccess(organization_, person.ref.partyId()));
+  access = settle(directory_->profileLinkAccess(organization_, person.ref.id()));
   ASSERT_TRUE(access.canApprove);
   // A stale revision is refused as a change.
   try {

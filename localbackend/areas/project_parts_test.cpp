@@ -68,7 +68,7 @@ struct PartsAreaWorld : SignedInAreaWorld {
     }
   }
   ProjectPart part(const std::string& id) {
-    const auto page = await(parts.list(org, kPartsProject, std::nullopt, true));
+    const auto page = await(parts.list(orgId, partsProject, std::nullopt, true));
     for (const ProjectPart& p : page.items)
       if (p.partId() == id) return p;
     ADD_FAILURE() << "no part " << id;
@@ -77,14 +77,16 @@ struct PartsAreaWorld : SignedInAreaWorld {
   ProjectPartCommand command(const std::string& name, const ProjectPart& p, kit::Json payload, int request) {
     return ProjectPartCommand{.command = name,
                               .expectedRevision = p.revision(),
-                              .organizationId = org,
+                              .organizationId = orgId,
                               .partId = p.partId(),
                               .payload = std::move(payload),
-                              .projectId = kPartsProject,
+                              .projectId = partsProject,
                               .requestId = partRequestIdOf(request)};
   }
   std::int64_t retainedBudget() { return documentFileBudget(*backend, org)["retainedBytes"].asInt(); }
   const std::string org = demo::kOrganizationId;
+  const OrganizationId orgId = OrganizationId::require(demo::kOrganizationId);
+  const ProjectId partsProject = ProjectId::require(kPartsProject);
   project_parts::SupabaseProjectPartStore parts{client};
   project_documents::SupabaseProjectDocumentStore documents{client};
   project_parts::SupabaseProjectPartResultSource results{client, [](const ScopeRecord&) { return true; }};
@@ -124,8 +126,8 @@ bool isPng(const std::string& path) {
 
 TEST(ProjectPartsArea, TheDemoPartsCarryTheirResultsAndReview) {
   PartsAreaWorld world;
-  const auto active = world.await(world.parts.list(world.org, kPartsProject, std::nullopt, false));
-  const auto all = world.await(world.parts.list(world.org, kPartsProject, std::nullopt, true));
+  const auto active = world.await(world.parts.list(world.orgId, world.partsProject, std::nullopt, false));
+  const auto all = world.await(world.parts.list(world.orgId, world.partsProject, std::nullopt, true));
   EXPECT_EQ(active.items.size(), 3u);
   EXPECT_EQ(all.items.size(), 4u);
   const ProjectPart drawing = world.part(kDrawingPart);
@@ -134,7 +136,8 @@ TEST(ProjectPartsArea, TheDemoPartsCarryTheirResultsAndReview) {
   ASSERT_TRUE(drawing.cadReview());
   EXPECT_EQ(drawing.cadReview()->state, project_parts::ProjectCadReviewState::ready);
   EXPECT_TRUE(drawing.canApproveCad());
-  const auto history = world.await(world.parts.history(world.org, kPartsProject, kDrawingPart));
+  const auto history =
+      world.await(world.parts.history(world.orgId, world.partsProject, ProjectPartId::require(kDrawingPart)));
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(history[0].revision, 2);
   EXPECT_TRUE(history[0].cadReview);
@@ -182,15 +185,15 @@ TEST(ProjectPartsArea, TheDownloadedFilesOpenInIndependentReaders) {
 
 TEST(ProjectPartsArea, TheOwnersResultsAreCandidatesWithTheirPreviews) {
   PartsAreaWorld world;
-  const auto page = world.await(world.results.list(std::nullopt, kPartsProject, ownerScope()));
+  const auto page = world.await(world.results.list(std::nullopt, world.partsProject, ownerScope()));
   ASSERT_EQ(page.items.size(), 4u);
   EXPECT_EQ(page.items[0].resultId, kNewResult);  // newest first
   EXPECT_FALSE(page.nextCursor);
-  const auto fresh = world.await(world.results.preview(kPartsProject, kNewResult, ownerScope()));
+  const auto fresh = world.await(world.results.preview(world.partsProject, kNewResult, ownerScope()));
   EXPECT_TRUE(fresh.shareRequired);
   ASSERT_TRUE(fresh.suggestedFields);
   EXPECT_EQ((*fresh.suggestedFields)["name"], kit::Json("Kątownik montażowy"));
-  const auto shared = world.await(world.results.preview(kPartsProject, kSharedResult, ownerScope()));
+  const auto shared = world.await(world.results.preview(world.partsProject, kSharedResult, ownerScope()));
   EXPECT_FALSE(shared.shareRequired);
 }
 
@@ -200,14 +203,14 @@ TEST(ProjectPartsArea, APartFromANewResultKeepsItsFilesForTheOrganization) {
   ProjectPartCommand create{
       .command = "create",
       .expectedRevision = 0,
-      .organizationId = world.org,
+      .organizationId = world.orgId,
       .payload = kit::Json{{"outputReference", kit::Json{{"kind", "tool_result"}, {"resultId", kNewResult}}},
                            {"name", " Kątownik "},
                            {"quantity", 6},
                            {"material", "S355"},
                            {"thickness", 4},
                            {"notes", nullptr}},
-      .projectId = kPartsProject,
+      .projectId = world.partsProject,
       .requestId = partRequestIdOf(1)};
   const ProjectPart made = world.await(world.parts.command(create));
   EXPECT_EQ(made.name(), "Kątownik");
@@ -216,17 +219,18 @@ TEST(ProjectPartsArea, APartFromANewResultKeepsItsFilesForTheOrganization) {
   EXPECT_EQ(world.retainedBudget(), before + kept);
   EXPECT_EQ(world.await(world.parts.command(create)).partId(), made.partId());  // replayed, not charged again
   EXPECT_EQ(world.retainedBudget(), before + kept);
-  EXPECT_FALSE(world.await(world.results.preview(kPartsProject, kNewResult, ownerScope())).shareRequired);
+  EXPECT_FALSE(
+      world.await(world.results.preview(world.partsProject, kNewResult, ownerScope())).shareRequired);
   const auto file = world.await(world.parts.download({.organizationId = world.org,
                                                       .projectId = kPartsProject,
-                                                      .partId = made.partId(),
+                                                      .partId = made.partId().value(),
                                                       .revision = 1,
                                                       .artifactId = "svg"}));
   EXPECT_TRUE(file.bytes.starts_with("<?xml"));
   // A stale revision or a file the result does not have is refused.
   EXPECT_EQ(world.failure(world.parts.download({.organizationId = world.org,
                                                 .projectId = kPartsProject,
-                                                .partId = made.partId(),
+                                                .partId = made.partId().value(),
                                                 .revision = 2,
                                                 .artifactId = "svg"})),
             "projects.unavailable");
@@ -281,7 +285,7 @@ TEST(ProjectPartsArea, APartMadeByHandIsDesignedInTheSheetToolAndKeepsItsResult)
   ASSERT_TRUE(designed.output());
   const auto outline = world.await(world.parts.download({.organizationId = world.org,
                                                          .projectId = kPartsProject,
-                                                         .partId = designed.partId(),
+                                                         .partId = designed.partId().value(),
                                                          .revision = designed.revision(),
                                                          .artifactId = "outline"}));
   EXPECT_NE(outline.bytes.find("LWPOLYLINE"), std::string::npos);
@@ -331,7 +335,7 @@ TEST(ProjectPartsArea, AReportIsAttachedOnlyForItsVersionsAndPartThenApproved) {
   const ProjectPart part = world.part(kHandPart);
   project_parts::ProjectCadComparison comparison{.organizationId = world.org,
                                                  .projectId = kPartsProject,
-                                                 .partId = part.partId(),
+                                                 .partId = part.partId().value(),
                                                  .expectedRevision = part.revision(),
                                                  .dxfVersionId = dxf,
                                                  .stepVersionId = step,

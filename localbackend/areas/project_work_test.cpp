@@ -52,9 +52,10 @@ struct ProjectWorkAreaWorld : SignedInAreaWorld {
     }
   }
   ProjectWorkListQuery query(ProjectWorkKind kind, const char* project = kBoilerProject) const {
-    return ProjectWorkListQuery{.kind = kind, .organizationId = org, .projectId = project};
+    return ProjectWorkListQuery{
+        .kind = kind, .organizationId = org, .projectId = ProjectId::require(project)};
   }
-  const std::string org = demo::kOrganizationId;
+  const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   projects::SupabaseProjectWorkStore work{client};
   projects::SupabaseProjectSpecialtyStore specialties{client};
   projects::SupabaseProjectDeadlineStore deadlines{client};
@@ -77,7 +78,8 @@ TEST(ProjectWorkArea, TheDemoPlanHasStagesAndTasksWithOneBlockedAndDoneOnes) {
   ProjectWorkListQuery blocked = world.query(ProjectWorkKind::task);
   blocked.status = ProjectTaskStatus::blocked;
   EXPECT_EQ(world.await(world.work.list(std::move(blocked))).items.size(), 1u);
-  const auto history = world.await(world.work.history(std::nullopt, kDoneTask, world.org, kBoilerProject));
+  const auto history = world.await(world.work.history(std::nullopt, ProjectWorkItemId::require(kDoneTask),
+                                                      world.org, ProjectId::require(kBoilerProject)));
   ASSERT_EQ(history.items.size(), 3u);
   EXPECT_EQ(history.items.front()["revision"], kit::Json(3));
   EXPECT_EQ(history.items.back()["command"], kit::Json("create"));
@@ -94,7 +96,7 @@ TEST(ProjectWorkArea, CommandsFollowTheRevisionReplayTheirRequestAndKeepStagesWi
                                                  {"sortOrder", 70},
                                                  {"status", "todo"},
                                                  {"stageId", kFirstStage}},
-                            .projectId = kBoilerProject,
+                            .projectId = ProjectId::require(kBoilerProject),
                             .requestId = workRequestIdOf(1)};
   const ProjectWorkItem made = world.await(world.work.command(create));
   EXPECT_EQ(made.title, "Odbiór UDT");
@@ -107,7 +109,7 @@ TEST(ProjectWorkArea, CommandsFollowTheRevisionReplayTheirRequestAndKeepStagesWi
                           .itemId = made.itemId,
                           .organizationId = world.org,
                           .payload = kit::Json{{"status", "done"}},
-                          .projectId = kBoilerProject,
+                          .projectId = ProjectId::require(kBoilerProject),
                           .requestId = workRequestIdOf(2)};
   const ProjectWorkItem ticked = world.await(world.work.command(tick));
   EXPECT_EQ(ticked.status, ProjectTaskStatus::done);
@@ -120,7 +122,7 @@ TEST(ProjectWorkArea, CommandsFollowTheRevisionReplayTheirRequestAndKeepStagesWi
                                   .expectedRevision = stage.revision,
                                   .itemId = stage.itemId,
                                   .organizationId = world.org,
-                                  .projectId = kBoilerProject,
+                                  .projectId = ProjectId::require(kBoilerProject),
                                   .requestId = workRequestIdOf(4)};
   EXPECT_EQ(world.failure(world.work.command(archiveStage)), "projects.stage_has_tasks");
 
@@ -129,11 +131,12 @@ TEST(ProjectWorkArea, CommandsFollowTheRevisionReplayTheirRequestAndKeepStagesWi
   stageStatus.requestId = workRequestIdOf(5);
   EXPECT_EQ(world.failure(world.work.command(stageStatus)), "projects.invalid_input");
   ProjectWorkCommand onArchived = create;
-  onArchived.projectId = kArchivedProject;
+  onArchived.projectId = ProjectId::require(kArchivedProject);
   onArchived.requestId = workRequestIdOf(6);
   EXPECT_EQ(world.failure(world.work.command(onArchived)), "projects.invalid_input");
 
-  const auto history = world.await(world.work.history(std::nullopt, made.itemId, world.org, kBoilerProject));
+  const auto history = world.await(
+      world.work.history(std::nullopt, made.itemId, world.org, ProjectId::require(kBoilerProject)));
   ASSERT_EQ(history.items.size(), 2u);
   EXPECT_EQ(history.items[0]["command"], kit::Json("update"));
   EXPECT_EQ(history.items[0]["snapshot"]["status"], kit::Json("done"));
@@ -141,10 +144,10 @@ TEST(ProjectWorkArea, CommandsFollowTheRevisionReplayTheirRequestAndKeepStagesWi
 
 TEST(ProjectWorkArea, ActivitiesKeepActiveNamesUniqueAndArchiveAndRestore) {
   ProjectWorkAreaWorld world;
-  const auto listed = world.await(world.specialties.list(world.org, kBoilerProject));
+  const auto listed = world.await(world.specialties.list(world.org, ProjectId::require(kBoilerProject)));
   ASSERT_EQ(listed.size(), 3u);
   projects::ProjectSpecialtyCommand create{.organizationId = world.org,
-                                           .projectId = kBoilerProject,
+                                           .projectId = ProjectId::require(kBoilerProject),
                                            .command = "create",
                                            .payload = kit::Json{{"name", " Cięcie "}, {"brief", ""}},
                                            .requestId = workRequestIdOf(10)};
@@ -154,7 +157,7 @@ TEST(ProjectWorkArea, ActivitiesKeepActiveNamesUniqueAndArchiveAndRestore) {
   again.requestId = workRequestIdOf(11);
   EXPECT_EQ(world.failure(world.specialties.command(again)), "invalid");
   projects::ProjectSpecialtyCommand archive{.organizationId = world.org,
-                                            .projectId = kBoilerProject,
+                                            .projectId = ProjectId::require(kBoilerProject),
                                             .specialtyId = made.specialtyId,
                                             .expectedRevision = 1,
                                             .command = "archive",
@@ -171,8 +174,8 @@ TEST(ProjectWorkArea, ActivitiesKeepActiveNamesUniqueAndArchiveAndRestore) {
 TEST(ProjectWorkArea, DeadlinesOfAWindowComeOnceEachInCursorOrder) {
   ProjectWorkAreaWorld world;
   // The boiler room's stages and tasks due in December 2026, and the hotel kitchen's due date.
-  const auto december = world.await(world.deadlines.list(std::nullopt, kit::DateTime::local(2026, 12, 1),
-                                                         world.org, kit::DateTime::local(2027, 1, 1)));
+  const auto december = world.await(world.deadlines.list(
+      std::nullopt, kit::DateTime::local(2026, 12, 1), world.org.value(), kit::DateTime::local(2027, 1, 1)));
   std::set<std::string> kinds;
   for (const auto& deadline : december.items) kinds.insert(std::string(projects::wireValue(deadline.kind)));
   EXPECT_EQ(kinds, (std::set<std::string>{"project", "stage", "task"}));
@@ -185,7 +188,7 @@ TEST(ProjectWorkArea, DeadlinesOfAWindowComeOnceEachInCursorOrder) {
         .organizationId = world.org,
         .payload =
             kit::Json{{"kind", "task"}, {"title", "Seria " + std::to_string(i)}, {"dueOn", "2027-03-03"}},
-        .projectId = kBoilerProject,
+        .projectId = ProjectId::require(kBoilerProject),
         .requestId = workRequestIdOf(100 + i)};
     (void)world.await(world.work.command(std::move(create)));
   }
@@ -193,8 +196,8 @@ TEST(ProjectWorkArea, DeadlinesOfAWindowComeOnceEachInCursorOrder) {
   std::optional<std::string> cursor;
   int pages = 0;
   do {
-    const auto page = world.await(world.deadlines.list(cursor, kit::DateTime::local(2027, 3, 1), world.org,
-                                                       kit::DateTime::local(2027, 4, 1)));
+    const auto page = world.await(world.deadlines.list(cursor, kit::DateTime::local(2027, 3, 1),
+                                                       world.org.value(), kit::DateTime::local(2027, 4, 1)));
     for (const auto& deadline : page.items) EXPECT_TRUE(seen.insert(deadline.cursor()).second);
     cursor = page.nextCursor;
     ++pages;

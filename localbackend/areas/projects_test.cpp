@@ -42,7 +42,7 @@ struct ProjectsAreaWorld : SignedInAreaWorld {
       return whatOf(std::current_exception());
     }
   }
-  const std::string org = demo::kOrganizationId;
+  const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   projects::SupabaseProjectStore store{client};
   projects::SupabaseProjectCategoryStore categories{client};
   projects::SupabaseProjectCustomerShareStore shares{client};
@@ -72,7 +72,8 @@ TEST(ProjectsArea, TheDemoProjectsHaveBothPurposesCustomersAndCategories) {
   }
   EXPECT_EQ(purposes.size(), 2u);
   // The complaint's project is the demo customer's boiler room.
-  const OrganizationProject first = world.await(world.store.get(world.org, kFirstProject));
+  const OrganizationProject first =
+      world.await(world.store.get(world.org, ProjectId::require(kFirstProject)));
   EXPECT_EQ(first.number, "PRJ-00012");
   EXPECT_EQ(first.customerRef->customerId, demo::kPortalCustomerId);
   ASSERT_TRUE(first.categoryRef);
@@ -91,8 +92,8 @@ TEST(ProjectsArea, TheFiltersNarrowThePageAndArchivedOnesComeOnRequest) {
   EXPECT_EQ(count({.searchText = "KOTŁOWNI"}), 1u);
   EXPECT_EQ(count({.searchText = "PRJ-0001"}), 3u);
   EXPECT_EQ(count({.status = projects::ProjectStatus::planned}), 2u);
-  EXPECT_EQ(count({.customerId = std::string(demo::kPortalCustomerId)}), 1u);
-  EXPECT_EQ(count({.categoryId = std::string("e3a5c7e9-1b3d-4000-8000-000000000001")}), 2u);
+  EXPECT_EQ(count({.customerId = CustomerId::require(demo::kPortalCustomerId)}), 1u);
+  EXPECT_EQ(count({.categoryId = ProjectCategoryId::require("e3a5c7e9-1b3d-4000-8000-000000000001")}), 2u);
   EXPECT_EQ(count({.dueFrom = kit::Date{2027, 1, 1}, .dueUntil = kit::Date{2027, 2, 28}}), 2u);
   // Customers for the picker: by name, the query anywhere in it.
   const auto found = world.await(world.store.searchCustomers(world.org, "hotel"));
@@ -139,49 +140,50 @@ TEST(ProjectsArea, ACommandRetriedUnderItsRequestIdIsAppliedOnce) {
   EXPECT_EQ(created.revision, 1);
   // An old revision is a conflict; the current one applies and only the keys sent change.
   EXPECT_EQ(world.failure(world.store.command("update", 0, world.org, kit::Json{{"title", "Inny"}},
-                                              created.projectId, requestIdOf(2))),
+                                              created.typedProjectId(), requestIdOf(2))),
             "projects.revision_conflict");
   const OrganizationProject updated =
       world.await(world.store.command("update", 1, world.org, kit::Json{{"title", "Klimatyzacja biura II"}},
-                                      created.projectId, requestIdOf(3)));
+                                      created.typedProjectId(), requestIdOf(3)));
   EXPECT_EQ(updated.revision, 2);
   EXPECT_EQ(updated.title, "Klimatyzacja biura II");
   EXPECT_EQ(updated.customerRef->customerId, demo::kPortalCustomerId);
   // A manual number already taken, a customer on an internal project and a reversed range are refused.
   EXPECT_EQ(world.failure(world.store.command("update", 2, world.org, kit::Json{{"number", "PRJ-00012"}},
-                                              created.projectId, requestIdOf(4))),
+                                              created.typedProjectId(), requestIdOf(4))),
             "projects.invalid_input");
   EXPECT_EQ(
       world.failure(world.store.command("update", 2, world.org, kit::Json{{"purpose", "internal_project"}},
-                                        created.projectId, requestIdOf(5))),
+                                        created.typedProjectId(), requestIdOf(5))),
       "projects.invalid_input");
   EXPECT_EQ(world.failure(world.store.command("update", 2, world.org, kit::Json{{"dueOn", "2027-01-01"}},
-                                              created.projectId, requestIdOf(6))),
+                                              created.typedProjectId(), requestIdOf(6))),
             "projects.invalid_input");
-  const OrganizationProject archived = world.await(
-      world.store.command("archive", 2, world.org, kit::Json::object(), created.projectId, requestIdOf(7)));
+  const OrganizationProject archived = world.await(world.store.command(
+      "archive", 2, world.org, kit::Json::object(), created.typedProjectId(), requestIdOf(7)));
   EXPECT_TRUE(archived.isArchived());
-  const OrganizationProject restored = world.await(
-      world.store.command("restore", 3, world.org, kit::Json::object(), created.projectId, requestIdOf(8)));
+  const OrganizationProject restored = world.await(world.store.command(
+      "restore", 3, world.org, kit::Json::object(), created.typedProjectId(), requestIdOf(8)));
   EXPECT_FALSE(restored.isArchived());
 }
 
 TEST(ProjectsArea, CategoriesAreUniqueByNameAndTheShareFollowsItsRevisions) {
   ProjectsAreaWorld world;
   const auto made = world.await(world.categories.create("Fotowoltaika", world.org, requestIdOf(20)));
-  EXPECT_EQ(made.organizationId, world.org);
+  EXPECT_EQ(made.organizationId, world.org.value());
   EXPECT_EQ(world.await(world.categories.create("Fotowoltaika", world.org, requestIdOf(20))).id, made.id);
   EXPECT_EQ(world.failure(world.categories.create("fotowoltaika", world.org, requestIdOf(21))),
             "projects.category_exists");
 
-  const kit::Json share = world.await(world.shares.read(world.org, kFirstProject));
+  const kit::Json share = world.await(world.shares.read(world.org, ProjectId::require(kFirstProject)));
   EXPECT_EQ(share["revision"], kit::Json(1));
   EXPECT_EQ(share["enabled"], kit::Json(true));
-  EXPECT_EQ(
-      world.failure(world.shares.save(world.org, kFirstProject, 1, 0, false, "Kotłownia", requestIdOf(30))),
-      "40001");
-  world.await(world.shares.save(world.org, kFirstProject, 1, 1, false, "Kotłownia", requestIdOf(31)));
-  const kit::Json saved = world.await(world.shares.read(world.org, kFirstProject));
+  EXPECT_EQ(world.failure(world.shares.save(world.org, ProjectId::require(kFirstProject), 1, 0, false,
+                                            "Kotłownia", requestIdOf(30))),
+            "40001");
+  world.await(world.shares.save(world.org, ProjectId::require(kFirstProject), 1, 1, false, "Kotłownia",
+                                requestIdOf(31)));
+  const kit::Json saved = world.await(world.shares.read(world.org, ProjectId::require(kFirstProject)));
   EXPECT_EQ(saved["revision"], kit::Json(2));
   EXPECT_EQ(saved["enabled"], kit::Json(false));
   EXPECT_EQ(saved["title"], kit::Json("Kotłownia"));
@@ -311,7 +313,7 @@ TEST(ProjectsArea, TheCustomerSearchOfAMemberWithoutCustomersIsUnavailableAndEmp
   grantTheMember(*backend, {"projects.view"});
   signInAs(*backend, *client, loop, "member");
   projects::SupabaseProjectStore store(client);
-  auto result = store.searchCustomers(demo::kOrganizationId, "");
+  auto result = store.searchCustomers(OrganizationId::require(demo::kOrganizationId), "");
   loop.runUntilIdle();
   ASSERT_TRUE(result.hasValue());
   EXPECT_FALSE(result.value().available);

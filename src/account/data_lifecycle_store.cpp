@@ -14,7 +14,7 @@ namespace talvaris {
 namespace {
 
 kit::Json scopeJson(const DataLifecycleScope& scope) {
-  return scope ? kit::Json(*scope) : kit::Json(nullptr);
+  return scope ? kit::Json(scope->value()) : kit::Json(nullptr);
 }
 
 kit::Json optionalJson(const std::optional<std::string>& text) {
@@ -219,17 +219,17 @@ kit::Future<std::vector<kit::Json>> SupabaseDataLifecycleStore::history(
 }
 
 kit::Future<std::vector<kit::Json>> SupabaseDataLifecycleStore::files(
-    std::string organizationId, std::string caseId, std::string domain,
+    OrganizationId organizationId, std::string caseId, std::string domain,
     std::optional<std::string> afterVersionId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", std::move(organizationId));
+  params.set("organization_id_input", organizationId.value());
   params.set("case_id_input", std::move(caseId));
   params.set("domain_input", std::move(domain));
   params.set("after_version_id_input", optionalJson(afterVersionId));
   return lifecycleRowsCall(client_, "list_my_data_lifecycle_files", params.build());
 }
 
-kit::Future<std::string> SupabaseDataLifecycleStore::downloadFile(std::string organizationId,
+kit::Future<std::string> SupabaseDataLifecycleStore::downloadFile(OrganizationId organizationId,
                                                                   std::string caseId, std::string domain,
                                                                   std::string versionId) {
   try {
@@ -240,7 +240,7 @@ kit::Future<std::string> SupabaseDataLifecycleStore::downloadFile(std::string or
   }
   kit::backend::FunctionInvokeOptions options;
   options.method = "POST";
-  options.headers.set("x-organization-id", organizationId);
+  options.headers.set("x-organization-id", organizationId.value());
   options.headers.set("x-case-id", caseId);
   options.headers.set("x-document-domain", domain);
   options.headers.set("x-version-id", versionId);

@@ -17,6 +17,7 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -59,7 +60,7 @@ const std::vector<DataLifecycleExportDomain>& organizationDataLifecycleDomains()
 inline constexpr std::size_t kDataLifecyclePageSize = 50;
 
 // Scope: the organization id, or none for the personal account.
-using DataLifecycleScope = std::optional<std::string>;
+using DataLifecycleScope = std::optional<OrganizationId>;
 
 class DataLifecycleStore {
  public:
@@ -76,11 +77,11 @@ class DataLifecycleStore {
                                                       std::optional<std::string> afterRecordId,
                                                       std::optional<std::int64_t> afterRevision) = 0;
   // File rows as received; the cursor is the last shown row's versionId.
-  virtual kit::Future<std::vector<kit::Json>> files(std::string organizationId, std::string caseId,
+  virtual kit::Future<std::vector<kit::Json>> files(OrganizationId organizationId, std::string caseId,
                                                     std::string domain,
                                                     std::optional<std::string> afterVersionId) = 0;
   // The file's bytes. The case and version ids must be UUIDs (kit::ArgumentError before anything is sent).
-  virtual kit::Future<std::string> downloadFile(std::string organizationId, std::string caseId,
+  virtual kit::Future<std::string> downloadFile(OrganizationId organizationId, std::string caseId,
                                                 std::string domain, std::string versionId) = 0;
   virtual kit::Future<kit::Json> accountExport(std::string caseId) = 0;
 };
@@ -97,10 +98,10 @@ class SupabaseDataLifecycleStore final : public DataLifecycleStore {
   kit::Future<std::vector<kit::Json>> history(DataLifecycleScope scope, std::string caseId,
                                               std::string domain, std::optional<std::string> afterRecordId,
                                               std::optional<std::int64_t> afterRevision) override;
-  kit::Future<std::vector<kit::Json>> files(std::string organizationId, std::string caseId,
+  kit::Future<std::vector<kit::Json>> files(OrganizationId organizationId, std::string caseId,
                                             std::string domain,
                                             std::optional<std::string> afterVersionId) override;
-  kit::Future<std::string> downloadFile(std::string organizationId, std::string caseId, std::string domain,
+  kit::Future<std::string> downloadFile(OrganizationId organizationId, std::string caseId, std::string domain,
                                         std::string versionId) override;
   kit::Future<kit::Json> accountExport(std::string caseId) override;
 

@@ -80,7 +80,8 @@ TEST_F(DataLifecycleStoreFixture, SendsEveryParameterWithNullsForTheAbsent) {
   EXPECT_EQ(lastParams, (Json{{"organization_id_input", nullptr}, {"after_id_input", nullptr}}));
 
   answer("prepare_my_data_lifecycle_case", lifecycleCaseRow("c2", "erase"));
-  testing::settledValue(world, store.prepare(std::string("org-1"), DataLifecycleAction::erase, "req-1"));
+  testing::settledValue(world,
+                        store.prepare(OrganizationId::require("org-1"), DataLifecycleAction::erase, "req-1"));
   EXPECT_EQ(
       lastParams,
       (Json{{"organization_id_input", "org-1"}, {"action_input", "erase"}, {"request_id_input", "req-1"}}));
@@ -91,7 +92,8 @@ TEST_F(DataLifecycleStoreFixture, SendsEveryParameterWithNullsForTheAbsent) {
   EXPECT_EQ(lastParams["after_revision_input"], Json(4));
 
   answer("list_my_data_lifecycle_files", Json{{"not", "a list"}});
-  EXPECT_NE(testing::settledFailure(world, store.files("org-1", "c1", "project-documents", std::nullopt)),
+  EXPECT_NE(testing::settledFailure(world, store.files(OrganizationId::require("org-1"), "c1",
+                                                       "project-documents", std::nullopt)),
             "");
 }
 
@@ -103,8 +105,9 @@ TEST_F(DataLifecycleStoreFixture, DownloadSendsUuidHeadersOnly) {
     response.body = "PDF-" + std::string(request.headers.get("x-version-id").value_or(""));
     return response;
   });
-  const std::string bytes = testing::settledValue(
-      world, store.downloadFile("org-1", kLifecycleCaseId, "project-documents", kLifecycleVersionId));
+  const std::string bytes =
+      testing::settledValue(world, store.downloadFile(OrganizationId::require("org-1"), kLifecycleCaseId,
+                                                      "project-documents", kLifecycleVersionId));
   EXPECT_EQ(bytes, std::string("PDF-") + kLifecycleVersionId);
   const std::size_t sent = world.fake->calls().size();
   struct Case {
@@ -117,8 +120,8 @@ TEST_F(DataLifecycleStoreFixture, DownloadSendsUuidHeadersOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(testing::settledFailure(
-                  world, store.downloadFile("org-1", c.caseId, "project-documents", c.versionId)),
+    EXPECT_EQ(testing::settledFailure(world, store.downloadFile(OrganizationId::require("org-1"), c.caseId,
+                                                                "project-documents", c.versionId)),
               c.message);
   }
   EXPECT_EQ(world.fake->calls().size(), sent);
@@ -175,7 +178,7 @@ TEST_F(DataLifecycleStoreFixture, CallsRunTheFaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/list_my_confirmed_data_lifecycle_cases",
        .foreignReply = Json::array({lifecycleCaseRow("c1", "return")}),
-       .call = [&] { return testing::discard(store.cases(std::string("org-1"), std::nullopt)); }},
+       .call = [&] { return testing::discard(store.cases(OrganizationId::require("org-1"), std::nullopt)); }},
       testing::passThroughFaults(FaultOutcome::succeeds()));
   testing::runStoreFaultMatrix(
       world,
@@ -204,7 +207,8 @@ TEST_F(DataLifecycleStoreFixture, TheRemainingCallsRunTheFaultMatrix) {
             .method = "POST",
             .path = "/rest/v1/rpc/confirm_my_data_lifecycle_case",
             .foreignReply = lifecycleCaseRow(kLifecycleCaseId, "return"),
-            .call = [&] { return testing::discard(store.confirm(std::string("org-1"), prepared)); }},
+            .call =
+                [&] { return testing::discard(store.confirm(OrganizationId::require("org-1"), prepared)); }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
           {{.name = "history",
             .method = "POST",
@@ -222,8 +226,8 @@ TEST_F(DataLifecycleStoreFixture, TheRemainingCallsRunTheFaultMatrix) {
             .foreignReply = Json::array({Json{{"versionId", kLifecycleVersionId}}}),
             .call =
                 [&] {
-                  return testing::discard(
-                      store.files("org-1", kLifecycleCaseId, "project-documents", std::nullopt));
+                  return testing::discard(store.files(OrganizationId::require("org-1"), kLifecycleCaseId,
+                                                      "project-documents", std::nullopt));
                 }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
           {{.name = "account export",
@@ -238,7 +242,8 @@ TEST_F(DataLifecycleStoreFixture, TheRemainingCallsRunTheFaultMatrix) {
             .path = "/functions/v1/data-lifecycle-files",
             .call =
                 [&] {
-                  return testing::discard(store.downloadFile("org-1", kLifecycleCaseId, "project-documents",
+                  return testing::discard(store.downloadFile(OrganizationId::require("org-1"),
+                                                             kLifecycleCaseId, "project-documents",
                                                              kLifecycleVersionId));
                 }},
            testing::passThroughFaultsWithoutRows()},

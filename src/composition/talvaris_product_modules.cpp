@@ -88,10 +88,12 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
     return kit::ui::make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{
         .section = section,
         .onOpenExtensions = [push] { push("/extensions"); },
-        .dataRequests =
-            [](const std::string& organizationId) {
-              return kit::ui::make<DataLifecycleSettingsButton>(organizationId);
-            },
+        .dataRequests = [](const std::string& organizationId) -> kit::ui::WidgetPtr {
+          // A blank organization gets no button, not the personal account's requests.
+          std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
+          if (!organization) return kit::ui::SizedBox::shrink();
+          return kit::ui::make<DataLifecycleSettingsButton>(std::move(*organization));
+        },
         .peopleSection = [] { return kit::ui::make<OrganizationPeopleSection>(); }});
   }
   const std::optional<std::string> section;
@@ -116,9 +118,11 @@ kit::Future<std::optional<std::string>> invitePerson(kit::ui::BuildContext& cont
                                                      std::string organizationId, std::string organizationName,
                                                      const ActiveOrganizationContextSnapshot& snapshot) {
   const ActiveOrganizationContextSnapshot origin = snapshot;
-  const std::optional<std::string> actingOrganizationId;
+  std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
+  if (!organization) co_return std::nullopt;  // a card without an organization invites nobody
+  const std::optional<OrganizationId> actingOrganizationId;
   std::optional<OrganizationPersonInviteClose> closed = co_await showOrganizationPersonInviteDialog(
-      context, organizationId, organizationName, origin, actingOrganizationId);
+      context, std::move(*organization), organizationName, origin, actingOrganizationId);
   co_return closed ? closed->managedRecipientEmail : std::nullopt;
 }
 
@@ -264,9 +268,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                  PersonalAccountInvitePerson(&invitePerson)),
              personalAccountHostedPagesProvider.overrideWithValue(personalAccountInvitationPages()),
              personalAccountSettingsSectionsProvider.overrideWithValue(
-                 std::vector<PersonalAccountSettingsSectionBuilder>{[](const AppUser& user) {
-                   return kit::ui::make<MyAccountPartySharing>(user.id.value());
-                 }})};
+                 std::vector<PersonalAccountSettingsSectionBuilder>{
+                     [](const AppUser& user) { return kit::ui::make<MyAccountPartySharing>(user.id); }})};
        }});
   // The personal account's commerce of tools: the compact panel on the tools catalogue.
   modules.push_back(personal_commerce::moduleEntry());

@@ -40,6 +40,11 @@ std::optional<std::string> createReplyText(const kit::Json& value) {
   return text;
 }
 
+template <class Id>
+std::optional<Id> createReplyId(const kit::Json& value) {
+  return value.isString() ? Id::from(value.asString()) : std::nullopt;
+}
+
 bool createIsRoleWord(const std::string& role) {
   return role == "owner" || role == "member" || role == "customer";
 }
@@ -82,10 +87,10 @@ kit::Json accessInvitationCreateBody(const AccessInvitationCreateRequest& reques
   kit::JsonObjectBuilder body;
   body.set("invitationType", kit::Json(std::string(accessInvitationTypeWire(request.type))));
   body.set("email", kit::Json(createTrimmed(request.email)));
-  body.set("serviceCompanyId", kit::Json(request.serviceCompanyId));
+  body.set("serviceCompanyId", kit::Json(request.serviceCompanyId.value()));
   body.set("proposedMembershipRole", kit::Json(role));
-  body.set("customerId",
-           role == "member" || !request.customerId ? kit::Json(nullptr) : kit::Json(*request.customerId));
+  body.set("customerId", role == "member" || !request.customerId ? kit::Json(nullptr)
+                                                                 : kit::Json(request.customerId->value()));
   body.set("proposedRelationship", createRelationshipFor(request, role));
   body.set("proposedCapabilityKeys", keys.build());
   if (!createIsBlank(request.firstName)) body.set("firstName", kit::Json(createTrimmed(*request.firstName)));
@@ -126,8 +131,8 @@ AccessInvitationCreateResult parseAccessInvitationCreatePayload(const kit::Json&
   const kit::Json& delivery = body["delivery"];
   result.deliveryState = accessInvitationDeliveryStateFromWire(
       delivery.isString() ? std::optional<std::string_view>(delivery.asString()) : std::nullopt);
-  result.invitationId = createReplyText(body["invitationId"]);
-  result.organizationId = createReplyText(body["organizationId"]);
+  result.invitationId = createReplyId<InvitationId>(body["invitationId"]);
+  result.organizationId = createReplyId<OrganizationId>(body["organizationId"]);
   result.organizationName = createReplyText(body["organizationName"]);
   result.recipientEmail = createReplyText(body["recipientEmail"]);
   if (std::optional<std::string> code = createReplyText(body["activationCode"]))
@@ -181,22 +186,20 @@ kit::Future<AccessInvitationCreateResult> SupabaseAccessInvitationCreateSource::
 }
 
 bool AccessInvitationCreateCoordinator::sameContext(
-    const std::string& organizationId, const std::string& profileId,
-    const std::optional<std::string>& actingOrganizationId) const {
+    const ProfileId& profileId, const std::optional<OrganizationId>& actingOrganizationId) const {
   const std::optional<AppUser> user = ref_.read(currentUserProvider);
-  if (!user || user->id.value() != profileId) return false;
-  if (kit::text::trim(organizationId).empty()) return false;
+  if (!user || user->id != profileId) return false;
   if (actingOrganizationId) {
     const std::optional<PlatformContext> context = ref_.read(activeOrganizationPlatformContextProvider);
     const std::optional<ActiveOrganizationContextFingerprint> fingerprint =
         ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
-    if (!fingerprint || fingerprint->organizationId.value() != *actingOrganizationId) return false;
+    if (!fingerprint || fingerprint->organizationId != *actingOrganizationId) return false;
   }
   return true;
 }
 
 kit::Future<std::optional<AccessInvitationCreateResult>> AccessInvitationCreateCoordinator::create(
-    std::string organizationId, std::string profileId, AccessInvitationCreateRequest request,
+    OrganizationId organizationId, ProfileId profileId, AccessInvitationCreateRequest request,
     AccessInvitationCreateOptions options) {
   using Outcome = AccessInvitationCreateOutcome;
   if (busy_) co_return std::nullopt;
@@ -209,7 +212,7 @@ kit::Future<std::optional<AccessInvitationCreateResult>> AccessInvitationCreateC
       ref_.read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot snapshot =
       options.originSnapshot ? *options.originSnapshot : tracker->capture();
-  if (!tracker->isCurrent(snapshot) || !sameContext(organizationId, profileId, options.actingOrganizationId))
+  if (!tracker->isCurrent(snapshot) || !sameContext(profileId, options.actingOrganizationId))
     co_return AccessInvitationCreateResult::clientMade(Outcome::contextChanged);
   std::shared_ptr<AccessInvitationCreateSource> source = ref_.read(accessInvitationCreateSourceProvider);
   busy_ = true;
@@ -221,7 +224,7 @@ kit::Future<std::optional<AccessInvitationCreateResult>> AccessInvitationCreateC
   }
   busy_ = false;
   const bool stillCurrent =
-      tracker->isCurrent(snapshot) && sameContext(organizationId, profileId, options.actingOrganizationId);
+      tracker->isCurrent(snapshot) && sameContext(profileId, options.actingOrganizationId);
   if (!stillCurrent) co_return AccessInvitationCreateResult::clientMade(Outcome::contextChanged);
   if (!answer) co_return AccessInvitationCreateResult::clientMade(Outcome::failure);
   co_return answer;

@@ -19,7 +19,9 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/invitations/access_invitation_values.h"
+#include "src/invitations/invitation_ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace kit::backend {
@@ -33,9 +35,9 @@ class InvitationStrings;
 struct AccessInvitationCreateRequest {
   AccessInvitationType type = AccessInvitationType::serviceCompanyOwner;
   std::string email{};
-  std::string serviceCompanyId{};
+  OrganizationId serviceCompanyId;
   std::string proposedMembershipRole{};  // "owner", "member" or "customer"
-  std::optional<std::string> customerId{};
+  std::optional<CustomerId> customerId{};
   std::optional<std::string> firstName{};
   std::optional<std::string> lastName{};
   InvitationDeliveryMethod deliveryMethod = InvitationDeliveryMethod::email;
@@ -53,8 +55,8 @@ kit::Json accessInvitationCreateBody(const AccessInvitationCreateRequest& reques
 struct AccessInvitationCreateResult {
   AccessInvitationCreateOutcome outcome = AccessInvitationCreateOutcome::failure;
   AccessInvitationDeliveryState deliveryState = AccessInvitationDeliveryState::skipped;
-  std::optional<std::string> invitationId{};
-  std::optional<std::string> organizationId{};
+  std::optional<InvitationId> invitationId{};
+  std::optional<OrganizationId> organizationId{};
   std::optional<std::string> organizationName{};
   std::optional<std::string> roleKey{};
   std::optional<std::string> recipientEmail{};
@@ -96,7 +98,7 @@ class SupabaseAccessInvitationCreateSource final : public AccessInvitationCreate
 };
 
 struct AccessInvitationCreateOptions {
-  std::optional<std::string> actingOrganizationId{};
+  std::optional<OrganizationId> actingOrganizationId{};
   std::optional<ActiveOrganizationContextSnapshot> originSnapshot{};
 };
 
@@ -105,15 +107,15 @@ class AccessInvitationCreateCoordinator {
   explicit AccessInvitationCreateCoordinator(kit::Ref ref) : ref_(std::move(ref)) {}
   // None while another creation runs. A result that arrives after the person, the acting organization
   // or the snapshot moved is contextChanged, even when the server created the invitation.
-  kit::Future<std::optional<AccessInvitationCreateResult>> create(std::string organizationId,
-                                                                  std::string profileId,
+  kit::Future<std::optional<AccessInvitationCreateResult>> create(OrganizationId organizationId,
+                                                                  ProfileId profileId,
                                                                   AccessInvitationCreateRequest request,
                                                                   AccessInvitationCreateOptions options);
   bool busy() const { return busy_; }
 
  private:
-  bool sameContext(const std::string& organizationId, const std::string& profileId,
-                   const std::optional<std::string>& actingOrganizationId) const;
+  bool sameContext(const ProfileId& profileId,
+                   const std::optional<OrganizationId>& actingOrganizationId) const;
   kit::Ref ref_;
   bool busy_ = false;
 };

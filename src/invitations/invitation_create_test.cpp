@@ -20,9 +20,9 @@ using Delivery = AccessInvitationDeliveryState;
 AccessInvitationCreateRequest memberRequest() {
   return AccessInvitationCreateRequest{.type = AccessInvitationType::serviceCompanyOwner,
                                        .email = "  Ala@Example.com ",
-                                       .serviceCompanyId = "org-1",
+                                       .serviceCompanyId = OrganizationId::require("org-1"),
                                        .proposedMembershipRole = " Member ",
-                                       .customerId = std::string("cust-1"),
+                                       .customerId = CustomerId::require("cust-1"),
                                        .firstName = std::string("  "),
                                        .lastName = std::string(" Nowak "),
                                        .proposedRelationship = std::string(" employee "),
@@ -230,7 +230,7 @@ struct CreateWorld : testing::OrganizationContextTestWorld {
   kit::Future<std::optional<AccessInvitationCreateResult>> create(AccessInvitationCreateRequest request,
                                                                   AccessInvitationCreateOptions options) {
     return container.read(accessInvitationCreateCoordinatorProvider)
-        ->create("org-1", "p1", std::move(request), options);
+        ->create(OrganizationId::require("org-1"), ProfileId::require("p1"), std::move(request), options);
   }
   kit::Future<std::optional<AccessInvitationCreateResult>> create(AccessInvitationCreateRequest request) {
     return create(std::move(request), AccessInvitationCreateOptions{});
@@ -275,8 +275,10 @@ TEST(InvitationCreateCoordinator, ChecksBeforeSendingWithoutACall) {
       {"blank role", [](auto& r, auto&) { r.proposedMembershipRole = "  "; }, Outcome::invalidRole},
       {"member without relationship", [](auto& r, auto&) { r.proposedRelationship = " "; },
        Outcome::invalidRole},
-      {"another organization", [](auto& r, auto&) { r.serviceCompanyId = "org-2"; }, Outcome::contextChanged},
-      {"acting elsewhere", [](auto&, auto& o) { o.actingOrganizationId = "org-2"; }, Outcome::contextChanged},
+      {"another organization", [](auto& r, auto&) { r.serviceCompanyId = OrganizationId::require("org-2"); },
+       Outcome::contextChanged},
+      {"acting elsewhere", [](auto&, auto& o) { o.actingOrganizationId = OrganizationId::require("org-2"); },
+       Outcome::contextChanged},
       {"stale snapshot",
        [](auto&, auto& o) {
          o.originSnapshot = ActiveOrganizationContextSnapshot{std::nullopt, 99};
@@ -298,7 +300,7 @@ TEST(InvitationCreateCoordinator, ChecksBeforeSendingWithoutACall) {
 
 TEST(InvitationCreateCoordinator, ContextChangedEvenWhenTheServerCreatedIt) {
   CreateWorld world(std::make_shared<HeldCreateSource>());
-  auto result = world.create(memberRequest(), {.actingOrganizationId = std::string("org-1")});
+  auto result = world.create(memberRequest(), {.actingOrganizationId = OrganizationId::require("org-1")});
   world.loop.runUntilIdle();
   world.setContext(testing::OrganizationContextTestWorld::context("org-2", "owner"));
   world.source->pending[0].complete(createdResult(Delivery::sent));

@@ -36,10 +36,10 @@ std::optional<std::string> lifecycleText(const kit::Json& value) {
   return std::string(trimmed);
 }
 
-std::optional<std::string> lifecycleTrimmedId(const std::string& id) {
-  std::string_view trimmed = kit::text::trim(id);
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
+// A text value as an id; none for anything else or a blank text.
+template <class Id>
+std::optional<Id> lifecycleId(const kit::Json& value) {
+  return value.isString() ? Id::from(value.asString()) : std::nullopt;
 }
 
 AccessInvitationListResult listOutcome(AccessInvitationLifecycleOutcome outcome) {
@@ -58,7 +58,7 @@ bool AccessInvitation::isActiveAt(const kit::DateTime& now) const {
 
 std::optional<AccessInvitation> parseAccessInvitationRow(const kit::Json& row) {
   if (!row.isObject()) return std::nullopt;
-  std::optional<std::string> id = lifecycleText(row["id"]);
+  std::optional<InvitationId> id = lifecycleId<InvitationId>(row["id"]);
   std::optional<std::string> email = lifecycleText(row["recipient_email"]);
   std::optional<std::string> expires = lifecycleText(row["expires_at"]);
   std::optional<std::string> created = lifecycleText(row["created_at"]);
@@ -70,8 +70,8 @@ std::optional<AccessInvitation> parseAccessInvitationRow(const kit::Json& row) {
   AccessInvitation invitation{.id = *id,
                               .type = accessInvitationTypeFromWire(*type),
                               .recipientEmail = *email,
-                              .serviceCompanyId = lifecycleText(row["service_company_id"]),
-                              .customerId = lifecycleText(row["customer_id"]),
+                              .serviceCompanyId = lifecycleId<OrganizationId>(row["service_company_id"]),
+                              .customerId = lifecycleId<CustomerId>(row["customer_id"]),
                               .proposedRelationship = lifecycleText(row["proposed_relationship"]),
                               .expiresAt = *expiresAt,
                               .createdAt = *createdAt};
@@ -119,11 +119,11 @@ bool AccessInvitationRevokeResult::isBusinessDenial() const {
 }
 
 AccessInvitationListResult parseAccessInvitationListReply(const kit::Json& reply,
-                                                          const std::string& organizationId) {
+                                                          const OrganizationId& organizationId) {
   if (!reply.isObject()) return listOutcome(AccessInvitationLifecycleOutcome::failure);
   const AccessInvitationLifecycleOutcome outcome = accessInvitationLifecycleOutcomeFromWire(reply["outcome"]);
   if (outcome != AccessInvitationLifecycleOutcome::ready) return listOutcome(outcome);
-  if (std::optional<std::string> named = lifecycleText(reply["organization_id"]);
+  if (std::optional<OrganizationId> named = lifecycleId<OrganizationId>(reply["organization_id"]);
       named && *named != organizationId)
     return listOutcome(AccessInvitationLifecycleOutcome::failure);
   AccessInvitationListResult result{.outcome = outcome, .organizationId = organizationId};
@@ -140,34 +140,32 @@ AccessInvitationListResult parseAccessInvitationListReply(const kit::Json& reply
 AccessInvitationRevokeResult parseAccessInvitationRevokeReply(const kit::Json& reply) {
   if (!reply.isObject()) return revokeOutcome(AccessInvitationLifecycleOutcome::failure);
   return AccessInvitationRevokeResult{.outcome = accessInvitationLifecycleOutcomeFromWire(reply["outcome"]),
-                                      .invitationId = lifecycleText(reply["invitation_id"]),
-                                      .organizationId = lifecycleText(reply["organization_id"]),
+                                      .invitationId = lifecycleId<InvitationId>(reply["invitation_id"]),
+                                      .organizationId = lifecycleId<OrganizationId>(reply["organization_id"]),
                                       .roleKey = lifecycleText(reply["role_key"])};
 }
 
 kit::Future<AccessInvitationListResult> SupabaseAccessInvitationLifecycleSource::list(
-    std::string organizationId) {
-  const std::optional<std::string> id = lifecycleTrimmedId(organizationId);
-  if (!id) co_return listOutcome(AccessInvitationLifecycleOutcome::invalid);
+    OrganizationId organizationId) {
   std::shared_ptr<kit::backend::Client> client = client_;
   kit::Json reply;
   try {
-    kit::Json params = kit::JsonObjectBuilder().set("organization_id_input", kit::Json(*id)).build();
+    kit::Json params =
+        kit::JsonObjectBuilder().set("organization_id_input", kit::Json(organizationId.value())).build();
     reply = co_await client->rpc("list_access_invitations_for_current_identity", std::move(params));
   } catch (...) {
     co_return listOutcome(AccessInvitationLifecycleOutcome::failure);
   }
-  co_return parseAccessInvitationListReply(reply, *id);
+  co_return parseAccessInvitationListReply(reply, organizationId);
 }
 
 kit::Future<AccessInvitationRevokeResult> SupabaseAccessInvitationLifecycleSource::revoke(
-    std::string invitationId) {
-  const std::optional<std::string> id = lifecycleTrimmedId(invitationId);
-  if (!id) co_return revokeOutcome(AccessInvitationLifecycleOutcome::invalid);
+    InvitationId invitationId) {
   std::shared_ptr<kit::backend::Client> client = client_;
   kit::Json reply;
   try {
-    kit::Json params = kit::JsonObjectBuilder().set("invitation_id_input", kit::Json(*id)).build();
+    kit::Json params =
+        kit::JsonObjectBuilder().set("invitation_id_input", kit::Json(invitationId.value())).build();
     reply = co_await client->rpc("revoke_access_invitation_for_current_identity", std::move(params));
   } catch (...) {
     co_return revokeOutcome(AccessInvitationLifecycleOutcome::failure);
@@ -175,56 +173,52 @@ kit::Future<AccessInvitationRevokeResult> SupabaseAccessInvitationLifecycleSourc
   co_return parseAccessInvitationRevokeReply(reply);
 }
 
-bool AccessInvitationLifecycleCoordinator::sameIdentityAndOrganization(const std::string& organizationId,
-                                                                       const std::string& profileId) const {
+bool AccessInvitationLifecycleCoordinator::samePerson(const ProfileId& profileId) const {
   const std::optional<AppUser> user = ref_.read(currentUserProvider);
-  return user && user->id.value() == profileId && !kit::text::trim(organizationId).empty();
+  return user && user->id == profileId;
 }
 
 bool AccessInvitationLifecycleCoordinator::actingMatches(
-    const ActiveOrganizationContextSnapshot& snapshot, const std::string& organizationId,
-    const std::optional<std::string>& actingOrganizationId) const {
+    const ActiveOrganizationContextSnapshot& snapshot, const OrganizationId& organizationId,
+    const std::optional<OrganizationId>& actingOrganizationId) const {
   if (!actingOrganizationId) return true;
   std::optional<ActiveOrganizationContextFingerprint> fingerprint = snapshot.fingerprint;
   if (!fingerprint) {
     const std::optional<PlatformContext> context = ref_.read(activeOrganizationPlatformContextProvider);
     fingerprint = ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
   }
-  return fingerprint && fingerprint->organizationId.value() == *actingOrganizationId &&
+  return fingerprint && fingerprint->organizationId == *actingOrganizationId &&
          *actingOrganizationId == organizationId;
 }
 
 kit::Future<AccessInvitationListResult> AccessInvitationLifecycleCoordinator::list(
-    std::string organizationId, std::string profileId, AccessInvitationLifecycleOptions options) {
+    OrganizationId organizationId, ProfileId profileId, AccessInvitationLifecycleOptions options) {
   std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker =
       ref_.read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot snapshot = tracker->capture();
-  if (!sameIdentityAndOrganization(organizationId, profileId) ||
-      !actingMatches(snapshot, organizationId, options.actingOrganizationId)) {
+  if (!samePerson(profileId) || !actingMatches(snapshot, organizationId, options.actingOrganizationId)) {
     co_return listOutcome(AccessInvitationLifecycleOutcome::contextChanged);
   }
   const kit::RequestClock<>::Ticket generation = listLoads_.begin();
   std::shared_ptr<AccessInvitationLifecycleSource> source =
       ref_.read(accessInvitationLifecycleSourceProvider);
   AccessInvitationListResult result = co_await source->list(organizationId);
-  if (!listLoads_.isLatest(generation) || !tracker->isCurrent(snapshot) ||
-      !sameIdentityAndOrganization(organizationId, profileId) ||
-      (result.organizationId && *result.organizationId != *lifecycleTrimmedId(organizationId))) {
+  if (!listLoads_.isLatest(generation) || !tracker->isCurrent(snapshot) || !samePerson(profileId) ||
+      (result.organizationId && *result.organizationId != organizationId)) {
     co_return listOutcome(AccessInvitationLifecycleOutcome::contextChanged);
   }
   co_return result;
 }
 
 kit::Future<std::optional<AccessInvitationRevokeResult>> AccessInvitationLifecycleCoordinator::revoke(
-    std::string invitationId, std::string organizationId, std::string profileId,
+    InvitationId invitationId, OrganizationId organizationId, ProfileId profileId,
     AccessInvitationLifecycleOptions options) {
   if (busy_) co_return std::nullopt;
-  if (!lifecycleTrimmedId(invitationId)) co_return revokeOutcome(AccessInvitationLifecycleOutcome::invalid);
   std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker =
       ref_.read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot snapshot =
       options.originSnapshot ? *options.originSnapshot : tracker->capture();
-  if (!tracker->isCurrent(snapshot) || !sameIdentityAndOrganization(organizationId, profileId) ||
+  if (!tracker->isCurrent(snapshot) || !samePerson(profileId) ||
       !actingMatches(snapshot, organizationId, options.actingOrganizationId)) {
     AccessInvitationRevokeResult changed = revokeOutcome(AccessInvitationLifecycleOutcome::contextChanged);
     changed.applied = false;
@@ -241,15 +235,14 @@ kit::Future<std::optional<AccessInvitationRevokeResult>> AccessInvitationLifecyc
   }
   busy_ = false;
   const bool revoked = reply.outcome == AccessInvitationLifecycleOutcome::revoked;
-  const std::string resultOrganization = reply.organizationId ? *reply.organizationId : organizationId;
+  const OrganizationId resultOrganization = reply.organizationId ? *reply.organizationId : organizationId;
   AccessInvitationRevokeResult result{.outcome = reply.outcome,
                                       .invitationId = reply.invitationId,
                                       .organizationId = resultOrganization,
                                       .roleKey = reply.roleKey,
                                       .applied = true,
                                       .revoked = revoked};
-  const bool current = tracker->isCurrent(snapshot) &&
-                       sameIdentityAndOrganization(organizationId, profileId) &&
+  const bool current = tracker->isCurrent(snapshot) && samePerson(profileId) &&
                        (!reply.organizationId || *reply.organizationId == organizationId);
   if (!current) {
     result.outcome = AccessInvitationLifecycleOutcome::contextChanged;
@@ -259,17 +252,13 @@ kit::Future<std::optional<AccessInvitationRevokeResult>> AccessInvitationLifecyc
 }
 
 bool shouldRefreshInvitationListAfterRevoke(const ActiveOrganizationContextSnapshot& current, bool revoked,
-                                            const std::optional<std::string>& resultOrganizationId,
-                                            const std::optional<std::string>& listOrganizationId,
+                                            const std::optional<OrganizationId>& resultOrganizationId,
+                                            const std::optional<OrganizationId>& listOrganizationId,
                                             bool requireActingMatch) {
   if (!revoked || !resultOrganizationId) return false;
-  const std::optional<std::string> result = lifecycleTrimmedId(*resultOrganizationId);
-  if (!result) return false;
-  const std::optional<std::string> list =
-      listOrganizationId ? lifecycleTrimmedId(*listOrganizationId) : std::nullopt;
-  if (list && *list != *result) return false;
+  if (listOrganizationId && *listOrganizationId != *resultOrganizationId) return false;
   if (requireActingMatch)
-    return current.fingerprint && current.fingerprint->organizationId.value() == *result;
+    return current.fingerprint && current.fingerprint->organizationId == *resultOrganizationId;
   return true;
 }
 

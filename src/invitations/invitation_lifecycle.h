@@ -19,7 +19,9 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/invitations/access_invitation_values.h"
+#include "src/invitations/invitation_ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace kit::backend {
@@ -31,11 +33,11 @@ namespace talvaris {
 class InvitationStrings;
 
 struct AccessInvitation {
-  std::string id;
+  InvitationId id;
   AccessInvitationType type = AccessInvitationType::customerPortal;
   std::string recipientEmail;
-  std::optional<std::string> serviceCompanyId{};
-  std::optional<std::string> customerId{};
+  std::optional<OrganizationId> serviceCompanyId{};
+  std::optional<CustomerId> customerId{};
   std::optional<std::string> proposedMembershipRole{};  // "owner", "member" or "customer"
   std::optional<std::string> proposedRelationship{};
   std::vector<std::string> proposedCapabilityKeys{};  // as stored: trimmed, blanks dropped
@@ -47,7 +49,7 @@ struct AccessInvitation {
   bool isActiveAt(const kit::DateTime& now) const;
 };
 
-// None when a required field is missing or a time does not read.
+// None when a required field is missing or blank or a time does not read.
 std::optional<AccessInvitation> parseAccessInvitationRow(const kit::Json& row);
 
 enum class AccessInvitationLifecycleOutcome {
@@ -67,14 +69,14 @@ AccessInvitationLifecycleOutcome accessInvitationLifecycleOutcomeFromWire(const 
 
 struct AccessInvitationListResult {
   AccessInvitationLifecycleOutcome outcome = AccessInvitationLifecycleOutcome::failure;
-  std::optional<std::string> organizationId{};  // only for ready
+  std::optional<OrganizationId> organizationId{};  // only for ready
   std::vector<AccessInvitation> invitations{};
 };
 
 struct AccessInvitationRevokeResult {
   AccessInvitationLifecycleOutcome outcome = AccessInvitationLifecycleOutcome::failure;
-  std::optional<std::string> invitationId{};
-  std::optional<std::string> organizationId{};
+  std::optional<InvitationId> invitationId{};
+  std::optional<OrganizationId> organizationId{};
   std::optional<std::string> roleKey{};
   bool applied = true;   // belongs to the context the screen still shows
   bool revoked = false;  // the server withdrew the invitation in this call
@@ -84,30 +86,30 @@ struct AccessInvitationRevokeResult {
 // The list reply for the requested organization: rows of other organizations and unreadable rows are
 // left out; a reply naming another organization is a failure.
 AccessInvitationListResult parseAccessInvitationListReply(const kit::Json& reply,
-                                                          const std::string& organizationId);
+                                                          const OrganizationId& organizationId);
 AccessInvitationRevokeResult parseAccessInvitationRevokeReply(const kit::Json& reply);
 
 class AccessInvitationLifecycleSource {
  public:
   virtual ~AccessInvitationLifecycleSource() = default;
   // Never fail: an error of the call is a failure result.
-  virtual kit::Future<AccessInvitationListResult> list(std::string organizationId) = 0;
-  virtual kit::Future<AccessInvitationRevokeResult> revoke(std::string invitationId) = 0;
+  virtual kit::Future<AccessInvitationListResult> list(OrganizationId organizationId) = 0;
+  virtual kit::Future<AccessInvitationRevokeResult> revoke(InvitationId invitationId) = 0;
 };
 
 class SupabaseAccessInvitationLifecycleSource final : public AccessInvitationLifecycleSource {
  public:
   explicit SupabaseAccessInvitationLifecycleSource(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<AccessInvitationListResult> list(std::string organizationId) override;
-  kit::Future<AccessInvitationRevokeResult> revoke(std::string invitationId) override;
+  kit::Future<AccessInvitationListResult> list(OrganizationId organizationId) override;
+  kit::Future<AccessInvitationRevokeResult> revoke(InvitationId invitationId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;
 };
 
 struct AccessInvitationLifecycleOptions {
-  std::optional<std::string> actingOrganizationId{};
+  std::optional<OrganizationId> actingOrganizationId{};
   std::optional<ActiveOrganizationContextSnapshot> originSnapshot{};  // revoke only
 };
 
@@ -115,19 +117,19 @@ class AccessInvitationLifecycleCoordinator {
  public:
   explicit AccessInvitationLifecycleCoordinator(kit::Ref ref) : ref_(std::move(ref)) {}
   // contextChanged when a newer list started meanwhile or the context moved.
-  kit::Future<AccessInvitationListResult> list(std::string organizationId, std::string profileId,
+  kit::Future<AccessInvitationListResult> list(OrganizationId organizationId, ProfileId profileId,
                                                AccessInvitationLifecycleOptions options);
   // None while another withdrawal runs.
-  kit::Future<std::optional<AccessInvitationRevokeResult>> revoke(std::string invitationId,
-                                                                  std::string organizationId,
-                                                                  std::string profileId,
+  kit::Future<std::optional<AccessInvitationRevokeResult>> revoke(InvitationId invitationId,
+                                                                  OrganizationId organizationId,
+                                                                  ProfileId profileId,
                                                                   AccessInvitationLifecycleOptions options);
   bool busy() const { return busy_; }
 
  private:
-  bool sameIdentityAndOrganization(const std::string& organizationId, const std::string& profileId) const;
-  bool actingMatches(const ActiveOrganizationContextSnapshot& snapshot, const std::string& organizationId,
-                     const std::optional<std::string>& actingOrganizationId) const;
+  bool samePerson(const ProfileId& profileId) const;
+  bool actingMatches(const ActiveOrganizationContextSnapshot& snapshot, const OrganizationId& organizationId,
+                     const std::optional<OrganizationId>& actingOrganizationId) const;
   kit::Ref ref_;
   bool busy_ = false;
   kit::RequestClock<> listLoads_;
@@ -137,8 +139,8 @@ class AccessInvitationLifecycleCoordinator {
 // result's organization is the list's (or the list has none) and, when required, the current snapshot
 // names it.
 bool shouldRefreshInvitationListAfterRevoke(const ActiveOrganizationContextSnapshot& current, bool revoked,
-                                            const std::optional<std::string>& resultOrganizationId,
-                                            const std::optional<std::string>& listOrganizationId,
+                                            const std::optional<OrganizationId>& resultOrganizationId,
+                                            const std::optional<OrganizationId>& listOrganizationId,
                                             bool requireActingMatch = true);
 
 std::string invitationRevokeMessage(const InvitationStrings& strings,

@@ -14,6 +14,16 @@ namespace {
 using kit::Json;
 using LifecycleOutcome = AccessInvitationLifecycleOutcome;
 
+OrganizationId org(const char* id) {
+  return OrganizationId::require(id);
+}
+ProfileId person(const char* id) {
+  return ProfileId::require(id);
+}
+InvitationId invitation(const char* id) {
+  return InvitationId::require(id);
+}
+
 Json listedRow(const char* id, const char* organization) {
   return Json{
       {"id", id},
@@ -58,12 +68,12 @@ TEST(InvitationListReply, KeepsReadableRowsOfTheRequestedOrganization) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const AccessInvitationListResult result = parseAccessInvitationListReply(
-        Json{{"outcome", "ready"}, {"invitations", Json::array({c.row})}}, "org-1");
+        Json{{"outcome", "ready"}, {"invitations", Json::array({c.row})}}, org("org-1"));
     EXPECT_EQ(result.outcome, LifecycleOutcome::ready);
     EXPECT_EQ(result.invitations.size(), c.kept ? 1u : 0u);
   }
   const AccessInvitationListResult result = parseAccessInvitationListReply(
-      Json{{"outcome", "ready"}, {"invitations", Json::array({without("status")})}}, "org-1");
+      Json{{"outcome", "ready"}, {"invitations", Json::array({without("status")})}}, org("org-1"));
   ASSERT_EQ(result.invitations.size(), 1u);
   EXPECT_EQ(result.invitations[0].status, AccessInvitationStatus::pending);
   // Kept as stored: trimmed, blanks dropped, repeats merged, not filtered by the catalogue.
@@ -72,13 +82,14 @@ TEST(InvitationListReply, KeepsReadableRowsOfTheRequestedOrganization) {
 }
 
 TEST(InvitationListReply, OutcomesAndForeignOrganizations) {
-  EXPECT_EQ(parseAccessInvitationListReply(Json{{"outcome", "forbidden"}}, "org-1").outcome,
+  EXPECT_EQ(parseAccessInvitationListReply(Json{{"outcome", "forbidden"}}, org("org-1")).outcome,
             LifecycleOutcome::forbidden);
-  EXPECT_EQ(parseAccessInvitationListReply(Json{{"outcome", "ready"}, {"organization_id", "org-2"}}, "org-1")
-                .outcome,
-            LifecycleOutcome::failure);
-  EXPECT_EQ(parseAccessInvitationListReply(Json::array(), "org-1").outcome, LifecycleOutcome::failure);
-  EXPECT_EQ(parseAccessInvitationListReply(Json{{"outcome", "Ready"}}, "org-1").outcome,
+  EXPECT_EQ(
+      parseAccessInvitationListReply(Json{{"outcome", "ready"}, {"organization_id", "org-2"}}, org("org-1"))
+          .outcome,
+      LifecycleOutcome::failure);
+  EXPECT_EQ(parseAccessInvitationListReply(Json::array(), org("org-1")).outcome, LifecycleOutcome::failure);
+  EXPECT_EQ(parseAccessInvitationListReply(Json{{"outcome", "Ready"}}, org("org-1")).outcome,
             LifecycleOutcome::failure);
 }
 
@@ -92,14 +103,14 @@ TEST(AccessInvitationRow, OnlyPendingAndUnexpiredIsActive) {
 
 class HeldLifecycleSource final : public AccessInvitationLifecycleSource {
  public:
-  kit::Future<AccessInvitationListResult> list(std::string organizationId) override {
-    lists.push_back(organizationId);
+  kit::Future<AccessInvitationListResult> list(OrganizationId organizationId) override {
+    lists.push_back(organizationId.value());
     kit::Completer<AccessInvitationListResult> c;
     pendingLists.push_back(c);
     return c.future();
   }
-  kit::Future<AccessInvitationRevokeResult> revoke(std::string invitationId) override {
-    revokes.push_back(invitationId);
+  kit::Future<AccessInvitationRevokeResult> revoke(InvitationId invitationId) override {
+    revokes.push_back(invitationId.value());
     kit::Completer<AccessInvitationRevokeResult> c;
     pendingRevokes.push_back(c);
     return c.future();
@@ -125,13 +136,13 @@ struct LifecycleWorld : testing::OrganizationContextTestWorld {
 
 AccessInvitationListResult readyList(const char* id) {
   return parseAccessInvitationListReply(
-      Json{{"outcome", "ready"}, {"invitations", Json::array({listedRow(id, "org-1")})}}, "org-1");
+      Json{{"outcome", "ready"}, {"invitations", Json::array({listedRow(id, "org-1")})}}, org("org-1"));
 }
 
 TEST(InvitationLifecycleCoordinator, OnlyTheNewestListIsDelivered) {
   LifecycleWorld world(std::make_shared<HeldLifecycleSource>());
-  auto first = world.coordinator()->list("org-1", "p1", {});
-  auto second = world.coordinator()->list("org-1", "p1", {});
+  auto first = world.coordinator()->list(org("org-1"), person("p1"), {});
+  auto second = world.coordinator()->list(org("org-1"), person("p1"), {});
   world.loop.runUntilIdle();
   world.source->pendingLists[1].complete(readyList("b"));
   world.source->pendingLists[0].complete(readyList("a"));
@@ -143,16 +154,14 @@ TEST(InvitationLifecycleCoordinator, OnlyTheNewestListIsDelivered) {
 
 TEST(InvitationLifecycleCoordinator, ListChecksThePersonAndTheActingOrganization) {
   LifecycleWorld world(std::make_shared<HeldLifecycleSource>());
-  auto otherPerson = world.coordinator()->list("org-1", "p2", {});
-  auto blank = world.coordinator()->list("  ", "p1", {});
+  auto otherPerson = world.coordinator()->list(org("org-1"), person("p2"), {});
   auto actingElsewhere =
-      world.coordinator()->list("org-1", "p1", {.actingOrganizationId = std::string("org-2")});
+      world.coordinator()->list(org("org-1"), person("p1"), {.actingOrganizationId = org("org-2")});
   world.loop.runUntilIdle();
   EXPECT_EQ(otherPerson.value().outcome, LifecycleOutcome::contextChanged);
-  EXPECT_EQ(blank.value().outcome, LifecycleOutcome::contextChanged);
   EXPECT_EQ(actingElsewhere.value().outcome, LifecycleOutcome::contextChanged);
   EXPECT_TRUE(world.source->lists.empty());
-  auto moved = world.coordinator()->list("org-1", "p1", {.actingOrganizationId = std::string("org-1")});
+  auto moved = world.coordinator()->list(org("org-1"), person("p1"), {.actingOrganizationId = org("org-1")});
   world.loop.runUntilIdle();
   world.setContext(testing::OrganizationContextTestWorld::context("org-2", "owner"));
   world.source->pendingLists[0].complete(readyList("a"));
@@ -162,33 +171,33 @@ TEST(InvitationLifecycleCoordinator, ListChecksThePersonAndTheActingOrganization
 
 TEST(InvitationLifecycleCoordinator, RevokeRunsOnceAndReportsAWithdrawalInAMovedContext) {
   LifecycleWorld world(std::make_shared<HeldLifecycleSource>());
-  auto first = world.coordinator()->revoke("inv-1", "org-1", "p1", {});
-  auto second = world.coordinator()->revoke("inv-2", "org-1", "p1", {});
+  auto first = world.coordinator()->revoke(invitation("inv-1"), org("org-1"), person("p1"), {});
+  auto second = world.coordinator()->revoke(invitation("inv-2"), org("org-1"), person("p1"), {});
   world.loop.runUntilIdle();
   EXPECT_EQ(second.value(), std::nullopt);
   world.setContext(testing::OrganizationContextTestWorld::context("org-2", "owner"));
-  world.source->pendingRevokes[0].complete(AccessInvitationRevokeResult{
-      .outcome = LifecycleOutcome::revoked, .invitationId = std::string("inv-1")});
+  world.source->pendingRevokes[0].complete(AccessInvitationRevokeResult{.outcome = LifecycleOutcome::revoked,
+                                                                        .invitationId = invitation("inv-1")});
   world.loop.runUntilIdle();
   const AccessInvitationRevokeResult result = *first.value();
   EXPECT_EQ(result.outcome, LifecycleOutcome::contextChanged);
   EXPECT_TRUE(result.revoked);
   EXPECT_FALSE(result.applied);
-  EXPECT_EQ(result.organizationId, "org-1");
+  EXPECT_EQ(result.organizationId, org("org-1"));
   auto& tracker = *world.container.read(activeOrganizationContextSnapshotProvider.notifier());
   // Away from the organization the list is left; back in it the list is read again.
   EXPECT_FALSE(shouldRefreshInvitationListAfterRevoke(tracker.capture(), result.revoked,
-                                                      result.organizationId, "org-1"));
+                                                      result.organizationId, org("org-1")));
   EXPECT_TRUE(shouldRefreshInvitationListAfterRevoke(tracker.capture(), result.revoked, result.organizationId,
-                                                     "org-1",
+                                                     org("org-1"),
                                                      /*requireActingMatch=*/false));
   world.setContext(testing::OrganizationContextTestWorld::context("org-1", "owner"));
   EXPECT_TRUE(shouldRefreshInvitationListAfterRevoke(tracker.capture(), result.revoked, result.organizationId,
-                                                     "org-1"));
+                                                     org("org-1")));
   EXPECT_FALSE(
-      shouldRefreshInvitationListAfterRevoke(tracker.capture(), false, result.organizationId, "org-1"));
+      shouldRefreshInvitationListAfterRevoke(tracker.capture(), false, result.organizationId, org("org-1")));
   EXPECT_FALSE(
-      shouldRefreshInvitationListAfterRevoke(tracker.capture(), true, result.organizationId, "org-3"));
+      shouldRefreshInvitationListAfterRevoke(tracker.capture(), true, result.organizationId, org("org-3")));
 }
 
 TEST(InvitationLifecycleCoordinator, AnswersNamingAnotherOrganizationAreContextChanged) {
@@ -196,17 +205,17 @@ TEST(InvitationLifecycleCoordinator, AnswersNamingAnotherOrganizationAreContextC
   for (const char* answered : {"org-2", "org-1"}) {
     SCOPED_TRACE(answered);
     const bool ours = std::string(answered) == "org-1";
-    auto listed = world.coordinator()->list("org-1", "p1", {});
+    auto listed = world.coordinator()->list(org("org-1"), person("p1"), {});
     world.loop.runUntilIdle();
     AccessInvitationListResult list = readyList("a");
-    list.organizationId = answered;
+    list.organizationId = org(answered);
     world.source->pendingLists.back().complete(list);
-    auto revoked = world.coordinator()->revoke("inv-1", "org-1", "p1", {});
+    auto revoked = world.coordinator()->revoke(invitation("inv-1"), org("org-1"), person("p1"), {});
     world.loop.runUntilIdle();
     world.source->pendingRevokes.back().complete(
         AccessInvitationRevokeResult{.outcome = LifecycleOutcome::revoked,
-                                     .invitationId = std::string("inv-1"),
-                                     .organizationId = std::string(answered)});
+                                     .invitationId = invitation("inv-1"),
+                                     .organizationId = org(answered)});
     world.loop.runUntilIdle();
     EXPECT_EQ(listed.value().outcome, ours ? LifecycleOutcome::ready : LifecycleOutcome::contextChanged);
     EXPECT_EQ(revoked.value()->outcome, ours ? LifecycleOutcome::revoked : LifecycleOutcome::contextChanged);
@@ -214,15 +223,37 @@ TEST(InvitationLifecycleCoordinator, AnswersNamingAnotherOrganizationAreContextC
   }
 }
 
-TEST(InvitationLifecycleCoordinator, RevokeWithABlankIdIsInvalidAndApplied) {
-  LifecycleWorld world(std::make_shared<HeldLifecycleSource>());
-  auto result = world.coordinator()->revoke("  ", "org-1", "p1", {});
-  world.loop.runUntilIdle();
-  EXPECT_EQ(result.value()->outcome, LifecycleOutcome::invalid);
-  EXPECT_TRUE(result.value()->applied);
-  EXPECT_TRUE(world.source->revokes.empty());
-  EXPECT_EQ(invitationRevokeMessage(InvitationStrings::forLanguage("pl"), *result.value()),
-            "Nie można cofnąć tego zaproszenia.");
+TEST(InvitationRevokeReply, BlankOrMissingIdsReadAsNone) {
+  struct Case {
+    const char* name;
+    Json reply;
+    std::optional<std::string> invitation;
+    std::optional<std::string> organization;
+  };
+  const Case cases[] = {
+      {"padded", Json{{"outcome", "revoked"}, {"invitation_id", " inv-1 "}, {"organization_id", " org-1 "}},
+       "inv-1", "org-1"},
+      {"blank", Json{{"outcome", "revoked"}, {"invitation_id", "  "}, {"organization_id", ""}}, std::nullopt,
+       std::nullopt},
+      {"not text", Json{{"outcome", "revoked"}, {"invitation_id", 7}, {"organization_id", nullptr}},
+       std::nullopt, std::nullopt},
+      {"missing", Json{{"outcome", "invalid"}}, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AccessInvitationRevokeResult result = parseAccessInvitationRevokeReply(c.reply);
+    EXPECT_EQ(result.invitationId ? std::optional<std::string>(result.invitationId->value()) : std::nullopt,
+              c.invitation);
+    EXPECT_EQ(
+        result.organizationId ? std::optional<std::string>(result.organizationId->value()) : std::nullopt,
+        c.organization);
+  }
+  // A blank organization in a withdrawal's answer names no organization, so no list is read again for it.
+  testing::OrganizationContextTestWorld world;
+  auto& tracker = *world.container.read(activeOrganizationContextSnapshotProvider.notifier());
+  const AccessInvitationRevokeResult blank = parseAccessInvitationRevokeReply(cases[1].reply);
+  EXPECT_FALSE(shouldRefreshInvitationListAfterRevoke(tracker.capture(), true, blank.organizationId,
+                                                      org("org-1"), /*requireActingMatch=*/false));
 }
 
 TEST(InvitationLifecycleTexts, WithdrawalAndListTextsInEachLanguage) {
@@ -233,6 +264,9 @@ TEST(InvitationLifecycleTexts, WithdrawalAndListTextsInEachLanguage) {
     const char* listEn;
   };
   const Case cases[] = {
+      {LifecycleOutcome::invalid, "Nie można cofnąć tego zaproszenia.",
+       "Diese Einladung kann nicht zurückgezogen werden.",
+       "Could not load invitations. Check your connection and try again."},
       {LifecycleOutcome::revoked, "Zaproszenie zostało anulowane.", "Die Einladung wurde zurückgezogen.",
        "Could not load invitations. Check your connection and try again."},
       {LifecycleOutcome::alreadyAccepted, "To zaproszenie zostało już wykorzystane.",
@@ -257,22 +291,18 @@ TEST(InvitationLifecycleTexts, WithdrawalAndListTextsInEachLanguage) {
   }
 }
 
-TEST(InvitationLifecycleSource, BlankIdsSendNothingAndErrorsAreFailures) {
+TEST(InvitationLifecycleSource, SendsTheTrimmedIdAndErrorsAreFailures) {
   testing::TestWorld world;
   world.signIn("p1");
   SupabaseAccessInvitationLifecycleSource source(world.client);
-  auto blank = source.list(" ");
-  world.loop.runUntilIdle();
-  EXPECT_EQ(blank.value().outcome, LifecycleOutcome::invalid);
-  EXPECT_EQ(world.rpcCalls("list_access_invitations_for_current_identity"), 0u);
   world.backend->onRpc(
       "revoke_access_invitation_for_current_identity", [](const Json& params, const auto&) -> Json {
         if (params["invitation_id_input"] != Json("inv-1"))
           throw kit::backend::BackendError(400, "22023", "bad id");
         return Json{{"outcome", "revoked"}, {"invitation_id", "inv-1"}, {"role_key", " member "}};
       });
-  auto revoked = source.revoke("  inv-1 ");
-  auto refused = source.revoke("inv-2");
+  auto revoked = source.revoke(invitation("  inv-1 "));
+  auto refused = source.revoke(invitation("inv-2"));
   world.loop.runUntilIdle();
   EXPECT_EQ(revoked.value().outcome, LifecycleOutcome::revoked);
   EXPECT_EQ(revoked.value().roleKey, "member");

@@ -114,7 +114,8 @@ AccessInvitationAcceptanceResult parseAccessInvitationAcceptanceResult(const kit
   if (!reply.isObject()) throw kit::FormatError(polishText(invitationTextTable(), "replyNotObject"));
   AccessInvitationAcceptanceResult result;
   result.outcome = accessInvitationAcceptanceOutcomeFromWire(reply["outcome"]);
-  result.organizationId = nonBlankInvitationText(reply["organization_id"]);
+  if (std::optional<std::string> organization = nonBlankInvitationText(reply["organization_id"]))
+    result.organizationId = OrganizationId::from(*organization);
   result.organizationName = nonBlankInvitationText(reply["organization_name"]);
   result.relationship = nonBlankInvitationText(reply["relationship"]);
   std::optional<std::string> role = nonBlankInvitationText(reply["role_key"]);
@@ -161,7 +162,8 @@ AccessInvitationActivationResult parseAccessInvitationActivationResponse(const k
   }
   AccessInvitationActivationResult result;
   result.outcome = *outcome;
-  result.invitationId = invitationValueText(object["invitationId"]);
+  if (std::optional<std::string> invitation = invitationValueText(object["invitationId"]))
+    result.invitationId = InvitationId::from(*invitation);
   const kit::Json& session = object["session"];
   if (session.isObject()) {
     result.refreshToken = session.contains("refreshToken") ? invitationValueText(session["refreshToken"])

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/core/ids.h"
+#include "src/invitations/invitation_ids.h"
 
 namespace talvaris {
 
@@ -39,7 +41,7 @@ std::string_view accessInvitationAcceptanceOutcomeWire(AccessInvitationAcceptanc
 // What preview and accept answer (the preview also says whether it can be accepted).
 struct AccessInvitationAcceptanceResult {
   AccessInvitationAcceptanceOutcome outcome = AccessInvitationAcceptanceOutcome::failure;
-  std::optional<std::string> organizationId{};
+  std::optional<OrganizationId> organizationId{};
   std::optional<std::string> organizationName{};
   std::optional<std::string> roleKey{};  // "owner", "member" or "customer"
   std::optional<std::string> relationship{};
@@ -79,7 +81,7 @@ std::optional<AccessInvitationActivationOutcome> accessInvitationActivationOutco
 
 struct AccessInvitationActivationResult {
   AccessInvitationActivationOutcome outcome = AccessInvitationActivationOutcome::failure;
-  std::optional<std::string> invitationId{};
+  std::optional<InvitationId> invitationId{};
   std::optional<std::string> refreshToken{};  // of the session the function opened; never shown
   std::optional<std::string> organizationName{};
   std::optional<std::string> roleKey{};

@@ -22,7 +22,7 @@ using testing::StoreFault;
 std::string createdAs(const AccessInvitationCreateResult& result) {
   switch (result.outcome) {
     case AccessInvitationCreateOutcome::created:
-      return "created " + result.organizationId.value_or("");
+      return "created " + (result.organizationId ? result.organizationId->value() : std::string());
     case AccessInvitationCreateOutcome::failure:
       return "failure";
     default:
@@ -49,7 +49,7 @@ TEST(InvitationCalls, CreateListAndRevokeRunTheFaultMatrix) {
   SupabaseAccessInvitationLifecycleSource lifecycle(world.client);
   const AccessInvitationCreateRequest request{.type = AccessInvitationType::serviceCompanyOwner,
                                               .email = "nowa@example.com",
-                                              .serviceCompanyId = "org-1",
+                                              .serviceCompanyId = OrganizationId::require("org-1"),
                                               .proposedMembershipRole = "member",
                                               .proposedRelationship = std::string("employee")};
   testing::runStoreFaultMatrix(
@@ -74,9 +74,9 @@ TEST(InvitationCalls, CreateListAndRevokeRunTheFaultMatrix) {
                 Json{{"outcome", "ready"}, {"organization_id", "org-2"}, {"invitations", Json::array()}},
             .call =
                 [&] {
-                  return testing::answered(lifecycle.list("org-1"), [](const AccessInvitationListResult& r) {
-                    return lifecycleAs(r.outcome);
-                  });
+                  return testing::answered(
+                      lifecycle.list(OrganizationId::require("org-1")),
+                      [](const AccessInvitationListResult& r) { return lifecycleAs(r.outcome); });
                 }},
            testing::everyFault(FaultOutcome::answers("failure"))},
           // The coordinator, not the source, holds a revocation to the organization it was asked in.
@@ -88,7 +88,7 @@ TEST(InvitationCalls, CreateListAndRevokeRunTheFaultMatrix) {
             .call =
                 [&] {
                   return testing::answered(
-                      lifecycle.revoke("i-1"),
+                      lifecycle.revoke(InvitationId::require("i-1")),
                       [](const AccessInvitationRevokeResult& r) { return lifecycleAs(r.outcome); });
                 }},
            testing::withOutcomes(testing::everyFault(FaultOutcome::answers("failure")),
@@ -174,7 +174,7 @@ TEST(InvitationCalls, TheInviteDialogsReadsRunTheFaultMatrix) {
                     [](const Json&, const auto&) { return Json::array({"devices"}); });
   world.fake->setTable("customers", Json::array());
   SupabaseOrganizationInviteConfigurationSource source(world.client);
-  auto fetch = [&] { return testing::discard(source.fetch("org-1")); };
+  auto fetch = [&] { return testing::discard(source.fetch(OrganizationId::require("org-1"))); };
   const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
   testing::runStoreFaultMatrix(
       world, {

@@ -23,7 +23,9 @@ std::vector<OrganizationInviteCustomerOption> parseOrganizationInviteCustomers(c
   if (!rows.isArray()) return options;
   for (const kit::Json& row : rows.elements()) {
     if (!row.isObject()) continue;
-    OrganizationInviteCustomerOption option{.id = asText(row["id"]), .name = asText(row["name"])};
+    std::optional<CustomerId> id = CustomerId::from(asText(row["id"]));
+    if (!id) continue;
+    OrganizationInviteCustomerOption option{.id = std::move(*id), .name = asText(row["name"])};
     if (row["email"].isString()) option.email = std::string(row["email"].asString());
     options.push_back(std::move(option));
   }
@@ -31,9 +33,8 @@ std::vector<OrganizationInviteCustomerOption> parseOrganizationInviteCustomers(c
 }
 
 kit::Future<OrganizationInviteConfiguration> SupabaseOrganizationInviteConfigurationSource::fetch(
-    std::string organizationId) {
+    OrganizationId organization) {
   std::shared_ptr<kit::backend::Client> client = client_;
-  const OrganizationId organization = OrganizationId::require(organizationId, "organizationId");
   OrganizationInviteConfiguration configuration;
   const SupabaseOrganizationEnabledModuleKeysSource configured(
       client, "get_my_configured_module_keys_for_organization");

@@ -13,6 +13,7 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -21,7 +22,7 @@ class Client;
 namespace talvaris {
 
 struct OrganizationInviteCustomerOption {
-  std::string id;
+  CustomerId id;
   std::string name;  // empty when the row has none
   std::optional<std::string> email{};
   friend bool operator==(const OrganizationInviteCustomerOption&,
@@ -34,21 +35,22 @@ struct OrganizationInviteConfiguration {
   std::vector<OrganizationInviteCustomerOption> customers{};
 };
 
-// One option per row that is an object: ids and names turned into text, the e-mail kept only as text.
+// One option per row that is an object with an id (text or number, not blank): names turned into text,
+// the e-mail kept only as text.
 std::vector<OrganizationInviteCustomerOption> parseOrganizationInviteCustomers(const kit::Json& rows);
 
 class OrganizationInviteConfigurationSource {
  public:
   virtual ~OrganizationInviteConfigurationSource() = default;
   // Any failure of its calls fails the fetch.
-  virtual kit::Future<OrganizationInviteConfiguration> fetch(std::string organizationId) = 0;
+  virtual kit::Future<OrganizationInviteConfiguration> fetch(OrganizationId organizationId) = 0;
 };
 
 class SupabaseOrganizationInviteConfigurationSource final : public OrganizationInviteConfigurationSource {
  public:
   explicit SupabaseOrganizationInviteConfigurationSource(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<OrganizationInviteConfiguration> fetch(std::string organizationId) override;
+  kit::Future<OrganizationInviteConfiguration> fetch(OrganizationId organizationId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

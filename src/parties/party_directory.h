@@ -53,24 +53,23 @@ class PartyDirectory : public VerifiedPartyLinkDirectory {
                                                                 std::optional<std::string> afterPartyId) = 0;
   virtual kit::Future<PartyProjection> getMyAccountParty() = 0;
 
-  virtual kit::Future<PartySharePage> shares(std::string partyId,
-                                             std::optional<std::string> afterRecipient) = 0;
-  virtual kit::Future<PartyShareToken> createShare(std::string partyId) = 0;
-  virtual kit::Future<void> revokeShare(std::string partyId, std::string recipientProfileId) = 0;
+  virtual kit::Future<PartySharePage> shares(PartyId partyId, std::optional<std::string> afterRecipient) = 0;
+  virtual kit::Future<PartyShareToken> createShare(PartyId partyId) = 0;
+  virtual kit::Future<void> revokeShare(PartyId partyId, ProfileId recipientProfileId) = 0;
   virtual kit::Future<void> revokeIssuedShare(std::string token) = 0;
   virtual kit::Future<PartyProjection> acceptShare(std::string token) = 0;
 
   // Profile-link calls fail with PartyProfileLinkFailure for the backend's refusals.
   virtual kit::Future<PartyProfileLinkAccess> profileLinkAccess(std::optional<OrganizationId> organizationId,
-                                                                std::string partyId) = 0;
+                                                                PartyId partyId) = 0;
   virtual kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<std::string> afterId) = 0;
   virtual kit::Future<PartyProfileLinkIssue> issueProfileLink(std::optional<OrganizationId> organizationId,
                                                               PartyRef ref, std::string requestId) = 0;
-  virtual kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, std::string claimId,
+  virtual kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, PartyClaimId claimId,
                                                            PartyRef partyRef, std::string requestId,
                                                            std::string token) = 0;
   // decision: "approve", "reject" or "cancel".
-  virtual kit::Future<PartyProfileLink> decideProfileLink(std::string claimId, std::string decision,
+  virtual kit::Future<PartyProfileLink> decideProfileLink(PartyClaimId claimId, std::string decision,
                                                           std::int64_t expectedRevision,
                                                           std::string requestId) = 0;
   virtual kit::Future<PartyProfileLinkPreview> previewProfileLink(std::string token) = 0;
@@ -78,7 +77,7 @@ class PartyDirectory : public VerifiedPartyLinkDirectory {
   // Registry calls fail with PartyRegistryFailure for the backend's refusals.
   virtual kit::Future<PartyRegistryState> registryState(std::optional<OrganizationId> organizationId,
                                                         PartyRef ref) = 0;
-  virtual kit::Future<PartyProjection> resolveRegistryConflict(std::string conflictId, PartyRef ref,
+  virtual kit::Future<PartyProjection> resolveRegistryConflict(PartyConflictId conflictId, PartyRef ref,
                                                                std::string requestId,
                                                                bool useCompetingRecord) = 0;
 };

@@ -186,7 +186,7 @@ ui::WidgetPtr PartyIdentityVerificationSection::build(ui::BuildContext&, ui::Wid
                           std::to_string(options.party.ref.revision()) + "|" +
                           partyContextKey(snapshot, epoch) + "|" + user->id.value();
   return ui::keyed<VerificationScope>(ui::Key(key),
-                                      VerificationBinding{options, {{epoch, snapshot}, user->id.value()}});
+                                      VerificationBinding{options, {{epoch, snapshot}, user->id}});
 }
 
 }  // namespace talvaris

@@ -36,7 +36,7 @@ PartyIdentityVerification reply(Status status, std::string reason = "provider_no
 class VerificationSectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    t_.directory->onProfileLinkAccess = [](std::string) {
+    t_.directory->onProfileLinkAccess = [](PartyId) {
       return kit::Future<PartyProfileLinkAccess>::ready(PartyProfileLinkAccess{.canIssue = true});
     };
   }

@@ -12,6 +12,8 @@
 namespace talvaris {
 namespace {
 
+const PartyId kPartyAId = PartyId::require(testing::kPartyA);
+
 using testing::claimJson;
 using testing::partyJson;
 using testing::withMember;
@@ -54,8 +56,8 @@ kit::Json person(const char* id = testing::kPartyA, bool accountLinked = false) 
 }
 
 TEST(PartySharePage, ReadsGrantsAndChecksTheCursor) {
-  const PartySharePage page = PartySharePage::parse(
-      sharePage(kit::Json::array({grant(kRecipient)}), true, kRecipient), testing::kPartyA);
+  const PartySharePage page =
+      PartySharePage::parse(sharePage(kit::Json::array({grant(kRecipient)}), true, kRecipient), kPartyAId);
   ASSERT_EQ(page.grants.size(), 1u);
   EXPECT_EQ(page.grants[0].grantedAt, kit::DateTime::utc(2026, 1, 1, 10));
   EXPECT_EQ(page.nextRecipientId, kRecipient);
@@ -87,7 +89,7 @@ TEST(PartySharePage, ReadsGrantsAndChecksTheCursor) {
             sharePage(kit::Json::array({grant(kRecipient, "monday")}), false, nullptr), "Invalid share date"},
        }) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(valueRejection([&] { PartySharePage::parse(row.reply, testing::kPartyA); }), row.message);
+    EXPECT_EQ(valueRejection([&] { PartySharePage::parse(row.reply, kPartyAId); }), row.message);
   }
 }
 
@@ -138,18 +140,16 @@ kit::Json access(bool canApprove, bool canCancel, kit::Json claim) {
 
 TEST(PartyProfileLinkAccess, GrantsNeedAMatchingClaim) {
   const kit::Json pendingMine = claimJson("pending", person(), person(testing::kPartyB, true));
-  EXPECT_EQ(valueRejection(
-                [&] { PartyProfileLinkAccess::parse(access(true, true, pendingMine), testing::kPartyA); }),
-            "");
+  EXPECT_EQ(
+      valueRejection([&] { PartyProfileLinkAccess::parse(access(true, true, pendingMine), kPartyAId); }), "");
   for (const kit::Json& reply :
        {access(false, true, nullptr), access(true, false, withMember(pendingMine, "issuerIsMe", false)),
         access(false, false, claimJson("issued", person(testing::kPartyB)))}) {
-    EXPECT_EQ(valueRejection([&] { PartyProfileLinkAccess::parse(reply, testing::kPartyA); }),
+    EXPECT_EQ(valueRejection([&] { PartyProfileLinkAccess::parse(reply, kPartyAId); }),
               "Contradictory identity link access");
   }
   EXPECT_EQ(valueRejection([&] {
-              PartyProfileLinkAccess::parse(withoutMember(access(false, false, nullptr), "claim"),
-                                            testing::kPartyA);
+              PartyProfileLinkAccess::parse(withoutMember(access(false, false, nullptr), "claim"), kPartyAId);
             }),
             "Invalid identity link access");
 }
@@ -279,14 +279,14 @@ TEST(PartyProfileLinkReaders, EveryRequiredMemberOfAccessPagesAndPreviewsMustBeT
        {"canApprove", "Invalid identity link access"},
        {"canCancel", "Invalid identity link access"},
        {"claim", "Invalid identity link access"}},
-      linkReader([](const kit::Json& v) { PartyProfileLinkAccess::parse(v, testing::kPartyA); }));
+      linkReader([](const kit::Json& v) { PartyProfileLinkAccess::parse(v, kPartyAId); }));
   kit::testing::expectChangesRefused(
       access(true, true, pendingMine),
       {{"claim on another party",
         {"claim", "party", "partyId"},
         testing::kPartyB,
         "Contradictory identity link access"}},
-      linkReader([](const kit::Json& v) { PartyProfileLinkAccess::parse(v, testing::kPartyA); }));
+      linkReader([](const kit::Json& v) { PartyProfileLinkAccess::parse(v, kPartyAId); }));
 
   const kit::Json page = kit::JsonObjectBuilder()
                              .set("schemaVersion", 1)
@@ -335,7 +335,7 @@ TEST(PartySharePageReader, EveryRequiredMemberOfAPageAndAGrantMustBeThere) {
        {{"grants", 0, "recipientPartyId"}, "Invalid share recipient"},
        {{"grants", 0, "grantedAt"}, "Invalid share recipient"},
        {{"grants", 0, "expiresAt"}, "Invalid share recipient"}},
-      linkReader([](const kit::Json& v) { PartySharePage::parse(v, testing::kPartyA); }));
+      linkReader([](const kit::Json& v) { PartySharePage::parse(v, kPartyAId); }));
 }
 
 TEST(PartyIdentityVerificationReader, EveryRequiredMemberMustBeThereAndNameTheParty) {

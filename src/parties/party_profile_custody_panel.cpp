@@ -158,9 +158,10 @@ class CustodyScopeState final : public PartyBindingState<CustodyScope> {
   kit::Future<void> load() {
     kit::WeakRef<CustodyScopeState> self = weak_.get();
     const CustodyBinding& b = widget().binding;
-    const std::string partyId = b.options.party.ref.partyId();
+    const PartyId party = b.options.party.ref.id();
+    const std::string partyId = party.value();
     const std::optional<OrganizationId> organization = b.options.organizationId;
-    std::optional<std::string> remembered = issuedClaimId_;
+    std::optional<PartyClaimId> remembered = issuedClaimId_;
     if (access_ && access_->claim) remembered = access_->claim->claimId;
     const PartyLinkSteps::Ticket generation = steps_->begin();
     steps_->setBusy(true);
@@ -172,7 +173,7 @@ class CustodyScopeState final : public PartyBindingState<CustodyScope> {
     std::exception_ptr failure;
     try {
       std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
-      access = co_await directory->profileLinkAccess(organization, partyId);
+      access = co_await directory->profileLinkAccess(organization, party);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -184,8 +185,8 @@ class CustodyScopeState final : public PartyBindingState<CustodyScope> {
         steps_->dropRequestIds("issue:" + partyId + ":");
         issuedClaimId_.reset();
       }
-      const std::optional<std::string> shownId =
-          claim ? std::optional<std::string>(claim->claimId) : std::nullopt;
+      const std::optional<PartyClaimId> shownId =
+          claim ? std::optional<PartyClaimId>(claim->claimId) : std::nullopt;
       if (shownId != issuedClaimId_) code_.reset();
       if (!claim) {
         steps_->watchDeadline(std::nullopt);
@@ -216,7 +217,7 @@ class CustodyScopeState final : public PartyBindingState<CustodyScope> {
     const std::optional<PartyProfileLink> claim = shownClaim();
     const std::string key = "issue:" + options.party.ref.partyId() + ":" +
                             std::to_string(options.party.ref.revision()) + ":" +
-                            (claim ? claim->claimId : std::string("new"));
+                            (claim ? claim->claimId.value() : std::string("new"));
     co_await attemptIssue(key);
   }
 
@@ -270,7 +271,7 @@ class CustodyScopeState final : public PartyBindingState<CustodyScope> {
       if (self.get() == nullptr || !confirmed) co_return;
     }
     const std::string key =
-        "decision:" + claim->claimId + ":" + std::to_string(claim->revision) + ":" + decision;
+        "decision:" + claim->claimId.value() + ":" + std::to_string(claim->revision) + ":" + decision;
     co_await attemptDecision(key, *claim, decision);
   }
 
@@ -320,7 +321,7 @@ class CustodyScopeState final : public PartyBindingState<CustodyScope> {
   std::unique_ptr<PartyLinkSteps> steps_;
   std::optional<PartyProfileLinkAccess> access_;
   std::optional<std::string> code_;
-  std::optional<std::string> issuedClaimId_;
+  std::optional<PartyClaimId> issuedClaimId_;
   bool samePerson_ = false;
   kit::WeakFactory<CustodyScopeState> weak_{this};
 };

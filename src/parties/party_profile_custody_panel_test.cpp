@@ -60,7 +60,7 @@ class CustodyPanelTest : public ::testing::Test {
   }
   void answerAccess(PartyProfileLinkAccess access) {
     access_ = std::move(access);
-    t_.directory->onProfileLinkAccess = [this](std::string) {
+    t_.directory->onProfileLinkAccess = [this](PartyId) {
       return kit::Future<PartyProfileLinkAccess>::ready(access_);
     };
   }
@@ -97,7 +97,7 @@ TEST_F(CustodyPanelTest, ShowsOnlyForAnUnlinkedPersonOfTheActiveOrganization) {
                         {"organization card", custodyPerson(false, "organization"), "o1", false},
                         {"another organization", custodyPerson(), "o2", false}}) {
     testing::PartyScreenTester t;
-    t.directory->onProfileLinkAccess = [](std::string) {
+    t.directory->onProfileLinkAccess = [](PartyId) {
       return kit::Future<PartyProfileLinkAccess>::ready(PartyProfileLinkAccess{.canIssue = true});
     };
     t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
@@ -115,7 +115,7 @@ TEST_F(CustodyPanelTest, AMemberWithoutRightsSeesNothingUntilAClaimIsThere) {
   EXPECT_FALSE(has("party-link-issue"));
 
   testing::PartyScreenTester other;
-  other.directory->onProfileLinkAccess = [](std::string) {
+  other.directory->onProfileLinkAccess = [](PartyId) {
     return kit::Future<PartyProfileLinkAccess>::ready(
         PartyProfileLinkAccess{.canCancel = true, .claim = custodyClaim("issued")});
   };
@@ -265,7 +265,7 @@ TEST_F(CustodyPanelTest, ARefusedDecisionSaysWhyAndLeavesNothingUncertain) {
                         {PartyProfileLinkFailureKind::unavailable, "partyLinkUnavailable", 1}}) {
     testing::PartyScreenTester t;
     int denials = 0;
-    t.directory->onProfileLinkAccess = [](std::string) {
+    t.directory->onProfileLinkAccess = [](PartyId) {
       return kit::Future<PartyProfileLinkAccess>::ready(
           PartyProfileLinkAccess{.canCancel = true, .claim = custodyClaim("issued")});
     };
@@ -299,7 +299,7 @@ TEST_F(CustodyPanelTest, ReadOnlyKeepsRejectAndCancelOnly) {
   EXPECT_TRUE(enabled("party-link-cancel"));
 
   testing::PartyScreenTester t;
-  t.directory->onProfileLinkAccess = [](std::string) {
+  t.directory->onProfileLinkAccess = [](PartyId) {
     return kit::Future<PartyProfileLinkAccess>::ready(PartyProfileLinkAccess{.canIssue = true});
   };
   t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
@@ -331,7 +331,7 @@ TEST_F(CustodyPanelTest, AContextOrSessionChangeStartsAFreshScopeAndDropsTheLate
 
   // A load answered after the organization changed is dropped.
   kit::Completer<PartyProfileLinkAccess> late;
-  t_.directory->onProfileLinkAccess = [&late](std::string) { return late.future(); };
+  t_.directory->onProfileLinkAccess = [&late](PartyId) { return late.future(); };
   t_.tester.tap(find::byKey("party-link-reload"));
   t_.tester.pump();
   t_.setContext(testing::PartyScreenTester::context("p1", "o2", false));

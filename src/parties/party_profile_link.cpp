@@ -83,7 +83,8 @@ PartyProfileLink PartyProfileLink::parse(const kit::Json& value) {
       (!result.isNull() && (result.kind() != kit::Json::Kind::integer || result.asInt() < 1))) {
     refuseLink("Invalid identity link projection");
   }
-  if (!isPartyUuid(claimId.asString())) refuseLink("Invalid link request ID");
+  std::optional<PartyClaimId> claim = partyUuidId<PartyClaimId>(claimId.asString());
+  if (!claim) refuseLink("Invalid link request ID");
   const kit::Json& stateValue = value["state"];
   std::optional<PartyProfileLinkState> state =
       stateValue.isString() ? partyProfileLinkStateFromName(stateValue.asString()) : std::nullopt;
@@ -100,7 +101,7 @@ PartyProfileLink PartyProfileLink::parse(const kit::Json& value) {
   if (party.kind != PartyKind::person || (recipientParty && recipientParty->kind != PartyKind::person)) {
     refuseLink("Only person/profile linking is supported");
   }
-  return PartyProfileLink{.claimId = std::string(claimId.asString()),
+  return PartyProfileLink{.claimId = std::move(*claim),
                           .revision = revision.asInt(),
                           .state = *state,
                           .party = std::move(party),
@@ -111,9 +112,8 @@ PartyProfileLink PartyProfileLink::parse(const kit::Json& value) {
                           .issuerIsMe = value["issuerIsMe"].asBool()};
 }
 
-PartyProfileLinkAccess PartyProfileLinkAccess::parse(const kit::Json& value,
-                                                     const std::string& expectedPartyId) {
-  if (!value.isObject() || !isSchemaOne(value) || value["partyId"] != kit::Json(expectedPartyId) ||
+PartyProfileLinkAccess PartyProfileLinkAccess::parse(const kit::Json& value, const PartyId& expectedPartyId) {
+  if (!value.isObject() || !isSchemaOne(value) || value["partyId"] != kit::Json(expectedPartyId.value()) ||
       !value["canIssue"].isBool() || !value["canApprove"].isBool() || !value["canCancel"].isBool() ||
       !value.contains("claim")) {
     refuseLink("Invalid identity link access");
@@ -123,8 +123,7 @@ PartyProfileLinkAccess PartyProfileLinkAccess::parse(const kit::Json& value,
                                 .canCancel = value["canCancel"].asBool()};
   if (!value["claim"].isNull()) {
     access.claim = PartyProfileLink::parse(value["claim"]);
-    if (access.claim->party.ref.partyId() != expectedPartyId)
-      refuseLink("Contradictory identity link access");
+    if (access.claim->party.ref.id() != expectedPartyId) refuseLink("Contradictory identity link access");
   }
   const bool approvable =
       access.claim && access.claim->state == PartyProfileLinkState::pending && access.claim->issuerIsMe;
@@ -141,7 +140,7 @@ PartyProfileLinkPage PartyProfileLinkPage::parse(const kit::Json& value) {
     refuseLink("Invalid identity link page");
   }
   PartyProfileLinkPage page;
-  std::set<std::string> seen;
+  std::set<PartyClaimId> seen;
   for (const kit::Json& claim : claims.elements()) {
     page.claims.push_back(PartyProfileLink::parse(claim));
     if (!seen.insert(page.claims.back().claimId).second) refuseLink("Invalid identity link cursor");
@@ -149,7 +148,7 @@ PartyProfileLinkPage PartyProfileLinkPage::parse(const kit::Json& value) {
   page.hasMore = value["hasMore"].asBool();
   const kit::Json& next = value["nextId"];
   if (page.hasMore) {
-    if (page.claims.empty() || next != kit::Json(page.claims.back().claimId)) {
+    if (page.claims.empty() || next != kit::Json(page.claims.back().claimId.value())) {
       refuseLink("Invalid identity link cursor");
     }
     page.nextId = std::string(next.asString());

@@ -24,7 +24,7 @@ std::string_view partyProfileLinkStateName(PartyProfileLinkState state);
 std::optional<PartyProfileLinkState> partyProfileLinkStateFromName(std::string_view name);
 
 struct PartyProfileLink {
-  std::string claimId{};
+  PartyClaimId claimId;
   std::int64_t revision = 1;
   PartyProfileLinkState state = PartyProfileLinkState::issued;
   PartyProjection party;                       // kind person
@@ -43,7 +43,7 @@ struct PartyProfileLinkAccess {
   bool canCancel = false;
   std::optional<PartyProfileLink> claim{};
 
-  static PartyProfileLinkAccess parse(const kit::Json& value, const std::string& expectedPartyId);
+  static PartyProfileLinkAccess parse(const kit::Json& value, const PartyId& expectedPartyId);
 };
 
 struct PartyProfileLinkPage {

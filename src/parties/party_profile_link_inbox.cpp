@@ -183,7 +183,7 @@ class InboxScopeState final : public PartyBindingState<InboxScope> {
                             const kit::DateTime& now, bool idle) {
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     ui::WidgetList lines{
-        ui::keyed<ui::Text>(ui::Key("party-profile-link-status-" + claim.claimId),
+        ui::keyed<ui::Text>(ui::Key("party-profile-link-status-" + claim.claimId.value()),
                             text(partyProfileLinkStatusKey(claim, now))),
         ui::make<ui::Text>(claim.party.displayName,
                            ui::TextOptions{.style = material::Theme::of(context()).textTheme.titleSmall}),
@@ -196,7 +196,8 @@ class InboxScopeState final : public PartyBindingState<InboxScope> {
       std::function<void()> onCancel;
       if (idle) onCancel = [this, claim] { kit::spawn(cancel(claim)); };
       lines.push_back(ui::make<ui::Align>(
-          ui::keyed<AppButton>(ui::Key("party-profile-link-cancel-" + claim.claimId), text("partyLinkCancel"),
+          ui::keyed<AppButton>(ui::Key("party-profile-link-cancel-" + claim.claimId.value()),
+                               text("partyLinkCancel"),
                                AppButtonOptions{.onPressed = onCancel,
                                                 .variant = AppButtonVariant::secondary,
                                                 .size = AppButtonSize::small}),
@@ -205,17 +206,17 @@ class InboxScopeState final : public PartyBindingState<InboxScope> {
     if (claim.state == PartyProfileLinkState::approved) {
       std::function<void()> onRefresh;
       if (!steps_->busy()) onRefresh = widget().binding.onRefreshAccount;
-      lines.push_back(
-          ui::make<ui::Align>(ui::keyed<AppButton>(ui::Key("party-profile-link-refresh-" + claim.claimId),
-                                                   text("partyLinkRefreshAccount"),
-                                                   AppButtonOptions{.onPressed = onRefresh,
-                                                                    .icon = "refresh",
-                                                                    .variant = AppButtonVariant::secondary,
-                                                                    .size = AppButtonSize::small}),
-                              ui::Alignment::centerLeft()));
+      lines.push_back(ui::make<ui::Align>(
+          ui::keyed<AppButton>(ui::Key("party-profile-link-refresh-" + claim.claimId.value()),
+                               text("partyLinkRefreshAccount"),
+                               AppButtonOptions{.onPressed = onRefresh,
+                                                .icon = "refresh",
+                                                .variant = AppButtonVariant::secondary,
+                                                .size = AppButtonSize::small}),
+          ui::Alignment::centerLeft()));
     }
-    return ui::keyed<shared::controls::AppCard>(ui::Key("party-profile-link-request-" + claim.claimId),
-                                                partyLinkColumn(std::move(lines), 4));
+    return ui::keyed<shared::controls::AppCard>(
+        ui::Key("party-profile-link-request-" + claim.claimId.value()), partyLinkColumn(std::move(lines), 4));
   }
 
   kit::Future<void> load() {
@@ -291,7 +292,7 @@ class InboxScopeState final : public PartyBindingState<InboxScope> {
     kit::WeakRef<InboxScopeState> self = weak_.get();
     steps_->offerRetry("partyLinkSubmit",
                        [this, preview, code] { kit::spawn(attemptConsent(preview, code)); });
-    const std::string key = "request:" + preview.claim.claimId + ":" +
+    const std::string key = "request:" + preview.claim.claimId.value() + ":" +
                             std::to_string(preview.claim.party.ref.revision()) + ":" +
                             std::to_string(preview.accountParty.ref.revision());
     std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
@@ -325,7 +326,8 @@ class InboxScopeState final : public PartyBindingState<InboxScope> {
   kit::Future<void> attemptCancel(PartyProfileLink claim) {
     kit::WeakRef<InboxScopeState> self = weak_.get();
     steps_->offerRetry("partyLinkCancel", [this, claim] { kit::spawn(attemptCancel(claim)); });
-    const std::string key = "decision:" + claim.claimId + ":" + std::to_string(claim.revision) + ":cancel";
+    const std::string key =
+        "decision:" + claim.claimId.value() + ":" + std::to_string(claim.revision) + ":cancel";
     std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
     std::function<kit::Future<void>(std::string)> action =
         [directory, claim](std::string requestId) -> kit::Future<void> {
@@ -352,8 +354,8 @@ ui::WidgetPtr PartyProfileLinkInbox::build(ui::BuildContext& context, ui::Widget
   const std::optional<AppUser>& user = ref.watch(currentUserProvider);
   const ActiveOrganizationContextSnapshot& snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
-  if (!user || user->id.value() != profileId) return ui::SizedBox::shrink();
-  const std::string key = "party-inbox|" + profileId + "|" + partyContextKey(snapshot, epoch);
+  if (!user || user->id != profileId) return ui::SizedBox::shrink();
+  const std::string key = "party-inbox|" + profileId.value() + "|" + partyContextKey(snapshot, epoch);
   const PartiesTexts strings = PartiesTexts::of(context);
   return ui::keyed<material::ExpansionTile>(
       ui::Key("party-profile-link-inbox"), std::string(strings.text("partyLinkOwnTitle")),

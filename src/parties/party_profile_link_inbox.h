@@ -10,15 +10,16 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
 class PartyProfileLinkInbox final : public kit::ui::ConsumerWidget {
  public:
-  PartyProfileLinkInbox(std::string profileId, std::function<void()> onRefreshAccount)
+  PartyProfileLinkInbox(ProfileId profileId, std::function<void()> onRefreshAccount)
       : profileId(std::move(profileId)), onRefreshAccount(std::move(onRefreshAccount)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string profileId;
+  const ProfileId profileId;
   const std::function<void()> onRefreshAccount;
 };
 

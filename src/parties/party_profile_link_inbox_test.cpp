@@ -49,12 +49,12 @@ class InboxTest : public ::testing::Test {
   void SetUp() override { answerPage({}); }
   void show(const char* profileId = "p1") {
     t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
-    t_.show(make<PartyProfileLinkInbox>(profileId, [this] { ++refreshes_; }));
+    t_.show(make<PartyProfileLinkInbox>(ProfileId::require(profileId), [this] { ++refreshes_; }));
     t_.tester.pump();
   }
   void answerPage(std::vector<PartyProfileLink> claims, bool hasMore = false) {
     PartyProfileLinkPage page{claims, hasMore, std::nullopt};
-    if (hasMore) page.nextId = claims.back().claimId;
+    if (hasMore) page.nextId = claims.back().claimId.value();
     t_.directory->onProfileLinkRequests = [this, page](std::optional<std::string> after) {
       cursors_.push_back(after);
       return kit::Future<PartyProfileLinkPage>::ready(page);

@@ -177,21 +177,21 @@ class RegistryCardState final : public PartyBindingState<RegistryCard> {
   ui::WidgetPtr conflictBlock(const PartiesTexts& strings, const PartyRegistryConflict& conflict) {
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     auto button = [&](bool useCompeting) {
-      const std::string selection = conflict.id + (useCompeting ? ":true" : ":false");
+      const std::string selection = conflict.id.value() + (useCompeting ? ":true" : ":false");
       std::function<void()> onPressed;
       if (!resolving_ && (!pendingSelection_ || *pendingSelection_ == selection)) {
         onPressed = [this, conflict, useCompeting] { kit::spawn(resolve(conflict, useCompeting)); };
       }
       return ui::keyed<AppButton>(
           ui::Key("party-registry-" + std::string(useCompeting ? "use-competing-" : "keep-current-") +
-                  conflict.id),
+                  conflict.id.value()),
           text(useCompeting ? "partyRegistryUseCompeting" : "partyRegistryKeepCurrent"),
           AppButtonOptions{.onPressed = onPressed,
                            .variant = useCompeting ? AppButtonVariant::primary : AppButtonVariant::secondary,
                            .size = AppButtonSize::small});
     };
     return ui::keyed<shared::controls::AppCard>(
-        ui::Key("party-registry-conflict-" + conflict.id),
+        ui::Key("party-registry-conflict-" + conflict.id.value()),
         registryCardColumn({ui::make<ui::Text>(text(partyRegistryProviderLabelKey(conflict.provider))),
                             ui::make<ui::Text>(text("partyObservedAt") + ": " +
                                                registryDate(strings.languageCode(), conflict.observedAt)),
@@ -239,7 +239,7 @@ class RegistryCardState final : public PartyBindingState<RegistryCard> {
   }
 
   kit::Future<void> resolve(PartyRegistryConflict conflict, bool useCompeting) {
-    const std::string selection = conflict.id + (useCompeting ? ":true" : ":false");
+    const std::string selection = conflict.id.value() + (useCompeting ? ":true" : ":false");
     if (!isCurrent() || !isPlatformOwner() || resolving_ ||
         (pendingSelection_ && *pendingSelection_ != selection)) {
       co_return;
@@ -384,7 +384,7 @@ ui::WidgetPtr PartyRegistryCardSection::build(ui::BuildContext&, ui::WidgetRef& 
   if (!user || snapshotOrganization(snapshot) != organizationId) return ui::SizedBox::shrink();
   return ui::keyed<RegistryCard>(
       ui::Key(registryCardKey(*this, snapshot, epoch, user->id)),
-      RegistryCardBinding{party, organizationId, {{epoch, snapshot}, user->id.value()}, onChanged});
+      RegistryCardBinding{party, organizationId, {{epoch, snapshot}, user->id}, onChanged});
 }
 
 }  // namespace talvaris

@@ -193,9 +193,10 @@ PartyRegistryConflict PartyRegistryConflict::fromJson(const kit::Json& json) {
       reason != kit::Json("comparable_address_disagreement")) {
     refuse("Invalid registry conflict");
   }
-  PartyRegistryConflict conflict;
-  conflict.id = registryText(json["id"], 36);
-  conflict.candidate = PartyRegistryCandidate::fromJson(registryMap(json["candidate"]));
+  std::optional<PartyConflictId> id = PartyConflictId::from(registryText(json["id"], 36));
+  if (!id) refuse("Invalid registry text");
+  PartyRegistryConflict conflict{
+      .id = std::move(*id), .candidate = PartyRegistryCandidate::fromJson(registryMap(json["candidate"]))};
   conflict.provider = providerOf(json["provider"]);
   conflict.observedAt = registryDate(json["observedAt"]);
   registryText(json["sourceSchema"], 160);

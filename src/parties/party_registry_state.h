@@ -49,7 +49,7 @@ struct PartyRegistryCandidate {
 };
 
 struct PartyRegistryConflict {
-  std::string id{};
+  PartyConflictId id;
   PartyRegistryProvider provider = PartyRegistryProvider::gus;
   kit::DateTime observedAt{};
   PartyRegistryCandidate candidate{};

@@ -15,7 +15,7 @@ bool contextHolds(const PartyScreenContext& scope, Look look) {
   if (look(sessionAuthEpochProvider) != scope.record.epoch) return false;
   if (!scope.profileId) return true;
   const std::optional<AppUser>& user = look(currentUserProvider);
-  return user && user->id.value() == *scope.profileId;
+  return user && user->id == *scope.profileId;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "src/core/ids.h"
 #include "src/organizations/scope_record.h"
 
 namespace kit::ui {
@@ -19,7 +20,7 @@ namespace talvaris {
 
 struct PartyScreenContext {
   ScopeRecord record;
-  std::optional<std::string> profileId{};  // none: any signed-in user
+  std::optional<ProfileId> profileId{};  // none: any signed-in user
 
   // The same snapshot, epoch and (when named) signed-in profile now, read without watching.
   bool holds(kit::ui::WidgetRef& ref) const;

@@ -19,7 +19,7 @@ class ScopeProbe final : public kit::ui::ConsumerWidget {
     if (!scope) {
       scope = PartyScreenContext{
           {ref.read(sessionAuthEpochProvider), ref.read(activeOrganizationContextSnapshotProvider)},
-          profileId};
+          profileId ? std::optional<ProfileId>(ProfileId::require(*profileId)) : std::nullopt};
     }
     seen->emplace_back(scope->holds(ref), scope->watchedHolds(ref));
     return kit::ui::SizedBox::shrink();

@@ -20,32 +20,34 @@ std::optional<kit::DateTime> shareDate(const kit::Json& value) {
 
 }  // namespace
 
-PartySharePage PartySharePage::parse(const kit::Json& value, const std::string& expectedPartyId) {
+PartySharePage PartySharePage::parse(const kit::Json& value, const PartyId& expectedPartyId) {
   const kit::Json& grants = value["grants"];
   if (!value.isObject() || !(value["schemaVersion"].isInteger() && value["schemaVersion"] == kit::Json(1)) ||
-      value["partyId"] != kit::Json(expectedPartyId) || !grants.isArray() || grants.size() > 30 ||
+      value["partyId"] != kit::Json(expectedPartyId.value()) || !grants.isArray() || grants.size() > 30 ||
       !value["hasMore"].isBool() || !value.contains("nextRecipientId")) {
     throw kit::FormatError("Invalid share projection");
   }
   PartySharePage page;
-  std::set<std::string> seen;
+  std::set<ProfileId> seen;
   for (const kit::Json& grant : grants.elements()) {
     const kit::Json& profile = grant["recipientProfileId"];
     const kit::Json& party = grant["recipientPartyId"];
-    if (!grant.isObject() || !profile.isString() || !isPartyUuid(profile.asString()) || !party.isString() ||
-        !isPartyUuid(party.asString()) || !grant.contains("grantedAt") || !grant.contains("expiresAt") ||
-        !seen.insert(std::string(profile.asString())).second) {
+    std::optional<ProfileId> recipient =
+        profile.isString() ? partyUuidId<ProfileId>(profile.asString()) : std::nullopt;
+    std::optional<PartyId> recipientParty =
+        party.isString() ? partyUuidId<PartyId>(party.asString()) : std::nullopt;
+    if (!grant.isObject() || !recipient || !recipientParty || !grant.contains("grantedAt") ||
+        !grant.contains("expiresAt") || !seen.insert(*recipient).second) {
       throw kit::FormatError("Invalid share recipient");
     }
-    PartyShareGrant entry{std::string(profile.asString()), std::string(party.asString()),
-                          shareDate(grant["grantedAt"])};
+    PartyShareGrant entry{std::move(*recipient), std::move(*recipientParty), shareDate(grant["grantedAt"])};
     shareDate(grant["expiresAt"]);
     page.grants.push_back(std::move(entry));
   }
   page.hasMore = value["hasMore"].asBool();
   const kit::Json& next = value["nextRecipientId"];
   if (page.hasMore) {
-    if (page.grants.empty() || next != kit::Json(page.grants.back().recipientProfileId)) {
+    if (page.grants.empty() || next != kit::Json(page.grants.back().recipientProfileId.value())) {
       throw kit::FormatError("Invalid share cursor");
     }
     page.nextRecipientId = std::string(next.asString());

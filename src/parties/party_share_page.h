@@ -10,12 +10,14 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
+#include "src/parties/model/party_ids.h"
 
 namespace talvaris {
 
 struct PartyShareGrant {
-  std::string recipientProfileId{};
-  std::string recipientPartyId{};
+  ProfileId recipientProfileId;
+  PartyId recipientPartyId;
   std::optional<kit::DateTime> grantedAt{};  // as sent
 };
 
@@ -24,7 +26,7 @@ struct PartySharePage {
   bool hasMore = false;
   std::optional<std::string> nextRecipientId{};  // the last grant's recipient when hasMore
 
-  static PartySharePage parse(const kit::Json& value, const std::string& expectedPartyId);
+  static PartySharePage parse(const kit::Json& value, const PartyId& expectedPartyId);
 };
 
 }  // namespace talvaris

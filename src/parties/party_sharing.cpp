@@ -48,7 +48,7 @@ using shared::controls::AppButtonSize;
 using shared::controls::AppButtonVariant;
 
 struct SharingBinding {
-  std::string profileId;
+  ProfileId profileId;
   PartyScreenContext scope;  // with the same profile
 };
 
@@ -150,21 +150,23 @@ class SharingScopeState final : public PartyBindingState<SharingScope> {
  private:
   ui::WidgetPtr grantCard(const PartiesTexts& strings, const PartyShareGrant& grant) {
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
-    ui::WidgetList lines{ui::make<ui::Text>(text("partyShareRecipientId") + ": " + grant.recipientPartyId)};
+    ui::WidgetList lines{
+        ui::make<ui::Text>(text("partyShareRecipientId") + ": " + grant.recipientPartyId.value())};
     if (grant.grantedAt) {
       lines.push_back(ui::make<ui::Text>(text("partyShareGrantedAt") + ": " +
                                          partyLinkDate(strings.languageCode(), *grant.grantedAt)));
     }
     lines.push_back(ui::make<ui::Align>(
         ui::keyed<AppButton>(
-            ui::Key("party-share-revoke-" + grant.recipientProfileId), text("partyShareRevoke"),
+            ui::Key("party-share-revoke-" + grant.recipientProfileId.value()), text("partyShareRevoke"),
             AppButtonOptions{
                 .onPressed = busy_ ? std::function<void()>() : [this, grant] { kit::spawn(revoke(grant)); },
                 .variant = AppButtonVariant::secondary,
                 .size = AppButtonSize::small}),
         ui::Alignment::centerLeft()));
-    return ui::keyed<shared::controls::AppCard>(ui::Key("party-share-grant-" + grant.recipientProfileId),
-                                                partyLinkColumn(std::move(lines), 4));
+    return ui::keyed<shared::controls::AppCard>(
+        ui::Key("party-share-grant-" + grant.recipientProfileId.value()),
+        partyLinkColumn(std::move(lines), 4));
   }
 
   bool stillOurs(kit::RequestClock<>::Ticket generation) {
@@ -187,7 +189,7 @@ class SharingScopeState final : public PartyBindingState<SharingScope> {
       std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
       party = co_await directory->getMyAccountParty();
       if (self.get() == nullptr || !stillOurs(generation)) co_return;
-      page = co_await directory->shares(party->ref.partyId(), cursor);
+      page = co_await directory->shares(party->ref.id(), cursor);
     } catch (...) {
       failure = true;
     }
@@ -229,7 +231,7 @@ class SharingScopeState final : public PartyBindingState<SharingScope> {
     kit::WeakRef<SharingScopeState> self = weak_.get();
     auto token = std::make_shared<std::optional<PartyShareToken>>();
     std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
-    std::function<kit::Future<void>()> call = [directory, partyId = party_->ref.partyId(),
+    std::function<kit::Future<void>()> call = [directory, partyId = party_->ref.id(),
                                                token]() -> kit::Future<void> {
       *token = co_await directory->createShare(partyId);
     };
@@ -290,7 +292,7 @@ class SharingScopeState final : public PartyBindingState<SharingScope> {
     const std::optional<bool> answer = co_await std::move(dialog);
     if (self.get() == nullptr || answer != true || !stillOurs(generation) || !party_) co_return;
     std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
-    std::function<kit::Future<void>()> call = [directory, partyId = party_->ref.partyId(),
+    std::function<kit::Future<void>()> call = [directory, partyId = party_->ref.id(),
                                                recipient = grant.recipientProfileId]() -> kit::Future<void> {
       co_await directory->revokeShare(partyId, recipient);
     };
@@ -453,8 +455,8 @@ ui::WidgetPtr MyAccountPartySharing::build(ui::BuildContext&, ui::WidgetRef& ref
   const std::optional<AppUser>& user = ref.watch(currentUserProvider);
   const ActiveOrganizationContextSnapshot& snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
-  if (!user || user->id.value() != profileId) return ui::SizedBox::shrink();
-  const std::string key = "party-sharing|" + profileId + "|" + partyContextKey(snapshot, epoch);
+  if (!user || user->id != profileId) return ui::SizedBox::shrink();
+  const std::string key = "party-sharing|" + profileId.value() + "|" + partyContextKey(snapshot, epoch);
   return ui::keyed<SharingScope>(ui::Key(key), SharingBinding{profileId, {{epoch, snapshot}, profileId}});
 }
 

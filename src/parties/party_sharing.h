@@ -4,7 +4,7 @@
 // it also hosts the share acceptance and the profile-link inbox. PartyShareAcceptance takes a code
 // received from someone else and, after consent, accepts the shared card.
 //
-//   make<talvaris::MyAccountPartySharing>(user.id.value());
+//   make<talvaris::MyAccountPartySharing>(user.id);
 //   make<talvaris::PartyShareAcceptance>(PartyShareAcceptanceOptions{.onAccepted = select,
 //                                                                   .kind = PartyKind::organization});
 #pragma once
@@ -21,9 +21,9 @@ namespace talvaris {
 
 class MyAccountPartySharing final : public kit::ui::ConsumerWidget {
  public:
-  explicit MyAccountPartySharing(std::string profileId) : profileId(std::move(profileId)) {}
+  explicit MyAccountPartySharing(ProfileId profileId) : profileId(std::move(profileId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string profileId;
+  const ProfileId profileId;
 };
 
 struct PartyShareAcceptanceOptions {

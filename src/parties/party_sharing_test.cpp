@@ -29,7 +29,8 @@ PartyProjection accountParty() {
 }
 
 PartyShareGrant grant(const char* profile, const char* party) {
-  return PartyShareGrant{profile, party, kit::tryParseIso8601("2026-01-01T08:30:00Z")};
+  return PartyShareGrant{ProfileId::require(profile), PartyId::require(party),
+                         kit::tryParseIso8601("2026-01-01T08:30:00Z")};
 }
 
 class SharingTest : public ::testing::Test {
@@ -40,7 +41,7 @@ class SharingTest : public ::testing::Test {
       return kit::Future<PartyProjection>::ready(accountParty());
     };
     answerPage({});
-    t_.directory->onCreateShare = [this](std::string) {
+    t_.directory->onCreateShare = [this](PartyId) {
       return kit::Future<PartyShareToken>::ready(PartyShareToken{expiresIn_, kShareCode});
     };
   }
@@ -49,13 +50,13 @@ class SharingTest : public ::testing::Test {
     t_.directory->onProfileLinkRequests = [](std::optional<std::string>) {
       return kit::Future<PartyProfileLinkPage>::ready(PartyProfileLinkPage{});
     };
-    t_.show(make<MyAccountPartySharing>(profileId));
+    t_.show(make<MyAccountPartySharing>(ProfileId::require(profileId)));
     t_.tester.pump();
   }
   void answerPage(std::vector<PartyShareGrant> grants, bool hasMore = false) {
     PartySharePage page{grants, hasMore, std::nullopt};
-    if (hasMore) page.nextRecipientId = grants.back().recipientProfileId;
-    t_.directory->onShares = [page](std::string, std::optional<std::string>) {
+    if (hasMore) page.nextRecipientId = grants.back().recipientProfileId.value();
+    t_.directory->onShares = [page](PartyId, std::optional<std::string>) {
       return kit::Future<PartySharePage>::ready(page);
     };
   }
@@ -73,7 +74,7 @@ TEST_F(SharingTest, ShowsNothingToAnyoneButTheSignedInOwnerOfTheProfile) {
   EXPECT_FALSE(has("party-sharing"));
   EXPECT_EQ(accountReads_, 0);
   t_.setUser(std::nullopt);
-  t_.show(make<MyAccountPartySharing>("p1"));
+  t_.show(make<MyAccountPartySharing>(ProfileId::require("p1")));
   EXPECT_FALSE(has("party-sharing"));
   t_.setUser("p1");
   t_.tester.pump();
@@ -139,8 +140,8 @@ TEST_F(SharingTest, RevokingAReaderAsksFirstAlsoForgetsTheCodeAndReloads) {
   EXPECT_TRUE(t_.tester.exists(find::text(shareText("partyShareRecipientId") + ": " + testing::kPartyA)));
   EXPECT_TRUE(t_.tester.exists(find::text(shareText("partyShareGrantedAt") + ": 1 sty 2026 09:30")));
   std::vector<std::string> revoked;
-  t_.directory->onRevokeShare = [&revoked](std::string party, std::string recipient) {
-    revoked = {party, recipient};
+  t_.directory->onRevokeShare = [&revoked](PartyId party, ProfileId recipient) {
+    revoked = {party.value(), recipient.value()};
     return kit::Future<void>::ready();
   };
   t_.tester.tap(find::byKey("party-share-generate"));
@@ -173,7 +174,7 @@ TEST_F(SharingTest, PagesFollowTheRecipientCursor) {
 }
 
 TEST_F(SharingTest, ALoadFailureShowsNoCardAndRetryLoadsAgain) {
-  t_.directory->onShares = [](std::string, std::optional<std::string>) {
+  t_.directory->onShares = [](PartyId, std::optional<std::string>) {
     return kit::Future<PartySharePage>::failed(
         std::make_exception_ptr(kit::FormatError("Invalid share page")));
   };

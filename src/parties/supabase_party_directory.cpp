@@ -113,11 +113,11 @@ kit::Future<PartyProjection> SupabasePartyDirectory::getMyAccountParty() {
   co_return partyRead(reply);
 }
 
-kit::Future<PartySharePage> SupabasePartyDirectory::shares(std::string partyId,
+kit::Future<PartySharePage> SupabasePartyDirectory::shares(PartyId partyId,
                                                            std::optional<std::string> afterRecipient) {
   auto client = client_;
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("party_id_input", partyId)
+                         .set("party_id_input", partyId.value())
                          .set("organization_id_input", kit::Json())
                          .set("after_recipient_input", orNull(afterRecipient))
                          .build();
@@ -125,10 +125,10 @@ kit::Future<PartySharePage> SupabasePartyDirectory::shares(std::string partyId,
   co_return PartySharePage::parse(reply, partyId);
 }
 
-kit::Future<PartyShareToken> SupabasePartyDirectory::createShare(std::string partyId) {
+kit::Future<PartyShareToken> SupabasePartyDirectory::createShare(PartyId partyId) {
   auto client = client_;
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("party_id_input", partyId)
+                         .set("party_id_input", partyId.value())
                          .set("organization_id_input", kit::Json())
                          .build();
   const kit::Json reply = co_await client->rpc("create_my_party_share", std::move(params));
@@ -141,11 +141,11 @@ kit::Future<PartyShareToken> SupabasePartyDirectory::createShare(std::string par
   co_return PartyShareToken{expires.asInt(), std::string(token.asString())};
 }
 
-kit::Future<void> SupabasePartyDirectory::revokeShare(std::string partyId, std::string recipientProfileId) {
+kit::Future<void> SupabasePartyDirectory::revokeShare(PartyId partyId, ProfileId recipientProfileId) {
   auto client = client_;
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("party_id_input", partyId)
-                         .set("recipient_profile_id_input", recipientProfileId)
+                         .set("party_id_input", partyId.value())
+                         .set("recipient_profile_id_input", recipientProfileId.value())
                          .set("organization_id_input", kit::Json())
                          .build();
   co_await client->rpc("revoke_my_party_share", std::move(params));
@@ -176,9 +176,9 @@ kit::Future<PartyIdentityVerification> SupabasePartyDirectory::identityVerificat
 }
 
 kit::Future<PartyProfileLinkAccess> SupabasePartyDirectory::profileLinkAccess(
-    std::optional<OrganizationId> organizationId, std::string partyId) {
+    std::optional<OrganizationId> organizationId, PartyId partyId) {
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("party_id_input", partyId)
+                         .set("party_id_input", partyId.value())
                          .set("organization_id_input", organizationOrNull(organizationId))
                          .build();
   const kit::Json reply =
@@ -216,13 +216,13 @@ kit::Future<PartyProfileLinkIssue> SupabasePartyDirectory::issueProfileLink(
 }
 
 kit::Future<PartyProfileLink> SupabasePartyDirectory::requestProfileLink(PartyRef accountPartyRef,
-                                                                         std::string claimId,
+                                                                         PartyClaimId claimId,
                                                                          PartyRef partyRef,
                                                                          std::string requestId,
                                                                          std::string token) {
   kit::Json params = kit::JsonObjectBuilder()
                          .set("token_input", token)
-                         .set("expected_claim_id_input", claimId)
+                         .set("expected_claim_id_input", claimId.value())
                          .set("expected_party_revision_input", partyRef.revision())
                          .set("expected_account_party_id_input", accountPartyRef.partyId())
                          .set("expected_account_party_revision_input", accountPartyRef.revision())
@@ -238,7 +238,7 @@ kit::Future<PartyProfileLink> SupabasePartyDirectory::requestProfileLink(PartyRe
   co_return claim;
 }
 
-kit::Future<PartyProfileLink> SupabasePartyDirectory::decideProfileLink(std::string claimId,
+kit::Future<PartyProfileLink> SupabasePartyDirectory::decideProfileLink(PartyClaimId claimId,
                                                                         std::string decision,
                                                                         std::int64_t expectedRevision,
                                                                         std::string requestId) {
@@ -249,7 +249,7 @@ kit::Future<PartyProfileLink> SupabasePartyDirectory::decideProfileLink(std::str
   // No answer can confirm an unknown decision, so it is never sent.
   if (!expected) throw kit::FormatError("Link decision response mismatch");
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("claim_id_input", claimId)
+                         .set("claim_id_input", claimId.value())
                          .set("expected_revision_input", expectedRevision)
                          .set("decision_input", decision)
                          .set("request_id_input", requestId)
@@ -280,13 +280,13 @@ kit::Future<PartyRegistryState> SupabasePartyDirectory::registryState(
   co_return PartyRegistryState::fromJson(reply, ref);
 }
 
-kit::Future<PartyProjection> SupabasePartyDirectory::resolveRegistryConflict(std::string conflictId,
+kit::Future<PartyProjection> SupabasePartyDirectory::resolveRegistryConflict(PartyConflictId conflictId,
                                                                              PartyRef ref,
                                                                              std::string requestId,
                                                                              bool useCompetingRecord) {
   kit::Json params = kit::JsonObjectBuilder()
                          .set("party_id_input", ref.partyId())
-                         .set("conflict_id_input", conflictId)
+                         .set("conflict_id_input", conflictId.value())
                          .set("expected_revision_input", ref.revision())
                          .set("use_competing_record_input", useCompetingRecord)
                          .set("request_id_input", requestId)

@@ -29,28 +29,28 @@ class SupabasePartyDirectory final : public PartyDirectory {
                                                         std::string query,
                                                         std::optional<std::string> afterPartyId) override;
   kit::Future<PartyProjection> getMyAccountParty() override;
-  kit::Future<PartySharePage> shares(std::string partyId, std::optional<std::string> afterRecipient) override;
-  kit::Future<PartyShareToken> createShare(std::string partyId) override;
-  kit::Future<void> revokeShare(std::string partyId, std::string recipientProfileId) override;
+  kit::Future<PartySharePage> shares(PartyId partyId, std::optional<std::string> afterRecipient) override;
+  kit::Future<PartyShareToken> createShare(PartyId partyId) override;
+  kit::Future<void> revokeShare(PartyId partyId, ProfileId recipientProfileId) override;
   kit::Future<void> revokeIssuedShare(std::string token) override;
   kit::Future<PartyProjection> acceptShare(std::string token) override;
   kit::Future<PartyIdentityVerification> identityVerification(std::optional<OrganizationId> organizationId,
                                                               PartyRef ref) override;
   kit::Future<PartyProfileLinkAccess> profileLinkAccess(std::optional<OrganizationId> organizationId,
-                                                        std::string partyId) override;
+                                                        PartyId partyId) override;
   kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<std::string> afterId) override;
   kit::Future<PartyProfileLinkIssue> issueProfileLink(std::optional<OrganizationId> organizationId,
                                                       PartyRef ref, std::string requestId) override;
-  kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, std::string claimId,
+  kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, PartyClaimId claimId,
                                                    PartyRef partyRef, std::string requestId,
                                                    std::string token) override;
-  kit::Future<PartyProfileLink> decideProfileLink(std::string claimId, std::string decision,
+  kit::Future<PartyProfileLink> decideProfileLink(PartyClaimId claimId, std::string decision,
                                                   std::int64_t expectedRevision,
                                                   std::string requestId) override;
   kit::Future<PartyProfileLinkPreview> previewProfileLink(std::string token) override;
   kit::Future<PartyRegistryState> registryState(std::optional<OrganizationId> organizationId,
                                                 PartyRef ref) override;
-  kit::Future<PartyProjection> resolveRegistryConflict(std::string conflictId, PartyRef ref,
+  kit::Future<PartyProjection> resolveRegistryConflict(PartyConflictId conflictId, PartyRef ref,
                                                        std::string requestId,
                                                        bool useCompetingRecord) override;
 

@@ -23,6 +23,8 @@ using testing::StoreFault;
 using testing::withMember;
 
 const PartyRef kPartyRef(testing::kPartyA, 3);
+const PartyId kShareParty = PartyId::require(testing::kPartyA);
+const PartyClaimId kClaim = PartyClaimId::require(testing::kClaimId);
 
 Json personJson(const char* id = testing::kPartyA, std::int64_t revision = 3, bool accountLinked = false) {
   return testing::partyJson({.partyId = id,
@@ -131,7 +133,7 @@ TEST_F(SupabasePartyDirectoryTest, CreateShareChecksTokenAndExpiry) {
        }) {
     SCOPED_TRACE(row.name);
     answer("create_my_party_share", row.reply);
-    EXPECT_EQ(settledFailure(directory_.createShare(testing::kPartyA)), row.failure);
+    EXPECT_EQ(settledFailure(directory_.createShare(kShareParty)), row.failure);
   }
 }
 
@@ -203,8 +205,7 @@ TEST_F(SupabasePartyDirectoryTest, GetAndProfileLinkAccessRunTheFaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/get_my_party_profile_link_state",
        .foreignReply = accessReply(testing::kPartyB),
-       .call =
-           [&] { return testing::discard(directory_.profileLinkAccess(std::nullopt, testing::kPartyA)); }},
+       .call = [&] { return testing::discard(directory_.profileLinkAccess(std::nullopt, kShareParty)); }},
       testing::withOutcomes(
           testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid identity link access")),
           {{StoreFault::serverError, linkFailure(PartyProfileLinkFailureKind::unconfirmed)},
@@ -216,7 +217,8 @@ TEST_F(SupabasePartyDirectoryTest, GetAndProfileLinkAccessRunTheFaultMatrix) {
 
 TEST_F(SupabasePartyDirectoryTest, ResolveAcceptsANewRevisionOfTheSameParty) {
   answer("resolve_party_registry_conflict", testing::partyJson({.revision = 4, .source = "registry"}));
-  auto resolved = directory_.resolveRegistryConflict("conflict-1", kPartyRef, "req-1", true);
+  auto resolved =
+      directory_.resolveRegistryConflict(PartyConflictId::require("conflict-1"), kPartyRef, "req-1", true);
   EXPECT_EQ(settledFailure(resolved), "");
   EXPECT_EQ(resolved.value().ref.revision(), 4);
   EXPECT_EQ(
@@ -224,7 +226,8 @@ TEST_F(SupabasePartyDirectoryTest, ResolveAcceptsANewRevisionOfTheSameParty) {
       std::string(R"({"party_id_input":")") + testing::kPartyA +
           R"(","conflict_id_input":"conflict-1","expected_revision_input":3,"use_competing_record_input":true,"request_id_input":"req-1"})");
   answer("resolve_party_registry_conflict", testing::partyJson({.partyId = testing::kPartyB}));
-  EXPECT_EQ(settledFailure(directory_.resolveRegistryConflict("conflict-1", kPartyRef, "req-1", true)),
+  EXPECT_EQ(settledFailure(directory_.resolveRegistryConflict(PartyConflictId::require("conflict-1"),
+                                                              kPartyRef, "req-1", true)),
             "Registry identity mismatch");
 }
 
@@ -250,21 +253,21 @@ TEST_F(SupabasePartyDirectoryTest, ProfileLinkRepliesMustMatchWhatWasSent) {
   answer("decide_my_party_profile_link",
          withMember(testing::claimJson("approved", personJson(), personJson(testing::kPartyB, 1, true)),
                     "revision", 2));
-  EXPECT_EQ(settledFailure(directory_.decideProfileLink(testing::kClaimId, "approve", 2, "req-2")),
+  EXPECT_EQ(settledFailure(directory_.decideProfileLink(kClaim, "approve", 2, "req-2")),
             "Link decision response mismatch");
-  EXPECT_EQ(settledFailure(directory_.decideProfileLink(testing::kClaimId, "approve", 1, "req-2")), "");
+  EXPECT_EQ(settledFailure(directory_.decideProfileLink(kClaim, "approve", 1, "req-2")), "");
   const std::size_t sent = world_.fake->callsTo("POST", "/rest/v1/rpc/decide_my_party_profile_link").size();
-  EXPECT_EQ(settledFailure(directory_.decideProfileLink(testing::kClaimId, "merge", 1, "req-2")),
+  EXPECT_EQ(settledFailure(directory_.decideProfileLink(kClaim, "merge", 1, "req-2")),
             "Link decision response mismatch");
   EXPECT_EQ(world_.fake->callsTo("POST", "/rest/v1/rpc/decide_my_party_profile_link").size(), sent);
 
   answer("request_my_party_profile_link", withMember(pending, "recipientIsMe", true));
-  EXPECT_EQ(settledFailure(directory_.requestProfileLink(PartyRef(testing::kPartyB, 1), testing::kClaimId,
-                                                         kPartyRef, "req-3", "pc1_x")),
+  EXPECT_EQ(settledFailure(directory_.requestProfileLink(PartyRef(testing::kPartyB, 1), kClaim, kPartyRef,
+                                                         "req-3", "pc1_x")),
             "");
   answer("request_my_party_profile_link", pending);
-  EXPECT_EQ(settledFailure(directory_.requestProfileLink(PartyRef(testing::kPartyB, 1), testing::kClaimId,
-                                                         kPartyRef, "req-3", "pc1_x")),
+  EXPECT_EQ(settledFailure(directory_.requestProfileLink(PartyRef(testing::kPartyB, 1), kClaim, kPartyRef,
+                                                         "req-3", "pc1_x")),
             "Link consent response mismatch");
 }
 
@@ -323,7 +326,7 @@ TEST_F(SupabasePartyDirectoryTest, TheSharingCallsRunTheFaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/get_my_party_shares",
        .foreignReply = sharePage(testing::kPartyB),
-       .call = [&] { return testing::discard(directory_.shares(testing::kPartyA, std::nullopt)); }},
+       .call = [&] { return testing::discard(directory_.shares(kShareParty, std::nullopt)); }},
       testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid share projection")));
 
   answer("create_my_party_share", Json{{"token", std::string(64, 'a')}, {"expiresInSeconds", 900}});
@@ -332,7 +335,7 @@ TEST_F(SupabasePartyDirectoryTest, TheSharingCallsRunTheFaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/create_my_party_share",
        .foreignReply = Json{{"token", std::string(64, 'a')}, {"expiresInSeconds", 901}},
-       .call = [&] { return testing::discard(directory_.createShare(testing::kPartyA)); }},
+       .call = [&] { return testing::discard(directory_.createShare(kShareParty)); }},
       testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid sharing response")));
 
   answer("accept_my_party_share", testing::partyJson());
@@ -370,8 +373,8 @@ TEST_F(SupabasePartyDirectoryTest, TheProfileLinkCallsOfTheScreensRunTheFaultMat
        .foreignReply = withMember(cancelled, "claimId", "7d1e2f30-4a5b-4c6d-8e9f-0a1b2c3d4e09"),
        .call =
            [&] {
-             return testing::discard(directory_.decideProfileLink(testing::kClaimId, "cancel", 2,
-                                                                  "5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
+             return testing::discard(
+                 directory_.decideProfileLink(kClaim, "cancel", 2, "5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
            }},
       linkFaults("Link decision response mismatch"));
 
@@ -441,7 +444,7 @@ TEST_F(SupabasePartyDirectoryTest, TheRemainingCallsRunTheFaultMatrix) {
                     .method = "POST",
                     .path = "/rest/v1/rpc/revoke_my_party_share",
                     .foreignReply = Json::object(),  // the reply is not read
-                    .call = [&] { return directory_.revokeShare(testing::kPartyA, "p-2"); }},
+                    .call = [&] { return directory_.revokeShare(kShareParty, ProfileId::require("p-2")); }},
                    testing::passThroughFaults(FaultOutcome::succeeds())},
                   {{.name = "issued share withdrawal",
                     .method = "POST",
@@ -456,7 +459,7 @@ TEST_F(SupabasePartyDirectoryTest, TheRemainingCallsRunTheFaultMatrix) {
                     .call =
                         [&] {
                           return testing::discard(directory_.requestProfileLink(
-                              PartyRef(testing::kPartyB, 1), testing::kClaimId, kPartyRef, "req-3", token));
+                              PartyRef(testing::kPartyB, 1), kClaim, kPartyRef, "req-3", token));
                         }},
                    linkFaults("Link consent response mismatch")},
                   {{.name = "link preview",
@@ -471,8 +474,8 @@ TEST_F(SupabasePartyDirectoryTest, TheRemainingCallsRunTheFaultMatrix) {
                     .foreignReply = testing::partyJson({.partyId = testing::kPartyB}),
                     .call =
                         [&] {
-                          return testing::discard(
-                              directory_.resolveRegistryConflict("conflict-1", kPartyRef, "req-1", true));
+                          return testing::discard(directory_.resolveRegistryConflict(
+                              PartyConflictId::require("conflict-1"), kPartyRef, "req-1", true));
                         }},
                    registryFaults("Registry identity mismatch")},
               });
@@ -487,8 +490,7 @@ TEST_F(SupabasePartyDirectoryTest, AConsentReplyMustNameTheClaimPartyAndRecipien
                  "recipientIsMe", true);
   const auto read = [&](const Json& reply) {
     answer("request_my_party_profile_link", reply);
-    return settledFailure(
-        directory_.requestProfileLink(account, testing::kClaimId, kPartyRef, "req-3", "pc1_x"));
+    return settledFailure(directory_.requestProfileLink(account, kClaim, kPartyRef, "req-3", "pc1_x"));
   };
   const char* kMismatch = "Link consent response mismatch";
   kit::testing::expectChangesRefused(
@@ -511,7 +513,7 @@ TEST_F(SupabasePartyDirectoryTest, ADecisionReplyMustNameTheClaimARaisedRevision
       testing::claimJson("approved", personJson(), personJson(testing::kPartyB, 1, true)), "revision", 3);
   const auto read = [&](const Json& reply) {
     answer("decide_my_party_profile_link", reply);
-    return settledFailure(directory_.decideProfileLink(testing::kClaimId, "approve", 2, "req-2"));
+    return settledFailure(directory_.decideProfileLink(kClaim, "approve", 2, "req-2"));
   };
   const char* kMismatch = "Link decision response mismatch";
   kit::testing::expectChangesRefused(
@@ -524,8 +526,7 @@ TEST_F(SupabasePartyDirectoryTest, ADecisionReplyMustNameTheClaimARaisedRevision
   for (const char* decision : {"reject", "cancel"}) {
     SCOPED_TRACE(decision);
     answer("decide_my_party_profile_link", approved);
-    EXPECT_EQ(settledFailure(directory_.decideProfileLink(testing::kClaimId, decision, 2, "req-2")),
-              kMismatch);
+    EXPECT_EQ(settledFailure(directory_.decideProfileLink(kClaim, decision, 2, "req-2")), kMismatch);
   }
 }
 
@@ -550,7 +551,8 @@ TEST_F(SupabasePartyDirectoryTest, IssueAndResolveRepliesMustNameThePartySent) {
       testing::partyJson({.revision = 4}),
       {{"another party", {"partyId"}, kPartyC, "Registry identity mismatch"}}, [&](const Json& reply) {
         answer("resolve_party_registry_conflict", reply);
-        return settledFailure(directory_.resolveRegistryConflict("conflict-1", kPartyRef, "req-1", false));
+        return settledFailure(directory_.resolveRegistryConflict(PartyConflictId::require("conflict-1"),
+                                                                 kPartyRef, "req-1", false));
       });
 }
 

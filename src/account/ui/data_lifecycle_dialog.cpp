@@ -140,7 +140,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
     if (!widget().organizationId) return true;
     if (!snapshot_ || !snapshot_->fingerprint) return false;
     const auto& fp = *snapshot_->fingerprint;
-    return fp.organizationId.value() == *widget().organizationId && fp.membershipRole == "owner" &&
+    return fp.organizationId == *widget().organizationId && fp.membershipRole == "owner" &&
            ref().read(activeOrganizationContextSnapshotProvider) == *snapshot_;
   }
 
@@ -271,10 +271,11 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
         next && self->exportPage_ ? *self->exportPage_ : std::vector<kit::Json>{};
     std::vector<kit::Json> page;
     if (domain.files) {
+      // Only an organization's domains hold files.
+      if (!self->scope_) co_return;
       std::optional<std::string> after;
       if (!shown.empty()) after = std::string(shown.back()["versionId"].asString());
-      page =
-          co_await self->store()->files(self->scope_.value_or(""), caseId, std::string(domain.domain), after);
+      page = co_await self->store()->files(*self->scope_, caseId, std::string(domain.domain), after);
     } else {
       std::optional<std::string> afterRecord;
       std::optional<std::int64_t> afterRevision;
@@ -304,9 +305,9 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
   static kit::Future<void> downloadStep(Self self, kit::Json row) {
     const std::string versionId(row["versionId"].asString());
     const std::string fileName(row["fileName"].asString());
-    std::string bytes =
-        co_await self->store()->downloadFile(self->scope_.value_or(""), self->exportCase_->id,
-                                             std::string(self->exportDomain_->domain), versionId);
+    if (!self->scope_) co_return;
+    std::string bytes = co_await self->store()->downloadFile(
+        *self->scope_, self->exportCase_->id, std::string(self->exportDomain_->domain), versionId);
     if (!self->current()) co_return;
     co_await save(self, dataLifecycleDocumentFile(fileName, std::move(bytes)));
   }
@@ -319,7 +320,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
          organizations_.value_or(std::vector<DataLifecycleOrganization>{})) {
       if (o.id == *scope_) return organizationLabel(strings, o);
     }
-    return *scope_;
+    return scope_->value();
   }
 
   static std::string organizationLabel(const AccountScreensTexts& strings,
@@ -349,8 +350,9 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
       if (!busy_) onChanged = [this](const std::string& id) { chooseScope(id); };
       children.push_back(keyed<DropdownButton<std::string>>(
           Key("data-lifecycle-scope"),
-          DropdownOptions<std::string>{
-              .items = std::move(items), .value = scope_.value_or(""), .onChanged = std::move(onChanged)}));
+          DropdownOptions<std::string>{.items = std::move(items),
+                                       .value = scope_ ? scope_->value() : std::string(),
+                                       .onChanged = std::move(onChanged)}));
     } else {
       children.push_back(make<Text>(scopeName(strings)));
     }
@@ -395,7 +397,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
   void chooseScope(const std::string& id) {
     if (!current() || busy_) return;
     setState([&] {
-      scope_ = id.empty() ? std::nullopt : std::optional<std::string>(id);
+      scope_ = OrganizationId::from(id);
       cases_.reset();
       preview_.reset();
       pending_.reset();
@@ -516,7 +518,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
 
   int epoch_ = 0;
   std::optional<ActiveOrganizationContextSnapshot> snapshot_;
-  std::optional<std::string> scope_;
+  std::optional<OrganizationId> scope_;
   std::optional<std::vector<DataLifecycleOrganization>> organizations_;
   std::optional<std::vector<DataLifecycleCase>> cases_;
   bool hasMore_ = false;
@@ -537,7 +539,7 @@ std::unique_ptr<StateBase> DataLifecycleDialog::createState() const {
 }
 
 WidgetPtr DataLifecycleSettingsButton::build(BuildContext& context) const {
-  const std::optional<std::string> organization = organizationId;
+  const std::optional<OrganizationId> organization = organizationId;
   return keyed<OutlinedButton>(
       Key("data-lifecycle-open"), std::string(AccountScreensTexts::of(context).text("dataLifecycleTitle")),
       ButtonOptions{

@@ -3,7 +3,7 @@
 // organization, follows the confirmed ones and saves what an open return request covers.
 //
 //   make<DataLifecycleSettingsButton>()                           // the personal account's privacy section
-//   make<DataLifecycleSettingsButton>(std::string(organizationId))  // an owner's organization settings
+//   make<DataLifecycleSettingsButton>(organizationId)  // an owner's organization settings
 #pragma once
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -27,19 +28,19 @@ extern const kit::Provider<DataLifecycleSave> dataLifecycleSaveProvider;
 
 class DataLifecycleSettingsButton final : public kit::ui::StatelessWidget {
  public:
-  explicit DataLifecycleSettingsButton(std::optional<std::string> organizationId = std::nullopt)
+  explicit DataLifecycleSettingsButton(std::optional<OrganizationId> organizationId = std::nullopt)
       : organizationId(std::move(organizationId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
-  const std::optional<std::string> organizationId;
+  const std::optional<OrganizationId> organizationId;
 };
 
 // The dialog's content (what the button opens); none: the personal account.
 class DataLifecycleDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  explicit DataLifecycleDialog(std::optional<std::string> organizationId = std::nullopt)
+  explicit DataLifecycleDialog(std::optional<OrganizationId> organizationId = std::nullopt)
       : organizationId(std::move(organizationId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::optional<std::string> organizationId;
+  const std::optional<OrganizationId> organizationId;
 };
 
 }  // namespace talvaris

@@ -69,11 +69,11 @@ class ScriptedLifecycleStore final : public DataLifecycleStore {
                                          std::optional<std::string>, std::optional<std::int64_t>) override {
     return lifecycleReady(historyPage);
   }
-  kit::Future<std::vector<Json>> files(std::string, std::string, std::string,
+  kit::Future<std::vector<Json>> files(OrganizationId, std::string, std::string,
                                        std::optional<std::string>) override {
     return lifecycleReady(filePage);
   }
-  kit::Future<std::string> downloadFile(std::string, std::string, std::string, std::string) override {
+  kit::Future<std::string> downloadFile(OrganizationId, std::string, std::string, std::string) override {
     return lifecycleReady(std::string("bytes"));
   }
   kit::Future<Json> accountExport(std::string) override {

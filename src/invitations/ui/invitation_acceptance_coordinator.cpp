@@ -72,9 +72,9 @@ kit::Future<AccessInvitationAcceptanceResult> SupabaseAccessInvitationAcceptance
   }
 }
 
-bool AccessInvitationAcceptanceCoordinator::samePerson(const std::string& profileId, int epoch) const {
+bool AccessInvitationAcceptanceCoordinator::samePerson(const ProfileId& profileId, int epoch) const {
   const std::optional<AppUser> user = ref_.read(currentUserProvider);
-  return user && user->id.value() == profileId && ref_.read(sessionAuthEpochProvider) == epoch;
+  return user && user->id == profileId && ref_.read(sessionAuthEpochProvider) == epoch;
 }
 
 void AccessInvitationAcceptanceCoordinator::refreshOrganizationCatalog() {
@@ -84,7 +84,7 @@ void AccessInvitationAcceptanceCoordinator::refreshOrganizationCatalog() {
 }
 
 kit::Future<AccessInvitationAcceptancePreview> AccessInvitationAcceptanceCoordinator::preview(
-    std::string material, std::string profileId) {
+    std::string material, ProfileId profileId) {
   const int epoch = ref_.read(sessionAuthEpochProvider);
   std::shared_ptr<AccessInvitationAcceptanceSource> source =
       ref_.read(accessInvitationAcceptanceSourceProvider);
@@ -105,7 +105,7 @@ bool AccessInvitationAcceptanceCoordinator::isAccepting() const {
 }
 
 kit::Future<std::optional<AccessInvitationAcceptanceResult>> AccessInvitationAcceptanceCoordinator::accept(
-    std::string material, std::string profileId) {
+    std::string material, ProfileId profileId) {
   const int epoch = ref_.read(sessionAuthEpochProvider);
   if (!samePerson(profileId, epoch)) co_return std::nullopt;
   if (isAccepting()) throw AccessInvitationAcceptanceBusy();
@@ -131,8 +131,8 @@ kit::Future<std::optional<AccessInvitationAcceptanceResult>> AccessInvitationAcc
   co_return result;
 }
 
-kit::Future<bool> AccessInvitationAcceptanceCoordinator::openOrganization(std::string organizationId,
-                                                                          std::string profileId) {
+kit::Future<bool> AccessInvitationAcceptanceCoordinator::openOrganization(OrganizationId organizationId,
+                                                                          ProfileId profileId) {
   const int epoch = ref_.read(sessionAuthEpochProvider);
   if (!samePerson(profileId, epoch)) co_return false;
   kit::Future<std::vector<OrganizationMembership>> memberships =
@@ -151,7 +151,7 @@ kit::Future<bool> AccessInvitationAcceptanceCoordinator::openOrganization(std::s
     if (option.kind == ActingContextKind::organization) selectable.insert(option.id);
   }
   co_return ref_.read(actingContextCoordinatorProvider)
-      ->selectOrganization(organizationId, profileId, selectable);
+      ->selectOrganization(organizationId.value(), profileId.value(), selectable);
 }
 
 const kit::Provider<std::shared_ptr<AccessInvitationAcceptanceSource>>

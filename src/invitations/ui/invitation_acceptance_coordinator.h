@@ -17,6 +17,7 @@
 #include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 #include "src/invitations/invitation_outcomes.h"
 
 namespace kit::backend {
@@ -66,21 +67,21 @@ class AccessInvitationAcceptanceCoordinator {
  public:
   explicit AccessInvitationAcceptanceCoordinator(kit::Ref ref) : ref_(std::move(ref)) {}
   // Outcome invalid, nothing else, when the person or the session changed meanwhile.
-  kit::Future<AccessInvitationAcceptancePreview> preview(std::string material, std::string profileId);
+  kit::Future<AccessInvitationAcceptancePreview> preview(std::string material, ProfileId profileId);
   // None when the person or the session changed; AccessInvitationAcceptanceBusy while one is in flight.
   kit::Future<std::optional<AccessInvitationAcceptanceResult>> accept(std::string material,
-                                                                      std::string profileId);
+                                                                      ProfileId profileId);
   bool isAccepting() const;
   // True when the organization became the active one.
-  kit::Future<bool> openOrganization(std::string organizationId, std::string profileId);
+  kit::Future<bool> openOrganization(OrganizationId organizationId, ProfileId profileId);
   std::int64_t attempts() const { return attempts_.generation(); }
 
  private:
   struct InFlight {
     int epoch = 0;
-    std::string profileId;
+    ProfileId profileId;
   };
-  bool samePerson(const std::string& profileId, int epoch) const;
+  bool samePerson(const ProfileId& profileId, int epoch) const;
   void refreshOrganizationCatalog();
 
   kit::Ref ref_;

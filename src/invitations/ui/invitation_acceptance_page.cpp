@@ -82,7 +82,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
  public:
   void initState() override {
     std::optional<AppUser> user = ref().read(currentUserProvider);
-    profileId_ = user ? user->id.value() : std::string();
+    if (user) profileId_ = user->id;
     sessionEpoch_ = ref().read(sessionAuthEpochProvider);
     initialInput_ = widget().material.value_or("");
     initial_ = parseInvitationPersonInput(initialInput_);
@@ -113,14 +113,14 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   WidgetPtr build(BuildContext& context) override {
     const std::optional<AppUser> user = ref().watch(currentUserProvider);
     const int epoch = ref().watch(sessionAuthEpochProvider);
-    const std::string userId = user ? user->id.value() : std::string();
+    const std::optional<ProfileId> userId = user ? std::optional<ProfileId>(user->id) : std::nullopt;
     if (userId != profileId_ || epoch != sessionEpoch_) {
       kit::WeakRef<InvitationAcceptancePageState> self = weak_.get();
       frameSchedulerOf(context).addPostFrameCallback([self](kit::Duration) {
         InvitationAcceptancePageState* state = self.get();
         if (state == nullptr || !state->mounted()) return;
         std::optional<AppUser> now = state->ref().read(currentUserProvider);
-        state->resetIdentity(now ? now->id.value() : std::string());
+        state->resetIdentity(now ? std::optional<ProfileId>(now->id) : std::nullopt);
       });
     }
     return keyed<AuthScreenScaffold>(Key("invitation-acceptance-page"), invitationCard(body(context, user)));
@@ -131,7 +131,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     const InvitationStrings strings = InvitationStrings::of(context);
     if (usesEntryFlow_ && !material_ && !preview_ && !result_ && !loadingPreview_)
       return entryBody(context, strings);
-    if (!user || user->id.value() != profileId_) return make<SizedBox>(-1, -1);
+    if (!user || user->id != profileId_) return make<SizedBox>(-1, -1);
     if (loadingPreview_) {
       return keyed<Center>(Key("invitation-acceptance-loading"),
                            make<Padding>(EdgeInsets::all(24), make<CircularProgressIndicator>()));
@@ -349,7 +349,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   WidgetPtr successBody(BuildContext& context, const InvitationStrings& strings, std::string_view message,
                         const AccessInvitationAcceptanceResult& value, bool alreadyMember) {
     const InvitationScreensTexts b5 = InvitationScreensTexts::of(context);
-    const std::optional<std::string> organizationId = value.organizationId;
+    const std::optional<OrganizationId> organizationId = value.organizationId;
     const bool enabled = organizationId.has_value() && !openingOrganization_;
     WidgetList children{
         make<Center>(make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 48})),
@@ -400,7 +400,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
 
   bool sameIdentity() {
     const std::optional<AppUser> user = ref().read(currentUserProvider);
-    return user && user->id.value() == profileId_ && ref().read(sessionAuthEpochProvider) == sessionEpoch_;
+    return user && user->id == profileId_ && ref().read(sessionAuthEpochProvider) == sessionEpoch_;
   }
 
   void submitEntry() {
@@ -418,7 +418,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   }
 
   void loadPreview(std::string value) {
-    if (previewInFlight_ || value.empty() || profileId_.empty()) return;
+    if (previewInFlight_ || value.empty() || !profileId_) return;
     const kit::RequestClock<>::Ticket identity = identityClock_.current();
     const kit::RequestClock<>::Ticket generation = previewClock_.begin();
     previewInFlight_ = true;
@@ -447,7 +447,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   };
   static kit::Future<PreviewRead> readPreview(
       std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator, std::string value,
-      std::string profileId) {
+      ProfileId profileId) {
     PreviewRead out;
     try {
       kit::Future<AccessInvitationAcceptancePreview> call = coordinator->preview(value, profileId);
@@ -466,7 +466,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     kit::WeakRef<InvitationAcceptancePageState> self = weak_.get();
     std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator =
         ref().read(accessInvitationAcceptanceCoordinatorProvider);
-    kit::Future<PreviewRead> read = readPreview(coordinator, std::move(value), profileId_);
+    kit::Future<PreviewRead> read = readPreview(coordinator, std::move(value), *profileId_);
     PreviewRead attempt = co_await read;
     if (self.get() == nullptr) co_return;
     if (previewClock_.isLatest(generation)) previewInFlight_ = false;
@@ -484,7 +484,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   }
 
   void accept() {
-    if (accepting_ || !material_ || material_->empty() || profileId_.empty()) return;
+    if (accepting_ || !material_ || material_->empty() || !profileId_) return;
     const kit::RequestClock<>::Ticket identity = identityClock_.current();
     const kit::RequestClock<>::Ticket generation = acceptClock_.begin();
     setState([this] {
@@ -506,7 +506,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     kit::WeakRef<InvitationAcceptancePageState> self = weak_.get();
     std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator =
         ref().read(accessInvitationAcceptanceCoordinatorProvider);
-    const std::string profileId = profileId_;
+    const ProfileId profileId = *profileId_;
     std::optional<AccessInvitationAcceptanceResult> result;
     bool busy = false;
     bool failed = false;
@@ -557,8 +557,8 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     });
   }
 
-  void openOrganization(std::string organizationId) {
-    if (openingOrganization_ || !sameIdentity()) return;
+  void openOrganization(OrganizationId organizationId) {
+    if (openingOrganization_ || !sameIdentity() || !profileId_) return;
     const kit::RequestClock<>::Ticket identity = identityClock_.current();
     // The page's own route, taken now: what stands on top when the answer comes is not this page's.
     RoutePtr ownRoute = routeOf(context());
@@ -566,17 +566,17 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       openingOrganization_ = true;
       organizationOpenFailed_ = false;
     });
-    kit::spawn(runOpen(std::move(organizationId), identity, std::move(ownRoute)));
+    kit::spawn(runOpen(std::move(organizationId), *profileId_, identity, std::move(ownRoute)));
   }
 
-  kit::Future<void> runOpen(std::string organizationId, kit::RequestClock<>::Ticket identity,
-                            RoutePtr ownRoute) {
+  kit::Future<void> runOpen(OrganizationId organizationId, ProfileId profileId,
+                            kit::RequestClock<>::Ticket identity, RoutePtr ownRoute) {
     kit::WeakRef<InvitationAcceptancePageState> self = weak_.get();
     std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator =
         ref().read(accessInvitationAcceptanceCoordinatorProvider);
     bool opened = false;
     try {
-      kit::Future<bool> call = coordinator->openOrganization(organizationId, profileId_);
+      kit::Future<bool> call = coordinator->openOrganization(std::move(organizationId), std::move(profileId));
       opened = co_await call;
     } catch (...) {
       opened = false;
@@ -601,7 +601,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
         [material = material_](BuildContext&) { return make<InvitationActivationPage>(material); }));
   }
 
-  void resetIdentity(std::string profileId) {
+  void resetIdentity(std::optional<ProfileId> profileId) {
     setState([this, &profileId] {
       identityClock_.invalidate();
       previewClock_.invalidate();
@@ -627,7 +627,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     });
   }
 
-  std::string profileId_;
+  std::optional<ProfileId> profileId_;
   int sessionEpoch_ = 0;
   std::string initialInput_;
   InvitationMaterialParse initial_;

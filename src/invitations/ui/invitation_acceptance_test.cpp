@@ -23,7 +23,7 @@ AccessInvitationAcceptancePreview previewOf(AcceptanceOutcome outcome,
                                             std::vector<std::string> keys = {}) {
   AccessInvitationAcceptancePreview preview;
   preview.outcome = outcome;
-  preview.organizationId = "org-9";
+  preview.organizationId = OrganizationId::require("org-9");
   preview.organizationName = "Serwis Maszyn Nowak";
   preview.roleKey = std::move(role);
   preview.relationship = "employee";
@@ -45,8 +45,8 @@ struct CoordinatorWorld : testing::InvitationApp {
 
 TEST(InvitationAcceptanceCoordinator, ASecondAcceptanceWhileOneRunsIsBusyAndSendsNothing) {
   CoordinatorWorld world;
-  auto first = world.coordinator()->accept("tok-1", "p1");
-  auto second = world.coordinator()->accept("tok-1", "p1");
+  auto first = world.coordinator()->accept("tok-1", ProfileId::require("p1"));
+  auto second = world.coordinator()->accept("tok-1", ProfileId::require("p1"));
   world.run();
   EXPECT_TRUE(second.hasError());
   EXPECT_THROW(std::rethrow_exception(second.error()), AccessInvitationAcceptanceBusy);
@@ -56,7 +56,7 @@ TEST(InvitationAcceptanceCoordinator, ASecondAcceptanceWhileOneRunsIsBusyAndSend
   world.run();
   EXPECT_EQ(first.value()->outcome, AcceptanceOutcome::accepted);
   EXPECT_FALSE(world.coordinator()->isAccepting());
-  auto third = world.coordinator()->accept("tok-1", "p1");
+  auto third = world.coordinator()->accept("tok-1", ProfileId::require("p1"));
   world.run();
   EXPECT_EQ(world.acceptance->accepts.size(), 2u);
   world.acceptance->pendingAccepts[1].complete(resultOf(AcceptanceOutcome::alreadyAccepted));
@@ -66,8 +66,8 @@ TEST(InvitationAcceptanceCoordinator, ASecondAcceptanceWhileOneRunsIsBusyAndSend
 
 TEST(InvitationAcceptanceCoordinator, AnswersForAPersonOrSessionNoLongerCurrentAreDropped) {
   CoordinatorWorld world;
-  auto preview = world.coordinator()->preview("tok-1", "p1");
-  auto accept = world.coordinator()->accept("tok-1", "p1");
+  auto preview = world.coordinator()->preview("tok-1", ProfileId::require("p1"));
+  auto accept = world.coordinator()->accept("tok-1", ProfileId::require("p1"));
   world.run();
   world.signInAs("p2");
   world.acceptance->pendingPreviews[0].complete(previewOf(AcceptanceOutcome::ready));
@@ -78,7 +78,7 @@ TEST(InvitationAcceptanceCoordinator, AnswersForAPersonOrSessionNoLongerCurrentA
   EXPECT_EQ(accept.value(), std::nullopt);
   EXPECT_FALSE(world.coordinator()->isAccepting());
   // A record of another person never blocks.
-  auto other = world.coordinator()->accept("tok-1", "p1");
+  auto other = world.coordinator()->accept("tok-1", ProfileId::require("p1"));
   world.run();
   EXPECT_EQ(other.value(), std::nullopt);
   EXPECT_EQ(world.acceptance->accepts.size(), 1u);
@@ -86,7 +86,7 @@ TEST(InvitationAcceptanceCoordinator, AnswersForAPersonOrSessionNoLongerCurrentA
 
 TEST(InvitationAcceptanceCoordinator, NoAnswerInTwelveSecondsIsAServiceFailure) {
   CoordinatorWorld world;
-  auto preview = world.coordinator()->preview("tok-1", "p1");
+  auto preview = world.coordinator()->preview("tok-1", ProfileId::require("p1"));
   world.tester.loop().advance(std::chrono::seconds(11));
   EXPECT_FALSE(preview.isReady());
   world.tester.loop().advance(std::chrono::seconds(1));

@@ -17,7 +17,7 @@ using ActivationOutcome = AccessInvitationActivationOutcome;
 AccessInvitationActivationResult answerOf(ActivationOutcome outcome) {
   AccessInvitationActivationResult result;
   result.outcome = outcome;
-  result.invitationId = "inv-1";
+  result.invitationId = InvitationId::require("inv-1");
   result.organizationName = "Serwis Maszyn Nowak";
   result.roleKey = "member";
   result.relationship = "employee";

@@ -99,7 +99,7 @@ WidgetPtr hostedInvitationList(BuildContext& context, const OrganizationInvitati
       WidgetList details{
           make<Text>(invitation.recipientEmail, TextOptions{.style = theme.textTheme.titleSmall}),
           make<OrganizationInvitationProposalSummary>(std::move(proposal), false),
-          keyed<Text>(Key("organization-people-invitation-status-" + invitation.id),
+          keyed<Text>(Key("organization-people-invitation-status-" + invitation.id.value()),
                       strings.invitationStatusLabel(wireStatus(invitation.status)),
                       TextOptions{.style = theme.textTheme.bodySmall})};
       WidgetList row{make<Expanded>(
@@ -107,9 +107,10 @@ WidgetPtr hostedInvitationList(BuildContext& context, const OrganizationInvitati
                                                        .mainAxisSize = MainAxisSize::min}))};
       if (invitation.isActiveAt(now) && host.revoke) {
         row.push_back(keyed<TextButton>(
-            Key("organization-people-revoke-" + invitation.id), std::string(strings.cancelInvitation()),
+            Key("organization-people-revoke-" + invitation.id.value()),
+            std::string(strings.cancelInvitation()),
             ButtonOptions{.onPressed = [revoke = host.revoke, invitation] { revoke(invitation); },
-                          .semanticsIdentifier = "organization-people-revoke-" + invitation.id}));
+                          .semanticsIdentifier = "organization-people-revoke-" + invitation.id.value()}));
       }
       children.push_back(make<Padding>(
           EdgeInsets::symmetric(0, 8),
@@ -170,7 +171,7 @@ class OrganizationInvitationListState final : public ConsumerState<OrganizationI
         WidgetPtr trailing;
         if (invitation.isActiveAt(now)) {
           trailing = keyed<AppButton>(
-              Key("invitation-revoke-" + invitation.id), std::string(strings.withdraw()),
+              Key("invitation-revoke-" + invitation.id.value()), std::string(strings.withdraw()),
               AppButtonOptions{
                   .onPressed = revoking_ ? std::function<void()>()
                                          : std::function<void()>([this, id = invitation.id] { revoke(id); }),
@@ -178,11 +179,11 @@ class OrganizationInvitationListState final : public ConsumerState<OrganizationI
                   .variant = AppButtonVariant::secondary,
                   .size = shared::controls::AppButtonSize::small});
         }
-        children.push_back(
-            make<ListTile>(ListTileOptions{.title = invitation.recipientEmail,
-                                           .subtitle = std::move(subtitle),
-                                           .trailing = trailing,
-                                           .semanticsIdentifier = "invitation-row-" + invitation.id}));
+        children.push_back(make<ListTile>(
+            ListTileOptions{.title = invitation.recipientEmail,
+                            .subtitle = std::move(subtitle),
+                            .trailing = trailing,
+                            .semanticsIdentifier = "invitation-row-" + invitation.id.value()}));
       }
     }
     return keyed<Column>(
@@ -191,9 +192,9 @@ class OrganizationInvitationListState final : public ConsumerState<OrganizationI
   }
 
  private:
-  std::string profileId() {
+  std::optional<ProfileId> profileId() {
     const std::optional<AppUser> user = ref().read(currentUserProvider);
-    return user ? user->id.value() : std::string();
+    return user ? std::optional<ProfileId>(user->id) : std::nullopt;
   }
 
   void load() {
@@ -205,10 +206,14 @@ class OrganizationInvitationListState final : public ConsumerState<OrganizationI
     kit::WeakRef<OrganizationInvitationListState> self = weak_.get();
     std::shared_ptr<AccessInvitationLifecycleCoordinator> coordinator =
         ref().read(accessInvitationLifecycleCoordinatorProvider);
-    AccessInvitationLifecycleOptions options{.actingOrganizationId = widget().organizationId};
-    kit::Future<AccessInvitationListResult> call =
-        coordinator->list(widget().organizationId, profileId(), options);
-    AccessInvitationListResult result = co_await call;
+    const std::optional<ProfileId> profile = profileId();
+    AccessInvitationListResult result{.outcome = AccessInvitationLifecycleOutcome::contextChanged};
+    if (profile) {
+      AccessInvitationLifecycleOptions options{.actingOrganizationId = widget().organizationId};
+      kit::Future<AccessInvitationListResult> call =
+          coordinator->list(widget().organizationId, *profile, options);
+      result = co_await call;
+    }
     if (self.get() == nullptr || !mounted()) co_return;
     setState([this, &result] {
       loading_ = false;
@@ -216,19 +221,26 @@ class OrganizationInvitationListState final : public ConsumerState<OrganizationI
     });
   }
 
-  void revoke(std::string invitationId) {
+  void revoke(InvitationId invitationId) {
     setState([this] { revoking_ = true; });
     kit::spawn(runRevoke(std::move(invitationId)));
   }
 
-  kit::Future<void> runRevoke(std::string invitationId) {
+  kit::Future<void> runRevoke(InvitationId invitationId) {
     kit::WeakRef<OrganizationInvitationListState> self = weak_.get();
     std::shared_ptr<AccessInvitationLifecycleCoordinator> coordinator =
         ref().read(accessInvitationLifecycleCoordinatorProvider);
-    AccessInvitationLifecycleOptions options{.actingOrganizationId = widget().organizationId};
-    kit::Future<std::optional<AccessInvitationRevokeResult>> call =
-        coordinator->revoke(invitationId, widget().organizationId, profileId(), options);
-    std::optional<AccessInvitationRevokeResult> result = co_await call;
+    const std::optional<ProfileId> profile = profileId();
+    std::optional<AccessInvitationRevokeResult> result;
+    if (profile) {
+      AccessInvitationLifecycleOptions options{.actingOrganizationId = widget().organizationId};
+      kit::Future<std::optional<AccessInvitationRevokeResult>> call =
+          coordinator->revoke(std::move(invitationId), widget().organizationId, *profile, options);
+      result = co_await call;
+    } else {
+      result = AccessInvitationRevokeResult{.outcome = AccessInvitationLifecycleOutcome::contextChanged,
+                                            .applied = false};
+    }
     if (self.get() == nullptr || !mounted()) co_return;
     setState([this] { revoking_ = false; });
     if (!result) co_return;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -29,13 +30,13 @@ struct OrganizationInvitationListHost {
 
 class OrganizationInvitationList final : public kit::ui::ConsumerStatefulWidget {
  public:
-  OrganizationInvitationList(std::string organizationId, std::string organizationLabel,
+  OrganizationInvitationList(OrganizationId organizationId, std::string organizationLabel,
                              std::optional<OrganizationInvitationListHost> host = std::nullopt)
       : organizationId(std::move(organizationId)),
         organizationLabel(std::move(organizationLabel)),
         host(std::move(host)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string organizationId;
+  const OrganizationId organizationId;
   const std::string organizationLabel;
   const std::optional<OrganizationInvitationListHost> host;
 };

@@ -116,12 +116,15 @@ class OrganizationPersonInviteDialogState final : public ConsumerState<Organizat
       if (portalAvailable()) {
         std::vector<DropdownMenuItem<std::string>> items;
         for (const OrganizationInviteCustomerOption& option : customers_)
-          items.push_back({.value = option.id, .label = customerLabel(option)});
+          items.push_back({.value = option.id.value(), .label = customerLabel(option)});
         std::function<void(const std::string&)> onChanged;
-        if (live) onChanged = [this](const std::string& id) { setState([this, id] { customerId_ = id; }); };
+        if (live)
+          onChanged = [this](const std::string& id) {
+            setState([this, id] { customerId_ = CustomerId::from(id); });
+          };
         children.push_back(make<DropdownButton<std::string>>(DropdownOptions<std::string>{
             .items = std::move(items),
-            .value = customerId_,
+            .value = customerId_ ? std::optional<std::string>(customerId_->value()) : std::nullopt,
             .onChanged = onChanged,
             .decoration = InputDecoration{.labelText = std::string(strings.inviteCustomer())},
             .semanticsIdentifier = "invite-customer-id"}));
@@ -223,8 +226,7 @@ class OrganizationPersonInviteDialogState final : public ConsumerState<Organizat
   bool canSubmit() const {
     const std::string email(kit::text::trim(email_->text()));
     if (email.empty() || email.find('@') == std::string::npos || !relationship_) return false;
-    if (*relationship_ == Relationship::customer)
-      return portalAvailable() && customerId_ && !kit::text::trim(*customerId_).empty();
+    if (*relationship_ == Relationship::customer) return portalAvailable() && customerId_.has_value();
     return loaded_ && !loading_ && !loadFailed_;
   }
 
@@ -253,7 +255,7 @@ class OrganizationPersonInviteDialogState final : public ConsumerState<Organizat
   }
 
   kit::Future<void> runLoad(std::shared_ptr<OrganizationInviteConfigurationSource> source,
-                            std::string organizationId) {
+                            OrganizationId organizationId) {
     kit::WeakRef<OrganizationPersonInviteDialogState> self = weak_.get();
     std::optional<OrganizationInviteConfiguration> configuration;
     try {
@@ -296,18 +298,18 @@ class OrganizationPersonInviteDialogState final : public ConsumerState<Organizat
         .proposedCapabilityKeys =
             relationship.isMemberCategory() ? offeredChosenKeys() : std::vector<std::string>()};
     setState([this] { submitting_ = true; });
-    kit::spawn(runSubmit(std::move(request), user->id.value()));
+    kit::spawn(runSubmit(std::move(request), user->id));
   }
 
-  kit::Future<void> runSubmit(AccessInvitationCreateRequest request, std::string profileId) {
+  kit::Future<void> runSubmit(AccessInvitationCreateRequest request, ProfileId profileId) {
     kit::WeakRef<OrganizationPersonInviteDialogState> self = weak_.get();
     std::shared_ptr<AccessInvitationCreateCoordinator> coordinator =
         ref().read(accessInvitationCreateCoordinatorProvider);
     std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker =
         ref().read(activeOrganizationContextSnapshotProvider.notifier());
     const ActiveOrganizationContextSnapshot origin = origin_;
-    const std::string organizationId = widget().organizationId;
-    const std::optional<std::string> acting = widget().actingOrganizationId;
+    const OrganizationId organizationId = widget().organizationId;
+    const std::optional<OrganizationId> acting = widget().actingOrganizationId;
     InvitationCreateSendLoop::CreateFunction create = [coordinator, request, organizationId, profileId,
                                                        acting, origin](bool retry) {
       AccessInvitationCreateOptions options{.actingOrganizationId = acting, .originSnapshot = origin};
@@ -357,7 +359,7 @@ class OrganizationPersonInviteDialogState final : public ConsumerState<Organizat
   std::shared_ptr<TextEditingController> email_ = std::make_shared<TextEditingController>();
   ActiveOrganizationContextSnapshot origin_;
   std::optional<Relationship> relationship_;
-  std::optional<std::string> customerId_;
+  std::optional<CustomerId> customerId_;
   std::set<std::string> chosenKeys_;
   std::set<std::string> configured_;
   std::set<std::string> enabled_;
@@ -376,8 +378,8 @@ std::unique_ptr<StateBase> OrganizationPersonInviteDialog::createState() const {
 }
 
 kit::Future<std::optional<OrganizationPersonInviteClose>> showOrganizationPersonInviteDialog(
-    BuildContext& context, std::string organizationId, std::string organizationLabel,
-    ActiveOrganizationContextSnapshot originSnapshot, std::optional<std::string> actingOrganizationId) {
+    BuildContext& context, OrganizationId organizationId, std::string organizationLabel,
+    ActiveOrganizationContextSnapshot originSnapshot, std::optional<OrganizationId> actingOrganizationId) {
   DialogOptions options{.barrierDismissible = false};
   return showDialog<OrganizationPersonInviteClose>(
       context,

@@ -12,6 +12,7 @@
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
@@ -23,24 +24,24 @@ struct OrganizationPersonInviteClose {
 
 class OrganizationPersonInviteDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  OrganizationPersonInviteDialog(std::string organizationId, std::string organizationLabel,
+  OrganizationPersonInviteDialog(OrganizationId organizationId, std::string organizationLabel,
                                  ActiveOrganizationContextSnapshot originSnapshot,
-                                 std::optional<std::string> actingOrganizationId)
+                                 std::optional<OrganizationId> actingOrganizationId)
       : organizationId(std::move(organizationId)),
         organizationLabel(std::move(organizationLabel)),
         originSnapshot(std::move(originSnapshot)),
         actingOrganizationId(std::move(actingOrganizationId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string organizationId;
+  const OrganizationId organizationId;
   const std::string organizationLabel;
   const ActiveOrganizationContextSnapshot originSnapshot;
-  const std::optional<std::string> actingOrganizationId;
+  const std::optional<OrganizationId> actingOrganizationId;
 };
 
 // The entry point for every screen that invites a person (the people section, the personal account's
 // organization cards). Modal; tapping outside does not close it.
 kit::Future<std::optional<OrganizationPersonInviteClose>> showOrganizationPersonInviteDialog(
-    kit::ui::BuildContext& context, std::string organizationId, std::string organizationLabel,
-    ActiveOrganizationContextSnapshot originSnapshot, std::optional<std::string> actingOrganizationId);
+    kit::ui::BuildContext& context, OrganizationId organizationId, std::string organizationLabel,
+    ActiveOrganizationContextSnapshot originSnapshot, std::optional<OrganizationId> actingOrganizationId);
 
 }  // namespace talvaris

@@ -40,8 +40,8 @@ class ScriptedCreateSource final : public AccessInvitationCreateSource {
 
 class FixedInviteConfiguration final : public OrganizationInviteConfigurationSource {
  public:
-  kit::Future<OrganizationInviteConfiguration> fetch(std::string organizationId) override {
-    fetched.push_back(organizationId);
+  kit::Future<OrganizationInviteConfiguration> fetch(OrganizationId organizationId) override {
+    fetched.push_back(organizationId.value());
     return kit::Future<OrganizationInviteConfiguration>::ready(configuration);
   }
   OrganizationInviteConfiguration configuration{.configuredModuleKeys = {"customers", "devices"},
@@ -59,8 +59,8 @@ AccessInvitationCreateResult createdWith(AccessInvitationDeliveryState delivery)
   AccessInvitationCreateResult result;
   result.outcome = AccessInvitationCreateOutcome::created;
   result.deliveryState = delivery;
-  result.invitationId = "inv-1";
-  result.organizationId = "org-1";
+  result.invitationId = InvitationId::require("inv-1");
+  result.organizationId = OrganizationId::require("org-1");
   result.recipientEmail = "nowa@example.com";
   return result;
 }
@@ -88,8 +88,9 @@ struct InviteDialogWorld {
               kit::ui::Key("open-invite"), "open", AppButtonOptions{.onPressed = [this, &context] {
                 const ActiveOrganizationContextSnapshot origin =
                     app.tester.container().read(activeOrganizationContextSnapshotProvider);
-                closed = showOrganizationPersonInviteDialog(context, "org-1", "Serwis Termo", origin,
-                                                            std::string("org-1"));
+                closed = showOrganizationPersonInviteDialog(context, OrganizationId::require("org-1"),
+                                                            "Serwis Termo", origin,
+                                                            OrganizationId::require("org-1"));
               }})});
     }));
     ASSERT_TRUE(app.tester.tap(find::byKey("open-invite")));

@@ -15,22 +15,21 @@ ModuleEntry moduleEntry() {
   const ModuleKey gate = module_keys::customers();
   // The card's store and the contributions other modules make to it are bound by the root, which knows
   // those modules (src/composition/customer_card_bindings.h).
-  ModuleEntry entry{
-      .name = "customers",
-      .module = customersExtension(),
-      .alsoDefines = {locationsExtension()},
-      .dashboardTiles = {customersDashboardContribution()},
-      .routes = {{.route = {.path = "/customers", .gate = gate},
-                  .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                    return kit::ui::make<CustomersPage>();
-                  }},
-                 {.route = {.path = "/customers/:customerId",
-                            .gate = gate,
-                            .query = {{"organizationId", std::string()}}},
-                  .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                    return kit::ui::make<CustomerDetailsPage>(CustomerDetailsPageOptions{
-                        .organizationId = a.value("organizationId"), .customerId = a.value("customerId")});
-                  }}}};
+  ModuleEntry entry{.name = "customers",
+                    .module = customersExtension(),
+                    .alsoDefines = {locationsExtension()},
+                    .dashboardTiles = {customersDashboardContribution()},
+                    .routes = {{.route = {.path = "/customers", .gate = gate},
+                                .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                  return kit::ui::make<CustomersPage>();
+                                }},
+                               {.route = {.path = "/customers/:customerId",
+                                          .gate = gate,
+                                          .query = {{"organizationId", std::string()}}},
+                                .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                                  return customerDetailsPageAt(a.value("organizationId"),
+                                                               a.value("customerId"));
+                                }}}};
   entry.texts = {{.file = "src/modules/customers/texts/customers_keyed_texts.inc",
                   .rows = customersKeyedTextTable(),
                   .sentenceKeys = CustomersTexts("en").table().sentenceKeys}};

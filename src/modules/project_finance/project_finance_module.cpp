@@ -22,17 +22,19 @@ std::string placeKey(const char* name, const ProjectScope& scope, const std::str
 
 projects::ProjectDetailsPlaces places() {
   return projects::ProjectDetailsPlaces{
-      .finance = [](const ProjectScope& scope, const std::string& projectId,
+      .finance = [](const ProjectScope& scope, const ProjectId& projectId,
                     bool writable) -> kit::ui::WidgetPtr {
         return kit::ui::keyed<ProjectFinanceSection>(
-            kit::ui::Key(placeKey("project-finance", scope, projectId)), scope, projectId, writable);
+            kit::ui::Key(placeKey("project-finance", scope, projectId.value())), scope, projectId.value(),
+            writable);
       },
       // The projects module's own work plan, kept in its place.
       .workPlan = projects::projectWorkPlanPlace(),
-      .materials = [](const ProjectScope& scope, const std::string& projectId,
+      .materials = [](const ProjectScope& scope, const ProjectId& projectId,
                       bool writable) -> kit::ui::WidgetPtr {
         return kit::ui::keyed<ProjectMaterialsSection>(
-            kit::ui::Key(placeKey("project-materials", scope, projectId)), scope, projectId, writable);
+            kit::ui::Key(placeKey("project-materials", scope, projectId.value())), scope, projectId.value(),
+            writable);
       }};
 }
 

@@ -35,7 +35,7 @@ projects::ProjectDetailsSection projectPartsDetailsSection() {
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
         const std::string key = "project-parts|" + std::to_string(scope.epoch) + "|" +
                                 std::to_string(scope.snapshot.epoch) + "|" + project.projectId;
-        return kit::ui::keyed<ProjectPartsSection>(kit::ui::Key(key), scope, project.projectId,
+        return kit::ui::keyed<ProjectPartsSection>(kit::ui::Key(key), scope, project.typedProjectId(),
                                                    !project.isArchived());
       }};
 }

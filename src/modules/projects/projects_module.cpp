@@ -31,7 +31,7 @@ std::vector<ProjectDetailsSection> projectsOwnDetailsSections() {
                     const std::string key = "project-specialties|" + std::to_string(scope.epoch) + "|" +
                                             std::to_string(scope.snapshot.epoch) + "|" + project.projectId;
                     return kit::ui::keyed<ProjectSpecialtiesSection>(
-                        kit::ui::Key(key), scope, project.projectId, !project.isArchived());
+                        kit::ui::Key(key), scope, project.typedProjectId(), !project.isArchived());
                   }},
           ProjectDetailsSection{
               .key = "project_customer_share",
@@ -59,15 +59,7 @@ ModuleEntry moduleEntry() {
                             .gate = gate,
                             .query = {{"organizationId", std::string()}}},
                   .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                    const std::string organizationId = a.value("organizationId");
-                    const std::string projectId = a.value("projectId");
-                    // Without an organization in the address the page is the active organization's.
-                    return make<kit::ui::Consumer>([organizationId, projectId](kit::ui::BuildContext&,
-                                                                               kit::ui::WidgetRef& ref) {
-                      const std::string organization =
-                          organizationId.empty() ? watchProjectScope(ref).organizationId() : organizationId;
-                      return make<ProjectDetailsPage>(organization, projectId);
-                    });
+                    return projectDetailsPageOrList(a.value("organizationId"), a.value("projectId"));
                   }}},
       .storeProviders = [](const ModuleContext&) {
         return std::vector<kit::Override>{

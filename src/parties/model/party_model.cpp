@@ -119,13 +119,23 @@ int comparePartyIdsIgnoringCase(std::string_view lhs, std::string_view rhs) {
   return lhs.size() < rhs.size() ? -1 : 1;
 }
 
-PartyRef::PartyRef(std::string partyId, std::int64_t revision)
-    : partyId_(std::move(partyId)), revision_(revision) {
-  if (!isPartyUuid(partyId_) || revision_ < 1) throw kit::FormatError("Invalid PartyRef");
+namespace {
+
+PartyId checkedPartyId(std::string_view text) {
+  std::optional<PartyId> id = partyUuidId<PartyId>(text);
+  if (!id) throw kit::FormatError("Invalid PartyRef");
+  return std::move(*id);
+}
+
+}  // namespace
+
+PartyRef::PartyRef(std::string_view partyId, std::int64_t revision)
+    : id_(checkedPartyId(partyId)), revision_(revision) {
+  if (revision_ < 1) throw kit::FormatError("Invalid PartyRef");
 }
 
 kit::Json PartyRef::toJson() const {
-  return kit::JsonObjectBuilder().set("partyId", partyId_).set("revision", revision_).build();
+  return kit::JsonObjectBuilder().set("partyId", id_.value()).set("revision", revision_).build();
 }
 
 PartyIdentifier PartyIdentifier::fromJson(const kit::Json& json) {

@@ -17,6 +17,7 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/parties/model/party_ids.h"
 
 namespace talvaris {
 
@@ -31,8 +32,6 @@ std::optional<PartySourceState> partySourceStateFromName(std::string_view name);
 // "legacy", "manual", "profile", "billing_profile" or "registry".
 bool isPartySource(std::string_view source);
 
-// A party or claim id: a UUID of versions 1-8 and the RFC variant, hex digits in either case.
-bool isPartyUuid(std::string_view text);
 // Ids compared after lower-casing both (code-unit order): negative, zero or positive.
 int comparePartyIdsIgnoringCase(std::string_view lhs, std::string_view rhs);
 
@@ -40,9 +39,11 @@ int comparePartyIdsIgnoringCase(std::string_view lhs, std::string_view rhs);
 class PartyRef {
  public:
   // kit::FormatError "Invalid PartyRef" for an id that is not a party UUID or a revision below 1.
-  PartyRef(std::string partyId, std::int64_t revision);
+  PartyRef(std::string_view partyId, std::int64_t revision);
 
-  const std::string& partyId() const { return partyId_; }
+  const PartyId& id() const { return id_; }
+  // The id's text, for the wire and text keys.
+  const std::string& partyId() const { return id_.value(); }
   std::int64_t revision() const { return revision_; }
   // {"partyId", "revision"}.
   kit::Json toJson() const;
@@ -50,7 +51,7 @@ class PartyRef {
   friend bool operator==(const PartyRef&, const PartyRef&) = default;
 
  private:
-  std::string partyId_;
+  PartyId id_;
   std::int64_t revision_;
 };
 

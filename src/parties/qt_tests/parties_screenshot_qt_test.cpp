@@ -208,7 +208,7 @@ TEST_F(PartiesScreenshots, DrawsTheCustodyPanelInTheIdentitySection) {
     return kit::Future<PartyIdentityVerification>::ready(
         PartyIdentityVerification{.unavailableReason = "provider_not_configured"});
   };
-  directory_->onProfileLinkAccess = [pending](std::string) {
+  directory_->onProfileLinkAccess = [pending](PartyId) {
     return kit::Future<PartyProfileLinkAccess>::ready(
         PartyProfileLinkAccess{.canApprove = true, .canCancel = true, .claim = pending});
   };
@@ -231,12 +231,13 @@ TEST_F(PartiesScreenshots, DrawsTheSharingSectionWithTheProfileLinkInbox) {
   directory_->onGetMyAccountParty = [] {
     return kit::Future<PartyProjection>::ready(screenshotPerson(testing::kPartyB, "Ala Nowak", true));
   };
-  directory_->onShares = [](std::string, std::optional<std::string>) {
-    return kit::Future<PartySharePage>::ready(PartySharePage{
-        {PartyShareGrant{"8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b02", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11",
-                         kit::tryParseIso8601("2026-01-12T10:15:00Z")}},
-        false,
-        std::nullopt});
+  directory_->onShares = [](PartyId, std::optional<std::string>) {
+    return kit::Future<PartySharePage>::ready(
+        PartySharePage{{PartyShareGrant{ProfileId::require("8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b02"),
+                                        PartyId::require("3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11"),
+                                        kit::tryParseIso8601("2026-01-12T10:15:00Z")}},
+                       false,
+                       std::nullopt});
   };
   directory_->onProfileLinkRequests = [](std::optional<std::string>) {
     return kit::Future<PartyProfileLinkPage>::ready(PartyProfileLinkPage{
@@ -248,7 +249,7 @@ TEST_F(PartiesScreenshots, DrawsTheSharingSectionWithTheProfileLinkInbox) {
   for (bool dark : {false, true}) {
     material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     EXPECT_TRUE(saveSettledScreenshot(
-        page(theme, make<kit::ui::SizedBox>(720, -1, make<MyAccountPartySharing>("p1"))),
+        page(theme, make<kit::ui::SizedBox>(720, -1, make<MyAccountPartySharing>(ProfileId::require("p1")))),
         path(dark ? "party-sharing-inbox-dark.png" : "party-sharing-inbox-light.png"),
         {find::text("Ala Nowak"), find::text("Jan Kowalski (Hydro-Tech)")},
         {.size = {780, 2300}, .overrides = screenshotOverrides(directory_)}));

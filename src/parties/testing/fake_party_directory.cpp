@@ -33,17 +33,16 @@ kit::Future<PartyProjection> FakePartyDirectory::getMyAccountParty() {
   if (!onGetMyAccountParty) return unscripted<PartyProjection>("getMyAccountParty");
   return onGetMyAccountParty();
 }
-kit::Future<PartySharePage> FakePartyDirectory::shares(std::string partyId,
-                                                       std::optional<std::string> after) {
+kit::Future<PartySharePage> FakePartyDirectory::shares(PartyId partyId, std::optional<std::string> after) {
   shareCursors.push_back(after);
   if (!onShares) return unscripted<PartySharePage>("shares");
   return onShares(std::move(partyId), std::move(after));
 }
-kit::Future<PartyShareToken> FakePartyDirectory::createShare(std::string partyId) {
+kit::Future<PartyShareToken> FakePartyDirectory::createShare(PartyId partyId) {
   if (!onCreateShare) return unscripted<PartyShareToken>("createShare");
   return onCreateShare(std::move(partyId));
 }
-kit::Future<void> FakePartyDirectory::revokeShare(std::string partyId, std::string recipientProfileId) {
+kit::Future<void> FakePartyDirectory::revokeShare(PartyId partyId, ProfileId recipientProfileId) {
   if (!onRevokeShare) return unscripted<void>("revokeShare");
   return onRevokeShare(std::move(partyId), std::move(recipientProfileId));
 }
@@ -62,7 +61,7 @@ kit::Future<PartyIdentityVerification> FakePartyDirectory::identityVerification(
   return onIdentityVerification(std::move(ref));
 }
 kit::Future<PartyProfileLinkAccess> FakePartyDirectory::profileLinkAccess(std::optional<OrganizationId>,
-                                                                          std::string partyId) {
+                                                                          PartyId partyId) {
   ++accessReads;
   if (!onProfileLinkAccess) return unscripted<PartyProfileLinkAccess>("profileLinkAccess");
   return onProfileLinkAccess(std::move(partyId));
@@ -74,18 +73,19 @@ kit::Future<PartyProfileLinkPage> FakePartyDirectory::profileLinkRequests(
 }
 kit::Future<PartyProfileLinkIssue> FakePartyDirectory::issueProfileLink(std::optional<OrganizationId>,
                                                                         PartyRef ref, std::string requestId) {
-  linkWrites.push_back({"issue", "", ref.revision(), std::move(requestId)});
+  linkWrites.push_back({"issue", std::nullopt, ref.revision(), std::move(requestId)});
   if (!onIssueProfileLink) return unscripted<PartyProfileLinkIssue>("issueProfileLink");
   return onIssueProfileLink(linkWrites.back());
 }
-kit::Future<PartyProfileLink> FakePartyDirectory::requestProfileLink(PartyRef, std::string claimId,
+kit::Future<PartyProfileLink> FakePartyDirectory::requestProfileLink(PartyRef, PartyClaimId claimId,
                                                                      PartyRef partyRef, std::string requestId,
                                                                      std::string token) {
   linkWrites.push_back({"request", std::move(claimId), partyRef.revision(), std::move(requestId)});
   if (!onRequestProfileLink) return unscripted<PartyProfileLink>("requestProfileLink");
   return onRequestProfileLink(linkWrites.back(), std::move(token));
 }
-kit::Future<PartyProfileLink> FakePartyDirectory::decideProfileLink(std::string claimId, std::string decision,
+kit::Future<PartyProfileLink> FakePartyDirectory::decideProfileLink(PartyClaimId claimId,
+                                                                    std::string decision,
                                                                     std::int64_t expectedRevision,
                                                                     std::string requestId) {
   linkWrites.push_back({std::move(decision), std::move(claimId), expectedRevision, std::move(requestId)});
@@ -104,8 +104,8 @@ kit::Future<PartyRegistryState> FakePartyDirectory::registryState(
   return onRegistryState(std::move(organizationId), std::move(ref));
 }
 
-kit::Future<PartyProjection> FakePartyDirectory::resolveRegistryConflict(std::string conflictId, PartyRef ref,
-                                                                         std::string requestId,
+kit::Future<PartyProjection> FakePartyDirectory::resolveRegistryConflict(PartyConflictId conflictId,
+                                                                         PartyRef ref, std::string requestId,
                                                                          bool useCompetingRecord) {
   resolutions.push_back({std::move(conflictId), std::move(ref), std::move(requestId), useCompetingRecord});
   if (!onResolve) return unscripted<PartyProjection>("resolveRegistryConflict");

@@ -14,7 +14,7 @@
 namespace talvaris::testing {
 
 struct RecordedResolution {
-  std::string conflictId;
+  PartyConflictId conflictId;
   PartyRef ref;
   std::string requestId;
   bool useCompetingRecord = false;
@@ -27,8 +27,8 @@ struct RecordedSearch {
 };
 
 struct RecordedLinkWrite {
-  std::string operation;  // "issue", "request" or the decision
-  std::string claimId;    // empty for an issue
+  std::string operation;                // "issue", "request" or the decision
+  std::optional<PartyClaimId> claimId;  // none for an issue
   std::int64_t revision = 0;
   std::string requestId;
 };
@@ -36,13 +36,13 @@ struct RecordedLinkWrite {
 class FakePartyDirectory final : public PartyDirectory {
  public:
   std::function<kit::Future<PartyProjection>()> onGetMyAccountParty{};
-  std::function<kit::Future<PartySharePage>(std::string, std::optional<std::string>)> onShares{};
-  std::function<kit::Future<PartyShareToken>(std::string)> onCreateShare{};
-  std::function<kit::Future<void>(std::string, std::string)> onRevokeShare{};
+  std::function<kit::Future<PartySharePage>(PartyId, std::optional<std::string>)> onShares{};
+  std::function<kit::Future<PartyShareToken>(PartyId)> onCreateShare{};
+  std::function<kit::Future<void>(PartyId, ProfileId)> onRevokeShare{};
   std::function<kit::Future<void>(std::string)> onRevokeIssuedShare{};
   std::function<kit::Future<PartyProjection>(std::string)> onAcceptShare{};
   std::function<kit::Future<PartyIdentityVerification>(PartyRef)> onIdentityVerification{};
-  std::function<kit::Future<PartyProfileLinkAccess>(std::string)> onProfileLinkAccess{};
+  std::function<kit::Future<PartyProfileLinkAccess>(PartyId)> onProfileLinkAccess{};
   std::function<kit::Future<PartyProfileLinkPage>(std::optional<std::string>)> onProfileLinkRequests{};
   std::function<kit::Future<PartyProfileLinkIssue>(const RecordedLinkWrite&)> onIssueProfileLink{};
   std::function<kit::Future<PartyProfileLink>(const RecordedLinkWrite&, std::string token)>
@@ -70,28 +70,28 @@ class FakePartyDirectory final : public PartyDirectory {
                                                         std::string query,
                                                         std::optional<std::string> afterPartyId) override;
   kit::Future<PartyProjection> getMyAccountParty() override;
-  kit::Future<PartySharePage> shares(std::string partyId, std::optional<std::string> afterRecipient) override;
-  kit::Future<PartyShareToken> createShare(std::string partyId) override;
-  kit::Future<void> revokeShare(std::string partyId, std::string recipientProfileId) override;
+  kit::Future<PartySharePage> shares(PartyId partyId, std::optional<std::string> afterRecipient) override;
+  kit::Future<PartyShareToken> createShare(PartyId partyId) override;
+  kit::Future<void> revokeShare(PartyId partyId, ProfileId recipientProfileId) override;
   kit::Future<void> revokeIssuedShare(std::string token) override;
   kit::Future<PartyProjection> acceptShare(std::string token) override;
   kit::Future<PartyIdentityVerification> identityVerification(std::optional<OrganizationId> organizationId,
                                                               PartyRef ref) override;
   kit::Future<PartyProfileLinkAccess> profileLinkAccess(std::optional<OrganizationId> organizationId,
-                                                        std::string partyId) override;
+                                                        PartyId partyId) override;
   kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<std::string> afterId) override;
   kit::Future<PartyProfileLinkIssue> issueProfileLink(std::optional<OrganizationId> organizationId,
                                                       PartyRef ref, std::string requestId) override;
-  kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, std::string claimId,
+  kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, PartyClaimId claimId,
                                                    PartyRef partyRef, std::string requestId,
                                                    std::string token) override;
-  kit::Future<PartyProfileLink> decideProfileLink(std::string claimId, std::string decision,
+  kit::Future<PartyProfileLink> decideProfileLink(PartyClaimId claimId, std::string decision,
                                                   std::int64_t expectedRevision,
                                                   std::string requestId) override;
   kit::Future<PartyProfileLinkPreview> previewProfileLink(std::string token) override;
   kit::Future<PartyRegistryState> registryState(std::optional<OrganizationId> organizationId,
                                                 PartyRef ref) override;
-  kit::Future<PartyProjection> resolveRegistryConflict(std::string conflictId, PartyRef ref,
+  kit::Future<PartyProjection> resolveRegistryConflict(PartyConflictId conflictId, PartyRef ref,
                                                        std::string requestId,
                                                        bool useCompetingRecord) override;
 };

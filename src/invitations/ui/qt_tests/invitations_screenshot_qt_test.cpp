@@ -63,12 +63,11 @@ kit::DateTime shotDaysFromNow(int days) {
 
 AccessInvitation shotInvitation(const char* id, const char* email, const char* role, const char* relationship,
                                 std::vector<std::string> keys, AccessInvitationStatus status, int expiresIn) {
-  AccessInvitation row;
-  row.id = id;
-  row.type = std::string(role) == "customer" ? AccessInvitationType::customerPortal
-                                             : AccessInvitationType::serviceCompanyOwner;
-  row.recipientEmail = email;
-  row.serviceCompanyId = kShotOrganization;
+  AccessInvitation row{.id = InvitationId::require(id),
+                       .type = std::string(role) == "customer" ? AccessInvitationType::customerPortal
+                                                               : AccessInvitationType::serviceCompanyOwner,
+                       .recipientEmail = email,
+                       .serviceCompanyId = OrganizationId::require(kShotOrganization)};
   row.proposedMembershipRole = role;
   row.proposedRelationship = relationship;
   row.proposedCapabilityKeys = std::move(keys);
@@ -79,7 +78,7 @@ AccessInvitation shotInvitation(const char* id, const char* email, const char* r
 }
 
 struct ShotLifecycle final : AccessInvitationLifecycleSource {
-  kit::Future<AccessInvitationListResult> list(std::string organizationId) override {
+  kit::Future<AccessInvitationListResult> list(OrganizationId organizationId) override {
     using Status = AccessInvitationStatus;
     AccessInvitationListResult result{.outcome = AccessInvitationLifecycleOutcome::ready,
                                       .organizationId = organizationId};
@@ -93,18 +92,19 @@ struct ShotLifecycle final : AccessInvitationLifecycleSource {
         shotInvitation("i-5", "spozniony@example.com", "member", "employee", {}, Status::pending, -1)};
     return kit::Future<AccessInvitationListResult>::ready(std::move(result));
   }
-  kit::Future<AccessInvitationRevokeResult> revoke(std::string) override {
+  kit::Future<AccessInvitationRevokeResult> revoke(InvitationId) override {
     return kit::Future<AccessInvitationRevokeResult>::ready({});
   }
 };
 
 struct ShotConfiguration final : OrganizationInviteConfigurationSource {
-  kit::Future<OrganizationInviteConfiguration> fetch(std::string) override {
+  kit::Future<OrganizationInviteConfiguration> fetch(OrganizationId) override {
     return kit::Future<OrganizationInviteConfiguration>::ready(OrganizationInviteConfiguration{
         .configuredModuleKeys = {"customers", "devices"},
         .enabledModuleKeys = {"customers", "devices"},
-        .customers = {{"c-1", "Mleczarnia Łowicz Sp. z o.o.", "zakupy@mleczarnia-lowicz.pl"},
-                      {"c-2", "Hotel Wawel", std::nullopt}}});
+        .customers = {
+            {CustomerId::require("c-1"), "Mleczarnia Łowicz Sp. z o.o.", "zakupy@mleczarnia-lowicz.pl"},
+            {CustomerId::require("c-2"), "Hotel Wawel", std::nullopt}}});
   }
 };
 
@@ -118,7 +118,7 @@ struct ShotAcceptance final : AccessInvitationAcceptanceSource {
   kit::Future<AccessInvitationAcceptancePreview> preview(std::string) override {
     AccessInvitationAcceptancePreview preview;
     preview.outcome = AccessInvitationAcceptanceOutcome::ready;
-    preview.organizationId = "org-9";
+    preview.organizationId = OrganizationId::require("org-9");
     preview.organizationName = "Serwis Maszyn Nowak";
     preview.roleKey = "member";
     preview.relationship = "collaborator";
@@ -134,7 +134,7 @@ struct ShotActivation final : AccessInvitationActivationSource {
   kit::Future<AccessInvitationActivationResult> activate(AccessInvitationActivationRequest) override {
     AccessInvitationActivationResult result;
     result.outcome = AccessInvitationActivationOutcome::ready;
-    result.invitationId = "inv-1";
+    result.invitationId = InvitationId::require("inv-1");
     result.organizationName = "Serwis Maszyn Nowak";
     result.roleKey = "member";
     result.relationship = "employee";
@@ -217,15 +217,16 @@ TEST_F(InvitationScreenshots, ThePersonInviteDialog) {
             [](BuildContext& home, kit::qt::QtHostApplication& app) {
               const ActiveOrganizationContextSnapshot snapshot =
                   app.container().read(activeOrganizationContextSnapshotProvider);
-              kit::spawn(showOrganizationPersonInviteDialog(home, kShotOrganization, "Serwis Termo", snapshot,
-                                                            std::nullopt));
+              kit::spawn(showOrganizationPersonInviteDialog(home, OrganizationId::require(kShotOrganization),
+                                                            "Serwis Termo", snapshot, std::nullopt));
             }});
 }
 
 TEST_F(InvitationScreenshots, TheInvitationList) {
   save("invitation-list", {find::text("spozniony@example.com"), find::textContaining("Wygasło")},
-       {.size = {1000, 760},
-        .body = [] { return make<OrganizationInvitationList>(kShotOrganization, "Serwis Termo"); }});
+       {.size = {1000, 760}, .body = [] {
+          return make<OrganizationInvitationList>(OrganizationId::require(kShotOrganization), "Serwis Termo");
+        }});
 }
 
 TEST_F(InvitationScreenshots, TheAcceptancePage) {

@@ -37,10 +37,13 @@ bool loadedAndAllowed(const kit::AsyncValue<ModuleAccessDecision>& access) {
 }  // namespace
 
 WidgetPtr ProjectCalendarDestination::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  if (!(ref.watch(googleCalendarScopeProvider) == noted)) {
+  // The entry names its organization; a blank id of either names no project.
+  std::optional<OrganizationId> organization = OrganizationId::from(entry.organizationId);
+  std::optional<ProjectId> project = ProjectId::from(entry.targetId);
+  if (!(ref.watch(googleCalendarScopeProvider) == noted) || !organization || !project) {
     return noAccessPage("calendar-project-denied", projects::projectText(context, "denied"));
   }
-  return make<projects::ProjectDetailsPage>(entry.organizationId, entry.targetId);
+  return make<projects::ProjectDetailsPage>(std::move(*organization), std::move(*project));
 }
 
 WidgetPtr DueCalendarDestination::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {

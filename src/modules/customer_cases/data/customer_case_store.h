@@ -20,17 +20,18 @@ class CustomerCaseStore {
  public:
   virtual ~CustomerCaseStore() = default;
   // At most 50 cases of the organization (of one customer when given), after the cursor.
-  virtual kit::Future<CasePage<CustomerCase>> list(std::string organizationId,
-                                                   std::optional<std::string> customerId,
+  virtual kit::Future<CasePage<CustomerCase>> list(OrganizationId organizationId,
+                                                   std::optional<CustomerId> customerId,
                                                    std::optional<std::string> afterId) = 0;
-  virtual kit::Future<CaseDetail> get(std::string organizationId, std::string caseId,
+  virtual kit::Future<CaseDetail> get(OrganizationId organizationId, CustomerCaseId caseId,
                                       std::optional<std::string> afterMessageId) = 0;
   // The shared projects a complaint may refer to.
-  virtual kit::Future<CasePage<CaseTarget>> targets(std::string organizationId,
-                                                    std::optional<std::string> customerId,
+  virtual kit::Future<CasePage<CaseTarget>> targets(OrganizationId organizationId,
+                                                    std::optional<CustomerId> customerId,
                                                     std::optional<std::string> afterId) = 0;
   // One command ("create", "reply", "state", "cancel", "convert"); the case after it.
-  virtual kit::Future<CustomerCase> command(std::string organizationId, std::optional<std::string> caseId,
+  virtual kit::Future<CustomerCase> command(OrganizationId organizationId,
+                                            std::optional<CustomerCaseId> caseId,
                                             std::int64_t expectedRevision, std::string command,
                                             kit::Json payload, std::string requestId) = 0;
 };
@@ -38,13 +39,13 @@ class CustomerCaseStore {
 class CaseDocumentStore {
  public:
   virtual ~CaseDocumentStore() = default;
-  virtual kit::Future<CasePage<CaseDocument>> list(std::string organizationId, std::string caseId,
+  virtual kit::Future<CasePage<CaseDocument>> list(OrganizationId organizationId, CustomerCaseId caseId,
                                                    std::optional<std::string> afterId) = 0;
   // Completes once the backend holds a verified version of exactly these bytes.
-  virtual kit::Future<void> upload(std::string organizationId, std::string caseId, std::string requestId,
-                                   std::string fileName, std::string bytes) = 0;
+  virtual kit::Future<void> upload(OrganizationId organizationId, CustomerCaseId caseId,
+                                   std::string requestId, std::string fileName, std::string bytes) = 0;
   // The bytes of the document's current version, checked against its size and SHA-256.
-  virtual kit::Future<std::string> download(std::string organizationId, std::string caseId,
+  virtual kit::Future<std::string> download(OrganizationId organizationId, CustomerCaseId caseId,
                                             CaseDocument document) = 0;
 };
 

@@ -16,6 +16,11 @@ kit::Json textOrNull(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
 }
 
+template <class Id>
+kit::Json idOrNull(const std::optional<Id>& id) {
+  return id ? kit::Json(id->value()) : kit::Json(nullptr);
+}
+
 // The RPC with the case store's refusal table; the reply must be an object.
 kit::Future<kit::Json> callCaseRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
                                    kit::Json params) {
@@ -29,7 +34,7 @@ kit::Future<kit::Json> callCaseRpc(std::shared_ptr<kit::backend::Client> client,
   throw CustomerCaseFailure(code);
 }
 
-CustomerCase caseOfOrganization(const kit::Json& value, const std::string& organizationId) {
+CustomerCase caseOfOrganization(const kit::Json& value, const OrganizationId& organizationId) {
   CustomerCase item = CustomerCase::fromJson(value);
   if (item.organizationId() != organizationId) throw kit::FormatError("Case scope mismatch");
   return item;
@@ -43,7 +48,7 @@ const kit::Json* pageArray(const kit::Json& reply, std::string_view key) {
 std::optional<std::string> pageCursor(const kit::Json& reply, std::string_view key) {
   const kit::Json* cursor = reply.find(key);
   if (cursor == nullptr || cursor->isNull()) return std::nullopt;
-  return caseId(*cursor);
+  return caseUuidText(*cursor);
 }
 
 // The file failure code of an RPC refusal of the document store, or none for errors that pass.
@@ -63,7 +68,7 @@ std::exception_ptr caseFileFailure(std::string code) {
 
 // The case parser accepts a current version only when it is verified.
 StoredVersionView caseVersionView(const CaseDocument& document) {
-  return StoredVersionView{.versionId = document.versionId.value_or(""),
+  return StoredVersionView{.versionId = document.versionId ? document.versionId->value() : std::string(),
                            .verified = document.versionId.has_value(),
                            .sha256 = document.sha256,
                            .byteSize = document.byteSize,
@@ -72,8 +77,9 @@ StoredVersionView caseVersionView(const CaseDocument& document) {
 
 StoredDocumentView caseDocumentReceipt(const kit::Json& value) {
   const CaseDocument document = CaseDocument::fromJson(value);
-  StoredDocumentView view{
-      .documentId = document.id, .organizationId = document.organizationId, .parentId = document.caseIdValue};
+  StoredDocumentView view{.documentId = document.id.value(),
+                          .organizationId = document.organizationId.value(),
+                          .parentId = document.caseIdValue.value()};
   if (document.versionId) view.currentVersion = caseVersionView(document);
   return view;
 }
@@ -106,27 +112,27 @@ std::string caseDocumentEdgeFailureCode(const std::optional<std::string>& code, 
   return caseDocumentsChannel().failureCode(code, status);
 }
 
-kit::Future<CasePage<CustomerCase>> SupabaseCustomerCaseStore::list(std::string organizationId,
-                                                                    std::optional<std::string> customerId,
+kit::Future<CasePage<CustomerCase>> SupabaseCustomerCaseStore::list(OrganizationId organizationId,
+                                                                    std::optional<CustomerId> customerId,
                                                                     std::optional<std::string> afterId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("customer_id_input", textOrNull(customerId));
+  params.set("organization_id_input", organizationId.value());
+  params.set("customer_id_input", idOrNull(customerId));
   params.set("after_id_input", textOrNull(afterId));
   const kit::Json reply = co_await callCaseRpc(client_, "list_my_customer_cases", params.build());
   const kit::Json* schema = reply.find("schemaVersion");
   const kit::Json* organization = reply.find("organizationId");
   const kit::Json* cases = pageArray(reply, "cases");
   if (schema == nullptr || schema->kind() != kit::Json::Kind::integer || schema->asInt() != 1 ||
-      organization == nullptr || !organization->isString() || organization->asString() != organizationId ||
-      cases == nullptr) {
+      organization == nullptr || !organization->isString() ||
+      organization->asString() != organizationId.value() || cases == nullptr) {
     throw kit::FormatError("Invalid cases page");
   }
   CasePage<CustomerCase> page;
   std::vector<std::string> ids;
   for (const kit::Json& value : cases->elements()) {
     page.items.push_back(caseOfOrganization(value, organizationId));
-    ids.push_back(page.items.back().id());
+    ids.push_back(page.items.back().id().value());
   }
   page.nextCursor = pageCursor(reply, "nextCursor");
   checkPageIds(
@@ -135,11 +141,12 @@ kit::Future<CasePage<CustomerCase>> SupabaseCustomerCaseStore::list(std::string 
   co_return page;
 }
 
-kit::Future<CaseDetail> SupabaseCustomerCaseStore::get(std::string organizationId, std::string caseIdValue,
+kit::Future<CaseDetail> SupabaseCustomerCaseStore::get(OrganizationId organizationId,
+                                                       CustomerCaseId caseIdValue,
                                                        std::optional<std::string> afterMessageId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("case_id_input", caseIdValue);
+  params.set("organization_id_input", organizationId.value());
+  params.set("case_id_input", caseIdValue.value());
   params.set("after_message_id_input", textOrNull(afterMessageId));
   const kit::Json reply = co_await callCaseRpc(client_, "get_my_customer_case", params.build());
   CaseDetail detail = CaseDetail::fromJson(reply);
@@ -148,12 +155,12 @@ kit::Future<CaseDetail> SupabaseCustomerCaseStore::get(std::string organizationI
   co_return detail;
 }
 
-kit::Future<CasePage<CaseTarget>> SupabaseCustomerCaseStore::targets(std::string organizationId,
-                                                                     std::optional<std::string> customerId,
+kit::Future<CasePage<CaseTarget>> SupabaseCustomerCaseStore::targets(OrganizationId organizationId,
+                                                                     std::optional<CustomerId> customerId,
                                                                      std::optional<std::string> afterId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("customer_id_input", textOrNull(customerId));
+  params.set("organization_id_input", organizationId.value());
+  params.set("customer_id_input", idOrNull(customerId));
   params.set("after_id_input", textOrNull(afterId));
   const kit::Json reply = co_await callCaseRpc(client_, "list_my_customer_case_targets", params.build());
   const kit::Json* targets = pageArray(reply, "targets");
@@ -165,14 +172,14 @@ kit::Future<CasePage<CaseTarget>> SupabaseCustomerCaseStore::targets(std::string
   co_return page;
 }
 
-kit::Future<CustomerCase> SupabaseCustomerCaseStore::command(std::string organizationId,
-                                                             std::optional<std::string> caseIdValue,
+kit::Future<CustomerCase> SupabaseCustomerCaseStore::command(OrganizationId organizationId,
+                                                             std::optional<CustomerCaseId> caseIdValue,
                                                              std::int64_t expectedRevision,
                                                              std::string command, kit::Json payload,
                                                              std::string requestId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("case_id_input", textOrNull(caseIdValue));
+  params.set("organization_id_input", organizationId.value());
+  params.set("case_id_input", idOrNull(caseIdValue));
   params.set("expected_revision_input", expectedRevision);
   params.set("command_input", command);
   params.set("payload_input", payload.isObject() ? payload : kit::Json::object());
@@ -181,12 +188,12 @@ kit::Future<CustomerCase> SupabaseCustomerCaseStore::command(std::string organiz
   co_return caseOfOrganization(reply, organizationId);
 }
 
-kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(std::string organizationId,
-                                                                    std::string caseIdValue,
+kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(OrganizationId organizationId,
+                                                                    CustomerCaseId caseIdValue,
                                                                     std::optional<std::string> afterId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("case_id_input", caseIdValue);
+  params.set("organization_id_input", organizationId.value());
+  params.set("case_id_input", caseIdValue.value());
   params.set("after_id_input", textOrNull(afterId));
   params.set("include_archived_input", false);
   kit::Json reply;
@@ -200,9 +207,9 @@ kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(std::string 
   const kit::Json* organization = reply.find("organizationId");
   const kit::Json* caseOfPage = reply.find("caseId");
   const kit::Json* documents = pageArray(reply, "documents");
-  if (organization == nullptr || !organization->isString() || organization->asString() != organizationId ||
-      caseOfPage == nullptr || !caseOfPage->isString() || caseOfPage->asString() != caseIdValue ||
-      documents == nullptr) {
+  if (organization == nullptr || !organization->isString() ||
+      organization->asString() != organizationId.value() || caseOfPage == nullptr ||
+      !caseOfPage->isString() || caseOfPage->asString() != caseIdValue.value() || documents == nullptr) {
     throw kit::FormatError("Invalid case file page");
   }
   CasePage<CaseDocument> page;
@@ -216,11 +223,11 @@ kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(std::string 
   co_return page;
 }
 
-kit::Future<void> SupabaseCaseDocumentStore::upload(std::string organizationId, std::string caseIdValue,
+kit::Future<void> SupabaseCaseDocumentStore::upload(OrganizationId organizationId, CustomerCaseId caseIdValue,
                                                     std::string requestId, std::string fileName,
                                                     std::string bytes) {
-  DocumentUpload upload{.organizationId = std::move(organizationId),
-                        .parentId = std::move(caseIdValue),
+  DocumentUpload upload{.organizationId = organizationId.value(),
+                        .parentId = caseIdValue.value(),
                         .expectedRevision = 0,
                         .requestId = std::move(requestId),
                         .kind = "documentation",
@@ -231,13 +238,13 @@ kit::Future<void> SupabaseCaseDocumentStore::upload(std::string organizationId, 
                           std::move(read), std::move(failure));
 }
 
-kit::Future<std::string> SupabaseCaseDocumentStore::download(std::string organizationId,
-                                                             std::string caseIdValue, CaseDocument document) {
+kit::Future<std::string> SupabaseCaseDocumentStore::download(OrganizationId organizationId,
+                                                             CustomerCaseId caseIdValue,
+                                                             CaseDocument document) {
   StoredVersionView version = caseVersionView(document);
   TransferFailure failure = caseFileFailure;
-  std::string bytes =
-      co_await downloadDocument(client_, caseDocumentsChannel(), std::move(organizationId),
-                                std::move(caseIdValue), std::move(version), std::move(failure));
+  std::string bytes = co_await downloadDocument(client_, caseDocumentsChannel(), organizationId.value(),
+                                                caseIdValue.value(), std::move(version), std::move(failure));
   co_return bytes;
 }
 

@@ -29,13 +29,15 @@ class SupabaseCustomerCaseStore final : public CustomerCaseStore {
  public:
   explicit SupabaseCustomerCaseStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<CasePage<CustomerCase>> list(std::string organizationId, std::optional<std::string> customerId,
+  kit::Future<CasePage<CustomerCase>> list(OrganizationId organizationId,
+                                           std::optional<CustomerId> customerId,
                                            std::optional<std::string> afterId) override;
-  kit::Future<CaseDetail> get(std::string organizationId, std::string caseId,
+  kit::Future<CaseDetail> get(OrganizationId organizationId, CustomerCaseId caseId,
                               std::optional<std::string> afterMessageId) override;
-  kit::Future<CasePage<CaseTarget>> targets(std::string organizationId, std::optional<std::string> customerId,
+  kit::Future<CasePage<CaseTarget>> targets(OrganizationId organizationId,
+                                            std::optional<CustomerId> customerId,
                                             std::optional<std::string> afterId) override;
-  kit::Future<CustomerCase> command(std::string organizationId, std::optional<std::string> caseId,
+  kit::Future<CustomerCase> command(OrganizationId organizationId, std::optional<CustomerCaseId> caseId,
                                     std::int64_t expectedRevision, std::string command, kit::Json payload,
                                     std::string requestId) override;
 
@@ -47,16 +49,16 @@ class SupabaseCaseDocumentStore final : public CaseDocumentStore {
  public:
   explicit SupabaseCaseDocumentStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<CasePage<CaseDocument>> list(std::string organizationId, std::string caseId,
+  kit::Future<CasePage<CaseDocument>> list(OrganizationId organizationId, CustomerCaseId caseId,
                                            std::optional<std::string> afterId) override;
   // Sends nothing for an organization or case id that is no UUID ("fileInput") or a file outside 1 byte
   // to 8 MiB ("fileInvalid"). The receipt must name a verified version of exactly these bytes (size and
   // SHA-256), else the format error "Upload not verified": the same request id may be sent again.
-  kit::Future<void> upload(std::string organizationId, std::string caseId, std::string requestId,
+  kit::Future<void> upload(OrganizationId organizationId, CustomerCaseId caseId, std::string requestId,
                            std::string fileName, std::string bytes) override;
   // "fileUnverified" without a call for a document without a version; bytes that differ from the
   // version's size or SHA-256 are dropped with "fileUnconfirmed".
-  kit::Future<std::string> download(std::string organizationId, std::string caseId,
+  kit::Future<std::string> download(OrganizationId organizationId, CustomerCaseId caseId,
                                     CaseDocument document) override;
 
  private:

@@ -29,6 +29,12 @@ std::string uuidAt(int n) {
   return text;
 }
 
+const OrganizationId kOrgId = OrganizationId::require(kOrg);
+const CustomerId kCustomerId = CustomerId::require(kCustomer);
+CustomerCaseId caseAt(int n) {
+  return CustomerCaseId::require(uuidAt(n));
+}
+
 Json caseJson(const std::string& id, const std::string& org = kOrg) {
   return Json{{"caseId", id},
               {"organizationId", org},
@@ -161,12 +167,12 @@ TEST(SupabaseCustomerCaseStore, SendsEveryParameterWithNullsForAbsentValues) {
     return caseJson(uuidAt(7));
   });
   SupabaseCustomerCaseStore store(world.client);
-  testing::settledValue(world, store.list(kOrg, std::nullopt, std::nullopt));
+  testing::settledValue(world, store.list(kOrgId, std::nullopt, std::nullopt));
   EXPECT_EQ(
       sent,
       (Json{{"organization_id_input", kOrg}, {"customer_id_input", nullptr}, {"after_id_input", nullptr}}));
   const CustomerCase created = testing::settledValue(
-      world, store.command(kOrg, std::nullopt, 0, "create", Json{{"kind", "inquiry"}}, uuidAt(55)));
+      world, store.command(kOrgId, std::nullopt, 0, "create", Json{{"kind", "inquiry"}}, uuidAt(55)));
   EXPECT_EQ(created.id(), uuidAt(7));
   EXPECT_EQ(sent, (Json{{"organization_id_input", kOrg},
                         {"case_id_input", nullptr},
@@ -209,7 +215,7 @@ TEST(SupabaseCustomerCaseStore, RejectsMalformedCasePagesWhole) {
     testing::StoreTestWorld world;
     world.fake->onRpc("list_my_customer_cases", [&](const Json&, const auto&) { return row.reply; });
     SupabaseCustomerCaseStore store(world.client);
-    EXPECT_EQ(testing::settledFailure(world, store.list(kOrg, std::nullopt, std::nullopt)), row.failure);
+    EXPECT_EQ(testing::settledFailure(world, store.list(kOrgId, std::nullopt, std::nullopt)), row.failure);
   }
 }
 
@@ -230,18 +236,19 @@ TEST(SupabaseCustomerCaseStore, ChecksTheScopeOfDetailsCommandsAndTargets) {
   world.fake->onRpc("apply_my_customer_case_command", [&](const Json&, const auto&) { return commandReply; });
   world.fake->onRpc("list_my_customer_case_targets", [&](const Json&, const auto&) { return targets; });
   SupabaseCustomerCaseStore store(world.client);
-  EXPECT_EQ(testing::settledValue(world, store.get(kOrg, uuidAt(2), std::nullopt)).item.id(), uuidAt(2));
-  EXPECT_EQ(testing::settledFailure(world, store.get(kOrg, uuidAt(9), std::nullopt)), "Case scope mismatch");
+  EXPECT_EQ(testing::settledValue(world, store.get(kOrgId, caseAt(2), std::nullopt)).item.id(), uuidAt(2));
+  EXPECT_EQ(testing::settledFailure(world, store.get(kOrgId, caseAt(9), std::nullopt)),
+            "Case scope mismatch");
   EXPECT_EQ(
-      testing::settledFailure(world, store.command(kOrg, uuidAt(2), 3, "reply", Json::object(), uuidAt(5))),
+      testing::settledFailure(world, store.command(kOrgId, caseAt(2), 3, "reply", Json::object(), uuidAt(5))),
       "Case scope mismatch");
   const CasePage<CaseTarget> page =
-      testing::settledValue(world, store.targets(kOrg, kCustomer, std::nullopt));
+      testing::settledValue(world, store.targets(kOrgId, kCustomerId, std::nullopt));
   ASSERT_EQ(page.items.size(), 1u);
   EXPECT_EQ(page.items[0].label(), "PRJ-1 · ");
   EXPECT_EQ(page.nextCursor, uuidAt(77));
   targets = withMember(targets, "nextCursor", "");
-  EXPECT_EQ(testing::settledFailure(world, store.targets(kOrg, kCustomer, std::nullopt)),
+  EXPECT_EQ(testing::settledFailure(world, store.targets(kOrgId, kCustomerId, std::nullopt)),
             "Invalid case identity");
 }
 
@@ -255,14 +262,16 @@ TEST(SupabaseCaseDocumentStore, ListsDocumentsOfTheCaseOnly) {
     return reply;
   });
   SupabaseCaseDocumentStore store(world.client);
-  const CasePage<CaseDocument> page = testing::settledValue(world, store.list(kOrg, uuidAt(1), std::nullopt));
+  const CasePage<CaseDocument> page =
+      testing::settledValue(world, store.list(kOrgId, caseAt(1), std::nullopt));
   ASSERT_EQ(page.items.size(), 1u);
   EXPECT_EQ(page.items[0].name, "plan.pdf");
   EXPECT_EQ(sent["include_archived_input"], Json(false));
   reply = withMember(reply, "documents", Json::array({documentJson("abc", uuidAt(2))}));
-  EXPECT_EQ(testing::settledFailure(world, store.list(kOrg, uuidAt(1), std::nullopt)), "File scope mismatch");
+  EXPECT_EQ(testing::settledFailure(world, store.list(kOrgId, caseAt(1), std::nullopt)),
+            "File scope mismatch");
   reply = withMember(reply, "caseId", uuidAt(2));
-  EXPECT_EQ(testing::settledFailure(world, store.list(kOrg, uuidAt(1), std::nullopt)),
+  EXPECT_EQ(testing::settledFailure(world, store.list(kOrgId, caseAt(1), std::nullopt)),
             "Invalid case file page");
 }
 
@@ -292,7 +301,7 @@ TEST(SupabaseCaseDocumentStore, EachIdOfAPageAndItsDocumentsMustBeTheOneAsked) {
     world.fake->onRpc("list_my_customer_case_documents",
                       [&row](const Json&, const auto&) { return row.reply; });
     SupabaseCaseDocumentStore store(world.client);
-    EXPECT_EQ(testing::settledFailure(world, store.list(kOrg, uuidAt(1), std::nullopt)), row.failure);
+    EXPECT_EQ(testing::settledFailure(world, store.list(kOrgId, caseAt(1), std::nullopt)), row.failure);
   }
 }
 
@@ -303,7 +312,7 @@ TEST(SupabaseCaseDocumentStore, UploadSendsTheHeadersAndTheRawBytes) {
     return kit::backend::testing::FakeBackend::jsonResponse(200, Json{{"document", documentJson(bytes)}});
   });
   SupabaseCaseDocumentStore store(world.client);
-  auto upload = store.upload(kOrg, uuidAt(1), uuidAt(60), "Umowa ść.pdf", bytes);
+  auto upload = store.upload(kOrgId, caseAt(1), uuidAt(60), "Umowa ść.pdf", bytes);
   world.settle(upload);
   EXPECT_EQ(testing::failureText(upload), "");
   const auto calls = world.fake->callsTo("POST", "/functions/v1/customer-case-documents");
@@ -355,7 +364,7 @@ TEST(SupabaseCaseDocumentStore, AcceptsOnlyAReceiptOfExactlyTheSentBytes) {
       return kit::backend::testing::FakeBackend::jsonResponse(200, row.reply);
     });
     SupabaseCaseDocumentStore store(world.client);
-    EXPECT_EQ(testing::settledFailure(world, store.upload(kOrg, uuidAt(1), uuidAt(60), "plan.pdf", bytes)),
+    EXPECT_EQ(testing::settledFailure(world, store.upload(kOrgId, caseAt(1), uuidAt(60), "plan.pdf", bytes)),
               row.failure);
   }
 }
@@ -385,7 +394,7 @@ TEST(SupabaseCaseDocumentStore, DownloadHandsOutOnlyTheVerifiedBytes) {
       return row.reply;
     });
     SupabaseCaseDocumentStore store(world.client);
-    auto download = store.download(kOrg, uuidAt(1), document);
+    auto download = store.download(kOrgId, caseAt(1), document);
     world.settle(download);
     EXPECT_EQ(testing::failureText(download), row.failure);
     if (download.hasValue()) {
@@ -396,7 +405,7 @@ TEST(SupabaseCaseDocumentStore, DownloadHandsOutOnlyTheVerifiedBytes) {
   testing::StoreTestWorld world;
   SupabaseCaseDocumentStore store(world.client);
   CaseDocument pending = CaseDocument::fromJson(withMember(documentJson(bytes), "currentVersion", nullptr));
-  EXPECT_EQ(testing::settledFailure(world, store.download(kOrg, uuidAt(1), pending)), "fileUnverified");
+  EXPECT_EQ(testing::settledFailure(world, store.download(kOrgId, caseAt(1), pending)), "fileUnverified");
   EXPECT_TRUE(world.fake->callsTo("POST", "/functions/v1/customer-case-documents").empty());
 }
 
@@ -418,9 +427,11 @@ TEST(SupabaseCaseDocumentStore, SendsNothingWhenAnIdForAHeaderIsNoUuid) {
     testing::StoreTestWorld world;
     SupabaseCaseDocumentStore store(world.client);
     EXPECT_EQ(testing::settledFailure(
-                  world, store.upload(row.organizationId, row.caseId, uuidAt(60), "a.pdf", bytes)),
+                  world, store.upload(OrganizationId::require(row.organizationId),
+                                      CustomerCaseId::require(row.caseId), uuidAt(60), "a.pdf", bytes)),
               "fileInput");
-    EXPECT_EQ(testing::settledFailure(world, store.download(row.organizationId, row.caseId, document)),
+    EXPECT_EQ(testing::settledFailure(world, store.download(OrganizationId::require(row.organizationId),
+                                                            CustomerCaseId::require(row.caseId), document)),
               "fileInput");
     EXPECT_TRUE(world.fake->callsTo("POST", "/functions/v1/customer-case-documents").empty());
   }
@@ -440,7 +451,7 @@ TEST(SupabaseCaseDocumentStore, RefusesAnEmptyOrOversizedFileWithoutARequest) {
       return kit::backend::testing::FakeBackend::jsonResponse(200, Json{{"document", documentJson(bytes)}});
     });
     SupabaseCaseDocumentStore store(world.client);
-    EXPECT_EQ(testing::settledFailure(world, store.upload(kOrg, uuidAt(1), uuidAt(60), "a.pdf", bytes)),
+    EXPECT_EQ(testing::settledFailure(world, store.upload(kOrgId, caseAt(1), uuidAt(60), "a.pdf", bytes)),
               row.failure);
     EXPECT_EQ(world.fake->callsTo("POST", "/functions/v1/customer-case-documents").size(),
               *row.failure ? 0u : 1u);
@@ -477,7 +488,7 @@ TEST(SupabaseCustomerCaseStore, FaultMatrix) {
         {.method = "POST",
          .path = "/rest/v1/rpc/list_my_customer_cases",
          .foreignReply = casesPage(1, nullptr, kOtherOrg),
-         .call = [&] { return testing::discard(store.list(kOrg, std::nullopt, std::nullopt)); }},
+         .call = [&] { return testing::discard(store.list(kOrgId, std::nullopt, std::nullopt)); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid cases page")));
   }
   {
@@ -490,7 +501,7 @@ TEST(SupabaseCustomerCaseStore, FaultMatrix) {
                               {"canManage", false},
                               {"canWrite", true},
                               {"messages", Json::array({})}},
-         .call = [&] { return testing::discard(store.get(kOrg, uuidAt(1), std::nullopt)); }},
+         .call = [&] { return testing::discard(store.get(kOrgId, caseAt(1), std::nullopt)); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Case scope mismatch")));
   }
   {
@@ -500,7 +511,7 @@ TEST(SupabaseCustomerCaseStore, FaultMatrix) {
         {.method = "POST",
          .path = "/rest/v1/rpc/list_my_customer_case_targets",
          .foreignReply = Json{{"targets", Json::array({})}, {"nextCursor", nullptr}},
-         .call = [&] { return testing::discard(store.targets(kOrg, kCustomer, std::nullopt)); }},
+         .call = [&] { return testing::discard(store.targets(kOrgId, kCustomerId, std::nullopt)); }},
         refusals(FaultOutcome::succeeds()));
   }
   {
@@ -511,7 +522,7 @@ TEST(SupabaseCustomerCaseStore, FaultMatrix) {
                                   .foreignReply = caseJson(uuidAt(1), kOtherOrg),
                                   .call =
                                       [&] {
-                                        return testing::discard(store.command(kOrg, uuidAt(1), 1, "cancel",
+                                        return testing::discard(store.command(kOrgId, caseAt(1), 1, "cancel",
                                                                               Json::object(), uuidAt(4)));
                                       }},
                                  refusals(FaultOutcome::throws<kit::FormatError>("Case scope mismatch")));
@@ -541,7 +552,7 @@ TEST(SupabaseCaseDocumentStore, FaultMatrix) {
          .path = "/rest/v1/rpc/list_my_customer_case_documents",
          .foreignReply =
              Json{{"organizationId", kOtherOrg}, {"caseId", uuidAt(1)}, {"documents", Json::array({})}},
-         .call = [&] { return testing::discard(store.list(kOrg, uuidAt(1), std::nullopt)); }},
+         .call = [&] { return testing::discard(store.list(kOrgId, caseAt(1), std::nullopt)); }},
         testing::withOutcomes(
             testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid case file page")),
             {{StoreFault::serverError, failsWithCaseCode("fileUnconfirmed")},
@@ -569,7 +580,7 @@ TEST(SupabaseCaseDocumentStore, FaultMatrix) {
         {.method = "POST",
          .path = "/functions/v1/customer-case-documents",
          .foreignReply = Json{{"document", documentJson(bytes, uuidAt(1), kOtherOrg)}},
-         .call = [&] { return store.upload(kOrg, uuidAt(1), uuidAt(60), "plan.pdf", bytes); }},
+         .call = [&] { return store.upload(kOrgId, caseAt(1), uuidAt(60), "plan.pdf", bytes); }},
         functionFaults(FaultOutcome::throws<kit::FormatError>("Invalid file receipt"),
                        FaultOutcome::formatError()));
   }
@@ -581,7 +592,7 @@ TEST(SupabaseCaseDocumentStore, FaultMatrix) {
         {.method = "POST",
          .path = "/functions/v1/customer-case-documents",
          .foreignReply = Json{{"bytes", "not a file"}},
-         .call = [&] { return testing::discard(store.download(kOrg, uuidAt(1), document)); }},
+         .call = [&] { return testing::discard(store.download(kOrgId, caseAt(1), document)); }},
         functionFaults(FaultOutcome::throws<kit::FormatError>("Invalid file response"),
                        FaultOutcome::throws<kit::FormatError>("Invalid file response")));
   }

@@ -29,9 +29,9 @@ bool loadWanted(const kit::Ref& ref, const ScopeRecord& scope) {
 // Each loader: the guard, one store call, then the result only while the load is wanted and current.
 kit::Future<CasePage<CustomerCase>> loadCases(kit::Ref ref, CaseListKey key) {
   std::shared_ptr<CustomerCaseStore> store = ref.watch(customerCaseStoreProvider);
-  const std::string organizationId = key.scope.organizationId();
   kit::Future<void> guard = caseRequire(ref, key.scope, [ref] { return ref.mounted(); });
   co_await guard;
+  const OrganizationId organizationId = caseOrganizationOf(key.scope);
   CasePage<CustomerCase> page = co_await store->list(organizationId, key.customerId, key.afterId);
   if (!loadWanted(ref, key.scope)) failWith("stale");
   for (const CustomerCase& item : page.items) {
@@ -43,9 +43,9 @@ kit::Future<CasePage<CustomerCase>> loadCases(kit::Ref ref, CaseListKey key) {
 
 kit::Future<CaseDetail> loadDetail(kit::Ref ref, CasePartKey key) {
   std::shared_ptr<CustomerCaseStore> store = ref.watch(customerCaseStoreProvider);
-  const std::string organizationId = key.scope.organizationId();
   kit::Future<void> guard = caseRequire(ref, key.scope, [ref] { return ref.mounted(); });
   co_await guard;
+  const OrganizationId organizationId = caseOrganizationOf(key.scope);
   CaseDetail detail = co_await store->get(organizationId, key.id, key.afterId);
   if (!loadWanted(ref, key.scope)) failWith("stale");
   if (detail.item.organizationId() != organizationId || detail.item.id() != key.id)
@@ -55,9 +55,9 @@ kit::Future<CaseDetail> loadDetail(kit::Ref ref, CasePartKey key) {
 
 kit::Future<CasePage<CaseDocument>> loadDocuments(kit::Ref ref, CasePartKey key) {
   std::shared_ptr<CaseDocumentStore> store = ref.watch(caseDocumentStoreProvider);
-  const std::string organizationId = key.scope.organizationId();
   kit::Future<void> guard = caseRequire(ref, key.scope, [ref] { return ref.mounted(); });
   co_await guard;
+  const OrganizationId organizationId = caseOrganizationOf(key.scope);
   CasePage<CaseDocument> page = co_await store->list(organizationId, key.id, key.afterId);
   if (!loadWanted(ref, key.scope)) failWith("stale");
   for (const CaseDocument& document : page.items) {
@@ -70,11 +70,12 @@ kit::Future<CasePage<CaseDocument>> loadDocuments(kit::Ref ref, CasePartKey key)
 }  // namespace
 
 std::size_t CaseListKeyHash::operator()(const CaseListKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.customerId.value_or(""), ScopeRecordHash{}(key.scope));
+  return kit::hashValues(key.afterId.value_or(""), key.customerId ? key.customerId->value() : std::string(),
+                         ScopeRecordHash{}(key.scope));
 }
 
 std::size_t CasePartKeyHash::operator()(const CasePartKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.id, ScopeRecordHash{}(key.scope));
+  return kit::hashValues(key.afterId.value_or(""), key.id.value(), ScopeRecordHash{}(key.scope));
 }
 
 const kit::Provider<std::shared_ptr<CustomerCaseStore>> customerCaseStoreProvider =
@@ -104,6 +105,11 @@ kit::Future<void> caseRequire(kit::Ref ref, ScopeRecord scope, std::function<boo
   const CapabilityRights granted = co_await *rights;
   if (!alive() || !ref.mounted() || !scopeRecordIsCurrent(ref, scope)) failWith("stale");
   if (!granted.canPerform(customer_cases::kViewCapability)) failWith("denied");
+}
+
+OrganizationId caseOrganizationOf(const ScopeRecord& scope) {
+  if (!scope.snapshot.fingerprint) failWith("denied");
+  return scope.snapshot.fingerprint->organizationId;
 }
 
 const kit::FutureProvider<CasePage<CustomerCase>>::Family<CaseListKey, CaseListKeyHash>

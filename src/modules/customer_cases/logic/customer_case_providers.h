@@ -35,10 +35,12 @@ extern const kit::Provider<std::shared_ptr<CaseDocumentStore>> caseDocumentStore
 // The read guard of every loader: "stale" when the load is no longer wanted or the scope went, "denied"
 // without the module or (for staff) without "customer_cases.view".
 kit::Future<void> caseRequire(kit::Ref ref, ScopeRecord scope, std::function<bool()> alive);
+// The scope's organization; without one the scope grants nothing: CustomerCaseFailure "denied".
+OrganizationId caseOrganizationOf(const ScopeRecord& scope);
 
 struct CaseListKey {
   std::optional<std::string> afterId{};
-  std::optional<std::string> customerId{};
+  std::optional<CustomerId> customerId{};
   ScopeRecord scope{};
   friend bool operator==(const CaseListKey&, const CaseListKey&) = default;
 };
@@ -48,7 +50,7 @@ struct CaseListKeyHash {
 // (afterId, id, scope): a case's detail with a page of messages, or a page of its documents.
 struct CasePartKey {
   std::optional<std::string> afterId{};
-  std::string id;
+  CustomerCaseId id;
   ScopeRecord scope{};
   friend bool operator==(const CasePartKey&, const CasePartKey&) = default;
 };

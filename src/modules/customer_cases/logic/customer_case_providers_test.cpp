@@ -62,18 +62,18 @@ TEST(CaseLoaders, RejectRecordsOutsideTheScopeAsked) {
   const ScopeRecord scope = world.scope();
   world.cases->lists.push(testing::casePageOf(
       {caseJson(1), caseJson(2, "order", "submitted", testing::kCaseOrg, caseUuid(900))}));
-  EXPECT_EQ(world.outcomeOf(customerCasesProvider({.customerId = testing::kCaseCustomer, .scope = scope})),
+  EXPECT_EQ(world.outcomeOf(customerCasesProvider({.customerId = testing::caseCustomerId(), .scope = scope})),
             "Case scope mismatch");
   world.cases->lists.push(testing::casePageOf({caseJson(1, "inquiry", "submitted", caseUuid(901))}));
   EXPECT_EQ(world.outcomeOf(customerCasesProvider({.afterId = caseUuid(5), .scope = scope})),
             "Case scope mismatch");
   world.cases->details.push(testing::caseDetailOf(caseJson(2)));
-  EXPECT_EQ(world.outcomeOf(customerCaseDetailProvider({.id = caseUuid(1), .scope = scope})),
+  EXPECT_EQ(world.outcomeOf(customerCaseDetailProvider({.id = testing::caseIdAt(1), .scope = scope})),
             "Case scope mismatch");
   CasePage<CaseDocument> documents;
   documents.items.push_back(CaseDocument::fromJson(testing::caseDocumentJson(1, caseUuid(2))));
   world.documents->pages.push(documents);
-  EXPECT_EQ(world.outcomeOf(caseDocumentsProvider({.id = caseUuid(1), .scope = scope})),
+  EXPECT_EQ(world.outcomeOf(caseDocumentsProvider({.id = testing::caseIdAt(1), .scope = scope})),
             "Document scope mismatch");
 }
 
@@ -89,13 +89,14 @@ TEST(CaseLoaders, EachComparedIdOfARecordMustBeTheOneAsked) {
   const auto list = [](kit::Json item) {
     return [item](CasesWorld& world, const ScopeRecord& scope) {
       world.cases->lists.push(testing::casePageOf({item}));
-      return world.outcomeOf(customerCasesProvider({.customerId = testing::kCaseCustomer, .scope = scope}));
+      return world.outcomeOf(
+          customerCasesProvider({.customerId = testing::caseCustomerId(), .scope = scope}));
     };
   };
   const auto detail = [](kit::Json item) {
     return [item](CasesWorld& world, const ScopeRecord& scope) {
       world.cases->details.push(testing::caseDetailOf(item));
-      return world.outcomeOf(customerCaseDetailProvider({.id = caseUuid(1), .scope = scope}));
+      return world.outcomeOf(customerCaseDetailProvider({.id = testing::caseIdAt(1), .scope = scope}));
     };
   };
   const auto documents = [](kit::Json document) {
@@ -103,7 +104,7 @@ TEST(CaseLoaders, EachComparedIdOfARecordMustBeTheOneAsked) {
       CasePage<CaseDocument> page;
       page.items.push_back(CaseDocument::fromJson(document));
       world.documents->pages.push(page);
-      return world.outcomeOf(caseDocumentsProvider({.id = caseUuid(1), .scope = scope}));
+      return world.outcomeOf(caseDocumentsProvider({.id = testing::caseIdAt(1), .scope = scope}));
     };
   };
   const kit::Json document = testing::caseDocumentJson(1, caseUuid(1));
@@ -195,6 +196,19 @@ TEST(CustomerCaseCanWrite, FollowsRoleCapabilityModuleAndScope) {
     EXPECT_FALSE(world.container.read(customerCaseCanWriteProvider(scope)))
         << "after the organization changed";
   }
+}
+
+// Screens send their commands for the scope's organization; a scope without one sends nothing.
+TEST(CaseScopeOrganization, IsTheActiveOrganizationAndWithoutOneIsDenied) {
+  CasesWorld world;
+  EXPECT_EQ(caseOrganizationOf(world.scope()), testing::kCaseOrg);
+  std::string code;
+  try {
+    (void)caseOrganizationOf(ScopeRecord{});
+  } catch (const CustomerCaseFailure& failure) {
+    code = failure.code();
+  }
+  EXPECT_EQ(code, "denied");
 }
 
 TEST(CaseErrorKeys, ShowFileCodesAndStaleAndHideTheRest) {

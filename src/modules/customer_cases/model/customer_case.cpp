@@ -61,15 +61,14 @@ kit::Json caseObject(const kit::Json& value) {
   return value;
 }
 
-std::string caseId(const kit::Json& value) {
+std::string caseUuidText(const kit::Json& value) {
   if (!value.isString() || !isCaseUuid(value.asString())) fail("Invalid case identity");
   return std::string(value.asString());
 }
 
 CaseTarget CaseTarget::fromJson(const kit::Json& value) {
   const kit::Json object = caseObject(value);
-  CaseTarget target;
-  target.id_ = caseId(object["id"]);
+  ProjectId id = caseId<ProjectId>(object["id"]);
   const kit::Json* type = object.find("type");
   const kit::Json* revision = object.find("revision");
   const kit::Json* title = object.find("title");
@@ -79,9 +78,7 @@ CaseTarget CaseTarget::fromJson(const kit::Json& value) {
       !number->isString() || object.size() != 5) {
     fail("Invalid shared target");
   }
-  target.revision_ = revision->asInt();
-  target.json_ = object;
-  return target;
+  return CaseTarget(object, std::move(id), revision->asInt());
 }
 
 std::string CaseTarget::label() const {
@@ -90,10 +87,9 @@ std::string CaseTarget::label() const {
 
 CustomerCase CustomerCase::fromJson(const kit::Json& value) {
   const kit::Json object = caseObject(value);
-  CustomerCase item;
-  item.id_ = caseId(object["caseId"]);
-  item.organizationId_ = caseId(object["organizationId"]);
-  item.customerId_ = caseId(object["customerId"]);
+  CustomerCase item(caseId<CustomerCaseId>(object["caseId"]),
+                    caseId<OrganizationId>(object["organizationId"]),
+                    caseId<CustomerId>(object["customerId"]));
   const kit::Json* schema = object.find("schemaVersion");
   const kit::Json* revision = object.find("revision");
   const bool valid = schema != nullptr && schema->isInteger() && schema->kind() == kit::Json::Kind::integer &&
@@ -109,7 +105,7 @@ CustomerCase CustomerCase::fromJson(const kit::Json& value) {
   if (const kit::Json* target = member(object, "target")) item.target_ = CaseTarget::fromJson(*target);
   const bool complaint = object["kind"].asString() == "complaint";
   if (complaint != item.target_.has_value()) fail("Invalid case target");
-  if (const kit::Json* project = member(object, "projectId")) (void)caseId(*project);
+  if (const kit::Json* project = member(object, "projectId")) (void)caseUuidText(*project);
   requireDateTime(object, "createdAt", "Invalid customer case");
   requireDateTime(object, "updatedAt", "Invalid customer case");
   item.json_ = object;
@@ -128,8 +124,7 @@ bool isTerminalCaseState(std::string_view state) {
 CaseDetail CaseDetail::fromJson(const kit::Json& value) {
   const kit::Json object = caseObject(value);
   const kit::Json* item = object.find("case");
-  CaseDetail detail;
-  detail.item = CustomerCase::fromJson(item == nullptr ? kit::Json() : *item);
+  CaseDetail detail{.item = CustomerCase::fromJson(item == nullptr ? kit::Json() : *item)};
   const kit::Json* canManage = object.find("canManage");
   const kit::Json* canWrite = object.find("canWrite");
   const kit::Json* messages = object.find("messages");
@@ -141,7 +136,7 @@ CaseDetail CaseDetail::fromJson(const kit::Json& value) {
   detail.canWrite = canWrite->asBool();
   for (const kit::Json& message : messages->elements()) {
     if (!message.isObject()) fail("Invalid message");
-    (void)caseId(message["messageId"]);
+    (void)caseUuidText(message["messageId"]);
     const kit::Json* body = message.find("body");
     if (body == nullptr || !body->isString() ||
         !isOneOf(message.find("authorKind"), {"customer", "organization"})) {
@@ -150,19 +145,19 @@ CaseDetail CaseDetail::fromJson(const kit::Json& value) {
     requireDateTime(message, "createdAt", "Invalid message");
     detail.messages.push_back(message);
   }
-  if (const kit::Json* cursor = member(object, "nextMessageCursor")) detail.nextCursor = caseId(*cursor);
+  if (const kit::Json* cursor = member(object, "nextMessageCursor"))
+    detail.nextCursor = caseUuidText(*cursor);
   return detail;
 }
 
 CaseDocument CaseDocument::fromJson(const kit::Json& value) {
   const kit::Json object = caseObject(value);
-  CaseDocument document;
-  document.id = caseId(object["documentId"]);
-  document.organizationId = caseId(object["organizationId"]);
-  document.caseIdValue = caseId(object["caseId"]);
+  CaseDocument document{.id = caseId<CaseDocumentId>(object["documentId"]),
+                        .organizationId = caseId<OrganizationId>(object["organizationId"]),
+                        .caseIdValue = caseId<CustomerCaseId>(object["caseId"])};
   if (const kit::Json* version = member(object, "currentVersion")) {
     const kit::Json current = caseObject(*version);
-    document.versionId = caseId(current["versionId"]);
+    document.versionId = caseId<CaseDocumentVersionId>(current["versionId"]);
     const kit::Json* state = current.find("state");
     const kit::Json* name = current.find("safeFileName");
     const kit::Json* size = current.find("byteSize");

@@ -15,6 +15,8 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
+#include "src/core/ids.h"
+#include "src/modules/customer_cases/model/customer_case_ids.h"
 
 namespace talvaris {
 
@@ -34,21 +36,28 @@ bool isCaseUuid(std::string_view text);
 // The value itself when it is a JSON object, else "Invalid case response".
 kit::Json caseObject(const kit::Json& value);
 // The text of a case UUID, else "Invalid case identity".
-std::string caseId(const kit::Json& value);
+std::string caseUuidText(const kit::Json& value);
+// A case UUID as the typed id it names, else "Invalid case identity".
+template <class Id>
+Id caseId(const kit::Json& value) {
+  return Id::require(caseUuidText(value));
+}
 
 class CaseTarget {
  public:
   // Exactly the keys type ("projects"), id, revision (>= 1), title and number.
   static CaseTarget fromJson(const kit::Json& value);
   const kit::Json& json() const { return json_; }
-  const std::string& id() const { return id_; }
+  const ProjectId& id() const { return id_; }
   std::int64_t revision() const { return revision_; }
   // number · title
   std::string label() const;
 
  private:
+  CaseTarget(kit::Json json, ProjectId id, std::int64_t revision)
+      : json_(std::move(json)), id_(std::move(id)), revision_(revision) {}
   kit::Json json_;
-  std::string id_;
+  ProjectId id_;
   std::int64_t revision_ = 0;
 };
 
@@ -56,18 +65,20 @@ class CustomerCase {
  public:
   static CustomerCase fromJson(const kit::Json& value);
   const kit::Json& json() const { return json_; }
-  const std::string& id() const { return id_; }
-  const std::string& organizationId() const { return organizationId_; }
-  const std::string& customerId() const { return customerId_; }
+  const CustomerCaseId& id() const { return id_; }
+  const OrganizationId& organizationId() const { return organizationId_; }
+  const CustomerId& customerId() const { return customerId_; }
   std::int64_t revision() const { return revision_; }
   std::string text(std::string_view key) const;  // a text member, "" when absent or not text
   const std::optional<CaseTarget>& target() const { return target_; }
 
  private:
+  CustomerCase(CustomerCaseId id, OrganizationId organizationId, CustomerId customerId)
+      : id_(std::move(id)), organizationId_(std::move(organizationId)), customerId_(std::move(customerId)) {}
   kit::Json json_;
-  std::string id_;
-  std::string organizationId_;
-  std::string customerId_;
+  CustomerCaseId id_;
+  OrganizationId organizationId_;
+  CustomerId customerId_;
   std::int64_t revision_ = 0;
   std::optional<CaseTarget> target_;
 };
@@ -90,10 +101,10 @@ class CaseDocument {
   // A present current version must be verified, with a safe file name, a size of at least 1 byte and a
   // lower-case SHA-256; else "Invalid document".
   static CaseDocument fromJson(const kit::Json& value);
-  std::string id;
-  std::string organizationId;
-  std::string caseIdValue;
-  std::optional<std::string> versionId;
+  CaseDocumentId id;
+  OrganizationId organizationId;
+  CustomerCaseId caseIdValue;
+  std::optional<CaseDocumentVersionId> versionId;
   std::string name;
   std::optional<std::string> mime;
   // Of the current version, for checking the bytes of a transfer.

@@ -52,9 +52,10 @@ TEST(CaseIds, AcceptAnyLetterCaseAndVersionsOneToEight) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);
     EXPECT_EQ(isCaseUuid(row.id), row.valid);
-    EXPECT_EQ(failureOf([&] { (void)caseId(Json(row.id)); }), row.valid ? "" : "Invalid case identity");
+    EXPECT_EQ(failureOf([&] { (void)caseId<CustomerCaseId>(Json(row.id)); }),
+              row.valid ? "" : "Invalid case identity");
   }
-  EXPECT_EQ(failureOf([] { (void)caseId(Json(7)); }), "Invalid case identity");
+  EXPECT_EQ(failureOf([] { (void)caseId<CustomerCaseId>(Json(7)); }), "Invalid case identity");
 }
 
 TEST(CustomerCaseReader, RejectsEachBrokenRuleWithItsMessage) {

@@ -33,6 +33,13 @@ inline std::string caseUuid(int n) {
   return text;
 }
 
+inline CustomerCaseId caseIdAt(int n) {
+  return CustomerCaseId::require(caseUuid(n));
+}
+inline CustomerId caseCustomerId() {
+  return CustomerId::require(kCaseCustomer);
+}
+
 inline kit::Json caseJson(int n, const char* kind = "inquiry", const char* state = "submitted",
                           const std::string& org = kCaseOrg, const std::string& customer = kCaseCustomer) {
   kit::JsonObjectBuilder item(kit::Json{{"caseId", caseUuid(n)},
@@ -112,8 +119,8 @@ struct ScriptedResults {
 };
 
 struct RecordedCaseCommand {
-  std::string organizationId;
-  std::optional<std::string> caseId;
+  OrganizationId organizationId;
+  std::optional<CustomerCaseId> caseId;
   std::int64_t expectedRevision = 0;
   std::string command;
   kit::Json payload;
@@ -122,24 +129,26 @@ struct RecordedCaseCommand {
 
 class FakeCustomerCaseStore final : public CustomerCaseStore {
  public:
-  kit::Future<CasePage<CustomerCase>> list(std::string organizationId, std::optional<std::string> customerId,
+  kit::Future<CasePage<CustomerCase>> list(OrganizationId organizationId,
+                                           std::optional<CustomerId> customerId,
                                            std::optional<std::string> afterId) override {
-    listCalls.push_back({organizationId, customerId.value_or(""), afterId.value_or("")});
+    listCalls.push_back(
+        {organizationId.value(), customerId ? customerId->value() : std::string(), afterId.value_or("")});
     if (lists.results.empty() && lists.held.empty() && defaultList)
       return kit::Future<CasePage<CustomerCase>>::ready(*defaultList);
     return lists.next();
   }
-  kit::Future<CaseDetail> get(std::string, std::string caseId, std::optional<std::string>) override {
-    getCalls.push_back(caseId);
+  kit::Future<CaseDetail> get(OrganizationId, CustomerCaseId caseId, std::optional<std::string>) override {
+    getCalls.push_back(caseId.value());
     if (details.results.empty() && defaultDetail) return kit::Future<CaseDetail>::ready(*defaultDetail);
     return details.next();
   }
-  kit::Future<CasePage<CaseTarget>> targets(std::string, std::optional<std::string>,
+  kit::Future<CasePage<CaseTarget>> targets(OrganizationId, std::optional<CustomerId>,
                                             std::optional<std::string> afterId) override {
     targetCalls.push_back(afterId.value_or(""));
     return targetPages.next();
   }
-  kit::Future<CustomerCase> command(std::string organizationId, std::optional<std::string> caseId,
+  kit::Future<CustomerCase> command(OrganizationId organizationId, std::optional<CustomerCaseId> caseId,
                                     std::int64_t expectedRevision, std::string command, kit::Json payload,
                                     std::string requestId) override {
     commands.push_back({organizationId, caseId, expectedRevision, command, payload, requestId});
@@ -158,7 +167,7 @@ class FakeCustomerCaseStore final : public CustomerCaseStore {
 };
 
 struct RecordedUpload {
-  std::string caseId;
+  CustomerCaseId caseId;
   std::string requestId;
   std::string name;
   std::string bytes;
@@ -166,19 +175,19 @@ struct RecordedUpload {
 
 class FakeCaseDocumentStore final : public CaseDocumentStore {
  public:
-  kit::Future<CasePage<CaseDocument>> list(std::string, std::string caseId,
+  kit::Future<CasePage<CaseDocument>> list(OrganizationId, CustomerCaseId caseId,
                                            std::optional<std::string>) override {
-    listCalls.push_back(caseId);
+    listCalls.push_back(caseId.value());
     if (pages.results.empty() && defaultPage) return kit::Future<CasePage<CaseDocument>>::ready(*defaultPage);
     return pages.next();
   }
-  kit::Future<void> upload(std::string, std::string caseId, std::string requestId, std::string name,
+  kit::Future<void> upload(OrganizationId, CustomerCaseId caseId, std::string requestId, std::string name,
                            std::string bytes) override {
     uploads.push_back({caseId, requestId, name, bytes});
     return uploadResults.next();
   }
-  kit::Future<std::string> download(std::string, std::string, CaseDocument document) override {
-    downloads.push_back(document.versionId.value_or(""));
+  kit::Future<std::string> download(OrganizationId, CustomerCaseId, CaseDocument document) override {
+    downloads.push_back(document.versionId ? document.versionId->value() : std::string());
     return downloadResults.next();
   }
   std::vector<std::string> listCalls;

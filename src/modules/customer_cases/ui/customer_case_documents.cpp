@@ -76,7 +76,7 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
       if (current() && ref().read(customerCaseCanWriteProvider(widget().scope))) {
         std::shared_ptr<CaseDocumentStore> store = ref().read(caseDocumentStoreProvider);
         std::string bytes = pending_->bytes;
-        kit::Future<void> call = store->upload(widget().scope.organizationId(), widget().caseId,
+        kit::Future<void> call = store->upload(caseOrganizationOf(widget().scope), widget().caseId,
                                                pending_->requestId, pending_->name, std::move(bytes));
         co_await call;
         sent = true;
@@ -203,14 +203,14 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
       for (const CaseDocument& document : documents->items) {
         const bool enabled = !busy_ && document.versionId && canSave;
         WidgetPtr button = kit::ui::keyed<material::IconButton>(
-            kit::ui::Key("case-file-download-" + document.id), "download",
+            kit::ui::Key("case-file-download-" + document.id.value()), "download",
             material::IconButtonOptions{.onPressed = enabled ? std::function<void()>([this, document] {
                                           kit::spawn(download(document));
                                         })
                                                              : std::function<void()>(),
                                         .tooltip = std::string(s.text("download"))});
         children.push_back(kit::ui::keyed<material::ListTile>(
-            kit::ui::Key("case-file-" + document.id),
+            kit::ui::Key("case-file-" + document.id.value()),
             material::ListTileOptions{
                 .leading = make<kit::ui::Icon>(document.mime == std::optional<std::string>("application/pdf")
                                                    ? "picture_as_pdf"

@@ -19,11 +19,11 @@ inline constexpr std::uint64_t kCaseDocumentMaxBytes = 8388608;
 
 class CustomerCaseDocuments final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CustomerCaseDocuments(ScopeRecord scope, std::string caseId, bool uploadsAllowed)
+  CustomerCaseDocuments(ScopeRecord scope, CustomerCaseId caseId, bool uploadsAllowed)
       : scope(std::move(scope)), caseId(std::move(caseId)), uploadsAllowed(uploadsAllowed) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const std::string caseId;
+  const CustomerCaseId caseId;
   const bool uploadsAllowed;
 };
 

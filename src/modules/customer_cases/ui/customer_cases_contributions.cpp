@@ -17,7 +17,7 @@ namespace {
 // The portal's list of the customer's cases, rebuilt afresh for every new scope record.
 class PortalCustomerCases final : public kit::ui::ConsumerWidget {
  public:
-  explicit PortalCustomerCases(std::optional<std::string> customerId) : customerId(std::move(customerId)) {}
+  explicit PortalCustomerCases(std::optional<CustomerId> customerId) : customerId(std::move(customerId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
     const ScopeRecord scope = watchScopeRecord(ref);
     return kit::ui::keyed<CustomerCasesSection>(
@@ -25,7 +25,7 @@ class PortalCustomerCases final : public kit::ui::ConsumerWidget {
                      std::to_string(scope.epoch)),
         scope, customerId);
   }
-  const std::optional<std::string> customerId;
+  const std::optional<CustomerId> customerId;
 };
 
 }  // namespace
@@ -45,7 +45,7 @@ std::shared_ptr<const CustomerModuleAction> customerCasesCustomerAction() {
             return kit::ui::keyed<CustomerCasesSection>(
                 kit::ui::Key("customer-cases-" + std::to_string(arguments.snapshot.epoch) + "-" +
                              std::to_string(arguments.authEpoch) + "-" + arguments.customer.id.value()),
-                scope, arguments.customer.id.value());
+                scope, arguments.customer.id);
           },
           .requiredReadCapability = std::string(customer_cases::kViewCapability)});
   return action;
@@ -61,8 +61,8 @@ std::shared_ptr<const CustomerPortalSection> customerCasesPortalSection() {
           },
           [](kit::ui::BuildContext&, const CustomerPortalData& data,
              const ActiveOrganizationContextFingerprint&) -> std::shared_ptr<const kit::ui::Widget> {
-            std::optional<std::string> customerId;
-            if (data.customer) customerId = data.customer->id.value();
+            std::optional<CustomerId> customerId;
+            if (data.customer) customerId = data.customer->id;
             return kit::ui::make<PortalCustomerCases>(std::move(customerId));
           });
   return section;

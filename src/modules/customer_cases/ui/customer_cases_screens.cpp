@@ -111,11 +111,11 @@ kit::Future<bool> confirmInScope(kit::ui::BuildContext& context, ScopeRecord sco
 
 class CreateCaseDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CreateCaseDialog(ScopeRecord scope, std::optional<std::string> customerId)
+  CreateCaseDialog(ScopeRecord scope, std::optional<CustomerId> customerId)
       : scope(std::move(scope)), customerId(std::move(customerId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const std::optional<std::string> customerId;
+  const std::optional<CustomerId> customerId;
 };
 
 struct PendingCreate {
@@ -136,7 +136,8 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
     CasePage<CaseTarget> page;
     try {
       std::shared_ptr<CustomerCaseStore> store = ref().read(customerCaseStoreProvider);
-      page = co_await store->targets(widget().scope.organizationId(), widget().customerId, after);
+      OrganizationId organizationId = caseOrganizationOf(widget().scope);
+      page = co_await store->targets(std::move(organizationId), widget().customerId, after);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -159,7 +160,7 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
     payload.set("kind", kind_);
     payload.set("subject", std::string(kit::text::trim(subject_->text())));
     payload.set("description", std::string(kit::text::trim(description_->text())));
-    if (widget().customerId) payload.set("customerId", *widget().customerId);
+    if (widget().customerId) payload.set("customerId", widget().customerId->value());
     if (kind_ == "order") {
       std::optional<CaseQuantity> quantity = readCaseQuantity(quantity_->text(), unit_->text());
       if (quantity && !quantity->quantity.empty()) {
@@ -170,7 +171,7 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
     if (kind_ == "complaint") {
       const CaseTarget* chosen = chosenTarget();
       if (chosen == nullptr) return std::nullopt;
-      payload.set("targetId", chosen->id());
+      payload.set("targetId", chosen->id().value());
       payload.set("targetRevision", chosen->revision());
     }
     return payload.build();
@@ -204,8 +205,9 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
       std::shared_ptr<CustomerCaseStore> store = ref().read(customerCaseStoreProvider);
       kit::Json payload = pending_->payload;
       std::string requestId = pending_->requestId;
-      std::optional<std::string> noCase;
-      created = co_await store->command(widget().scope.organizationId(), std::move(noCase), 0, "create",
+      OrganizationId organizationId = caseOrganizationOf(widget().scope);
+      std::optional<CustomerCaseId> noCase;
+      created = co_await store->command(std::move(organizationId), std::move(noCase), 0, "create",
                                         std::move(payload), std::move(requestId));
     } catch (...) {
       failure = std::current_exception();
@@ -320,7 +322,7 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
             kit::ui::keyed<kit::ui::Text>(kit::ui::Key("case-no-targets"), text(context, "noTargets")));
       }
       std::vector<material::DropdownMenuItem<std::string>> items;
-      for (const CaseTarget& target : targets_) items.push_back({target.id(), target.label()});
+      for (const CaseTarget& target : targets_) items.push_back({target.id().value(), target.label()});
       const std::string requiredText = required;
       fields.push_back(kit::ui::keyed<material::DropdownButtonFormField<std::string>>(
           kit::ui::Key("case-target-" + std::to_string(targets_.size()) + chosenTargetId_.value_or("")),
@@ -416,7 +418,7 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
  public:
   bool current() { return mounted() && scopeIsLive(ref(), widget().scope); }
 
-  kit::Future<void> open(std::string caseId) {
+  kit::Future<void> open(CustomerCaseId caseId) {
     auto self = retain();
     if (!current()) co_return;
     ScopeRecord scope = widget().scope;
@@ -432,7 +434,7 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
     auto self = retain();
     if (!current()) co_return;
     ScopeRecord scope = widget().scope;
-    std::optional<std::string> customerId = widget().customerId;
+    std::optional<CustomerId> customerId = widget().customerId;
     kit::Future<std::optional<CustomerCase>> dialog =
         showCreateCustomerCaseDialog(context(), scope, customerId);
     std::optional<CustomerCase> created = co_await dialog;
@@ -484,12 +486,12 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
         children.push_back(
             kit::ui::keyed<kit::ui::Text>(kit::ui::Key("customer-cases-empty"), text(context, "empty")));
       for (const CustomerCase& item : cases->items) {
-        const std::string id = item.id();
+        const CustomerCaseId id = item.id();
         const std::string subtitle = item.text("customerName") + " · " + text(context, item.text("kind")) +
                                      " · " + text(context, item.text("state")) + " · " +
                                      text(context, item.text("source"));
         children.push_back(
-            kit::ui::keyed<material::Card>(kit::ui::Key("customer-case-" + id),
+            kit::ui::keyed<material::Card>(kit::ui::Key("customer-case-" + id.value()),
                                            make<material::ListTile>(material::ListTileOptions{
                                                .title = item.text("number") + " · " + item.text("subject"),
                                                .subtitle = subtitle,
@@ -550,7 +552,7 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
     const PendingCommand sent = *pending_;
     try {
       std::shared_ptr<CustomerCaseStore> store = ref().read(customerCaseStoreProvider);
-      std::optional<std::string> caseId = item.id();
+      std::optional<CustomerCaseId> caseId = item.id();
       kit::Json body = sent.payload;
       std::string commandName = sent.command;
       std::string requestId = sent.requestId;
@@ -734,10 +736,11 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
                                          })}),
           kit::ui::Alignment::centerLeft()));
     }
-    children.push_back(kit::ui::keyed<CustomerCaseDocuments>(
-        kit::ui::Key("case-files-" + widget().caseId + "-" + std::to_string(widget().scope.snapshot.epoch) +
-                     "-" + std::to_string(widget().scope.epoch)),
-        widget().scope, widget().caseId, actionsEnabled && !terminal));
+    children.push_back(
+        kit::ui::keyed<CustomerCaseDocuments>(kit::ui::Key("case-files-" + widget().caseId.value() + "-" +
+                                                           std::to_string(widget().scope.snapshot.epoch) +
+                                                           "-" + std::to_string(widget().scope.epoch)),
+                                              widget().scope, widget().caseId, actionsEnabled && !terminal));
     if (lastError_)
       children.push_back(errorText(context, caseError(context, lastError_), "customer-case-error"));
     WidgetList footer;
@@ -770,7 +773,7 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
 
 kit::Future<std::optional<CustomerCase>> showCreateCustomerCaseDialog(kit::ui::BuildContext& context,
                                                                       ScopeRecord scope,
-                                                                      std::optional<std::string> customerId) {
+                                                                      std::optional<CustomerId> customerId) {
   material::DialogOptions options{.barrierDismissible = false};
   return material::showDialog<CustomerCase>(
       context,

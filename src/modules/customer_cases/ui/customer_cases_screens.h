@@ -3,7 +3,7 @@
 // opens, and CustomerCaseDetailPage (state workflow, thread, conversion, files). Every screen is bound to
 // the scope record it was built for and shows "stale" once that record is no longer current.
 //
-//   make<talvaris::CustomerCasesSection>(talvaris::watchScopeRecord(ref), std::string(customerId));
+//   make<talvaris::CustomerCasesSection>(talvaris::watchScopeRecord(ref), customer.id);
 #pragma once
 
 #include <exception>
@@ -24,26 +24,26 @@ class CustomerCasesPage final : public kit::ui::ConsumerWidget {
 
 class CustomerCasesSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CustomerCasesSection(ScopeRecord scope, std::optional<std::string> customerId)
+  CustomerCasesSection(ScopeRecord scope, std::optional<CustomerId> customerId)
       : scope(std::move(scope)), customerId(std::move(customerId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const std::optional<std::string> customerId;
+  const std::optional<CustomerId> customerId;
 };
 
 class CustomerCaseDetailPage final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CustomerCaseDetailPage(ScopeRecord scope, std::string caseId)
+  CustomerCaseDetailPage(ScopeRecord scope, CustomerCaseId caseId)
       : scope(std::move(scope)), caseId(std::move(caseId)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const std::string caseId;
+  const CustomerCaseId caseId;
 };
 
 // Opens the create dialog (a tap outside does not close it); the new case, or none when it was closed.
 kit::Future<std::optional<CustomerCase>> showCreateCustomerCaseDialog(kit::ui::BuildContext& context,
                                                                       ScopeRecord scope,
-                                                                      std::optional<std::string> customerId);
+                                                                      std::optional<CustomerId> customerId);
 
 // The live scope record, subscribed (a screen rebuilds when it changes).
 ScopeRecord watchScopeRecord(kit::ui::WidgetRef& ref);

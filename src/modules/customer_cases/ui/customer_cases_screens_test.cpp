@@ -96,13 +96,13 @@ kit::ui::WidgetPtr organizationList(const ScopeRecord& scope) {
   return make<CustomerCasesSection>(scope, std::nullopt);
 }
 kit::ui::WidgetPtr customerCardList(const ScopeRecord& scope) {
-  return make<CustomerCasesSection>(scope, std::string(testing::kCaseCustomer));
+  return make<CustomerCasesSection>(scope, testing::caseCustomerId());
 }
 kit::ui::WidgetPtr firstCaseDetail(const ScopeRecord& scope) {
-  return make<CustomerCaseDetailPage>(scope, caseUuid(1));
+  return make<CustomerCaseDetailPage>(scope, testing::caseIdAt(1));
 }
 kit::ui::WidgetPtr firstCaseFiles(const ScopeRecord& scope) {
-  return make<CustomerCaseDocuments>(scope, caseUuid(1), true);
+  return make<CustomerCaseDocuments>(scope, testing::caseIdAt(1), true);
 }
 
 TEST(CustomerCasesSection, OffersNewWhereCasesAreRaisedAndOnlyToWriters) {
@@ -483,11 +483,11 @@ TEST(CustomerCaseDocuments, DownloadsOnlyVerifiedVersionsThroughABoundSaver) {
     app.start(firstCaseFiles);
     EXPECT_TRUE(app.shows("plan.pdf"));
     EXPECT_TRUE(app.shows("Awaiting verification"));
-    EXPECT_FALSE(app.enabled(("case-file-download-" + page.items[1].id).c_str()));
-    EXPECT_EQ(app.enabled(("case-file-download-" + page.items[0].id).c_str()), withSaver);
+    EXPECT_FALSE(app.enabled(("case-file-download-" + page.items[1].id.value()).c_str()));
+    EXPECT_EQ(app.enabled(("case-file-download-" + page.items[0].id.value()).c_str()), withSaver);
     if (!withSaver) continue;
     app.documents->downloadResults.push("abc");
-    app.tap("case-file-download-" + page.items[0].id);
+    app.tap("case-file-download-" + page.items[0].id.value());
     ASSERT_EQ(app.saved.size(), 1u);
     EXPECT_EQ(app.saved[0], (std::pair<std::string, std::string>{"plan.pdf", "abc"}));
   }
@@ -505,7 +505,7 @@ TEST(CustomerCasesCustomerAction, RegistersTheSectionForTheCardsCustomer) {
   const auto section =
       std::dynamic_pointer_cast<const CustomerCasesSection>(action->options().sectionBuilder(arguments));
   ASSERT_NE(section, nullptr);
-  EXPECT_EQ(section->customerId, std::optional<std::string>(testing::kCaseCustomer));
+  EXPECT_EQ(section->customerId, std::optional<CustomerId>(testing::caseCustomerId()));
 }
 
 }  // namespace

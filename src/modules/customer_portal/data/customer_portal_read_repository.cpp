@@ -3,6 +3,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/customers/data/customer_rows.h"
 #include "src/modules/devices/data/device_rows.h"
@@ -33,10 +34,9 @@ kit::Future<kit::Json> portalRows(std::shared_ptr<kit::backend::Client> client, 
 }
 
 CustomerMaintenanceScheduleItem scheduleItemFromRow(const kit::Json& row, std::string_view context) {
-  CustomerMaintenanceScheduleItem item;
-  item.deviceId = rowText(row, "device_id", context);
-  item.title = rowText(row, "title", context);
-  item.nextDueDate = rowDay(row, "next_due_date", context);
+  CustomerMaintenanceScheduleItem item{.deviceId = rowId<DeviceId>(row, "device_id", context),
+                                       .title = rowText(row, "title", context),
+                                       .nextDueDate = rowDay(row, "next_due_date", context)};
   validateText(row, "plan_id", context);
   return item;
 }

@@ -190,6 +190,14 @@ TEST_F(PortalFixture, RowsAreReadStrictly) {
              OrganizationId::require("org-1"), CustomerId::require("c-1"), DeviceId::require("d-1")));
        },
        "get_customer_portal_device_maintenance_schedule[0]: plan_id is required"},
+      {"schedule with a blank device id", "get_customer_portal_maintenance_schedule",
+       Json::array(
+           {{{"device_id", " "}, {"title", "P"}, {"next_due_date", "2026-05-01"}, {"plan_id", "p-1"}}}),
+       [&] {
+         return testing::discard(
+             portal.getMaintenanceSchedule(OrganizationId::require("org-1"), CustomerId::require("c-1")));
+       },
+       "get_customer_portal_maintenance_schedule[0]: device_id must not be blank"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -162,14 +162,13 @@ SupabaseCustomerServiceRequestReadStore::getByIdForCustomer(OrganizationId organ
 
 kit::Future<ServiceRequestWriteResult> SupabaseCustomerServiceRequestWriter::create(
     CreateCustomerServiceRequestCommand command) const {
-  const std::string organization(kit::text::trim(command.organizationId));
   const std::string title(kit::text::trim(command.title));
   const std::string description(kit::text::trim(command.description));
-  if (organization.empty() || title.empty() || description.empty())
+  if (title.empty() || description.empty())
     return kit::Future<ServiceRequestWriteResult>::ready(
         ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::invalidCommand});
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organization);
+  params.set("organization_id_input", command.organizationId.value());
   params.set("device_id_input", command.deviceId ? kit::Json(command.deviceId->value()) : kit::Json());
   params.set("title_input", title);
   params.set("description_input", description);

@@ -29,7 +29,7 @@ class PlatformContext;
 
 // The backend takes the customer from the caller's membership: no customer id, no due date.
 struct CreateCustomerServiceRequestCommand {
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::optional<DeviceId> deviceId{};
   std::string title{};
   std::string description{};

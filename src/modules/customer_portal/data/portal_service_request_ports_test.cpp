@@ -139,7 +139,7 @@ TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
           return reply;
         });
     SupabaseCustomerServiceRequestWriter writer(world.client);
-    CreateCustomerServiceRequestCommand command{.organizationId = kPortalOrg,
+    CreateCustomerServiceRequestCommand command{.organizationId = OrganizationId::require(kPortalOrg),
                                                 .deviceId = DeviceId::from("   "),
                                                 .title = " Wyciek ",
                                                 .description = "Kocioł",
@@ -155,7 +155,8 @@ TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
   }
   testing::StoreTestWorld world;
   SupabaseCustomerServiceRequestWriter writer(world.client);
-  CreateCustomerServiceRequestCommand blank{.organizationId = kPortalOrg, .title = "  ", .description = "D"};
+  CreateCustomerServiceRequestCommand blank{
+      .organizationId = OrganizationId::require(kPortalOrg), .title = "  ", .description = "D"};
   EXPECT_EQ(portalResultText(testing::settledValue(world, writer.create(blank))), "invalidCommand");
   EXPECT_TRUE(world.fake->calls().empty());
 }
@@ -213,17 +214,18 @@ TEST(CustomerServiceRequestStores, TheFaultMatrix) {
                                                     {StoreFault::jwtExpired, as("denied")},
                                                     {StoreFault::serializationFailure, as("conflict")},
                                                     {StoreFault::invalidParameter, as("invalidCommand")}};
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/create_service_request_for_customer",
-                                .foreignReply = Json::array({Json{{"id", kPortalRequest}}}),
-                                .call =
-                                    [&] {
-                                      CreateCustomerServiceRequestCommand command{
-                                          .organizationId = kPortalOrg, .title = "T", .description = "D"};
-                                      return portalResultAsError(writer.create(command));
-                                    }},
-                               writes);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/create_service_request_for_customer",
+       .foreignReply = Json::array({Json{{"id", kPortalRequest}}}),
+       .call =
+           [&] {
+             CreateCustomerServiceRequestCommand command{
+                 .organizationId = OrganizationId::require(kPortalOrg), .title = "T", .description = "D"};
+             return portalResultAsError(writer.create(command));
+           }},
+      writes);
 }
 
 struct PortalDevicesAccess final : ServiceRequestOptionalIntegrationAccess {

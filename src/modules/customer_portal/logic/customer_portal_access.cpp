@@ -10,14 +10,13 @@ const kit::Provider<std::shared_ptr<const CustomerPortalContactStore>> customerP
 
 AccessInvitationCreateRequest customerPortalInvitationRequest(const Customer& customer, std::string email,
                                                               const CustomerPortalSendOptions& options) {
-  AccessInvitationCreateRequest request;
-  request.type = AccessInvitationType::customerPortal;
-  request.email = std::move(email);
-  request.serviceCompanyId = customer.serviceCompanyId.value();
+  AccessInvitationCreateRequest request{.type = AccessInvitationType::customerPortal,
+                                        .email = std::move(email),
+                                        .serviceCompanyId = customer.serviceCompanyId};
   request.proposedMembershipRole = options.retryInvitation
                                        ? options.retryInvitation->proposedMembershipRole.value_or("customer")
                                        : "customer";
-  request.customerId = customer.id.value();
+  request.customerId = customer.id;
   request.deliveryMethod = options.deliveryMethod;
   request.retryDelivery = options.retryDelivery;
   if (options.retryInvitation) {

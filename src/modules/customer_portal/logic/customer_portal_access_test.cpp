@@ -81,7 +81,7 @@ AccessInvitationCreateResult result(
   AccessInvitationCreateResult r;
   r.outcome = outcome;
   r.deliveryState = delivery;
-  r.invitationId = "inv-1";
+  r.invitationId = InvitationId::require("inv-1");
   return r;
 }
 
@@ -137,7 +137,7 @@ TEST(CustomerPortalInvitationSend, TheLoopResendsAFailedDeliveryAndKeepsThePropo
   w.answers = {result(AccessInvitationCreateOutcome::created, AccessInvitationDeliveryState::failed),
                result(AccessInvitationCreateOutcome::retryDelivery, AccessInvitationDeliveryState::sent)};
   w.choices = {InvitationCreateResultAction::retryDelivery};
-  AccessInvitation pending{.id = "inv-1",
+  AccessInvitation pending{.id = InvitationId::require("inv-1"),
                            .recipientEmail = "anna@mleczarnia.pl",
                            .proposedMembershipRole = std::string("customer"),
                            .proposedRelationship = std::string("customer"),

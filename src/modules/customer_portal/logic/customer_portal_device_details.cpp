@@ -48,8 +48,7 @@ CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::build() 
 
 bool CustomerPortalDeviceDetailsController::canRead(const Snapshot& s) const {
   if (!s.fingerprint || s.fingerprint->membershipRole != "customer") return false;
-  std::optional<std::string> customer = CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
-  return customer && !kit::text::trim(*customer).empty();
+  return CustomerPortalAccessScope::customerId(s.fingerprint->accessScope).has_value();
 }
 
 CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::baseState(const Snapshot& s) const {
@@ -61,7 +60,7 @@ CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::scopedSt
                                                                                     Status status) const {
   CustomerPortalDeviceDetailsState state{.status = status, .contextEpoch = s.epoch};
   if (s.fingerprint) {
-    state.organizationId = s.fingerprint->organizationId.value();
+    state.organizationId = s.fingerprint->organizationId;
     state.customerId = CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
   }
   return state;
@@ -82,8 +81,13 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
     return ref.read(currentModuleAccessProvider(key).future());
   };
   const auto& keys = customerPortalDeviceDetailsAccessKeys();
-  const std::string customerText =
-      CustomerPortalAccessScope::customerId(s.fingerprint->accessScope).value_or("");
+  const std::optional<CustomerId> scopeCustomer =
+      CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
+  if (!scopeCustomer) {
+    setState(baseState(s));
+    co_return;
+  }
+  const CustomerId customer = *scopeCustomer;
   bool failed = false;
   try {
     for (std::size_t i = 0; i < 2; ++i) {
@@ -96,20 +100,16 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
       }
     }
     const OrganizationId organization = s.fingerprint->organizationId;
-    const CustomerId customer = CustomerId::require(kit::text::trim(customerText));
     std::optional<Device> device;
     bool refused = false;
     try {
-      std::optional<DeviceId> id = DeviceId::from(deviceId_);
-      if (id) {
-        kit::Future<std::optional<Device>> read = store_->getDevice(organization, customer, *id);
-        device = co_await std::move(read);
-      }
+      kit::Future<std::optional<Device>> read = store_->getDevice(organization, customer, deviceId_);
+      device = co_await std::move(read);
     } catch (const CustomerPortalReadDeniedException&) {
       refused = true;
     }
     if (!shouldContinue(token, s)) co_return;
-    if (refused || !device || device->customerId != customerText || device->id != deviceId_) {
+    if (refused || !device || customer != device->customerId || device->id != deviceId_) {
       setState(scopedState(s, Status::notFound));
       co_return;
     }
@@ -126,13 +126,13 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
       std::vector<CustomerLocation> locations = co_await std::move(read);
       if (!shouldContinue(token, s)) co_return;
       for (const CustomerLocation& location : locations) {
-        if (location.id == *device->locationId && location.customerId == customerText) {
+        if (location.id == *device->locationId && location.customerId == customer) {
           loaded.location = location;
           break;
         }
       }
     }
-    const DeviceId id = DeviceId::require(deviceId_);
+    const DeviceId& id = deviceId_;
     if (allowed[1]) {
       kit::Future<std::vector<ServiceHistoryEntry>> read =
           store_->getDeviceServiceHistory(organization, customer, id);
@@ -253,10 +253,10 @@ const kit::Provider<std::shared_ptr<const CustomerPortalReadRepository>>
           return std::make_shared<const CustomerPortalReadRepository>(ref.watch(backendClientProvider));
         }).named("customerPortalReadRepositoryProvider");
 
-const kit::NotifierProvider<CustomerPortalDeviceDetailsController>::Family<std::string>
+const kit::NotifierProvider<CustomerPortalDeviceDetailsController>::Family<DeviceId>
     customerPortalDeviceDetailsControllerProvider =
-        kit::NotifierProvider<CustomerPortalDeviceDetailsController>::family<std::string>(
-            [](kit::Ref& ref, const std::string& deviceId) {
+        kit::NotifierProvider<CustomerPortalDeviceDetailsController>::family<DeviceId>(
+            [](kit::Ref& ref, const DeviceId& deviceId) {
               return std::make_shared<CustomerPortalDeviceDetailsController>(
                   deviceId, ref.watch(customerPortalReadRepositoryProvider));
             })

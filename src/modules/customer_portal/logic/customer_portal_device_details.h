@@ -39,8 +39,8 @@ enum class CustomerPortalDeviceDetailsStatus {
 struct CustomerPortalDeviceDetailsState {
   CustomerPortalDeviceDetailsStatus status = CustomerPortalDeviceDetailsStatus::noActiveOrganization;
   std::int64_t contextEpoch = 0;
-  std::optional<std::string> organizationId{};
-  std::optional<std::string> customerId{};
+  std::optional<OrganizationId> organizationId{};
+  std::optional<CustomerId> customerId{};
   std::optional<Device> device{};
   std::optional<CustomerLocation> location{};
   std::vector<ServiceHistoryEntry> serviceHistory{};
@@ -49,7 +49,7 @@ struct CustomerPortalDeviceDetailsState {
 
 class CustomerPortalDeviceDetailsController final : public kit::Notifier<CustomerPortalDeviceDetailsState> {
  public:
-  CustomerPortalDeviceDetailsController(std::string deviceId,
+  CustomerPortalDeviceDetailsController(DeviceId deviceId,
                                         std::shared_ptr<const CustomerPortalReadRepository> store)
       : deviceId_(std::move(deviceId)), store_(std::move(store)) {}
   CustomerPortalDeviceDetailsState build() override;
@@ -74,7 +74,7 @@ class CustomerPortalDeviceDetailsController final : public kit::Notifier<Custome
   void invalidateForAccess(const Snapshot& s);
   void reactUnresolvedAccess(const ModuleKey& key, const Snapshot& s);
 
-  std::string deviceId_{};
+  DeviceId deviceId_;
   std::shared_ptr<const CustomerPortalReadRepository> store_{};
   std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_{};
   kit::RequestClock<> clock_;
@@ -88,7 +88,7 @@ const std::vector<ModuleKey>& customerPortalDeviceDetailsAccessKeys();
 // The portal reads on the process-wide backend client.
 extern const kit::Provider<std::shared_ptr<const CustomerPortalReadRepository>>
     customerPortalReadRepositoryProvider;
-extern const kit::NotifierProvider<CustomerPortalDeviceDetailsController>::Family<std::string>
+extern const kit::NotifierProvider<CustomerPortalDeviceDetailsController>::Family<DeviceId>
     customerPortalDeviceDetailsControllerProvider;
 
 }  // namespace talvaris

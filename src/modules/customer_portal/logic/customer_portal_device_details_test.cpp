@@ -86,7 +86,8 @@ struct DeviceDetailsWorld : DeviceDetailsKnobs {
     return PlatformContext(
         identity, {{org, role, true, CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}}, org);
   }
-  const CustomerPortalDeviceDetailsState& open(const std::string& deviceId) {
+  const CustomerPortalDeviceDetailsState& open(const std::string& text) {
+    const DeviceId deviceId = DeviceId::require(text);
     auto subscription = world.container.listen(customerPortalDeviceDetailsControllerProvider(deviceId),
                                                [](const auto*, const auto&) {});
     watch = std::make_shared<decltype(subscription)>(std::move(subscription));
@@ -160,6 +161,15 @@ TEST(CustomerPortalDeviceDetails, ReadsOnlyWhatTheContextAndModulesAllow) {
        DetailsStatus::notFound,
        {"device"},
        {"history"}},
+      {"a padded customer",
+       "customer",
+       " c-1\t",
+       {},
+       "d-1",
+       DetailsStatus::loaded,
+       {"device", "locations", "schedule", "history"},
+       {}},
+      {"a blank customer", "customer", "  ", {}, "d-1", DetailsStatus::forbidden, {}, {"device"}},
       {"a member", "member", std::nullopt, {}, "d-1", DetailsStatus::forbidden, {}, {"device"}},
       {"a customer without a customer",
        "customer",
@@ -200,11 +210,13 @@ TEST(CustomerPortalDeviceDetails, AFailedReadIsAFailureAndARefreshRecovers) {
                           kit::backend::testing::InjectedFailure::postgres("XX000"));
   w.world.setContext(DeviceDetailsWorld::as("customer", "c-1"));
   EXPECT_EQ(w.open("d-1").status, DetailsStatus::failure);
-  auto controller = w.world.container.read(customerPortalDeviceDetailsControllerProvider("d-1").notifier());
+  auto controller = w.world.container.read(
+      customerPortalDeviceDetailsControllerProvider(DeviceId::require("d-1")).notifier());
   kit::Future<void> refreshed = controller->refresh();
   w.world.loop.runUntilIdle();
-  EXPECT_EQ(w.world.container.read(customerPortalDeviceDetailsControllerProvider("d-1")).status,
-            DetailsStatus::loaded);
+  EXPECT_EQ(
+      w.world.container.read(customerPortalDeviceDetailsControllerProvider(DeviceId::require("d-1"))).status,
+      DetailsStatus::loaded);
 }
 
 // The replies must be of what was asked: a device of another customer or another id is not found, and a

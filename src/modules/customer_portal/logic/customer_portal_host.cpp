@@ -15,13 +15,9 @@ namespace {
 
 using Status = CustomerPortalHostStatus;
 
-bool blank(const std::string& text) {
-  return kit::text::trim(text).empty();
-}
-
 }  // namespace
 
-std::vector<Device> customerPortalDevicesForCustomer(const std::string& customerId,
+std::vector<Device> customerPortalDevicesForCustomer(const CustomerId& customerId,
                                                      const std::vector<Device>& devices) {
   std::vector<Device> kept;
   for (const Device& device : devices) {
@@ -33,9 +29,8 @@ std::vector<Device> customerPortalDevicesForCustomer(const std::string& customer
 kit::Future<CustomerPortalData> RepositoryCustomerPortalDataLoader::load(
     CustomerPortalLoadRequest request) const {
   CustomerPortalData data;
-  if (blank(request.organizationId) || blank(request.customerId)) co_return data;
-  const OrganizationId organization = OrganizationId::require(kit::text::trim(request.organizationId));
-  const CustomerId customer = CustomerId::require(kit::text::trim(request.customerId));
+  const OrganizationId organization = request.organizationId;
+  const CustomerId customer = request.customerId;
   std::optional<Customer> record = co_await repository_->getCustomer(organization, customer);
   if (request.includeDevices) {
     std::vector<Device> devices = co_await repository_->getDevices(organization, customer);
@@ -88,8 +83,7 @@ ActiveOrganizationContextSnapshot CustomerPortalHostController::current() const 
 
 bool CustomerPortalHostController::canRead(const Snapshot& s) const {
   if (!s.fingerprint || s.fingerprint->membershipRole != "customer") return false;
-  std::optional<std::string> customer = CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
-  return customer && !blank(*customer);
+  return CustomerPortalAccessScope::customerId(s.fingerprint->accessScope).has_value();
 }
 
 CustomerPortalHostState CustomerPortalHostController::baseState(const Snapshot& s) const {
@@ -100,7 +94,7 @@ CustomerPortalHostState CustomerPortalHostController::baseState(const Snapshot& 
 CustomerPortalHostState CustomerPortalHostController::scopedState(const Snapshot& s, Status status) const {
   CustomerPortalHostState state{.status = status, .contextEpoch = s.epoch};
   if (s.fingerprint) {
-    state.organizationId = s.fingerprint->organizationId.value();
+    state.organizationId = s.fingerprint->organizationId;
     state.customerId = CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
   }
   return state;
@@ -116,6 +110,12 @@ kit::Future<void> CustomerPortalHostController::loadFor(Snapshot s, bool rethrow
   auto self = sharedSelf<CustomerPortalHostController>();
   const kit::Ref ref = this->ref();
   const kit::RequestClock<>::Ticket token = clock_.begin();
+  if (!canRead(s)) {
+    setState(baseState(s));
+    co_return;
+  }
+  const OrganizationId organization = s.fingerprint->organizationId;
+  const CustomerId customer = *CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
   setState(scopedState(s, Status::loading));
   std::exception_ptr failure;
   try {
@@ -135,12 +135,11 @@ kit::Future<void> CustomerPortalHostController::loadFor(Snapshot s, bool rethrow
       if (!shouldContinue(token, s)) co_return;
       allowed[i] = decision.isAllowed();
     }
-    CustomerPortalLoadRequest request{
-        .customerId = CustomerPortalAccessScope::customerId(s.fingerprint->accessScope).value_or(""),
-        .organizationId = s.fingerprint->organizationId.value(),
-        .includeDevices = allowed[0],
-        .includeLocations = allowed[1],
-        .includeMaintenance = allowed[2]};
+    CustomerPortalLoadRequest request{.customerId = customer,
+                                      .organizationId = organization,
+                                      .includeDevices = allowed[0],
+                                      .includeLocations = allowed[1],
+                                      .includeMaintenance = allowed[2]};
     kit::Future<CustomerPortalData> loading = loader_->load(std::move(request));
     CustomerPortalData data = co_await std::move(loading);
     if (!shouldContinue(token, s)) co_return;

@@ -40,14 +40,14 @@ enum class CustomerPortalHostStatus {
 struct CustomerPortalHostState {
   CustomerPortalHostStatus status = CustomerPortalHostStatus::noActiveOrganization;
   std::int64_t contextEpoch = 0;
-  std::optional<std::string> organizationId{};
-  std::optional<std::string> customerId{};  // as stored in the access scope
+  std::optional<OrganizationId> organizationId{};
+  std::optional<CustomerId> customerId{};  // of the access scope; none for a blank one
   std::optional<CustomerPortalData> data{};
 };
 
 struct CustomerPortalLoadRequest {
-  std::string customerId{};
-  std::string organizationId{};
+  CustomerId customerId;
+  OrganizationId organizationId;
   bool includeDevices = false;
   bool includeLocations = false;
   bool includeMaintenance = false;
@@ -59,8 +59,8 @@ class CustomerPortalDataLoader {
   virtual kit::Future<CustomerPortalData> load(CustomerPortalLoadRequest request) const = 0;
 };
 
-// Reads one after another: customer, devices, locations, schedule (only the included ones); a blank id
-// reads nothing. A customer of another organization or id is dropped; devices of another customer too.
+// Reads one after another: customer, devices, locations, schedule (only the included ones). A customer of
+// another organization or id is dropped; devices of another customer too.
 class RepositoryCustomerPortalDataLoader final : public CustomerPortalDataLoader {
  public:
   explicit RepositoryCustomerPortalDataLoader(std::shared_ptr<const CustomerPortalReadRepository> repository)
@@ -72,7 +72,7 @@ class RepositoryCustomerPortalDataLoader final : public CustomerPortalDataLoader
 };
 
 // The devices whose customer id equals `customerId` exactly, in order.
-std::vector<Device> customerPortalDevicesForCustomer(const std::string& customerId,
+std::vector<Device> customerPortalDevicesForCustomer(const CustomerId& customerId,
                                                      const std::vector<Device>& devices);
 
 class CustomerPortalHostController final : public kit::Notifier<CustomerPortalHostState> {

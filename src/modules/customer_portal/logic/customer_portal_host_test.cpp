@@ -25,7 +25,7 @@ enum class Access { allowed, denied, pending, failed };
 
 Device portalDevice(const std::string& id, const std::string& customer) {
   Device device{.id = DeviceId::require(id)};
-  device.customerId = customer;
+  device.customerId = CustomerId::require(customer);
   return device;
 }
 CustomerLocation portalLocation(const std::string& id) {
@@ -56,13 +56,13 @@ struct PortalHostKnobs {
         return kit::Future<CustomerPortalData>::failed(
             std::make_exception_ptr(CustomerPortalReadDeniedException()));
       CustomerPortalData data;
-      Customer customer{.id = CustomerId::require(request.customerId),
-                        .serviceCompanyId = OrganizationId::require(request.organizationId)};
+      Customer customer{.id = request.customerId, .serviceCompanyId = request.organizationId};
       customer.name = "Mleczarnia";
       data.customer = customer;
-      if (request.includeDevices) data.devices.push_back(portalDevice("d-1", request.customerId));
+      if (request.includeDevices) data.devices.push_back(portalDevice("d-1", request.customerId.value()));
       if (request.includeLocations) data.locations.push_back(portalLocation("l-1"));
-      if (request.includeMaintenance) data.maintenanceSchedule.push_back({"d-1", "Przegląd", {}});
+      if (request.includeMaintenance)
+        data.maintenanceSchedule.push_back({DeviceId::require("d-1"), "Przegląd", {}});
       return kit::Future<CustomerPortalData>::ready(std::move(data));
     }
     mutable std::vector<CustomerPortalLoadRequest> requests;
@@ -135,20 +135,28 @@ TEST(CustomerPortalHost, BaseStatesFollowTheActingContext) {
     std::optional<PlatformContext> context;
     Status status;
     std::optional<std::string> organization;
+    std::optional<std::string> customer;  // of the state, and of the load when there is one
   };
   for (const Case& c : std::vector<Case>{
-           {"no organization", std::nullopt, Status::noActiveOrganization, std::nullopt},
+           {"no organization", std::nullopt, Status::noActiveOrganization, std::nullopt, std::nullopt},
            {"member", PortalHostWorld::portalContext("org-1", std::nullopt, "member"), Status::forbidden,
-            "org-1"},
+            "org-1", std::nullopt},
            {"owner with a scope", PortalHostWorld::portalContext("org-1", "c-1", "owner"), Status::forbidden,
-            "org-1"},
-           {"blank customer id", PortalHostWorld::portalContext("org-1", "  "), Status::forbidden, "org-1"},
-           {"customer", PortalHostWorld::portalContext("org-1", "c-1"), Status::loaded, "org-1"}}) {
+            "org-1", "c-1"},
+           {"blank customer id", PortalHostWorld::portalContext("org-1", "  "), Status::forbidden, "org-1",
+            std::nullopt},
+           {"padded customer id", PortalHostWorld::portalContext("org-1", " c-1\t"), Status::loaded, "org-1",
+            "c-1"},
+           {"customer", PortalHostWorld::portalContext("org-1", "c-1"), Status::loaded, "org-1", "c-1"}}) {
+    SCOPED_TRACE(c.name);
     PortalHostWorld w;
     w.enter(c.context);
-    EXPECT_EQ(w.state().status, c.status) << c.name;
-    EXPECT_EQ(w.state().organizationId, c.organization) << c.name;
-    EXPECT_EQ(w.loader->requests.size(), c.status == Status::loaded ? 1u : 0u) << c.name;
+    EXPECT_EQ(w.state().status, c.status);
+    EXPECT_EQ(w.state().organizationId ? std::optional(w.state().organizationId->value()) : std::nullopt,
+              c.organization);
+    EXPECT_EQ(w.state().customerId ? std::optional(w.state().customerId->value()) : std::nullopt, c.customer);
+    ASSERT_EQ(w.loader->requests.size(), c.status == Status::loaded ? 1u : 0u);
+    if (!w.loader->requests.empty()) EXPECT_EQ(w.loader->requests[0].customerId, *c.customer);
   }
 }
 
@@ -232,7 +240,7 @@ TEST(CustomerPortalHost, AStaleLoadNeverPublishes) {
   ASSERT_EQ(w.loader->held.size(), 1u);
 
   w.enter(PortalHostWorld::portalContext("org-2", "c-9"));
-  EXPECT_EQ(w.state().organizationId, "org-2");
+  EXPECT_EQ(*w.state().organizationId, "org-2");
   EXPECT_EQ(w.state().status, Status::loading);
   // The first context's answer arrives late: dropped.
   CustomerPortalData stale;
@@ -245,7 +253,7 @@ TEST(CustomerPortalHost, AStaleLoadNeverPublishes) {
   w.loader->held[1].complete(CustomerPortalData{});
   w.world.loop.runUntilIdle();
   EXPECT_EQ(w.state().status, Status::loaded);
-  EXPECT_EQ(w.state().organizationId, "org-2");
+  EXPECT_EQ(*w.state().organizationId, "org-2");
 }
 
 TEST(CustomerPortalHost, TwoQuickRetriesStartOneLoad) {
@@ -311,8 +319,8 @@ TEST_F(PortalLoaderFixture, ReadsInOrderAndDropsForeignRecords) {
   answer("get_customer_portal_devices", kit::Json::array({device("d-1", "c-1"), device("d-2", "c-2")}));
   answer("get_customer_portal_locations", kit::Json::array({}));
   answer("get_customer_portal_maintenance_schedule", kit::Json::array({}));
-  auto loaded = loader.load({.customerId = "c-1",
-                             .organizationId = "org-1",
+  auto loaded = loader.load({.customerId = CustomerId::require("c-1"),
+                             .organizationId = OrganizationId::require("org-1"),
                              .includeDevices = true,
                              .includeLocations = false,
                              .includeMaintenance = true});
@@ -324,12 +332,6 @@ TEST_F(PortalLoaderFixture, ReadsInOrderAndDropsForeignRecords) {
   EXPECT_EQ(data.devices[0].id, "d-1");
   EXPECT_EQ(calls, (std::vector<std::string>{"get_customer_portal_customer", "get_customer_portal_devices",
                                              "get_customer_portal_maintenance_schedule"}));
-
-  calls.clear();
-  auto blank = loader.load({.customerId = " ", .organizationId = "org-1", .includeDevices = true});
-  world.settle(blank);
-  EXPECT_TRUE(blank.isReady() && !blank.hasError());
-  EXPECT_TRUE(calls.empty());
 }
 
 // The load through the matrix: a refusal ends it (42501 and PGRST301 as the portal's denial), a customer of
@@ -345,8 +347,8 @@ TEST_F(PortalLoaderFixture, TheLoadRunsTheFaultMatrix) {
     return text;
   };
   const auto load = [&] {
-    return testing::answered(loader.load({.customerId = "c-1",
-                                          .organizationId = "org-1",
+    return testing::answered(loader.load({.customerId = CustomerId::require("c-1"),
+                                          .organizationId = OrganizationId::require("org-1"),
                                           .includeDevices = true,
                                           .includeLocations = true,
                                           .includeMaintenance = true}),
@@ -398,7 +400,8 @@ TEST_F(PortalLoaderFixture, TheCustomerShownIsTheOneAskedInItsOrganization) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     answer("get_customer_portal_customer", row.answer);
-    auto loaded = loader.load({.customerId = "c-1", .organizationId = "org-1"});
+    auto loaded = loader.load(
+        {.customerId = CustomerId::require("c-1"), .organizationId = OrganizationId::require("org-1")});
     world.settle(loaded);
     ASSERT_TRUE(loaded.isReady() && !loaded.hasError());
     ASSERT_EQ(loaded.value().customer.has_value(), row.shown);

@@ -81,10 +81,10 @@ std::optional<OrganizationAccessScope> CustomerPortalAccessScope::fromAuthorized
   return OrganizationAccessScope(*customerId);
 }
 
-std::optional<std::string> CustomerPortalAccessScope::customerId(
+std::optional<CustomerId> CustomerPortalAccessScope::customerId(
     const std::optional<OrganizationAccessScope>& scope) {
   if (!scope) return std::nullopt;
-  return scope->customerId();
+  return CustomerId::from(scope->customerId());
 }
 
 std::string customerPortalSectionElementKey(std::string_view suffix) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
 
@@ -100,8 +101,8 @@ struct CustomerPortalAccessScope {
   // None for none; the id is kept as given.
   static std::optional<OrganizationAccessScope> fromAuthorizedCustomerId(
       const std::optional<std::string>& customerId);
-  // The scope's customer id, not checked for blanks (callers treat a blank id as missing).
-  static std::optional<std::string> customerId(const std::optional<OrganizationAccessScope>& scope);
+  // The scope's customer id, trimmed; none when there is no scope or its id is blank.
+  static std::optional<CustomerId> customerId(const std::optional<OrganizationAccessScope>& scope);
 };
 
 // The "customer_portal_section_" element key of a section (and of its parts, by suffix).

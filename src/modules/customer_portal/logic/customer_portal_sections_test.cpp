@@ -114,14 +114,24 @@ TEST(CustomerPortalSectionRegistry, TheDefaultProviderIsEmpty) {
   EXPECT_TRUE(container.read(customerPortalSectionRegistryProvider)->sections().empty());
 }
 
-TEST(CustomerPortalAccessScope, RoundTripsTheCustomerIdAsGiven) {
+// The scope keeps the id as given; its customer is read once, trimmed, and a blank one names no customer.
+TEST(CustomerPortalAccessScope, KeepsTheIdAsGivenAndReadsItsCustomerTrimmed) {
   EXPECT_FALSE(CustomerPortalAccessScope::fromAuthorizedCustomerId(std::nullopt));
   EXPECT_FALSE(CustomerPortalAccessScope::customerId(std::nullopt));
-  for (const std::string id : {"c-1", "", " c-2 "}) {
-    std::optional<OrganizationAccessScope> scope = CustomerPortalAccessScope::fromAuthorizedCustomerId(id);
+  struct Row {
+    std::string id;
+    std::optional<std::string> customer;
+  };
+  for (const Row& row :
+       std::vector<Row>{{"c-1", "c-1"}, {" c-2 ", "c-2"}, {"", std::nullopt}, {" \t", std::nullopt}}) {
+    SCOPED_TRACE(row.id);
+    std::optional<OrganizationAccessScope> scope =
+        CustomerPortalAccessScope::fromAuthorizedCustomerId(row.id);
     ASSERT_TRUE(scope);
     EXPECT_STREQ(scope->kind(), "customer_portal");
-    EXPECT_EQ(CustomerPortalAccessScope::customerId(scope), id);
+    EXPECT_EQ(scope->customerId(), row.id);
+    const std::optional<CustomerId> customer = CustomerPortalAccessScope::customerId(scope);
+    EXPECT_EQ(customer ? std::optional(customer->value()) : std::nullopt, row.customer);
   }
 }
 

@@ -170,12 +170,9 @@ kit::Future<void> PortalServiceRequestDeviceOptionsController::load(
 
 kit::Future<PortalServiceRequestDetailsState> PortalServiceRequestDetailsController::read(
     Fingerprint fingerprint, CustomerId customerId) const {
-  // The page's id is checked here: a blank one is no request of the customer.
-  const std::optional<ServiceRequestId> requestId = ServiceRequestId::from(requestId_);
-  if (!requestId) co_return PortalServiceRequestDetailsState{DetailsPhase::denied};
   auto store = store_;
   kit::Future<std::optional<ServiceRequestReadModel>> sent =
-      store->getByIdForCustomer(fingerprint.organizationId, customerId, *requestId);
+      store->getByIdForCustomer(fingerprint.organizationId, customerId, requestId_);
   std::optional<ServiceRequestReadModel> request = co_await std::move(sent);
   if (request && request->organizationId == fingerprint.organizationId && request->customerId == customerId) {
     co_return PortalServiceRequestDetailsState{DetailsPhase::ready, std::move(request)};
@@ -224,7 +221,7 @@ kit::Future<ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::cr
   std::optional<ServiceRequestWriteResult> result;
   bool superseded = false;
   try {
-    CreateCustomerServiceRequestCommand command{.organizationId = fingerprint->organizationId.value(),
+    CreateCustomerServiceRequestCommand command{.organizationId = fingerprint->organizationId,
                                                 .deviceId = input.deviceId,
                                                 .title = input.title,
                                                 .description = input.description,
@@ -270,10 +267,10 @@ const kit::NotifierProvider<PortalServiceRequestDeviceOptionsController>
             .named("portalServiceRequestDeviceOptionsProvider")
             .autoDispose();
 
-const kit::NotifierProvider<PortalServiceRequestDetailsController>::Family<std::string>
+const kit::NotifierProvider<PortalServiceRequestDetailsController>::Family<ServiceRequestId>
     portalServiceRequestDetailsProvider =
-        kit::NotifierProvider<PortalServiceRequestDetailsController>::family<std::string>(
-            [](kit::Ref& ref, const std::string& requestId) {
+        kit::NotifierProvider<PortalServiceRequestDetailsController>::family<ServiceRequestId>(
+            [](kit::Ref& ref, const ServiceRequestId& requestId) {
               return std::make_shared<PortalServiceRequestDetailsController>(
                   ref.watch(customerServiceRequestReadStoreProvider), requestId);
             })

@@ -96,7 +96,7 @@ class PortalServiceRequestDetailsController final
     : public PortalCustomerReadController<PortalServiceRequestDetailsState> {
  public:
   PortalServiceRequestDetailsController(std::shared_ptr<const CustomerServiceRequestReadStore> store,
-                                        std::string requestId)
+                                        ServiceRequestId requestId)
       : store_(std::move(store)), requestId_(std::move(requestId)) {}
 
  private:
@@ -104,7 +104,7 @@ class PortalServiceRequestDetailsController final
                                                      CustomerId customerId) const override;
 
   std::shared_ptr<const CustomerServiceRequestReadStore> store_{};
-  std::string requestId_{};
+  ServiceRequestId requestId_;
 };
 
 class PortalServiceRequestMutationBusyException : public std::exception {
@@ -153,7 +153,7 @@ std::string portalServiceRequestCreateLockKey(const ActiveOrganizationContextFin
 extern const kit::NotifierProvider<PortalServiceRequestListController> portalServiceRequestListProvider;
 extern const kit::NotifierProvider<PortalServiceRequestDeviceOptionsController>
     portalServiceRequestDeviceOptionsProvider;
-extern const kit::NotifierProvider<PortalServiceRequestDetailsController>::Family<std::string>
+extern const kit::NotifierProvider<PortalServiceRequestDetailsController>::Family<ServiceRequestId>
     portalServiceRequestDetailsProvider;
 extern const kit::Provider<std::shared_ptr<PortalServiceRequestCreateCoordinator>>
     portalServiceRequestCreateCoordinatorProvider;

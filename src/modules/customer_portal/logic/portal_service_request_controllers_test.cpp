@@ -148,10 +148,13 @@ TEST(PortalServiceRequestDetails, ShowsOnlyTheCustomersOwnRequest) {
        std::vector<std::pair<std::string, kit::LoadPhase>>{{"mine", kit::LoadPhase::ready},
                                                            {"theirs", kit::LoadPhase::denied},
                                                            {"missing", kit::LoadPhase::denied}}) {
-    auto watch =
-        w.world.container.listen(portalServiceRequestDetailsProvider(id), [](const auto*, const auto&) {});
+    auto watch = w.world.container.listen(portalServiceRequestDetailsProvider(ServiceRequestId::require(id)),
+                                          [](const auto*, const auto&) {});
     w.world.loop.runUntilIdle();
-    EXPECT_EQ(w.world.container.read(portalServiceRequestDetailsProvider(id)).phase, phase) << id;
+    EXPECT_EQ(
+        w.world.container.read(portalServiceRequestDetailsProvider(ServiceRequestId::require(id))).phase,
+        phase)
+        << id;
   }
 }
 
@@ -174,47 +177,41 @@ TEST(PortalServiceRequestDetails, ARequestNamingAnotherOrganizationOrCustomerIsD
     w.store->rows["org-1"] = {row.answer};
     w.world.setContext(PortalRequestWorld::as("org-1", "customer", "c-1"));
     auto watch =
-        w.world.container.listen(portalServiceRequestDetailsProvider("r-1"), [](const auto*, const auto&) {});
+        w.world.container.listen(portalServiceRequestDetailsProvider(ServiceRequestId::require("r-1")),
+                                 [](const auto*, const auto&) {});
     w.world.loop.runUntilIdle();
     const PortalServiceRequestDetailsState& state =
-        w.world.container.read(portalServiceRequestDetailsProvider("r-1"));
+        w.world.container.read(portalServiceRequestDetailsProvider(ServiceRequestId::require("r-1")));
     EXPECT_EQ(state.phase, row.phase);
     EXPECT_EQ(state.request.has_value(), row.phase == kit::LoadPhase::ready);
   }
 }
 
-// Blank ids stop where they enter: a blank scope customer is no portal customer, and a blank or padded page
-// id is checked before the store is asked, so the store never sees a blank id.
-TEST(PortalServiceRequestDetails, ThePageIdIsCheckedBeforeTheStoreIsAsked) {
+// The store is asked for the page's request only for a portal customer: a blank scope customer is none.
+TEST(PortalServiceRequestDetails, TheStoreIsAskedOnlyForAPortalCustomer) {
   struct Row {
     const char* name;
-    const char* pageId;
+    const char* customer;
     kit::LoadPhase phase;
     std::vector<std::string> calls;
   };
   const std::vector<Row> rows{
-      {"as shown", "r-1", kit::LoadPhase::ready, {"get:r-1"}},
-      {"padded", " r-1\t", kit::LoadPhase::ready, {"get:r-1"}},
-      {"blank", "  ", kit::LoadPhase::denied, {}},
+      {"a customer", "c-1", kit::LoadPhase::ready, {"get:r-1"}},
+      {"a padded customer", " c-1\t", kit::LoadPhase::ready, {"get:r-1"}},
+      {"a blank customer", " ", kit::LoadPhase::denied, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     PortalRequestWorld w;
     w.store->rows["org-1"] = {portalRequest("r-1", "org-1", "c-1")};
-    w.world.setContext(PortalRequestWorld::as("org-1", "customer", "c-1"));
-    auto watch = w.world.container.listen(portalServiceRequestDetailsProvider(row.pageId),
-                                          [](const auto*, const auto&) {});
+    w.world.setContext(PortalRequestWorld::as("org-1", "customer", row.customer));
+    const ServiceRequestId id = ServiceRequestId::require("r-1");
+    auto watch =
+        w.world.container.listen(portalServiceRequestDetailsProvider(id), [](const auto*, const auto&) {});
     w.world.loop.runUntilIdle();
-    EXPECT_EQ(w.world.container.read(portalServiceRequestDetailsProvider(row.pageId)).phase, row.phase);
+    EXPECT_EQ(w.world.container.read(portalServiceRequestDetailsProvider(id)).phase, row.phase);
     EXPECT_EQ(w.store->calls, row.calls);
   }
-  PortalRequestWorld w;
-  w.world.setContext(PortalRequestWorld::as("org-1", "customer", " "));
-  auto watch =
-      w.world.container.listen(portalServiceRequestDetailsProvider("r-1"), [](const auto*, const auto&) {});
-  w.world.loop.runUntilIdle();
-  EXPECT_EQ(w.world.container.read(portalServiceRequestDetailsProvider("r-1")).phase, kit::LoadPhase::denied);
-  EXPECT_TRUE(w.store->calls.empty());
 }
 
 struct CreateRun {
@@ -338,14 +335,18 @@ TEST(PortalCustomerRead, ListAndDetailsFollowTheCustomerAndDropLateAnswers) {
        }},
       {"details",
        [](kit::ProviderContainer& c) -> std::shared_ptr<void> {
-         using Watch = decltype(c.listen(portalServiceRequestDetailsProvider("r-1"), [] {}));
-         return std::make_shared<Watch>(c.listen(portalServiceRequestDetailsProvider("r-1"), [] {}));
+         using Watch =
+             decltype(c.listen(portalServiceRequestDetailsProvider(ServiceRequestId::require("r-1")), [] {}));
+         return std::make_shared<Watch>(
+             c.listen(portalServiceRequestDetailsProvider(ServiceRequestId::require("r-1")), [] {}));
        },
        [](kit::ProviderContainer& c) {
-         return detailsPhaseName(c.read(portalServiceRequestDetailsProvider("r-1")).phase);
+         return detailsPhaseName(
+             c.read(portalServiceRequestDetailsProvider(ServiceRequestId::require("r-1"))).phase);
        },
        [](kit::ProviderContainer& c) {
-         return c.read(portalServiceRequestDetailsProvider("r-1").notifier())->retry();
+         return c.read(portalServiceRequestDetailsProvider(ServiceRequestId::require("r-1")).notifier())
+             ->retry();
        }},
   };
   for (const CustomerReadUser& user : users) {

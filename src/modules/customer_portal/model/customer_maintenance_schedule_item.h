@@ -4,11 +4,12 @@
 #include <string>
 
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
 struct CustomerMaintenanceScheduleItem {
-  std::string deviceId;
+  DeviceId deviceId;
   std::string title;
   kit::DateTime nextDueDate;  // local midnight of the stored day
 };

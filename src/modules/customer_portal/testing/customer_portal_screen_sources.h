@@ -63,7 +63,7 @@ struct CustomerPortalScreenSources {
   static Device device(std::string id, std::string customer, std::string manufacturer, std::string model,
                        std::string serial) {
     Device d{.id = DeviceId::require(id)};
-    d.customerId = std::move(customer);
+    d.customerId = CustomerId::require(customer);
     d.manufacturer = std::move(manufacturer);
     d.model = std::move(model);
     d.serialNumber = std::move(serial);
@@ -73,16 +73,17 @@ struct CustomerPortalScreenSources {
   struct Loader final : CustomerPortalDataLoader {
     kit::Future<CustomerPortalData> load(CustomerPortalLoadRequest request) const override {
       CustomerPortalData data;
-      Customer customer{.id = CustomerId::require(request.customerId),
-                        .serviceCompanyId = OrganizationId::require("org-1")};
+      Customer customer{.id = request.customerId, .serviceCompanyId = OrganizationId::require("org-1")};
       customer.name = "Mleczarnia Łowicz";
       data.customer = customer;
       if (request.includeDevices) {
-        data.devices.push_back(device("d-1", request.customerId, "Viessmann", "Vitodens 200-W", "7712345"));
-        data.devices.push_back(device("d-2", request.customerId, "Bosch", "Condens 7000", "BC-77"));
+        data.devices.push_back(
+            device("d-1", request.customerId.value(), "Viessmann", "Vitodens 200-W", "7712345"));
+        data.devices.push_back(device("d-2", request.customerId.value(), "Bosch", "Condens 7000", "BC-77"));
       }
       if (request.includeMaintenance)
-        data.maintenanceSchedule.push_back({"d-1", "Przegląd roczny", kit::DateTime::local(2027, 3, 15)});
+        data.maintenanceSchedule.push_back(
+            {DeviceId::require("d-1"), "Przegląd roczny", kit::DateTime::local(2027, 3, 15)});
       return kit::Future<CustomerPortalData>::ready(std::move(data));
     }
   };

@@ -221,7 +221,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     gate_.opened = ref().read(activeOrganizationContextSnapshotProvider);
     gate_.epoch = ref().read(sessionAuthEpochProvider);
     gate_.organizationId = widget().customer.serviceCompanyId.value();
-    profileId_ = gate_.opened.fingerprint ? gate_.opened.fingerprint->identityId.value() : std::string();
+    if (gate_.opened.fingerprint) profileId_ = gate_.opened.fingerprint->identityId;
   }
   void dispose() override { alive_.invalidate(); }
 
@@ -294,13 +294,13 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
   }
 
   kit::Future<void> loadInvitations() {
-    if (profileId_.empty() || !contextMatches()) co_return;
+    if (!profileId_ || !contextMatches()) co_return;
     const kit::WeakRef<CustomerPortalAccessSectionState> alive = alive_.get();
     setState([this] { loading_ = true; });
-    const std::string org = widget().customer.serviceCompanyId.value();
+    const OrganizationId org = widget().customer.serviceCompanyId;
     AccessInvitationLifecycleOptions options{.actingOrganizationId = org};
     kit::Future<AccessInvitationListResult> listing =
-        ref().read(accessInvitationLifecycleCoordinatorProvider)->list(org, profileId_, std::move(options));
+        ref().read(accessInvitationLifecycleCoordinatorProvider)->list(org, *profileId_, std::move(options));
     AccessInvitationListResult result = co_await std::move(listing);
     if (!alive || !mounted()) co_return;
     if (result.outcome == AccessInvitationLifecycleOutcome::contextChanged || !contextMatches()) {
@@ -309,7 +309,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     }
     setState([this, org, result = std::move(result)] {
       invitations_ = result;
-      loadedOrganizationId_ = org;
+      loadedOrganizationId_ = org.value();
       loading_ = false;
     });
   }
@@ -436,10 +436,10 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
       options.saveContact = choice->saveContact;
       email = choice->email;
     }
-    if (!canWrite()) co_return;
+    if (!canWrite() || !profileId_) co_return;
     setState([this] { sending_ = true; });
-    const std::string org = widget().customer.serviceCompanyId.value();
-    const std::string profile = profileId_;
+    const OrganizationId org = widget().customer.serviceCompanyId;
+    const ProfileId profile = *profileId_;
     const ActiveOrganizationContextSnapshot origin = gate_.opened;
     auto coordinator = ref().read(accessInvitationCreateCoordinatorProvider);
     std::shared_ptr<const CustomerPortalContactStore> contacts;
@@ -480,7 +480,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     if (gone() || !mounted()) co_return;
     const CustomerPortalStrings s = CustomerPortalStrings::of(context());
     if (outcome.result && outcome.result->invitationId)
-      deliveryStates_[*outcome.result->invitationId] = outcome.result->deliveryState;
+      deliveryStates_.insert_or_assign(*outcome.result->invitationId, outcome.result->deliveryState);
     switch (outcome.end) {
       case CustomerPortalSendEnd::created:
         co_await loadInvitations();
@@ -514,14 +514,14 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
         shared::dialogs::showAppConfirmDialog(context(), std::move(confirm));
     std::optional<bool> yes = co_await std::move(asked);
     if (!alive || !mounted()) co_return;
-    if (yes != true || !canWrite()) co_return;
+    if (yes != true || !canWrite() || !profileId_) co_return;
     setState([this] { revoking_ = true; });
-    const std::string org = widget().customer.serviceCompanyId.value();
+    const OrganizationId org = widget().customer.serviceCompanyId;
     AccessInvitationLifecycleOptions options{.actingOrganizationId = org, .originSnapshot = gate_.opened};
     kit::Future<std::optional<AccessInvitationRevokeResult>> revoking =
         ref()
             .read(accessInvitationLifecycleCoordinatorProvider)
-            ->revoke(invitation.id, org, profileId_, std::move(options));
+            ->revoke(invitation.id, org, *profileId_, std::move(options));
     std::optional<AccessInvitationRevokeResult> result = co_await std::move(revoking);
     if (!alive || !mounted()) co_return;
     if (result) {
@@ -540,7 +540,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
   }
 
   PortalAccessGate gate_;
-  std::string profileId_;
+  std::optional<ProfileId> profileId_;
   bool matchesNow_ = false;
   std::optional<AccessInvitationListResult> invitations_;
   std::optional<std::string> loadedOrganizationId_;
@@ -548,7 +548,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
   bool loading_ = false;
   bool sending_ = false;
   bool revoking_ = false;
-  std::map<std::string, AccessInvitationDeliveryState> deliveryStates_;
+  std::map<InvitationId, AccessInvitationDeliveryState> deliveryStates_;
   CustomerPortalInvitationSender sender_;
   kit::WeakFactory<CustomerPortalAccessSectionState> alive_{this};  // last member, so it dies first
 };

@@ -111,20 +111,20 @@ WidgetPtr retryColumn(BuildContext& context, const std::string& message, std::fu
 
 class PortalContextHeader final : public ConsumerWidget {
  public:
-  PortalContextHeader(std::optional<std::string> organizationId, std::optional<std::string> customerName)
+  PortalContextHeader(std::optional<OrganizationId> organizationId, std::optional<std::string> customerName)
       : organizationId(std::move(organizationId)), customerName(std::move(customerName)) {}
   WidgetPtr build(BuildContext& context, WidgetRef& ref) const override {
     const CustomerPortalStrings strings = CustomerPortalStrings::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     const std::optional<PlatformContext>& platform = ref.watch(activeOrganizationPlatformContextProvider);
     const OrganizationMembership* membership = platform ? platform->activeMembership() : nullptr;
-    std::string organization =
-        organizationId.value_or(membership ? membership->serviceCompanyId.value() : "");
+    std::optional<OrganizationId> organization = organizationId;
+    if (!organization && membership) organization = membership->serviceCompanyId;
     std::string title(strings.title());
     const auto& options = ref.watch(currentActiveOrganizationSelectorOptionsProvider);
     if (const auto* list = options.valueOrNull()) {
       for (const ActiveOrganizationSelectorOption& option : *list) {
-        if (option.organization.organizationId == organization &&
+        if (organization && option.organization.organizationId == *organization &&
             !kit::text::trim(option.organization.organizationName).empty())
           title = option.organization.organizationName;
       }
@@ -152,7 +152,7 @@ class PortalContextHeader final : public ConsumerWidget {
         make<Column>(std::move(lines), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
                                                    .mainAxisSize = MainAxisSize::min}));
   }
-  const std::optional<std::string> organizationId;
+  const std::optional<OrganizationId> organizationId;
   const std::optional<std::string> customerName;
 };
 
@@ -189,7 +189,7 @@ WidgetPtr devicesTab(BuildContext& context, const CustomerPortalData& data) {
           .cells = {cell(deviceName(device)), cell(device.serialNumber), cell(location),
                     cell(b5(context, deviceStatusWire(device.status)))},
           .onSelectChanged =
-              [ctx, id = device.id.value()](bool) {
+              [ctx, id = device.id](bool) {
                 material::Navigator::of(*ctx).push(material::pageRoute(
                     [id](BuildContext&) -> WidgetPtr { return make<CustomerDeviceDetailsPage>(id); },
                     material::RouteSettings{.name = "/customer-portal/devices"}));
@@ -276,7 +276,7 @@ std::unique_ptr<StateBase> PortalTabs::createState() const {
 class LoadedPortalBody final : public ConsumerWidget {
  public:
   LoadedPortalBody(CustomerPortalData data, std::optional<ActiveOrganizationContextFingerprint> fingerprint,
-                   std::optional<std::string> organizationId)
+                   std::optional<OrganizationId> organizationId)
       : data(std::move(data)),
         fingerprint(std::move(fingerprint)),
         organizationId(std::move(organizationId)) {}
@@ -352,13 +352,13 @@ class LoadedPortalBody final : public ConsumerWidget {
     std::string customerName = data.customer ? data.customer->name : std::string();
     return withHeader(
         make<PortalContextHeader>(
-            organizationId ? organizationId : std::optional<std::string>(fingerprint->organizationId.value()),
+            organizationId ? organizationId : std::optional<OrganizationId>(fingerprint->organizationId),
             customerName),
         std::move(body));
   }
   const CustomerPortalData data;
   const std::optional<ActiveOrganizationContextFingerprint> fingerprint;
-  const std::optional<std::string> organizationId;
+  const std::optional<OrganizationId> organizationId;
 };
 
 bool resolutionPending(const ResolvedPlatformContextState& state) {

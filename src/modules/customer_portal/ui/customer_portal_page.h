@@ -34,9 +34,9 @@ class CustomerPortalAccessDeniedPage final : public kit::ui::StatelessWidget {
 
 class CustomerDeviceDetailsPage final : public kit::ui::ConsumerWidget {
  public:
-  explicit CustomerDeviceDetailsPage(std::string deviceId) : deviceId(std::move(deviceId)) {}
+  explicit CustomerDeviceDetailsPage(DeviceId deviceId) : deviceId(std::move(deviceId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string deviceId;
+  const DeviceId deviceId;
 };
 
 // A page of the portal's frame: the shared back button (with the portal's back rule), an optional title.

@@ -136,7 +136,7 @@ TEST(CustomerPortalPage, BackWithNothingToPopLeavesOnlyAFreshPortal) {
 }
 
 TEST(CustomerPortalPage, TheSubpagesBackButtonPopsWhenItCanElseRestartsThePortal) {
-  const auto device = [] { return WidgetPtr(make<CustomerDeviceDetailsPage>("d-1")); };
+  const auto device = [] { return WidgetPtr(make<CustomerDeviceDetailsPage>(DeviceId::require("d-1"))); };
   {
     PortalApp app;
     material::NavigatorState& navigator = material::Navigator::of(*app.home);

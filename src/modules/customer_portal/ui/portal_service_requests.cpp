@@ -131,7 +131,7 @@ class PortalServiceRequestListBody final : public ConsumerWidget {
                         make<Text>(serviceRequestStatusLabel(request.status, l10n)),
                         make<Text>(portalServiceRequestDate(request.createdAt))},
               .onSelectChanged =
-                  [ctx, id = request.id.value()](bool) {
+                  [ctx, id = request.id](bool) {
                     std::optional<ActiveOrganizationContextFingerprint> fingerprint =
                         portalCustomerFingerprint(
                             providerContainerOf(*ctx).read(activeOrganizationPlatformContextProvider));

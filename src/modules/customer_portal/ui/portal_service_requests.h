@@ -37,10 +37,11 @@ class PortalServiceRequestsSection final : public kit::ui::ConsumerWidget {
 
 class PortalServiceRequestDetailsPage final : public kit::ui::ConsumerWidget {
  public:
-  PortalServiceRequestDetailsPage(std::string requestId, ActiveOrganizationContextFingerprint fingerprint)
+  PortalServiceRequestDetailsPage(ServiceRequestId requestId,
+                                  ActiveOrganizationContextFingerprint fingerprint)
       : requestId(std::move(requestId)), fingerprint(std::move(fingerprint)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string requestId;
+  const ServiceRequestId requestId;
   const ActiveOrganizationContextFingerprint fingerprint;
 };
 

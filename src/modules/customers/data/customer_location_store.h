@@ -49,10 +49,6 @@ std::vector<std::vector<Id>> chunkDistinctIdValues(const std::vector<Id>& ids, s
   }
   return chunks;
 }
-inline std::vector<std::vector<std::string>> chunkDistinctIds(const std::vector<std::string>& ids,
-                                                              std::size_t size) {
-  return chunkDistinctIdValues(ids, size);
-}
 template <class Tag>
 std::vector<std::vector<TypedId<Tag>>> chunkDistinctIds(const std::vector<TypedId<Tag>>& ids,
                                                         std::size_t size) {

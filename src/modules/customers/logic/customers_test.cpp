@@ -191,8 +191,11 @@ TEST(CustomerLocationStore, AskForManyCustomersInChunksAndMergesNewestFirst) {
   const std::vector<CustomerLocation>& sites = read.value();
   ASSERT_EQ(sites.size(), 250u);
   for (std::size_t i = 1; i < sites.size(); ++i) EXPECT_GE(sites[i - 1].createdAt, sites[i].createdAt);
-  EXPECT_EQ(chunkDistinctIds({"a", "b", "a", "c"}, 2),
-            (std::vector<std::vector<std::string>>{{"a", "b"}, {"c"}}));
+  const CustomerId a = CustomerId::require("a");
+  const CustomerId b = CustomerId::require("b");
+  const CustomerId c = CustomerId::require("c");
+  EXPECT_EQ(chunkDistinctIds(std::vector<CustomerId>{a, b, a, c}, 2),
+            (std::vector<std::vector<CustomerId>>{{a, b}, {c}}));
 }
 
 TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {

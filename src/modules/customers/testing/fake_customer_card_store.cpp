@@ -6,7 +6,7 @@ namespace talvaris::testing {
 
 kit::Future<CustomerCardRead> FakeCustomerCardStore::read(CustomerId customerId, OrganizationId) {
   ++reads;
-  if (onRead) return onRead(customerId.value());
+  if (onRead) return onRead(customerId);
   if (!card)
     return kit::Future<CustomerCardRead>::failed(
         std::make_exception_ptr(kit::StateError("no card scripted")));

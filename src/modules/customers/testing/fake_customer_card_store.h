@@ -17,7 +17,7 @@ namespace talvaris::testing {
 class FakeCustomerCardStore final : public CustomerCardStore {
  public:
   std::optional<CustomerCardRead> card;
-  std::function<kit::Future<CustomerCardRead>(const std::string& customerId)> onRead{};
+  std::function<kit::Future<CustomerCardRead>(const CustomerId& customerId)> onRead{};
   std::function<kit::Future<CustomerCardRecordsPage>(const CustomerCardRecordsQuery&)> onRecords{};
   std::function<kit::Future<CustomerCardWriteResult>(const CustomerCardCommand&)> onCommand{};
   std::function<kit::Future<std::vector<CustomerDuplicateCandidate>>(const kit::Json&)> onDuplicates{};

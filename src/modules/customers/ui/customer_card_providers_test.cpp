@@ -92,7 +92,7 @@ TEST(CustomerCardProviders, ACardOfAnotherCustomerOrOrganizationIsRefused) {
     world.setRole("owner");
     CustomerCardRead answer = *world.store->card;
     row.change(answer);
-    world.store->onRead = [answer](const std::string&) {
+    world.store->onRead = [answer](const CustomerId&) {
       return kit::Future<CustomerCardRead>::ready(answer);
     };
     ProviderRun run(world);
@@ -105,7 +105,7 @@ TEST(CustomerCardProviders, DropsALateAnswerAndReportsDenialsOnlyForTheCurrentSc
   CustomerCardScreenWorld world;
   world.setRole("member", {"customers.view"});
   kit::Completer<CustomerCardRead> pending;
-  world.store->onRead = [&](const std::string&) { return pending.future(); };
+  world.store->onRead = [&](const CustomerId&) { return pending.future(); };
   ProviderRun run(world);
   const int tick = run.refreshTick();
   world.setContext(testing::OrganizationContextTestWorld::context(testing::kCardOtherOrg, "member"));
@@ -116,7 +116,7 @@ TEST(CustomerCardProviders, DropsALateAnswerAndReportsDenialsOnlyForTheCurrentSc
 
   CustomerCardScreenWorld current;
   current.setRole("member", {"customers.view"});
-  current.store->onRead = [](const std::string&) {
+  current.store->onRead = [](const CustomerId&) {
     return kit::Future<CustomerCardRead>::failed(
         std::make_exception_ptr(kit::backend::BackendError(403, "42501", "denied")));
   };
@@ -199,7 +199,7 @@ TEST(CustomerCardProviders, OffersWritesOnlyWithTheCardsRightAndTheCapability) {
   ProviderRun run(world);
   auto edit = world.tester.container().listen(
       customerCardCanWriteProvider({.archive = false, .scope = run.scope}), [](const auto&) {});
-  world.store->onRead = [&](const std::string&) { return again.future(); };
+  world.store->onRead = [&](const CustomerId&) { return again.future(); };
   world.tester.container().invalidate(customerCardReadProvider(run.scope));
   world.tester.pumpAndSettle();
   EXPECT_FALSE(

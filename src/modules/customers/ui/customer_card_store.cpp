@@ -183,7 +183,8 @@ CustomerCardRecordsPage readCustomerCardRecordsReply(const Json& reply,
     record.isPrimary = primary.isBool() && primary.asBool();
     record.updatedAt = history ? record.createdAt : time(row, "updated_at");
     record.occurredAt = optionalTime(*state, "occurred_at");
-    record.authorId = optionalText(row, history ? "actor_id" : "created_by");
+    if (std::optional<std::string> author = optionalText(row, history ? "actor_id" : "created_by"))
+      record.authorId = ProfileId::from(*author);
     record.before = optionalObject(row, "before_record");
     record.after = optionalObject(row, "after_record");
     result.records.push_back(std::move(record));

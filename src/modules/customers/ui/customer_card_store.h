@@ -58,7 +58,7 @@ struct CustomerCardRecord {
   kit::DateTime createdAt;
   kit::DateTime updatedAt;
   std::optional<kit::DateTime> occurredAt{};
-  std::optional<std::string> authorId{};
+  std::optional<ProfileId> authorId{};     // none when absent or blank
   kit::Json fields = kit::Json::object();  // kit::Json is immutable: nothing a caller holds changes it
   std::optional<kit::Json> before{};
   std::optional<kit::Json> after{};

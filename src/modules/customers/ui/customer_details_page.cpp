@@ -206,8 +206,9 @@ class RecordTile final : public kit::ui::StatelessWidget {
                            customerCardTime(record.updatedAt, language)));
     lines.push_back(
         text(std::string(s.text("customerRecordRevision")) + ": " + decimal(record.revision, language)));
-    lines.push_back(text(record.authorId ? std::string(s.text("customerAuthor")) + ": " + *record.authorId
-                                         : std::string(s.text("customerAuthorUnavailable"))));
+    lines.push_back(text(record.authorId
+                             ? std::string(s.text("customerAuthor")) + ": " + record.authorId->value()
+                             : std::string(s.text("customerAuthorUnavailable"))));
     if (history) {
       WidgetList change{text(std::string(s.text("customerBefore")), theme.textTheme.labelLarge),
                         record.before ? recordFields(s, *record.before, true)
@@ -521,17 +522,17 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
   const kit::AsyncValue<ModuleAccessDecision>& access =
       ref.watch(currentModuleAccessProvider(customersModuleKey));
   const bool mayView = ref.watch(currentPersonCanPerformProvider(customers::kViewCapability));
-  const std::string organization = options.organizationId
-                                       ? *options.organizationId
-                                       : (options.customer ? options.customer->serviceCompanyId.value() : "");
-  // The path's id is checked here: a blank one shows the card as unavailable.
+  const std::optional<OrganizationId> organization =
+      options.organizationId
+          ? options.organizationId
+          : (options.customer ? std::optional<OrganizationId>(options.customer->serviceCompanyId)
+                              : std::nullopt);
   const std::optional<CustomerId> customerId =
       options.customerId
-          ? CustomerId::from(*options.customerId)
+          ? options.customerId
           : (options.customer ? std::optional<CustomerId>(options.customer->id) : std::nullopt);
-  const bool scopeHolds = platform.has_value() && !organization.empty() && customerId.has_value() &&
-                          snapshot.fingerprint &&
-                          snapshot.fingerprint->organizationId.value() == organization &&
+  const bool scopeHolds = platform.has_value() && organization.has_value() && customerId.has_value() &&
+                          snapshot.fingerprint && snapshot.fingerprint->organizationId == *organization &&
                           (!options.openedSnapshot || *options.openedSnapshot == snapshot) &&
                           (!options.authEpoch || *options.authEpoch == epoch);
   WidgetPtr body;
@@ -547,7 +548,7 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
         [container] { container->invalidate(currentModuleAccessProvider(customersModuleKey)); }, false));
   } else {
     const CustomerCardScope scope{.record = {epoch, snapshot}, .customerId = *customerId};
-    body = kit::ui::keyed<CardBody>(kit::ui::Key(scopeKey(scope) + "|" + organization), scope);
+    body = kit::ui::keyed<CardBody>(kit::ui::Key(scopeKey(scope) + "|" + organization->value()), scope);
   }
   if (options.embedded) return body;
   return make<material::Scaffold>(material::ScaffoldOptions{
@@ -557,6 +558,11 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
               100, make<shared::controls::AppBackButton>(shared::controls::AppBackButtonOptions{
                        .fallbackLocation = "/customers", .label = std::string(s.text("customerBack"))}))}),
       .body = std::move(body)});
+}
+
+WidgetPtr customerDetailsPageAt(std::string_view organizationId, std::string_view customerId) {
+  return make<CustomerDetailsPage>(CustomerDetailsPageOptions{
+      .organizationId = OrganizationId::from(organizationId), .customerId = CustomerId::from(customerId)});
 }
 
 std::unique_ptr<kit::ui::StateBase> CustomerCoreDetailsDialog::createState() const {

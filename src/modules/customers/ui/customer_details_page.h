@@ -4,13 +4,14 @@
 // addresses, activities, change history) and the contributions of other modules. Edit, archive and the
 // entry actions are offered only while the card and the person's capabilities allow them.
 //
-//   make<CustomerDetailsPage>(CustomerDetailsPageOptions{.organizationId = "org-1", .customerId = "c-1"});
+//   customerDetailsPageAt("org-1", "c-1");  // the route's query and path
 //   router->push(customerCardLocation(customer.id, customer.serviceCompanyId));  // customers_page.h
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kit/ui/consumer.h"
 #include "src/modules/customers/model/customer.h"
@@ -21,8 +22,8 @@ namespace talvaris {
 
 struct CustomerDetailsPageOptions {
   std::optional<Customer> customer{};
-  std::optional<std::string> organizationId{};
-  std::optional<std::string> customerId{};
+  std::optional<OrganizationId> organizationId{};
+  std::optional<CustomerId> customerId{};
   bool embedded = false;
   std::optional<ActiveOrganizationContextSnapshot> openedSnapshot{};
   std::optional<int> authEpoch{};
@@ -34,6 +35,10 @@ class CustomerDetailsPage final : public kit::ui::ConsumerWidget {
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const CustomerDetailsPageOptions options;
 };
+
+// The card addressed by outside text (the route's query and path), each id read once, trimmed; a blank
+// one names nothing, and the card shows as unavailable.
+kit::ui::WidgetPtr customerDetailsPageAt(std::string_view organizationId, std::string_view customerId);
 
 // The card of one customer in a dialog, bound to the snapshot and sign-in captured when it first shows.
 class CustomerCoreDetailsDialog final : public kit::ui::ConsumerStatefulWidget {

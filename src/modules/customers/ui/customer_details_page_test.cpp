@@ -36,8 +36,7 @@ struct PageWorld : CustomerCardScreenWorld {
   void show(std::string organization = testing::kCardOrg, std::string customer = testing::kCardCustomer) {
     tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
         .home = [organization, customer](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-          return kit::ui::make<CustomerDetailsPage>(
-              CustomerDetailsPageOptions{.organizationId = organization, .customerId = customer});
+          return customerDetailsPageAt(organization, customer);
         }}));
     tester.pumpAndSettle();
   }
@@ -65,6 +64,13 @@ TEST(CustomerDetailsPage, IsUnavailableOutsideItsScope) {
        1,
        std::string(" ") + testing::kCardCustomer + " "},
       {"no organization in the query", "", "owner", {}, true, 0},
+      {"a blank organization in the query", " ", "owner", {}, true, 0},
+      {"a padded organization in the query",
+       std::string("\t") + testing::kCardOrg + " ",
+       "owner",
+       {},
+       false,
+       1},
       {"another organization in the query", testing::kCardOtherOrg, "owner", {}, true, 0},
       {"a member without customers.view", testing::kCardOrg, "member", {"devices.view"}, true, 0},
   };

@@ -67,7 +67,7 @@ DeviceFormReferenceData::DeviceFormReferenceData(Parts parts) : parts_(std::move
 }
 
 std::vector<DeviceFormLocationOption> DeviceFormReferenceData::locationsForCustomer(
-    const std::string& customerId) const {
+    const CustomerId& customerId) const {
   std::vector<DeviceFormLocationOption> result;
   if (parts_.locationsState != DeviceFormReferenceDataState::loaded) return result;
   for (const DeviceFormLocationOption& option : parts_.locations) {
@@ -76,7 +76,7 @@ std::vector<DeviceFormLocationOption> DeviceFormReferenceData::locationsForCusto
   return result;
 }
 
-bool DeviceFormReferenceData::hasCustomer(const std::string& customerId) const {
+bool DeviceFormReferenceData::hasCustomer(const CustomerId& customerId) const {
   for (const DeviceFormCustomerOption& option : parts_.customers) {
     if (option.id == customerId) return true;
   }
@@ -84,17 +84,17 @@ bool DeviceFormReferenceData::hasCustomer(const std::string& customerId) const {
 }
 
 std::optional<std::string> DeviceReferenceLabels::customerNameFor(
-    const std::optional<std::string>& customerId) const {
+    const std::optional<CustomerId>& customerId) const {
   if (!customerId) return std::nullopt;
-  auto it = customerNames_.find(*customerId);
+  auto it = customerNames_.find(customerId->value());
   if (it == customerNames_.end()) return std::nullopt;
   return it->second;
 }
 
 std::optional<std::string> DeviceReferenceLabels::locationNameFor(
-    const std::optional<std::string>& locationId) const {
+    const std::optional<CustomerLocationId>& locationId) const {
   if (!locationId) return std::nullopt;
-  auto it = locationNames_.find(*locationId);
+  auto it = locationNames_.find(locationId->value());
   if (it == locationNames_.end()) return std::nullopt;
   return it->second;
 }

@@ -58,8 +58,8 @@ class DeviceFormReferenceData {
   DeviceFormReferenceDataState customersState() const { return parts_.customersState; }
   DeviceFormReferenceDataState locationsState() const { return parts_.locationsState; }
   // Empty unless the locations are loaded; in their stored order.
-  std::vector<DeviceFormLocationOption> locationsForCustomer(const std::string& customerId) const;
-  bool hasCustomer(const std::string& customerId) const;
+  std::vector<DeviceFormLocationOption> locationsForCustomer(const CustomerId& customerId) const;
+  bool hasCustomer(const CustomerId& customerId) const;
 
  private:
   Parts parts_;
@@ -71,8 +71,8 @@ class DeviceReferenceLabels {
   explicit DeviceReferenceLabels(std::map<std::string, std::string> customerNames,
                                  std::map<std::string, std::string> locationNames = {})
       : customerNames_(std::move(customerNames)), locationNames_(std::move(locationNames)) {}
-  std::optional<std::string> customerNameFor(const std::optional<std::string>& customerId) const;
-  std::optional<std::string> locationNameFor(const std::optional<std::string>& locationId) const;
+  std::optional<std::string> customerNameFor(const std::optional<CustomerId>& customerId) const;
+  std::optional<std::string> locationNameFor(const std::optional<CustomerLocationId>& locationId) const;
 
  private:
   std::map<std::string, std::string> customerNames_;

@@ -94,6 +94,40 @@ TEST_F(DevicesFixture, AnyUnknownDeviceStatusReadsActive) {
   }
 }
 
+// The owner columns become typed ids as the row is read: padded ones trimmed, null as none, a blank one
+// refuses the row instead of naming a customer or site "".
+TEST_F(DevicesFixture, TheCustomerAndLocationAreReadOnceAndABlankOneRefusesTheRow) {
+  struct Row {
+    const char* name;
+    Json customer;
+    Json location;
+    std::string failure;  // "" when read
+    std::optional<std::string> readCustomer;
+    std::optional<std::string> readLocation;
+  };
+  const std::vector<Row> rows{
+      {"both", "c-9", "l-9", "", "c-9", "l-9"},
+      {"padded", " c-9\t", " l-9 ", "", "c-9", "l-9"},
+      {"a company device", nullptr, nullptr, "", std::nullopt, std::nullopt},
+      {"a blank customer", "  ", nullptr, "devices: customer_id must not be blank", std::nullopt,
+       std::nullopt},
+      {"a blank location", "c-9", "", "devices: location_id must not be blank", std::nullopt, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Json device = kit::testing::jsonWith(deviceRow("d-9", "c-9", nullptr), {"customer_id"}, row.customer);
+    device = kit::testing::jsonWith(device, {"location_id"}, row.location);
+    world.fake->setTable("devices", Json::array({device}));
+    kit::Future<std::optional<Device>> read = devices.getById(DeviceId::require("d-9"));
+    world.settle(read);
+    ASSERT_EQ(testing::failureText(read), row.failure);
+    if (!row.failure.empty()) continue;
+    const Device& d = *read.value();
+    EXPECT_EQ(d.customerId ? std::optional(d.customerId->value()) : std::nullopt, row.readCustomer);
+    EXPECT_EQ(d.locationId ? std::optional(d.locationId->value()) : std::nullopt, row.readLocation);
+  }
+}
+
 TEST_F(DevicesFixture, ALocationCountsOnlyWithAnActiveDevice) {
   EXPECT_TRUE(
       run(devices.hasActiveDeviceAtLocation(CustomerId::require("c-1"), CustomerLocationId::require("l-1"))));

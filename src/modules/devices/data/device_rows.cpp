@@ -7,8 +7,8 @@
 namespace talvaris {
 Device deviceFromRow(const kit::Json& row, std::string_view context) {
   Device device{.id = rowId<DeviceId>(row, "id", context)};
-  device.customerId = rowOptionalText(row, "customer_id", context);
-  device.locationId = rowOptionalText(row, "location_id", context);
+  device.customerId = rowOptionalId<CustomerId>(row, "customer_id", context);
+  device.locationId = rowOptionalId<CustomerLocationId>(row, "location_id", context);
   device.manufacturer = rowText(row, "manufacturer", context);
   device.model = rowText(row, "model", context);
   device.serialNumber = rowText(row, "serial_number", context);

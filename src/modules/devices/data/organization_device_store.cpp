@@ -72,9 +72,8 @@ Device deviceFromObject(const kit::Json& row) {
   Device device{.id = requiredDeviceId(row)};
   if (const kit::Json* customer = row.find("customer_id"); customer != nullptr && !customer->isNull()) {
     if (!customer->isString()) refuseReply();
-    std::string text = trimmedCopy(customer->asString());
-    if (text.empty()) refuseReply();
-    device.customerId = std::move(text);
+    device.customerId = CustomerId::from(customer->asString());
+    if (!device.customerId) refuseReply();
   }
   device.manufacturer = rowTrimmedText(row, "manufacturer", refuseReplyMember);
   device.model = rowTrimmedText(row, "model", refuseReplyMember);
@@ -82,7 +81,9 @@ Device deviceFromObject(const kit::Json& row) {
   device.status = deviceStatusOf(rowTrimmedText(row, "status", refuseReplyMember));
   device.createdAt = requiredDeviceDateTime(row, "created_at");
   device.updatedAt = requiredDeviceDateTime(row, "updated_at");
-  device.locationId = rowOptionalTrimmedText(row, "location_id", refuseReplyMember);
+  // A blank location reads as none.
+  if (std::optional<std::string> location = rowOptionalTrimmedText(row, "location_id", refuseReplyMember))
+    device.locationId = CustomerLocationId::from(*location);
   if (device.locationId && !device.customerId) refuseReply();
   device.inventoryNumber = rowOptionalTrimmedText(row, "inventory_number", refuseReplyMember);
   device.installationDate = optionalDeviceDay(row, "installation_date");
@@ -205,8 +206,8 @@ kit::JsonObjectBuilder devicePayload(const OrganizationId& organizationId, const
   if (manufacturer.empty() || model.empty() || serial.empty()) {
     throw KernelArgumentError("device", "", polishText(devicesKeyedTextTable(), "deviceIdentityBlank"));
   }
-  kit::Json customer = optionalTrimmed(device.customerId);
-  kit::Json location = optionalTrimmed(device.locationId);
+  kit::Json customer = device.customerId ? kit::Json(device.customerId->value()) : kit::Json(nullptr);
+  kit::Json location = device.locationId ? kit::Json(device.locationId->value()) : kit::Json(nullptr);
   if (!location.isNull() && customer.isNull()) {
     throw KernelArgumentError("locationId", std::string(location.asString()), "locationId wymaga customerId");
   }

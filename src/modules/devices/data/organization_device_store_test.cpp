@@ -199,7 +199,7 @@ TEST(DeviceStoreWrites, ThePayloadIsCheckedAndEncoded) {
        "2025-01-10T10:30:45.120Z", "expected_updated_at_input"},
       {"a blank manufacturer", [](Device& d) { d.manufacturer = "   "; },
        "device: manufacturer, model i serialNumber nie mogą być puste", nullptr},
-      {"a location with a blank customer", [](Device& d) { d.customerId = "  "; },
+      {"a location without a customer", [](Device& d) { d.customerId.reset(); },
        "locationId: locationId wymaga customerId", nullptr},
   };
   for (const Row& row : rows) {

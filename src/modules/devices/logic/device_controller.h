@@ -66,10 +66,10 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   kit::Future<void> loadDevices();
   kit::Future<void> setShowingArchived(bool value);
   void search(const std::string& query, const std::string& companyLabel);
-  std::optional<std::string> customerNameFor(const std::optional<std::string>& customerId) const {
+  std::optional<std::string> customerNameFor(const std::optional<CustomerId>& customerId) const {
     return labels_.customerNameFor(customerId);
   }
-  std::optional<std::string> locationNameFor(const std::optional<std::string>& locationId) const {
+  std::optional<std::string> locationNameFor(const std::optional<CustomerLocationId>& locationId) const {
     return labels_.locationNameFor(locationId);
   }
 

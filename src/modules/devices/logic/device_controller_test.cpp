@@ -104,8 +104,8 @@ TEST(DeviceController, LoadsAndSearchesTheOrganizationsDevices) {
     EXPECT_EQ(world.visible(), s.ids);
     EXPECT_EQ(world.controller()->hasActiveSearch(), !std::string(s.query).starts_with(" "));
   }
-  EXPECT_EQ(world.controller()->customerNameFor(std::string("c-404")), std::nullopt);
-  EXPECT_EQ(world.controller()->locationNameFor(std::string("l-1")), "Hala produkcyjna");
+  EXPECT_EQ(world.controller()->customerNameFor(CustomerId::require("c-404")), std::nullopt);
+  EXPECT_EQ(world.controller()->locationNameFor(CustomerLocationId::require("l-1")), "Hala produkcyjna");
 }
 
 TEST(DeviceController, TheArchiveToggleKeepsTheSearchAndAContextChangeResetsBoth) {
@@ -128,7 +128,7 @@ TEST(DeviceController, FailingLabelsStillGiveAReadyListAndAFailingReadTheFailure
   auto reload = world.controller()->loadDevices();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.phase(), kit::LoadPhase::ready);
-  EXPECT_EQ(world.controller()->customerNameFor(std::string("c-1")), std::nullopt);
+  EXPECT_EQ(world.controller()->customerNameFor(CustomerId::require("c-1")), std::nullopt);
   world.store->failList = std::make_exception_ptr(kit::StateError("down"));
   auto failed = world.controller()->loadDevices();
   EXPECT_EQ(world.outcome(failed), "");
@@ -410,17 +410,18 @@ TEST(DeviceReferenceData, EachPartIsLoadedNotGrantedOrFailed) {
     auto names = labels->getForOrganization(OrganizationId::require("org-1"));
     world.loop.runUntilIdle();
     ASSERT_TRUE(names.isReady() && !names.hasError());
-    EXPECT_EQ(names.value().customerNameFor(std::string("c-2")).has_value(), c.labelCustomers > 0);
-    EXPECT_EQ(names.value().locationNameFor(std::string("l-1")).has_value(), c.labelLocations > 0);
-    EXPECT_FALSE(names.value().customerNameFor(std::string("c-9")).has_value());
-    EXPECT_FALSE(names.value().locationNameFor(std::string("l-9")).has_value());
+    EXPECT_EQ(names.value().customerNameFor(CustomerId::require("c-2")).has_value(), c.labelCustomers > 0);
+    EXPECT_EQ(names.value().locationNameFor(CustomerLocationId::require("l-1")).has_value(),
+              c.labelLocations > 0);
+    EXPECT_FALSE(names.value().customerNameFor(CustomerId::require("c-9")).has_value());
+    EXPECT_FALSE(names.value().locationNameFor(CustomerLocationId::require("l-9")).has_value());
   }
   DeviceFormReferenceData failed(DeviceFormReferenceData::Parts{.customers = {{"c-1", "A"}},
                                                                 .locations = {{"l-1", "c-1", "B"}},
                                                                 .customersState = S::failure,
                                                                 .locationsState = S::failure});
   EXPECT_TRUE(failed.customers().empty());
-  EXPECT_TRUE(failed.locationsForCustomer("c-1").empty());
+  EXPECT_TRUE(failed.locationsForCustomer(CustomerId::require("c-1")).empty());
   EXPECT_EQ(DeviceFormCustomerOption({"c-1", "A"}).toString(),
             "DeviceFormCustomerOption(id: c-1, displayName: A)");
 }
@@ -440,7 +441,7 @@ TEST(DeviceFormReferenceData, ACustomersSitesAreTheOnesNamingIt) {
                                          {"a customer without sites", "c-9", {}}}) {
     SCOPED_TRACE(row.name);
     std::vector<std::string> ids;
-    for (const DeviceFormLocationOption& site : data.locationsForCustomer(row.customer))
+    for (const DeviceFormLocationOption& site : data.locationsForCustomer(CustomerId::require(row.customer)))
       ids.push_back(site.id);
     EXPECT_EQ(ids, row.sites);
   }

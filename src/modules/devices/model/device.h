@@ -27,8 +27,8 @@ std::optional<DeviceStatus> deviceStatusFromWire(std::string_view wire);
 // The fields Device::copyWith may change. customerId, locationId and inventoryNumber: absent keeps the
 // current value, an explicit none clears it; the required texts: absent keeps.
 struct DeviceChanges {
-  std::optional<std::optional<std::string>> customerId{};
-  std::optional<std::optional<std::string>> locationId{};
+  std::optional<std::optional<CustomerId>> customerId{};
+  std::optional<std::optional<CustomerLocationId>> locationId{};
   std::optional<std::string> manufacturer{};
   std::optional<std::string> model{};
   std::optional<std::string> serialNumber{};
@@ -37,8 +37,8 @@ struct DeviceChanges {
 
 // A device yet to be created: what the form gives; the backend adds the id and both timestamps.
 struct NewDevice {
-  std::optional<std::string> customerId{};  // none for a company device
-  std::optional<std::string> locationId{};  // only together with a customer
+  std::optional<CustomerId> customerId{};          // none for a company device
+  std::optional<CustomerLocationId> locationId{};  // only together with a customer
   std::string manufacturer{};
   std::string model{};
   std::string serialNumber{};
@@ -51,8 +51,8 @@ struct NewDevice {
 
 struct Device {
   DeviceId id;
-  std::optional<std::string> customerId;  // none for a company device
-  std::optional<std::string> locationId;  // only together with a customer
+  std::optional<CustomerId> customerId;          // none for a company device
+  std::optional<CustomerLocationId> locationId;  // only together with a customer
   std::string manufacturer;
   std::string model;
   std::string serialNumber;

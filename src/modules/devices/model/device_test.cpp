@@ -11,8 +11,8 @@ namespace {
 
 Device sampleDevice() {
   Device device{.id = DeviceId::require("d-1")};
-  device.customerId = "c-1";
-  device.locationId = "l-1";
+  device.customerId = CustomerId::require("c-1");
+  device.locationId = CustomerLocationId::require("l-1");
   device.manufacturer = "Atlas";
   device.model = "GA 30";
   device.serialNumber = "SN-1";
@@ -48,7 +48,7 @@ TEST(DeviceStatusWire, EachStatusHasOneStoredTextBothWays) {
 TEST(DeviceCopyWith, ExplicitNoneClearsAndAbsentKeeps) {
   const Device device = sampleDevice();
   const Device cleared = device.copyWith(
-      {.customerId = std::optional<std::string>(), .locationId = std::optional<std::string>()});
+      {.customerId = std::optional<CustomerId>(), .locationId = std::optional<CustomerLocationId>()});
   EXPECT_FALSE(cleared.customerId.has_value());
   EXPECT_FALSE(cleared.locationId.has_value());
   EXPECT_EQ(cleared.inventoryNumber, "INV-1");
@@ -57,13 +57,13 @@ TEST(DeviceCopyWith, ExplicitNoneClearsAndAbsentKeeps) {
   EXPECT_EQ(device.copyWith({.inventoryNumber = std::optional<std::string>("INV-2")}).inventoryNumber,
             "INV-2");
   const Device kept = device.copyWith({.model = "GA 37"});
-  EXPECT_EQ(kept.customerId, "c-1");
-  EXPECT_EQ(kept.locationId, "l-1");
+  EXPECT_EQ(kept.customerId, CustomerId::require("c-1"));
+  EXPECT_EQ(kept.locationId, CustomerLocationId::require("l-1"));
   EXPECT_EQ(kept.model, "GA 37");
   EXPECT_EQ(kept.inventoryNumber, "INV-1");
   const Device moved =
-      device.copyWith({.customerId = std::optional<std::string>("c-2"), .serialNumber = "SN-2"});
-  EXPECT_EQ(moved.customerId, "c-2");
+      device.copyWith({.customerId = std::optional(CustomerId::require("c-2")), .serialNumber = "SN-2"});
+  EXPECT_EQ(moved.customerId, CustomerId::require("c-2"));
   EXPECT_EQ(moved.serialNumber, "SN-2");
   EXPECT_EQ(moved.id, "d-1");
   EXPECT_EQ(moved.status, DeviceStatus::service);

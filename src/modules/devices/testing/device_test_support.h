@@ -20,7 +20,7 @@ inline Device makeDevice(const std::string& id, const std::string& manufacturer,
   d.manufacturer = manufacturer;
   d.model = "Model " + id;
   d.serialNumber = "SN-" + id;
-  d.customerId = std::move(customer);
+  if (customer) d.customerId = CustomerId::require(*customer);
   return d;
 }
 

@@ -84,10 +84,11 @@ struct DetailsApp : DetailsSources {
                           ModuleRegistry(std::move(modules)));
                     })}}) {
     Device company = testing::makeDevice("d-1", "Viessmann");
-    company.locationId = "l-1";  // a company device shows no location, whatever it carries
+    company.locationId =
+        CustomerLocationId::require("l-1");  // a company device shows no location, whatever it carries
     company.notes = "";
     Device customer = testing::makeDevice("d-2", "Bosch", "c-1");
-    customer.locationId = "l-1";
+    customer.locationId = CustomerLocationId::require("l-1");
     customer.notes = "Kotłownia, klucz u portiera";
     store->active["org-1"] = {company, customer};
     store->archived["org-1"] = {testing::makeDevice("d-9", "Junkers")};

@@ -160,7 +160,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       bool known = false;
       for (const auto& site : sites) known |= locationId_ && site.id == *locationId_;
       if (!known) locationId_.reset();
-      if (!locationId_ && sites.size() == 1) locationId_ = sites.front().id;
+      if (!locationId_ && sites.size() == 1) locationId_ = CustomerLocationId::from(sites.front().id);
     }
   }
 
@@ -244,8 +244,9 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
   }
   bool assignmentMatchesBaseline() const {
     const std::optional<Device>& device = baselineDevice();
-    std::optional<std::string> customer = mode_ == AssignmentMode::company ? std::nullopt : customerId_;
-    std::optional<std::string> location = mode_ == AssignmentMode::company ? std::nullopt : locationId_;
+    std::optional<CustomerId> customer = mode_ == AssignmentMode::company ? std::nullopt : customerId_;
+    std::optional<CustomerLocationId> location =
+        mode_ == AssignmentMode::company ? std::nullopt : locationId_;
     return customer == (device ? device->customerId : std::nullopt) &&
            location == (device ? device->locationId : std::nullopt);
   }
@@ -259,14 +260,14 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       }
     });
   }
-  void onCustomerChanged(std::optional<std::string> customerId) {
+  void onCustomerChanged(std::optional<CustomerId> customerId) {
     if (assignmentMustRemainUnchanged() || referenceData_.customersState() != RefState::loaded) return;
     setState([this, customerId] {
       customerId_ = customerId;
       locationId_.reset();
       if (customerId && referenceData_.locationsState() == RefState::loaded) {
         std::vector<DeviceFormLocationOption> sites = referenceData_.locationsForCustomer(*customerId);
-        if (sites.size() == 1) locationId_ = sites.front().id;
+        if (sites.size() == 1) locationId_ = CustomerLocationId::from(sites.front().id);
       }
     });
   }
@@ -284,10 +285,10 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
   // --- saving ---
   // The add or the update, started outside the saving coroutine (g++ 12 mishandles the values it builds
   // across an await).
-  kit::Future<void> startWrite(const std::optional<std::string>& customer,
-                               const std::optional<std::string>& location, const std::string& manufacturer,
-                               const std::string& model, const std::string& serial,
-                               const std::optional<std::string>& inventory) {
+  kit::Future<void> startWrite(const std::optional<CustomerId>& customer,
+                               const std::optional<CustomerLocationId>& location,
+                               const std::string& manufacturer, const std::string& model,
+                               const std::string& serial, const std::optional<std::string>& inventory) {
     if (!widget().device) {
       return controller()->addDevice(NewDevice{.customerId = customer,
                                                .locationId = location,
@@ -312,8 +313,9 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       manufacturerError_ = manufacturerOk ? std::nullopt : std::optional(required());
     });
     if (!canSubmit() || !fieldsOk || !manufacturerOk) co_return;
-    std::optional<std::string> customer = mode_ == AssignmentMode::company ? std::nullopt : customerId_;
-    std::optional<std::string> location = mode_ == AssignmentMode::company ? std::nullopt : locationId_;
+    std::optional<CustomerId> customer = mode_ == AssignmentMode::company ? std::nullopt : customerId_;
+    std::optional<CustomerLocationId> location =
+        mode_ == AssignmentMode::company ? std::nullopt : locationId_;
     if (mode_ == AssignmentMode::customer &&
         (!customer ||
          (referenceData_.customersState() == RefState::loaded && !referenceData_.hasCustomer(*customer)))) {
@@ -558,12 +560,12 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
         const bool known = customerId_ && referenceData_.hasCustomer(*customerId_);
         std::string selectMessage(s.formSelectCustomer());
         children.push_back(kit::ui::keyed<shared::controls::AppDropdown<std::string>>(
-            kit::ui::Key("customer-" + customerId_.value_or("null")),
+            kit::ui::Key("customer-" + (customerId_ ? customerId_->value() : std::string("null"))),
             shared::controls::AppDropdownOptions<std::string>{
                 .label = std::string(s.columnCustomer()),
                 .items = std::move(customers),
-                .initialValue = known ? customerId_ : std::nullopt,
-                .onChanged = [this](const std::string& id) { onCustomerChanged(id); },
+                .initialValue = known ? std::optional(customerId_->value()) : std::nullopt,
+                .onChanged = [this](const std::string& id) { onCustomerChanged(CustomerId::from(id)); },
                 .validator =
                     [selectMessage](const std::optional<std::string>& value) -> std::optional<std::string> {
                   if (!value) return selectMessage;
@@ -581,14 +583,16 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
             locationKnown |= locationId_ && *locationId_ == site.id;
           }
           children.push_back(kit::ui::keyed<shared::controls::AppDropdown<std::string>>(
-              kit::ui::Key("location-" + *customerId_ + "-" + locationId_.value_or("null")),
+              kit::ui::Key("location-" + customerId_->value() + "-" +
+                           (locationId_ ? locationId_->value() : std::string("null"))),
               shared::controls::AppDropdownOptions<std::string>{
                   .label = std::string(s.columnLocation()),
                   .items = std::move(sites),
-                  .initialValue = locationKnown ? locationId_ : std::optional<std::string>(std::string()),
+                  .initialValue =
+                      locationKnown ? std::optional(locationId_->value()) : std::optional(std::string()),
                   .onChanged =
                       [this](const std::string& id) {
-                        setState([this, id] { locationId_ = id.empty() ? std::nullopt : std::optional(id); });
+                        setState([this, id] { locationId_ = CustomerLocationId::from(id); });
                       },
                   .semanticsIdentifier = "device_location"}));
         }
@@ -676,8 +680,8 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
   std::shared_ptr<kit::ui::TextEditingController> inventory_ =
       std::make_shared<kit::ui::TextEditingController>();
   std::optional<std::string> manufacturerError_;
-  std::optional<std::string> customerId_;
-  std::optional<std::string> locationId_;
+  std::optional<CustomerId> customerId_;
+  std::optional<CustomerLocationId> locationId_;
   AssignmentMode mode_ = AssignmentMode::company;
   std::optional<Device> baseline_;
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();

@@ -20,7 +20,7 @@ namespace talvaris {
 
 struct DeviceTableCallbacks {
   std::function<std::string(const Device&)> customerText;
-  std::function<std::string(const std::optional<std::string>&)> locationText;
+  std::function<std::string(const std::optional<CustomerLocationId>&)> locationText;
   std::function<void(const Device&)> openDetails;
   std::function<void(const Device&)> edit{};              // none: no edit buttons
   std::function<void(const Device&)> archiveOrRestore{};  // none: no archive or restore buttons

@@ -224,7 +224,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
           if (!d.customerId) return company;
           return controllerNow->customerNameFor(d.customerId).value_or(dash);
         },
-        .locationText = [controllerNow, dash](const std::optional<std::string>& id) -> std::string {
+        .locationText = [controllerNow, dash](const std::optional<CustomerLocationId>& id) -> std::string {
           return controllerNow->locationNameFor(id).value_or(dash);
         },
         .openDetails = [this](const Device& d) { kit::spawn(openDetails(d)); },

@@ -82,7 +82,7 @@ struct PageApp : PageSources {
     store->active["org-1"] = {testing::makeDevice("d-1", "Viessmann", "c-1"),
                               testing::makeDevice("d-2", "Bosch"),
                               testing::makeDevice("d-3", "Vaillant", "c-404")};
-    store->active["org-1"][0].locationId = "l-1";
+    store->active["org-1"][0].locationId = CustomerLocationId::require("l-1");
     store->archived["org-1"] = {testing::makeDevice("d-9", "Junkers")};
     form->data = DeviceFormReferenceData(DeviceFormReferenceData::Parts{
         .customers = {{"c-1", "Mleczarnia Łowicz"}, {"c-2", "Ciepłownia Gdańsk"}},
@@ -170,8 +170,9 @@ TEST(DevicesPage, SearchArchiveAndReturningFromADevicePage) {
 TEST(DevicesPage, AReloadShowsAChangedAssignmentInItsRow) {
   PageApp app;
   ASSERT_EQ(app.tester.count(find::text("Mleczarnia Łowicz")), 1u);
-  app.store->active["org-1"][1].customerId = "c-1";  // Bosch now belongs to the customer, same texts
-  app.store->active["org-1"][1].locationId = "l-1";
+  app.store->active["org-1"][1].customerId =
+      CustomerId::require("c-1");  // Bosch now belongs to the customer, same texts
+  app.store->active["org-1"][1].locationId = CustomerLocationId::require("l-1");
   app.tester.tap(find::text("Bosch"));  // back from its page, the list is read again
   app.tester.pumpAndSettle();
   EXPECT_EQ(app.tester.count(find::text("Mleczarnia Łowicz")), 2u);

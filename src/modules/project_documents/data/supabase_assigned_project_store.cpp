@@ -57,7 +57,7 @@ kit::Future<AssignedProjectCard> SupabaseAssignedProjectStore::get(std::optional
   AssignedProjectCard card = AssignedProjectCard::fromJson(reply);
   if (card.project.organizationId != organizationId || card.project.projectId != projectId ||
       !allAfter(card.workItems, afterWork,
-                [](const projects::ProjectWorkItem& item) { return item.itemId; }) ||
+                [](const projects::ProjectWorkItem& item) { return item.itemId.value(); }) ||
       !allAfter(card.documents, afterDocument,
                 [](const ProjectDocument& document) { return document.documentId; }))
     throw kit::FormatError("Assigned card scope mismatch");

@@ -10,7 +10,7 @@ namespace talvaris::project_documents {
 namespace {
 
 std::optional<std::string> stageIdOf(const std::optional<projects::ProjectStageRef>& stage) {
-  return stage ? std::optional<std::string>(stage->itemId) : std::nullopt;
+  return stage ? std::optional<std::string>(stage->itemId.value()) : std::nullopt;
 }
 
 }  // namespace

@@ -53,11 +53,13 @@ TEST(DocumentMetadataPayload, SendsWhatChangedOnly) {
             {"stageId", nullptr}},
        true},
       {"the same stage again", with([](MetadataChoice& c) {
-         c.stage = projects::ProjectStageRef{.itemId = stageUuidOf(1), .title = "Etap 1"};
+         c.stage = projects::ProjectStageRef{.itemId = ProjectWorkItemId::require(stageUuidOf(1)),
+                                             .title = "Etap 1"};
        }),
        false, Json{{"title", "Plan 1"}, {"kind", "documentation"}, {"sharedWithAssignees", false}}, false},
       {"another stage", with([](MetadataChoice& c) {
-         c.stage = projects::ProjectStageRef{.itemId = stageUuidOf(2), .title = "Etap 2"};
+         c.stage = projects::ProjectStageRef{.itemId = ProjectWorkItemId::require(stageUuidOf(2)),
+                                             .title = "Etap 2"};
        }),
        false,
        Json{{"title", "Plan 1"},

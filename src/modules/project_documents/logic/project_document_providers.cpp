@@ -14,11 +14,12 @@ kit::Future<ProjectDocumentPage> loadDocuments(kit::Ref ref, ProjectDocumentsKey
   projects::requireProjectLoadCurrent(ref, key.scope);
   if (!key.scope.snapshot.fingerprint) throw ProjectDocumentFailure("project_documents.access_denied");
   const std::string organizationId = key.scope.organizationId();
-  kit::Future<projects::OrganizationProject> project =
-      ref.watch(projects::projectDetailsProvider(projects::ProjectDetailsKey{.organizationId = organizationId,
-                                                                             .projectId = key.projectId,
-                                                                             .scope = key.scope})
-                    .future());
+  kit::Future<projects::OrganizationProject> project = ref.watch(
+      projects::projectDetailsProvider(
+          projects::ProjectDetailsKey{.organizationId = key.scope.snapshot.fingerprint->organizationId,
+                                      .projectId = ProjectId::require(key.projectId, "projectId"),
+                                      .scope = key.scope})
+          .future());
   (void)co_await project;
   projects::requireProjectLoadCurrent(ref, key.scope);
   std::shared_ptr<ProjectDocumentStore> store = ref.watch(projectDocumentStoreProvider);

@@ -133,7 +133,7 @@ ProjectDocument ProjectDocument::fromJson(const kit::Json& value) {
 StoredDocumentView ProjectDocument::receipt() const {
   StoredDocumentView view{.documentId = documentId, .organizationId = organizationId, .parentId = projectId};
   if (currentVersion) view.currentVersion = currentVersion->view();
-  if (stage) view.stageId = stage->itemId;
+  if (stage) view.stageId = stage->itemId.value();
   for (ProjectDocumentPurpose purpose : purposes)
     view.purposes.emplace_back(projectDocumentPurposeName(purpose));
   return view;

@@ -173,7 +173,7 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
     for (const std::string& line : lines) subtitle += (subtitle.empty() ? "" : "\n") + line;
     const bool stage = item.kind == projects::ProjectWorkKind::stage;
     return keyed<material::ListTile>(
-        Key("assigned-work-" + item.itemId),
+        Key("assigned-work-" + item.itemId.value()),
         material::ListTileOptions{.leading = make<kit::ui::Icon>(stage ? "list" : "check"),
                                   .title = item.title,
                                   .subtitle = std::move(subtitle),

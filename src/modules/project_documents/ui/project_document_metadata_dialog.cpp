@@ -156,10 +156,10 @@ class MetadataDialogState final : public kit::ui::State<ProjectDocumentMetadataD
           kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleSmall}));
       fields.push_back(make<kit::ui::Text>(std::string(specialty.text("linkHint"))));
       for (const projects::ProjectSpecialty& item : *widget().options.specialties) {
-        const bool linked = choice_.specialtyIds.contains(item.specialtyId);
+        const bool linked = choice_.specialtyIds.contains(item.specialtyId.value());
         const std::string label =
             item.isArchived() ? item.name + " · " + std::string(specialty.text("archived")) : item.name;
-        const std::string id = item.specialtyId;
+        const std::string id = item.specialtyId.value();
         fields.push_back(kit::ui::keyed<material::CheckboxListTile>(
             kit::ui::Key("project-document-specialty-" + id), label,
             material::CheckboxOptions{.value = linked,

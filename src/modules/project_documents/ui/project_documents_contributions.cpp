@@ -80,17 +80,18 @@ projects::ProjectDetailsSection projectDocumentsDetailsSection() {
 }
 
 kit::Future<void> showStageDocuments(kit::ui::BuildContext& context, projects::ProjectScope scope,
-                                     std::string projectId, projects::ProjectStageRef stage, bool writable) {
+                                     ProjectId projectId, projects::ProjectStageRef stage, bool writable) {
   const std::string title(ProjectDocumentsStrings::of(context).text("stageDocuments"));
   const std::string close(ProjectDocumentsStrings::of(context).text("close"));
   material::Route::Builder builder = [scope, projectId, stage, writable, title,
                                       close](kit::ui::BuildContext& c) -> WidgetPtr {
     kit::ui::BuildContext* at = &c;
-    WidgetPtr body = make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{.scope = scope,
-                                                                                  .projectId = projectId,
-                                                                                  .canWrite = writable,
-                                                                                  .showSpecialties = false,
-                                                                                  .stage = stage});
+    WidgetPtr body =
+        make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{.scope = scope,
+                                                                     .projectId = projectId.value(),
+                                                                     .canWrite = writable,
+                                                                     .showSpecialties = false,
+                                                                     .stage = stage});
     WidgetPtr dialog = make<material::AlertDialog>(material::AlertDialogOptions{
         .title = title,
         .content = std::move(body),

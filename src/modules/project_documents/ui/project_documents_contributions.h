@@ -25,6 +25,6 @@ projects::ProjectDetailsSection projectDocumentsDetailsSection();
 
 // The documents of one stage (fixed, no specialties) in a dialog titled "stageDocuments".
 kit::Future<void> showStageDocuments(kit::ui::BuildContext& context, projects::ProjectScope scope,
-                                     std::string projectId, projects::ProjectStageRef stage, bool writable);
+                                     ProjectId projectId, projects::ProjectStageRef stage, bool writable);
 
 }  // namespace talvaris::project_documents

@@ -292,8 +292,9 @@ TEST(ProjectDocumentsSection, AStagesDocumentsOpenInADialogFixedToThatStage) {
         ->setState(projects::testing::projectContext("owner"));
     screens.tester->pump();
     const projects::ProjectScope scope = readScopeRecord(screens.tester->container());
-    const projects::ProjectStageRef stage{
-        .itemId = stageUuidOf(3), .title = "Montaż kotłów", .archived = !c.writable};
+    const projects::ProjectStageRef stage{.itemId = ProjectWorkItemId::require(stageUuidOf(3)),
+                                          .title = "Montaż kotłów",
+                                          .archived = !c.writable};
     const bool writable = c.writable;
     screens.tester->pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [scope, stage, writable](kit::ui::BuildContext&) -> WidgetPtr {
@@ -302,7 +303,8 @@ TEST(ProjectDocumentsSection, AStagesDocumentsOpenInADialogFixedToThatStage) {
                 kit::ui::BuildContext* at = &b;
                 return kit::ui::keyed<material::TextButton>(
                     Key("open"), "open", material::ButtonOptions{.onPressed = [at, scope, stage, writable] {
-                      kit::spawn(showStageDocuments(*at, scope, projectUuidOf(1), stage, writable));
+                      kit::spawn(showStageDocuments(*at, scope, ProjectId::require(projectUuidOf(1)), stage,
+                                                    writable));
                     }});
               })});
         }}));

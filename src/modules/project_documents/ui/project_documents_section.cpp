@@ -93,10 +93,13 @@ class ProjectDocumentsSectionState final
   std::string org() const override { return options().scope.organizationId(); }
   std::string ownerId() const override { return options().projectId; }
   std::optional<std::string> stageId() const {
-    if (options().stage) return options().stage->itemId;
-    if (stageFilter_) return stageFilter_->itemId;
+    if (options().stage) return options().stage->itemId.value();
+    if (stageFilter_) return stageFilter_->itemId.value();
     return std::nullopt;
   }
+  // The projects module's loaders and pickers take the typed id; the section's id comes from the project
+  // page.
+  ProjectId typedProjectId() const { return ProjectId::require(options().projectId, "projectId"); }
   ProjectDocumentsKey key() const {
     return ProjectDocumentsKey{.afterId = cursor_,
                                .includeArchived = includeArchived_,
@@ -109,7 +112,7 @@ class ProjectDocumentsSectionState final
 
   void didUpdateWidget(const ProjectDocumentsSection& old) override {
     const auto fixed = [](const ProjectDocumentsSectionOptions& o) {
-      return o.stage ? o.stage->itemId : std::string();
+      return o.stage ? o.stage->itemId.value() : std::string();
     };
     if (old.options.scope == options().scope && old.options.projectId == options().projectId &&
         fixed(old.options) == fixed(options()))
@@ -270,11 +273,11 @@ class ProjectDocumentsSectionState final
       std::optional<std::vector<projects::ProjectSpecialty>> specialties;
       if (options().showSpecialties) {
         const auto& loaded = ref().read(projects::projectSpecialtiesProvider(
-            projects::ProjectSpecialtiesKey{.projectId = options().projectId, .scope = options().scope}));
+            projects::ProjectSpecialtiesKey{.projectId = typedProjectId(), .scope = options().scope}));
         if (loaded.hasValue() && !loaded.hasError()) specialties = loaded.requireValue();
       }
       const projects::ProjectScope scope = options().scope;
-      const std::string projectId = options().projectId;
+      const ProjectId projectId = typedProjectId();
       auto isCurrent = [this, generation, alive = alive_.get()] {
         return alive && current() && clock_.isLatest(generation);
       };
@@ -321,7 +324,7 @@ class ProjectDocumentsSectionState final
     projects::ProjectStagePickerOptions picker{
         .isCurrent = isCurrent,
         .scope = options().scope,
-        .projectId = options().projectId,
+        .projectId = typedProjectId(),
         .noneLabel = std::string(ProjectDocumentsStrings::of(context()).text("allStages"))};
     kit::Future<std::optional<projects::ProjectStagePick>> picking =
         projects::showProjectStagePicker(context(), std::move(picker));
@@ -441,7 +444,7 @@ class ProjectDocumentsSectionState final
 
   WidgetPtr specialtyFilter(kit::ui::BuildContext& context, bool filtersOpen) {
     const projects::ProjectSpecialtyStrings s = projects::ProjectSpecialtyStrings::of(context);
-    const projects::ProjectSpecialtiesKey specialtiesKey{.projectId = options().projectId,
+    const projects::ProjectSpecialtiesKey specialtiesKey{.projectId = typedProjectId(),
                                                          .scope = options().scope};
     const auto& list = ref().watch(projects::projectSpecialtiesProvider(specialtiesKey));
     if (list.isLoading() && !list.hasValue() && !list.hasError())
@@ -478,7 +481,7 @@ class ProjectDocumentsSectionState final
     for (const projects::ProjectSpecialty& specialty : list.requireValue()) {
       std::string label = specialty.name;
       if (specialty.isArchived()) label += " · " + std::string(s.text("archived"));
-      const std::string id = specialty.specialtyId;
+      const std::string id = specialty.specialtyId.value();
       chips.push_back(kit::ui::keyed<material::ChoiceChip>(
           kit::ui::Key("project-documents-specialty-" + id), label,
           material::ChipOptions{.selected = specialtyFilter_ == id,

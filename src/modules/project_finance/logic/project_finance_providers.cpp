@@ -45,9 +45,10 @@ kit::Future<std::string> awaitProject(kit::Ref ref, ProjectScope scope, std::str
   if (!scope.snapshot.fingerprint) throw ProjectFailure("projects.access_denied");
   const std::string organizationId = scope.organizationId();
   kit::Future<projects::OrganizationProject> project =
-      ref.watch(projects::projectDetailsProvider(projects::ProjectDetailsKey{.organizationId = organizationId,
-                                                                             .projectId = projectId,
-                                                                             .scope = scope})
+      ref.watch(projects::projectDetailsProvider(
+                    projects::ProjectDetailsKey{.organizationId = scope.snapshot.fingerprint->organizationId,
+                                                .projectId = ProjectId::require(projectId, "projectId"),
+                                                .scope = scope})
                     .future());
   (void)co_await project;
   requireFinanceCurrent(ref, scope);

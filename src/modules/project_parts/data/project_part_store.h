@@ -30,10 +30,10 @@ namespace talvaris::project_parts {
 struct ProjectPartCommand {
   std::string command{};
   std::int64_t expectedRevision = 0;
-  std::string organizationId{};
-  std::optional<std::string> partId{};
+  OrganizationId organizationId;
+  std::optional<ProjectPartId> partId{};
   kit::Json payload{};  // an object
-  std::string projectId{};
+  ProjectId projectId;
   std::string requestId{};
   friend bool operator==(const ProjectPartCommand&, const ProjectPartCommand&) = default;
 };
@@ -49,13 +49,14 @@ using ProjectCadReport = CadReport;
 class ProjectPartStore {
  public:
   virtual ~ProjectPartStore() = default;
-  virtual kit::Future<ProjectPartPage> list(std::string organizationId, std::string projectId,
+  // `afterId` is the page cursor.
+  virtual kit::Future<ProjectPartPage> list(OrganizationId organizationId, ProjectId projectId,
                                             std::optional<std::string> afterId, bool includeArchived) = 0;
   // The part after the command.
   virtual kit::Future<ProjectPart> command(ProjectPartCommand command) = 0;
   // At most 100 versions in the backend's order, each checked.
-  virtual kit::Future<std::vector<ProjectPartVersion>> history(std::string organizationId,
-                                                               std::string projectId, std::string partId) = 0;
+  virtual kit::Future<std::vector<ProjectPartVersion>> history(OrganizationId organizationId,
+                                                               ProjectId projectId, ProjectPartId partId) = 0;
   virtual kit::Future<ProjectPartFile> download(ProjectPartDownload download) = 0;
 };
 
@@ -72,9 +73,9 @@ class ProjectPartResultSource {
   virtual ~ProjectPartResultSource() = default;
   // Checks the scope before and after the call (StaleActiveOrganizationContextException); the next page
   // is asked for with the last item's id as `beforeId`.
-  virtual kit::Future<ProjectPartCandidatePage> list(std::optional<std::string> beforeId,
-                                                     std::string projectId, ScopeRecord scope) = 0;
-  virtual kit::Future<ProjectPartReusePreview> preview(std::string projectId, std::string resultId,
+  virtual kit::Future<ProjectPartCandidatePage> list(std::optional<std::string> beforeId, ProjectId projectId,
+                                                     ScopeRecord scope) = 0;
+  virtual kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, std::string resultId,
                                                        ScopeRecord scope) = 0;
 };
 

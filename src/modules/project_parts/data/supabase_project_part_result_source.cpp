@@ -24,9 +24,10 @@ void requireCurrent(const SupabaseProjectPartResultSource::ScopeTest& isCurrent,
 // One call: the scope before and after, the envelope of the asked organization and project.
 kit::Future<kit::Json> callSource(std::shared_ptr<kit::backend::Client> client,
                                   SupabaseProjectPartResultSource::ScopeTest isCurrent, std::string name,
-                                  ScopeRecord scope, std::string projectId, kit::JsonObjectBuilder own) {
+                                  ScopeRecord scope, ProjectId project, kit::JsonObjectBuilder own) {
   requireCurrent(isCurrent, scope);
   const std::string organizationId = scope.organizationId();
+  const std::string& projectId = project.value();
   if (!projects::isProjectUuid(organizationId) || !projects::isProjectUuid(projectId))
     throw kit::FormatError("Invalid project source scope");
   kit::JsonObjectBuilder params;
@@ -61,7 +62,7 @@ const RefusalCodeTable& projectPartSourceRefusalCodes() {
 }
 
 kit::Future<ProjectPartCandidatePage> SupabaseProjectPartResultSource::list(
-    std::optional<std::string> beforeId, std::string projectId, ScopeRecord scope) {
+    std::optional<std::string> beforeId, ProjectId projectId, ScopeRecord scope) {
   if (beforeId && !projects::isProjectUuid(*beforeId)) throw kit::FormatError("Invalid source cursor");
   kit::JsonObjectBuilder own;
   own.set("before_id_input", beforeId ? kit::Json(*beforeId) : kit::Json(nullptr)).set("limit_input", 50);
@@ -92,7 +93,7 @@ kit::Future<ProjectPartCandidatePage> SupabaseProjectPartResultSource::list(
   co_return ProjectPartCandidatePage::of(std::move(candidates), std::move(next));
 }
 
-kit::Future<ProjectPartReusePreview> SupabaseProjectPartResultSource::preview(std::string projectId,
+kit::Future<ProjectPartReusePreview> SupabaseProjectPartResultSource::preview(ProjectId projectId,
                                                                               std::string resultId,
                                                                               ScopeRecord scope) {
   if (!projects::isProjectUuid(resultId)) throw kit::FormatError("Invalid source result");

@@ -24,6 +24,7 @@ using talvaris::testing::StoreTestWorld;
 using namespace testing;
 
 const std::string kSourceProject = projectUuidOf(1);
+const ProjectId kSourceProjectId = ProjectId::require(kSourceProject);
 
 ScopeRecord scopeOf(const std::string& organization = kOrg) {
   ScopeRecord scope;
@@ -70,9 +71,9 @@ TEST(SupabaseProjectPartResultSource, SendsTheScopesIdsWithEachCall) {
     sent.push_back(params);
     return envelope(previewJson(1));
   });
-  (void)talvaris::testing::settledValue(w.world, w.source.list(resultUuidOf(9), kSourceProject, scopeOf()));
-  const ProjectPartReusePreview preview =
-      talvaris::testing::settledValue(w.world, w.source.preview(kSourceProject, resultUuidOf(1), scopeOf()));
+  (void)talvaris::testing::settledValue(w.world, w.source.list(resultUuidOf(9), kSourceProjectId, scopeOf()));
+  const ProjectPartReusePreview preview = talvaris::testing::settledValue(
+      w.world, w.source.preview(kSourceProjectId, resultUuidOf(1), scopeOf()));
   EXPECT_TRUE(preview.shareRequired);
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0], (Json{{"organization_id_input", kOrg},
@@ -115,7 +116,7 @@ TEST(SupabaseProjectPartResultSource, GuardsItsScopeAroundEveryCall) {
     *w.freshChecks = c.freshChecks;
     ScopeRecord scope = scopeOf();
     if (!c.organization) scope.snapshot.fingerprint.reset();
-    EXPECT_EQ(sourceFailure(w.world, w.source.list(std::nullopt, kSourceProject, scope)), c.failure);
+    EXPECT_EQ(sourceFailure(w.world, w.source.list(std::nullopt, kSourceProjectId, scope)), c.failure);
     EXPECT_EQ(calls, c.calls);
   }
 }
@@ -131,11 +132,11 @@ TEST(SupabaseProjectPartResultSource, RefusesIdsThatAreNoUuidWithoutACall) {
     ++calls;
     return envelope(previewJson(1));
   });
-  EXPECT_EQ(sourceFailure(w.world, w.source.list(std::string("next"), kSourceProject, scopeOf())),
+  EXPECT_EQ(sourceFailure(w.world, w.source.list(std::string("next"), kSourceProjectId, scopeOf())),
             "Invalid source cursor");
-  EXPECT_EQ(sourceFailure(w.world, w.source.list(std::nullopt, "project-1", scopeOf())),
+  EXPECT_EQ(sourceFailure(w.world, w.source.list(std::nullopt, ProjectId::require("project-1"), scopeOf())),
             "Invalid project source scope");
-  EXPECT_EQ(sourceFailure(w.world, w.source.preview(kSourceProject, "r1", scopeOf())),
+  EXPECT_EQ(sourceFailure(w.world, w.source.preview(kSourceProjectId, "r1", scopeOf())),
             "Invalid source result");
   EXPECT_EQ(calls, 0u);
 }
@@ -175,7 +176,7 @@ TEST(SupabaseProjectPartResultSource, PageRules) {
     SourceWorld w;
     w.world.fake->onRpc("list_my_project_part_result_candidates",
                         [&](const Json&, const CallContext&) { return c.reply; });
-    EXPECT_EQ(sourceFailure(w.world, w.source.list(std::nullopt, kSourceProject, scopeOf())), c.failure);
+    EXPECT_EQ(sourceFailure(w.world, w.source.list(std::nullopt, kSourceProjectId, scopeOf())), c.failure);
   }
 }
 
@@ -200,7 +201,7 @@ TEST(SupabaseProjectPartResultSource, APreviewDescribesTheResultAskedFor) {
     SourceWorld w;
     w.world.fake->onRpc("preview_my_project_part_result",
                         [&](const Json&, const CallContext&) { return c.reply; });
-    EXPECT_EQ(sourceFailure(w.world, w.source.preview(kSourceProject, resultUuidOf(1), scopeOf())),
+    EXPECT_EQ(sourceFailure(w.world, w.source.preview(kSourceProjectId, resultUuidOf(1), scopeOf())),
               c.failure);
   }
 }
@@ -231,7 +232,7 @@ TEST(SupabaseProjectPartResultSource, FaultMatrix) {
          .foreignReply = envelope(Json{{"items", Json::array()}, {"nextCursor", nullptr}}, kOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(w.source.list(std::nullopt, kSourceProject, scopeOf()));
+               return talvaris::testing::discard(w.source.list(std::nullopt, kSourceProjectId, scopeOf()));
              }},
         faults(FaultOutcome::throws<kit::FormatError>("Invalid source response scope"))},
        {{.name = "preview",
@@ -241,7 +242,7 @@ TEST(SupabaseProjectPartResultSource, FaultMatrix) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   w.source.preview(kSourceProject, resultUuidOf(1), scopeOf()));
+                   w.source.preview(kSourceProjectId, resultUuidOf(1), scopeOf()));
              }},
         faults(FaultOutcome::throws<kit::FormatError>("Invalid source response scope"))}});
 }

@@ -32,8 +32,8 @@ kit::Future<kit::Json> callPartRpc(std::shared_ptr<kit::backend::Client> client,
 }
 
 // The part of a reply, of the asked organization and project (and part).
-ProjectPart scopedPart(const kit::Json& value, const std::string& organizationId,
-                       const std::string& projectId, const std::optional<std::string>& partId) {
+ProjectPart scopedPart(const kit::Json& value, const OrganizationId& organizationId,
+                       const ProjectId& projectId, const std::optional<ProjectPartId>& partId) {
   ProjectPart part = ProjectPart::fromJson(adapterObject(value, "Invalid part response"));
   if (part.organizationId() != organizationId || part.projectId() != projectId ||
       (partId && part.partId() != *partId))
@@ -52,6 +52,10 @@ kit::Json textOrNull(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
 }
 
+kit::Json idOrNull(const std::optional<ProjectPartId>& id) {
+  return id ? kit::Json(id->value()) : kit::Json(nullptr);
+}
+
 }  // namespace
 
 const RefusalCodeTable& projectPartRefusalCodes() {
@@ -67,20 +71,21 @@ const RefusalCodeTable& projectPartRefusalCodes() {
   return table;
 }
 
-kit::Future<ProjectPartPage> SupabaseProjectPartStore::list(std::string organizationId, std::string projectId,
+kit::Future<ProjectPartPage> SupabaseProjectPartStore::list(OrganizationId organizationId,
+                                                            ProjectId projectId,
                                                             std::optional<std::string> afterId,
                                                             bool includeArchived) {
-  const kit::Json params{{"organization_id_input", organizationId},
-                         {"project_id_input", projectId},
+  const kit::Json params{{"organization_id_input", organizationId.value()},
+                         {"project_id_input", projectId.value()},
                          {"after_id_input", textOrNull(afterId)},
                          {"include_archived_input", includeArchived}};
   const kit::Json reply = co_await callPartRpc(client_, "list_my_project_parts", params);
   const kit::Json& parts = reply["parts"];
-  if (!isSchemaOne(reply["schemaVersion"]) || !isText(reply["organizationId"], organizationId) ||
-      !isText(reply["projectId"], projectId) || !parts.isArray())
+  if (!isSchemaOne(reply["schemaVersion"]) || !isText(reply["organizationId"], organizationId.value()) ||
+      !isText(reply["projectId"], projectId.value()) || !parts.isArray())
     throw kit::FormatError("Invalid parts page");
   ProjectPartPage page;
-  std::set<std::string> ids;
+  std::set<ProjectPartId> ids;
   for (const kit::Json& item : parts.elements()) {
     page.items.push_back(scopedPart(item, organizationId, projectId, std::nullopt));
     ids.insert(page.items.back().partId());
@@ -99,9 +104,9 @@ kit::Future<ProjectPartPage> SupabaseProjectPartStore::list(std::string organiza
 
 kit::Future<ProjectPart> SupabaseProjectPartStore::command(ProjectPartCommand command) {
   const kit::Json params{
-      {"organization_id_input", command.organizationId},
-      {"project_id_input", command.projectId},
-      {"part_id_input", textOrNull(command.partId)},
+      {"organization_id_input", command.organizationId.value()},
+      {"project_id_input", command.projectId.value()},
+      {"part_id_input", idOrNull(command.partId)},
       {"expected_revision_input", command.expectedRevision},
       {"command_input", command.command},
       {"payload_input", command.payload.isObject() ? command.payload : kit::Json::object()},
@@ -110,15 +115,16 @@ kit::Future<ProjectPart> SupabaseProjectPartStore::command(ProjectPartCommand co
   co_return scopedPart(reply, command.organizationId, command.projectId, command.partId);
 }
 
-kit::Future<std::vector<ProjectPartVersion>> SupabaseProjectPartStore::history(std::string organizationId,
-                                                                               std::string projectId,
-                                                                               std::string partId) {
-  const kit::Json params{
-      {"organization_id_input", organizationId}, {"project_id_input", projectId}, {"part_id_input", partId}};
+kit::Future<std::vector<ProjectPartVersion>> SupabaseProjectPartStore::history(OrganizationId organizationId,
+                                                                               ProjectId projectId,
+                                                                               ProjectPartId partId) {
+  const kit::Json params{{"organization_id_input", organizationId.value()},
+                         {"project_id_input", projectId.value()},
+                         {"part_id_input", partId.value()}};
   const kit::Json reply = co_await callPartRpc(client_, "get_my_project_part_history", params);
   const kit::Json& versions = reply["versions"];
-  if (!isSchemaOne(reply["schemaVersion"]) || !isText(reply["partId"], partId) || !versions.isArray() ||
-      versions.size() > kHistoryLimit)
+  if (!isSchemaOne(reply["schemaVersion"]) || !isText(reply["partId"], partId.value()) ||
+      !versions.isArray() || versions.size() > kHistoryLimit)
     throw kit::FormatError("Invalid part history");
   std::vector<ProjectPartVersion> read;
   for (const kit::Json& version : versions.elements())

@@ -27,11 +27,11 @@ class SupabaseProjectPartStore final : public ProjectPartStore, public ProjectPa
  public:
   explicit SupabaseProjectPartStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<ProjectPartPage> list(std::string organizationId, std::string projectId,
+  kit::Future<ProjectPartPage> list(OrganizationId organizationId, ProjectId projectId,
                                     std::optional<std::string> afterId, bool includeArchived) override;
   kit::Future<ProjectPart> command(ProjectPartCommand command) override;
-  kit::Future<std::vector<ProjectPartVersion>> history(std::string organizationId, std::string projectId,
-                                                       std::string partId) override;
+  kit::Future<std::vector<ProjectPartVersion>> history(OrganizationId organizationId, ProjectId projectId,
+                                                       ProjectPartId partId) override;
   kit::Future<ProjectPartFile> download(ProjectPartDownload download) override;
   kit::Future<ProjectCadReport> compareCad(ProjectCadComparison comparison) override;
 

@@ -27,6 +27,8 @@ using talvaris::testing::StoreTestWorld;
 using namespace testing;
 
 const std::string kProject = projectUuidOf(1);
+const OrganizationId kOrgId = OrganizationId::require(kOrg);
+const ProjectId kProjectId = ProjectId::require(kProject);
 
 std::string storeFailure(StoreTestWorld& world, auto future) {
   return talvaris::testing::settledFailure(world, future);
@@ -66,10 +68,10 @@ Json historyJson(std::vector<Json> versions, const std::string& partId = partUui
 ProjectPartCommand archiveCommand() {
   return ProjectPartCommand{.command = "archive",
                             .expectedRevision = 2,
-                            .organizationId = kOrg,
-                            .partId = partUuidOf(1),
+                            .organizationId = kOrgId,
+                            .partId = ProjectPartId::require(partUuidOf(1)),
                             .payload = Json::object(),
-                            .projectId = kProject,
+                            .projectId = kProjectId,
                             .requestId = "r-1"};
 }
 
@@ -127,14 +129,15 @@ TEST(SupabaseProjectPartStore, SendsEachOperationsParameters) {
     return historyJson({historyVersionJson(1)});
   });
   SupabaseProjectPartStore store(world.client);
-  (void)talvaris::testing::settledValue(world, store.list(kOrg, kProject, partUuidOf(9), true));
+  (void)talvaris::testing::settledValue(world, store.list(kOrgId, kProjectId, partUuidOf(9), true));
   ProjectPartCommand create = archiveCommand();
   create.command = "create";
   create.partId.reset();
   create.expectedRevision = 0;
   create.payload = Json{{"name", "Wspornik 1"}, {"quantity", 4}};
   (void)talvaris::testing::settledValue(world, store.command(create));
-  (void)talvaris::testing::settledValue(world, store.history(kOrg, kProject, partUuidOf(1)));
+  (void)talvaris::testing::settledValue(
+      world, store.history(kOrgId, kProjectId, ProjectPartId::require(partUuidOf(1))));
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0], (Json{{"organization_id_input", kOrg},
                            {"project_id_input", kProject},
@@ -182,7 +185,7 @@ TEST(SupabaseProjectPartStore, PageRules) {
     StoreTestWorld world;
     world.fake->onRpc("list_my_project_parts", [&](const Json&, const CallContext&) { return c.reply; });
     SupabaseProjectPartStore store(world.client);
-    EXPECT_EQ(storeFailure(world, store.list(kOrg, kProject, std::nullopt, false)), c.failure);
+    EXPECT_EQ(storeFailure(world, store.list(kOrgId, kProjectId, std::nullopt, false)), c.failure);
   }
 }
 
@@ -236,15 +239,16 @@ TEST(SupabaseProjectPartStore, HistoryChecksEveryVersionBeforeHandingItOut) {
     world.fake->onRpc("get_my_project_part_history",
                       [&](const Json&, const CallContext&) { return c.reply; });
     SupabaseProjectPartStore store(world.client);
-    EXPECT_EQ(storeFailure(world, store.history(kOrg, kProject, partUuidOf(1))), c.failure);
+    EXPECT_EQ(storeFailure(world, store.history(kOrgId, kProjectId, ProjectPartId::require(partUuidOf(1)))),
+              c.failure);
   }
   StoreTestWorld world;
   world.fake->onRpc("get_my_project_part_history", [](const Json&, const CallContext&) {
     return historyJson({historyVersionJson(2, "Nowa nazwa"), historyVersionJson(1)});
   });
   SupabaseProjectPartStore store(world.client);
-  const std::vector<ProjectPartVersion> versions =
-      talvaris::testing::settledValue(world, store.history(kOrg, kProject, partUuidOf(1)));
+  const std::vector<ProjectPartVersion> versions = talvaris::testing::settledValue(
+      world, store.history(kOrgId, kProjectId, ProjectPartId::require(partUuidOf(1))));
   ASSERT_EQ(versions.size(), 2u);
   EXPECT_EQ(versions[0].name, "Nowa nazwa");
   EXPECT_EQ(versions[1].revision, 1);
@@ -385,7 +389,8 @@ TEST(SupabaseProjectPartStore, FaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/rpc/list_my_project_parts",
          .foreignReply = partsPageJson({partJson(1, kOtherOrg)}),
-         .call = [&] { return talvaris::testing::discard(store.list(kOrg, kProject, std::nullopt, false)); }},
+         .call =
+             [&] { return talvaris::testing::discard(store.list(kOrgId, kProjectId, std::nullopt, false)); }},
         rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid part scope"))},
        {{.name = "command",
          .method = "POST",
@@ -397,7 +402,11 @@ TEST(SupabaseProjectPartStore, FaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_project_part_history",
          .foreignReply = historyJson({historyVersionJson(1)}, partUuidOf(2)),
-         .call = [&] { return talvaris::testing::discard(store.history(kOrg, kProject, partUuidOf(1))); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(
+                   store.history(kOrgId, kProjectId, ProjectPartId::require(partUuidOf(1))));
+             }},
         rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid part history"))},
        {{.name = "download",
          .method = "POST",

@@ -13,7 +13,7 @@ kit::Future<ProjectPartPage> loadParts(kit::Ref ref, ProjectPartsKey key) {
   (void)ref.watch(sessionAuthEpochProvider);
   projects::requireProjectLoadCurrent(ref, key.scope);
   if (!key.scope.snapshot.fingerprint) throw StaleActiveOrganizationContextException();
-  const std::string organizationId = key.scope.organizationId();
+  const OrganizationId organizationId = key.scope.snapshot.fingerprint->organizationId;
   kit::Future<projects::OrganizationProject> project =
       ref.watch(projects::projectDetailsProvider(projects::ProjectDetailsKey{.organizationId = organizationId,
                                                                              .projectId = key.projectId,

@@ -42,9 +42,9 @@ using ProjectPartToolEditorSupport = std::function<bool(const ProjectPart&)>;
 extern const kit::Provider<ProjectPartToolEditorSupport> projectPartToolEditorSupportProvider;
 
 struct ProjectPartsKey {
-  std::optional<std::string> afterId{};
+  std::optional<std::string> afterId{};  // the page cursor
   bool includeArchived = false;
-  std::string projectId{};
+  ProjectId projectId;
   ProjectScope scope{};
   friend bool operator==(const ProjectPartsKey&, const ProjectPartsKey&) = default;
 };

@@ -19,7 +19,7 @@ struct PartsWorld : talvaris::testing::ProviderTestWorld<PartsTestSources, proje
   ProjectPartsKey key(std::optional<std::string> after = std::nullopt) {
     return ProjectPartsKey{.afterId = std::move(after),
                            .includeArchived = true,
-                           .projectId = projectUuidOf(1),
+                           .projectId = projects::testing::projectIdOf(1),
                            .scope = scope()};
   }
 };

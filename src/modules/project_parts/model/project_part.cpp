@@ -80,14 +80,14 @@ ProjectPart ProjectPart::fromJson(const kit::Json& value) {
   return ProjectPart(canonical.build());
 }
 
-std::string ProjectPart::partId() const {
-  return std::string(json_["partId"].asString());
+ProjectPartId ProjectPart::partId() const {
+  return ProjectPartId::require(json_["partId"].asString(), "partId");
 }
-std::string ProjectPart::organizationId() const {
-  return std::string(json_["organizationId"].asString());
+OrganizationId ProjectPart::organizationId() const {
+  return OrganizationId::require(json_["organizationId"].asString(), "organizationId");
 }
-std::string ProjectPart::projectId() const {
-  return std::string(json_["projectId"].asString());
+ProjectId ProjectPart::projectId() const {
+  return ProjectId::require(json_["projectId"].asString(), "projectId");
 }
 std::int64_t ProjectPart::revision() const {
   return json_["revision"].asInt();

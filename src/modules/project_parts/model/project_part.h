@@ -17,7 +17,9 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/modules/project_parts/model/project_part_cad.h"
+#include "src/modules/project_parts/model/project_part_ids.h"
 
 namespace talvaris::project_parts {
 
@@ -33,9 +35,10 @@ class ProjectPart {
   static ProjectPart fromJson(const kit::Json& value);
 
   const kit::Json& json() const { return json_; }
-  std::string partId() const;
-  std::string organizationId() const;
-  std::string projectId() const;
+  // The ids the reader checked (UUIDs), typed on each call.
+  ProjectPartId partId() const;
+  OrganizationId organizationId() const;
+  ProjectId projectId() const;
   std::int64_t revision() const;
   std::string name() const;
   std::int64_t quantity() const;

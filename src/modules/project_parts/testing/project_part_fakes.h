@@ -23,11 +23,12 @@ using projects::testing::Scripted;
 class FakeProjectPartStore final : public ProjectPartStore, public ProjectPartCadComparator {
  public:
   struct ListCall {
-    std::string organizationId, projectId;
+    OrganizationId organizationId;
+    ProjectId projectId;
     std::optional<std::string> afterId;
     bool includeArchived;
   };
-  kit::Future<ProjectPartPage> list(std::string organizationId, std::string projectId,
+  kit::Future<ProjectPartPage> list(OrganizationId organizationId, ProjectId projectId,
                                     std::optional<std::string> afterId, bool includeArchived) override {
     listCalls.push_back({organizationId, projectId, afterId, includeArchived});
     if (pages) return pages(listCalls.back());
@@ -37,8 +38,8 @@ class FakeProjectPartStore final : public ProjectPartStore, public ProjectPartCa
     commandCalls.push_back(command);
     return commandResults.next();
   }
-  kit::Future<std::vector<ProjectPartVersion>> history(std::string, std::string,
-                                                       std::string partId) override {
+  kit::Future<std::vector<ProjectPartVersion>> history(OrganizationId, ProjectId,
+                                                       ProjectPartId partId) override {
     historyCalls.push_back(partId);
     return historyResults.next();
   }
@@ -54,7 +55,7 @@ class FakeProjectPartStore final : public ProjectPartStore, public ProjectPartCa
   std::function<kit::Future<ProjectPartPage>(const ListCall&)> pages;
   std::vector<ListCall> listCalls;
   std::vector<ProjectPartCommand> commandCalls;
-  std::vector<std::string> historyCalls;
+  std::vector<ProjectPartId> historyCalls;
   std::vector<ProjectPartDownload> downloadCalls;
   std::vector<ProjectCadComparison> compareCalls;
   Scripted<ProjectPartPage> listResults;
@@ -66,12 +67,12 @@ class FakeProjectPartStore final : public ProjectPartStore, public ProjectPartCa
 
 class FakeProjectPartResultSource final : public ProjectPartResultSource {
  public:
-  kit::Future<ProjectPartCandidatePage> list(std::optional<std::string> beforeId, std::string,
+  kit::Future<ProjectPartCandidatePage> list(std::optional<std::string> beforeId, ProjectId,
                                              ScopeRecord) override {
     listCalls.push_back(beforeId);
     return listResults.next();
   }
-  kit::Future<ProjectPartReusePreview> preview(std::string, std::string resultId, ScopeRecord) override {
+  kit::Future<ProjectPartReusePreview> preview(ProjectId, std::string resultId, ScopeRecord) override {
     previewCalls.push_back(resultId);
     return previewResults.next();
   }

@@ -61,12 +61,13 @@ struct PartsScreens : PartsTestSources {
     scope = readScopeRecord(tester->container());
     const ProjectScope captured = scope;
     tester->pumpWidget(kit::ui::make<kit::ui::LocaleScope>(
-        language, kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
-                      .home = [captured, writable](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-                        return kit::ui::make<kit::ui::material::Scaffold>(kit::ui::material::ScaffoldOptions{
-                            .body = kit::ui::make<kit::ui::SingleChildScrollView>(
-                                kit::ui::make<ProjectPartsSection>(captured, projectUuidOf(1), writable))});
-                      }})));
+        language,
+        kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
+            .home = [captured, writable](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+              return kit::ui::make<kit::ui::material::Scaffold>(kit::ui::material::ScaffoldOptions{
+                  .body = kit::ui::make<kit::ui::SingleChildScrollView>(kit::ui::make<ProjectPartsSection>(
+                      captured, projects::testing::projectIdOf(1), writable))});
+            }})));
     tester->pumpAndSettle();
   }
   // Another organization becomes the active one.

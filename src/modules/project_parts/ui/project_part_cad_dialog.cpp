@@ -80,8 +80,9 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
     try {
       std::shared_ptr<project_documents::ProjectDocumentStore> store =
           ref().read(project_documents::projectDocumentStoreProvider);
-      project_documents::ProjectDocumentListQuery query{
-          .afterId = cursor_, .organizationId = part().organizationId(), .projectId = part().projectId()};
+      project_documents::ProjectDocumentListQuery query{.afterId = cursor_,
+                                                        .organizationId = part().organizationId().value(),
+                                                        .projectId = part().projectId().value()};
       kit::Future<project_documents::ProjectDocumentPage> listing = store->list(std::move(query));
       project_documents::ProjectDocumentPage page = co_await listing;
       if (!current()) co_return;
@@ -115,9 +116,9 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
     std::exception_ptr failure;
     try {
       if (!reportWrite_.pending()) {
-        ProjectCadComparison comparison{.organizationId = part().organizationId(),
-                                        .projectId = part().projectId(),
-                                        .partId = part().partId(),
+        ProjectCadComparison comparison{.organizationId = part().organizationId().value(),
+                                        .projectId = part().projectId().value(),
+                                        .partId = part().partId().value(),
                                         .expectedRevision = part().revision(),
                                         .dxfVersionId = *dxf_,
                                         .stepVersionId = *step_,
@@ -132,8 +133,8 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
             .expectedRevision = 0,
             .fileName = kCadReportFileName,
             .kind = project_documents::ProjectDocumentKind::protocol,
-            .organizationId = part().organizationId(),
-            .projectId = part().projectId()};
+            .organizationId = part().organizationId().value(),
+            .projectId = part().projectId().value()};
         reportWrite_.prepare([store, upload](const std::string& requestId) {
           project_documents::ProjectDocumentUpload sent = upload;
           sent.requestId = requestId;

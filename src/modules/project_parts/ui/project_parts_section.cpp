@@ -54,8 +54,8 @@ kit::Future<ProjectPart> sendPartCommand(std::shared_ptr<ProjectPartStore> store
   return store->command(std::move(command));
 }
 
-std::string scopeKey(const ProjectScope& scope, const std::string& projectId) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" + projectId;
+std::string scopeKey(const ProjectScope& scope, const ProjectId& projectId) {
+  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" + projectId.value();
 }
 
 class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSection> {
@@ -63,7 +63,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
   // What a dialog, a read or a write was started for.
   struct Opened {
     ProjectScope scope;
-    std::string projectId;
+    ProjectId projectId;
     kit::RequestClock<>::Ticket ticket;
   };
 
@@ -133,11 +133,13 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
     // Approval is the backend's right of the part (canApproveCad), not the right to edit projects.
     const bool allowed = command == "approve_cad" ? widget().writable : mayWrite(archive);
     if (!current() || busy_ || write_.pending() || !allowed) co_return;
+    const std::optional<OrganizationId> organizationId = projects::projectScopeOrganization(widget().scope);
+    if (!organizationId) co_return;
     std::shared_ptr<ProjectPartStore> store = ref().read(projectPartStoreProvider);
     ProjectPartCommand prepared{.command = command,
                                 .expectedRevision = part ? part->revision() : 0,
-                                .organizationId = widget().scope.organizationId(),
-                                .partId = part ? std::optional<std::string>(part->partId()) : std::nullopt,
+                                .organizationId = *organizationId,
+                                .partId = part ? std::optional<ProjectPartId>(part->partId()) : std::nullopt,
                                 .payload = std::move(payload),
                                 .projectId = widget().projectId,
                                 .requestId = {}};
@@ -217,7 +219,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
     if (source == nullptr || !current() || !idle()) co_return;
     const Opened o = opened();
     const ProjectScope scope = widget().scope;
-    const std::string projectId = widget().projectId;
+    const ProjectId projectId = widget().projectId;
     kit::Future<std::optional<kit::Json>> choosing = showOwned<kit::Json>(
         [source, scope, projectId, part](kit::ui::BuildContext&) {
           return make<ResultChoiceDialog>(ResultChoiceOptions{
@@ -289,7 +291,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
     try {
       std::shared_ptr<ProjectPartStore> store = ref().read(projectPartStoreProvider);
       kit::Future<std::vector<ProjectPartVersion>> reading =
-          store->history(widget().scope.organizationId(), widget().projectId, part.partId());
+          store->history(part.organizationId(), widget().projectId, part.partId());
       versions = co_await reading;
     } catch (...) {
       if (active(o)) setError("unconfirmed", false);
@@ -332,8 +334,8 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
     try {
       std::shared_ptr<ProjectPartStore> store = ref().read(projectPartStoreProvider);
       ProjectPartDownload asked{.organizationId = widget().scope.organizationId(),
-                                .projectId = widget().projectId,
-                                .partId = part.partId(),
+                                .projectId = widget().projectId.value(),
+                                .partId = part.partId().value(),
                                 .revision = part.revision(),
                                 .artifactId = file.artifactId};
       kit::Future<ProjectPartFile> downloading = store->download(std::move(asked));
@@ -410,7 +412,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
                      const Hooks& hooks) {
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const auto p = [&context](std::string_view key) { return projects::projectText(context, key); };
-    const std::string id = part.partId();
+    const std::string id = part.partId().value();  // the tile's widget keys
     const bool archived = part.isArchived();
     const std::optional<ProjectPartCadReview> review = part.cadReview();
     const auto button = [](const std::string& key, std::string label, bool enabled, std::function<void()> run,

@@ -21,11 +21,11 @@ namespace talvaris::project_parts {
 
 class ProjectPartsSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ProjectPartsSection(projects::ProjectScope scope, std::string projectId, bool writable)
+  ProjectPartsSection(projects::ProjectScope scope, ProjectId projectId, bool writable)
       : scope(std::move(scope)), projectId(std::move(projectId)), writable(writable) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const projects::ProjectScope scope;
-  const std::string projectId;
+  const ProjectId projectId;
   const bool writable;  // the project is not archived
 };
 

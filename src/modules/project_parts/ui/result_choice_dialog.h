@@ -22,7 +22,7 @@ namespace talvaris::project_parts {
 struct ResultChoiceOptions {
   std::shared_ptr<ProjectPartResultSource> source{};
   projects::ProjectScope scope{};
-  std::string projectId{};
+  ProjectId projectId;
   std::optional<ProjectPart> existing{};  // given: attach to it; none: a new part
 };
 

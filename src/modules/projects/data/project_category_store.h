@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/modules/projects/model/project_category.h"
 
 namespace talvaris::projects {
@@ -17,8 +18,8 @@ class ProjectCategoryStore {
  public:
   virtual ~ProjectCategoryStore() = default;
   // In the backend's order. The adapter does not compare the categories' organizations; the loader does.
-  virtual kit::Future<std::vector<ProjectCategory>> list(std::string organizationId) = 0;
-  virtual kit::Future<ProjectCategory> create(std::string name, std::string organizationId,
+  virtual kit::Future<std::vector<ProjectCategory>> list(OrganizationId organizationId) = 0;
+  virtual kit::Future<ProjectCategory> create(std::string name, OrganizationId organizationId,
                                               std::string requestId) = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "kit/async/future.h"
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 
 namespace talvaris::projects {
 
@@ -27,8 +28,8 @@ class ProjectCustomerShareFailure : public kit::Error {
 class ProjectCustomerShareStore {
  public:
   virtual ~ProjectCustomerShareStore() = default;
-  virtual kit::Future<kit::Json> read(std::string organizationId, std::string projectId) = 0;
-  virtual kit::Future<void> save(std::string organizationId, std::string projectId,
+  virtual kit::Future<kit::Json> read(OrganizationId organizationId, ProjectId projectId) = 0;
+  virtual kit::Future<void> save(OrganizationId organizationId, ProjectId projectId,
                                  std::int64_t expectedProjectRevision, std::int64_t expectedRevision,
                                  bool enabled, std::string title, std::string requestId) = 0;
 };

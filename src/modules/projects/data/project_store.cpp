@@ -10,11 +10,10 @@ bool ProjectFilter::hasSelection() const {
 }
 
 std::size_t ProjectFilterHash::operator()(const ProjectFilter& filter) const {
-  return kit::hashValues(filter.searchText, filter.status ? static_cast<int>(*filter.status) : -1,
-                         filter.customerId.value_or("\x01"), filter.categoryId.value_or("\x01"),
-                         filter.dueFrom ? filter.dueFrom->daysSinceEpoch() : -1000000,
-                         filter.dueUntil ? filter.dueUntil->daysSinceEpoch() : -1000000,
-                         filter.includeArchived);
+  return kit::hashValues(
+      filter.searchText, filter.status ? static_cast<int>(*filter.status) : -1, filter.customerId,
+      filter.categoryId, filter.dueFrom ? filter.dueFrom->daysSinceEpoch() : -1000000,
+      filter.dueUntil ? filter.dueUntil->daysSinceEpoch() : -1000000, filter.includeArchived);
 }
 
 }  // namespace talvaris::projects

@@ -16,15 +16,17 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/time/date.h"
+#include "src/core/ids.h"
 #include "src/modules/projects/model/organization_project.h"
+#include "src/modules/projects/model/project_ids.h"
 
 namespace talvaris::projects {
 
 struct ProjectFilter {
   std::string searchText{};
   std::optional<ProjectStatus> status{};
-  std::optional<std::string> customerId{};
-  std::optional<std::string> categoryId{};
+  std::optional<CustomerId> customerId{};
+  std::optional<ProjectCategoryId> categoryId{};
   std::optional<kit::Date> dueFrom{};
   std::optional<kit::Date> dueUntil{};
   bool includeArchived = false;
@@ -54,15 +56,16 @@ class ProjectStore {
  public:
   virtual ~ProjectStore() = default;
   // Exactly the project with these ids.
-  virtual kit::Future<OrganizationProject> get(std::string organizationId, std::string projectId) = 0;
-  virtual kit::Future<ProjectPageResult> list(std::string organizationId, ProjectFilter filter,
+  virtual kit::Future<OrganizationProject> get(OrganizationId organizationId, ProjectId projectId) = 0;
+  // `afterId` is the page cursor.
+  virtual kit::Future<ProjectPageResult> list(OrganizationId organizationId, ProjectFilter filter,
                                               std::optional<std::string> afterId) = 0;
-  virtual kit::Future<ProjectCustomerSearchResult> searchCustomers(std::string organizationId,
+  virtual kit::Future<ProjectCustomerSearchResult> searchCustomers(OrganizationId organizationId,
                                                                    std::string query) = 0;
   // "create" (expected revision 0, no project id), "update", "archive", "restore"; the stored project.
   virtual kit::Future<OrganizationProject> command(std::string command, std::int64_t expectedRevision,
-                                                   std::string organizationId, kit::Json payload,
-                                                   std::optional<std::string> projectId,
+                                                   OrganizationId organizationId, kit::Json payload,
+                                                   std::optional<ProjectId> projectId,
                                                    std::string requestId) = 0;
 };
 

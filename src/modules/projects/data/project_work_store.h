@@ -16,19 +16,21 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/modules/projects/model/project_deadline.h"
+#include "src/modules/projects/model/project_ids.h"
 #include "src/modules/projects/model/project_specialty.h"
 #include "src/modules/projects/model/project_work_item.h"
 
 namespace talvaris::projects {
 
 struct ProjectWorkListQuery {
-  std::optional<std::string> afterId{};
+  std::optional<std::string> afterId{};  // the page cursor
   bool includeArchived = false;
   ProjectWorkKind kind = ProjectWorkKind::task;
-  std::string organizationId{};
-  std::string projectId{};
-  std::optional<std::string> stageId{};  // set by no screen; not sent
+  OrganizationId organizationId;
+  ProjectId projectId;
+  std::optional<ProjectWorkItemId> stageId{};  // set by no screen; not sent
   std::optional<ProjectTaskStatus> status{};
   bool ungrouped = false;  // set by no screen; not sent
 };
@@ -37,10 +39,10 @@ struct ProjectWorkListQuery {
 struct ProjectWorkCommand {
   std::string command{};
   std::int64_t expectedRevision = 0;
-  std::optional<std::string> itemId{};
-  std::string organizationId{};
+  std::optional<ProjectWorkItemId> itemId{};
+  OrganizationId organizationId;
   kit::Json payload = kit::Json::object();
-  std::string projectId{};
+  ProjectId projectId;
   std::string requestId{};
   friend bool operator==(const ProjectWorkCommand&, const ProjectWorkCommand&) = default;
 };
@@ -53,15 +55,15 @@ class ProjectWorkStore {
   virtual kit::Future<ProjectWorkItem> command(ProjectWorkCommand command) = 0;
   // One page of the item's revisions, newest first, before the given revision (none: the newest).
   virtual kit::Future<ProjectWorkHistoryPage> history(std::optional<std::int64_t> beforeRevision,
-                                                      std::string itemId, std::string organizationId,
-                                                      std::string projectId) = 0;
+                                                      ProjectWorkItemId itemId, OrganizationId organizationId,
+                                                      ProjectId projectId) = 0;
 };
 
 // "create" (no id, expected revision 0) and "update" with {"name", "brief"}; "archive" and "restore" with {}.
 struct ProjectSpecialtyCommand {
-  std::string organizationId{};
-  std::string projectId{};
-  std::optional<std::string> specialtyId{};
+  OrganizationId organizationId;
+  ProjectId projectId;
+  std::optional<ProjectSpecialtyId> specialtyId{};
   std::int64_t expectedRevision = 0;
   std::string command{};
   kit::Json payload = kit::Json::object();
@@ -73,8 +75,8 @@ class ProjectSpecialtyStore {
  public:
   virtual ~ProjectSpecialtyStore() = default;
   // The project's activities, archived ones included, in the backend's order.
-  virtual kit::Future<std::vector<ProjectSpecialty>> list(std::string organizationId,
-                                                          std::string projectId) = 0;
+  virtual kit::Future<std::vector<ProjectSpecialty>> list(OrganizationId organizationId,
+                                                          ProjectId projectId) = 0;
   virtual kit::Future<ProjectSpecialty> command(ProjectSpecialtyCommand command) = 0;
 };
 

@@ -18,6 +18,11 @@ kit::Json textOrNull(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
 }
 
+template <class Tag>
+kit::Json idOrNull(const std::optional<TypedId<Tag>>& id) {
+  return id ? kit::Json(id->value()) : kit::Json(nullptr);
+}
+
 bool isSchemaOne(const kit::Json* value) {
   return value != nullptr && value->kind() == kit::Json::Kind::integer && value->asInt() == 1;
 }
@@ -51,10 +56,11 @@ kit::Future<kit::Json> callCategoryRpc(std::shared_ptr<kit::backend::Client> cli
   throw ProjectFailure(code);
 }
 
-OrganizationProject projectOf(const kit::Json& reply, const std::string& organizationId,
-                              const std::optional<std::string>& projectId) {
+OrganizationProject projectOf(const kit::Json& reply, const OrganizationId& organizationId,
+                              const std::optional<ProjectId>& projectId) {
   OrganizationProject project = OrganizationProject::fromJson(reply);
-  if (project.organizationId != organizationId || (projectId && project.projectId != *projectId))
+  if (project.organizationId != organizationId.value() ||
+      (projectId && project.projectId != projectId->value()))
     throw kit::FormatError("Invalid projects scope");
   return project;
 }
@@ -79,24 +85,24 @@ const RefusalCodeTable& projectCategoryRefusalCodes() {
   return table;
 }
 
-kit::Future<OrganizationProject> SupabaseProjectStore::get(std::string organizationId,
-                                                           std::string projectId) {
+kit::Future<OrganizationProject> SupabaseProjectStore::get(OrganizationId organizationId,
+                                                           ProjectId projectId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
   const kit::Json reply = co_await callProjectRpc(client_, "get_my_organization_project", params.build());
   co_return projectOf(reply, organizationId, projectId);
 }
 
-kit::Future<ProjectPageResult> SupabaseProjectStore::list(std::string organizationId, ProjectFilter filter,
+kit::Future<ProjectPageResult> SupabaseProjectStore::list(OrganizationId organizationId, ProjectFilter filter,
                                                           std::optional<std::string> afterId) {
   kit::JsonObjectBuilder params;
-  if (filter.categoryId) params.set("category_id_input", *filter.categoryId);
-  params.set("organization_id_input", organizationId);
+  if (filter.categoryId) params.set("category_id_input", filter.categoryId->value());
+  params.set("organization_id_input", organizationId.value());
   params.set("query_input", filter.searchText.empty() ? kit::Json(nullptr) : kit::Json(filter.searchText));
   params.set("status_input",
              filter.status ? kit::Json(std::string(wireValue(*filter.status))) : kit::Json(nullptr));
-  params.set("customer_id_input", textOrNull(filter.customerId));
+  params.set("customer_id_input", idOrNull(filter.customerId));
   params.set("due_from_input", textOrNull(projectDateValue(filter.dueFrom)));
   params.set("due_until_input", textOrNull(projectDateValue(filter.dueUntil)));
   params.set("include_archived_input", filter.includeArchived);
@@ -108,9 +114,9 @@ kit::Future<ProjectPageResult> SupabaseProjectStore::list(std::string organizati
 
   const kit::Json* projects = reply.find("projects");
   const kit::Json* cursor = reply.find("nextCursor");
-  if (!isSchemaOne(reply.find("schemaVersion")) || !isText(reply.find("organizationId"), organizationId) ||
-      projects == nullptr || !projects->isArray() || cursor == nullptr ||
-      !(cursor->isNull() || cursor->isString()))
+  if (!isSchemaOne(reply.find("schemaVersion")) ||
+      !isText(reply.find("organizationId"), organizationId.value()) || projects == nullptr ||
+      !projects->isArray() || cursor == nullptr || !(cursor->isNull() || cursor->isString()))
     throw kit::FormatError("Invalid projects page");
   ProjectPageResult page;
   page.projects.reserve(projects->elements().size());
@@ -129,18 +135,19 @@ kit::Future<ProjectPageResult> SupabaseProjectStore::list(std::string organizati
   co_return page;
 }
 
-kit::Future<ProjectCustomerSearchResult> SupabaseProjectStore::searchCustomers(std::string organizationId,
+kit::Future<ProjectCustomerSearchResult> SupabaseProjectStore::searchCustomers(OrganizationId organizationId,
                                                                                std::string query) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("query_input", query);
   params.set("limit_input", static_cast<std::int64_t>(kCustomerLimit));
   const kit::Json reply =
       co_await callProjectRpc(client_, "search_my_organization_project_customers", params.build());
   const kit::Json* available = reply.find("available");
   const kit::Json* customers = reply.find("customers");
-  if (!isSchemaOne(reply.find("schemaVersion")) || !isText(reply.find("organizationId"), organizationId) ||
-      available == nullptr || !available->isBool() || customers == nullptr || !customers->isArray())
+  if (!isSchemaOne(reply.find("schemaVersion")) ||
+      !isText(reply.find("organizationId"), organizationId.value()) || available == nullptr ||
+      !available->isBool() || customers == nullptr || !customers->isArray())
     throw kit::FormatError("Invalid projects customer projection");
   ProjectCustomerSearchResult result{.available = available->asBool(), .customers = {}};
   std::set<std::string> ids;
@@ -155,14 +162,12 @@ kit::Future<ProjectCustomerSearchResult> SupabaseProjectStore::searchCustomers(s
   co_return result;
 }
 
-kit::Future<OrganizationProject> SupabaseProjectStore::command(std::string command,
-                                                               std::int64_t expectedRevision,
-                                                               std::string organizationId, kit::Json payload,
-                                                               std::optional<std::string> projectId,
-                                                               std::string requestId) {
+kit::Future<OrganizationProject> SupabaseProjectStore::command(
+    std::string command, std::int64_t expectedRevision, OrganizationId organizationId, kit::Json payload,
+    std::optional<ProjectId> projectId, std::string requestId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", textOrNull(projectId));
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", idOrNull(projectId));
   params.set("expected_revision_input", expectedRevision);
   params.set("command_input", command);
   params.set("payload_input", payload);
@@ -172,13 +177,13 @@ kit::Future<OrganizationProject> SupabaseProjectStore::command(std::string comma
   co_return projectOf(reply, organizationId, projectId);
 }
 
-kit::Future<std::vector<ProjectCategory>> SupabaseProjectCategoryStore::list(std::string organizationId) {
+kit::Future<std::vector<ProjectCategory>> SupabaseProjectCategoryStore::list(OrganizationId organizationId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   const kit::Json reply = co_await callCategoryRpc(client_, "list_my_project_categories", params.build());
   const kit::Json* categories = reply.isObject() ? reply.find("categories") : nullptr;
-  if (!reply.isObject() || !isText(reply.find("organizationId"), organizationId) || categories == nullptr ||
-      !categories->isArray())
+  if (!reply.isObject() || !isText(reply.find("organizationId"), organizationId.value()) ||
+      categories == nullptr || !categories->isArray())
     throw kit::FormatError("Invalid category list");
   std::vector<ProjectCategory> list;
   // The categories' own organizations are not compared here; projectCategoriesProvider does.
@@ -190,10 +195,10 @@ kit::Future<std::vector<ProjectCategory>> SupabaseProjectCategoryStore::list(std
 }
 
 kit::Future<ProjectCategory> SupabaseProjectCategoryStore::create(std::string name,
-                                                                  std::string organizationId,
+                                                                  OrganizationId organizationId,
                                                                   std::string requestId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("category_id_input", nullptr);
   params.set("expected_revision_input", static_cast<std::int64_t>(0));
   params.set("command_input", "create");
@@ -203,27 +208,27 @@ kit::Future<ProjectCategory> SupabaseProjectCategoryStore::create(std::string na
       co_await callCategoryRpc(client_, "apply_my_project_category_command", params.build());
   if (!reply.isObject()) throw kit::FormatError("Invalid category scope");
   ProjectCategory category = ProjectCategory::fromJson(reply);
-  if (category.organizationId != organizationId) throw kit::FormatError("Invalid category scope");
+  if (category.organizationId != organizationId.value()) throw kit::FormatError("Invalid category scope");
   co_return category;
 }
 
-kit::Future<kit::Json> SupabaseProjectCustomerShareStore::read(std::string organizationId,
-                                                               std::string projectId) {
+kit::Future<kit::Json> SupabaseProjectCustomerShareStore::read(OrganizationId organizationId,
+                                                               ProjectId projectId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
   const kit::Json reply = co_await client_->rpc("get_my_project_customer_share", params.build());
   if (!reply.isObject()) throw kit::FormatError("Invalid project sharing");
   co_return reply;
 }
 
-kit::Future<void> SupabaseProjectCustomerShareStore::save(std::string organizationId, std::string projectId,
+kit::Future<void> SupabaseProjectCustomerShareStore::save(OrganizationId organizationId, ProjectId projectId,
                                                           std::int64_t expectedProjectRevision,
                                                           std::int64_t expectedRevision, bool enabled,
                                                           std::string title, std::string requestId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
   params.set("expected_project_revision_input", expectedProjectRevision);
   params.set("expected_revision_input", expectedRevision);
   params.set("enabled_input", enabled);

@@ -30,14 +30,14 @@ const RefusalCodeTable& projectCategoryRefusalCodes();
 class SupabaseProjectStore final : public ProjectStore {
  public:
   explicit SupabaseProjectStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
-  kit::Future<OrganizationProject> get(std::string organizationId, std::string projectId) override;
-  kit::Future<ProjectPageResult> list(std::string organizationId, ProjectFilter filter,
+  kit::Future<OrganizationProject> get(OrganizationId organizationId, ProjectId projectId) override;
+  kit::Future<ProjectPageResult> list(OrganizationId organizationId, ProjectFilter filter,
                                       std::optional<std::string> afterId) override;
-  kit::Future<ProjectCustomerSearchResult> searchCustomers(std::string organizationId,
+  kit::Future<ProjectCustomerSearchResult> searchCustomers(OrganizationId organizationId,
                                                            std::string query) override;
   kit::Future<OrganizationProject> command(std::string command, std::int64_t expectedRevision,
-                                           std::string organizationId, kit::Json payload,
-                                           std::optional<std::string> projectId,
+                                           OrganizationId organizationId, kit::Json payload,
+                                           std::optional<ProjectId> projectId,
                                            std::string requestId) override;
 
  private:
@@ -48,8 +48,8 @@ class SupabaseProjectCategoryStore final : public ProjectCategoryStore {
  public:
   explicit SupabaseProjectCategoryStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<std::vector<ProjectCategory>> list(std::string organizationId) override;
-  kit::Future<ProjectCategory> create(std::string name, std::string organizationId,
+  kit::Future<std::vector<ProjectCategory>> list(OrganizationId organizationId) override;
+  kit::Future<ProjectCategory> create(std::string name, OrganizationId organizationId,
                                       std::string requestId) override;
 
  private:
@@ -60,8 +60,8 @@ class SupabaseProjectCustomerShareStore final : public ProjectCustomerShareStore
  public:
   explicit SupabaseProjectCustomerShareStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<kit::Json> read(std::string organizationId, std::string projectId) override;
-  kit::Future<void> save(std::string organizationId, std::string projectId,
+  kit::Future<kit::Json> read(OrganizationId organizationId, ProjectId projectId) override;
+  kit::Future<void> save(OrganizationId organizationId, ProjectId projectId,
                          std::int64_t expectedProjectRevision, std::int64_t expectedRevision, bool enabled,
                          std::string title, std::string requestId) override;
 

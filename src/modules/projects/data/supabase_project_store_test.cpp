@@ -22,6 +22,8 @@ using talvaris::testing::StoreFault;
 using testing::kCustomer;
 using testing::kOrg;
 using testing::kOtherOrg;
+using testing::orgIdOf;
+using testing::projectIdOf;
 using testing::projectJson;
 using testing::projectUuidOf;
 
@@ -102,8 +104,8 @@ TEST(SupabaseProjectStore, ListPicksTheCategoryCallAndSendsTheFilterAsTheBackend
                     [](const Json&, const auto&) { return projectsPage(1); });
   SupabaseProjectStore store(world.client);
 
-  (void)talvaris::testing::settledValue(world,
-                                        store.list(kOrg, ProjectFilter{.searchText = " "}, std::nullopt));
+  (void)talvaris::testing::settledValue(
+      world, store.list(orgIdOf(), ProjectFilter{.searchText = " "}, std::nullopt));
   const Json plain = lastParams(world, "list_my_organization_projects");
   EXPECT_FALSE(plain.contains("category_id_input"));
   EXPECT_EQ(plain["query_input"].asString(), " ");
@@ -111,12 +113,12 @@ TEST(SupabaseProjectStore, ListPicksTheCategoryCallAndSendsTheFilterAsTheBackend
   EXPECT_EQ(plain["limit_input"].asInt(), 50);
 
   const ProjectFilter filter{.status = ProjectStatus::onHold,
-                             .customerId = kCustomer,
-                             .categoryId = testing::kCategory,
+                             .customerId = CustomerId::require(kCustomer),
+                             .categoryId = ProjectCategoryId::require(testing::kCategory),
                              .dueFrom = kit::Date(2025, 3, 1),
                              .dueUntil = kit::Date(2025, 3, 31),
                              .includeArchived = true};
-  (void)talvaris::testing::settledValue(world, store.list(kOrg, filter, projectUuidOf(9)));
+  (void)talvaris::testing::settledValue(world, store.list(orgIdOf(), filter, projectUuidOf(9)));
   const Json sent = lastParams(world, "list_my_organization_projects_in_category");
   EXPECT_EQ(sent["category_id_input"].asString(), testing::kCategory);
   EXPECT_TRUE(sent["query_input"].isNull());
@@ -159,7 +161,7 @@ TEST(SupabaseProjectStore, ListChecksThePageIdentity) {
     world.fake->onRpc("list_my_organization_projects",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseProjectStore store(world.client);
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(kOrg, {}, std::nullopt)), row.outcome);
+    EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(orgIdOf(), {}, std::nullopt)), row.outcome);
   }
 }
 
@@ -188,7 +190,8 @@ TEST(SupabaseProjectStore, CustomerSearchChecksAvailabilityAndLimits) {
     world.fake->onRpc("search_my_organization_project_customers",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseProjectStore store(world.client);
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.searchCustomers(kOrg, " Ko ")), row.outcome);
+    EXPECT_EQ(talvaris::testing::settledFailure(world, store.searchCustomers(orgIdOf(), " Ko ")),
+              row.outcome);
     EXPECT_EQ(lastParams(world, "search_my_organization_project_customers")["query_input"].asString(),
               " Ko ");
   }
@@ -200,7 +203,7 @@ TEST(SupabaseProjectStore, CommandSendsTheRequestAndRefusesAReplyForAnotherProje
                     [](const Json&, const auto&) { return projectJson(2); });
   SupabaseProjectStore store(world.client);
   EXPECT_EQ(talvaris::testing::settledFailure(
-                world, store.command("update", 3, kOrg, Json{{"title", "Hala"}}, projectUuidOf(1), "r-1")),
+                world, store.command("update", 3, orgIdOf(), Json{{"title", "Hala"}}, projectIdOf(1), "r-1")),
             "Invalid projects scope");
   const Json sent = lastParams(world, "apply_my_organization_project_command_v2");
   EXPECT_EQ(sent["command_input"].asString(), "update");
@@ -208,7 +211,7 @@ TEST(SupabaseProjectStore, CommandSendsTheRequestAndRefusesAReplyForAnotherProje
   EXPECT_EQ(sent["payload_input"]["title"].asString(), "Hala");
   EXPECT_EQ(sent["request_id_input"].asString(), "r-1");
   const OrganizationProject created = talvaris::testing::settledValue(
-      world, store.command("create", 0, kOrg, Json::object(), std::nullopt, "r-2"));
+      world, store.command("create", 0, orgIdOf(), Json::object(), std::nullopt, "r-2"));
   EXPECT_EQ(created.projectId, projectUuidOf(2));
   EXPECT_TRUE(lastParams(world, "apply_my_organization_project_command_v2")["project_id_input"].isNull());
 }
@@ -221,8 +224,8 @@ TEST(SupabaseProjectCategoryStore, ListKeepsTheOrderAndCreateChecksTheOrganizati
   world.fake->onRpc("apply_my_project_category_command",
                     [](const Json&, const auto&) { return categoryJson(kOtherOrg); });
   SupabaseProjectCategoryStore store(world.client);
-  EXPECT_EQ(talvaris::testing::settledValue(world, store.list(kOrg)).size(), 1u);
-  EXPECT_EQ(talvaris::testing::settledFailure(world, store.create("Hale", kOrg, "r-1")),
+  EXPECT_EQ(talvaris::testing::settledValue(world, store.list(orgIdOf())).size(), 1u);
+  EXPECT_EQ(talvaris::testing::settledFailure(world, store.create("Hale", orgIdOf(), "r-1")),
             "Invalid category scope");
   const Json sent = lastParams(world, "apply_my_project_category_command");
   EXPECT_TRUE(sent["category_id_input"].isNull());
@@ -236,7 +239,7 @@ TEST(SupabaseProjectCustomerShareStore, SavePassesTheBackendCodeAsReceived) {
   world.fake->inject("POST", "/rest/v1/rpc/set_my_project_customer_share",
                      kit::backend::testing::InjectedFailure::postgres("40001"));
   SupabaseProjectCustomerShareStore store(world.client);
-  kit::Future<void> saved = store.save(kOrg, projectUuidOf(1), 3, 2, true, "Hala", "r-1");
+  kit::Future<void> saved = store.save(orgIdOf(), projectIdOf(1), 3, 2, true, "Hala", "r-1");
   world.settle(saved);
   ASSERT_TRUE(saved.hasError());
   try {
@@ -293,63 +296,64 @@ TEST(SupabaseProjectStores, FaultMatrix) {
     });
   };
   talvaris::testing::runStoreFaultMatrix(
-      world, {{{.name = "get",
-                .method = "POST",
-                .path = "/rest/v1/rpc/get_my_organization_project",
-                .foreignReply = projectJson(1, kOtherOrg),
-                .call = [&] { return talvaris::testing::discard(projects.get(kOrg, projectUuidOf(1))); }},
-               refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects scope"))},
-              {{.name = "list",
-                .method = "POST",
-                .path = "/rest/v1/rpc/list_my_organization_projects",
-                .foreignReply = projectsPage(1, nullptr, kOtherOrg),
-                .call = [&] { return talvaris::testing::discard(projects.list(kOrg, {}, std::nullopt)); }},
-               refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects page"))},
-              {{.name = "searchCustomers",
-                .method = "POST",
-                .path = "/rest/v1/rpc/search_my_organization_project_customers",
-                .foreignReply = customersReply(true, 1, kOtherOrg),
-                .call = [&] { return talvaris::testing::discard(projects.searchCustomers(kOrg, "Ko")); }},
-               refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects customer projection"))},
-              {{.name = "command",
-                .method = "POST",
-                .path = "/rest/v1/rpc/apply_my_organization_project_command_v2",
-                .foreignReply = projectJson(1, kOtherOrg),
-                .call =
-                    [&] {
-                      return talvaris::testing::discard(
-                          projects.command("archive", 3, kOrg, Json::object(), projectUuidOf(1), "r-1"));
-                    }},
-               refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects scope"))},
-              {{.name = "categories.list",
-                .method = "POST",
-                .path = "/rest/v1/rpc/list_my_project_categories",
-                .foreignReply = Json{{"organizationId", kOtherOrg}, {"categories", Json::array({})}},
-                .call = [&] { return talvaris::testing::discard(categories.list(kOrg)); }},
-               refusals(FaultOutcome::throws<kit::FormatError>("Invalid category list"))},
-              {{.name = "categories.create",
-                .method = "POST",
-                .path = "/rest/v1/rpc/apply_my_project_category_command",
-                .foreignReply = categoryJson(kOtherOrg),
-                .call = [&] { return talvaris::testing::discard(categories.create("Hale", kOrg, "r-1")); }},
-               refusals(FaultOutcome::throws<kit::FormatError>("Invalid category scope"))},
-              {{.name = "share.read",
-                .method = "POST",
-                .path = "/rest/v1/rpc/get_my_project_customer_share",
-                .foreignReply = Json{{"revision", 1}, {"enabled", false}, {"title", "Hala"}},
-                .call = [&] { return talvaris::testing::discard(shares.read(kOrg, projectUuidOf(1))); }},
-               talvaris::testing::passThroughFaults(FaultOutcome::succeeds())},
-              {{.name = "share.save",
-                .method = "POST",
-                .path = "/rest/v1/rpc/set_my_project_customer_share",
-                .foreignReply = Json{{"organizationId", kOtherOrg}},
-                .call = [&] { return shares.save(kOrg, projectUuidOf(1), 3, 1, true, "Hala", "r-1"); }},
-               talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
-                                               {{StoreFault::serverError, shareRefusal("503")},
-                                                {StoreFault::insufficientPrivilege, shareRefusal("42501")},
-                                                {StoreFault::jwtExpired, shareRefusal("PGRST301")},
-                                                {StoreFault::serializationFailure, shareRefusal("40001")},
-                                                {StoreFault::invalidParameter, shareRefusal("22023")}})}});
+      world,
+      {{{.name = "get",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_my_organization_project",
+         .foreignReply = projectJson(1, kOtherOrg),
+         .call = [&] { return talvaris::testing::discard(projects.get(orgIdOf(), projectIdOf(1))); }},
+        refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects scope"))},
+       {{.name = "list",
+         .method = "POST",
+         .path = "/rest/v1/rpc/list_my_organization_projects",
+         .foreignReply = projectsPage(1, nullptr, kOtherOrg),
+         .call = [&] { return talvaris::testing::discard(projects.list(orgIdOf(), {}, std::nullopt)); }},
+        refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects page"))},
+       {{.name = "searchCustomers",
+         .method = "POST",
+         .path = "/rest/v1/rpc/search_my_organization_project_customers",
+         .foreignReply = customersReply(true, 1, kOtherOrg),
+         .call = [&] { return talvaris::testing::discard(projects.searchCustomers(orgIdOf(), "Ko")); }},
+        refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects customer projection"))},
+       {{.name = "command",
+         .method = "POST",
+         .path = "/rest/v1/rpc/apply_my_organization_project_command_v2",
+         .foreignReply = projectJson(1, kOtherOrg),
+         .call =
+             [&] {
+               return talvaris::testing::discard(
+                   projects.command("archive", 3, orgIdOf(), Json::object(), projectIdOf(1), "r-1"));
+             }},
+        refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects scope"))},
+       {{.name = "categories.list",
+         .method = "POST",
+         .path = "/rest/v1/rpc/list_my_project_categories",
+         .foreignReply = Json{{"organizationId", kOtherOrg}, {"categories", Json::array({})}},
+         .call = [&] { return talvaris::testing::discard(categories.list(orgIdOf())); }},
+        refusals(FaultOutcome::throws<kit::FormatError>("Invalid category list"))},
+       {{.name = "categories.create",
+         .method = "POST",
+         .path = "/rest/v1/rpc/apply_my_project_category_command",
+         .foreignReply = categoryJson(kOtherOrg),
+         .call = [&] { return talvaris::testing::discard(categories.create("Hale", orgIdOf(), "r-1")); }},
+        refusals(FaultOutcome::throws<kit::FormatError>("Invalid category scope"))},
+       {{.name = "share.read",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_my_project_customer_share",
+         .foreignReply = Json{{"revision", 1}, {"enabled", false}, {"title", "Hala"}},
+         .call = [&] { return talvaris::testing::discard(shares.read(orgIdOf(), projectIdOf(1))); }},
+        talvaris::testing::passThroughFaults(FaultOutcome::succeeds())},
+       {{.name = "share.save",
+         .method = "POST",
+         .path = "/rest/v1/rpc/set_my_project_customer_share",
+         .foreignReply = Json{{"organizationId", kOtherOrg}},
+         .call = [&] { return shares.save(orgIdOf(), projectIdOf(1), 3, 1, true, "Hala", "r-1"); }},
+        talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
+                                        {{StoreFault::serverError, shareRefusal("503")},
+                                         {StoreFault::insufficientPrivilege, shareRefusal("42501")},
+                                         {StoreFault::jwtExpired, shareRefusal("PGRST301")},
+                                         {StoreFault::serializationFailure, shareRefusal("40001")},
+                                         {StoreFault::invalidParameter, shareRefusal("22023")}})}});
 }
 
 }  // namespace

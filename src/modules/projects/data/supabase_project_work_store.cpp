@@ -19,6 +19,11 @@ kit::Json workTextOrNull(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
 }
 
+template <class Tag>
+kit::Json workIdOrNull(const std::optional<TypedId<Tag>>& id) {
+  return id ? kit::Json(id->value()) : kit::Json(nullptr);
+}
+
 bool isWorkSchemaOne(const kit::Json* value) {
   return value != nullptr && value->kind() == kit::Json::Kind::integer && value->asInt() == 1;
 }
@@ -52,8 +57,8 @@ kit::Future<kit::Json> callSpecialtyRpc(std::shared_ptr<kit::backend::Client> cl
   throw ProjectSpecialtyFailure(code);
 }
 
-ProjectWorkItem workItemOf(const kit::Json& value, const std::string& organizationId,
-                           const std::string& projectId, const std::optional<std::string>& itemId) {
+ProjectWorkItem workItemOf(const kit::Json& value, const OrganizationId& organizationId,
+                           const ProjectId& projectId, const std::optional<ProjectWorkItemId>& itemId) {
   ProjectWorkItem item = ProjectWorkItem::fromJson(value);
   if (item.organizationId != organizationId || item.projectId != projectId ||
       (itemId && item.itemId != *itemId))
@@ -61,8 +66,9 @@ ProjectWorkItem workItemOf(const kit::Json& value, const std::string& organizati
   return item;
 }
 
-ProjectSpecialty specialtyOf(const kit::Json& value, const std::string& organizationId,
-                             const std::string& projectId, const std::optional<std::string>& specialtyId) {
+ProjectSpecialty specialtyOf(const kit::Json& value, const OrganizationId& organizationId,
+                             const ProjectId& projectId,
+                             const std::optional<ProjectSpecialtyId>& specialtyId) {
   const kit::Json object = adapterObject(value, "Invalid specialty object");
   ProjectSpecialty specialty = ProjectSpecialty::fromJson(object);
   if (specialty.organizationId != organizationId || specialty.projectId != projectId ||
@@ -105,8 +111,8 @@ const RefusalCodeTable& projectDeadlineRefusalCodes() {
 kit::Future<ProjectWorkPage> SupabaseProjectWorkStore::list(ProjectWorkListQuery query) {
   const std::string_view kind = wireValue(query.kind);
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", query.organizationId);
-  params.set("project_id_input", query.projectId);
+  params.set("organization_id_input", query.organizationId.value());
+  params.set("project_id_input", query.projectId.value());
   params.set("kind_input", std::string(kind));
   // No screen sets a stage or the ungrouped flag; the backend gets its defaults.
   params.set("stage_id_input", nullptr);
@@ -119,9 +125,9 @@ kit::Future<ProjectWorkPage> SupabaseProjectWorkStore::list(ProjectWorkListQuery
 
   const kit::Json* items = reply.find("items");
   if (!isWorkSchemaOne(reply.find("schemaVersion")) ||
-      !isWorkText(reply.find("organizationId"), query.organizationId) ||
-      !isWorkText(reply.find("projectId"), query.projectId) || !isWorkText(reply.find("kind"), kind) ||
-      items == nullptr || !items->isArray())
+      !isWorkText(reply.find("organizationId"), query.organizationId.value()) ||
+      !isWorkText(reply.find("projectId"), query.projectId.value()) ||
+      !isWorkText(reply.find("kind"), kind) || items == nullptr || !items->isArray())
     throw kit::FormatError("Invalid work page");
   ProjectWorkPage page;
   page.items.reserve(items->elements().size());
@@ -132,7 +138,7 @@ kit::Future<ProjectWorkPage> SupabaseProjectWorkStore::list(ProjectWorkListQuery
   ids.reserve(page.items.size());
   for (const ProjectWorkItem& item : page.items) {
     if (item.kind != query.kind) throw kit::FormatError("Invalid work page cursor");
-    ids.push_back(item.itemId);
+    ids.push_back(item.itemId.value());
   }
   const kit::Json* cursor = reply.find("nextCursor");
   if (cursor != nullptr && !cursor->isNull()) {
@@ -152,9 +158,9 @@ kit::Future<ProjectWorkPage> SupabaseProjectWorkStore::list(ProjectWorkListQuery
 
 kit::Future<ProjectWorkItem> SupabaseProjectWorkStore::command(ProjectWorkCommand command) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", command.organizationId);
-  params.set("project_id_input", command.projectId);
-  params.set("item_id_input", workTextOrNull(command.itemId));
+  params.set("organization_id_input", command.organizationId.value());
+  params.set("project_id_input", command.projectId.value());
+  params.set("item_id_input", workIdOrNull(command.itemId));
   params.set("expected_revision_input", command.expectedRevision);
   params.set("command_input", command.command);
   params.set("payload_input", command.payload);
@@ -164,20 +170,21 @@ kit::Future<ProjectWorkItem> SupabaseProjectWorkStore::command(ProjectWorkComman
 }
 
 kit::Future<ProjectWorkHistoryPage> SupabaseProjectWorkStore::history(
-    std::optional<std::int64_t> beforeRevision, std::string itemId, std::string organizationId,
-    std::string projectId) {
+    std::optional<std::int64_t> beforeRevision, ProjectWorkItemId itemId, OrganizationId organizationId,
+    ProjectId projectId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
-  params.set("item_id_input", itemId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
+  params.set("item_id_input", itemId.value());
   params.set("before_revision_input", beforeRevision ? kit::Json(*beforeRevision) : kit::Json(nullptr));
   const kit::Json reply = co_await callWorkRpc(client_, "get_my_project_work_item_history", params.build());
 
   const kit::Json* versions = reply.find("versions");
   if (!isWorkSchemaOne(reply.find("schemaVersion")) ||
-      !isWorkText(reply.find("organizationId"), organizationId) ||
-      !isWorkText(reply.find("projectId"), projectId) || !isWorkText(reply.find("itemId"), itemId) ||
-      versions == nullptr || !versions->isArray() || versions->elements().size() > kWorkPageLimit)
+      !isWorkText(reply.find("organizationId"), organizationId.value()) ||
+      !isWorkText(reply.find("projectId"), projectId.value()) ||
+      !isWorkText(reply.find("itemId"), itemId.value()) || versions == nullptr || !versions->isArray() ||
+      versions->elements().size() > kWorkPageLimit)
     throw kit::FormatError("Invalid work history");
   ProjectWorkHistoryPage page;
   page.items.reserve(versions->elements().size());
@@ -205,16 +212,17 @@ kit::Future<ProjectWorkHistoryPage> SupabaseProjectWorkStore::history(
   co_return page;
 }
 
-kit::Future<std::vector<ProjectSpecialty>> SupabaseProjectSpecialtyStore::list(std::string organizationId,
-                                                                               std::string projectId) {
+kit::Future<std::vector<ProjectSpecialty>> SupabaseProjectSpecialtyStore::list(OrganizationId organizationId,
+                                                                               ProjectId projectId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
-  params.set("project_id_input", projectId);
+  params.set("organization_id_input", organizationId.value());
+  params.set("project_id_input", projectId.value());
   const kit::Json raw = co_await callSpecialtyRpc(client_, "list_my_project_specialties_v1", params.build());
   const kit::Json reply = adapterObject(raw, "Invalid specialty object");
   const kit::Json* specialties = reply.find("specialties");
-  if (!isWorkText(reply.find("organizationId"), organizationId) ||
-      !isWorkText(reply.find("projectId"), projectId) || specialties == nullptr || !specialties->isArray())
+  if (!isWorkText(reply.find("organizationId"), organizationId.value()) ||
+      !isWorkText(reply.find("projectId"), projectId.value()) || specialties == nullptr ||
+      !specialties->isArray())
     throw kit::FormatError("Invalid specialties response");
   std::vector<ProjectSpecialty> list;
   list.reserve(specialties->elements().size());
@@ -225,9 +233,9 @@ kit::Future<std::vector<ProjectSpecialty>> SupabaseProjectSpecialtyStore::list(s
 
 kit::Future<ProjectSpecialty> SupabaseProjectSpecialtyStore::command(ProjectSpecialtyCommand command) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", command.organizationId);
-  params.set("project_id_input", command.projectId);
-  params.set("specialty_id_input", workTextOrNull(command.specialtyId));
+  params.set("organization_id_input", command.organizationId.value());
+  params.set("project_id_input", command.projectId.value());
+  params.set("specialty_id_input", workIdOrNull(command.specialtyId));
   params.set("expected_revision_input", command.expectedRevision);
   params.set("command_input", command.command);
   params.set("payload_input", command.payload);

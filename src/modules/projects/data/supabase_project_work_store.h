@@ -30,8 +30,9 @@ class SupabaseProjectWorkStore final : public ProjectWorkStore {
       : client_(std::move(client)) {}
   kit::Future<ProjectWorkPage> list(ProjectWorkListQuery query) override;
   kit::Future<ProjectWorkItem> command(ProjectWorkCommand command) override;
-  kit::Future<ProjectWorkHistoryPage> history(std::optional<std::int64_t> beforeRevision, std::string itemId,
-                                              std::string organizationId, std::string projectId) override;
+  kit::Future<ProjectWorkHistoryPage> history(std::optional<std::int64_t> beforeRevision,
+                                              ProjectWorkItemId itemId, OrganizationId organizationId,
+                                              ProjectId projectId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;
@@ -41,7 +42,8 @@ class SupabaseProjectSpecialtyStore final : public ProjectSpecialtyStore {
  public:
   explicit SupabaseProjectSpecialtyStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<std::vector<ProjectSpecialty>> list(std::string organizationId, std::string projectId) override;
+  kit::Future<std::vector<ProjectSpecialty>> list(OrganizationId organizationId,
+                                                  ProjectId projectId) override;
   kit::Future<ProjectSpecialty> command(ProjectSpecialtyCommand command) override;
 
  private:

@@ -30,6 +30,8 @@ using testing::workTaskJson;
 using testing::workUuidOf;
 
 const std::string kProject = projectUuidOf(1);
+const OrganizationId kOrgId = testing::orgIdOf();
+const ProjectId kProjectId = testing::projectIdOf(1);
 
 Json sentParams(const talvaris::testing::StoreTestWorld& world, const std::string& rpc) {
   const auto calls = world.fake->callsTo("POST", "/rest/v1/rpc/" + rpc);
@@ -40,8 +42,8 @@ Json sentParams(const talvaris::testing::StoreTestWorld& world, const std::strin
 ProjectWorkListQuery taskQuery(std::optional<std::string> after = std::nullopt) {
   return ProjectWorkListQuery{.afterId = std::move(after),
                               .kind = ProjectWorkKind::task,
-                              .organizationId = kOrg,
-                              .projectId = kProject};
+                              .organizationId = kOrgId,
+                              .projectId = kProjectId};
 }
 
 std::vector<Json> tasks(int count, int first = 1) {
@@ -145,7 +147,7 @@ TEST(SupabaseProjectWorkStore, ListSendsTheQueryInItsWireForm) {
   ProjectWorkListQuery query = taskQuery(workUuidOf(7));
   query.status = ProjectTaskStatus::inProgress;
   query.includeArchived = true;
-  query.stageId = workUuidOf(900);
+  query.stageId = testing::workIdOf(900);
   query.ungrouped = true;
   const ProjectWorkPage page = talvaris::testing::settledValue(world, store.list(std::move(query)));
   EXPECT_EQ(page.items.size(), 1u);
@@ -211,10 +213,10 @@ TEST(SupabaseProjectWorkStore, CommandSendsTheCommandAndChecksTheReturnedItem) {
   SupabaseProjectWorkStore store(world.client);
   ProjectWorkCommand update{.command = "update",
                             .expectedRevision = 4,
-                            .itemId = workUuidOf(2),
-                            .organizationId = kOrg,
+                            .itemId = testing::workIdOf(2),
+                            .organizationId = kOrgId,
                             .payload = Json{{"status", "todo"}},
-                            .projectId = kProject,
+                            .projectId = kProjectId,
                             .requestId = "r-1"};
   EXPECT_EQ(talvaris::testing::settledFailure(world, store.command(update)), "Invalid work item scope");
   const Json sent = sentParams(world, "apply_my_project_work_item_command");
@@ -224,11 +226,11 @@ TEST(SupabaseProjectWorkStore, CommandSendsTheCommandAndChecksTheReturnedItem) {
   EXPECT_EQ(sent["payload_input"], (Json{{"status", "todo"}}));
   EXPECT_EQ(sent["request_id_input"].asString(), "r-1");
   ProjectWorkCommand create{
-      .command = "create", .organizationId = kOrg, .projectId = kProject, .requestId = "r-2"};
+      .command = "create", .organizationId = kOrgId, .projectId = kProjectId, .requestId = "r-2"};
   EXPECT_EQ(talvaris::testing::settledValue(world, store.command(create)).itemId, workUuidOf(3));
   EXPECT_TRUE(sentParams(world, "apply_my_project_work_item_command")["item_id_input"].isNull());
   ProjectWorkCommand foreign = create;
-  foreign.organizationId = kOtherOrg;
+  foreign.organizationId = testing::orgIdOf(kOtherOrg);
   EXPECT_EQ(talvaris::testing::settledFailure(world, store.command(foreign)), "Invalid work item scope");
 }
 
@@ -265,8 +267,9 @@ TEST(SupabaseProjectWorkStore, HistoryChecksVersionsAndItsCursorButNotTheirOrder
     world.fake->onRpc("get_my_project_work_item_history",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseProjectWorkStore store(world.client);
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.history(5, workUuidOf(2), kOrg, kProject)),
-              row.outcome);
+    EXPECT_EQ(
+        talvaris::testing::settledFailure(world, store.history(5, testing::workIdOf(2), kOrgId, kProjectId)),
+        row.outcome);
     EXPECT_EQ(sentParams(world, "get_my_project_work_item_history")["before_revision_input"].asInt(), 5);
   }
   std::vector<int> many(51, 3);
@@ -274,9 +277,9 @@ TEST(SupabaseProjectWorkStore, HistoryChecksVersionsAndItsCursorButNotTheirOrder
   world.fake->onRpc("get_my_project_work_item_history",
                     [&](const Json&, const auto&) { return historyJson(many); });
   SupabaseProjectWorkStore store(world.client);
-  EXPECT_EQ(
-      talvaris::testing::settledFailure(world, store.history(std::nullopt, workUuidOf(2), kOrg, kProject)),
-      "Invalid work history");
+  EXPECT_EQ(talvaris::testing::settledFailure(
+                world, store.history(std::nullopt, testing::workIdOf(2), kOrgId, kProjectId)),
+            "Invalid work history");
   EXPECT_TRUE(sentParams(world, "get_my_project_work_item_history")["before_revision_input"].isNull());
 }
 
@@ -304,7 +307,7 @@ TEST(SupabaseProjectSpecialtyStore, ListAndCommandCheckTheirScope) {
     world.fake->onRpc("list_my_project_specialties_v1",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseProjectSpecialtyStore store(world.client);
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(kOrg, kProject)), row.outcome);
+    EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(kOrgId, kProjectId)), row.outcome);
   }
 
   talvaris::testing::StoreTestWorld world;
@@ -312,9 +315,9 @@ TEST(SupabaseProjectSpecialtyStore, ListAndCommandCheckTheirScope) {
                     [](const Json&, const auto&) { return testing::specialtyJson(2); });
   SupabaseProjectSpecialtyStore store(world.client);
   ProjectSpecialtyCommand archive{
-      .organizationId = kOrg,
-      .projectId = kProject,
-      .specialtyId = std::string(testing::specialtyJson(1)["specialtyId"].asString()),
+      .organizationId = kOrgId,
+      .projectId = kProjectId,
+      .specialtyId = ProjectSpecialtyId::require(testing::specialtyJson(1)["specialtyId"].asString()),
       .expectedRevision = 1,
       .command = "archive",
       .requestId = "r-1"};
@@ -323,8 +326,8 @@ TEST(SupabaseProjectSpecialtyStore, ListAndCommandCheckTheirScope) {
   EXPECT_EQ(sent["command_input"].asString(), "archive");
   EXPECT_EQ(sent["payload_input"], Json::object());
   EXPECT_EQ(sent["expected_revision_input"].asInt(), 1);
-  ProjectSpecialtyCommand create{.organizationId = kOrg,
-                                 .projectId = kProject,
+  ProjectSpecialtyCommand create{.organizationId = kOrgId,
+                                 .projectId = kProjectId,
                                  .command = "create",
                                  .payload = Json{{"name", "Spawanie"}, {"brief", ""}},
                                  .requestId = "r-2"};
@@ -502,9 +505,9 @@ TEST(ProjectWorkStores, PassBackendFaultsThroughTheirTables) {
              [&] {
                ProjectWorkCommand archive{.command = "archive",
                                           .expectedRevision = 4,
-                                          .itemId = workUuidOf(2),
-                                          .organizationId = kOrg,
-                                          .projectId = kProject,
+                                          .itemId = testing::workIdOf(2),
+                                          .organizationId = kOrgId,
+                                          .projectId = kProjectId,
                                           .requestId = "r-1"};
                return talvaris::testing::discard(work.command(std::move(archive)));
              }},
@@ -516,7 +519,8 @@ TEST(ProjectWorkStores, PassBackendFaultsThroughTheirTables) {
          .foreignReply = foreignHistory,
          .call =
              [&] {
-               return talvaris::testing::discard(work.history(std::nullopt, workUuidOf(2), kOrg, kProject));
+               return talvaris::testing::discard(
+                   work.history(std::nullopt, testing::workIdOf(2), kOrgId, kProjectId));
              }},
         projectRefusals(FaultOutcome::throws<kit::FormatError>("Invalid work item scope"),
                         "projects.revision_conflict")},
@@ -524,7 +528,7 @@ TEST(ProjectWorkStores, PassBackendFaultsThroughTheirTables) {
          .method = "POST",
          .path = "/rest/v1/rpc/list_my_project_specialties_v1",
          .foreignReply = specialtiesJson({testing::specialtyJson(1, kOtherOrg)}),
-         .call = [&] { return talvaris::testing::discard(specialties.list(kOrg, kProject)); }},
+         .call = [&] { return talvaris::testing::discard(specialties.list(kOrgId, kProjectId)); }},
         specialtyRefusals(FaultOutcome::throws<kit::FormatError>("Invalid specialty response"))},
        {{.name = "specialties.command",
          .method = "POST",
@@ -532,8 +536,10 @@ TEST(ProjectWorkStores, PassBackendFaultsThroughTheirTables) {
          .foreignReply = testing::specialtyJson(1, kOtherOrg),
          .call =
              [&] {
-               ProjectSpecialtyCommand create{
-                   .organizationId = kOrg, .projectId = kProject, .command = "create", .requestId = "r-1"};
+               ProjectSpecialtyCommand create{.organizationId = kOrgId,
+                                              .projectId = kProjectId,
+                                              .command = "create",
+                                              .requestId = "r-1"};
                return talvaris::testing::discard(specialties.command(std::move(create)));
              }},
         specialtyRefusals(FaultOutcome::throws<kit::FormatError>("Invalid specialty response"))},

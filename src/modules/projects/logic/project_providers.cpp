@@ -38,11 +38,12 @@ kit::Future<OrganizationProject> loadProject(kit::Ref ref, ProjectDetailsKey key
   ScopedModuleLoad<OrganizationProject, ProjectStore> load{.rules = readRules(),
                                                            .store = &projectStoreProvider};
   load.read = [key](ProjectStore& store) {
-    if (key.scope.organizationId() != key.organizationId) throw ProjectFailure("projects.access_denied");
+    if (projectScopeOrganization(key.scope) != key.organizationId)
+      throw ProjectFailure("projects.access_denied");
     return store.get(key.organizationId, key.projectId);
   };
   load.check = [key](const OrganizationProject& project) {
-    if (project.organizationId != key.organizationId || project.projectId != key.projectId)
+    if (project.organizationId != key.organizationId.value() || project.projectId != key.projectId.value())
       throw kit::FormatError("Projects scope mismatch");
   };
   return loadScopedModuleRead(ref, key.scope, std::move(load));
@@ -52,7 +53,7 @@ kit::Future<ProjectPageResult> loadPage(kit::Ref ref, ProjectPageKey key) {
   ScopedModuleLoad<ProjectPageResult, ProjectStore> load{.rules = readRules(),
                                                          .store = &projectStoreProvider};
   load.read = [key](ProjectStore& store) {
-    return store.list(key.scope.organizationId(), key.filter, key.afterId);
+    return store.list(scopeOrganization(key.scope), key.filter, key.afterId);
   };
   load.check = [key](const ProjectPageResult& page) {
     for (const OrganizationProject& project : page.projects) {
@@ -66,14 +67,14 @@ kit::Future<ProjectPageResult> loadPage(kit::Ref ref, ProjectPageKey key) {
 kit::Future<std::vector<ProjectCategory>> loadCategories(kit::Ref ref, ProjectScope scope) {
   watchContext(ref);
   requireProjectLoadCurrent(ref, scope);
-  if (!scope.snapshot.fingerprint) throw ProjectFailure("projects.access_denied");
-  const std::string organizationId = scope.organizationId();
+  const std::optional<OrganizationId> organizationId = projectScopeOrganization(scope);
+  if (!organizationId) throw ProjectFailure("projects.access_denied");
   std::shared_ptr<ProjectCategoryStore> store = ref.watch(projectCategoryStoreProvider);
-  std::vector<ProjectCategory> categories = co_await store->list(organizationId);
+  std::vector<ProjectCategory> categories = co_await store->list(*organizationId);
   requireProjectLoadCurrent(ref, scope);
   std::set<std::string> ids;
   for (const ProjectCategory& category : categories) {
-    if (category.organizationId != organizationId || !ids.insert(category.id).second)
+    if (category.organizationId != organizationId->value() || !ids.insert(category.id).second)
       throw kit::FormatError("Invalid categories scope");
   }
   co_return categories;

@@ -33,8 +33,8 @@ extern const kit::Provider<std::shared_ptr<ProjectCategoryStore>> projectCategor
 extern const kit::Provider<std::shared_ptr<ProjectCustomerShareStore>> projectCustomerShareStoreProvider;
 
 struct ProjectDetailsKey {
-  std::string organizationId;
-  std::string projectId;
+  OrganizationId organizationId;
+  ProjectId projectId;
   ProjectScope scope{};
   friend bool operator==(const ProjectDetailsKey&, const ProjectDetailsKey&) = default;
 };
@@ -43,7 +43,7 @@ struct ProjectDetailsKeyHash {
 };
 
 struct ProjectPageKey {
-  std::optional<std::string> afterId{};
+  std::optional<std::string> afterId{};  // the page cursor
   ProjectFilter filter{};
   ProjectScope scope{};
   friend bool operator==(const ProjectPageKey&, const ProjectPageKey&) = default;

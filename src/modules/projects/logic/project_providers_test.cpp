@@ -55,7 +55,9 @@ TEST(ProjectReadGuard, LetsOwnersAndMembersWithTheViewCapabilityRead) {
     world.projects->listResults.push(pageOf({projectOf(1)}));
     const ProjectScope scope = world.scope();
     const bool allowed = std::string(row.outcome).empty();
-    EXPECT_EQ(world.outcomeOf(projectDetailsProvider({kOrg, projectUuidOf(1), scope})), row.outcome);
+    EXPECT_EQ(
+        world.outcomeOf(projectDetailsProvider({testing::orgIdOf(kOrg), testing::projectIdOf(1), scope})),
+        row.outcome);
     EXPECT_EQ(world.outcomeOf(projectPagesProvider({.scope = scope})), row.outcome);
     EXPECT_EQ(world.projects->getCalls.size(), allowed ? 1u : 0u);
     EXPECT_EQ(world.projects->listCalls.size(), allowed ? 1u : 0u);
@@ -66,7 +68,8 @@ TEST(ProjectReadGuard, LetsOwnersAndMembersWithTheViewCapabilityRead) {
 
 TEST(ProjectDetailsLoader, RefusesAnotherOrganizationWithoutACall) {
   ProjectsWorld world("owner");
-  EXPECT_EQ(world.outcomeOf(projectDetailsProvider({kOtherOrg, projectUuidOf(1), world.scope()})),
+  EXPECT_EQ(world.outcomeOf(projectDetailsProvider(
+                {testing::orgIdOf(kOtherOrg), testing::projectIdOf(1), world.scope()})),
             "projects.access_denied");
   EXPECT_TRUE(world.projects->getCalls.empty());
   EXPECT_EQ(world.denials->size(), 1u);
@@ -97,7 +100,9 @@ TEST(ProjectLoaders, EndStaleWithoutAReportWhenTheScopeChangesDuringAnyAwait) {
     const std::string outcome =
         std::string(awaited) == "list"
             ? world.outcomeOf(projectPagesProvider({.scope = scope}), switchOrganization)
-            : world.outcomeOf(projectDetailsProvider({kOrg, projectUuidOf(1), scope}), switchOrganization);
+            : world.outcomeOf(
+                  projectDetailsProvider({testing::orgIdOf(kOrg), testing::projectIdOf(1), scope}),
+                  switchOrganization);
     EXPECT_EQ(outcome, StaleActiveOrganizationContextException::text);
     EXPECT_TRUE(world.denials->empty());
   }
@@ -107,7 +112,8 @@ TEST(ProjectLoaders, RefuseAReplyForOtherIdsAsAScopeMismatch) {
   ProjectsWorld world("owner");
   world.projects->getResults.push(projectOf(2));
   world.projects->listResults.push(pageOf({projectOf(1), projectOf(2, kOtherOrg)}));
-  EXPECT_EQ(world.outcomeOf(projectDetailsProvider({kOrg, projectUuidOf(1), world.scope()})),
+  EXPECT_EQ(world.outcomeOf(
+                projectDetailsProvider({testing::orgIdOf(kOrg), testing::projectIdOf(1), world.scope()})),
             "Projects scope mismatch");
   EXPECT_EQ(world.outcomeOf(projectPagesProvider({.scope = world.scope()})), "Projects scope mismatch");
   EXPECT_TRUE(world.denials->empty());

@@ -6,6 +6,9 @@
 //   if (!talvaris::projects::projectScopeIsCurrent(ref, scope)) return;   // after every await
 #pragma once
 
+#include <optional>
+
+#include "src/core/ids.h"
 #include "src/organizations/scope_record.h"
 
 namespace talvaris::projects {
@@ -19,6 +22,12 @@ inline bool projectScopeIsCurrent(const kit::Ref& ref, const ProjectScope& scope
 }
 inline bool projectScopeIsCurrent(kit::ProviderContainer& container, const ProjectScope& scope) {
   return scopeRecordIsCurrent(container, scope);
+}
+
+// The scope's organization; none for a scope without one (signed out, no active organization).
+inline std::optional<OrganizationId> projectScopeOrganization(const ProjectScope& scope) {
+  if (!scope.snapshot.fingerprint) return std::nullopt;
+  return scope.snapshot.fingerprint->organizationId;
 }
 
 }  // namespace talvaris::projects

@@ -17,24 +17,24 @@ void requireWorkCurrent(const kit::Ref& ref, const ProjectScope& scope) {
 
 // The organization of the scope, after the project itself was read (watched, so that its failure is the
 // load's and a reload of the project reloads the load).
-kit::Future<std::string> awaitWorkProject(kit::Ref ref, ProjectScope scope, std::string projectId) {
+kit::Future<OrganizationId> awaitWorkProject(kit::Ref ref, ProjectScope scope, ProjectId projectId) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
   requireWorkCurrent(ref, scope);
-  if (!scope.snapshot.fingerprint) throw ProjectFailure("projects.access_denied");
-  const std::string organizationId = scope.organizationId();
+  const std::optional<OrganizationId> organizationId = projectScopeOrganization(scope);
+  if (!organizationId) throw ProjectFailure("projects.access_denied");
   kit::Future<OrganizationProject> project = ref.watch(
       projectDetailsProvider(
-          ProjectDetailsKey{.organizationId = organizationId, .projectId = projectId, .scope = scope})
+          ProjectDetailsKey{.organizationId = *organizationId, .projectId = projectId, .scope = scope})
           .future());
   (void)co_await project;
   requireWorkCurrent(ref, scope);
-  co_return organizationId;
+  co_return *organizationId;
 }
 
 kit::Future<ProjectWorkPage> loadWorkPage(kit::Ref ref, ProjectWorkPageKey key) {
-  kit::Future<std::string> project = awaitWorkProject(ref, key.scope, key.projectId);
-  const std::string organizationId = co_await project;
+  kit::Future<OrganizationId> project = awaitWorkProject(ref, key.scope, key.projectId);
+  const OrganizationId organizationId = co_await project;
   std::shared_ptr<ProjectWorkStore> store = ref.watch(projectWorkStoreProvider);
   ProjectWorkListQuery query{.afterId = key.afterId,
                              .includeArchived = key.includeArchived,
@@ -54,12 +54,12 @@ kit::Future<ProjectWorkPage> loadWorkPage(kit::Ref ref, ProjectWorkPageKey key) 
 }
 
 kit::Future<std::vector<ProjectSpecialty>> loadSpecialties(kit::Ref ref, ProjectSpecialtiesKey key) {
-  kit::Future<std::string> project = awaitWorkProject(ref, key.scope, key.projectId);
-  const std::string organizationId = co_await project;
+  kit::Future<OrganizationId> project = awaitWorkProject(ref, key.scope, key.projectId);
+  const OrganizationId organizationId = co_await project;
   std::shared_ptr<ProjectSpecialtyStore> store = ref.watch(projectSpecialtyStoreProvider);
   std::vector<ProjectSpecialty> list = co_await store->list(organizationId, key.projectId);
   requireWorkCurrent(ref, key.scope);
-  std::set<std::string> ids;
+  std::set<ProjectSpecialtyId> ids;
   if (list.size() > kProjectSpecialtyLimit) throw kit::FormatError("Invalid specialty scope");
   for (const ProjectSpecialty& specialty : list) {
     if (specialty.organizationId != organizationId || specialty.projectId != key.projectId ||
@@ -73,7 +73,7 @@ kit::Future<std::vector<ProjectSpecialty>> loadSpecialties(kit::Ref ref, Project
 
 std::size_t ProjectWorkPageKeyHash::operator()(const ProjectWorkPageKey& key) const {
   return kit::hashValues(key.afterId.value_or(""), key.includeArchived, static_cast<int>(key.kind),
-                         key.projectId, ProjectScopeHash{}(key.scope), key.stageId.value_or(""),
+                         key.projectId, ProjectScopeHash{}(key.scope), key.stageId,
                          key.status ? static_cast<int>(*key.status) : -1, key.ungrouped);
 }
 

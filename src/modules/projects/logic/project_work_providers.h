@@ -31,12 +31,12 @@ extern const kit::Provider<std::shared_ptr<ProjectSpecialtyStore>> projectSpecia
 extern const kit::Provider<std::shared_ptr<ProjectDeadlineStore>> projectDeadlineStoreProvider;
 
 struct ProjectWorkPageKey {
-  std::optional<std::string> afterId{};
+  std::optional<std::string> afterId{};  // the page cursor
   bool includeArchived = false;
   ProjectWorkKind kind = ProjectWorkKind::task;
-  std::string projectId{};
+  ProjectId projectId;
   ProjectScope scope{};
-  std::optional<std::string> stageId{};
+  std::optional<ProjectWorkItemId> stageId{};
   std::optional<ProjectTaskStatus> status{};
   bool ungrouped = false;
   friend bool operator==(const ProjectWorkPageKey&, const ProjectWorkPageKey&) = default;
@@ -46,7 +46,7 @@ struct ProjectWorkPageKeyHash {
 };
 
 struct ProjectSpecialtiesKey {
-  std::string projectId{};
+  ProjectId projectId;
   ProjectScope scope{};
   friend bool operator==(const ProjectSpecialtiesKey&, const ProjectSpecialtiesKey&) = default;
 };

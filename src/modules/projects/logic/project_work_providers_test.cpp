@@ -24,7 +24,8 @@ struct WorkWorld : talvaris::testing::ProviderTestWorld<testing::ProjectWorkTest
   }
   ProjectScope scope() { return readScopeRecord(container); }
   ProjectWorkPageKey taskKey() {
-    return ProjectWorkPageKey{.kind = ProjectWorkKind::task, .projectId = projectUuidOf(1), .scope = scope()};
+    return ProjectWorkPageKey{
+        .kind = ProjectWorkKind::task, .projectId = testing::projectIdOf(1), .scope = scope()};
   }
 };
 
@@ -114,11 +115,12 @@ TEST(ProjectWorkLoaders, EndStaleWhenTheOrganizationChangesDuringEitherAwait) {
     };
     const std::string outcome =
         specialties
-            ? world.outcomeOf(projectSpecialtiesProvider({.projectId = projectUuidOf(1), .scope = scope}),
-                              switchOrganization)
+            ? world.outcomeOf(
+                  projectSpecialtiesProvider({.projectId = testing::projectIdOf(1), .scope = scope}),
+                  switchOrganization)
             : world.outcomeOf(
                   projectWorkPageProvider(ProjectWorkPageKey{
-                      .kind = ProjectWorkKind::task, .projectId = projectUuidOf(1), .scope = scope}),
+                      .kind = ProjectWorkKind::task, .projectId = testing::projectIdOf(1), .scope = scope}),
                   switchOrganization);
     EXPECT_EQ(outcome, StaleActiveOrganizationContextException::text);
   }
@@ -138,7 +140,7 @@ TEST(ProjectSpecialtiesLoader, AcceptsUpTo200DistinctActivitiesOfTheProject) {
   std::vector<ProjectSpecialty> repeated = many(2);
   repeated[1] = repeated[0];
   std::vector<ProjectSpecialty> foreign = many(1);
-  foreign[0].projectId = projectUuidOf(2);
+  foreign[0].projectId = testing::projectIdOf(2);
   const Row rows[] = {
       {"200", many(200), ""},
       {"201", many(201), "Invalid specialty scope"},
@@ -149,9 +151,9 @@ TEST(ProjectSpecialtiesLoader, AcceptsUpTo200DistinctActivitiesOfTheProject) {
     SCOPED_TRACE(row.name);
     WorkWorld world;
     world.specialties->listResults.push(row.list);
-    EXPECT_EQ(
-        world.outcomeOf(projectSpecialtiesProvider({.projectId = projectUuidOf(1), .scope = world.scope()})),
-        row.outcome);
+    EXPECT_EQ(world.outcomeOf(
+                  projectSpecialtiesProvider({.projectId = testing::projectIdOf(1), .scope = world.scope()})),
+              row.outcome);
     EXPECT_EQ(world.specialties->listCalls,
               std::vector<std::string>{std::string(kOrg) + "/" + projectUuidOf(1)});
   }

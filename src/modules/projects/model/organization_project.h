@@ -17,6 +17,7 @@
 #include "kit/json/shared_text.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/modules/projects/model/project_category.h"
 #include "src/modules/projects/model/project_values.h"
 #include "src/shared/values/postal_address.h"
@@ -54,6 +55,12 @@ class OrganizationProject {
   kit::DateTime updatedAt;
 
   static OrganizationProject fromJson(const kit::Json& value);
+
+  // The record's ids as typed ids (copies; the reader checked both are UUIDs).
+  ProjectId typedProjectId() const { return ProjectId::require(projectId, "projectId"); }
+  OrganizationId typedOrganizationId() const {
+    return OrganizationId::require(organizationId, "organizationId");
+  }
 
   bool isInternal() const { return purpose == ProjectPurpose::internalProject; }
   bool isArchived() const { return archivedAt.has_value(); }

@@ -20,15 +20,14 @@ ProjectSpecialty ProjectSpecialty::fromJson(const kit::Json& value) {
       kit::text::codePointLength(name->asString()) > kSpecialtyNameLimit || brief == nullptr ||
       !brief->isString() || kit::text::codePointLength(brief->asString()) > kSpecialtyBriefLimit)
     throw kit::FormatError("Invalid specialty");
-  const auto id = [](const kit::Json* v) -> std::string {
+  const auto id = [](const kit::Json* v) -> std::string_view {
     if (v == nullptr || !v->isString() || !isProjectUuid(v->asString()))
       throw kit::FormatError("Invalid specialty identity");
-    return std::string(v->asString());
+    return v->asString();
   };
-  ProjectSpecialty specialty;
-  specialty.specialtyId = id(specialtyId);
-  specialty.organizationId = id(organizationId);
-  specialty.projectId = id(projectId);
+  ProjectSpecialty specialty{.specialtyId = ProjectSpecialtyId::require(id(specialtyId), "specialtyId"),
+                             .organizationId = OrganizationId::require(id(organizationId), "organizationId"),
+                             .projectId = ProjectId::require(id(projectId), "projectId")};
   if (revision == nullptr || revision->kind() != kit::Json::Kind::integer || revision->asInt() < 1)
     throw kit::FormatError("Invalid specialty revision");
   specialty.revision = revision->asInt();

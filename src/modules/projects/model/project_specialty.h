@@ -12,6 +12,8 @@
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
+#include "src/modules/projects/model/project_ids.h"
 
 namespace talvaris::projects {
 
@@ -19,9 +21,9 @@ inline constexpr std::size_t kSpecialtyNameLimit = 100;    // code points
 inline constexpr std::size_t kSpecialtyBriefLimit = 4000;  // code points
 
 struct ProjectSpecialty {
-  std::string specialtyId;
-  std::string organizationId;
-  std::string projectId;
+  ProjectSpecialtyId specialtyId;
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::string name;   // as sent
   std::string brief;  // may be empty
   std::int64_t revision = 1;

@@ -50,7 +50,7 @@ ProjectStageRef ProjectStageRef::fromJson(const kit::Json& value) {
   if (!isWorkId(itemId) || title == nullptr || !title->isString() || !isNonBlank(title->asString()) ||
       archived == nullptr || !archived->isBool())
     throw kit::FormatError("Invalid stage reference");
-  return ProjectStageRef{.itemId = std::string(itemId->asString()),
+  return ProjectStageRef{.itemId = ProjectWorkItemId::require(itemId->asString(), "itemId"),
                          .title = std::string(title->asString()),
                          .archived = archived->asBool()};
 }
@@ -87,10 +87,10 @@ ProjectWorkItem ProjectWorkItem::fromJson(const kit::Json& value) {
                        (description->isString() && fitsUtf16(description->asString(), 8000)));
   if (!shaped) throw kit::FormatError(kItem);
 
-  ProjectWorkItem item;
-  item.itemId = std::string(itemId->asString());
-  item.organizationId = std::string(organizationId->asString());
-  item.projectId = std::string(projectId->asString());
+  ProjectWorkItem item{
+      .itemId = ProjectWorkItemId::require(itemId->asString(), "itemId"),
+      .organizationId = OrganizationId::require(organizationId->asString(), "organizationId"),
+      .projectId = ProjectId::require(projectId->asString(), "projectId")};
   item.title = std::string(title->asString());
   item.kind = kind->asString() == "stage" ? ProjectWorkKind::stage : ProjectWorkKind::task;
   item.revision = revision->asInt();

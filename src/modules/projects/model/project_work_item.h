@@ -17,6 +17,8 @@
 #include "kit/json/json.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
+#include "src/modules/projects/model/project_ids.h"
 #include "src/modules/projects/model/project_task_status.h"
 
 namespace talvaris::projects {
@@ -28,7 +30,7 @@ std::string_view wireValue(ProjectWorkKind kind);
 kit::Json workObject(const kit::Json& value);
 
 struct ProjectStageRef {
-  std::string itemId;
+  ProjectWorkItemId itemId;
   std::string title;  // as received
   bool archived = false;
 
@@ -39,9 +41,9 @@ struct ProjectStageRef {
 };
 
 struct ProjectWorkItem {
-  std::string itemId;
-  std::string organizationId;
-  std::string projectId;
+  ProjectWorkItemId itemId;
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::string title;  // untrimmed, 1..240 characters, not blank
   ProjectWorkKind kind = ProjectWorkKind::task;
   std::int64_t revision = 1;
@@ -74,7 +76,7 @@ struct ProjectWorkSummary {
 
 struct ProjectWorkPage {
   std::vector<ProjectWorkItem> items;     // in the reply's order
-  std::optional<std::string> nextCursor;  // the last item's id when a further page exists
+  std::optional<std::string> nextCursor;  // the last item's id when a further page exists (a cursor)
   ProjectWorkSummary summary;
 };
 

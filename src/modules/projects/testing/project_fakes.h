@@ -55,38 +55,38 @@ struct Scripted {
 struct CommandCall {
   std::string command;
   std::int64_t expectedRevision;
-  std::string organizationId;
+  OrganizationId organizationId;
   kit::Json payload;
-  std::optional<std::string> projectId;
+  std::optional<ProjectId> projectId;
   std::string requestId;
 };
 
 class FakeProjectStore final : public ProjectStore {
  public:
-  kit::Future<OrganizationProject> get(std::string organizationId, std::string projectId) override {
-    getCalls.push_back(organizationId + "/" + projectId);
+  kit::Future<OrganizationProject> get(OrganizationId organizationId, ProjectId projectId) override {
+    getCalls.push_back(organizationId.value() + "/" + projectId.value());
     return getResults.next();
   }
-  kit::Future<ProjectPageResult> list(std::string organizationId, ProjectFilter filter,
+  kit::Future<ProjectPageResult> list(OrganizationId organizationId, ProjectFilter filter,
                                       std::optional<std::string> afterId) override {
     listCalls.push_back({organizationId, filter, afterId});
     return listResults.next();
   }
-  kit::Future<ProjectCustomerSearchResult> searchCustomers(std::string organizationId,
+  kit::Future<ProjectCustomerSearchResult> searchCustomers(OrganizationId organizationId,
                                                            std::string query) override {
-    searchCalls.push_back(organizationId + "/" + query);
+    searchCalls.push_back(organizationId.value() + "/" + query);
     return searchResults.next();
   }
   kit::Future<OrganizationProject> command(std::string command, std::int64_t expectedRevision,
-                                           std::string organizationId, kit::Json payload,
-                                           std::optional<std::string> projectId,
+                                           OrganizationId organizationId, kit::Json payload,
+                                           std::optional<ProjectId> projectId,
                                            std::string requestId) override {
     commandCalls.push_back({command, expectedRevision, organizationId, payload, projectId, requestId});
     return commandResults.next();
   }
 
   struct ListCall {
-    std::string organizationId;
+    OrganizationId organizationId;
     ProjectFilter filter;
     std::optional<std::string> afterId;
   };
@@ -102,19 +102,21 @@ class FakeProjectStore final : public ProjectStore {
 
 class FakeProjectCategoryStore final : public ProjectCategoryStore {
  public:
-  kit::Future<std::vector<ProjectCategory>> list(std::string organizationId) override {
+  kit::Future<std::vector<ProjectCategory>> list(OrganizationId organizationId) override {
     listCalls.push_back(organizationId);
     return listResults.next();
   }
-  kit::Future<ProjectCategory> create(std::string name, std::string organizationId,
+  kit::Future<ProjectCategory> create(std::string name, OrganizationId organizationId,
                                       std::string requestId) override {
     createCalls.push_back({name, organizationId, requestId});
     return createResults.next();
   }
   struct CreateCall {
-    std::string name, organizationId, requestId;
+    std::string name;
+    OrganizationId organizationId;
+    std::string requestId;
   };
-  std::vector<std::string> listCalls;
+  std::vector<OrganizationId> listCalls;
   std::vector<CreateCall> createCalls;
   Scripted<std::vector<ProjectCategory>> listResults{.results = {},
                                                      .fallback = std::vector<ProjectCategory>{}};
@@ -124,16 +126,17 @@ class FakeProjectCategoryStore final : public ProjectCategoryStore {
 class FakeProjectCustomerShareStore final : public ProjectCustomerShareStore {
  public:
   struct SaveCall {
-    std::string organizationId, projectId;
+    OrganizationId organizationId;
+    ProjectId projectId;
     std::int64_t expectedProjectRevision, expectedRevision;
     bool enabled;
     std::string title, requestId;
   };
-  kit::Future<kit::Json> read(std::string organizationId, std::string projectId) override {
-    readCalls.push_back(organizationId + "/" + projectId);
+  kit::Future<kit::Json> read(OrganizationId organizationId, ProjectId projectId) override {
+    readCalls.push_back(organizationId.value() + "/" + projectId.value());
     return readResults.next();
   }
-  kit::Future<void> save(std::string organizationId, std::string projectId,
+  kit::Future<void> save(OrganizationId organizationId, ProjectId projectId,
                          std::int64_t expectedProjectRevision, std::int64_t expectedRevision, bool enabled,
                          std::string title, std::string requestId) override {
     saveCalls.push_back(

@@ -25,6 +25,14 @@ inline std::string projectUuidOf(int n) {
   return text;
 }
 
+// The ids above as the typed ids the stores and keys take.
+inline OrganizationId orgIdOf(const std::string& org = kOrg) {
+  return OrganizationId::require(org);
+}
+inline ProjectId projectIdOf(int n) {
+  return ProjectId::require(projectUuidOf(n));
+}
+
 // A valid customer-order project of kOrg.
 inline kit::Json projectJson(int n, const std::string& org = kOrg) {
   return kit::Json{{"schemaVersion", 1},

@@ -18,7 +18,9 @@ class FakeProjectWorkStore final : public ProjectWorkStore {
  public:
   struct HistoryCall {
     std::optional<std::int64_t> beforeRevision;
-    std::string itemId, organizationId, projectId;
+    ProjectWorkItemId itemId;
+    OrganizationId organizationId;
+    ProjectId projectId;
   };
   kit::Future<ProjectWorkPage> list(ProjectWorkListQuery query) override {
     listCalls.push_back(query);
@@ -29,8 +31,9 @@ class FakeProjectWorkStore final : public ProjectWorkStore {
     commandCalls.push_back(command);
     return commandResults.next();
   }
-  kit::Future<ProjectWorkHistoryPage> history(std::optional<std::int64_t> beforeRevision, std::string itemId,
-                                              std::string organizationId, std::string projectId) override {
+  kit::Future<ProjectWorkHistoryPage> history(std::optional<std::int64_t> beforeRevision,
+                                              ProjectWorkItemId itemId, OrganizationId organizationId,
+                                              ProjectId projectId) override {
     historyCalls.push_back({beforeRevision, itemId, organizationId, projectId});
     return historyResults.next();
   }
@@ -46,9 +49,9 @@ class FakeProjectWorkStore final : public ProjectWorkStore {
 
 class FakeProjectSpecialtyStore final : public ProjectSpecialtyStore {
  public:
-  kit::Future<std::vector<ProjectSpecialty>> list(std::string organizationId,
-                                                  std::string projectId) override {
-    listCalls.push_back(organizationId + "/" + projectId);
+  kit::Future<std::vector<ProjectSpecialty>> list(OrganizationId organizationId,
+                                                  ProjectId projectId) override {
+    listCalls.push_back(organizationId.value() + "/" + projectId.value());
     return listResults.next();
   }
   kit::Future<ProjectSpecialty> command(ProjectSpecialtyCommand command) override {

@@ -20,6 +20,10 @@ inline std::string workUuidOf(int n) {
   return text;
 }
 
+inline ProjectWorkItemId workIdOf(int n) {
+  return ProjectWorkItemId::require(workUuidOf(n));
+}
+
 inline kit::Json workStageJson(int n, const std::string& org = kOrg, int project = 1) {
   return kit::Json{{"schemaVersion", 1},
                    {"itemId", workUuidOf(n)},

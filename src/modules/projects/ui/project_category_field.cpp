@@ -20,6 +20,7 @@
 #include "src/modules/projects/texts/projects_strings.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/pending_write.h"
 
 namespace talvaris::projects {
@@ -55,7 +56,7 @@ class CategoryDialogState final : public kit::ui::ConsumerState<CategoryDialog> 
       if (!write_.pending()) {
         std::shared_ptr<ProjectCategoryStore> store = ref().read(projectCategoryStoreProvider);
         const std::string name(kit::text::trim(name_->text()));
-        const std::string organizationId = widget().scope.organizationId();
+        const OrganizationId organizationId = scopeOrganization(widget().scope);
         write_.prepare([store, name, organizationId](const std::string& requestId) {
           return PendingWrite<ProjectCategory>::Write([store, name, organizationId, requestId] {
             return store->create(name, organizationId, requestId);

@@ -20,6 +20,7 @@
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::projects {
 namespace {
@@ -50,7 +51,7 @@ class ProjectCustomerPickerState final : public kit::ui::ConsumerState<ProjectCu
     std::optional<ProjectCustomerSearchResult> answer;
     try {
       std::shared_ptr<ProjectStore> store = ref().read(projectStoreProvider);
-      answer = co_await store->searchCustomers(widget().scope.organizationId(), query);
+      answer = co_await store->searchCustomers(scopeOrganization(widget().scope), query);
     } catch (...) {
       failure = std::current_exception();
     }

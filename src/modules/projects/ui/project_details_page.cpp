@@ -21,6 +21,7 @@
 #include "src/modules/projects/ui/project_details_sections.h"
 #include "src/modules/projects/ui/project_edit_dialog.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/projects/ui/projects_page.h"
 
 namespace talvaris::projects {
 namespace {
@@ -29,6 +30,13 @@ namespace material = kit::ui::material;
 using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
+
+WidgetPtr deniedPage(kit::ui::BuildContext& context) {
+  return make<material::Scaffold>(material::ScaffoldOptions{
+      .appBar = make<material::AppBar>(material::AppBarOptions{.title = projectText(context, "title")}),
+      .body = make<kit::ui::Center>(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-denied"),
+                                                                  projectText(context, "denied")))});
+}
 
 WidgetPtr heading(kit::ui::BuildContext& context, std::string text) {
   return make<kit::ui::Text>(
@@ -54,12 +62,9 @@ class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetai
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const ProjectScope scope = watchProjectScope(ref());
     const std::string title = projectText(context, "title");
-    if (scope.organizationId() != widget().organizationId || !isProjectUuid(widget().projectId)) {
-      return make<material::Scaffold>(material::ScaffoldOptions{
-          .appBar = make<material::AppBar>(material::AppBarOptions{.title = title}),
-          .body = make<kit::ui::Center>(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-denied"),
-                                                                      projectText(context, "denied")))});
-    }
+    if (projectScopeOrganization(scope) != widget().organizationId ||
+        !isProjectUuid(widget().projectId.value()))
+      return deniedPage(context);
     const ProjectDetailsKey detailsKey = key(scope);
     const kit::AsyncValue<OrganizationProject>& project = ref().watch(projectDetailsProvider(detailsKey));
     const bool canEdit = ref().watch(projectCanWriteProvider({.archive = false, .scope = scope}));
@@ -153,13 +158,14 @@ class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetai
     children.push_back(make<kit::ui::Text>(t("dueOn") + ": " + mediumDate(context, project.dueOn)));
     const ProjectDetailsPlaces& places = ref().watch(projectDetailsPlacesProvider);
     const bool writable = !project.isArchived();
+    const ProjectId& projectId = widget().projectId;  // the loader checked the record's id equals it
     // The plan's places and the contributed sections, each group under a divider only when it shows.
     if (places.finance || places.workPlan) children.push_back(make<material::Divider>());
-    if (places.finance) children.push_back(places.finance(scope, project.projectId, writable));
-    if (places.workPlan) children.push_back(places.workPlan(scope, project.projectId, writable));
+    if (places.finance) children.push_back(places.finance(scope, projectId, writable));
+    if (places.workPlan) children.push_back(places.workPlan(scope, projectId, writable));
     if (places.materials) {
       children.push_back(make<material::Divider>());
-      children.push_back(places.materials(scope, project.projectId, writable));
+      children.push_back(places.materials(scope, projectId, writable));
     }
     if (!ref().watch(projectDetailsSectionsProvider).empty()) {
       children.push_back(make<material::Divider>());
@@ -182,6 +188,20 @@ class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetai
 
 std::unique_ptr<kit::ui::StateBase> ProjectDetailsPage::createState() const {
   return std::make_unique<ProjectDetailsPageState>();
+}
+
+WidgetPtr projectDetailsPageOrList(std::string_view organizationId, std::string_view projectId) {
+  std::optional<ProjectId> project = ProjectId::from(projectId);
+  if (!project) return make<ProjectsPage>();
+  std::optional<OrganizationId> named = OrganizationId::from(organizationId);
+  return make<kit::ui::Consumer>([named = std::move(named), project = std::move(*project)](
+                                     kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) -> WidgetPtr {
+    // Without an organization in the address the page is the active organization's.
+    std::optional<OrganizationId> organization =
+        named ? named : projectScopeOrganization(watchProjectScope(ref));
+    if (!organization) return deniedPage(context);
+    return make<ProjectDetailsPage>(std::move(*organization), project);
+  });
 }
 
 }  // namespace talvaris::projects

@@ -60,9 +60,9 @@ const kit::Provider<std::vector<ProjectDetailsSection>> projectDetailsSectionsPr
     }).named("projectDetailsSectionsProvider");
 
 ProjectPlanSectionBuilder projectWorkPlanPlace() {
-  return [](const ProjectScope& scope, const std::string& projectId, bool writable) -> kit::ui::WidgetPtr {
+  return [](const ProjectScope& scope, const ProjectId& projectId, bool writable) -> kit::ui::WidgetPtr {
     const std::string key = "project-work|" + std::to_string(scope.epoch) + "|" +
-                            std::to_string(scope.snapshot.epoch) + "|" + projectId;
+                            std::to_string(scope.snapshot.epoch) + "|" + projectId.value();
     return kit::ui::keyed<ProjectWorkSection>(kit::ui::Key(key), scope, projectId, writable);
   };
 }

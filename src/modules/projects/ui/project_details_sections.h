@@ -39,7 +39,7 @@ extern const kit::Provider<std::vector<ProjectDetailsSection>> projectDetailsSec
 
 // A section of the project's plan: built from (scope, project id, writable = the project is not archived).
 using ProjectPlanSectionBuilder =
-    std::function<kit::ui::WidgetPtr(const ProjectScope&, const std::string& projectId, bool writable)>;
+    std::function<kit::ui::WidgetPtr(const ProjectScope&, const ProjectId& projectId, bool writable)>;
 struct ProjectDetailsPlaces {
   ProjectPlanSectionBuilder finance{};
   ProjectPlanSectionBuilder workPlan{};

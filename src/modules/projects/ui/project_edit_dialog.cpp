@@ -147,16 +147,18 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
       policy = numbering.requireValue();
     }
     if (!write_.pending()) {
+      const std::optional<OrganizationId> organizationId = projectScopeOrganization(widget().scope);
+      if (!organizationId) co_return;
       std::shared_ptr<ProjectStore> store = ref().read(projectStoreProvider);
       const kit::Json payload = projectCommandPayload(values(policy), widget().project, widget().command);
       const std::string command = widget().command;
-      const std::string organizationId = widget().scope.organizationId();
-      const std::optional<std::string> projectId =
-          widget().project ? std::optional<std::string>(widget().project->projectId) : std::nullopt;
+      const std::optional<ProjectId> projectId =
+          widget().project ? std::optional<ProjectId>(widget().project->typedProjectId()) : std::nullopt;
       const std::int64_t revision = widget().project ? widget().project->revision : 0;
       write_.prepare([=](const std::string& requestId) {
-        return PendingWrite<OrganizationProject>::Write(
-            [=] { return store->command(command, revision, organizationId, payload, projectId, requestId); });
+        return PendingWrite<OrganizationProject>::Write([=] {
+          return store->command(command, revision, *organizationId, payload, projectId, requestId);
+        });
       });
     }
     setState([this] {

@@ -137,11 +137,13 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
       if (draft) payload = kit::Json{{"name", draft->name}, {"brief", draft->brief}};
     }
     if (!payload || !mounted() || !current() || !clock_.isLatest(generation) || !canWrite(archive)) co_return;
+    const std::optional<OrganizationId> organizationId = projectScopeOrganization(widget().scope);
+    if (!organizationId) co_return;
     std::shared_ptr<ProjectSpecialtyStore> store = ref().read(projectSpecialtyStoreProvider);
     ProjectSpecialtyCommand sent{
-        .organizationId = widget().scope.organizationId(),
+        .organizationId = *organizationId,
         .projectId = widget().projectId,
-        .specialtyId = specialty ? std::optional<std::string>(specialty->specialtyId) : std::nullopt,
+        .specialtyId = specialty ? std::optional<ProjectSpecialtyId>(specialty->specialtyId) : std::nullopt,
         .expectedRevision = specialty ? specialty->revision : 0,
         .command = name,
         .payload = *payload};
@@ -172,7 +174,7 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
     try {
       const ProjectSpecialty result = co_await write_.send();
       if (mounted() && current() && clock_.isLatest(generation) &&
-          (result.organizationId != widget().scope.organizationId() ||
+          (projectScopeOrganization(widget().scope) != result.organizationId ||
            result.projectId != widget().projectId))
         throw kit::FormatError("Invalid specialty result");
     } catch (...) {
@@ -207,14 +209,14 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
     kit::ui::WidgetList buttons;
     if (!specialty.isArchived())
       buttons.push_back(kit::ui::keyed<material::TextButton>(
-          kit::ui::Key("specialty-edit-" + specialty.specialtyId), t("edit"),
+          kit::ui::Key("specialty-edit-" + specialty.specialtyId.value()), t("edit"),
           material::ButtonOptions{
               .onPressed = enabledIf(idle && canWrite(false),
                                      [this, specialty] { kit::spawn(command(specialty, "update")); }),
               .icon = make<kit::ui::Icon>("edit")}));
     const std::string archiveCommand = specialty.isArchived() ? "restore" : "archive";
     buttons.push_back(kit::ui::keyed<material::TextButton>(
-        kit::ui::Key("specialty-" + archiveCommand + "-" + specialty.specialtyId), t(archiveCommand),
+        kit::ui::Key("specialty-" + archiveCommand + "-" + specialty.specialtyId.value()), t(archiveCommand),
         material::ButtonOptions{
             .onPressed = enabledIf(
                 idle && canWrite(true),
@@ -222,11 +224,11 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
             .icon = make<kit::ui::Icon>(specialty.isArchived() ? "unarchive" : "archive")}));
     body.push_back(make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8}));
     return kit::ui::keyed<material::ExpansionTile>(
-        kit::ui::Key(specialty.specialtyId), specialty.name,
+        kit::ui::Key(specialty.specialtyId.value()), specialty.name,
         kit::ui::WidgetList{
             make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(16, 8), spacedColumn(std::move(body), 8))},
         material::ExpansionTileOptions{.subtitle = specialty.isArchived() ? t("archived") : std::string(),
-                                       .semanticsIdentifier = "specialty-" + specialty.specialtyId});
+                                       .semanticsIdentifier = "specialty-" + specialty.specialtyId.value()});
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {

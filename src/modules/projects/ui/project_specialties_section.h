@@ -21,11 +21,11 @@ namespace talvaris::projects {
 
 class ProjectSpecialtiesSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ProjectSpecialtiesSection(ProjectScope scope, std::string projectId, bool writable)
+  ProjectSpecialtiesSection(ProjectScope scope, ProjectId projectId, bool writable)
       : scope(std::move(scope)), projectId(std::move(projectId)), writable(writable) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ProjectScope scope;
-  const std::string projectId;
+  const ProjectId projectId;
   const bool writable;
 };
 

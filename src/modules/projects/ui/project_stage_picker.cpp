@@ -41,7 +41,7 @@ class StagePickerBlock final : public kit::ui::ConsumerWidget {
       if (stage.isArchived()) continue;
       const auto choose = pick;
       rows.push_back(kit::ui::keyed<material::ListTile>(
-          kit::ui::Key("stage-picker-" + stage.itemId),
+          kit::ui::Key("stage-picker-" + stage.itemId.value()),
           material::ListTileOptions{.leading = make<kit::ui::Icon>("flag"),
                                     .title = stage.title,
                                     .onTap = [choose, stage] { choose(stage); }}));

@@ -28,7 +28,7 @@ struct ProjectStagePick {
 struct ProjectStagePickerOptions {
   std::function<bool()> isCurrent{};  // none: always current
   ProjectScope scope{};
-  std::string projectId{};
+  ProjectId projectId;
   std::optional<std::string> noneLabel{};  // none: "workUngrouped"
   // Told the context of the picker's route, so that the caller can remove it itself.
   std::function<void(kit::ui::BuildContext&)> ownRoute{};

@@ -238,7 +238,7 @@ kit::Json projectWorkPayload(ProjectWorkKind kind, bool creating, const std::str
   payload.set("sortOrder", *order);
   if (kind == ProjectWorkKind::task) {
     payload.set("status", std::string(wireValue(status)));
-    payload.set("stageId", stage ? kit::Json(stage->itemId) : kit::Json(nullptr));
+    payload.set("stageId", stage ? kit::Json(stage->itemId.value()) : kit::Json(nullptr));
   }
   return payload.build();
 }
@@ -279,7 +279,8 @@ kit::Future<std::optional<ProjectWorkItem>> showProjectWorkEditDialog(kit::ui::B
       .validate = [form] { return form->form->fieldCount() > 0 && form->form->validate(); },
       .prepare = [shared, form, container](const std::string& requestId) -> ProjectMutationWrite {
         const ProjectWorkEditDialogOptions& o = *shared;
-        if (!o.scope.snapshot.fingerprint) throw kit::StateError("No organization");
+        const std::optional<OrganizationId> organizationId = projectScopeOrganization(o.scope);
+        if (!organizationId) throw kit::StateError("No organization");
         const bool creating = !o.item;
         kit::Json payload =
             projectWorkPayload(o.kind, creating, form->title->text(), form->description->text(), form->due,
@@ -287,8 +288,8 @@ kit::Future<std::optional<ProjectWorkItem>> showProjectWorkEditDialog(kit::ui::B
         ProjectWorkCommand command{
             .command = creating ? "create" : "update",
             .expectedRevision = creating ? 0 : o.item->revision,
-            .itemId = creating ? std::nullopt : std::optional<std::string>(o.item->itemId),
-            .organizationId = o.scope.organizationId(),
+            .itemId = creating ? std::nullopt : std::optional<ProjectWorkItemId>(o.item->itemId),
+            .organizationId = *organizationId,
             .payload = std::move(payload),
             .projectId = o.projectId,
             .requestId = requestId};

@@ -24,7 +24,7 @@ namespace talvaris::projects {
 
 struct ProjectWorkEditDialogOptions {
   ProjectScope scope{};
-  std::string projectId{};
+  ProjectId projectId;
   ProjectWorkKind kind = ProjectWorkKind::task;
   std::optional<ProjectWorkItem> item{};  // none: a new item of the kind
   std::function<bool()> isCurrent{};      // the opener's context is still current

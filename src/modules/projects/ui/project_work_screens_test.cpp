@@ -120,7 +120,7 @@ struct WorkScreens : testing::ProjectWorkTestSources {
 
 WorkScreen section(bool editable = true) {
   return [editable](const ProjectScope& scope) -> WidgetPtr {
-    return make<ProjectWorkSection>(scope, projectUuidOf(1), editable);
+    return make<ProjectWorkSection>(scope, testing::projectIdOf(1), editable);
   };
 }
 
@@ -297,7 +297,7 @@ TEST(ProjectWorkSection, AStageRowOpensItsDocumentsWhenTheDocumentsAreThere) {
           std::optional<ProjectStageDocuments>(ProjectStageDocuments{
               .label = [](kit::ui::BuildContext&) { return std::string("Stage documents"); },
               .open =
-                  [opened](kit::ui::BuildContext&, ProjectScope, std::string projectId, ProjectStageRef stage,
+                  [opened](kit::ui::BuildContext&, ProjectScope, ProjectId projectId, ProjectStageRef stage,
                            bool writable) {
                     EXPECT_EQ(projectId, projectUuidOf(1));
                     opened->push_back({std::move(stage), writable});
@@ -356,7 +356,7 @@ WorkScreen editOpener(ProjectWorkKind kind, std::optional<ProjectWorkItem> item,
       return kit::ui::keyed<material::TextButton>(
           Key("open"), "open", material::ButtonOptions{.onPressed = [=] {
             ProjectWorkEditDialogOptions options{
-                .scope = scope, .projectId = projectUuidOf(1), .kind = kind, .item = item};
+                .scope = scope, .projectId = testing::projectIdOf(1), .kind = kind, .item = item};
             kit::spawn(openWorkEdit(*at, std::move(options), outcome));
           }});
     });
@@ -538,8 +538,8 @@ TEST(ProjectStagePicker, AnswersNoStageAStageOrNothing) {
   const Row rows[] = {
       {"the first row", "stage-picker-none", std::nullopt, ProjectStagePick{}},
       {"a stage", "stage-picker-" + workUuidOf(2), std::nullopt,
-       ProjectStagePick{.stage =
-                            ProjectStageRef{.itemId = workUuidOf(2), .title = "Etap 2", .archived = false}}},
+       ProjectStagePick{
+           .stage = ProjectStageRef{.itemId = testing::workIdOf(2), .title = "Etap 2", .archived = false}}},
       {"cancel", "stage-picker-cancel", std::nullopt, std::nullopt},
       {"the documents' filter", "stage-picker-none", "All stages", ProjectStagePick{}},
   };
@@ -559,7 +559,7 @@ TEST(ProjectStagePicker, AnswersNoStageAStageOrNothing) {
         return kit::ui::keyed<material::TextButton>(
             Key("open"), "open", material::ButtonOptions{.onPressed = [=] {
               ProjectStagePickerOptions options{
-                  .scope = scope, .projectId = projectUuidOf(1), .noneLabel = label};
+                  .scope = scope, .projectId = testing::projectIdOf(1), .noneLabel = label};
               kit::spawn(openPicker(*at, std::move(options), outcome));
             }});
       });
@@ -576,7 +576,7 @@ TEST(ProjectStagePicker, AnswersNoStageAStageOrNothing) {
 
 WorkScreen specialties(bool writable = true) {
   return [writable](const ProjectScope& scope) -> WidgetPtr {
-    return make<ProjectSpecialtiesSection>(scope, projectUuidOf(1), writable);
+    return make<ProjectSpecialtiesSection>(scope, testing::projectIdOf(1), writable);
   };
 }
 
@@ -631,13 +631,13 @@ TEST(ProjectSpecialtiesSection, ArchivingAsksAndCancellingSendsNothing) {
   screens.specialties->listResults.fallback = std::vector<ProjectSpecialty>{welding};
   screens.specialties->commandResults.push(welding);
   screens.start(specialties());
-  ASSERT_TRUE(screens.tester->tap(find::semanticsId("specialty-" + welding.specialtyId)));
+  ASSERT_TRUE(screens.tester->tap(find::semanticsId("specialty-" + welding.specialtyId.value())));
   screens.tester->pumpAndSettle();
-  screens.tap("specialty-archive-" + welding.specialtyId);
+  screens.tap("specialty-archive-" + welding.specialtyId.value());
   EXPECT_TRUE(screens.shows(specialtyEnglish("archiveHint")));
   screens.tap("specialty-confirm-cancel");
   EXPECT_TRUE(screens.specialties->commandCalls.empty());
-  screens.tap("specialty-archive-" + welding.specialtyId);
+  screens.tap("specialty-archive-" + welding.specialtyId.value());
   screens.tap("specialty-confirm");
   ASSERT_EQ(screens.specialties->commandCalls.size(), 1u);
   EXPECT_EQ(screens.specialties->commandCalls[0].command, "archive");
@@ -657,10 +657,10 @@ TEST(ProjectSpecialtiesSection, AnUnconfirmedCommandKeepsItsRetryAndBlocksTheOth
   screens.tap("specialty-dialog-save");
   EXPECT_TRUE(screens.shows(specialtyEnglish("unconfirmed")));
   EXPECT_FALSE(screens.enabled("specialty-add"));
-  ASSERT_TRUE(screens.tester->tap(find::semanticsId("specialty-" + welding.specialtyId)));
+  ASSERT_TRUE(screens.tester->tap(find::semanticsId("specialty-" + welding.specialtyId.value())));
   screens.tester->pumpAndSettle();
-  EXPECT_FALSE(screens.enabled("specialty-edit-" + welding.specialtyId));
-  EXPECT_FALSE(screens.enabled("specialty-archive-" + welding.specialtyId));
+  EXPECT_FALSE(screens.enabled("specialty-edit-" + welding.specialtyId.value()));
+  EXPECT_FALSE(screens.enabled("specialty-archive-" + welding.specialtyId.value()));
   screens.tap("specialty-retry");
   ASSERT_EQ(screens.specialties->commandCalls.size(), 2u);
   EXPECT_EQ(screens.specialties->commandCalls[1], screens.specialties->commandCalls[0]);
@@ -693,11 +693,11 @@ TEST(ProjectSpecialtiesSection, ArchivingNeedsTheArchiveRightAndAnArchivedProjec
     const ProjectSpecialty welding = testing::specialtyOf(1);
     screens.specialties->listResults.fallback = std::vector<ProjectSpecialty>{welding};
     screens.start(specialties(row.writable), row.role, row.keys);
-    ASSERT_TRUE(screens.tester->tap(find::semanticsId("specialty-" + welding.specialtyId)));
+    ASSERT_TRUE(screens.tester->tap(find::semanticsId("specialty-" + welding.specialtyId.value())));
     screens.tester->pumpAndSettle();
     EXPECT_EQ(screens.enabled("specialty-add"), row.add);
-    EXPECT_EQ(screens.enabled("specialty-edit-" + welding.specialtyId), row.add);
-    EXPECT_EQ(screens.enabled("specialty-archive-" + welding.specialtyId), row.archive);
+    EXPECT_EQ(screens.enabled("specialty-edit-" + welding.specialtyId.value()), row.add);
+    EXPECT_EQ(screens.enabled("specialty-archive-" + welding.specialtyId.value()), row.archive);
   }
 }
 

@@ -131,7 +131,7 @@ class WorkPageBlock final : public kit::ui::ConsumerWidget {
 // The section's context as an action captured it.
 struct WorkContext {
   ProjectScope scope;
-  std::string projectId;
+  ProjectId projectId;
   kit::RequestClock<>::Ticket ticket{};
 };
 
@@ -186,7 +186,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
 
   kit::Future<void> rowWrite(ProjectWorkItem item) {
     auto self = retain();
-    const std::string id = item.itemId;
+    const ProjectWorkItemId id = item.itemId;
     if (!writable() || busy_.count(id) != 0 || pending_.count(id) == 0) co_return;
     const WorkContext c = capture();
     setState([this, &id] {
@@ -312,7 +312,8 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
 
   // --- Rows -------------------------------------------------------------------------------------------
   WidgetPtr row(kit::ui::BuildContext& context, const ProjectWorkItem& item, bool canWrite) {
-    const std::string id = item.itemId;
+    const ProjectWorkItemId& id = item.itemId;
+    const std::string& idText = id.value();  // the row's widget keys
     const bool busy = busy_.count(id) != 0;
     const bool pending = pending_.count(id) != 0 && pending_.at(id).pending();
     const bool enabled = canWrite && !busy && !pending;
@@ -327,7 +328,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
           .onChanged = checkable ? std::function<void(std::optional<bool>)>(
                                        [this, item](std::optional<bool> v) { mark(item, v.value_or(false)); })
                                  : std::function<void(std::optional<bool>)>(),
-          .semanticsIdentifier = "work-check-" + id});
+          .semanticsIdentifier = "work-check-" + idText});
     } else {
       leading = make<kit::ui::Icon>("flag");
     }
@@ -347,7 +348,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
                             : material::PopupMenuItem<std::string>{"archive", t("archive"), "archive"});
     actions.push_back({"history", t("workHistory"), "history"});
     WidgetPtr menu = kit::ui::keyed<material::PopupMenuButton<std::string>>(
-        kit::ui::Key("work-actions-" + id),
+        kit::ui::Key("work-actions-" + idText),
         material::PopupMenuOptions<std::string>{.items = std::move(actions),
                                                 .onSelected =
                                                     [this, item](const std::string& choice) {
@@ -370,39 +371,40 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
         const auto open = documents->open;
         children.push_back(make<kit::ui::Padding>(
             kit::ui::EdgeInsets::symmetric(8, 0),
-            make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(
-                                     kit::ui::Key("work-stage-documents-" + id), documents->label(context),
-                                     material::ButtonOptions{.onPressed =
-                                                                 [this, open, stage, writable] {
-                                                                   const WorkContext c = capture();
-                                                                   if (!stillCurrent(c)) return;
-                                                                   kit::spawn(open(this->context(), c.scope,
-                                                                                   c.projectId, stage,
-                                                                                   writable));
-                                                                 },
-                                                             .icon = make<kit::ui::Icon>("folder_open")}),
-                                 kit::ui::Alignment::centerLeft())));
+            make<kit::ui::Align>(
+                kit::ui::keyed<material::TextButton>(
+                    kit::ui::Key("work-stage-documents-" + idText), documents->label(context),
+                    material::ButtonOptions{.onPressed =
+                                                [this, open, stage, writable] {
+                                                  const WorkContext c = capture();
+                                                  if (!stillCurrent(c)) return;
+                                                  kit::spawn(open(this->context(), c.scope, c.projectId,
+                                                                  stage, writable));
+                                                },
+                                            .icon = make<kit::ui::Icon>("folder_open")}),
+                kit::ui::Alignment::centerLeft())));
       }
     }
     if (busy) children.push_back(make<material::LinearProgressIndicator>());
     if (const auto error = errors_.find(id); error != errors_.end())
-      children.push_back(make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(16, 0),
-                                                errorLine(context, t(error->second), "work-error-" + id)));
+      children.push_back(
+          make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(16, 0),
+                                 errorLine(context, t(error->second), "work-error-" + idText)));
     if (pending) {
       children.push_back(make<kit::ui::Padding>(
           kit::ui::EdgeInsets::symmetric(8, 0),
           make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(
-                                   kit::ui::Key("work-retry-" + id), t("workRetrySave"),
+                                   kit::ui::Key("work-retry-" + idText), t("workRetrySave"),
                                    material::ButtonOptions{
                                        .onPressed = enabledIf(!busy && canWrite,
                                                               [this, item] { kit::spawn(rowWrite(item)); })}),
                                kit::ui::Alignment::centerLeft())));
     }
     return kit::ui::keyed<material::Card>(
-        kit::ui::Key("work-" + id),
+        kit::ui::Key("work-" + idText),
         make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(0, 4),
                                make<kit::ui::Column>(std::move(children), stretchedColumn())),
-        material::CardOptions{.semanticsIdentifier = "work-" + id});
+        material::CardOptions{.semanticsIdentifier = "work-" + idText});
   }
 
   WidgetPtr block(ProjectWorkKind kind, const std::optional<std::string>& cursor, bool canWrite) {
@@ -514,9 +516,9 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
   std::optional<ProjectTaskStatus> statusFilter_;
   Cursors stageCursors_{std::nullopt};
   Cursors taskCursors_{std::nullopt};
-  std::set<std::string> busy_;
-  std::map<std::string, PendingWrite<ProjectWorkItem>> pending_;
-  std::map<std::string, std::string> errors_;
+  std::set<ProjectWorkItemId> busy_;
+  std::map<ProjectWorkItemId, PendingWrite<ProjectWorkItem>> pending_;
+  std::map<ProjectWorkItemId, std::string> errors_;
 
   kit::WeakFactory<ProjectWorkSectionState> alive_{this};  // last member, so it dies first
 };

@@ -25,7 +25,7 @@ namespace talvaris::projects {
 // dialog), bound by the project documents; unbound, stage rows have no documents button.
 struct ProjectStageDocuments {
   std::function<std::string(kit::ui::BuildContext&)> label;
-  std::function<kit::Future<void>(kit::ui::BuildContext&, ProjectScope scope, std::string projectId,
+  std::function<kit::Future<void>(kit::ui::BuildContext&, ProjectScope scope, ProjectId projectId,
                                   ProjectStageRef stage, bool writable)>
       open;
 };
@@ -33,11 +33,11 @@ extern const kit::Provider<std::optional<ProjectStageDocuments>> projectStageDoc
 
 class ProjectWorkSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ProjectWorkSection(ProjectScope scope, std::string projectId, bool editable)
+  ProjectWorkSection(ProjectScope scope, ProjectId projectId, bool editable)
       : scope(std::move(scope)), projectId(std::move(projectId)), editable(editable) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ProjectScope scope;
-  const std::string projectId;
+  const ProjectId projectId;
   const bool editable;
 };
 

@@ -72,14 +72,14 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
         return;
       }
       filterError_.reset();
-      applied_ = ProjectFilter{
-          .searchText = std::string(kit::text::trim(search_->text())),
-          .status = status_,
-          .customerId = customer_ ? std::optional<std::string>(customer_->customerId) : std::nullopt,
-          .categoryId = category_ ? std::optional<std::string>(category_->id) : std::nullopt,
-          .dueFrom = dueFrom_,
-          .dueUntil = dueUntil_,
-          .includeArchived = includeArchived_};
+      applied_ =
+          ProjectFilter{.searchText = std::string(kit::text::trim(search_->text())),
+                        .status = status_,
+                        .customerId = customer_ ? CustomerId::from(customer_->customerId) : std::nullopt,
+                        .categoryId = category_ ? ProjectCategoryId::from(category_->id) : std::nullopt,
+                        .dueFrom = dueFrom_,
+                        .dueUntil = dueUntil_,
+                        .includeArchived = includeArchived_};
       pages_.restart();
     });
   }
@@ -139,8 +139,8 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
   kit::Future<void> open(OrganizationProject project) {
     auto self = retain();
     if (!current() || project.organizationId != widget().scope.organizationId()) co_return;
-    const std::string organizationId = project.organizationId;
-    const std::string projectId = project.projectId;
+    const OrganizationId organizationId = project.typedOrganizationId();
+    const ProjectId projectId = project.typedProjectId();
     material::RoutePtr route = material::pageRoute([organizationId, projectId](kit::ui::BuildContext&) {
       return make<ProjectDetailsPage>(organizationId, projectId);
     });

@@ -382,14 +382,53 @@ TEST(ProjectMutationDialog, TheKeptWriteIsResentWithoutValidatingOrPreparingAgai
 
 TEST(ProjectDetailsPage, AnIdThatIsNoUuidIsDeniedWithoutACall) {
   ProjectsScreens app;
-  app.start([](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOrg, "not-a-uuid"); });
+  app.start([](const ProjectScope&) -> WidgetPtr {
+    return make<ProjectDetailsPage>(testing::orgIdOf(), ProjectId::require("not-a-uuid"));
+  });
   EXPECT_TRUE(app.has("project-details-denied"));
   EXPECT_TRUE(app.projects->getCalls.empty());
   ProjectsScreens other;
-  other.start(
-      [](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOtherOrg, projectUuidOf(1)); });
+  other.start([](const ProjectScope&) -> WidgetPtr {
+    return make<ProjectDetailsPage>(testing::orgIdOf(kOtherOrg), testing::projectIdOf(1));
+  });
   EXPECT_TRUE(other.has("project-details-denied"));
   EXPECT_TRUE(other.projects->getCalls.empty());
+}
+
+// The route's texts become ids once: trimmed, a blank project opens the list, a blank organization names the
+// active one; what is left is checked by the page as before.
+TEST(ProjectDetailsPage, TheRouteReadsItsIdsOnce) {
+  struct Row {
+    const char* name;
+    std::string organization;
+    std::string project;
+    bool list;
+    std::vector<std::string> calls;
+  };
+  const std::string uuid = projectUuidOf(1);
+  const std::string call = std::string(kOrg) + "/" + uuid;
+  const std::vector<Row> rows = {
+      {"a blank project id opens the list", kOrg, " \t ", true, {}},
+      {"an empty project id opens the list", "", "", true, {}},
+      {"a padded project id is trimmed", kOrg, "  " + uuid + "\n", false, {call}},
+      {"no organization names the active one", "", uuid, false, {call}},
+      {"a blank organization names the active one", "   ", uuid, false, {call}},
+      {"a padded organization is trimmed", " " + std::string(kOrg) + " ", uuid, false, {call}},
+      {"another organization is denied without a call", kOtherOrg, uuid, false, {}},
+      {"a project id that is no UUID is denied without a call", kOrg, "p/1", false, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ProjectsScreens app;
+    app.projects->getResults.fallback = projectOf(1);
+    app.projects->listResults.fallback = pageOf({projectOf(1)});
+    app.start([row](const ProjectScope&) { return projectDetailsPageOrList(row.organization, row.project); });
+    EXPECT_EQ(app.tester->exists(find::byType<ProjectsPage>()), row.list);
+    EXPECT_EQ(app.tester->exists(find::byType<ProjectDetailsPage>()), !row.list);
+    EXPECT_EQ(app.projects->getCalls, row.calls);
+    EXPECT_EQ(app.has("project-details-title"), !row.calls.empty());
+    EXPECT_EQ(app.has("project-details-denied"), !row.list && row.calls.empty());
+  }
 }
 
 ProjectDetailsSection sectionOf(const char* key, const char* module, int order) {
@@ -409,8 +448,9 @@ TEST(ProjectDetailsPage, SectionsShowBySortOrderAndOnlyForAllowedModules) {
       std::vector<ProjectDetailsSection>{sectionOf("b", "costs", 200), sectionOf("f", "finance", 150),
                                          sectionOf("a", "projects", 100), sectionOf("c", "resources", 200)}));
   app.projects->getResults.fallback = projectOf(1);
-  app.start(
-      [](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOrg, projectUuidOf(1)); });
+  app.start([](const ProjectScope&) -> WidgetPtr {
+    return make<ProjectDetailsPage>(testing::orgIdOf(), testing::projectIdOf(1));
+  });
   ASSERT_TRUE(app.has("project-details-title"));
   ASSERT_TRUE(app.shows("section a"));
   ASSERT_TRUE(app.shows("section b"));
@@ -428,8 +468,9 @@ TEST(ProjectDetailsPage, ADuplicateSectionKeyFailsThePage) {
   app.extra.push_back(projectDetailsSectionsProvider.overrideWithValue(
       std::vector<ProjectDetailsSection>{sectionOf("a", "projects", 100), sectionOf("a", "costs", 200)}));
   app.projects->getResults.fallback = projectOf(1);
-  app.start(
-      [](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOrg, projectUuidOf(1)); });
+  app.start([](const ProjectScope&) -> WidgetPtr {
+    return make<ProjectDetailsPage>(testing::orgIdOf(), testing::projectIdOf(1));
+  });
   const std::vector<kit::ui::UiError> errors = app.tester->takeErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].message, "Duplicate project details section");

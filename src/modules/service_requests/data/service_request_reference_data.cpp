@@ -126,10 +126,8 @@ OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::getForOrga
       kit::Future<std::vector<Device>> read = store->getForOrganization(organizationId, false);
       std::vector<Device> rows = co_await std::move(read);
       for (const Device& device : rows) {
-        const std::optional<CustomerId> owner =
-            device.customerId ? CustomerId::from(*device.customerId) : std::nullopt;
-        if (device.customerId && (!owner || !customerDevicesOffered || !customerIds.contains(*owner)))
-          continue;
+        const std::optional<CustomerId>& owner = device.customerId;
+        if (owner && (!customerDevicesOffered || !customerIds.contains(*owner))) continue;
         devices.push_back({device.id, owner,
                            serviceRequestDeviceDisplayName(device.id.value(), device.manufacturer,
                                                            device.model, device.serialNumber)});

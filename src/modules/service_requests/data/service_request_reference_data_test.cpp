@@ -80,7 +80,7 @@ Customer customer(std::string id, std::string org, std::string name) {
 
 Device device(std::string id, std::optional<std::string> customerId, std::string manufacturer = "Viessmann") {
   Device d{.id = DeviceId::require(id)};
-  d.customerId = std::move(customerId);
+  if (customerId) d.customerId = CustomerId::require(*customerId);
   d.manufacturer = std::move(manufacturer);
   d.model = "Vitodens";
   d.serialNumber = "SN-1";

@@ -52,14 +52,14 @@ class FakeCreateSource final : public AccessInvitationCreateSource {
 
 class FakeLifecycleSource final : public AccessInvitationLifecycleSource {
  public:
-  kit::Future<AccessInvitationListResult> list(std::string organizationId) override {
-    lists.push_back(organizationId);
+  kit::Future<AccessInvitationListResult> list(OrganizationId organizationId) override {
+    lists.push_back(organizationId.value());
     return kit::Future<AccessInvitationListResult>::ready({.outcome = AccessInvitationLifecycleOutcome::ready,
                                                            .organizationId = organizationId,
                                                            .invitations = rows});
   }
-  kit::Future<AccessInvitationRevokeResult> revoke(std::string invitationId) override {
-    revokes.push_back(invitationId);
+  kit::Future<AccessInvitationRevokeResult> revoke(InvitationId invitationId) override {
+    revokes.push_back(invitationId.value());
     return kit::Future<AccessInvitationRevokeResult>::ready(
         {.outcome = AccessInvitationLifecycleOutcome::revoked,
          .invitationId = invitationId,

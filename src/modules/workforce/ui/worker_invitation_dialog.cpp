@@ -149,14 +149,14 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
   }
   const OrganizationWorker& worker() const { return *workerRead_; }
   std::optional<std::string> resultInvitationId() const {
-    return result_ ? result_->invitationId : std::nullopt;
+    return result_ && result_->invitationId ? std::optional<std::string>(result_->invitationId->value())
+                                            : std::nullopt;
   }
 
   AccessInvitationCreateRequest proposal() const {
-    AccessInvitationCreateRequest request;
-    request.type = AccessInvitationType::serviceCompanyOwner;
-    request.email = std::string(kit::text::trim(email_->text()));
-    request.serviceCompanyId = organizationId();
+    AccessInvitationCreateRequest request{.type = AccessInvitationType::serviceCompanyOwner,
+                                          .email = std::string(kit::text::trim(email_->text())),
+                                          .serviceCompanyId = scopeOrganization(widget().scope)};
     request.proposedMembershipRole = "member";
     request.deliveryMethod = InvitationDeliveryMethod::email;
     request.retryDelivery = false;
@@ -172,16 +172,15 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     if (!id) co_return std::nullopt;
     std::shared_ptr<AccessInvitationLifecycleCoordinator> coordinator =
         ref().read(accessInvitationLifecycleCoordinatorProvider);
-    const std::string organization = organizationId();
+    const OrganizationId organization = scopeOrganization(widget().scope);
     AccessInvitationLifecycleOptions options{.actingOrganizationId = organization};
     AccessInvitationListResult listed =
-        co_await coordinator->list(organization, identityId(), std::move(options));
+        co_await coordinator->list(organization, fingerprint().identityId, std::move(options));
     if (!current()) co_return std::nullopt;
     if (listed.outcome != AccessInvitationLifecycleOutcome::ready)
       throw kit::StateError("invitation.index_unavailable");
     for (const AccessInvitation& invitation : listed.invitations)
-      if (invitation.id == *id && invitation.serviceCompanyId == std::optional<std::string>(organization))
-        co_return invitation;
+      if (invitation.id == *id && invitation.serviceCompanyId == organization) co_return invitation;
     throw kit::StateError("invitation.record_unavailable");
   }
 
@@ -210,7 +209,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
         if (found) {
           email_->setText(found->recipientEmail);
           requestRecorded_ = true;
-          bound_ = read.invitationId == std::optional<std::string>(found->id);
+          bound_ = read.invitationId == std::optional<std::string>(found->id.value());
           assignedProjects_ = contains(found->proposedCapabilityKeys, kAssignedProjects);
           selfService_ = contains(found->proposedCapabilityKeys, kSelfService);
         }
@@ -245,11 +244,12 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
         const bool retry = retryDelivery || (bound_ && result_ && result_->canRetryDelivery());
         std::shared_ptr<AccessInvitationCreateCoordinator> coordinator =
             ref().read(accessInvitationCreateCoordinatorProvider);
-        AccessInvitationCreateOptions options{.actingOrganizationId = organization,
+        const OrganizationId scoped = scopeOrganization(widget().scope);
+        AccessInvitationCreateOptions options{.actingOrganizationId = scoped,
                                               .originSnapshot = widget().scope.snapshot};
         AccessInvitationCreateRequest request = request_->copyWith(retry);
-        std::optional<AccessInvitationCreateResult> created =
-            co_await coordinator->create(organization, identityId(), std::move(request), std::move(options));
+        std::optional<AccessInvitationCreateResult> created = co_await coordinator->create(
+            scoped, fingerprint().identityId, std::move(request), std::move(options));
         if (!current() || !created) {
           stop = true;
         } else {
@@ -274,7 +274,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
         }
       }
       if (!stop && result_->outcome == AccessInvitationCreateOutcome::pendingExists && !bound_) {
-        std::optional<AccessInvitation> found = co_await lookup(result_->invitationId);
+        std::optional<AccessInvitation> found = co_await lookup(resultInvitationId());
         if (!current()) {
           stop = true;
         } else {
@@ -294,7 +294,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
         if (!bindCall_) {
           std::shared_ptr<WorkforceRepository> repository = ref().read(workforceRepositoryProvider);
           const std::int64_t revision = worker().revision;
-          const std::string invitationId = *result_->invitationId;
+          const std::string invitationId = result_->invitationId->value();
           const WorkerId workerId = widget().worker.workerId;
           const std::string requestId = newOperationRequestId();
           const OrganizationId organizationId = scopeOrganization(widget().scope);
@@ -370,10 +370,9 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
                          b5("workforceClose"), b5("workforceRetryDelivery"), "worker-invitation-resend");
     if (!mounted() || !canManageInvitation() || !yes) co_return;
     if (invitation_) {
-      AccessInvitationCreateRequest request;
-      request.type = invitation_->type;
-      request.email = invitation_->recipientEmail;
-      request.serviceCompanyId = organizationId();
+      AccessInvitationCreateRequest request{.type = invitation_->type,
+                                            .email = invitation_->recipientEmail,
+                                            .serviceCompanyId = scopeOrganization(widget().scope)};
       request.proposedMembershipRole = invitation_->proposedMembershipRole.value_or("member");
       request.customerId = invitation_->customerId;
       request.deliveryMethod = InvitationDeliveryMethod::email;
@@ -404,8 +403,9 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
 
   kit::Future<void> revoke() {
     auto self = retain();
-    const std::optional<std::string> id =
-        invitation_ ? std::optional<std::string>(invitation_->id) : resultInvitationId();
+    const std::optional<InvitationId> id = invitation_ ? std::optional<InvitationId>(invitation_->id)
+                                           : result_   ? result_->invitationId
+                                                       : std::nullopt;
     if (!canManageInvitation() || !id) co_return;
     const std::string email = email_->text();
     const bool yes = co_await confirm(
@@ -416,14 +416,14 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
       busy_ = true;
       message_.reset();
     });
-    const std::string organization = organizationId();
     try {
       std::shared_ptr<AccessInvitationLifecycleCoordinator> coordinator =
           ref().read(accessInvitationLifecycleCoordinatorProvider);
-      AccessInvitationLifecycleOptions options{.actingOrganizationId = organization,
+      const OrganizationId scoped = scopeOrganization(widget().scope);
+      AccessInvitationLifecycleOptions options{.actingOrganizationId = scoped,
                                                .originSnapshot = widget().scope.snapshot};
       std::optional<AccessInvitationRevokeResult> revoked =
-          co_await coordinator->revoke(*id, organization, identityId(), std::move(options));
+          co_await coordinator->revoke(*id, scoped, fingerprint().identityId, std::move(options));
       if (current() && revoked && revoked->applied) {
         const std::string text = invitationRevokeMessage(InvitationStrings::of(context()), *revoked);
         const AccessInvitationLifecycleOutcome outcome = revoked->outcome;
@@ -440,7 +440,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
             requestRecorded_ = false;
           });
         } else {
-          std::optional<AccessInvitation> found = co_await lookup(id);
+          std::optional<AccessInvitation> found = co_await lookup(id->value());
           if (current()) setState([this, &found] { invitation_ = found; });
         }
       }

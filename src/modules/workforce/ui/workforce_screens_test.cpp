@@ -62,8 +62,8 @@ AccessInvitationCreateResult createdInvitation(const std::string& id) {
   AccessInvitationCreateResult result;
   result.outcome = AccessInvitationCreateOutcome::created;
   result.deliveryState = AccessInvitationDeliveryState::sent;
-  result.invitationId = id;
-  result.organizationId = kOrg;
+  result.invitationId = InvitationId::require(id);
+  result.organizationId = OrganizationId::require(kOrg);
   return result;
 }
 
@@ -723,11 +723,10 @@ TEST(WorkerInvitationDialogScreen, AWorkerWithAnInvitationOpensIntoItsRecordAndA
         workerFrom(testing::with(testing::with(workerJson(1), "invitationId", testing::invitationUuidOf(3)),
                                  "invitationState", "pending"));
     app.repository->getResults.fallback = worker;
-    AccessInvitation invitation;
-    invitation.id = testing::invitationUuidOf(3);
-    invitation.type = AccessInvitationType::serviceCompanyOwner;
-    invitation.recipientEmail = "Osoba@Example.com";
-    invitation.serviceCompanyId = kOrg;
+    AccessInvitation invitation{.id = InvitationId::require(testing::invitationUuidOf(3)),
+                                .type = AccessInvitationType::serviceCompanyOwner,
+                                .recipientEmail = "Osoba@Example.com",
+                                .serviceCompanyId = OrganizationId::require(kOrg)};
     invitation.proposedMembershipRole = "member";
     invitation.proposedRelationship = "employee";
     invitation.proposedCapabilityKeys = row.keys;
@@ -756,11 +755,10 @@ struct PendingInvitation {
       workerFrom(testing::with(testing::with(workerJson(1), "invitationId", testing::invitationUuidOf(3)),
                                "invitationState", "pending"));
   AccessInvitation invitation = [] {
-    AccessInvitation i;
-    i.id = testing::invitationUuidOf(3);
-    i.type = AccessInvitationType::serviceCompanyOwner;
-    i.recipientEmail = "osoba@example.com";
-    i.serviceCompanyId = kOrg;
+    AccessInvitation i{.id = InvitationId::require(testing::invitationUuidOf(3)),
+                       .type = AccessInvitationType::serviceCompanyOwner,
+                       .recipientEmail = "osoba@example.com",
+                       .serviceCompanyId = OrganizationId::require(kOrg)};
     i.proposedMembershipRole = "member";
     i.proposedRelationship = "employee";
     i.proposedCapabilityKeys = {"technicians.self_service"};
@@ -836,7 +834,7 @@ TEST(WorkerInvitationDialogScreen, AnInvitationAlreadyPendingIsBoundOnlyWhenItIs
     pending.invitation.recipientEmail = row.storedEmail;
     pending.invitation.proposedCapabilityKeys = row.storedKeys;
     app.lifecycle->rows = {pending.invitation};
-    AccessInvitationCreateResult exists = createdInvitation(pending.invitation.id);
+    AccessInvitationCreateResult exists = createdInvitation(pending.invitation.id.value());
     exists.outcome = AccessInvitationCreateOutcome::pendingExists;
     app.creates->results.push_back(exists);
     app.repository->bindResults.push(savedAs(pending.worker));

@@ -29,7 +29,9 @@ WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit
     if (withAppBar) page.appBar = make<material::AppBar>(material::AppBarOptions{});
     return make<material::Scaffold>(std::move(page));
   };
-  if (!(projects::watchProjectScope(ref) == scope)) return denied(true);
+  // A target naming no project opens nothing.
+  std::optional<ProjectId> project = ProjectId::from(target.subjectId);
+  if (!(projects::watchProjectScope(ref) == scope) || !project) return denied(true);
   const kit::AsyncValue<std::set<std::string>>& keys =
       ref.watch(currentOrganizationMemberCapabilityKeysProvider);
   if (keys.hasError()) return denied(false);
@@ -39,7 +41,7 @@ WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit
             kit::ui::keyed<material::CircularProgressIndicator>(kit::ui::Key("workforce-project-loading")))});
   }
   if (ref.watch(currentPersonCanPerformProvider(std::string(projects::kViewCapability)))) {
-    return make<projects::ProjectDetailsPage>(target.organizationId.value(), target.subjectId);
+    return make<projects::ProjectDetailsPage>(target.organizationId, std::move(*project));
   }
   return make<project_documents::AssignedProjectPage>(scope, target.subjectId);
 }

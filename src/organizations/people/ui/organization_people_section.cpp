@@ -283,12 +283,11 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     auto coordinator = ref().read(organizationPeopleCoordinatorProvider);
     auto invitationCoordinator = ref().read(accessInvitationLifecycleCoordinatorProvider);
     const OrganizationId organization = snapshot.fingerprint->organizationId;
-    const std::string organizationId = organization.value();
     // Both reads start before either is awaited.
     kit::Future<OrganizationPeopleListResult> peopleRead = coordinator->list(organization, user);
-    AccessInvitationLifecycleOptions options{.actingOrganizationId = organizationId};
+    AccessInvitationLifecycleOptions options{.actingOrganizationId = organization};
     kit::Future<AccessInvitationListResult> invitationRead =
-        invitationCoordinator->list(organizationId, user, std::move(options));
+        invitationCoordinator->list(organization, ProfileId::require(user), std::move(options));
     OrganizationPeopleListResult people = co_await std::move(peopleRead);
     AccessInvitationListResult invitations = co_await std::move(invitationRead);
     if (!mounted() || !reloads_.isLatest(generation)) co_return;
@@ -311,7 +310,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     if (!fp) fp = fingerprint();
     const std::string user = userId();
     if (!fp || user.empty() || !tracker()->isCurrent(snapshot)) co_return;
-    const std::string organizationId = fp->organizationId.value();
+    const OrganizationId organizationId = fp->organizationId;
     const OrganizationPeopleStrings strings = OrganizationPeopleStrings::of(context());
     const std::string title(strings.cancelInvitation());
     const std::string message = strings.cancelInvitationMessage(invitation.recipientEmail);
@@ -342,8 +341,8 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     auto coordinator = ref().read(accessInvitationLifecycleCoordinatorProvider);
     AccessInvitationLifecycleOptions options{.actingOrganizationId = organizationId,
                                              .originSnapshot = snapshot};
-    std::optional<AccessInvitationRevokeResult> result =
-        co_await coordinator->revoke(invitation.id, organizationId, user, std::move(options));
+    std::optional<AccessInvitationRevokeResult> result = co_await coordinator->revoke(
+        invitation.id, organizationId, ProfileId::require(user), std::move(options));
     if (!result || !mounted()) co_return;
     material::ScaffoldMessenger::of(context()).showSnackBar(
         {.content = invitationRevokeMessage(InvitationStrings::of(context()), *result)});
@@ -372,7 +371,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     auto source = ref().read(organizationInviteConfigurationSourceProvider);
     std::optional<OrganizationPeopleModuleKeys> keys;
     try {
-      OrganizationInviteConfiguration configuration = co_await source->fetch(organizationId.value());
+      OrganizationInviteConfiguration configuration = co_await source->fetch(organizationId);
       keys = OrganizationPeopleModuleKeys{std::move(configuration.configuredModuleKeys),
                                           std::move(configuration.enabledModuleKeys)};
     } catch (...) {
@@ -522,7 +521,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
       }
       body.push_back(kit::ui::SizedBox::ofHeight(16));
       body.push_back(make<OrganizationInvitationList>(
-          fp->organizationId.value(), organizationName,
+          fp->organizationId, organizationName,
           OrganizationInvitationListHost{.result = invitations_,
                                          .loading = loading_,
                                          .retry = [this] { kit::spawn(reload()); },

@@ -110,20 +110,22 @@ struct ScriptedPeopleSource final : OrganizationPeopleSource {
 
 // Invitations and module keys the test sets; withdrawals are recorded.
 struct ScriptedInvitations final : AccessInvitationLifecycleSource {
-  AccessInvitationListResult listReply{AccessInvitationLifecycleOutcome::ready, "org-1", {}};
-  AccessInvitationRevokeResult revokeReply{
-      .outcome = AccessInvitationLifecycleOutcome::revoked, .organizationId = "org-1", .revoked = true};
+  AccessInvitationListResult listReply{
+      AccessInvitationLifecycleOutcome::ready, OrganizationId::require("org-1"), {}};
+  AccessInvitationRevokeResult revokeReply{.outcome = AccessInvitationLifecycleOutcome::revoked,
+                                           .organizationId = OrganizationId::require("org-1"),
+                                           .revoked = true};
   std::vector<std::string> revoked;
   std::vector<std::string> listed;  // the organizations, in call order
   int lists = 0;
   std::optional<kit::Completer<AccessInvitationRevokeResult>> heldRevoke;
-  kit::Future<AccessInvitationListResult> list(std::string organizationId) override {
+  kit::Future<AccessInvitationListResult> list(OrganizationId organizationId) override {
     ++lists;
-    listed.push_back(organizationId);
+    listed.push_back(organizationId.value());
     return kit::Future<AccessInvitationListResult>::ready(listReply);
   }
-  kit::Future<AccessInvitationRevokeResult> revoke(std::string id) override {
-    revoked.push_back(id);
+  kit::Future<AccessInvitationRevokeResult> revoke(InvitationId id) override {
+    revoked.push_back(id.value());
     if (heldRevoke) return heldRevoke->future();
     return kit::Future<AccessInvitationRevokeResult>::ready(revokeReply);
   }
@@ -132,8 +134,8 @@ struct ScriptedInvitations final : AccessInvitationLifecycleSource {
 struct ScriptedModuleKeys final : OrganizationInviteConfigurationSource {
   bool fail = false;
   std::vector<std::string> asked;
-  kit::Future<OrganizationInviteConfiguration> fetch(std::string organizationId) override {
-    asked.push_back(organizationId);
+  kit::Future<OrganizationInviteConfiguration> fetch(OrganizationId organizationId) override {
+    asked.push_back(organizationId.value());
     if (fail) {
       return kit::Future<OrganizationInviteConfiguration>::failed(
           std::make_exception_ptr(kit::StateError("offline")));
@@ -144,11 +146,10 @@ struct ScriptedModuleKeys final : OrganizationInviteConfigurationSource {
 };
 
 AccessInvitation invitation(const std::string& id, AccessInvitationStatus status, const char* expires) {
-  AccessInvitation i;
-  i.id = id;
-  i.type = AccessInvitationType::serviceCompanyOwner;
-  i.recipientEmail = id + "@firma.pl";
-  i.serviceCompanyId = "org-1";
+  AccessInvitation i{.id = InvitationId::require(id),
+                     .type = AccessInvitationType::serviceCompanyOwner,
+                     .recipientEmail = id + "@firma.pl",
+                     .serviceCompanyId = OrganizationId::require("org-1")};
   i.proposedMembershipRole = "member";
   i.proposedRelationship = "collaborator";
   i.proposedCapabilityKeys = {"customers.view"};
@@ -321,7 +322,7 @@ TEST_F(PeopleSectionTest, InvitationsShowBelowThePeopleWithWithdrawalOnlyForPend
   const std::vector<Case> cases = {
       {"a pending, an expired and an accepted invitation",
        {AccessInvitationLifecycleOutcome::ready,
-        "org-1",
+        OrganizationId::require("org-1"),
         {invitation("i1", AccessInvitationStatus::pending, "2099-01-01T00:00:00Z"),
          invitation("i2", AccessInvitationStatus::pending, "2001-01-01T00:00:00Z"),
          invitation("i3", AccessInvitationStatus::accepted, "2099-01-01T00:00:00Z")}},
@@ -330,7 +331,7 @@ TEST_F(PeopleSectionTest, InvitationsShowBelowThePeopleWithWithdrawalOnlyForPend
        {"organization-people-revoke-i2", "organization-people-revoke-i3",
         "organization-people-invitations-empty"}},
       {"none",
-       {AccessInvitationLifecycleOutcome::ready, "org-1", {}},
+       {AccessInvitationLifecycleOutcome::ready, OrganizationId::require("org-1"), {}},
        {"organization-people-invitations-empty"},
        {}},
       {"a failed list",
@@ -354,7 +355,7 @@ TEST_F(PeopleSectionTest, InvitationsShowBelowThePeopleWithWithdrawalOnlyForPend
 }
 
 TEST_F(PeopleSectionTest, APeopleFailureHidesTheInvitations) {
-  invitations_->listReply = {AccessInvitationLifecycleOutcome::ready, "org-1", {}};
+  invitations_->listReply = {AccessInvitationLifecycleOutcome::ready, OrganizationId::require("org-1"), {}};
   peopleOutcome_ = OrganizationPeopleOutcome::failure;
   show();
   EXPECT_TRUE(tester_->exists(find::text("Could not load the people in this organization.")));
@@ -364,7 +365,7 @@ TEST_F(PeopleSectionTest, APeopleFailureHidesTheInvitations) {
 
 TEST_F(PeopleSectionTest, AWithdrawalIsConfirmedThenSentAndBothListsAreReadAgain) {
   invitations_->listReply = {AccessInvitationLifecycleOutcome::ready,
-                             "org-1",
+                             OrganizationId::require("org-1"),
                              {invitation("i1", AccessInvitationStatus::pending, "2099-01-01T00:00:00Z")}};
   show();
   tapKey("organization-people-revoke-i1");
@@ -383,7 +384,7 @@ TEST_F(PeopleSectionTest, AWithdrawalIsConfirmedThenSentAndBothListsAreReadAgain
 
 TEST_F(PeopleSectionTest, AConfirmationWhoseOriginIsStaleCannotConfirm) {
   invitations_->listReply = {AccessInvitationLifecycleOutcome::ready,
-                             "org-1",
+                             OrganizationId::require("org-1"),
                              {invitation("i1", AccessInvitationStatus::pending, "2099-01-01T00:00:00Z")}};
   show();
   tapKey("organization-people-revoke-i1");
@@ -398,7 +399,7 @@ TEST_F(PeopleSectionTest, AConfirmationWhoseOriginIsStaleCannotConfirm) {
 
 TEST_F(PeopleSectionTest, AWithdrawalThatLandsAfterTheOrganizationChangedDoesNotReadTheOldListAgain) {
   invitations_->listReply = {AccessInvitationLifecycleOutcome::ready,
-                             "org-1",
+                             OrganizationId::require("org-1"),
                              {invitation("i1", AccessInvitationStatus::pending, "2099-01-01T00:00:00Z")}};
   show();
   tapKey("organization-people-revoke-i1");

@@ -114,13 +114,12 @@ TEST_F(CustomerCasesScreenshots, ThePageTheDetailAndTheCreateDialogInBothThemes)
         {find::text("Potwierdzamy, filtry wyślemy w przyszłym tygodniu."), find::text("oferta-filtry.pdf")},
         [](const ScopeRecord& scope) {
           return make<material::Scaffold>(material::ScaffoldOptions{
-              .body = make<kit::ui::Padding>(
-                  kit::ui::EdgeInsets::all(24),
-                  make<CustomerCasesSection>(scope, std::string(testing::kCaseCustomer)))});
+              .body = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
+                                             make<CustomerCasesSection>(scope, testing::caseCustomerId()))});
         },
         [](BuildContext& home, const ScopeRecord& scope) {
           kit::spawn(material::Navigator::of(home).push(material::pageRoute(
-              [scope](BuildContext&) { return make<CustomerCaseDetailPage>(scope, caseUuid(2)); })));
+              [scope](BuildContext&) { return make<CustomerCaseDetailPage>(scope, testing::caseIdAt(2)); })));
         });
     EXPECT_TRUE(kit::qt::testing::savedShowing(detail, path("customer-case-detail-" + theme + ".png")));
 
@@ -128,12 +127,11 @@ TEST_F(CustomerCasesScreenshots, ThePageTheDetailAndTheCreateDialogInBothThemes)
         dark, {find::text("Wyślij sprawę"), find::text("Załączniki dodasz po wysłaniu sprawy.")},
         [](const ScopeRecord& scope) {
           return make<material::Scaffold>(material::ScaffoldOptions{
-              .body = make<kit::ui::Padding>(
-                  kit::ui::EdgeInsets::all(24),
-                  make<CustomerCasesSection>(scope, std::string(testing::kCaseCustomer)))});
+              .body = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
+                                             make<CustomerCasesSection>(scope, testing::caseCustomerId()))});
         },
         [](BuildContext& home, const ScopeRecord& scope) {
-          kit::spawn(showCreateCustomerCaseDialog(home, scope, std::string(testing::kCaseCustomer)));
+          kit::spawn(showCreateCustomerCaseDialog(home, scope, testing::caseCustomerId()));
         });
     EXPECT_TRUE(kit::qt::testing::savedShowing(create, path("customer-case-create-" + theme + ".png")));
   }

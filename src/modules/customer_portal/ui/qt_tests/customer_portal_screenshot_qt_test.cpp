@@ -111,7 +111,7 @@ TEST_F(CustomerPortalScreenshots, ThePortalItsRequestsTheCreateDialogAndADeviceI
 
     const kit::qt::testing::Picture device =
         render(dark, {find::text("Dane urządzenia"), find::text("14 wrz 2021")},
-               [] { return make<CustomerDeviceDetailsPage>("d-1"); });
+               [] { return make<CustomerDeviceDetailsPage>(DeviceId::require("d-1")); });
     EXPECT_TRUE(kit::qt::testing::savedShowing(device, path("customer-portal-device-" + theme + ".png")));
   }
 }

@@ -38,7 +38,7 @@ CustomerCardRecord demoEntry(std::string id, std::string kind, Json fields, bool
   record.fields = std::move(fields);
   record.isPrimary = primary;
   record.revision = 2;
-  record.authorId = "Olga Nowak";
+  record.authorId = ProfileId::require("Olga Nowak");
   record.createdAt = kit::DateTime::utc(2026, 1, 12, 9, 30);
   record.updatedAt = kit::DateTime::utc(2026, 1, 14, 15, 5);
   return record;
@@ -107,8 +107,7 @@ class CustomerCardScreenshots : public testing::ScreenshotTest {
         "pl", make<material::MaterialApp>(material::MaterialAppOptions{
                   .theme = theme, .darkTheme = theme, .home = [&home](BuildContext& c) -> WidgetPtr {
                     home = &c;
-                    return make<CustomerDetailsPage>(CustomerDetailsPageOptions{
-                        .organizationId = testing::kCardOrg, .customerId = testing::kCardCustomer});
+                    return customerDetailsPageAt(testing::kCardOrg, testing::kCardCustomer);
                   }})));
     app.show();
     const auto shown = [&app, &sources] { return app.hasPaintedFrame() && sources.store->reads > 0; };

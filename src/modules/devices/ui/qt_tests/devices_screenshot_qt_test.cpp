@@ -60,7 +60,7 @@ Device device(const char* id, const char* manufacturer, const char* model, const
   d.model = model;
   d.serialNumber = serial;
   d.status = status;
-  d.locationId = std::move(location);
+  if (location) d.locationId = CustomerLocationId::require(*location);
   return d;
 }
 

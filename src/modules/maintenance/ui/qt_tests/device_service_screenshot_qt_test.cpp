@@ -65,7 +65,7 @@ Device boiler() {
   d.model = "Vitodens 200-W";
   d.serialNumber = "7571234501";
   d.inventoryNumber = "INW-1001";
-  d.locationId = "l-1";
+  d.locationId = CustomerLocationId::require("l-1");
   d.status = DeviceStatus::service;
   d.installationDate = kit::DateTime::local(2023, 5, 12);
   d.warrantyUntil = kit::DateTime::local(2028, 5, 12);

@@ -109,10 +109,10 @@ std::vector<ProjectSpecialty> demoSpecialties() {
 using Section = std::function<WidgetPtr(const ProjectScope&)>;
 
 WidgetPtr workPlan(const ProjectScope& scope) {
-  return make<ProjectWorkSection>(scope, projectUuidOf(1), true);
+  return make<ProjectWorkSection>(scope, testing::projectIdOf(1), true);
 }
 WidgetPtr activities(const ProjectScope& scope) {
-  return make<ProjectSpecialtiesSection>(scope, projectUuidOf(1), true);
+  return make<ProjectSpecialtiesSection>(scope, testing::projectIdOf(1), true);
 }
 
 class ProjectWorkScreenshots : public talvaris::testing::ScreenshotTest {
@@ -164,7 +164,7 @@ TEST_F(ProjectWorkScreenshots, TheWorkPlanItsDialogsAndTheActivitiesInPolishAndE
         render(language, workPlan, {find::semanticsId("work-dialog-dialog")},
                [](BuildContext& home, ProjectScope scope) {
                  ProjectWorkEditDialogOptions options{.scope = std::move(scope),
-                                                      .projectId = projectUuidOf(1),
+                                                      .projectId = testing::projectIdOf(1),
                                                       .kind = ProjectWorkKind::task,
                                                       .item = demoTask(kTasks[3])};
                  kit::spawn(showProjectWorkEditDialog(home, std::move(options)));
@@ -173,7 +173,8 @@ TEST_F(ProjectWorkScreenshots, TheWorkPlanItsDialogsAndTheActivitiesInPolishAndE
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, workPlan, {find::semanticsId("stage-picker-dialog"), find::text(kStages[2].title)},
                [](BuildContext& home, ProjectScope scope) {
-                 ProjectStagePickerOptions options{.scope = std::move(scope), .projectId = projectUuidOf(1)};
+                 ProjectStagePickerOptions options{.scope = std::move(scope),
+                                                   .projectId = testing::projectIdOf(1)};
                  kit::spawn(showProjectStagePicker(home, std::move(options)));
                }),
         path("project-stage-picker-" + language + ".png")));

@@ -104,7 +104,7 @@ TEST_F(ProjectsScreenshots, TheListTheProjectPageAndTheEditDialogInPolishAndEngl
         render(language, [] { return make<ProjectsPage>(); },
                {find::text("Modernizacja kotłowni"), find::text("Chłodnia na surowiec")}),
         path("projects-page-" + language + ".png")));
-    const auto details = [] { return make<ProjectDetailsPage>(testing::kOrg, testing::projectUuidOf(1)); };
+    const auto details = [] { return make<ProjectDetailsPage>(testing::orgIdOf(), testing::projectIdOf(1)); };
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, details,
                {find::text("Modernizacja kotłowni"), find::byKey(kit::ui::Key("project-details-title"))}),

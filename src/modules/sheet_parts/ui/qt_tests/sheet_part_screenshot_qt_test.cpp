@@ -128,8 +128,9 @@ class SheetPartScreenshots : public talvaris::testing::ScreenshotTest {
     const auto screen = [] {
       return make<kit::ui::Consumer>([](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
         return make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
-            kit::ui::EdgeInsets::all(24), make<project_parts::ProjectPartsSection>(
-                                              projects::watchProjectScope(ref), projectUuidOf(1), true)));
+            kit::ui::EdgeInsets::all(24),
+            make<project_parts::ProjectPartsSection>(projects::watchProjectScope(ref),
+                                                     projects::testing::projectIdOf(1), true)));
       });
     };
     app.setRootWidget(talvaris::testing::themedApp(

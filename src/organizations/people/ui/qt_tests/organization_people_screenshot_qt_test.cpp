@@ -69,11 +69,10 @@ struct DemoPeople final : OrganizationPeopleSource {
 AccessInvitation demoInvitation(const std::string& email, const std::string& role,
                                 std::optional<std::string> relationship, std::vector<std::string> keys,
                                 AccessInvitationStatus status, const char* expires) {
-  AccessInvitation i;
-  i.id = email;
-  i.type = AccessInvitationType::serviceCompanyOwner;
-  i.recipientEmail = email;
-  i.serviceCompanyId = "org-1";
+  AccessInvitation i{.id = InvitationId::require(email),
+                     .type = AccessInvitationType::serviceCompanyOwner,
+                     .recipientEmail = email,
+                     .serviceCompanyId = OrganizationId::require("org-1")};
   i.proposedMembershipRole = role;
   i.proposedRelationship = std::move(relationship);
   i.proposedCapabilityKeys = std::move(keys);
@@ -84,17 +83,17 @@ AccessInvitation demoInvitation(const std::string& email, const std::string& rol
 }
 
 struct DemoInvitations final : AccessInvitationLifecycleSource {
-  kit::Future<AccessInvitationListResult> list(std::string) override {
+  kit::Future<AccessInvitationListResult> list(OrganizationId) override {
     return kit::Future<AccessInvitationListResult>::ready(
         {AccessInvitationLifecycleOutcome::ready,
-         "org-1",
+         OrganizationId::require("org-1"),
          {demoInvitation("piotr.lis@serwis-polnoc.pl", "member", "collaborator",
                          {"customers.view", "devices.view", "service_history.view"},
                          AccessInvitationStatus::pending, "2099-01-15T12:00:00Z"),
           demoInvitation("biuro@hurtownia-beta.pl", "customer", std::nullopt, {},
                          AccessInvitationStatus::accepted, "2026-11-20T12:00:00Z")}});
   }
-  kit::Future<AccessInvitationRevokeResult> revoke(std::string) override {
+  kit::Future<AccessInvitationRevokeResult> revoke(InvitationId) override {
     return kit::Future<AccessInvitationRevokeResult>::ready({});
   }
 };

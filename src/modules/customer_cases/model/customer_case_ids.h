@@ -1,0 +1,21 @@
+// The typed ids the customer cases own, in the form of src/core/ids.h: read once from a reply, where the
+// case readers also require the UUID form, and passed on as they are.
+//
+//   const talvaris::CustomerCaseId id = talvaris::caseId<talvaris::CustomerCaseId>(reply["caseId"]);
+#pragma once
+
+#include "src/core/ids.h"
+
+namespace talvaris {
+
+struct CustomerCaseIdTag;
+struct CaseDocumentIdTag;
+struct CaseDocumentVersionIdTag;
+
+// A customer's inquiry, order or complaint.
+using CustomerCaseId = TypedId<CustomerCaseIdTag>;
+// A file kept on a case, and one stored version of it.
+using CaseDocumentId = TypedId<CaseDocumentIdTag>;
+using CaseDocumentVersionId = TypedId<CaseDocumentVersionIdTag>;
+
+}  // namespace talvaris
