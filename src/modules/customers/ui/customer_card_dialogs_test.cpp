@@ -214,7 +214,9 @@ TEST(CustomerFormDialog, AsksBeforeCreatingBesideASimilarCustomer) {
   };
   world.store->onDuplicates = [](const Json&) {
     return kit::Future<std::vector<CustomerDuplicateCandidate>>::ready(
-        {{.customerId = CustomerId::require("c-9"), .name = "Serwis Północ", .partyId = testing::kPartyB}});
+        {{.customerId = CustomerId::require("c-9"),
+          .name = "Serwis Północ",
+          .partyId = PartyId::require(testing::kPartyB)}});
   };
   kit::Future<bool> result = showCustomerFormDialog(*world.home, std::nullopt);
   world.tester.pumpAndSettle();

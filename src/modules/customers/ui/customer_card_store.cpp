@@ -231,11 +231,12 @@ std::vector<CustomerDuplicateCandidate> readCustomerDuplicateCandidates(const Js
     const Json& row = object(element);
     const Json& archivedAt = member(row, "archived_at");
     std::optional<CustomerId> id = CustomerId::from(text(row, "id"));
-    if (!id) fail(kInvalidResponse);
+    std::optional<PartyId> party = PartyId::from(text(row, "party_id"));
+    if (!id || !party) fail(kInvalidResponse);
     candidates.push_back({.archived = !archivedAt.isNull(),
                           .customerId = std::move(*id),
                           .name = text(row, "name"),
-                          .partyId = text(row, "party_id")});
+                          .partyId = std::move(*party)});
   }
   return candidates;
 }

@@ -25,6 +25,7 @@
 #include "kit/time/date_time.h"
 #include "src/modules/customers/model/customer.h"
 #include "src/modules/customers/model/customer_card_ids.h"
+#include "src/parties/model/party_ids.h"
 #include "src/parties/party_model.h"
 
 namespace kit::backend {
@@ -86,7 +87,7 @@ struct CustomerDuplicateCandidate {
   bool archived = false;
   CustomerId customerId;
   std::string name{};
-  std::string partyId{};
+  PartyId partyId;
   friend bool operator==(const CustomerDuplicateCandidate&, const CustomerDuplicateCandidate&) = default;
 };
 

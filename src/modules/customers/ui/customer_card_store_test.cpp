@@ -228,6 +228,7 @@ TEST(CustomerCardStoreReaders, ReadsReceiptsAndDuplicates) {
       {"an object", candidate, "Invalid duplicate candidates"},
       {"a candidate without a party", Json::array({withoutMember(candidate, "party_id")}), kInvalid},
       {"a candidate with a blank id", Json::array({withMember(candidate, "id", "")}), kInvalid},
+      {"a candidate with a blank party", Json::array({withMember(candidate, "party_id", " ")}), kInvalid},
   };
   for (const Case& c : duplicates) {
     SCOPED_TRACE(c.name);
