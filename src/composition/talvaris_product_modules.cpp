@@ -88,11 +88,8 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
     return kit::ui::make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{
         .section = section,
         .onOpenExtensions = [push] { push("/extensions"); },
-        .dataRequests = [](const std::string& organizationId) -> kit::ui::WidgetPtr {
-          // A blank organization gets no button, not the personal account's requests.
-          std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
-          if (!organization) return kit::ui::SizedBox::shrink();
-          return kit::ui::make<DataLifecycleSettingsButton>(std::move(*organization));
+        .dataRequests = [](const OrganizationId& organization) -> kit::ui::WidgetPtr {
+          return kit::ui::make<DataLifecycleSettingsButton>(organization);
         },
         .peopleSection = [] { return kit::ui::make<OrganizationPeopleSection>(); }});
   }

@@ -84,7 +84,7 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
       };
       if (widget().options.dataRequests) {
         column.push_back(make<kit::ui::Align>(
-            widget().options.dataRequests(platformContext->activeMembership()->serviceCompanyId.value()),
+            widget().options.dataRequests(platformContext->activeMembership()->serviceCompanyId),
             kit::ui::Alignment::centerLeft()));
         column.push_back(kit::ui::SizedBox::ofHeight(12));
       }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -19,7 +20,7 @@ struct OrganizationSettingsPageOptions {
   std::optional<std::string> section{};  // "modules" opens the second tab
   std::function<void()> onOpenExtensions{};
   // The organization's data requests button, above the extensions entry.
-  std::function<kit::ui::WidgetPtr(const std::string& organizationId)> dataRequests{};
+  std::function<kit::ui::WidgetPtr(const OrganizationId& organizationId)> dataRequests{};
   // Sections of other features, placed where the page shows them; none: left out.
   std::function<kit::ui::WidgetPtr()> logoEditor{};              // tab 0, first
   std::function<kit::ui::WidgetPtr()> peopleSection{};           // tab 0, after the billing details

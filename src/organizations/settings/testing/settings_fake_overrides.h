@@ -56,7 +56,7 @@ class FixedBillingProfileController final : public BillingProfileController {
 class FakeOrganizationLogoSource final : public OrganizationLogoSource {
  public:
   struct Upload {
-    std::string organizationId;
+    OrganizationId organizationId;
     std::int64_t expectedVersion = 0;
     std::string bytes;
   };
@@ -67,13 +67,13 @@ class FakeOrganizationLogoSource final : public OrganizationLogoSource {
   }
   kit::Future<OrganizationLogoReference> upload(OrganizationId organizationId, std::int64_t expectedVersion,
                                                 std::string image) override {
-    uploads.push_back({organizationId.value(), expectedVersion, image});
+    uploads.push_back({organizationId, expectedVersion, image});
     if (onUpload) return onUpload(expectedVersion);
     return kit::Future<OrganizationLogoReference>::ready(
         OrganizationLogoReference{"a-2", expectedVersion + 1});
   }
   kit::Future<void> remove(OrganizationId organizationId, std::int64_t expectedVersion) override {
-    removes.push_back({organizationId.value(), expectedVersion, {}});
+    removes.push_back({organizationId, expectedVersion, {}});
     return onRemove ? onRemove() : kit::Future<void>::ready();
   }
   std::optional<std::string> bytes;
