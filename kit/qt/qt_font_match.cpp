@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace kit::qt {
 

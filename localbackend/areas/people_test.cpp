@@ -75,8 +75,12 @@ TEST(PeopleArea, AMemberMayNotListOrChangePeople) {
   EXPECT_EQ(world.settle(source.list(OrganizationId::require(demo::kOrganizationId))).outcome,
             Outcome::forbidden);
   EXPECT_EQ(world
-                .settle(source.replaceMemberCapabilities(
-                    {OrganizationId::require(demo::kOrganizationId), "any", {}, {}, "employee", {}}))
+                .settle(source.replaceMemberCapabilities({OrganizationId::require(demo::kOrganizationId),
+                                                          OrganizationMembershipId::require("any"),
+                                                          {},
+                                                          {},
+                                                          "employee",
+                                                          {}}))
                 .outcome,
             Outcome::forbidden);
 }
@@ -98,10 +102,12 @@ TEST(PeopleArea, OwnerAccessIsTheOperatorsAndSavedAgainstItsRevision) {
   world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
   auto gateway = std::make_shared<SupabaseCommerceCommandGateway>(world.client);
   SupabaseOrganizationOwnerAccessPort port(world.client, OrganizationOwnerAccessCommand(gateway));
-  EXPECT_NE(world.failure(port.read(demo::kOrganizationId)), "") << "an organization owner is no operator";
+  EXPECT_NE(world.failure(port.read(OrganizationId::require(demo::kOrganizationId))), "")
+      << "an organization owner is no operator";
 
   world.signInOnTheWire("operator@demo.talvaris.test", "demo-operator-1");
-  const OrganizationOwnerAccess access = world.settle(port.read(demo::kOrganizationId));
+  const OrganizationOwnerAccess access =
+      world.settle(port.read(OrganizationId::require(demo::kOrganizationId)));
   const OrganizationOwnerAccessChange change{
       {"customers", "devices"}, true, {"customers", "devices", "inventory"}, "Wdrożenie magazynu"};
   const OrganizationOwnerAccess saved = world.settle(port.save(access, change));

@@ -189,11 +189,13 @@ TEST(ProjectPartsArea, TheOwnersResultsAreCandidatesWithTheirPreviews) {
   ASSERT_EQ(page.items.size(), 4u);
   EXPECT_EQ(page.items[0].resultId, kNewResult);  // newest first
   EXPECT_FALSE(page.nextCursor);
-  const auto fresh = world.await(world.results.preview(world.partsProject, kNewResult, ownerScope()));
+  const auto fresh =
+      world.await(world.results.preview(world.partsProject, PartResultId::require(kNewResult), ownerScope()));
   EXPECT_TRUE(fresh.shareRequired);
   ASSERT_TRUE(fresh.suggestedFields);
   EXPECT_EQ((*fresh.suggestedFields)["name"], kit::Json("Kątownik montażowy"));
-  const auto shared = world.await(world.results.preview(world.partsProject, kSharedResult, ownerScope()));
+  const auto shared = world.await(
+      world.results.preview(world.partsProject, PartResultId::require(kSharedResult), ownerScope()));
   EXPECT_FALSE(shared.shareRequired);
 }
 
@@ -220,7 +222,8 @@ TEST(ProjectPartsArea, APartFromANewResultKeepsItsFilesForTheOrganization) {
   EXPECT_EQ(world.await(world.parts.command(create)).partId(), made.partId());  // replayed, not charged again
   EXPECT_EQ(world.retainedBudget(), before + kept);
   EXPECT_FALSE(
-      world.await(world.results.preview(world.partsProject, kNewResult, ownerScope())).shareRequired);
+      world.await(world.results.preview(world.partsProject, PartResultId::require(kNewResult), ownerScope()))
+          .shareRequired);
   const auto file = world.await(world.parts.download({.organizationId = world.org,
                                                       .projectId = kPartsProject,
                                                       .partId = made.partId().value(),

@@ -174,8 +174,8 @@ TEST(ProjectWorkArea, ActivitiesKeepActiveNamesUniqueAndArchiveAndRestore) {
 TEST(ProjectWorkArea, DeadlinesOfAWindowComeOnceEachInCursorOrder) {
   ProjectWorkAreaWorld world;
   // The boiler room's stages and tasks due in December 2026, and the hotel kitchen's due date.
-  const auto december = world.await(world.deadlines.list(
-      std::nullopt, kit::DateTime::local(2026, 12, 1), world.org.value(), kit::DateTime::local(2027, 1, 1)));
+  const auto december = world.await(world.deadlines.list(std::nullopt, kit::DateTime::local(2026, 12, 1),
+                                                         world.org, kit::DateTime::local(2027, 1, 1)));
   std::set<std::string> kinds;
   for (const auto& deadline : december.items) kinds.insert(std::string(projects::wireValue(deadline.kind)));
   EXPECT_EQ(kinds, (std::set<std::string>{"project", "stage", "task"}));
@@ -196,8 +196,8 @@ TEST(ProjectWorkArea, DeadlinesOfAWindowComeOnceEachInCursorOrder) {
   std::optional<std::string> cursor;
   int pages = 0;
   do {
-    const auto page = world.await(world.deadlines.list(cursor, kit::DateTime::local(2027, 3, 1),
-                                                       world.org.value(), kit::DateTime::local(2027, 4, 1)));
+    const auto page = world.await(world.deadlines.list(cursor, kit::DateTime::local(2027, 3, 1), world.org,
+                                                       kit::DateTime::local(2027, 4, 1)));
     for (const auto& deadline : page.items) EXPECT_TRUE(seen.insert(deadline.cursor()).second);
     cursor = page.nextCursor;
     ++pages;

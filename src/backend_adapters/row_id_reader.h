@@ -5,6 +5,7 @@
 //
 //   const CustomerId customer = talvaris::rowId<CustomerId>(row, "customer_id", context);
 //   const ServiceRequestId id = talvaris::rowId<ServiceRequestId>(row, "id", refuse);
+//   params.set("project_id_input", talvaris::idOrNull(projectId));   // an optional id sent: text or null
 #pragma once
 
 #include <optional>
@@ -36,6 +37,12 @@ template <class Id>
 Id rowId(const kit::Json& row, std::string_view key, const kit::json::Refuse& refuse) {
   // The trimmed text is not blank, so it makes an id.
   return Id::require(rowTrimmedText(row, key, refuse), key);
+}
+
+// An optional id as a call parameter: its text, or JSON null.
+template <class Id>
+kit::Json idOrNull(const std::optional<Id>& id) {
+  return id ? kit::Json(id->value()) : kit::Json(nullptr);
 }
 
 template <class Id>

@@ -143,7 +143,7 @@ PersonalAccountHostedPages personalAccountInvitationPages() {
 
 kit::Future<std::optional<std::string>> invitePersonFromPeopleSection(
     kit::ui::BuildContext& context, OrganizationPeopleInviteRequest request) {
-  return invitePerson(context, request.organizationId, request.organizationName, request.snapshot);
+  return invitePerson(context, request.organizationId.value(), request.organizationName, request.snapshot);
 }
 
 // A route of the workspace's table, for the entries written out here.

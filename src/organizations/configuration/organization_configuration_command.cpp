@@ -23,11 +23,11 @@ OrderedKeySet<std::string> minus(const OrderedKeySet<std::string>& a, const Orde
 
 kit::Future<std::shared_ptr<const OrganizationConfigurationCommandRead>> readConfiguration(
     std::shared_ptr<OrganizationConfigurationCommandPort> port, std::string organizationId) {
-  const std::string id(kit::text::trim(organizationId));
-  if (id.empty())
-    throw KernelArgumentError("organizationId", organizationId, "Organization ID cannot be empty.");
+  const OrganizationId id =
+      OrganizationId::require(organizationId, "organizationId", "Organization ID cannot be empty.");
   OrganizationConfigurationCommandRead read = co_await port->read(id);
-  if (read.organizationId() != id) throw kit::StateError("Organization configuration response mismatch.");
+  if (read.organizationId() != id.value())
+    throw kit::StateError("Organization configuration response mismatch.");
   co_return std::make_shared<const OrganizationConfigurationCommandRead>(std::move(read));
 }
 
@@ -146,8 +146,8 @@ kit::Future<OrganizationConfigurationApplyResult> OrganizationConfigurationComma
   if (!preview.isValid()) throw OrganizationConfigurationValidationException(preview.issues);
   auto port = port_;
   const auto base = preview.baseRead;
-  OrganizationConfigurationApplyRequest request;
-  request.organizationId = base->organizationId();
+  OrganizationConfigurationApplyRequest request{
+      .organizationId = OrganizationId::require(base->organizationId(), "organizationId")};
   request.kind = preview.kind;
   request.expectedConfigurationVersion = base->configurationVersion();
   request.expectedSnapshotId = base->currentSnapshotId();

@@ -13,17 +13,16 @@ const char* mutationKindWire(OrganizationConfigurationMutationKind kind) {
 }
 
 kit::Future<OrganizationConfigurationCommandRead> SupabaseOrganizationConfigurationCommandPort::read(
-    std::string organizationId) {
+    OrganizationId organizationId) {
   auto client = client_;
-  const std::string id(kit::text::trim(organizationId));
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", id);
+  params.set("organization_id_input", organizationId.value());
   const kit::Json reply = co_await client->rpc("get_organization_configuration_command_read", params.build());
   if (!reply.isObject()) {
     throw kit::FormatError("Organization configuration command read must return an object.");
   }
   OrganizationConfigurationCommandRead read = OrganizationConfigurationCommandRead::fromJson(reply);
-  if (read.organizationId() != id) {
+  if (read.organizationId() != organizationId.value()) {
     throw kit::FormatError("Organization configuration command response mismatch.");
   }
   co_return read;
@@ -33,7 +32,7 @@ kit::Future<void> SupabaseOrganizationConfigurationCommandPort::apply(
     OrganizationConfigurationApplyRequest request) {
   auto client = client_;
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", std::string(kit::text::trim(request.organizationId)));
+  params.set("organization_id_input", request.organizationId.value());
   params.set("command_kind_input", mutationKindWire(request.kind));
   params.set("expected_configuration_version_input", request.expectedConfigurationVersion);
   params.set("expected_snapshot_id_input",

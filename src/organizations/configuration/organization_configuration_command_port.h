@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/organizations/configuration/organization_configuration_preview.h"
 
 namespace kit::backend {
@@ -24,14 +25,14 @@ struct OrganizationConfigurationApplyRequest {
   std::optional<std::string> expectedSnapshotId{};
   OrganizationConfigurationMutationKind kind = OrganizationConfigurationMutationKind::setModulePreference;
   std::optional<std::string> moduleKey{};
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::optional<bool> preferenceEnabled{};
 };
 
 class OrganizationConfigurationCommandPort {
  public:
   virtual ~OrganizationConfigurationCommandPort() = default;
-  virtual kit::Future<OrganizationConfigurationCommandRead> read(std::string organizationId) = 0;
+  virtual kit::Future<OrganizationConfigurationCommandRead> read(OrganizationId organizationId) = 0;
   virtual kit::Future<void> apply(OrganizationConfigurationApplyRequest request) = 0;
 };
 
@@ -41,7 +42,7 @@ class SupabaseOrganizationConfigurationCommandPort final : public OrganizationCo
  public:
   explicit SupabaseOrganizationConfigurationCommandPort(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<OrganizationConfigurationCommandRead> read(std::string organizationId) override;
+  kit::Future<OrganizationConfigurationCommandRead> read(OrganizationId organizationId) override;
   kit::Future<void> apply(OrganizationConfigurationApplyRequest request) override;
 
  private:

@@ -230,15 +230,16 @@ TEST(SupabaseOrganizationConfigurationCommandPort, SendsTheTrimmedIdAndRefusesAn
   world.fake->onRpc("get_organization_configuration_command_read",
                     [&](const Json&, const auto&) { return reply; });
   SupabaseOrganizationConfigurationCommandPort port(world.client);
-  EXPECT_EQ(testing::settledValue(world, port.read(" org-1 ")).organizationId(), "org-1");
+  EXPECT_EQ(testing::settledValue(world, port.read(OrganizationId::require(" org-1 "))).organizationId(),
+            "org-1");
   const auto calls = world.fake->callsTo("POST", "/rest/v1/rpc/get_organization_configuration_command_read");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "org-1"}}));
   reply = configurationReply("org-1 ", {});
-  EXPECT_EQ(testing::settledFailure(world, port.read("org-1")),
+  EXPECT_EQ(testing::settledFailure(world, port.read(OrganizationId::require("org-1"))),
             "Organization configuration command response mismatch.");
   reply = Json::array();
-  EXPECT_EQ(testing::settledFailure(world, port.read("org-1")),
+  EXPECT_EQ(testing::settledFailure(world, port.read(OrganizationId::require("org-1"))),
             "Organization configuration command read must return an object.");
 }
 
@@ -249,14 +250,15 @@ TEST(SupabaseOrganizationConfigurationCommandPort, FaultMatrix) {
   world.fake->onRpc("apply_organization_configuration_command",
                     [](const Json&, const auto&) { return Json(); });
   SupabaseOrganizationConfigurationCommandPort port(world.client);
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/get_organization_configuration_command_read",
-                                .foreignReply = configurationReply("org-2", {}),
-                                .call = [&] { return testing::discard(port.read("org-1")); }},
-                               testing::passThroughFaults(testing::FaultOutcome::formatError()));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_organization_configuration_command_read",
+       .foreignReply = configurationReply("org-2", {}),
+       .call = [&] { return testing::discard(port.read(OrganizationId::require("org-1"))); }},
+      testing::passThroughFaults(testing::FaultOutcome::formatError()));
   OrganizationConfigurationApplyRequest request{.expectedConfigurationVersion = "v-1",
-                                                .organizationId = "org-1"};
+                                                .organizationId = OrganizationId::require("org-1")};
   testing::runStoreFaultMatrix(
       world,
       {.method = "POST",

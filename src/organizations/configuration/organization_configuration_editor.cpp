@@ -16,8 +16,8 @@ std::shared_ptr<OrganizationConfigurationEditor> OrganizationConfigurationEditor
       new OrganizationConfigurationEditor(std::move(command), actor));
 }
 
-std::optional<std::string> OrganizationConfigurationEditor::organizationId() const {
-  if (read_) return read_->organizationId();
+std::optional<OrganizationId> OrganizationConfigurationEditor::organizationId() const {
+  if (read_) return OrganizationId::from(read_->organizationId());
   return pendingOrganizationId_;
 }
 
@@ -70,7 +70,7 @@ std::vector<std::string> OrganizationConfigurationEditor::preferenceOffModuleKey
 }
 
 void OrganizationConfigurationEditor::adopt(Read read) {
-  pendingOrganizationId_ = read->organizationId();
+  pendingOrganizationId_ = OrganizationId::from(read->organizationId());
   configuredModulesDraft_ = read->configuredModuleKeys();
   read_ = std::move(read);
   preferenceDraft_.clear();
@@ -79,7 +79,7 @@ void OrganizationConfigurationEditor::adopt(Read read) {
   status_ = Status::editing;
 }
 
-void OrganizationConfigurationEditor::clear(std::optional<std::string> pendingOrganizationId) {
+void OrganizationConfigurationEditor::clear(std::optional<OrganizationId> pendingOrganizationId) {
   reads_.invalidate();
   pendingOrganizationId_ = std::move(pendingOrganizationId);
   read_.reset();
@@ -98,8 +98,9 @@ void OrganizationConfigurationEditor::draftChanged() {
 
 kit::Future<void> OrganizationConfigurationEditor::selectOrganization(std::optional<std::string> requested) {
   auto self = shared_from_this();
-  const std::string id = requested ? std::string(kit::text::trim(*requested)) : std::string();
-  if (id.empty()) {
+  // The caller's text is read once here: blank selects nothing.
+  const std::optional<OrganizationId> id = requested ? OrganizationId::from(*requested) : std::nullopt;
+  if (!id) {
     clear();
     selections_.invalidate();
     co_return;
@@ -126,7 +127,7 @@ void OrganizationConfigurationEditor::selectOrganizationFromRead(const std::stri
 
 kit::Future<void> OrganizationConfigurationEditor::reload() {
   auto self = shared_from_this();
-  const std::optional<std::string> id = organizationId();
+  const std::optional<OrganizationId> id = organizationId();
   if (!id) co_return;
   reads_.invalidate();
   const kit::RequestClock<>::Ticket readGeneration = reads_.current();
@@ -137,7 +138,7 @@ kit::Future<void> OrganizationConfigurationEditor::reload() {
   Read read;
   std::exception_ptr error;
   try {
-    read = co_await command_->read(*id);
+    read = co_await command_->read(id->value());
   } catch (...) {
     error = std::current_exception();
   }
@@ -208,7 +209,7 @@ std::optional<OrganizationConfigurationPreview> OrganizationConfigurationEditor:
 
 kit::Future<OrganizationConfigurationEditorApplyResult> OrganizationConfigurationEditor::applyPreview() {
   auto self = shared_from_this();
-  const std::optional<std::string> id = organizationId();
+  const std::optional<OrganizationId> id = organizationId();
   if (!id || !preview_ || !canApply()) co_return OrganizationConfigurationEditorApplyResult{false, false};
   const kit::RequestClock<>::Ticket readGeneration = reads_.current();
   const kit::RequestClock<>::Ticket selectionGeneration = selections_.current();

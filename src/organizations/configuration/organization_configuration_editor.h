@@ -18,6 +18,7 @@
 
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
+#include "src/core/ids.h"
 #include "src/organizations/configuration/organization_configuration_command.h"
 
 namespace talvaris {
@@ -62,7 +63,7 @@ class OrganizationConfigurationEditor : public std::enable_shared_from_this<Orga
       OrganizationConfigurationCommandActor actor);
 
   // Queries.
-  std::optional<std::string> organizationId() const;
+  std::optional<OrganizationId> organizationId() const;
   std::string organizationName() const;
   std::optional<OrganizationModuleAssignmentKind> assignmentKind() const;
   bool canEditPreferences() const;
@@ -81,7 +82,7 @@ class OrganizationConfigurationEditor : public std::enable_shared_from_this<Orga
   OrganizationConfigurationEditorStatus status() const { return status_; }
   std::int64_t readGeneration() const { return reads_.generation(); }
   std::int64_t selectionGeneration() const { return selections_.generation(); }
-  const std::optional<std::string>& pendingOrganizationId() const { return pendingOrganizationId_; }
+  const std::optional<OrganizationId>& pendingOrganizationId() const { return pendingOrganizationId_; }
 
   // Operations (keys are trimmed and lower-cased).
   kit::Future<void> selectOrganization(std::optional<std::string> organizationId);
@@ -102,7 +103,7 @@ class OrganizationConfigurationEditor : public std::enable_shared_from_this<Orga
                                   OrganizationConfigurationCommandActor actor)
       : command_(std::move(command)), actor_(actor) {}
   void adopt(Read read);
-  void clear(std::optional<std::string> pendingOrganizationId = std::nullopt);
+  void clear(std::optional<OrganizationId> pendingOrganizationId = std::nullopt);
   void draftChanged();
   bool generationsAre(kit::RequestClock<>::Ticket readGeneration,
                       kit::RequestClock<>::Ticket selectionGeneration) const {
@@ -119,7 +120,7 @@ class OrganizationConfigurationEditor : public std::enable_shared_from_this<Orga
   OrganizationConfigurationEditorStatus status_ = OrganizationConfigurationEditorStatus::idle;
   kit::RequestClock<> reads_;
   kit::RequestClock<> selections_;
-  std::optional<std::string> pendingOrganizationId_{};
+  std::optional<OrganizationId> pendingOrganizationId_{};
 };
 
 }  // namespace talvaris

@@ -55,9 +55,9 @@ inline std::shared_ptr<const ModuleRegistry> configurationTestRegistry() {
 
 class RecordingConfigurationPort final : public OrganizationConfigurationCommandPort {
  public:
-  kit::Future<OrganizationConfigurationCommandRead> read(std::string organizationId) override {
+  kit::Future<OrganizationConfigurationCommandRead> read(OrganizationId organizationId) override {
     ++reads;
-    lastReadId = organizationId;
+    lastReadId = organizationId.value();
     if (hold) {
       held.emplace_back();
       return held.back().future();

@@ -55,13 +55,13 @@ OrganizationOwnerAccess OrganizationOwnerAccess::fromJson(const kit::Json& reply
   const kit::Json& version = reply["configurationVersion"];
   const kit::Json& enabled = reply["enabled"];
   const kit::Json& active = reply["active"];
-  const bool complete = organizationId.isString() && !organizationId.asString().empty() &&
-                        revision.kind() == kit::Json::Kind::integer && revision.asInt() >= 0 &&
-                        version.isString() && !version.asString().empty() && enabled.isBool() &&
-                        active.isBool();
+  const std::optional<OrganizationId> organization =
+      organizationId.isString() ? OrganizationId::from(organizationId.asString()) : std::nullopt;
+  const bool complete = organization.has_value() && revision.kind() == kit::Json::Kind::integer &&
+                        revision.asInt() >= 0 && version.isString() && !version.asString().empty() &&
+                        enabled.isBool() && active.isBool();
   if (!complete) throw kit::FormatError("Incomplete owner access response");
-  OrganizationOwnerAccess access;
-  access.organizationId = std::string(organizationId.asString());
+  OrganizationOwnerAccess access{.organizationId = *organization};
   access.revision = revision.asInt();
   access.configurationVersion = std::string(version.asString());
   access.enabled = enabled.asBool();
@@ -85,7 +85,7 @@ kit::Future<OrganizationOwnerAccess> OrganizationOwnerAccessCommand::save(
     throw kit::ArgumentError("Invalid owner access selection or reason");
   }
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", access.organizationId);
+  params.set("organization_id_input", access.organizationId.value());
   params.set("expected_configuration_version_input", access.configurationVersion);
   params.set("enabled_input", change.enabled);
   params.set("licensed_module_keys_input", sortedList(change.licensedModuleKeys));
@@ -94,7 +94,7 @@ kit::Future<OrganizationOwnerAccess> OrganizationOwnerAccessCommand::save(
   auto gateway = gateway_;
   const std::optional<std::int64_t> expectedRevision = access.revision;
   kit::Json reply = co_await gateway->execute("organization.owner_access", params.build(),
-                                              access.organizationId, expectedRevision);
+                                              access.organizationId.value(), expectedRevision);
   if (!reply.isObject()) throw kit::FormatError("Owner access reply is not an object");
   OrganizationOwnerAccess stored = OrganizationOwnerAccess::fromJson(reply);
   if (stored.organizationId != access.organizationId || stored.revision != access.revision + 1) {
@@ -103,10 +103,11 @@ kit::Future<OrganizationOwnerAccess> OrganizationOwnerAccessCommand::save(
   co_return stored;
 }
 
-kit::Future<OrganizationOwnerAccess> SupabaseOrganizationOwnerAccessPort::read(std::string organizationId) {
+kit::Future<OrganizationOwnerAccess> SupabaseOrganizationOwnerAccessPort::read(
+    OrganizationId organizationId) {
   auto client = client_;
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   kit::Json reply = co_await client->rpc("get_organization_owner_access_for_administration", params.build());
   if (!reply.isObject()) throw kit::FormatError("Owner access reply is not an object");
   OrganizationOwnerAccess access = OrganizationOwnerAccess::fromJson(reply);
@@ -180,7 +181,7 @@ const kit::Provider<std::shared_ptr<OwnedOrganizationCreator>> ownedOrganization
         .named("ownedOrganizationCreatorProvider");
 
 namespace {
-kit::Future<OrganizationOwnerAccess> readOwnerAccess(kit::Ref ref, std::string organizationId) {
+kit::Future<OrganizationOwnerAccess> readOwnerAccess(kit::Ref ref, OrganizationId organizationId) {
   const int epoch = ref.watch(sessionAuthEpochProvider);
   auto port = ref.watch(organizationOwnerAccessPortProvider);
   OrganizationOwnerAccess access = co_await port->read(organizationId);
@@ -189,10 +190,10 @@ kit::Future<OrganizationOwnerAccess> readOwnerAccess(kit::Ref ref, std::string o
 }
 }  // namespace
 
-const kit::FutureProvider<OrganizationOwnerAccess>::Family<std::string>
+const kit::FutureProvider<OrganizationOwnerAccess>::Family<OrganizationId>
     organizationOwnerAccessAdministrationProvider =
-        kit::FutureProvider<OrganizationOwnerAccess>::family<std::string>(
-            [](kit::Ref& ref, const std::string& organizationId) {
+        kit::FutureProvider<OrganizationOwnerAccess>::family<OrganizationId>(
+            [](kit::Ref& ref, const OrganizationId& organizationId) {
               return readOwnerAccess(ref, organizationId);
             })
             .named("organizationOwnerAccessAdministrationProvider")

@@ -17,6 +17,7 @@
 #include "kit/json/json.h"
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
 
 namespace kit::backend {
@@ -28,7 +29,7 @@ namespace talvaris {
 class CommerceCommandGateway;
 
 struct OrganizationOwnerAccess {
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::int64_t revision = 0;
   std::string configurationVersion{};  // the optimistic-concurrency token of the configuration
   bool enabled = false;                // the operator's switch
@@ -53,7 +54,7 @@ struct OrganizationOwnerAccessChange {
 class OrganizationOwnerAccessPort {
  public:
   virtual ~OrganizationOwnerAccessPort() = default;
-  virtual kit::Future<OrganizationOwnerAccess> read(std::string organizationId) = 0;
+  virtual kit::Future<OrganizationOwnerAccess> read(OrganizationId organizationId) = 0;
   virtual kit::Future<OrganizationOwnerAccess> save(OrganizationOwnerAccess access,
                                                     OrganizationOwnerAccessChange change) = 0;
 };
@@ -78,7 +79,7 @@ class SupabaseOrganizationOwnerAccessPort final : public OrganizationOwnerAccess
                                       OrganizationOwnerAccessCommand command)
       : client_(std::move(client)), command_(std::move(command)) {}
   // kit::StateError "Owner access organization mismatch" for another organization's record.
-  kit::Future<OrganizationOwnerAccess> read(std::string organizationId) override;
+  kit::Future<OrganizationOwnerAccess> read(OrganizationId organizationId) override;
   kit::Future<OrganizationOwnerAccess> save(OrganizationOwnerAccess access,
                                             OrganizationOwnerAccessChange change) override {
     return command_.save(std::move(access), std::move(change));
@@ -146,7 +147,7 @@ extern const kit::Provider<std::shared_ptr<OrganizationOwnerAssigner>> organizat
 extern const kit::Provider<std::shared_ptr<OwnedOrganizationCreator>> ownedOrganizationCreatorProvider;
 // The owner access of one organization; a read that finishes under another sign-in is the state error
 // "Session changed".
-extern const kit::FutureProvider<OrganizationOwnerAccess>::Family<std::string>
+extern const kit::FutureProvider<OrganizationOwnerAccess>::Family<OrganizationId>
     organizationOwnerAccessAdministrationProvider;
 
 }  // namespace talvaris

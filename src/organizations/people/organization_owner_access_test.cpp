@@ -56,6 +56,7 @@ TEST(OrganizationOwnerAccess, RepliesAreReadStrictlyInOrder) {
       {"revision as text", accessReply("3"), "Incomplete owner access response"},
       {"enabled as text", with(accessReply(), "enabled", "true"), "Incomplete owner access response"},
       {"empty version", with(accessReply(), "configurationVersion", ""), "Incomplete owner access response"},
+      {"blank organization", with(accessReply(), "organizationId", "  "), "Incomplete owner access response"},
       {"an empty licensed key", with(accessReply(), "licensedModuleKeys", Json::array({"customers", ""})),
        "Invalid owner access field: licensedModuleKeys"},
       {"configured not a list", with(accessReply(), "configuredModuleKeys", "customers"),
@@ -109,10 +110,10 @@ struct OwnerAccessFixture : ::testing::Test {
 };
 
 TEST_F(OwnerAccessFixture, ReadRefusesAnotherOrganizationsRecord) {
-  EXPECT_EQ(testing::settledValue(world, port.read("org-1")).configurationVersion, "v-7");
-  EXPECT_EQ(testing::settledFailure(world, port.read("org-2")), "Owner access organization mismatch");
-  EXPECT_EQ(testing::settledFailure(world, port.read(" org-1")), "Owner access organization mismatch")
-      << "the id is sent and compared untrimmed";
+  EXPECT_EQ(testing::settledValue(world, port.read(OrganizationId::require("org-1"))).configurationVersion,
+            "v-7");
+  EXPECT_EQ(testing::settledFailure(world, port.read(OrganizationId::require("org-2"))),
+            "Owner access organization mismatch");
 }
 
 TEST_F(OwnerAccessFixture, SaveChecksTheSelectionAndReasonBeforeAnyCall) {
@@ -166,12 +167,13 @@ TEST_F(OwnerAccessFixture, TheSavedRecordMustBeTheNextRevision) {
 TEST_F(OwnerAccessFixture, CallsRunTheFaultMatrix) {
   const auto table =
       testing::passThroughFaults(FaultOutcome::throws<kit::StateError>("Owner access organization mismatch"));
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/get_organization_owner_access_for_administration",
-                                .foreignReply = with(accessReply(), "organizationId", "org-2"),
-                                .call = [&] { return testing::discard(port.read("org-1")); }},
-                               table);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_organization_owner_access_for_administration",
+       .foreignReply = with(accessReply(), "organizationId", "org-2"),
+       .call = [&] { return testing::discard(port.read(OrganizationId::require("org-1"))); }},
+      table);
 }
 
 // The save through the commerce gateway: another organization's record is refused; a lost answer is

@@ -25,6 +25,13 @@ std::set<std::string> capabilityKeysOf(const kit::Json& object, std::string_view
   return capabilityKeysFromWire(*value, from).toSet();
 }
 
+// A member's text as an id; none when absent, not text or blank.
+template <class Id>
+std::optional<Id> peopleIdIfAny(const kit::Json* value) {
+  const std::optional<std::string> text = trimmedTextIfAny(value);
+  return text ? Id::from(*text) : std::nullopt;
+}
+
 Outcome outcomeOf(const kit::Json& reply, bool replace) {
   const kit::Json* value = reply.find("outcome");
   const std::string word = value != nullptr && value->isString() ? std::string(value->asString()) : "";
@@ -53,20 +60,20 @@ std::string organizationPeopleOutcomeName(OrganizationPeopleOutcome outcome) {
 
 std::optional<OrganizationPersonRecord> organizationPersonFromJson(const kit::Json& element) {
   if (!element.isObject()) return std::nullopt;
-  auto membershipId = trimmedTextIfAny(element.find("membership_id"));
-  auto profileId = trimmedTextIfAny(element.find("profile_id"));
+  std::optional<OrganizationMembershipId> membershipId =
+      peopleIdIfAny<OrganizationMembershipId>(element.find("membership_id"));
+  std::optional<ProfileId> profileId = peopleIdIfAny<ProfileId>(element.find("profile_id"));
   auto roleKey = trimmedTextIfAny(element.find("role_key"));
   if (!membershipId || !profileId || !roleKey) return std::nullopt;
-  OrganizationPersonRecord record;
-  record.membershipId = *membershipId;
-  record.profileId = *profileId;
+  OrganizationPersonRecord record{.membershipId = std::move(*membershipId),
+                                  .profileId = std::move(*profileId)};
   record.displayName = trimmedTextIfAny(element.find("display_name")).value_or("");
   record.email = trimmedTextIfAny(element.find("email")).value_or("");
   record.roleKey = *roleKey;
   record.relationship = trimmedTextIfAny(element.find("relationship"));
   const kit::Json* active = element.find("is_active");
   record.isActive = active != nullptr && active->isBool() && active->asBool();
-  record.customerId = trimmedTextIfAny(element.find("customer_id"));
+  record.customerId = peopleIdIfAny<CustomerId>(element.find("customer_id"));
   record.capabilityKeys = capabilityKeysOf(element, kListRpc);
   return record;
 }
@@ -102,7 +109,7 @@ OrganizationMemberCapabilitiesReplaceResult organizationMemberCapabilitiesReplac
   } catch (const kit::FormatError&) {
     return {Outcome::failure};
   }
-  return {outcomeOf(reply, true), trimmedTextIfAny(reply.find("membership_id")),
+  return {outcomeOf(reply, true), peopleIdIfAny<OrganizationMembershipId>(reply.find("membership_id")),
           organization ? OrganizationId::from(*organization) : std::nullopt,
           trimmedTextIfAny(reply.find("relationship")), std::move(keys)};
 }
@@ -125,11 +132,9 @@ kit::Future<OrganizationPeopleListResult> SupabaseOrganizationPeopleSource::list
 kit::Future<OrganizationMemberCapabilitiesReplaceResult>
 SupabaseOrganizationPeopleSource::replaceMemberCapabilities(
     OrganizationMemberCapabilitiesReplacement replacement) {
-  const std::string membershipId(kit::text::trim(replacement.membershipId));
-  if (membershipId.empty()) co_return OrganizationMemberCapabilitiesReplaceResult{Outcome::invalid};
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", replacement.organizationId.value());
-  params.set("membership_id_input", membershipId);
+  params.set("membership_id_input", replacement.membershipId.value());
   kit::JsonArrayBuilder keys;
   for (const std::string& key :
        OrganizationMemberCapabilityCatalog::storedKeysForRpc(texts(replacement.capabilityKeys))) {
@@ -166,16 +171,16 @@ bool OrganizationPeopleCoordinator::isCurrent(const ActiveOrganizationContextSna
 
 bool OrganizationPeopleCoordinator::sameOwnerContext(const ActiveOrganizationContextSnapshot& snapshot,
                                                      const OrganizationId& organizationId,
-                                                     const std::string& profileId) const {
+                                                     const ProfileId& profileId) const {
   const std::optional<AppUser> user = ref_.read(currentUserProvider);
-  if (!user || user->id.value() != profileId) return false;
+  if (!user || user->id != profileId) return false;
   if (!snapshot.fingerprint) return false;
   return snapshot.fingerprint->organizationId == organizationId &&
          snapshot.fingerprint->membershipRole == "owner";
 }
 
 kit::Future<OrganizationPeopleListResult> OrganizationPeopleCoordinator::list(OrganizationId organizationId,
-                                                                              std::string profileId) {
+                                                                              ProfileId profileId) {
   const ActiveOrganizationContextSnapshot snapshot =
       ref_.read(activeOrganizationContextSnapshotProvider.notifier())->capture();
   if (!sameOwnerContext(snapshot, organizationId, profileId)) {
@@ -203,7 +208,7 @@ kit::Future<OrganizationPeopleListResult> OrganizationPeopleCoordinator::list(Or
 kit::Future<std::optional<OrganizationMemberCapabilitiesReplaceResult>>
 OrganizationPeopleCoordinator::replaceMemberCapabilities(
     OrganizationMemberCapabilitiesReplacement replacement, ActiveOrganizationContextSnapshot originSnapshot,
-    std::string profileId) {
+    ProfileId profileId) {
   using Result = std::optional<OrganizationMemberCapabilitiesReplaceResult>;
   if (busy_) co_return Result();
   const OrganizationId organizationId = replacement.organizationId;

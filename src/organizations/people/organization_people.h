@@ -20,6 +20,7 @@
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/people/organization_membership_id.h"
 
 namespace kit::backend {
 class Client;
@@ -43,14 +44,14 @@ enum class OrganizationPeopleOutcome {
 std::string organizationPeopleOutcomeName(OrganizationPeopleOutcome outcome);
 
 struct OrganizationPersonRecord {
-  std::string membershipId{};
-  std::string profileId{};
+  OrganizationMembershipId membershipId;
+  ProfileId profileId;
   std::string displayName{};  // "" when missing
   std::string email{};        // "" when missing
   std::string roleKey{};      // any non-blank text ("owner", "member", "customer")
   std::optional<std::string> relationship{};
   bool isActive = false;
-  std::optional<std::string> customerId{};
+  std::optional<CustomerId> customerId{};
   std::set<std::string> capabilityKeys{};
   std::optional<std::int64_t> contextEpoch{};      // set by the coordinator
   std::optional<OrganizationId> organizationId{};  // set by the coordinator
@@ -70,7 +71,7 @@ struct OrganizationPeopleListResult {
 
 struct OrganizationMemberCapabilitiesReplaceResult {
   OrganizationPeopleOutcome outcome = OrganizationPeopleOutcome::failure;
-  std::optional<std::string> membershipId{};
+  std::optional<OrganizationMembershipId> membershipId{};
   std::optional<OrganizationId> organizationId{};
   // What the backend holds now, when it says (offered for reloading after a conflict).
   std::optional<std::string> relationship{};
@@ -79,7 +80,7 @@ struct OrganizationMemberCapabilitiesReplaceResult {
 
 struct OrganizationMemberCapabilitiesReplacement {
   OrganizationId organizationId;
-  std::string membershipId{};
+  OrganizationMembershipId membershipId;
   std::set<std::string> capabilityKeys{};
   std::set<std::string> expectedCapabilityKeys{};
   std::string relationship{};  // wire value: "employee", "collaborator", "subcontractor"
@@ -123,18 +124,18 @@ class OrganizationPeopleCoordinator {
 
   // The records carry the snapshot's epoch and the requested organization; an older list answers
   // contextChanged once a newer one has started.
-  kit::Future<OrganizationPeopleListResult> list(OrganizationId organizationId, std::string profileId);
+  kit::Future<OrganizationPeopleListResult> list(OrganizationId organizationId, ProfileId profileId);
   // Nothing while another replacement runs. On updated the signed-in person's capability keys are read
   // again.
   kit::Future<std::optional<OrganizationMemberCapabilitiesReplaceResult>> replaceMemberCapabilities(
       OrganizationMemberCapabilitiesReplacement replacement, ActiveOrganizationContextSnapshot originSnapshot,
-      std::string profileId);
+      ProfileId profileId);
 
   bool busy() const { return busy_; }
 
  private:
   bool sameOwnerContext(const ActiveOrganizationContextSnapshot& snapshot,
-                        const OrganizationId& organizationId, const std::string& profileId) const;
+                        const OrganizationId& organizationId, const ProfileId& profileId) const;
   bool isCurrent(const ActiveOrganizationContextSnapshot& snapshot) const;
 
   kit::Ref ref_;

@@ -18,6 +18,14 @@ OrganizationId org(const std::string& text) {
   return OrganizationId::require(text);
 }
 
+OrganizationMembershipId membership(const std::string& text) {
+  return OrganizationMembershipId::require(text);
+}
+
+ProfileId profile(const std::string& text) {
+  return ProfileId::require(text);
+}
+
 using kit::Json;
 using Outcome = OrganizationPeopleOutcome;
 
@@ -151,7 +159,7 @@ struct PeopleWorld : testing::OrganizationContextTestWorld {
   }
   static OrganizationMemberCapabilitiesReplacement replacement(std::set<std::string> keys,
                                                                std::set<std::string> expected) {
-    return {org("org-1"), "m1", std::move(keys), std::move(expected), "employee", std::nullopt};
+    return {org("org-1"), membership("m1"), std::move(keys), std::move(expected), "employee", std::nullopt};
   }
 
   Json listReply = Json{{"outcome", "ready"},
@@ -162,15 +170,38 @@ struct PeopleWorld : testing::OrganizationContextTestWorld {
   std::vector<Json> replaceParams;
 };
 
-TEST(OrganizationPeopleSource, BlankIdsAnswerInvalidWithoutACall) {
+// Ids are read once at the reply: a row without a usable membership or profile id is left out, a blank
+// customer id is none, padding is trimmed; so no blank id reaches a call.
+TEST(OrganizationPeopleReaders, RowIdsAreReadOnce) {
+  struct Case {
+    const char* name;
+    Json row;
+    std::optional<std::string> membership;  // none: the row is left out
+    std::optional<std::string> customer;
+  };
+  const Case cases[] = {
+      {"padded ids", person(" m1 ", "member", Json{{"customer_id", " c-1 "}}), "m1", "c-1"},
+      {"blank membership", person("  ", "member"), std::nullopt, std::nullopt},
+      {"membership not text", person("m1", "member", Json{{"membership_id", 5}}), std::nullopt, std::nullopt},
+      {"blank profile", person("m1", "member", Json{{"profile_id", " "}}), std::nullopt, std::nullopt},
+      {"no profile", Json{{"membership_id", "m1"}, {"role_key", "member"}}, std::nullopt, std::nullopt},
+      {"blank customer", person("m1", "customer", Json{{"customer_id", "  "}}), "m1", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<OrganizationPersonRecord> record = organizationPersonFromJson(c.row);
+    ASSERT_EQ(record.has_value(), c.membership.has_value());
+    if (!record) continue;
+    EXPECT_EQ(record->membershipId.value(), *c.membership);
+    EXPECT_EQ(record->customerId ? std::optional<std::string>(record->customerId->value()) : std::nullopt,
+              c.customer);
+  }
+  EXPECT_EQ(
+      organizationMemberCapabilitiesReplaceFromJson(Json{{"outcome", "updated"}, {"membership_id", " "}})
+          .membershipId,
+      std::nullopt);
   PeopleWorld world;
   SupabaseOrganizationPeopleSource source(world.client);
-  EXPECT_FALSE(OrganizationId::from("  ")) << "a blank organization has no id to call with";
-  EXPECT_EQ(
-      world.settle(source.replaceMemberCapabilities({org("org-1"), "", {}, {}, "employee", {}})).outcome,
-      Outcome::invalid);
-  EXPECT_TRUE(world.listParams.empty());
-  EXPECT_TRUE(world.replaceParams.empty());
   world.settle(source.list(org(" org-1 ")));
   EXPECT_EQ(world.listParams.back(), (Json{{"organization_id_input", "org-1"}}));
 }
@@ -179,7 +210,7 @@ TEST(OrganizationPeopleSource, AReplacementSendsCatalogueKeysSortedAndTheExpecte
   PeopleWorld world;
   SupabaseOrganizationPeopleSource source(world.client);
   world.settle(source.replaceMemberCapabilities({org(" org-1 "),
-                                                 " m1 ",
+                                                 membership(" m1 "),
                                                  {"devices.view", "customers.view", "rockets.launch"},
                                                  {},
                                                  " collaborator ",
@@ -192,14 +223,14 @@ TEST(OrganizationPeopleSource, AReplacementSendsCatalogueKeysSortedAndTheExpecte
                   {"relationship_input", "collaborator"},
                   {"expected_relationship_input", "employee"}}));
   world.settle(source.replaceMemberCapabilities(
-      {org("org-1"), "m1", {}, {"customers.view"}, "employee", std::nullopt}));
+      {org("org-1"), membership("m1"), {}, {"customers.view"}, "employee", std::nullopt}));
   EXPECT_EQ(world.replaceParams.back()["capability_keys_input"], Json::array({}));
   EXPECT_EQ(world.replaceParams.back()["expected_relationship_input"], Json(nullptr));
 }
 
 TEST(OrganizationPeopleCoordinator, RecordsCarryTheSnapshotTheyWereReadUnder) {
   PeopleWorld world;
-  const auto result = world.settle(world.coordinator()->list(org("org-1"), "p1"));
+  const auto result = world.settle(world.coordinator()->list(org("org-1"), profile("p1")));
   ASSERT_EQ(result.outcome, Outcome::ready);
   ASSERT_EQ(result.people.size(), 2u);
   const std::int64_t epoch = world.snapshot().epoch;
@@ -224,10 +255,11 @@ TEST(OrganizationPeopleCoordinator, OnlyTheOwnerOfTheRequestedOrganizationIsServ
     SCOPED_TRACE(c.name);
     PeopleWorld world;
     world.setContext(world.context("org-1", c.role));
-    EXPECT_EQ(world.settle(world.coordinator()->list(org(c.organization), c.profile)).outcome,
+    EXPECT_EQ(world.settle(world.coordinator()->list(org(c.organization), profile(c.profile))).outcome,
               Outcome::contextChanged);
     auto replaced = world.settle(world.coordinator()->replaceMemberCapabilities(
-        {org(c.organization), "m1", {}, {}, "employee", {}}, world.snapshot(), c.profile));
+        {org(c.organization), membership("m1"), {}, {}, "employee", {}}, world.snapshot(),
+        profile(c.profile)));
     ASSERT_TRUE(replaced.has_value());
     EXPECT_EQ(replaced->outcome, Outcome::contextChanged);
     EXPECT_TRUE(world.listParams.empty());
@@ -259,15 +291,15 @@ TEST(OrganizationPeopleCoordinator, LateAndSupersededAnswersAreContextChanged) {
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   const OrganizationPeopleListResult ready{Outcome::ready, org("org-1"), {}};
 
-  auto first = coordinator->list(org("org-1"), "p1");
-  auto second = coordinator->list(org("org-1"), "p1");
+  auto first = coordinator->list(org("org-1"), profile("p1"));
+  auto second = coordinator->list(org("org-1"), profile("p1"));
   held->lists[0].complete(ready);
   held->lists[1].complete(ready);
   world.loop.runUntilIdle();
   EXPECT_EQ(first.value().outcome, Outcome::contextChanged) << "a newer list started";
   EXPECT_EQ(second.value().outcome, Outcome::ready);
 
-  auto moved = coordinator->list(org("org-1"), "p1");
+  auto moved = coordinator->list(org("org-1"), profile("p1"));
   world.setContext(world.context("org-2", "owner"));
   held->lists[2].complete(ready);
   world.loop.runUntilIdle();
@@ -283,7 +315,7 @@ TEST(OrganizationPeopleCoordinator, AListNamingAnotherOrganizationIsContextChang
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   for (const char* answered : {"org-2", "org-1"}) {
     SCOPED_TRACE(answered);
-    auto listed = coordinator->list(org("org-1"), "p1");
+    auto listed = coordinator->list(org("org-1"), profile("p1"));
     held->lists.back().complete({Outcome::ready, org(answered), {}});
     world.loop.runUntilIdle();
     EXPECT_EQ(listed.value().outcome,
@@ -300,26 +332,29 @@ TEST(OrganizationPeopleCoordinator, ReplacementsAreSingleFlightAndBoundToTheirOr
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   const auto origin = world.container.read(activeOrganizationContextSnapshotProvider);
 
-  auto first =
-      coordinator->replaceMemberCapabilities(PeopleWorld::replacement({"devices.view"}, {}), origin, "p1");
-  auto second = coordinator->replaceMemberCapabilities(PeopleWorld::replacement({}, {}), origin, "p1");
+  auto first = coordinator->replaceMemberCapabilities(PeopleWorld::replacement({"devices.view"}, {}), origin,
+                                                      profile("p1"));
+  auto second =
+      coordinator->replaceMemberCapabilities(PeopleWorld::replacement({}, {}), origin, profile("p1"));
   world.loop.runUntilIdle();
   ASSERT_TRUE(second.isReady());
   EXPECT_EQ(second.value(), std::nullopt) << "another replacement runs";
   EXPECT_EQ(held->replacements.size(), 1u);
-  held->replacements[0].complete({Outcome::updated, "m1", org("org-2"), std::nullopt, {}});
+  held->replacements[0].complete({Outcome::updated, membership("m1"), org("org-2"), std::nullopt, {}});
   world.loop.runUntilIdle();
   ASSERT_TRUE(first.value().has_value());
   EXPECT_EQ(first.value()->outcome, Outcome::contextChanged) << "the reply names another organization";
   EXPECT_FALSE(coordinator->busy());
 
-  auto third = coordinator->replaceMemberCapabilities(PeopleWorld::replacement({}, {}), origin, "p1");
+  auto third =
+      coordinator->replaceMemberCapabilities(PeopleWorld::replacement({}, {}), origin, profile("p1"));
   world.setContext(world.context("org-1", "member"));
-  held->replacements[1].complete({Outcome::updated, "m1", org("org-1"), std::nullopt, {}});
+  held->replacements[1].complete({Outcome::updated, membership("m1"), org("org-1"), std::nullopt, {}});
   world.loop.runUntilIdle();
   EXPECT_EQ(third.value()->outcome, Outcome::contextChanged) << "the owner lost the role meanwhile";
 
-  auto stale = coordinator->replaceMemberCapabilities(PeopleWorld::replacement({}, {}), origin, "p1");
+  auto stale =
+      coordinator->replaceMemberCapabilities(PeopleWorld::replacement({}, {}), origin, profile("p1"));
   world.loop.runUntilIdle();
   EXPECT_EQ(stale.value()->outcome, Outcome::contextChanged);
   EXPECT_EQ(held->replacements.size(), 2u) << "a stale origin makes no call";
@@ -341,7 +376,7 @@ TEST(OrganizationPeopleCoordinator, AConflictCarriesTheStoredStateAndAnUpdateRer
                             {"relationship", "subcontractor"},
                             {"capability_keys", Json::array({"devices.view", "customers.view"})}};
   auto conflict = world.settle(world.coordinator()->replaceMemberCapabilities(
-      PeopleWorld::replacement({"devices.view"}, {}), world.snapshot(), "p1"));
+      PeopleWorld::replacement({"devices.view"}, {}), world.snapshot(), profile("p1")));
   ASSERT_TRUE(conflict.has_value());
   EXPECT_EQ(conflict->outcome, Outcome::conflict);
   EXPECT_EQ(conflict->relationship, "subcontractor");
@@ -351,7 +386,7 @@ TEST(OrganizationPeopleCoordinator, AConflictCarriesTheStoredStateAndAnUpdateRer
   // The retry sends the server's set as expected, and the update re-reads the signed-in keys.
   world.replaceReply = Json{{"outcome", "updated"}, {"organization_id", "org-1"}};
   auto updated = world.settle(world.coordinator()->replaceMemberCapabilities(
-      PeopleWorld::replacement({"devices.view"}, conflict->capabilityKeys), world.snapshot(), "p1"));
+      PeopleWorld::replacement({"devices.view"}, conflict->capabilityKeys), world.snapshot(), profile("p1")));
   EXPECT_EQ(updated->outcome, Outcome::updated);
   EXPECT_EQ(world.replaceParams.back()["expected_capability_keys_input"],
             Json::array({"customers.view", "devices.view"}));
@@ -394,7 +429,7 @@ TEST(OrganizationPeopleSource, EveryFaultIsTheOutcomeFailure) {
                                 .call = listOutcome},
                                table);
   auto replaceOutcome = [&] {
-    auto f = source.replaceMemberCapabilities({org("org-1"), "m1", {}, {}, "employee", {}});
+    auto f = source.replaceMemberCapabilities({org("org-1"), membership("m1"), {}, {}, "employee", {}});
     kit::Completer<Outcome> o;
     f.onComplete([o](const auto& r) { o.complete(r.value().outcome); });
     return failOnFailure(o.future());

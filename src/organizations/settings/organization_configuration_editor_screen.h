@@ -11,17 +11,18 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 #include "src/organizations/configuration/organization_configuration_preview.h"
 
 namespace talvaris {
 
 class OrganizationConfigurationEditorScreen final : public kit::ui::ConsumerStatefulWidget {
  public:
-  OrganizationConfigurationEditorScreen(std::string organizationId,
+  OrganizationConfigurationEditorScreen(OrganizationId organizationId,
                                         OrganizationConfigurationCommandActor actor)
       : organizationId(std::move(organizationId)), actor(actor) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::string organizationId;
+  const OrganizationId organizationId;
   const OrganizationConfigurationCommandActor actor;
 };
 

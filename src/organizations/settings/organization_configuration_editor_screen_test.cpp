@@ -36,8 +36,8 @@ class ConfigurationEditorScreen : public ::testing::Test {
     tester_ = std::make_unique<kit::ui::WidgetTester>(std::move(options));
     tester_->pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [actor](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-          return make<material::Scaffold>(
-              material::ScaffoldOptions{.body = make<OrganizationConfigurationEditorScreen>("org-1", actor)});
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<OrganizationConfigurationEditorScreen>(OrganizationId::require("org-1"), actor)});
         }}));
     tester_->pumpAndSettle();
   }

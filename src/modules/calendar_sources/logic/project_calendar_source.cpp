@@ -33,7 +33,7 @@ CalendarDayEntry projectCalendarEntry(const projects::ProjectDeadline& deadline,
                     ? kit::SharedText()
                     : kit::SharedText(deadline.projectTitle),
       .presentationKey = kit::SharedText(kind + ":" + deadline.status.value_or("")),
-      .targetId = kit::SharedText(deadline.projectId),
+      .targetId = kit::SharedText(deadline.projectId.value()),
       .day = kit::DateTime::local(deadline.day.year(), deadline.day.month(), deadline.day.day()),
       .exportable = true};
 }
@@ -69,7 +69,9 @@ kit::Future<std::vector<CalendarDayEntry>> ProjectCalendarSource::list(const Cal
   if (!isValidCalendarDateRange(range.from, range.until)) throw kit::FormatError("Invalid deadline range");
   const bool permitted = co_await projectCalendarAllowed(reader, range.scope);
   if (!permitted) co_return std::vector<CalendarDayEntry>{};
-  const std::string organizationId = range.scope.organizationId();
+  const std::optional<OrganizationId> organization = OrganizationId::from(range.scope.organizationId());
+  if (!organization) throw kit::FormatError("Invalid project deadline range");
+  const std::string& organizationId = organization->value();
   const std::int64_t first = calendarDateOrdinal(range.from);
   const std::int64_t end = calendarDateOrdinal(range.until);
   std::vector<CalendarDayEntry> entries;
@@ -82,7 +84,7 @@ kit::Future<std::vector<CalendarDayEntry>> ProjectCalendarSource::list(const Cal
     const std::shared_ptr<projects::ProjectDeadlineStore> store =
         reader.read(projects::projectDeadlineStoreProvider);
     const projects::ProjectDeadlinePage page =
-        co_await store->list(cursor, range.from, organizationId, range.until);
+        co_await store->list(cursor, range.from, *organization, range.until);
     reader.requireCurrent(range.scope);
     if (page.items.size() > kProjectDeadlinePageSize)
       throw kit::FormatError("Oversized project deadline page");

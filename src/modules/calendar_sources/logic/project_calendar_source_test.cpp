@@ -28,8 +28,8 @@ std::string taskIdOf(int n) {
 // Task n due on 4 May (later n, later cursor).
 ProjectDeadline task(int n, int day = 4, const std::string& org = kOrg) {
   return ProjectDeadline{.id = taskIdOf(n),
-                         .organizationId = org,
-                         .projectId = kProject,
+                         .organizationId = OrganizationId::require(org),
+                         .projectId = ProjectId::require(kProject),
                          .title = "Próba szczelności",
                          .projectTitle = "Modernizacja kotłowni",
                          .kind = ProjectDeadlineKind::task,

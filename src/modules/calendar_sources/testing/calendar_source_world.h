@@ -40,8 +40,9 @@ struct DeadlineListCall {
 class FakeProjectDeadlineStore final : public projects::ProjectDeadlineStore {
  public:
   kit::Future<projects::ProjectDeadlinePage> list(std::optional<std::string> afterCursor, kit::DateTime from,
-                                                  std::string organizationId, kit::DateTime until) override {
-    calls.push_back({afterCursor, from, organizationId, until});
+                                                  OrganizationId organizationId,
+                                                  kit::DateTime until) override {
+    calls.push_back({afterCursor, from, organizationId.value(), until});
     return results.next();
   }
   std::vector<DeadlineListCall> calls;

@@ -125,8 +125,9 @@ std::vector<kit::Json> catalogVisibleRows(const kit::Json& catalog, const Catalo
       continue;
     if (filter.focusModuleKey && !containsText(row["moduleKeys"], *filter.focusModuleKey)) continue;
     if (filter.priceVersionId &&
-        (kit::json::textIfText(&row["priceVersionId"]).value_or("") != *filter.priceVersionId ||
-         kit::json::textIfText(&row["presetVersionId"]).value_or("") != filter.presetVersionId.value_or("")))
+        (kit::json::textIfText(&row["priceVersionId"]).value_or("") != filter.priceVersionId->value() ||
+         kit::json::textIfText(&row["presetVersionId"]).value_or("") !=
+             (filter.presetVersionId ? filter.presetVersionId->value() : std::string())))
       continue;
     rows.push_back(std::move(row));
   }

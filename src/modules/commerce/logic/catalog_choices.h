@@ -37,8 +37,8 @@ std::vector<std::string> catalogMissingDependencies(const kit::Json& catalog, co
 struct CatalogRowFilter {
   std::optional<std::string> focusModuleKey;
   bool publicOnly = false;  // the build-system page or a public offer
-  std::optional<std::string> priceVersionId;
-  std::optional<std::string> presetVersionId;
+  std::optional<PriceVersionId> priceVersionId;
+  std::optional<PresetVersionId> presetVersionId;
 };
 std::vector<kit::Json> catalogVisibleRows(const kit::Json& catalog, const CatalogRowFilter& filter);
 

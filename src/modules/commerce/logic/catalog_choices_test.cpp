@@ -78,12 +78,14 @@ TEST(CatalogRows, FiltersByPublicKindFocusAndSelectionAndGroups) {
             (std::vector<std::string>{"pv-1", "pv-5"}));
   EXPECT_EQ(ids(catalogVisibleRows(catalog, {.focusModuleKey = "devices"})),
             (std::vector<std::string>{"pv-1", "pv-3", "pv-4"}));
-  EXPECT_EQ(ids(catalogVisibleRows(
-                catalog, {.publicOnly = true, .priceVersionId = "pv-5", .presetVersionId = "ps-2"})),
+  EXPECT_EQ(ids(catalogVisibleRows(catalog, {.publicOnly = true,
+                                             .priceVersionId = PriceVersionId::require("pv-5"),
+                                             .presetVersionId = PresetVersionId::require("ps-2")})),
             (std::vector<std::string>{"pv-5"}));
-  EXPECT_TRUE(
-      catalogVisibleRows(catalog, {.publicOnly = true, .priceVersionId = "pv-5", .presetVersionId = "ps-1"})
-          .empty());
+  EXPECT_TRUE(catalogVisibleRows(catalog, {.publicOnly = true,
+                                           .priceVersionId = PriceVersionId::require("pv-5"),
+                                           .presetVersionId = PresetVersionId::require("ps-1")})
+                  .empty());
 
   const std::vector<CatalogGroup> groups = catalogGroups(catalogVisibleRows(catalog, {}));
   ASSERT_EQ(groups.size(), 3u);

@@ -11,6 +11,7 @@
 
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
+#include "src/core/ids.h"
 
 namespace kit::ui::material {
 class NavigatorState;

@@ -109,7 +109,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
 
   std::optional<kit::Json> payload() {
     if (o().relationship) return kit::Json::object();
-    if (o().archive) return kit::Json{{"recordId", o().record ? o().record->id : std::string()}};
+    if (o().archive) return kit::Json{{"recordId", o().record ? o().record->id.value() : std::string()}};
     if (!form_->validate()) return std::nullopt;
     return customerCardRecordPayload(kind(), record(), draft_);
   }

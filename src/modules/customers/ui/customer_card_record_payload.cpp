@@ -172,7 +172,7 @@ std::optional<Json> customerCardRecordPayload(CustomerCardRecordKind kind, const
   }
   kit::JsonObjectBuilder payload;
   payload.set("fields", std::move(fields).build());
-  if (record) payload.set("recordId", record->id);
+  if (record) payload.set("recordId", record->id.value());
   if (kind == CustomerCardRecordKind::activity) {
     payload.set("occurredAt", draft.occurredAt.toUtc().toIso8601());
   } else {

@@ -20,8 +20,7 @@ CustomerCardRecordDraft emptyDraft() {
 }
 
 CustomerCardRecord entryWith(Json fields, std::string id = "r-1") {
-  CustomerCardRecord record;
-  record.id = std::move(id);
+  CustomerCardRecord record{.id = CustomerCardEntryId::require(id)};
   record.recordKind = "address";
   record.fields = std::move(fields);
   return record;

@@ -166,9 +166,12 @@ CustomerCardRecordsPage readCustomerCardRecordsReply(const Json& reply,
       state = after.isNull() ? &member(row, "before_record") : &after;
       object(*state);
     }
-    CustomerCardRecord record;
+    // A blank entry id names no entry: the reply is refused.
+    std::optional<CustomerCardEntryId> id =
+        CustomerCardEntryId::from(text(row, history ? "record_id" : "id"));
+    if (!id) fail(kInvalidResponse);
+    CustomerCardRecord record{.id = std::move(*id)};
     record.createdAt = time(row, history ? "recorded_at" : "created_at");
-    record.id = text(row, history ? "record_id" : "id");
     record.recordKind = std::string(kind.asString());
     const Json& revision = member(*state, "revision");
     if (!revision.isNull() && !revision.isInteger()) fail(kInvalidResponse);

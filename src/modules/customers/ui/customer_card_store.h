@@ -24,6 +24,7 @@
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
 #include "src/modules/customers/model/customer.h"
+#include "src/modules/customers/model/customer_card_ids.h"
 #include "src/parties/party_model.h"
 
 namespace kit::backend {
@@ -51,7 +52,7 @@ std::string_view customerCardRecordKindName(CustomerCardRecordKind kind);
 std::string customerCardRecordKindText(CustomerCardRecordKind kind);
 
 struct CustomerCardRecord {
-  std::string id{};
+  CustomerCardEntryId id;
   std::string recordKind;  // the page's kind; on history pages also "relationship"
   std::int64_t revision = 1;
   bool isPrimary = false;

@@ -138,6 +138,9 @@ TEST(CustomerCardStoreReaders, ReadsPagesStrictly) {
        kInvalid},
       {"a text revision", K::contact, customerRecordsPageJson({withMember(contact, "revision", "2")}),
        kInvalid},
+      {"a blank entry id", K::contact, customerRecordsPageJson({withMember(contact, "id", " ")}), kInvalid},
+      {"a history row with a blank entry id", K::history,
+       customerRecordsPageJson({customerHistoryRowJson("", afterState, Json())}), kInvalid},
       {"more without a cursor", K::contact, customerRecordsPageJson({contact}, true),
        "Missing customer page cursor"},
       {"more with a cursor", K::contact, customerRecordsPageJson({contact}, true, "r-1"), ""},
@@ -179,7 +182,7 @@ TEST(CustomerCardStoreReaders, ReadsPagesStrictly) {
 
   const CustomerCardRecord row =
       readCustomerCardRecordsReply(customerRecordsPageJson({contact}), pageOf(K::contact)).records.at(0);
-  EXPECT_EQ(row.id, "r-1");
+  EXPECT_EQ(row.id, CustomerCardEntryId::require("r-1"));
   EXPECT_EQ(row.revision, 2);
   EXPECT_EQ(row.authorId, "p-1");
   EXPECT_NE(row.updatedAt, row.createdAt);

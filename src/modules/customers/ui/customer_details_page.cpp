@@ -186,12 +186,12 @@ class RecordTile final : public kit::ui::StatelessWidget {
     if (record.isPrimary) heading.push_back(make<material::Chip>(std::string(s.text("customerPrimary"))));
     if (edit)
       heading.push_back(kit::ui::keyed<material::IconButton>(
-          kit::ui::Key("customer-record-edit-" + record.id), "edit",
+          kit::ui::Key("customer-record-edit-" + record.id.value()), "edit",
           material::IconButtonOptions{.onPressed = edit,
                                       .tooltip = std::string(s.text("customerEditRecord"))}));
     if (archive)
       heading.push_back(kit::ui::keyed<material::IconButton>(
-          kit::ui::Key("customer-record-archive-" + record.id), "archive",
+          kit::ui::Key("customer-record-archive-" + record.id.value()), "archive",
           material::IconButtonOptions{.onPressed = archive,
                                       .tooltip = std::string(s.text("customerArchive"))}));
     WidgetList lines{make<kit::ui::Row>(std::move(heading))};

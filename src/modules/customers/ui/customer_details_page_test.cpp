@@ -21,8 +21,7 @@ using kit::Json;
 using testing::CustomerCardScreenWorld;
 
 CustomerCardRecord entry(std::string id, std::string kind, Json fields) {
-  CustomerCardRecord record;
-  record.id = std::move(id);
+  CustomerCardRecord record{.id = CustomerCardEntryId::require(id)};
   record.recordKind = std::move(kind);
   record.fields = std::move(fields);
   record.createdAt = kit::DateTime::utc(2026, 1, 10, 9);

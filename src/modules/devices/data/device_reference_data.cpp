@@ -53,11 +53,11 @@ class TalvarisDeviceOptionalIntegrationAccess final : public DeviceOptionalInteg
 }  // namespace
 
 std::string DeviceFormCustomerOption::toString() const {
-  return "DeviceFormCustomerOption(id: " + id + ", displayName: " + displayName + ")";
+  return "DeviceFormCustomerOption(id: " + id.value() + ", displayName: " + displayName + ")";
 }
 
 std::string DeviceFormLocationOption::toString() const {
-  return "DeviceFormLocationOption(id: " + id + ", customerId: " + customerId +
+  return "DeviceFormLocationOption(id: " + id.value() + ", customerId: " + customerId.value() +
          ", displayName: " + displayName + ")";
 }
 
@@ -112,7 +112,7 @@ kit::Future<DeviceFormReferenceData> LegacyCustomerBoundOrganizationDeviceFormRe
   std::set<CustomerId> ids;
   std::vector<CustomerId> idList;
   for (const Customer& customer : own) {
-    parts.customers.push_back({customer.id.value(), customer.name});
+    parts.customers.push_back({customer.id, customer.name});
     if (ids.insert(customer.id).second) idList.push_back(customer.id);
   }
   if (!includeLocations) {
@@ -124,8 +124,7 @@ kit::Future<DeviceFormReferenceData> LegacyCustomerBoundOrganizationDeviceFormRe
   try {
     std::vector<CustomerLocation> sites = co_await locations->getForCustomers(idList);
     for (const CustomerLocation& site : sites) {
-      if (ids.contains(site.customerId))
-        parts.locations.push_back({site.id.value(), site.customerId.value(), site.name});
+      if (ids.contains(site.customerId)) parts.locations.push_back({site.id, site.customerId, site.name});
     }
   } catch (...) {
     failed = true;

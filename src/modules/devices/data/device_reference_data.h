@@ -25,15 +25,15 @@ class CustomerStore;
 class CustomerLocationStore;
 
 struct DeviceFormCustomerOption {
-  std::string id;
+  CustomerId id;
   std::string displayName;
   friend bool operator==(const DeviceFormCustomerOption&, const DeviceFormCustomerOption&) = default;
   std::string toString() const;
 };
 
 struct DeviceFormLocationOption {
-  std::string id;
-  std::string customerId;
+  CustomerLocationId id;
+  CustomerId customerId;
   std::string displayName;
   friend bool operator==(const DeviceFormLocationOption&, const DeviceFormLocationOption&) = default;
   std::string toString() const;

@@ -416,21 +416,24 @@ TEST(DeviceReferenceData, EachPartIsLoadedNotGrantedOrFailed) {
     EXPECT_FALSE(names.value().customerNameFor(CustomerId::require("c-9")).has_value());
     EXPECT_FALSE(names.value().locationNameFor(CustomerLocationId::require("l-9")).has_value());
   }
-  DeviceFormReferenceData failed(DeviceFormReferenceData::Parts{.customers = {{"c-1", "A"}},
-                                                                .locations = {{"l-1", "c-1", "B"}},
-                                                                .customersState = S::failure,
-                                                                .locationsState = S::failure});
+  DeviceFormReferenceData failed(DeviceFormReferenceData::Parts{
+      .customers = {{CustomerId::require("c-1"), "A"}},
+      .locations = {{CustomerLocationId::require("l-1"), CustomerId::require("c-1"), "B"}},
+      .customersState = S::failure,
+      .locationsState = S::failure});
   EXPECT_TRUE(failed.customers().empty());
   EXPECT_TRUE(failed.locationsForCustomer(CustomerId::require("c-1")).empty());
-  EXPECT_EQ(DeviceFormCustomerOption({"c-1", "A"}).toString(),
+  EXPECT_EQ((DeviceFormCustomerOption{CustomerId::require("c-1"), "A"}.toString()),
             "DeviceFormCustomerOption(id: c-1, displayName: A)");
 }
 
 // A customer's sites in the form are the sites naming that customer; the other customers' stay out.
 TEST(DeviceFormReferenceData, ACustomersSitesAreTheOnesNamingIt) {
   const DeviceFormReferenceData data(DeviceFormReferenceData::Parts{
-      .customers = {{"c-1", "A"}, {"c-2", "B"}},
-      .locations = {{"l-1", "c-1", "Hala"}, {"l-2", "c-2", "Biuro"}, {"l-3", "c-1", "Magazyn"}}});
+      .customers = {{CustomerId::require("c-1"), "A"}, {CustomerId::require("c-2"), "B"}},
+      .locations = {{CustomerLocationId::require("l-1"), CustomerId::require("c-1"), "Hala"},
+                    {CustomerLocationId::require("l-2"), CustomerId::require("c-2"), "Biuro"},
+                    {CustomerLocationId::require("l-3"), CustomerId::require("c-1"), "Magazyn"}}});
   struct Row {
     const char* name;
     const char* customer;
@@ -442,7 +445,7 @@ TEST(DeviceFormReferenceData, ACustomersSitesAreTheOnesNamingIt) {
     SCOPED_TRACE(row.name);
     std::vector<std::string> ids;
     for (const DeviceFormLocationOption& site : data.locationsForCustomer(CustomerId::require(row.customer)))
-      ids.push_back(site.id);
+      ids.push_back(site.id.value());
     EXPECT_EQ(ids, row.sites);
   }
 }

@@ -160,7 +160,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       bool known = false;
       for (const auto& site : sites) known |= locationId_ && site.id == *locationId_;
       if (!known) locationId_.reset();
-      if (!locationId_ && sites.size() == 1) locationId_ = CustomerLocationId::from(sites.front().id);
+      if (!locationId_ && sites.size() == 1) locationId_ = sites.front().id;
     }
   }
 
@@ -267,7 +267,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       locationId_.reset();
       if (customerId && referenceData_.locationsState() == RefState::loaded) {
         std::vector<DeviceFormLocationOption> sites = referenceData_.locationsForCustomer(*customerId);
-        if (sites.size() == 1) locationId_ = CustomerLocationId::from(sites.front().id);
+        if (sites.size() == 1) locationId_ = sites.front().id;
       }
     });
   }
@@ -556,7 +556,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       } else {
         std::vector<material::DropdownMenuItem<std::string>> customers;
         for (const auto& option : referenceData_.customers())
-          customers.push_back({option.id, option.displayName});
+          customers.push_back({option.id.value(), option.displayName});
         const bool known = customerId_ && referenceData_.hasCustomer(*customerId_);
         std::string selectMessage(s.formSelectCustomer());
         children.push_back(kit::ui::keyed<shared::controls::AppDropdown<std::string>>(
@@ -579,7 +579,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
               {std::string(), std::string(s.formNoLocation())}};
           bool locationKnown = false;
           for (const auto& site : referenceData_.locationsForCustomer(*customerId_)) {
-            sites.push_back({site.id, site.displayName});
+            sites.push_back({site.id.value(), site.displayName});
             locationKnown |= locationId_ && *locationId_ == site.id;
           }
           children.push_back(kit::ui::keyed<shared::controls::AppDropdown<std::string>>(

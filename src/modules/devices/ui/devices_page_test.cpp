@@ -85,9 +85,11 @@ struct PageApp : PageSources {
     store->active["org-1"][0].locationId = CustomerLocationId::require("l-1");
     store->archived["org-1"] = {testing::makeDevice("d-9", "Junkers")};
     form->data = DeviceFormReferenceData(DeviceFormReferenceData::Parts{
-        .customers = {{"c-1", "Mleczarnia Łowicz"}, {"c-2", "Ciepłownia Gdańsk"}},
-        .locations = {
-            {"l-1", "c-1", "Hala produkcyjna"}, {"l-2", "c-2", "Kotłownia"}, {"l-3", "c-2", "Magazyn"}}});
+        .customers = {{CustomerId::require("c-1"), "Mleczarnia Łowicz"},
+                      {CustomerId::require("c-2"), "Ciepłownia Gdańsk"}},
+        .locations = {{CustomerLocationId::require("l-1"), CustomerId::require("c-1"), "Hala produkcyjna"},
+                      {CustomerLocationId::require("l-2"), CustomerId::require("c-2"), "Kotłownia"},
+                      {CustomerLocationId::require("l-3"), CustomerId::require("c-2"), "Magazyn"}}});
     tester.pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [this, ownership](BuildContext& c) -> WidgetPtr {
           home = &c;
@@ -347,7 +349,7 @@ TEST(DeviceFormDialog, TheAssignmentStateMachine) {
     SCOPED_TRACE("locations failed: the notice offers a retry and the site is kept");
     FormApp app;
     app.form->data = DeviceFormReferenceData(
-        DeviceFormReferenceData::Parts{.customers = {{"c-1", "Mleczarnia Łowicz"}},
+        DeviceFormReferenceData::Parts{.customers = {{CustomerId::require("c-1"), "Mleczarnia Łowicz"}},
                                        .locationsState = DeviceFormReferenceDataState::failure});
     auto edited = app.open(app.store->active["org-1"][0]);
     EXPECT_TRUE(

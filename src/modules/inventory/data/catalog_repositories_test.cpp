@@ -109,22 +109,26 @@ TEST_F(CatalogFixture, GlobalPartWritesTrimAndNeedTheRowBack) {
                   {"category", "Zawieszenie"},
                   {"unit", "szt"}}));
   EXPECT_EQ(failure(globalParts.update(part)), "");
-  part.id = "g-404";
+  part.id = GlobalPartId::require("g-404");
   EXPECT_EQ(failure(globalParts.update(part)), "Global part update not confirmed");
-  EXPECT_EQ(failure(globalParts.archive("g-404")), "Global part archive not confirmed");
-  EXPECT_EQ(failure(globalParts.archive("g-1")), "");
+  EXPECT_EQ(failure(globalParts.archive(GlobalPartId::require("g-404"))),
+            "Global part archive not confirmed");
+  EXPECT_EQ(failure(globalParts.archive(GlobalPartId::require("g-1"))), "");
   EXPECT_TRUE(world.fake->rows("global_inventory_parts")[0]["archived_at"].isString());
 }
 
 TEST_F(CatalogFixture, SuppliersForTheOrganizationAndById) {
   EXPECT_EQ(run(suppliers.getActiveSuppliersForOrganization(OrganizationId::require(" org-1 "))).size(), 1u);
   EXPECT_EQ(supplierParams, (Json{{"organization_id_input", "org-1"}, {"supplier_id_input", nullptr}}));
-  EXPECT_EQ(run(suppliers.getByIdForCompany("s-1", OrganizationId::require("org-1")))->name, "Hurt");
+  EXPECT_EQ(
+      run(suppliers.getByIdForCompany(SupplierId::require("s-1"), OrganizationId::require("org-1")))->name,
+      "Hurt");
   EXPECT_EQ(supplierParams["supplier_id_input"], "s-1");
   activeSuppliers = Json::array();
-  EXPECT_FALSE(run(suppliers.getByIdForCompany("s-9", OrganizationId::require("org-1"))).has_value());
+  EXPECT_FALSE(run(suppliers.getByIdForCompany(SupplierId::require("s-9"), OrganizationId::require("org-1")))
+                   .has_value());
   activeSuppliers = Json::array({supplierRow("s-1", "A"), supplierRow("s-1", "B")});
-  auto twice = suppliers.getByIdForCompany("s-1", OrganizationId::require("org-1"));
+  auto twice = suppliers.getByIdForCompany(SupplierId::require("s-1"), OrganizationId::require("org-1"));
   world.settle(twice);
   EXPECT_EQ(testing::failureText(twice), "Supplier lookup returned more than one supplier");
 }
@@ -153,11 +157,12 @@ TEST_F(CatalogFixture, SupplierUpdateIsOptimisticAndDeleteArchives) {
   supplier.name = "stale";
   EXPECT_EQ(failure(suppliers.updateSupplier(supplier)), "Supplier update not confirmed");
   EXPECT_EQ(world.fake->rows("global_inventory_suppliers")[0]["name"], "Hurt Sp. z o.o.");
-  EXPECT_EQ(failure(suppliers.deleteSupplier("s-2")), "");
+  EXPECT_EQ(failure(suppliers.deleteSupplier(SupplierId::require("s-2"))), "");
   const auto all = run(suppliers.getAllForPlatformOwner());
   ASSERT_EQ(all.size(), 2u);
   EXPECT_TRUE(all[0].archivedAt.has_value());
-  EXPECT_EQ(failure(suppliers.deleteSupplier("s-404")), "Supplier archive not confirmed");
+  EXPECT_EQ(failure(suppliers.deleteSupplier(SupplierId::require("s-404"))),
+            "Supplier archive not confirmed");
 }
 
 TEST_F(CatalogFixture, CallsRunTheFaultMatrix) {
@@ -197,54 +202,56 @@ TEST_F(CatalogFixture, TheRemainingCallsRunTheFaultMatrix) {
   const Json foreignPart = Json::array({globalPartRow("g-x", "X")});
   const Json foreignSupplier = Json::array({supplierRow("s-x", "X")});
   testing::runStoreFaultMatrix(
-      world, {{{.name = "the organization's catalogue parts",
-                .method = "POST",
-                .path = "/rest/v1/rpc/get_active_global_inventory_parts_for_organization",
-                .foreignReply = foreignPart,
-                .call = [&] { return testing::discard(globalParts.getActivePartsForOrganization(org)); }},
-               plain},
-              {{.name = "add catalogue part",
-                .method = "POST",
-                .path = "/rest/v1/global_inventory_parts",
-                .foreignReply = foreignPart,
-                .call = [&] { return globalParts.add(part); }},
-               plain},
-              {{.name = "update catalogue part",
-                .method = "PATCH",
-                .path = "/rest/v1/global_inventory_parts",
-                .foreignReply = foreignPart,
-                .call = [&] { return globalParts.update(part); }},
-               plain},
-              {{.name = "archive catalogue part",
-                .method = "PATCH",
-                .path = "/rest/v1/global_inventory_parts",
-                .foreignReply = foreignPart,
-                .call = [&] { return globalParts.archive("g-1"); }},
-               plain},
-              {{.name = "all suppliers",
-                .method = "GET",
-                .path = "/rest/v1/global_inventory_suppliers",
-                .foreignReply = foreignSupplier,
-                .call = [&] { return testing::discard(suppliers.getAllForPlatformOwner()); }},
-               plain},
-              {{.name = "one supplier",
-                .method = "POST",
-                .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
-                .foreignReply = foreignSupplier,
-                .call = [&] { return testing::discard(suppliers.getByIdForCompany("s-1", org)); }},
-               plain},
-              {{.name = "add supplier",
-                .method = "POST",
-                .path = "/rest/v1/global_inventory_suppliers",
-                .foreignReply = foreignSupplier,
-                .call = [&] { return suppliers.addSupplier(supplier); }},
-               plain},
-              {{.name = "delete supplier",
-                .method = "PATCH",
-                .path = "/rest/v1/global_inventory_suppliers",
-                .foreignReply = foreignSupplier,
-                .call = [&] { return suppliers.deleteSupplier("s-1"); }},
-               plain}});
+      world,
+      {{{.name = "the organization's catalogue parts",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_active_global_inventory_parts_for_organization",
+         .foreignReply = foreignPart,
+         .call = [&] { return testing::discard(globalParts.getActivePartsForOrganization(org)); }},
+        plain},
+       {{.name = "add catalogue part",
+         .method = "POST",
+         .path = "/rest/v1/global_inventory_parts",
+         .foreignReply = foreignPart,
+         .call = [&] { return globalParts.add(part); }},
+        plain},
+       {{.name = "update catalogue part",
+         .method = "PATCH",
+         .path = "/rest/v1/global_inventory_parts",
+         .foreignReply = foreignPart,
+         .call = [&] { return globalParts.update(part); }},
+        plain},
+       {{.name = "archive catalogue part",
+         .method = "PATCH",
+         .path = "/rest/v1/global_inventory_parts",
+         .foreignReply = foreignPart,
+         .call = [&] { return globalParts.archive(GlobalPartId::require("g-1")); }},
+        plain},
+       {{.name = "all suppliers",
+         .method = "GET",
+         .path = "/rest/v1/global_inventory_suppliers",
+         .foreignReply = foreignSupplier,
+         .call = [&] { return testing::discard(suppliers.getAllForPlatformOwner()); }},
+        plain},
+       {{.name = "one supplier",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
+         .foreignReply = foreignSupplier,
+         .call =
+             [&] { return testing::discard(suppliers.getByIdForCompany(SupplierId::require("s-1"), org)); }},
+        plain},
+       {{.name = "add supplier",
+         .method = "POST",
+         .path = "/rest/v1/global_inventory_suppliers",
+         .foreignReply = foreignSupplier,
+         .call = [&] { return suppliers.addSupplier(supplier); }},
+        plain},
+       {{.name = "delete supplier",
+         .method = "PATCH",
+         .path = "/rest/v1/global_inventory_suppliers",
+         .foreignReply = foreignSupplier,
+         .call = [&] { return suppliers.deleteSupplier(SupplierId::require("s-1")); }},
+        plain}});
 }
 
 }  // namespace

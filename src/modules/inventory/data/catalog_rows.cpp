@@ -2,15 +2,15 @@
 #include "src/modules/inventory/data/catalog_rows.h"
 
 #include "src/backend_adapters/postal_address_rows.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 
 GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string_view context) {
-  GlobalInventoryPart part;
-  part.id = rowText(row, "id", context);
-  part.supplierId = rowOptionalText(row, "supplier_id", context);
+  GlobalInventoryPart part{.id = rowId<GlobalPartId>(row, "id", context)};
+  part.supplierId = rowOptionalId<SupplierId>(row, "supplier_id", context);
   part.catalogNumber = rowText(row, "catalog_number", context);
   part.name = rowText(row, "name", context);
   part.manufacturer = rowOptionalText(row, "manufacturer", context);
@@ -25,7 +25,7 @@ GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string
 
 kit::Json globalInventoryPartRecord(const GlobalInventoryPart& part) {
   kit::JsonObjectBuilder record;
-  record.set("supplier_id", textOrNull(part.supplierId));
+  record.set("supplier_id", part.supplierId ? kit::Json(part.supplierId->value()) : kit::Json());
   record.set("catalog_number", trimmedText(part.catalogNumber));
   record.set("name", trimmedText(part.name));
   record.set("manufacturer", optionalTextForWrite(part.manufacturer));
@@ -36,8 +36,7 @@ kit::Json globalInventoryPartRecord(const GlobalInventoryPart& part) {
 }
 
 Supplier supplierFromRow(const kit::Json& row, std::string_view context) {
-  Supplier supplier;
-  supplier.id = rowText(row, "id", context);
+  Supplier supplier{.id = rowId<SupplierId>(row, "id", context)};
   supplier.name = rowText(row, "name", context);
   supplier.taxNumber = rowOptionalText(row, "tax_number", context);
   supplier.contactPerson = rowOptionalText(row, "contact_person", context);

@@ -18,10 +18,10 @@ std::vector<GlobalInventoryPart> globalPartsOf(const kit::Json& rows, const std:
 }
 
 kit::Future<void> updateConfirmedGlobalPart(std::shared_ptr<kit::backend::Client> client, kit::Json values,
-                                            std::string partId, const char* refusal) {
+                                            const GlobalPartId& partId, const char* refusal) {
   kit::backend::QueryResult result = co_await client->from(kGlobalPartsTable)
                                          .update(values)
-                                         .eq("id", partId)
+                                         .eq("id", partId.value())
                                          .select()
                                          .maybeSingle()
                                          .execute();
@@ -59,11 +59,10 @@ kit::Future<void> GlobalInventoryPartRepository::update(GlobalInventoryPart part
                                    "Global part update not confirmed");
 }
 
-kit::Future<void> GlobalInventoryPartRepository::archive(std::string partId) const {
+kit::Future<void> GlobalInventoryPartRepository::archive(GlobalPartId partId) const {
   kit::JsonObjectBuilder values;
   values.set("archived_at", archiveTimestampNow());
-  return updateConfirmedGlobalPart(client_, values.build(), std::move(partId),
-                                   "Global part archive not confirmed");
+  return updateConfirmedGlobalPart(client_, values.build(), partId, "Global part archive not confirmed");
 }
 
 }  // namespace talvaris

@@ -32,7 +32,7 @@ class GlobalInventoryPartRepository {
       OrganizationId organizationId) const;
   kit::Future<void> add(GlobalInventoryPart part) const;
   kit::Future<void> update(GlobalInventoryPart part) const;
-  kit::Future<void> archive(std::string partId) const;
+  kit::Future<void> archive(GlobalPartId partId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -19,11 +19,11 @@ InventoryCategory categoryOfOrganization(const kit::Json& row, const std::string
 }
 
 kit::Future<void> updateConfirmedCategory(std::shared_ptr<kit::backend::Client> client, kit::Json values,
-                                          std::string categoryId, std::string organizationId,
+                                          InventoryCategoryId categoryId, std::string organizationId,
                                           const char* refusal) {
   kit::backend::QueryResult result = co_await client->from("inventory_categories")
                                          .update(values)
-                                         .eq("id", categoryId)
+                                         .eq("id", categoryId.value())
                                          .eq("service_company_id", organizationId)
                                          .select()
                                          .maybeSingle()
@@ -48,12 +48,12 @@ kit::Future<std::vector<InventoryCategory>> InventoryCategoryRepository::getForO
 }
 
 kit::Future<std::optional<InventoryCategory>> InventoryCategoryRepository::getByIdForOrganization(
-    std::string categoryId, OrganizationId organizationId) const {
+    InventoryCategoryId categoryId, OrganizationId organizationId) const {
   auto client = client_;
   const std::string id = organizationId.value();
   kit::backend::QueryResult result = co_await client->from("inventory_categories")
                                          .select()
-                                         .eq("id", categoryId)
+                                         .eq("id", categoryId.value())
                                          .eq("service_company_id", id)
                                          .maybeSingle()
                                          .execute();
@@ -79,7 +79,7 @@ kit::Future<void> InventoryCategoryRepository::updateCategory(InventoryCategory 
   return updateConfirmedCategory(client_, record.build(), category.id, id, "Category update not confirmed");
 }
 
-kit::Future<void> InventoryCategoryRepository::archiveCategory(std::string categoryId,
+kit::Future<void> InventoryCategoryRepository::archiveCategory(InventoryCategoryId categoryId,
                                                                OrganizationId organizationId) const {
   const std::string id = organizationId.value();
   kit::JsonObjectBuilder values;

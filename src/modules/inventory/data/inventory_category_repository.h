@@ -27,11 +27,11 @@ class InventoryCategoryRepository {
       : client_(std::move(client)) {}
 
   kit::Future<std::vector<InventoryCategory>> getForOrganization(OrganizationId organizationId) const;
-  kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(std::string categoryId,
+  kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(InventoryCategoryId categoryId,
                                                                        OrganizationId organizationId) const;
   kit::Future<void> addCategory(InventoryCategory category) const;
   kit::Future<void> updateCategory(InventoryCategory category) const;
-  kit::Future<void> archiveCategory(std::string categoryId, OrganizationId organizationId) const;
+  kit::Future<void> archiveCategory(InventoryCategoryId categoryId, OrganizationId organizationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

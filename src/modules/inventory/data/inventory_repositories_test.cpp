@@ -127,8 +127,9 @@ TEST_F(InventoryFixture, ReadsTheOrganizationsPartsByNameDescending) {
             std::string::npos);
   EXPECT_EQ(run(parts.getByIdForOrganization(PartId::require("p-3"), OrganizationId::require("org-1")))->id,
             "p-3");  // archived still found
-  EXPECT_FALSE(
-      run(parts.getByGlobalPartIdForOrganization("g-p-3", OrganizationId::require("org-1"))).has_value());
+  EXPECT_FALSE(run(parts.getByGlobalPartIdForOrganization(GlobalPartId::require("g-p-3"),
+                                                          OrganizationId::require("org-1")))
+                   .has_value());
   EXPECT_FALSE(run(parts.getByIdForOrganization(PartId::require("p-4"), OrganizationId::require("org-1")))
                    .has_value());
   Json bare = partRow("p-9", "org-1", "X");
@@ -228,13 +229,19 @@ TEST_F(InventoryFixture, CategoriesByNameDescendingWithConfirmedWrites) {
   EXPECT_EQ(failure(categories.updateCategory(category)), "");
   EXPECT_EQ(Json::parse(world.fake->callsTo("PATCH", "/rest/v1/inventory_categories").back().body),
             (Json{{"name", "Filtry powietrza"}, {"description", nullptr}}));
-  category.id = "k-404";
+  category.id = InventoryCategoryId::require("k-404");
   EXPECT_EQ(failure(categories.updateCategory(category)), "Category update not confirmed");
-  EXPECT_EQ(failure(categories.archiveCategory("k-404", OrganizationId::require("org-1"))),
+  EXPECT_EQ(failure(categories.archiveCategory(InventoryCategoryId::require("k-404"),
+                                               OrganizationId::require("org-1"))),
             "Category archive not confirmed");
-  EXPECT_EQ(failure(categories.archiveCategory("k-1", OrganizationId::require("org-1"))), "");
+  EXPECT_EQ(failure(categories.archiveCategory(InventoryCategoryId::require("k-1"),
+                                               OrganizationId::require("org-1"))),
+            "");
   EXPECT_EQ(run(categories.getForOrganization(OrganizationId::require("org-1"))).size(), 1u);
-  EXPECT_EQ(run(categories.getByIdForOrganization("k-1", OrganizationId::require("org-1")))->id, "k-1");
+  EXPECT_EQ(run(categories.getByIdForOrganization(InventoryCategoryId::require("k-1"),
+                                                  OrganizationId::require("org-1")))
+                ->id,
+            "k-1");
   category.serviceCompanyId = " org-1 ";
   EXPECT_EQ(failure(categories.addCategory(category)), "");
   EXPECT_EQ(Json::parse(world.fake->callsTo("POST", "/rest/v1/inventory_categories").back().body),
@@ -337,8 +344,7 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
   Part part{.id = PartId::require("p-new")};
   part.serviceCompanyId = "org-1";
   part.name = "Łożysko";
-  InventoryCategory category;
-  category.id = "k-1";
+  InventoryCategory category{.id = InventoryCategoryId::require("k-1")};
   category.serviceCompanyId = "org-1";
   category.name = "Filtry";
   testing::runStoreFaultMatrix(
@@ -353,7 +359,11 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "GET",
          .path = "/rest/v1/parts",
          .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
-         .call = [&] { return testing::discard(parts.getByGlobalPartIdForOrganization("g-1", org)); }},
+         .call =
+             [&] {
+               return testing::discard(
+                   parts.getByGlobalPartIdForOrganization(GlobalPartId::require("g-1"), org));
+             }},
         checked},
        {{.name = "add part",
          .method = "POST",
@@ -378,7 +388,11 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "GET",
          .path = "/rest/v1/inventory_categories",
          .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
-         .call = [&] { return testing::discard(categories.getByIdForOrganization("k-1", org)); }},
+         .call =
+             [&] {
+               return testing::discard(
+                   categories.getByIdForOrganization(InventoryCategoryId::require("k-1"), org));
+             }},
         checked},
        {{.name = "add category",
          .method = "POST",
@@ -396,7 +410,7 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "PATCH",
          .path = "/rest/v1/inventory_categories",
          .foreignReply = Json::array({categoryRow("k-1", "org-1", "Filtry")}),
-         .call = [&] { return categories.archiveCategory("k-1", org); }},
+         .call = [&] { return categories.archiveCategory(InventoryCategoryId::require("k-1"), org); }},
         plain},
        // The movement check reads ids only.
        {{.name = "a movement of a part",

@@ -76,8 +76,9 @@ TEST(RowRequiredColumns, StockMovement) {
       [](const Json& row) { stockMovementFromRow(row, kRowContext); }, {"supplier_id", "work_order_id"});
 }
 
-// A part's id and a movement's part become typed ids at the row: trimmed, and a blank one refuses the row.
-TEST(RowIds, APartIdIsTrimmedAndABlankOneRefusesTheRow) {
+// Part, category and catalogue part ids become typed ids at the row: trimmed, and a blank one refuses the
+// row.
+TEST(RowIds, InventoryIdsAreTrimmedAndABlankOneRefusesTheRow) {
   const Json part{{"id", " p-1 "},
                   {"service_company_id", "o1"},
                   {"name", "Filtr"},
@@ -93,7 +94,16 @@ TEST(RowIds, APartIdIsTrimmedAndABlankOneRefusesTheRow) {
                       {"supplier_id", nullptr},
                       {"work_order_id", nullptr},
                       {"created_at", "2026-01-01T00:00:00Z"}};
+  const Json category{{"id", "k-1 "},
+                      {"service_company_id", "o1"},
+                      {"name", "Zawory"},
+                      {"created_at", "2026-01-01T00:00:00Z"},
+                      {"updated_at", "2026-01-02T00:00:00Z"}};
   EXPECT_EQ(partFromRow(part, kRowContext).id, "p-1");
+  EXPECT_EQ(partFromRow(kit::testing::jsonWith(part, {"category_id"}, Json(" k-1")), kRowContext).categoryId,
+            std::optional(InventoryCategoryId::require("k-1")));
+  EXPECT_EQ(partFromRow(part, kRowContext).categoryId, std::nullopt);
+  EXPECT_EQ(inventoryCategoryFromRow(category, kRowContext).id, "k-1");
   EXPECT_EQ(stockMovementFromRow(movement, kRowContext).partId, "p-1");
   struct Case {
     const char* name;
@@ -105,7 +115,40 @@ TEST(RowIds, APartIdIsTrimmedAndABlankOneRefusesTheRow) {
        std::string(kRowContext) + ": id must not be blank"},
       {"movement",
        [&] { stockMovementFromRow(kit::testing::jsonWith(movement, {"part_id"}, Json("")), kRowContext); },
-       std::string(kRowContext) + ": part_id must not be blank"}};
+       std::string(kRowContext) + ": part_id must not be blank"},
+      {"part's category",
+       [&] { partFromRow(kit::testing::jsonWith(part, {"category_id"}, Json(" ")), kRowContext); },
+       std::string(kRowContext) + ": category_id must not be blank"},
+      {"part's supplier",
+       [&] { partFromRow(kit::testing::jsonWith(part, {"global_supplier_id"}, Json(" ")), kRowContext); },
+       std::string(kRowContext) + ": global_supplier_id must not be blank"},
+      {"movement's supplier",
+       [&] {
+         stockMovementFromRow(kit::testing::jsonWith(movement, {"global_supplier_id"}, Json("")),
+                              kRowContext);
+       },
+       std::string(kRowContext) + ": global_supplier_id must not be blank"},
+      {"supplier",
+       [&] {
+         supplierFromRow(Json{{"id", "  "}, {"name", "Techmet"}}, kRowContext);
+       },
+       std::string(kRowContext) + ": id must not be blank"},
+      {"part's catalogue part",
+       [&] { partFromRow(kit::testing::jsonWith(part, {"global_part_id"}, Json("")), kRowContext); },
+       std::string(kRowContext) + ": global_part_id must not be blank"},
+      {"catalogue part",
+       [&] {
+         globalInventoryPartFromRow(Json{{"id", " "},
+                                         {"catalog_number", "CN-1"},
+                                         {"name", "Filtr"},
+                                         {"unit", "szt"},
+                                         {"created_at", "2026-01-01T00:00:00Z"}},
+                                    kRowContext);
+       },
+       std::string(kRowContext) + ": id must not be blank"},
+      {"category",
+       [&] { inventoryCategoryFromRow(kit::testing::jsonWith(category, {"id"}, Json("\t")), kRowContext); },
+       std::string(kRowContext) + ": id must not be blank"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(kit::testing::failureOf(c.read), c.error);

@@ -16,9 +16,10 @@ constexpr kit::json::WireName<StockMovementType> kStockMovementTypeWire[] = {
     {"adjustment", StockMovementType::adjustment}};
 
 void writePartFields(kit::JsonObjectBuilder& record, const Part& part) {
-  record.set("global_part_id", textOrNull(part.globalPartId));
-  record.set("global_supplier_id", textOrNull(part.globalSupplierId));
-  record.set("category_id", textOrNull(part.categoryId));
+  record.set("global_part_id", part.globalPartId ? kit::Json(part.globalPartId->value()) : kit::Json());
+  record.set("global_supplier_id",
+             part.globalSupplierId ? kit::Json(part.globalSupplierId->value()) : kit::Json());
+  record.set("category_id", part.categoryId ? kit::Json(part.categoryId->value()) : kit::Json());
   record.set("supplier_id", textOrNull(part.supplierId));
   record.set("catalog_category_snapshot", optionalTextForWrite(part.catalogCategorySnapshot));
   record.set("name", trimmedText(part.name));
@@ -41,13 +42,13 @@ Part partFromRow(const kit::Json& row, std::string_view context) {
   return Part{
       .id = rowId<PartId>(row, "id", context),
       .serviceCompanyId = rowText(row, "service_company_id", context),
-      .globalPartId = rowOptionalText(row, "global_part_id", context),
+      .globalPartId = rowOptionalId<GlobalPartId>(row, "global_part_id", context),
       .catalogCategorySnapshot = rowOptionalText(row, "catalog_category_snapshot", context),
       .name = rowText(row, "name", context),
       .sku = rowText(row, "sku", context),
       .manufacturer = rowText(row, "manufacturer", context),
-      .categoryId = rowOptionalText(row, "category_id", context),
-      .globalSupplierId = rowOptionalText(row, "global_supplier_id", context),
+      .categoryId = rowOptionalId<InventoryCategoryId>(row, "category_id", context),
+      .globalSupplierId = rowOptionalId<SupplierId>(row, "global_supplier_id", context),
       .supplierId = rowOptionalText(row, "supplier_id", context),
       .unit = rowText(row, "unit", context),
       .currentStock = rowIntOr(row, "current_stock", context, 0),
@@ -78,8 +79,7 @@ kit::Json partUpdateRecord(const Part& part) {
 }
 
 InventoryCategory inventoryCategoryFromRow(const kit::Json& row, std::string_view context) {
-  InventoryCategory category;
-  category.id = rowText(row, "id", context);
+  InventoryCategory category{.id = rowId<InventoryCategoryId>(row, "id", context)};
   category.serviceCompanyId = rowText(row, "service_company_id", context);
   category.name = rowText(row, "name", context);
   category.description = rowOptionalText(row, "description", context);
@@ -95,7 +95,7 @@ StockMovement stockMovementFromRow(const kit::Json& row, std::string_view contex
   movement.type = *type;
   movement.quantityChange = rowWholeNumber(row, "quantity_change", context);
   movement.unitCost = rowOptionalDecimal(row, "unit_cost", context);
-  movement.globalSupplierId = rowOptionalText(row, "global_supplier_id", context);
+  movement.globalSupplierId = rowOptionalId<SupplierId>(row, "global_supplier_id", context);
   movement.supplierNameSnapshot = rowOptionalText(row, "supplier_name_snapshot", context);
   movement.referenceNumber = rowOptionalText(row, "reference_number", context);
   movement.notes = rowOptionalText(row, "notes", context);

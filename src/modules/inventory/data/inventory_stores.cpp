@@ -24,7 +24,7 @@ class SupabasePartStore final : public PartStore {
                                                           OrganizationId organizationId) override {
     return repository_.getByIdForOrganization(std::move(partId), std::move(organizationId));
   }
-  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(std::string globalPartId,
+  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(GlobalPartId globalPartId,
                                                                     OrganizationId organizationId) override {
     return repository_.getByGlobalPartIdForOrganization(std::move(globalPartId), std::move(organizationId));
   }
@@ -46,7 +46,7 @@ class SupabaseInventoryCategoryStore final : public InventoryCategoryStore {
     return repository_.getForOrganization(std::move(organizationId));
   }
   kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(
-      std::string categoryId, OrganizationId organizationId) override {
+      InventoryCategoryId categoryId, OrganizationId organizationId) override {
     return repository_.getByIdForOrganization(std::move(categoryId), std::move(organizationId));
   }
   kit::Future<void> addCategory(InventoryCategory category) override {
@@ -55,7 +55,7 @@ class SupabaseInventoryCategoryStore final : public InventoryCategoryStore {
   kit::Future<void> updateCategory(InventoryCategory category) override {
     return repository_.updateCategory(std::move(category));
   }
-  kit::Future<void> archiveCategory(std::string categoryId, OrganizationId organizationId) override {
+  kit::Future<void> archiveCategory(InventoryCategoryId categoryId, OrganizationId organizationId) override {
     return repository_.archiveCategory(std::move(categoryId), std::move(organizationId));
   }
 
@@ -98,7 +98,7 @@ class SupabaseGlobalSupplierCatalogStore final : public GlobalSupplierCatalogSto
   kit::Future<std::vector<Supplier>> getActiveForOrganization(OrganizationId organizationId) override {
     return repository_->getActiveSuppliersForOrganization(std::move(organizationId));
   }
-  kit::Future<std::optional<Supplier>> getByIdForCompany(std::string supplierId,
+  kit::Future<std::optional<Supplier>> getByIdForCompany(SupplierId supplierId,
                                                          OrganizationId organizationId) override {
     return repository_->getByIdForCompany(std::move(supplierId), std::move(organizationId));
   }

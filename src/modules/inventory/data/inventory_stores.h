@@ -29,7 +29,7 @@ class PartStore {
   virtual kit::Future<std::optional<Part>> getByIdForOrganization(PartId partId,
                                                                   OrganizationId organizationId) = 0;
   virtual kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(
-      std::string globalPartId, OrganizationId organizationId) = 0;
+      GlobalPartId globalPartId, OrganizationId organizationId) = 0;
   virtual kit::Future<void> addPart(Part part) = 0;
   virtual kit::Future<void> updatePart(Part part) = 0;
   virtual kit::Future<void> archivePart(PartId partId, OrganizationId organizationId) = 0;
@@ -41,10 +41,11 @@ class InventoryCategoryStore {
   virtual ~InventoryCategoryStore() = default;
   virtual kit::Future<std::vector<InventoryCategory>> getForOrganization(OrganizationId organizationId) = 0;
   virtual kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(
-      std::string categoryId, OrganizationId organizationId) = 0;
+      InventoryCategoryId categoryId, OrganizationId organizationId) = 0;
   virtual kit::Future<void> addCategory(InventoryCategory category) = 0;
   virtual kit::Future<void> updateCategory(InventoryCategory category) = 0;
-  virtual kit::Future<void> archiveCategory(std::string categoryId, OrganizationId organizationId) = 0;
+  virtual kit::Future<void> archiveCategory(InventoryCategoryId categoryId,
+                                            OrganizationId organizationId) = 0;
 };
 
 // An organization's stock movements in the order the backend gives them.
@@ -70,7 +71,7 @@ class GlobalSupplierCatalogStore {
   virtual ~GlobalSupplierCatalogStore() = default;
   virtual kit::Future<std::vector<Supplier>> getActiveForOrganization(OrganizationId organizationId) = 0;
   // Nothing when the organization is not offered that supplier.
-  virtual kit::Future<std::optional<Supplier>> getByIdForCompany(std::string supplierId,
+  virtual kit::Future<std::optional<Supplier>> getByIdForCompany(SupplierId supplierId,
                                                                  OrganizationId organizationId) = 0;
   virtual kit::Future<void> addSupplier(Supplier supplier) = 0;
   // Fails "Supplier update not confirmed" when the stored row is not the version `updatedAt` names.

@@ -107,8 +107,7 @@ TEST(InventoryStores, ASupplierUpdateLandsOnlyOnTheVersionItWasEditedFrom) {
   world.fake->setTable("global_inventory_suppliers",
                        Json::array({storeSupplierRow("s-1", "2026-03-02T10:00:00.000000+00:00")}));
   auto suppliers = world.container.read(globalSupplierCatalogStoreProvider);
-  Supplier edited;
-  edited.id = "s-1";
+  Supplier edited{.id = SupplierId::require("s-1")};
   edited.name = "Techmet Sp. z o.o.";
   struct Case {
     const char* loadedVersion;

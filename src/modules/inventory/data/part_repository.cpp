@@ -72,8 +72,8 @@ kit::Future<std::optional<Part>> PartRepository::getByIdForOrganization(PartId p
 }
 
 kit::Future<std::optional<Part>> PartRepository::getByGlobalPartIdForOrganization(
-    std::string globalPartId, OrganizationId organizationId) const {
-  return readOnePart(client_, "global_part_id", std::move(globalPartId), std::move(organizationId),
+    GlobalPartId globalPartId, OrganizationId organizationId) const {
+  return readOnePart(client_, "global_part_id", globalPartId.value(), std::move(organizationId),
                      ArchiveFilter::active);
 }
 

@@ -32,7 +32,7 @@ class PartRepository {
   kit::Future<std::vector<Part>> getForOrganization(OrganizationId organizationId) const;
   // Archived parts too.
   kit::Future<std::optional<Part>> getByIdForOrganization(PartId partId, OrganizationId organizationId) const;
-  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(std::string globalPartId,
+  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(GlobalPartId globalPartId,
                                                                     OrganizationId organizationId) const;
   kit::Future<void> addPart(Part part) const;
   kit::Future<void> updatePart(Part part) const;

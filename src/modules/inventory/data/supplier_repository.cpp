@@ -20,11 +20,11 @@ std::vector<Supplier> suppliersOf(const kit::Json& rows, const std::string& cont
 
 kit::Future<std::vector<Supplier>> activeSuppliers(std::shared_ptr<kit::backend::Client> client,
                                                    OrganizationId organizationId,
-                                                   std::optional<std::string> supplierId) {
+                                                   std::optional<SupplierId> supplierId) {
   const std::string id = organizationId.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);
-  params.set("supplier_id_input", textOrNull(supplierId));
+  params.set("supplier_id_input", supplierId ? kit::Json(supplierId->value()) : kit::Json());
   const kit::Json reply = co_await client->rpc(kActiveSuppliersRpc, params.build());
   co_return suppliersOf(reply, kActiveSuppliersRpc);
 }
@@ -45,7 +45,7 @@ kit::Future<std::vector<Supplier>> SupplierRepository::getActiveSuppliersForOrga
 }
 
 kit::Future<std::optional<Supplier>> SupplierRepository::getByIdForCompany(
-    std::string supplierId, OrganizationId organizationId) const {
+    SupplierId supplierId, OrganizationId organizationId) const {
   const std::vector<Supplier> found = co_await activeSuppliers(client_, organizationId, supplierId);
   if (found.empty()) co_return std::nullopt;
   if (found.size() > 1) throw kit::StateError("Supplier lookup returned more than one supplier");
@@ -61,7 +61,7 @@ kit::Future<void> SupplierRepository::updateSupplier(Supplier supplier) const {
   auto client = client_;
   kit::backend::QueryResult result = co_await client->from(kSuppliersTable)
                                          .update(supplierRecord(supplier))
-                                         .eq("id", supplier.id)
+                                         .eq("id", supplier.id.value())
                                          .eq("updated_at", versionStamp(supplier.updatedAt))
                                          .select()
                                          .maybeSingle()
@@ -69,13 +69,13 @@ kit::Future<void> SupplierRepository::updateSupplier(Supplier supplier) const {
   if (result.data.isNull()) throw kit::StateError("Supplier update not confirmed");
 }
 
-kit::Future<void> SupplierRepository::deleteSupplier(std::string supplierId) const {
+kit::Future<void> SupplierRepository::deleteSupplier(SupplierId supplierId) const {
   auto client = client_;
   kit::JsonObjectBuilder values;
   values.set("archived_at", archiveTimestampNow());
   kit::backend::QueryResult result = co_await client->from(kSuppliersTable)
                                          .update(values.build())
-                                         .eq("id", supplierId)
+                                         .eq("id", supplierId.value())
                                          .select()
                                          .maybeSingle()
                                          .execute();

@@ -28,13 +28,13 @@ class SupplierRepository {
   kit::Future<std::vector<Supplier>> getAllForPlatformOwner() const;
   kit::Future<std::vector<Supplier>> getActiveSuppliersForOrganization(OrganizationId organizationId) const;
   // Nothing for an empty reply; more than one supplier is a StateError.
-  kit::Future<std::optional<Supplier>> getByIdForCompany(std::string supplierId,
+  kit::Future<std::optional<Supplier>> getByIdForCompany(SupplierId supplierId,
                                                          OrganizationId organizationId) const;
   kit::Future<void> addSupplier(Supplier supplier) const;
   // Optimistic on the supplier's last-seen updatedAt; no row back: "Supplier update not confirmed".
   kit::Future<void> updateSupplier(Supplier supplier) const;
   // An archive, not a delete; no row back: "Supplier archive not confirmed".
-  kit::Future<void> deleteSupplier(std::string supplierId) const;
+  kit::Future<void> deleteSupplier(SupplierId supplierId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -35,7 +35,7 @@ ActiveOrganizationContextSnapshot InventoryCategoryController::requireOwnerSnaps
 }
 
 kit::Future<bool> InventoryCategoryController::existsInOrganization(
-    std::string categoryId, ActiveOrganizationContextSnapshot snapshot) {
+    InventoryCategoryId categoryId, ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<InventoryCategoryController>();
   std::optional<InventoryCategory> stored;
   auto call = categories_->getByIdForOrganization(categoryId, snapshot.fingerprint->organizationId);
@@ -71,7 +71,7 @@ kit::Future<void> InventoryCategoryController::updateCategory(InventoryCategory 
   co_await reloadAfterMutation(snapshot);
 }
 
-kit::Future<void> InventoryCategoryController::deleteCategory(std::string categoryId) {
+kit::Future<void> InventoryCategoryController::deleteCategory(InventoryCategoryId categoryId) {
   auto self = sharedSelf<InventoryCategoryController>();
   const ActiveOrganizationContextSnapshot snapshot = requireOwnerSnapshot();
   tracker().requireCurrent(snapshot);
@@ -86,7 +86,7 @@ kit::Future<void> InventoryCategoryController::deleteCategory(std::string catego
   co_await reloadAfterMutation(snapshot);
 }
 
-kit::Future<bool> InventoryCategoryController::isCategoryInUse(std::string categoryId) {
+kit::Future<bool> InventoryCategoryController::isCategoryInUse(InventoryCategoryId categoryId) {
   auto self = sharedSelf<InventoryCategoryController>();
   if (!live()) co_return false;
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();

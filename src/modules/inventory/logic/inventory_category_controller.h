@@ -22,15 +22,16 @@ class InventoryCategoryController final : public InventoryListController<Invento
   kit::Future<void> loadCategories() { return reload(); }
   kit::Future<void> addCategory(InventoryCategory category);
   kit::Future<void> updateCategory(InventoryCategory category);
-  kit::Future<void> deleteCategory(std::string categoryId);
-  kit::Future<bool> isCategoryInUse(std::string categoryId);
+  kit::Future<void> deleteCategory(InventoryCategoryId categoryId);
+  kit::Future<bool> isCategoryInUse(InventoryCategoryId categoryId);
   const std::vector<InventoryCategory>& allCategories() const { return all(); }
 
  private:
   kit::Future<std::vector<InventoryCategory>> read(OrganizationId organizationId) override;
   bool matches(const InventoryCategory& category, const std::string& query) const override;
   ActiveOrganizationContextSnapshot requireOwnerSnapshot() const;
-  kit::Future<bool> existsInOrganization(std::string categoryId, ActiveOrganizationContextSnapshot snapshot);
+  kit::Future<bool> existsInOrganization(InventoryCategoryId categoryId,
+                                         ActiveOrganizationContextSnapshot snapshot);
   kit::Future<void> reloadAfterMutation(ActiveOrganizationContextSnapshot snapshot);
 
   std::shared_ptr<InventoryCategoryStore> categories_;

@@ -136,7 +136,7 @@ kit::Future<bool> InventoryController::hasMovementHistory(PartId partId) {
   co_return history;
 }
 
-std::optional<Part> InventoryController::localPartForGlobalPart(const std::string& globalPartId) const {
+std::optional<Part> InventoryController::localPartForGlobalPart(const GlobalPartId& globalPartId) const {
   for (const Part& part : all()) {
     if (part.globalPartId == globalPartId) return part;
   }

@@ -31,7 +31,7 @@ class InventoryController final : public InventoryListController<Part> {
   // read fails); a part with history is not deleted.
   kit::Future<bool> hasMovementHistory(PartId partId);
   // The organization's copy of a catalogue part, from the full list.
-  std::optional<Part> localPartForGlobalPart(const std::string& globalPartId) const;
+  std::optional<Part> localPartForGlobalPart(const GlobalPartId& globalPartId) const;
   const std::vector<Part>& allParts() const { return all(); }
 
  private:

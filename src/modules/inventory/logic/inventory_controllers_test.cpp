@@ -253,17 +253,17 @@ TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Part part = newPart("Nowa");
-    part.globalPartId = c.globalPartId;
-    part.categoryId = c.categoryId;
-    part.globalSupplierId = c.supplierId;
+    part.globalPartId = c.globalPartId ? GlobalPartId::from(*c.globalPartId) : std::nullopt;
+    part.categoryId = c.categoryId ? InventoryCategoryId::from(*c.categoryId) : std::nullopt;
+    part.globalSupplierId = c.supplierId ? SupplierId::from(*c.supplierId) : std::nullopt;
     EXPECT_EQ(world.failureOf(world.inventory()->addPart(part)), c.failure);
     EXPECT_EQ(world.writes("POST", "parts"), 0u);
   }
   // An archived copy does not block the catalogue part; the stock is always 0 on insert.
   Part again = newPart("Stary");
-  again.globalPartId = "g-2";
-  again.categoryId = "k-1";
-  again.globalSupplierId = "s-1";
+  again.globalPartId = GlobalPartId::require("g-2");
+  again.categoryId = InventoryCategoryId::require("k-1");
+  again.globalSupplierId = SupplierId::require("s-1");
   EXPECT_EQ(world.failureOf(world.inventory()->addPart(again)), "");
   const auto inserts = world.backend->callsTo("POST", "/rest/v1/parts");
   ASSERT_EQ(inserts.size(), 1u);
@@ -283,7 +283,8 @@ TEST(InventoryControllerWrites, AMemberWithoutManageIsRefusedBeforeAnyCall) {
   EXPECT_EQ(world.failureOf(world.inventory()->addPart(newPart("X"))), "Brak aktywnej organizacji w sesji.");
   EXPECT_EQ(world.failureOf(world.inventory()->deletePart(PartId::require("p-1"))),
             "Brak aktywnej organizacji w sesji.");
-  EXPECT_EQ(world.failureOf(world.categories()->deleteCategory("k-1")), "Brak aktywnej organizacji w sesji.");
+  EXPECT_EQ(world.failureOf(world.categories()->deleteCategory(InventoryCategoryId::require("k-1"))),
+            "Brak aktywnej organizacji w sesji.");
   EXPECT_EQ(world.backend->calls().size(), before);
 }
 
@@ -359,12 +360,12 @@ TEST(InventoryCategoryControllerTest, InUseCountsActivePartsOnlyAndDeleteArchive
   world.loop.runUntilIdle();
   auto categories = world.categories();
   EXPECT_EQ(categories->allCategories().size(), 2u);
-  kit::Future<bool> used = categories->isCategoryInUse("k-1");
-  kit::Future<bool> archivedOnly = categories->isCategoryInUse("k-2");
+  kit::Future<bool> used = categories->isCategoryInUse(InventoryCategoryId::require("k-1"));
+  kit::Future<bool> archivedOnly = categories->isCategoryInUse(InventoryCategoryId::require("k-2"));
   world.loop.runUntilIdle();
   EXPECT_TRUE(used.value());
   EXPECT_FALSE(archivedOnly.value());
-  EXPECT_EQ(world.failureOf(categories->deleteCategory("k-2")), "");
+  EXPECT_EQ(world.failureOf(categories->deleteCategory(InventoryCategoryId::require("k-2"))), "");
   EXPECT_EQ(categories->allCategories().size(), 1u);
   EXPECT_FALSE(world.backend->rows("inventory_categories")[1]["archived_at"].isNull());
 }
@@ -433,7 +434,7 @@ TEST(StockMovementSupplierName, SnapshotThenCatalogueNameThenDash) {
   for (const Case& c : cases) {
     StockMovement movement{.partId = PartId::require("p-1")};
     movement.supplierNameSnapshot = c.snapshot;
-    movement.globalSupplierId = c.supplierId;
+    movement.globalSupplierId = c.supplierId ? SupplierId::from(*c.supplierId) : std::nullopt;
     EXPECT_EQ(resolveStockMovementSupplierName(movement, names), c.shown);
   }
 }

@@ -52,7 +52,7 @@ std::string resolveStockMovementSupplierName(const StockMovement& movement,
     if (!trimmed.empty()) return std::string(trimmed);
   }
   if (!movement.globalSupplierId) return "-";
-  const auto found = supplierNames.find(*movement.globalSupplierId);
+  const auto found = supplierNames.find(movement.globalSupplierId->value());
   return found == supplierNames.end() ? "-" : found->second;
 }
 

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "kit/time/date_time.h"
+#include "src/modules/inventory/model/inventory_ids.h"
 
 namespace talvaris {
 
 struct GlobalInventoryPart {
-  std::string id;
-  std::optional<std::string> supplierId;  // a global supplier
+  GlobalPartId id;
+  std::optional<SupplierId> supplierId;  // a global supplier
   std::string catalogNumber;
   std::string name;
   std::optional<std::string> manufacturer;

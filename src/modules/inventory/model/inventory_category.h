@@ -5,11 +5,12 @@
 #include <string>
 
 #include "kit/time/date_time.h"
+#include "src/modules/inventory/model/inventory_ids.h"
 
 namespace talvaris {
 
 struct InventoryCategory {
-  std::string id;
+  InventoryCategoryId id;
   std::string serviceCompanyId;
   std::string name;
   std::optional<std::string> description;

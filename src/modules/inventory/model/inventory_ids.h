@@ -9,8 +9,17 @@
 namespace talvaris {
 
 struct PartIdTag;
+struct InventoryCategoryIdTag;
+struct GlobalPartIdTag;
+struct SupplierIdTag;
 
 // One stock part of an organization's inventory (not a part of the global catalogue).
 using PartId = TypedId<PartIdTag>;
+// A category an organization sorts its parts into.
+using InventoryCategoryId = TypedId<InventoryCategoryIdTag>;
+// A part of the platform's global catalogue, offered to every organization's stock.
+using GlobalPartId = TypedId<GlobalPartIdTag>;
+// A supplier of the platform's global catalogue.
+using SupplierId = TypedId<SupplierIdTag>;
 
 }  // namespace talvaris

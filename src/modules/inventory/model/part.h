@@ -14,13 +14,13 @@ namespace talvaris {
 struct Part {
   PartId id;
   std::string serviceCompanyId;
-  std::optional<std::string> globalPartId;  // the global catalogue part it was taken from
+  std::optional<GlobalPartId> globalPartId;  // the global catalogue part it was taken from
   std::optional<std::string> catalogCategorySnapshot;
   std::string name;
   std::string sku;
   std::string manufacturer;
-  std::optional<std::string> categoryId;
-  std::optional<std::string> globalSupplierId;
+  std::optional<InventoryCategoryId> categoryId;
+  std::optional<SupplierId> globalSupplierId;
   std::optional<std::string> supplierId;
   std::string unit;
   std::int64_t currentStock = 0;

@@ -20,7 +20,7 @@ struct StockMovement {
   StockMovementType type = StockMovementType::receipt;
   std::int64_t quantityChange = 0;  // negative for stock that leaves
   std::optional<kit::Decimal> unitCost;
-  std::optional<std::string> globalSupplierId;
+  std::optional<SupplierId> globalSupplierId;
   std::optional<std::string> supplierNameSnapshot;
   std::optional<std::string> referenceNumber;
   std::optional<std::string> notes;

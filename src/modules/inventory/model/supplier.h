@@ -5,12 +5,13 @@
 #include <string>
 
 #include "kit/time/date_time.h"
+#include "src/modules/inventory/model/inventory_ids.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 
 struct Supplier {
-  std::string id;
+  SupplierId id;
   std::string name;
   std::optional<std::string> taxNumber;
   std::optional<std::string> contactPerson;

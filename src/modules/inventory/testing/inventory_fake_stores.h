@@ -55,7 +55,8 @@ class FakePartStore final : public PartStore {
     }
     return kit::Future<std::optional<Part>>::ready(std::nullopt);
   }
-  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(std::string id, OrganizationId) override {
+  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(GlobalPartId id,
+                                                                    OrganizationId) override {
     for (const Part& part : data_->parts) {
       if (part.globalPartId == id) return kit::Future<std::optional<Part>>::ready(part);
     }
@@ -91,7 +92,7 @@ class FakeInventoryCategoryStore final : public InventoryCategoryStore {
   kit::Future<std::vector<InventoryCategory>> getForOrganization(OrganizationId) override {
     return kit::Future<std::vector<InventoryCategory>>::ready(data_->categories);
   }
-  kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(std::string id,
+  kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(InventoryCategoryId id,
                                                                        OrganizationId) override {
     for (const InventoryCategory& category : data_->categories) {
       if (category.id == id) return kit::Future<std::optional<InventoryCategory>>::ready(category);
@@ -107,7 +108,7 @@ class FakeInventoryCategoryStore final : public InventoryCategoryStore {
     if (!data_->failCategoryWrites) data_->updatedCategories.push_back(category);
     return writeResult();
   }
-  kit::Future<void> archiveCategory(std::string id, OrganizationId) override {
+  kit::Future<void> archiveCategory(InventoryCategoryId id, OrganizationId) override {
     if (data_->failCategoryWrites) return writeResult();
     std::erase_if(data_->categories, [&id](const InventoryCategory& category) { return category.id == id; });
     return kit::Future<void>::ready();
@@ -159,7 +160,7 @@ class FakeGlobalSupplierCatalogStore final : public GlobalSupplierCatalogStore {
   kit::Future<std::vector<Supplier>> getActiveForOrganization(OrganizationId) override {
     return kit::Future<std::vector<Supplier>>::ready(data_->suppliers);
   }
-  kit::Future<std::optional<Supplier>> getByIdForCompany(std::string id, OrganizationId) override {
+  kit::Future<std::optional<Supplier>> getByIdForCompany(SupplierId id, OrganizationId) override {
     for (const Supplier& supplier : data_->suppliers) {
       if (supplier.id == id) return kit::Future<std::optional<Supplier>>::ready(supplier);
     }
@@ -213,10 +214,11 @@ inline std::vector<kit::Override> inventoryFakeOverrides(
 inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) {
   auto data = std::make_shared<InventoryFakeData>();
   const kit::DateTime created = kit::DateTime::utc(2026, 3, 2, 9, 30);
-  data->categories = {{"k-1", "o1", "Zawory", "Zawory kulowe i zwrotne", created, created},
-                      {"k-2", "o1", "Łożyska", std::nullopt, created, created},
-                      {"k-3", "o1", "Filtry", "Filtry oleju i powietrza", created, created}};
-  Supplier techmet{"s-1",
+  data->categories = {
+      {InventoryCategoryId::require("k-1"), "o1", "Zawory", "Zawory kulowe i zwrotne", created, created},
+      {InventoryCategoryId::require("k-2"), "o1", "Łożyska", std::nullopt, created, created},
+      {InventoryCategoryId::require("k-3"), "o1", "Filtry", "Filtry oleju i powietrza", created, created}};
+  Supplier techmet{SupplierId::require("s-1"),
                    "Techmet Sp. z o.o.",
                    "5272615043",
                    "Anna Wiśniewska",
@@ -228,7 +230,7 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
                    std::nullopt,
                    created,
                    created};
-  Supplier lozyska{"s-2",
+  Supplier lozyska{SupplierId::require("s-2"),
                    "Hurtownia Łożysk Kraków",
                    "6762460128",
                    "Piotr Zieliński",
@@ -251,8 +253,8 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
     part.name = std::string(names[i % 12]) + (i >= 12 ? " #" + std::to_string(i / 12) : "");
     part.sku = "TV-" + std::to_string(1000 + i);
     part.manufacturer = i % 3 == 0 ? "Danfoss" : i % 3 == 1 ? "SKF" : "Bosch Rexroth";
-    part.categoryId = "k-" + std::to_string(i % 3 + 1);
-    part.globalSupplierId = i % 2 == 0 ? std::optional<std::string>("s-1") : std::nullopt;
+    part.categoryId = InventoryCategoryId::require("k-" + std::to_string(i % 3 + 1));
+    part.globalSupplierId = i % 2 == 0 ? SupplierId::from("s-1") : std::nullopt;
     part.unit = "szt.";
     part.currentStock = i % 4 == 0 ? 0 : i % 4 == 1 ? 3 : 12 + i;
     part.minimumStock = 5;
@@ -265,20 +267,21 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
     part.updatedAt = created;
     data->parts.push_back(part);
   }
-  if (!data->parts.empty()) data->parts[0].globalPartId = "g-1";
-  data->globalParts = {{"g-1", "s-1", "DN25-KV", "Zawór kulowy DN25", "Danfoss", std::nullopt, "Zawory",
-                        "szt.", std::nullopt, created},
-                       {"g-2", "s-2", "6205-2RS", "Łożysko 6205-2RS", "SKF", std::nullopt, "Łożyska", "szt.",
-                        std::nullopt, created},
-                       {"g-3", std::nullopt, "OL-15W40", "Olej silnikowy 15W-40", std::nullopt, std::nullopt,
-                        std::nullopt, "l", std::nullopt, created}};
+  if (!data->parts.empty()) data->parts[0].globalPartId = GlobalPartId::require("g-1");
+  data->globalParts = {
+      {GlobalPartId::require("g-1"), SupplierId::require("s-1"), "DN25-KV", "Zawór kulowy DN25", "Danfoss",
+       std::nullopt, "Zawory", "szt.", std::nullopt, created},
+      {GlobalPartId::require("g-2"), SupplierId::require("s-2"), "6205-2RS", "Łożysko 6205-2RS", "SKF",
+       std::nullopt, "Łożyska", "szt.", std::nullopt, created},
+      {GlobalPartId::require("g-3"), std::nullopt, "OL-15W40", "Olej silnikowy 15W-40", std::nullopt,
+       std::nullopt, std::nullopt, "l", std::nullopt, created}};
   data->movements = {
       {"m-1", PartId::require("p-2"), StockMovementType::openingBalance, 10, kit::Decimal::parse("38.5"),
        std::nullopt, std::nullopt, "BO/2026/01", std::nullopt, created},
       {"m-2", PartId::require("p-2"), StockMovementType::issue, -3, std::nullopt, std::nullopt, std::nullopt,
        "WZ/14/2026", "Zlecenie ZS-104", created},
-      {"m-3", PartId::require("p-3"), StockMovementType::receipt, 5, kit::Decimal(41), "s-1", std::nullopt,
-       "PZ/7/2026", std::nullopt, created},
+      {"m-3", PartId::require("p-3"), StockMovementType::receipt, 5, kit::Decimal(41),
+       SupplierId::require("s-1"), std::nullopt, "PZ/7/2026", std::nullopt, created},
       {"m-4", PartId::require("p-9"), StockMovementType::adjustment, 0, std::nullopt, std::nullopt,
        "Hurtownia Łożysk Kraków", std::nullopt, "Inwentaryzacja", created}};
   return data;

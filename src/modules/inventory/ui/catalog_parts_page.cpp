@@ -42,7 +42,7 @@ std::optional<std::string> effectiveCatalogSupplierFilter(const std::optional<st
 bool catalogPartMatches(const GlobalInventoryPart& part, const std::string& query,
                         const std::optional<std::string>& supplierFilter,
                         const std::map<std::string, std::string>& supplierNames) {
-  if (supplierFilter && part.supplierId != supplierFilter) return false;
+  if (supplierFilter && (!part.supplierId || *part.supplierId != *supplierFilter)) return false;
   if (query.empty()) return true;
   const auto has = [&query](const std::string& text) {
     return kit::text::toLower(text).find(query) != std::string::npos;
@@ -51,7 +51,7 @@ bool catalogPartMatches(const GlobalInventoryPart& part, const std::string& quer
     return true;
   std::string supplierName;
   if (part.supplierId) {
-    const auto found = supplierNames.find(*part.supplierId);
+    const auto found = supplierNames.find(part.supplierId->value());
     if (found != supplierNames.end()) supplierName = found->second;
   }
   return has(supplierName);
@@ -62,13 +62,14 @@ namespace {
 class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPage> {
  public:
   void initState() override {
-    supplierId_ = widget().supplier ? std::optional(widget().supplier->id) : std::nullopt;
+    supplierId_ = widget().supplier ? std::optional(widget().supplier->id.value()) : std::nullopt;
   }
 
   void didUpdateWidget(const CatalogPartsPage& old) override {
-    const std::optional<std::string> previous = old.supplier ? std::optional(old.supplier->id) : std::nullopt;
+    const std::optional<std::string> previous =
+        old.supplier ? std::optional(old.supplier->id.value()) : std::nullopt;
     const std::optional<std::string> next =
-        widget().supplier ? std::optional(widget().supplier->id) : std::nullopt;
+        widget().supplier ? std::optional(widget().supplier->id.value()) : std::nullopt;
     if (previous != next) supplierId_ = next;
   }
 
@@ -86,11 +87,11 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
     const std::vector<Supplier> allSuppliers =
         ref().read(supplierControllerProvider.notifier())->allSuppliers();
     std::map<std::string, std::string> supplierNames;
-    for (const Supplier& supplier : allSuppliers) supplierNames[supplier.id] = supplier.name;
+    for (const Supplier& supplier : allSuppliers) supplierNames[supplier.id.value()] = supplier.name;
     const std::optional<std::string> filter = effectiveCatalogSupplierFilter(supplierId_, allSuppliers);
 
     std::vector<material::DropdownMenuItem<std::string>> items{{"", text("allSuppliers")}};
-    for (const Supplier& supplier : allSuppliers) items.push_back({supplier.id, supplier.name});
+    for (const Supplier& supplier : allSuppliers) items.push_back({supplier.id.value(), supplier.name});
     WidgetPtr search = make<controls::AppSearchField>(
         text("searchNameNumberManufacturer"), [this](const std::string& value) {
           setState([&] { query_ = kit::text::toLower(kit::text::trim(value)); });
@@ -157,25 +158,25 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
                         controls::AppButtonOptions{.onPressed = open,
                                                    .icon = "add",
                                                    .size = controls::AppButtonSize::small,
-                                                   .semanticsIdentifier = "catalog-add-" + part.id});
+                                                   .semanticsIdentifier = "catalog-add-" + part.id.value()});
                   } else {
                     action = make<kit::ui::Row>(
-                        WidgetList{
-                            make<kit::ui::Flexible>(
-                                inventoryCellText(std::string(strings.text("alreadyInventory")))),
-                            kit::ui::SizedBox::ofWidth(8),
-                            make<controls::AppButton>(std::string(strings.text("partsTableEdit")),
-                                                      controls::AppButtonOptions{
-                                                          .onPressed = open,
-                                                          .icon = "edit",
-                                                          .variant = controls::AppButtonVariant::ghost,
-                                                          .size = controls::AppButtonSize::small,
-                                                          .semanticsIdentifier = "catalog-edit-" + part.id})},
+                        WidgetList{make<kit::ui::Flexible>(
+                                       inventoryCellText(std::string(strings.text("alreadyInventory")))),
+                                   kit::ui::SizedBox::ofWidth(8),
+                                   make<controls::AppButton>(
+                                       std::string(strings.text("partsTableEdit")),
+                                       controls::AppButtonOptions{
+                                           .onPressed = open,
+                                           .icon = "edit",
+                                           .variant = controls::AppButtonVariant::ghost,
+                                           .size = controls::AppButtonSize::small,
+                                           .semanticsIdentifier = "catalog-edit-" + part.id.value()})},
                         kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
                   }
                   std::string supplier = "-";
                   if (part.supplierId) {
-                    const auto found = names->find(*part.supplierId);
+                    const auto found = names->find(part.supplierId->value());
                     if (found != names->end()) supplier = found->second;
                   }
                   return WidgetList{inventoryCellText(part.name),

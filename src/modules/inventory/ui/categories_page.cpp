@@ -89,9 +89,10 @@ class CategoryFormDialogState final : public kit::ui::State<CategoryFormDialog> 
     if (saving_ || !form_->validate()) return;
     setState([this] { saving_ = true; });
     const kit::DateTime now = kit::SystemClock().now();
-    InventoryCategory category;
-    category.id =
-        widget().category ? widget().category->id : std::to_string(now.microsecondsSinceEpoch() / 1000);
+    // A new category's id is made here for the form only; the backend gives the stored one its own.
+    InventoryCategory category{.id = widget().category ? widget().category->id
+                                                       : InventoryCategoryId::require(std::to_string(
+                                                             now.microsecondsSinceEpoch() / 1000))};
     category.serviceCompanyId = widget().category ? widget().category->serviceCompanyId : "";
     category.name = std::string(kit::text::trim(name_->text()));
     const std::string description(kit::text::trim(description_->text()));
@@ -128,10 +129,10 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
     if (state.items().empty()) return make<InventoryListNotice>(text("noInventoryCategories"));
     auto rows = state.rows;
     kit::WeakRef<CategoriesTableState> self = weak_.get();
-    const InventoryDeletion<std::string> deletion{
+    const InventoryDeletion<InventoryCategoryId> deletion{
         "categoryCannotDeleted", "deleteCategory", "deleteCategoryPrompt",
-        [categories](const std::string& id) { return categories->isCategoryInUse(id); },
-        [categories](const std::string& id) { return categories->deleteCategory(id); }};
+        [categories](const InventoryCategoryId& id) { return categories->isCategoryInUse(id); },
+        [categories](const InventoryCategoryId& id) { return categories->deleteCategory(id); }};
     return make<InventoryTable>(InventoryTableOptions{
         .columns = {{text("customerName"), 240},
                     {text("srFormDescription"), 320},
@@ -145,7 +146,7 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
                 actions = inventoryRowActions(
                     row, strings,
                     {.kind = "category",
-                     .id = category.id,
+                     .id = category.id.value(),
                      .onEdit = [self, categories, category] { edit(self, categories, category); },
                      .onDelete =
                          [self, deletion, category] {

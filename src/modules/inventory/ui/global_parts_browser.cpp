@@ -131,7 +131,7 @@ class GlobalPartsBrowserDialogState final : public kit::ui::ConsumerState<Global
                   },
               .icon = "add",
               .size = controls::AppButtonSize::small,
-              .semanticsIdentifier = "global-part-add-" + part.id});
+              .semanticsIdentifier = "global-part-add-" + part.id.value()});
     } else {
       action = make<kit::ui::Column>(
           WidgetList{
@@ -148,7 +148,7 @@ class GlobalPartsBrowserDialogState final : public kit::ui::ConsumerState<Global
                       .icon = "edit",
                       .variant = controls::AppButtonVariant::ghost,
                       .size = controls::AppButtonSize::small,
-                      .semanticsIdentifier = "global-part-edit-" + part.id})},
+                      .semanticsIdentifier = "global-part-edit-" + part.id.value()})},
           kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::end,
                                .mainAxisSize = kit::ui::MainAxisSize::min});
     }

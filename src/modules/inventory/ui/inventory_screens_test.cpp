@@ -354,8 +354,7 @@ TEST(InventoryFailureTexts, SelectionRules) {
 }
 
 TEST(SupplierFormSave, AnEditKeepsTheLoadedVersionAndBlanksAreNone) {
-  Supplier loaded;
-  loaded.id = "s-1";
+  Supplier loaded{.id = SupplierId::require("s-1")};
   loaded.name = "Techmet";
   loaded.createdAt = kit::DateTime::utc(2026, 1, 5);
   loaded.updatedAt = kit::DateTime::utc(2026, 3, 1, 9, 0);
@@ -391,12 +390,12 @@ TEST(InventoryCells, StockTonesQuantityChangesAndCategoryTexts) {
   EXPECT_EQ(quantityChangeText(5, "en"), "+5");
   EXPECT_EQ(quantityChangeText(-3, "en"), "\u22123");
   EXPECT_EQ(quantityChangeText(0, "en"), "\u22120");
-  part.categoryId = "k-1";
+  part.categoryId = InventoryCategoryId::require("k-1");
   part.catalogCategorySnapshot = "Zawory katalogowe";
   EXPECT_EQ(partCategoryText(part, {{"k-1", "Zawory"}}), "Zawory katalogowe");
   part.catalogCategorySnapshot.reset();
   EXPECT_EQ(partCategoryText(part, {{"k-2", "Filtry"}}), "-");
-  part.globalSupplierId = "s-9";
+  part.globalSupplierId = SupplierId::require("s-9");
   EXPECT_EQ(partSupplierText(part, {{"s-1", "Techmet"}}), "-");
 }
 

@@ -108,8 +108,9 @@ Part buildPartFromForm(const std::optional<Part>& edited,
   part.sku = std::string(kit::text::trim(entries.sku));
   part.manufacturer = std::string(kit::text::trim(entries.manufacturer));
   part.unit = std::string(kit::text::trim(entries.unit));
-  part.categoryId = std::move(categoryId);
-  part.globalSupplierId = std::move(globalSupplierId);
+  // The dropdown's empty choice is no category.
+  part.categoryId = categoryId ? InventoryCategoryId::from(*categoryId) : std::nullopt;
+  part.globalSupplierId = globalSupplierId ? SupplierId::from(*globalSupplierId) : std::nullopt;
   part.supplierId = edited ? edited->supplierId : std::nullopt;
   part.currentStock = edited ? edited->currentStock : 0;
   const std::string_view minimum = kit::text::trim(entries.minimumStock);
@@ -248,9 +249,12 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
     description_ = controller(part     ? part->description.value_or("")
                               : global ? global->description.value_or("")
                                        : "");
-    category_.stored = part ? part->categoryId : std::nullopt;
+    category_.stored = part && part->categoryId ? std::optional(part->categoryId->value()) : std::nullopt;
     category_.selected = category_.stored;
-    supplier_.stored = part ? part->globalSupplierId : global ? global->supplierId : std::nullopt;
+    const std::optional<SupplierId>& supplier = part     ? part->globalSupplierId
+                                                : global ? global->supplierId
+                                                         : std::nullopt;
+    supplier_.stored = supplier ? std::optional(supplier->value()) : std::nullopt;
     supplier_.selected = supplier_.stored;
   }
 
@@ -312,7 +316,7 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
     } else {
       std::vector<material::DropdownMenuItem<std::string>> categoryItems{{"", text("noCategory")}};
       for (const InventoryCategory& category : categories)
-        categoryItems.push_back({category.id, category.name});
+        categoryItems.push_back({category.id.value(), category.name});
       basic.push_back(kit::ui::keyed<controls::AppDropdown<std::string>>(
           kit::ui::Key("part-form-category-" + effectiveCategory.value_or("")),
           controls::AppDropdownOptions<std::string>{.label = text("partsTableCategory"),
@@ -330,7 +334,8 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
                                                     .semanticsIdentifier = "part-form-category"}));
       std::vector<material::DropdownMenuItem<std::string>> supplierItems{
           {"", text("stockMovementNoSupplier")}};
-      for (const Supplier& supplier : suppliers) supplierItems.push_back({supplier.id, supplier.name});
+      for (const Supplier& supplier : suppliers)
+        supplierItems.push_back({supplier.id.value(), supplier.name});
       basic.push_back(kit::ui::keyed<controls::AppDropdown<std::string>>(
           kit::ui::Key("part-form-supplier-" + effectiveSupplier.value_or("")),
           controls::AppDropdownOptions<std::string>{.label = text("partsTableSupplier"),
@@ -421,9 +426,10 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
     const auto supplierController = ref().read(supplierControllerProvider.notifier());
     std::vector<std::string> categoryIds;
     for (const InventoryCategory& category : categoryController->allCategories())
-      categoryIds.push_back(category.id);
+      categoryIds.push_back(category.id.value());
     std::vector<std::string> supplierIds;
-    for (const Supplier& supplier : supplierController->allSuppliers()) supplierIds.push_back(supplier.id);
+    for (const Supplier& supplier : supplierController->allSuppliers())
+      supplierIds.push_back(supplier.id.value());
     const PartFormEntries entries{
         name_->text(),         sku_->text(),           manufacturer_->text(), unit_->text(),
         minimumStock_->text(), purchasePrice_->text(), sellingPrice_->text(), storageLocation_->text(),

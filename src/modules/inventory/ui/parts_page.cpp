@@ -38,7 +38,7 @@ StockLevelTone stockLevelTone(const Part& part) {
 std::string partCategoryText(const Part& part, const std::map<std::string, std::string>& categoryNames) {
   if (part.catalogCategorySnapshot) return *part.catalogCategorySnapshot;
   if (part.categoryId) {
-    const auto found = categoryNames.find(*part.categoryId);
+    const auto found = categoryNames.find(part.categoryId->value());
     if (found != categoryNames.end()) return found->second;
   }
   return "-";
@@ -46,7 +46,7 @@ std::string partCategoryText(const Part& part, const std::map<std::string, std::
 
 std::string partSupplierText(const Part& part, const std::map<std::string, std::string>& supplierNames) {
   if (!part.globalSupplierId) return "-";
-  const auto found = supplierNames.find(*part.globalSupplierId);
+  const auto found = supplierNames.find(part.globalSupplierId->value());
   return found == supplierNames.end() ? "-" : found->second;
 }
 
@@ -98,11 +98,11 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   std::map<std::string, std::string> categoryNames;
   for (const InventoryCategory& category :
        ref.read(inventoryCategoryControllerProvider.notifier())->allCategories()) {
-    categoryNames[category.id] = category.name;
+    categoryNames[category.id.value()] = category.name;
   }
   std::map<std::string, std::string> supplierNames;
   for (const Supplier& supplier : ref.read(supplierControllerProvider.notifier())->allSuppliers()) {
-    supplierNames[supplier.id] = supplier.name;
+    supplierNames[supplier.id.value()] = supplier.name;
   }
   auto rows = state.rows;
   auto categories = std::make_shared<const std::map<std::string, std::string>>(std::move(categoryNames));

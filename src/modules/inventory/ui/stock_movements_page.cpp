@@ -42,7 +42,7 @@ WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::Wi
     partNames[part.id] = part.name;
   std::map<std::string, std::string> supplierNames;
   for (const Supplier& supplier : ref.read(supplierControllerProvider.notifier())->allSuppliers()) {
-    supplierNames[supplier.id] = supplier.name;
+    supplierNames[supplier.id.value()] = supplier.name;
   }
   const std::string language = strings.languageCode();
   const std::string datePattern =

@@ -40,8 +40,10 @@ std::optional<std::string> supplierText(const std::string& text) {
 
 Supplier buildSupplierFromForm(const std::optional<Supplier>& edited, const SupplierFormEntries& entries,
                                kit::DateTime saveTime) {
-  Supplier supplier;
-  supplier.id = edited ? edited->id : std::to_string(saveTime.microsecondsSinceEpoch() / 1000);
+  // A new supplier's id is made here for the form only; the backend gives the stored one its own.
+  Supplier supplier{
+      .id = edited ? edited->id
+                   : SupplierId::require(std::to_string(saveTime.microsecondsSinceEpoch() / 1000))};
   supplier.name = std::string(kit::text::trim(entries.name));
   supplier.taxNumber = supplierText(entries.taxNumber);
   supplier.contactPerson = supplierText(entries.contactPerson);

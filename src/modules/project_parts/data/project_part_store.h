@@ -75,7 +75,7 @@ class ProjectPartResultSource {
   // is asked for with the last item's id as `beforeId`.
   virtual kit::Future<ProjectPartCandidatePage> list(std::optional<std::string> beforeId, ProjectId projectId,
                                                      ScopeRecord scope) = 0;
-  virtual kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, std::string resultId,
+  virtual kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, PartResultId resultId,
                                                        ScopeRecord scope) = 0;
 };
 

@@ -76,7 +76,7 @@ kit::Future<ProjectPartCandidatePage> SupabaseProjectPartResultSource::list(
     candidates.push_back(ProjectPartCandidate::fromJson(item));
   }
   constexpr const char* kIdentity = "Invalid source page identity";
-  std::set<std::string> ids;
+  std::set<PartResultId> ids;
   for (const ProjectPartCandidate& candidate : candidates)
     if (!isReusableTool(candidate.sourceKey) || candidate.origin != "personal_result" ||
         !ids.insert(candidate.resultId).second)
@@ -94,8 +94,9 @@ kit::Future<ProjectPartCandidatePage> SupabaseProjectPartResultSource::list(
 }
 
 kit::Future<ProjectPartReusePreview> SupabaseProjectPartResultSource::preview(ProjectId projectId,
-                                                                              std::string resultId,
+                                                                              PartResultId result,
                                                                               ScopeRecord scope) {
+  const std::string& resultId = result.value();
   if (!projects::isProjectUuid(resultId)) throw kit::FormatError("Invalid source result");
   kit::JsonObjectBuilder own;
   own.set("result_id_input", resultId);

@@ -35,7 +35,7 @@ class SupabaseProjectPartResultSource final : public ProjectPartResultSource {
       : client_(std::move(client)), isCurrent_(std::move(isCurrent)) {}
   kit::Future<ProjectPartCandidatePage> list(std::optional<std::string> beforeId, ProjectId projectId,
                                              ScopeRecord scope) override;
-  kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, std::string resultId,
+  kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, PartResultId resultId,
                                                ScopeRecord scope) override;
 
  private:

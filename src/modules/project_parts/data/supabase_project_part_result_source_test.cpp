@@ -73,7 +73,7 @@ TEST(SupabaseProjectPartResultSource, SendsTheScopesIdsWithEachCall) {
   });
   (void)talvaris::testing::settledValue(w.world, w.source.list(resultUuidOf(9), kSourceProjectId, scopeOf()));
   const ProjectPartReusePreview preview = talvaris::testing::settledValue(
-      w.world, w.source.preview(kSourceProjectId, resultUuidOf(1), scopeOf()));
+      w.world, w.source.preview(kSourceProjectId, PartResultId::require(resultUuidOf(1)), scopeOf()));
   EXPECT_TRUE(preview.shareRequired);
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0], (Json{{"organization_id_input", kOrg},
@@ -136,8 +136,9 @@ TEST(SupabaseProjectPartResultSource, RefusesIdsThatAreNoUuidWithoutACall) {
             "Invalid source cursor");
   EXPECT_EQ(sourceFailure(w.world, w.source.list(std::nullopt, ProjectId::require("project-1"), scopeOf())),
             "Invalid project source scope");
-  EXPECT_EQ(sourceFailure(w.world, w.source.preview(kSourceProjectId, "r1", scopeOf())),
-            "Invalid source result");
+  EXPECT_EQ(
+      sourceFailure(w.world, w.source.preview(kSourceProjectId, PartResultId::require("r1"), scopeOf())),
+      "Invalid source result");
   EXPECT_EQ(calls, 0u);
 }
 
@@ -201,7 +202,8 @@ TEST(SupabaseProjectPartResultSource, APreviewDescribesTheResultAskedFor) {
     SourceWorld w;
     w.world.fake->onRpc("preview_my_project_part_result",
                         [&](const Json&, const CallContext&) { return c.reply; });
-    EXPECT_EQ(sourceFailure(w.world, w.source.preview(kSourceProjectId, resultUuidOf(1), scopeOf())),
+    EXPECT_EQ(sourceFailure(w.world, w.source.preview(kSourceProjectId,
+                                                      PartResultId::require(resultUuidOf(1)), scopeOf())),
               c.failure);
   }
 }
@@ -242,7 +244,7 @@ TEST(SupabaseProjectPartResultSource, FaultMatrix) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   w.source.preview(kSourceProjectId, resultUuidOf(1), scopeOf()));
+                   w.source.preview(kSourceProjectId, PartResultId::require(resultUuidOf(1)), scopeOf()));
              }},
         faults(FaultOutcome::throws<kit::FormatError>("Invalid source response scope"))}});
 }

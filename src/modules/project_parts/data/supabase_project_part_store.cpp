@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/model/project_values.h"
 
@@ -50,10 +51,6 @@ bool isText(const kit::Json& value, const std::string& expected) {
 
 kit::Json textOrNull(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
-}
-
-kit::Json idOrNull(const std::optional<ProjectPartId>& id) {
-  return id ? kit::Json(id->value()) : kit::Json(nullptr);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ ProjectPartCandidate ProjectPartCandidate::fromJson(const kit::Json& value) {
   if (!value.isObject()) throw kit::FormatError(kInvalid);
   for (const char* key : {"resultId", "sourceKey", "productVersion", "origin", "createdAt"})
     if (!value[key].isString()) throw kit::FormatError(kInvalid);
-  ProjectPartCandidate candidate{.resultId = std::string(value["resultId"].asString()),
+  if (!projects::isProjectUuid(value["resultId"].asString())) throw kit::FormatError(kInvalid);
+  ProjectPartCandidate candidate{.resultId = PartResultId::require(value["resultId"].asString(), "resultId"),
                                  .sourceKey = std::string(value["sourceKey"].asString()),
                                  .productVersion = std::string(value["productVersion"].asString()),
                                  .origin = std::string(value["origin"].asString()),
@@ -51,8 +52,8 @@ ProjectPartCandidate ProjectPartCandidate::fromJson(const kit::Json& value) {
   } catch (const kit::Error&) {
     throw kit::FormatError(kInvalid);
   }
-  if (!projects::isProjectUuid(candidate.resultId) || !isPartToolKey(candidate.sourceKey) ||
-      !isPartProductVersion(candidate.productVersion) || candidate.origin != "personal_result")
+  if (!isPartToolKey(candidate.sourceKey) || !isPartProductVersion(candidate.productVersion) ||
+      candidate.origin != "personal_result")
     throw kit::FormatError(kInvalid);
   return candidate;
 }
@@ -61,7 +62,7 @@ ProjectPartCandidatePage ProjectPartCandidatePage::of(std::vector<ProjectPartCan
                                                       std::optional<std::string> nextCursor) {
   constexpr const char* kInvalid = "Invalid project result page";
   if (items.size() > kCandidatePageLimit) throw kit::FormatError(kInvalid);
-  std::set<std::string> seen;
+  std::set<PartResultId> seen;
   for (const ProjectPartCandidate& item : items)
     if (!seen.insert(item.resultId).second) throw kit::FormatError(kInvalid);
   if (nextCursor &&

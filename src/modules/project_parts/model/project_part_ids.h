@@ -9,8 +9,11 @@
 namespace talvaris {
 
 struct ProjectPartIdTag;
+struct PartResultIdTag;
 
 // One part of a project's parts list.
 using ProjectPartId = TypedId<ProjectPartIdTag>;
+// A finished result of a part-designing tool, offered for reuse as a part's output.
+using PartResultId = TypedId<PartResultIdTag>;
 
 }  // namespace talvaris

@@ -72,8 +72,8 @@ class FakeProjectPartResultSource final : public ProjectPartResultSource {
     listCalls.push_back(beforeId);
     return listResults.next();
   }
-  kit::Future<ProjectPartReusePreview> preview(ProjectId, std::string resultId, ScopeRecord) override {
-    previewCalls.push_back(resultId);
+  kit::Future<ProjectPartReusePreview> preview(ProjectId, PartResultId resultId, ScopeRecord) override {
+    previewCalls.push_back(resultId.value());
     return previewResults.next();
   }
   std::vector<std::optional<std::string>> listCalls;

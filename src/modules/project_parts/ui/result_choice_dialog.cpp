@@ -77,7 +77,7 @@ class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog
       ProjectPartCandidatePage page = co_await listing;
       if (!current() || !clock_.isLatest(ticket)) co_return;
       if (more) {
-        std::set<std::string> known;
+        std::set<PartResultId> known;
         for (const ProjectPartCandidate& c : candidates_) known.insert(c.resultId);
         for (const ProjectPartCandidate& c : page.items)
           if (known.count(c.resultId) != 0) throw kit::FormatError("Duplicate result page");
@@ -112,7 +112,7 @@ class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog
       ProjectPartReusePreview preview = co_await previewing;
       if (!current() || !clock_.isLatest(ticket)) co_return;
       const kit::Json& snapshot = preview.snapshot;
-      if (snapshot["resultId"] != kit::Json(candidate.resultId) ||
+      if (snapshot["resultId"] != kit::Json(candidate.resultId.value()) ||
           snapshot["sourceKey"] != kit::Json(candidate.sourceKey) ||
           snapshot["productVersion"] != kit::Json(candidate.productVersion))
         throw kit::FormatError("Result preview mismatch");
@@ -220,14 +220,14 @@ class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog
       std::function<void()> open;
       if (!loading_) open = [this, candidate] { kit::spawn(select(candidate)); };
       content.push_back(kit::ui::keyed<material::ListTile>(
-          kit::ui::Key("result-" + candidate.resultId),
+          kit::ui::Key("result-" + candidate.resultId.value()),
           material::ListTileOptions{
               .title = toolName(s, candidate.sourceKey) + " · " + candidate.productVersion,
               .subtitle = projects::mediumDateTime(context, candidate.createdAt),
               .trailing = make<kit::ui::Icon>("chevron_right"),
               .onTap = std::move(open),
               .enabled = !loading_,
-              .semanticsIdentifier = "result-" + candidate.resultId}));
+              .semanticsIdentifier = "result-" + candidate.resultId.value()}));
     }
     if (nextCursor_)
       content.push_back(make<kit::ui::Align>(

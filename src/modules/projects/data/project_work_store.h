@@ -87,7 +87,7 @@ class ProjectDeadlineStore {
   // 31 calendar days apart: at most 100 in ascending cursor order after `afterCursor`; a next cursor only
   // on a full page, equal to its last deadline's.
   virtual kit::Future<ProjectDeadlinePage> list(std::optional<std::string> afterCursor, kit::DateTime from,
-                                                std::string organizationId, kit::DateTime until) = 0;
+                                                OrganizationId organizationId, kit::DateTime until) = 0;
 };
 
 }  // namespace talvaris::projects

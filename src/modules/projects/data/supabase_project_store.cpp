@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/modules/projects/model/project_failure.h"
 
 namespace talvaris::projects {
@@ -16,11 +17,6 @@ constexpr std::size_t kCustomerLimit = 20;
 
 kit::Json textOrNull(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
-}
-
-template <class Tag>
-kit::Json idOrNull(const std::optional<TypedId<Tag>>& id) {
-  return id ? kit::Json(id->value()) : kit::Json(nullptr);
 }
 
 bool isSchemaOne(const kit::Json* value) {

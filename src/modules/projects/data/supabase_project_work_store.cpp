@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/model/project_values.h"
 
@@ -17,11 +18,6 @@ constexpr std::size_t kDeadlinePageLimit = 100;
 
 kit::Json workTextOrNull(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
-}
-
-template <class Tag>
-kit::Json workIdOrNull(const std::optional<TypedId<Tag>>& id) {
-  return id ? kit::Json(id->value()) : kit::Json(nullptr);
 }
 
 bool isWorkSchemaOne(const kit::Json* value) {
@@ -160,7 +156,7 @@ kit::Future<ProjectWorkItem> SupabaseProjectWorkStore::command(ProjectWorkComman
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", command.organizationId.value());
   params.set("project_id_input", command.projectId.value());
-  params.set("item_id_input", workIdOrNull(command.itemId));
+  params.set("item_id_input", idOrNull(command.itemId));
   params.set("expected_revision_input", command.expectedRevision);
   params.set("command_input", command.command);
   params.set("payload_input", command.payload);
@@ -235,7 +231,7 @@ kit::Future<ProjectSpecialty> SupabaseProjectSpecialtyStore::command(ProjectSpec
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", command.organizationId.value());
   params.set("project_id_input", command.projectId.value());
-  params.set("specialty_id_input", workIdOrNull(command.specialtyId));
+  params.set("specialty_id_input", idOrNull(command.specialtyId));
   params.set("expected_revision_input", command.expectedRevision);
   params.set("command_input", command.command);
   params.set("payload_input", command.payload);
@@ -247,8 +243,9 @@ kit::Future<ProjectSpecialty> SupabaseProjectSpecialtyStore::command(ProjectSpec
 
 kit::Future<ProjectDeadlinePage> SupabaseProjectDeadlineStore::list(std::optional<std::string> afterCursor,
                                                                     kit::DateTime from,
-                                                                    std::string organizationId,
+                                                                    OrganizationId organization,
                                                                     kit::DateTime until) {
+  const std::string& organizationId = organization.value();
   // Calendar days between the two local dates, so that a window across a daylight-saving change counts
   // its days and not its hours.
   const std::int64_t days = kit::daysBetween(from.date(), until.date());

@@ -56,7 +56,7 @@ class SupabaseProjectDeadlineStore final : public ProjectDeadlineStore {
       : client_(std::move(client)) {}
   // A bad window, organization id or cursor: kit::FormatError "Invalid project deadline range", no call.
   kit::Future<ProjectDeadlinePage> list(std::optional<std::string> afterCursor, kit::DateTime from,
-                                        std::string organizationId, kit::DateTime until) override;
+                                        OrganizationId organizationId, kit::DateTime until) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

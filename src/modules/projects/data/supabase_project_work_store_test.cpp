@@ -382,7 +382,7 @@ TEST(SupabaseProjectDeadlineStore, RefusesABadWindowBeforeAnyCall) {
     });
     SupabaseProjectDeadlineStore store(world.client);
     const std::string failure = talvaris::testing::settledFailure(
-        world, store.list(row.cursor, row.from, row.organization, row.until));
+        world, store.list(row.cursor, row.from, OrganizationId::require(row.organization), row.until));
     EXPECT_EQ(failure, row.accepted ? "" : "Invalid project deadline range");
     const auto calls = world.fake->callsTo("POST", "/rest/v1/rpc/list_my_project_deadlines");
     EXPECT_EQ(calls.size(), row.accepted ? 1u : 0u);
@@ -446,7 +446,7 @@ TEST(SupabaseProjectDeadlineStore, RefusesPagesOutOfTheWindowOrderOrCursorRules)
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseProjectDeadlineStore store(world.client);
     const auto page =
-        store.list(row.cursor, kit::DateTime::local(2025, 3, 1), kOrg, kit::DateTime::local(2025, 4, 1));
+        store.list(row.cursor, kit::DateTime::local(2025, 3, 1), kOrgId, kit::DateTime::local(2025, 4, 1));
     EXPECT_EQ(talvaris::testing::settledFailure(world, page), row.outcome);
   }
 }
@@ -550,7 +550,7 @@ TEST(ProjectWorkStores, PassBackendFaultsThroughTheirTables) {
          .call =
              [&] {
                return talvaris::testing::discard(deadlines.list(
-                   std::nullopt, kit::DateTime::local(2025, 3, 1), kOrg, kit::DateTime::local(2025, 4, 1)));
+                   std::nullopt, kit::DateTime::local(2025, 3, 1), kOrgId, kit::DateTime::local(2025, 4, 1)));
              }},
         projectRefusals(FaultOutcome::throws<kit::FormatError>("Invalid deadline page scope/order"),
                         "projects.unavailable")}});

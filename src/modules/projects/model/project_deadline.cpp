@@ -61,10 +61,10 @@ ProjectDeadline ProjectDeadline::fromJson(const kit::Json& value) {
       !isDeadlineTitle(title) || !isDeadlineTitle(projectTitle))
     throw kit::FormatError("Invalid project deadline");
 
-  ProjectDeadline deadline;
-  deadline.id = std::string(id->asString());
-  deadline.organizationId = std::string(organizationId->asString());
-  deadline.projectId = std::string(projectId->asString());
+  ProjectDeadline deadline{
+      .id = std::string(id->asString()),
+      .organizationId = OrganizationId::require(organizationId->asString(), "organizationId"),
+      .projectId = ProjectId::require(projectId->asString(), "projectId")};
   deadline.title = std::string(title->asString());
   deadline.projectTitle = std::string(projectTitle->asString());
   deadline.kind = *parsedKind;

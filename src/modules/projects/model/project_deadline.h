@@ -14,6 +14,7 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date.h"
+#include "src/core/ids.h"
 
 namespace talvaris::projects {
 
@@ -21,9 +22,11 @@ enum class ProjectDeadlineKind { project, stage, task };
 std::string_view wireValue(ProjectDeadlineKind kind);
 
 struct ProjectDeadline {
-  std::string id;  // a project deadline's id is its project's id
-  std::string organizationId;
-  std::string projectId;
+  // The deadline's own project, stage or task id by its kind, as text: the cursor and the calendar entry
+  // key are made of it. A project deadline's id is its project's id.
+  std::string id;
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::string title;
   std::string projectTitle;
   ProjectDeadlineKind kind = ProjectDeadlineKind::project;

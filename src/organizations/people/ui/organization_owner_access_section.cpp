@@ -70,7 +70,7 @@ namespace {
 // The identity of a resolved context that is a platform operator and an active owner of the
 // organization; none otherwise.
 std::optional<std::string> operatorOwnerOf(const ResolvedPlatformContextState& state,
-                                           const std::string& organizationId) {
+                                           const OrganizationId& organizationId) {
   const auto* resolved = std::get_if<PlatformContextResolved>(&state);
   if (resolved == nullptr) return std::nullopt;
   const PlatformContext& context = resolved->context;
@@ -78,7 +78,7 @@ std::optional<std::string> operatorOwnerOf(const ResolvedPlatformContextState& s
   const auto& memberships = context.memberships();
   const bool owner =
       std::any_of(memberships.begin(), memberships.end(), [&](const OrganizationMembership& m) {
-        return m.serviceCompanyId.value() == organizationId && m.isActive && m.role == "owner";
+        return m.serviceCompanyId == organizationId && m.isActive && m.role == "owner";
       });
   if (!owner) return std::nullopt;
   return context.identity().id.value();
@@ -319,11 +319,11 @@ WidgetPtr OrganizationOwnerAccessSection::build(kit::ui::BuildContext& context,
     const OrganizationOwnerAccess& access = read.requireValue();
     // A new revision or configuration version starts a fresh editor; the same one keeps the selections.
     body = kit::ui::keyed<OwnerAccessEditor>(
-        kit::ui::Key(access.organizationId + ":" + std::to_string(access.revision) + ":" +
+        kit::ui::Key(access.organizationId.value() + ":" + std::to_string(access.revision) + ":" +
                      access.configurationVersion),
         access);
   } else if (read.hasError()) {
-    const std::string id = organizationId;
+    const OrganizationId id = organizationId;
     body = make<kit::ui::Column>(
         WidgetList{
             kit::ui::keyed<kit::ui::Text>(kit::ui::Key("owner-access-load-failed"),

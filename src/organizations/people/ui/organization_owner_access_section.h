@@ -4,7 +4,8 @@
 // second factor first and goes out against the record's revision and configuration version. Shown only
 // to a platform operator who is an active owner of the organization; for anybody else an empty box.
 //
-//   make<OrganizationOwnerAccessSection>("5b1f0c2a-...")   // inside a ProviderScope, under a Scaffold
+//   make<OrganizationOwnerAccessSection>(OrganizationId::require("5b1f0c2a-..."))   // inside a
+//   ProviderScope, under a Scaffold
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -33,10 +35,10 @@ extern const kit::Provider<OwnerAccessStepUp> organizationOwnerAccessStepUpProvi
 
 class OrganizationOwnerAccessSection final : public kit::ui::ConsumerWidget {
  public:
-  explicit OrganizationOwnerAccessSection(std::string organizationId)
+  explicit OrganizationOwnerAccessSection(OrganizationId organizationId)
       : organizationId(std::move(organizationId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string organizationId;
+  const OrganizationId organizationId;
 };
 
 }  // namespace talvaris

@@ -38,12 +38,13 @@ TEST(OwnerAccessSelection, ConfiguredStaysWithinLicensedAndSelectAllTakesEveryAv
 // The record the backend holds; a save stores the next revision unless refused or held.
 struct RecordingOwnerAccess final : OrganizationOwnerAccessPort {
   OrganizationOwnerAccess record{
-      "org-1", 4, "v4", false, true, {"customers"}, {"customers"}, {"customers", "devices", "zz_unnamed"}};
+      OrganizationId::require("org-1"),      4, "v4", false, true, {"customers"}, {"customers"},
+      {"customers", "devices", "zz_unnamed"}};
   int reads = 0;
   std::vector<std::pair<OrganizationOwnerAccess, OrganizationOwnerAccessChange>> saves;
   bool refuse = false;
   std::optional<kit::Completer<OrganizationOwnerAccess>> held;
-  kit::Future<OrganizationOwnerAccess> read(std::string) override {
+  kit::Future<OrganizationOwnerAccess> read(OrganizationId) override {
     ++reads;
     return kit::Future<OrganizationOwnerAccess>::ready(record);
   }
@@ -92,8 +93,8 @@ class OwnerAccessSectionTest : public ::testing::Test {
     tester_ = std::make_unique<kit::ui::WidgetTester>(std::move(options));
     tester_->pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-          return make<material::Scaffold>(
-              material::ScaffoldOptions{.body = make<OrganizationOwnerAccessSection>("org-1")});
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<OrganizationOwnerAccessSection>(OrganizationId::require("org-1"))});
         }}));
     tester_->pumpAndSettle();
   }

@@ -115,7 +115,7 @@ class MemberCapabilitiesEditDialogState final : public kit::ui::ConsumerState<Me
         a.organizationId, a.record.membershipId, selected_, expected_, relationship_, expectedRelationship_};
     auto coordinator = ref().read(organizationPeopleCoordinatorProvider);
     const ActiveOrganizationContextSnapshot origin = a.origin;
-    const std::string profileId = a.profileId;
+    const ProfileId profileId = a.profileId;
     std::optional<OrganizationMemberCapabilitiesReplaceResult> result;
     try {
       result = co_await coordinator->replaceMemberCapabilities(std::move(replacement), origin, profileId);
@@ -264,17 +264,17 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
   std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker() {
     return ref().read(activeOrganizationContextSnapshotProvider.notifier());
   }
-  std::string userId() {
+  std::optional<ProfileId> userId() {
     const std::optional<AppUser> user = ref().read(currentUserProvider);
-    return user ? user->id.value() : std::string();
+    return user ? std::optional<ProfileId>(user->id) : std::nullopt;
   }
 
   kit::Future<void> reload() {
     auto self = retain();
     const ActiveOrganizationContextSnapshot snapshot = tracker()->capture();
     requested_ = snapshot;
-    const std::string user = userId();
-    if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "owner" || user.empty()) {
+    const std::optional<ProfileId> user = userId();
+    if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "owner" || !user) {
       if (mounted()) setState([&] { loading_ = false; });
       co_return;
     }
@@ -284,10 +284,10 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     auto invitationCoordinator = ref().read(accessInvitationLifecycleCoordinatorProvider);
     const OrganizationId organization = snapshot.fingerprint->organizationId;
     // Both reads start before either is awaited.
-    kit::Future<OrganizationPeopleListResult> peopleRead = coordinator->list(organization, user);
+    kit::Future<OrganizationPeopleListResult> peopleRead = coordinator->list(organization, *user);
     AccessInvitationLifecycleOptions options{.actingOrganizationId = organization};
     kit::Future<AccessInvitationListResult> invitationRead =
-        invitationCoordinator->list(organization, ProfileId::require(user), std::move(options));
+        invitationCoordinator->list(organization, *user, std::move(options));
     OrganizationPeopleListResult people = co_await std::move(peopleRead);
     AccessInvitationListResult invitations = co_await std::move(invitationRead);
     if (!mounted() || !reloads_.isLatest(generation)) co_return;
@@ -308,8 +308,8 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     auto self = retain();
     std::optional<ActiveOrganizationContextFingerprint> fp = snapshot.fingerprint;
     if (!fp) fp = fingerprint();
-    const std::string user = userId();
-    if (!fp || user.empty() || !tracker()->isCurrent(snapshot)) co_return;
+    const std::optional<ProfileId> user = userId();
+    if (!fp || !user || !tracker()->isCurrent(snapshot)) co_return;
     const OrganizationId organizationId = fp->organizationId;
     const OrganizationPeopleStrings strings = OrganizationPeopleStrings::of(context());
     const std::string title(strings.cancelInvitation());
@@ -341,8 +341,8 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     auto coordinator = ref().read(accessInvitationLifecycleCoordinatorProvider);
     AccessInvitationLifecycleOptions options{.actingOrganizationId = organizationId,
                                              .originSnapshot = snapshot};
-    std::optional<AccessInvitationRevokeResult> result = co_await coordinator->revoke(
-        invitation.id, organizationId, ProfileId::require(user), std::move(options));
+    std::optional<AccessInvitationRevokeResult> result =
+        co_await coordinator->revoke(invitation.id, organizationId, *user, std::move(options));
     if (!result || !mounted()) co_return;
     material::ScaffoldMessenger::of(context()).showSnackBar(
         {.content = invitationRevokeMessage(InvitationStrings::of(context()), *result)});
@@ -365,7 +365,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
       const auto fp = fingerprint();
       return tracker()->isCurrent(origin) && record.contextEpoch == now.epoch && now.fingerprint &&
              now.fingerprint->organizationId == organizationId && fp &&
-             fp->organizationId == organizationId && !userId().empty();
+             fp->organizationId == organizationId && userId().has_value();
     };
     if (!checks()) co_return;
     auto source = ref().read(organizationInviteConfigurationSourceProvider);
@@ -383,8 +383,9 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
           {.content = std::string(OrganizationPeopleStrings::of(context()).permissionsLoadFailed())});
       co_return;
     }
-    if (!checks()) co_return;
-    EditDialogArguments arguments{record, *keys, userId(), organizationId, origin};
+    const std::optional<ProfileId> user = userId();
+    if (!checks() || !user) co_return;
+    EditDialogArguments arguments{record, *keys, *user, organizationId, origin};
     const ActiveOrganizationContextFingerprint opened = *origin.fingerprint;
     material::DialogOptions dialogOptions;
     dialogOptions.barrierDismissible = false;
@@ -414,7 +415,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     if (!snapshot.fingerprint) co_return;
     std::optional<std::string> email;
     try {
-      OrganizationPeopleInviteRequest request{snapshot.fingerprint->organizationId.value(), organizationName,
+      OrganizationPeopleInviteRequest request{snapshot.fingerprint->organizationId, organizationName,
                                               snapshot};
       email = co_await action(context(), std::move(request));
     } catch (...) {
@@ -453,16 +454,16 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
         stretchColumn()))};
     if (record.roleKey == "member" && record.isActive) {
       row.push_back(kit::ui::keyed<material::TextButton>(
-          kit::ui::Key("organization-people-edit-" + record.membershipId),
+          kit::ui::Key("organization-people-edit-" + record.membershipId.value()),
           std::string(strings.relationshipAndPermissions()),
           material::ButtonOptions{
               .onPressed = [this, record, snapshot] { kit::spawn(editCapabilities(record, snapshot)); },
-              .semanticsIdentifier = "organization-people-edit-" + record.membershipId}));
+              .semanticsIdentifier = "organization-people-edit-" + record.membershipId.value()}));
     } else if (record.roleKey == "member") {
-      row.push_back(make<kit::ui::Flexible>(
-          kit::ui::keyed<kit::ui::Text>(kit::ui::Key("organization-people-inactive-" + record.membershipId),
-                                        std::string(strings.inactiveMembership()),
-                                        kit::ui::TextOptions{.style = theme.textTheme.bodySmall})));
+      row.push_back(make<kit::ui::Flexible>(kit::ui::keyed<kit::ui::Text>(
+          kit::ui::Key("organization-people-inactive-" + record.membershipId.value()),
+          std::string(strings.inactiveMembership()),
+          kit::ui::TextOptions{.style = theme.textTheme.bodySmall})));
     }
     return make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(0, 6),
                                   make<kit::ui::Row>(std::move(row), kit::ui::FlexOptions{}));

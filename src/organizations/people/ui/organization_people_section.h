@@ -22,7 +22,7 @@
 namespace talvaris {
 
 struct OrganizationPeopleInviteRequest {
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::string organizationName{};
   ActiveOrganizationContextSnapshot snapshot{};
 };
@@ -40,9 +40,9 @@ struct OrganizationPeopleModuleKeys {
 
 // The member edit dialog (relationship and capabilities); the section opens it under a context guard.
 struct EditDialogArguments {
-  OrganizationPersonRecord record{};
+  OrganizationPersonRecord record;
   OrganizationPeopleModuleKeys keys{};
-  std::string profileId{};
+  ProfileId profileId;
   OrganizationId organizationId;
   ActiveOrganizationContextSnapshot origin{};
 };

@@ -161,9 +161,8 @@ AccessInvitation invitation(const std::string& id, AccessInvitationStatus status
 
 OrganizationPersonRecord member(const std::string& id, bool active, std::optional<std::string> relationship,
                                 Keys keys = {}) {
-  OrganizationPersonRecord r;
-  r.membershipId = id;
-  r.profileId = "p-" + id;
+  OrganizationPersonRecord r{.membershipId = OrganizationMembershipId::require(id),
+                             .profileId = ProfileId::require("p-" + id)};
   r.displayName = "Ola " + id;
   r.email = id + "@firma.pl";
   r.roleKey = "member";
@@ -245,7 +244,7 @@ TEST_F(PeopleSectionTest, AConflictKeepsTheSelectionAndLoadsTheCurrentSetOnReque
   ASSERT_TRUE(showsKey("member-capability-devices.view"));
   tapKey("member-capability-devices.view");
   source_->replaceReply = {OrganizationPeopleOutcome::conflict,
-                           "m1",
+                           OrganizationMembershipId::require("m1"),
                            OrganizationId::require("org-1"),
                            "collaborator",
                            {"customers.manage"}};
@@ -260,8 +259,11 @@ TEST_F(PeopleSectionTest, AConflictKeepsTheSelectionAndLoadsTheCurrentSetOnReque
   EXPECT_TRUE(tester_->exists(find::text("Try saving again")));
 
   tapKey("organization-people-rights-load-current");
-  source_->replaceReply = {
-      OrganizationPeopleOutcome::updated, "m1", OrganizationId::require("org-1"), std::nullopt, {}};
+  source_->replaceReply = {OrganizationPeopleOutcome::updated,
+                           OrganizationMembershipId::require("m1"),
+                           OrganizationId::require("org-1"),
+                           std::nullopt,
+                           {}};
   tapKey("organization-people-rights-save");
   ASSERT_EQ(source_->sent.size(), 2u);
   EXPECT_EQ(source_->sent[1].expectedCapabilityKeys, (Keys{"customers.manage"}));

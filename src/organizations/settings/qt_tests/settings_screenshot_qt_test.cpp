@@ -179,8 +179,9 @@ TEST_F(SettingsScreenshots, DrawsTheConfigurationEditor) {
         app(dark,
             [] {
               return onScaffold(make<OrganizationConfigurationEditorScreen>(
-                  "org-1", OrganizationConfigurationCommandActor{.platformInternalFullAccess = true,
-                                                                 .mayEditConfiguredModules = true}));
+                  OrganizationId::require("org-1"),
+                  OrganizationConfigurationCommandActor{.platformInternalFullAccess = true,
+                                                        .mayEditConfiguredModules = true}));
             }),
         path(dark ? "settings-configuration-editor-dark.png" : "settings-configuration-editor-light.png"),
         {find::text("Serwis Północ · Wersja konfiguracji: v-12"), find::text("Wypożyczalnia")},

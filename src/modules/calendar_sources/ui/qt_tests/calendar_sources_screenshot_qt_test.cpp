@@ -56,8 +56,8 @@ projects::ProjectDeadline deadline(int n, projects::ProjectDeadlineKind kind, in
   char id[40];
   std::snprintf(id, sizeof id, "7c9e1a3b-5d6f-4a8b-9c0d-%012d", n);
   return projects::ProjectDeadline{.id = id,
-                                   .organizationId = kOrg,
-                                   .projectId = "4d8e2a6c-3b1f-4c7d-9e2a-5f6b7c8d9e01",
+                                   .organizationId = OrganizationId::require(kOrg),
+                                   .projectId = ProjectId::require("4d8e2a6c-3b1f-4c7d-9e2a-5f6b7c8d9e01"),
                                    .title = title,
                                    .projectTitle = "Boiler room retrofit, Hotel Wawel",
                                    .kind = kind,

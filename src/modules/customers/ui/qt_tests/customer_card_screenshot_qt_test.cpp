@@ -32,8 +32,7 @@ namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
 CustomerCardRecord demoEntry(std::string id, std::string kind, Json fields, bool primary = false) {
-  CustomerCardRecord record;
-  record.id = std::move(id);
+  CustomerCardRecord record{.id = CustomerCardEntryId::require(id)};
   record.recordKind = std::move(kind);
   record.fields = std::move(fields);
   record.isPrimary = primary;

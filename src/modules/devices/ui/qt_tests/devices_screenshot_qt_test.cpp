@@ -44,13 +44,14 @@ struct PolishLabels final : OrganizationDeviceReferenceLabelsSource {
 
 struct PolishFormData final : OrganizationDeviceFormReferenceDataSource {
   kit::Future<DeviceFormReferenceData> getForOrganization(OrganizationId) const override {
-    return kit::Future<DeviceFormReferenceData>::ready(DeviceFormReferenceData(
-        DeviceFormReferenceData::Parts{.customers = {{"c-1", "Mleczarnia Łowicz Sp. z o.o."},
-                                                     {"c-2", "Ciepłownia Miejska Gdańsk"},
-                                                     {"c-3", "Hotel Wawel"}},
-                                       .locations = {{"l-1", "c-1", "Hala produkcyjna"},
-                                                     {"l-2", "c-2", "Kotłownia główna"},
-                                                     {"l-3", "c-3", "Budynek A, piwnica"}}}));
+    return kit::Future<DeviceFormReferenceData>::ready(DeviceFormReferenceData(DeviceFormReferenceData::Parts{
+        .customers = {{CustomerId::require("c-1"), "Mleczarnia Łowicz Sp. z o.o."},
+                      {CustomerId::require("c-2"), "Ciepłownia Miejska Gdańsk"},
+                      {CustomerId::require("c-3"), "Hotel Wawel"}},
+        .locations = {
+            {CustomerLocationId::require("l-1"), CustomerId::require("c-1"), "Hala produkcyjna"},
+            {CustomerLocationId::require("l-2"), CustomerId::require("c-2"), "Kotłownia główna"},
+            {CustomerLocationId::require("l-3"), CustomerId::require("c-3"), "Budynek A, piwnica"}}}));
   }
 };
 

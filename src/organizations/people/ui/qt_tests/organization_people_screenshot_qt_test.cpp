@@ -36,9 +36,8 @@ namespace find = kit::ui::find;
 OrganizationPersonRecord person(const std::string& id, const std::string& name, const std::string& role,
                                 bool active, std::optional<std::string> relationship,
                                 std::set<std::string> keys = {}) {
-  OrganizationPersonRecord r;
-  r.membershipId = id;
-  r.profileId = "p-" + id;
+  OrganizationPersonRecord r{.membershipId = OrganizationMembershipId::require(id),
+                             .profileId = ProfileId::require("p-" + id)};
   r.displayName = name;
   r.email = id + "@serwis-polnoc.pl";
   r.roleKey = role;
@@ -142,7 +141,7 @@ WidgetPtr sectionWithDialog(bool dialog) {
               marek,
               {{"customers", "locations", "devices", "service_history", "maintenance", "calendar", "rentals"},
                {"customers", "locations", "devices", "service_history", "calendar"}},
-              "p1",
+              ProfileId::require("p1"),
               OrganizationId::require("org-1"),
               ref.watch(activeOrganizationContextSnapshotProvider)}));
         })));
@@ -211,7 +210,7 @@ TEST(OrganizationPeopleScreenshots, DrawsTheSectionAndTheRightsDialog) {
 }
 
 struct DemoOwnerAccess final : OrganizationOwnerAccessPort {
-  kit::Future<OrganizationOwnerAccess> read(std::string organizationId) override {
+  kit::Future<OrganizationOwnerAccess> read(OrganizationId organizationId) override {
     return kit::Future<OrganizationOwnerAccess>::ready(
         {organizationId,
          4,
@@ -237,8 +236,9 @@ TEST(OrganizationPeopleScreenshots, DrawsTheOwnerAccessEditor) {
         "pl", make<material::MaterialApp>(material::MaterialAppOptions{
                   .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
                     return make<material::Scaffold>(material::ScaffoldOptions{
-                        .body = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
-                                                       make<OrganizationOwnerAccessSection>("org-1"))});
+                        .body = make<kit::ui::Padding>(
+                            kit::ui::EdgeInsets::all(24),
+                            make<OrganizationOwnerAccessSection>(OrganizationId::require("org-1")))});
                   }}));
     std::vector<kit::Override> withPort = overrides();
     withPort.push_back(organizationOwnerAccessPortProvider.overrideWithValue(
