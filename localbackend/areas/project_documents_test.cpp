@@ -65,7 +65,7 @@ struct ProjectDocumentsAreaWorld : SignedInAreaWorld {
                                                     .projectId = kDocumentsProjectId,
                                                     .requestId = documentRequestIdOf(request),
                                                     .purposes = {ProjectDocumentPurpose::offer},
-                                                    .stageId = kDocumentsStage};
+                                                    .stageId = ProjectWorkItemId::require(kDocumentsStage)};
   }
   const std::string org = demo::kOrganizationId;
   const OrganizationId orgId = OrganizationId::require(demo::kOrganizationId);

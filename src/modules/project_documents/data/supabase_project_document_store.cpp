@@ -44,8 +44,8 @@ const RefusalCodeTable& projectDocumentRefusalCodes() {
 
 kit::Future<ProjectDocumentPage> SupabaseProjectDocumentStore::list(ProjectDocumentListQuery query) {
   kit::JsonObjectBuilder params;
-  if (query.specialtyId) params.set("specialty_id_input", *query.specialtyId);
-  if (query.stageId) params.set("stage_id_input", *query.stageId);
+  if (query.specialtyId) params.set("specialty_id_input", query.specialtyId->value());
+  if (query.stageId) params.set("stage_id_input", query.stageId->value());
   if (query.purpose) params.set("purpose_input", std::string(projectDocumentPurposeName(*query.purpose)));
   params.set("organization_id_input", query.organizationId.value());
   params.set("project_id_input", query.projectId.value());
@@ -107,7 +107,7 @@ kit::Future<ProjectDocument> SupabaseProjectDocumentStore::upload(ProjectDocumen
       .expectedRevision = upload.expectedRevision,
       .requestId = upload.requestId,
       .kind = std::string(projectDocumentKindName(upload.kind)),
-      .stageId = upload.stageId,
+      .stageId = upload.stageId ? std::optional(upload.stageId->value()) : std::nullopt,
       .purposes = {},
       .fileName = upload.fileName};
   for (ProjectDocumentPurpose purpose : upload.purposes)

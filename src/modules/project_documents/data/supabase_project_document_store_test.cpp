@@ -64,7 +64,7 @@ TEST(SupabaseProjectDocumentStore, ListSendsOnlyTheGivenFilters) {
   (void)talvaris::testing::settledValue(world, store.list(firstPage()));
   ProjectDocumentListQuery offer = firstPage();
   offer.purpose = ProjectDocumentPurpose::offer;
-  offer.stageId = stageUuidOf(1);
+  offer.stageId = stageIdOf(1);
   offer.includeArchived = true;
   (void)talvaris::testing::settledValue(world, store.list(offer));
   ASSERT_EQ(sent.size(), 2u);
@@ -199,7 +199,7 @@ ProjectDocumentUpload uploadOf(std::string bytes) {
                                .projectId = kDocumentProject,
                                .requestId = "5d7c2e8a-1b3f-4c6d-8e9f-0a1b2c3d4e5f",
                                .purposes = {ProjectDocumentPurpose::offer, ProjectDocumentPurpose::project},
-                               .stageId = stageUuidOf(1)};
+                               .stageId = stageIdOf(1)};
 }
 
 // What the function stores for an upload: the sent bytes as a verified version, the stage and purposes.

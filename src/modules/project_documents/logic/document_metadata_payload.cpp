@@ -23,7 +23,7 @@ MetadataChoice MetadataChoice::of(const ProjectDocument& document) {
                         .purposes = document.purposes,
                         .specialtyIds = {}};
   for (const ProjectDocumentSpecialty& specialty : document.specialties)
-    choice.specialtyIds.insert(specialty.specialtyId);
+    choice.specialtyIds.insert(specialty.specialtyId.value());
   return choice;
 }
 
@@ -61,7 +61,7 @@ bool metadataIsDirty(const ProjectDocument& document, const MetadataChoice& choi
   if (choice.purposes != document.purposes) return true;
   if (choice.specialtyIds.size() != document.specialties.size()) return true;
   for (const ProjectDocumentSpecialty& specialty : document.specialties) {
-    if (!choice.specialtyIds.contains(specialty.specialtyId)) return true;
+    if (!choice.specialtyIds.contains(specialty.specialtyId.value())) return true;
   }
   return false;
 }

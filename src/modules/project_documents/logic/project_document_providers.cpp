@@ -41,9 +41,9 @@ kit::Future<ProjectDocumentPage> loadDocuments(kit::Ref ref, ProjectDocumentsKey
 }  // namespace
 
 std::size_t ProjectDocumentsKeyHash::operator()(const ProjectDocumentsKey& key) const {
-  return kit::hashValues(
-      key.afterId, key.includeArchived, key.projectId, key.purpose ? static_cast<int>(*key.purpose) : -1,
-      projects::ProjectScopeHash{}(key.scope), key.specialtyId.value_or(""), key.stageId.value_or(""));
+  return kit::hashValues(key.afterId, key.includeArchived, key.projectId,
+                         key.purpose ? static_cast<int>(*key.purpose) : -1,
+                         projects::ProjectScopeHash{}(key.scope), key.specialtyId, key.stageId);
 }
 
 const kit::Provider<std::shared_ptr<ProjectDocumentStore>> projectDocumentStoreProvider =

@@ -30,8 +30,8 @@ struct ProjectDocumentsKey {
   ProjectId projectId;
   std::optional<ProjectDocumentPurpose> purpose{};
   ProjectScope scope{};
-  std::optional<std::string> specialtyId{};
-  std::optional<std::string> stageId{};
+  std::optional<ProjectSpecialtyId> specialtyId{};
+  std::optional<ProjectWorkItemId> stageId{};
   friend bool operator==(const ProjectDocumentsKey&, const ProjectDocumentsKey&) = default;
 };
 struct ProjectDocumentsKeyHash {

@@ -49,6 +49,9 @@ inline std::string stageUuidOf(int n) {
   std::snprintf(text, sizeof text, "a9b8c7d6-1b2c-4d3e-af40-%012d", n);
   return text;
 }
+inline ProjectWorkItemId stageIdOf(int n) {
+  return ProjectWorkItemId::require(stageUuidOf(n));
+}
 inline std::string specialtyUuidOf(int n) {
   char text[40];
   std::snprintf(text, sizeof text, "b7c6d5e4-1b2c-4d3e-bf40-%012d", n);

@@ -95,9 +95,9 @@ class ProjectDocumentsSectionState final
     return OrganizationId::require(options().scope.organizationId(), "organizationId");
   }
   ProjectId ownerId() const override { return options().projectId; }
-  std::optional<std::string> stageId() const {
-    if (options().stage) return options().stage->itemId.value();
-    if (stageFilter_) return stageFilter_->itemId.value();
+  std::optional<ProjectWorkItemId> stageId() const {
+    if (options().stage) return options().stage->itemId;
+    if (stageFilter_) return stageFilter_->itemId;
     return std::nullopt;
   }
   ProjectDocumentsKey key() const {
@@ -481,9 +481,9 @@ class ProjectDocumentsSectionState final
     for (const projects::ProjectSpecialty& specialty : list.requireValue()) {
       std::string label = specialty.name;
       if (specialty.isArchived()) label += " · " + std::string(s.text("archived"));
-      const std::string id = specialty.specialtyId.value();
+      const ProjectSpecialtyId id = specialty.specialtyId;
       chips.push_back(kit::ui::keyed<material::ChoiceChip>(
-          kit::ui::Key("project-documents-specialty-" + id), label,
+          kit::ui::Key("project-documents-specialty-" + id.value()), label,
           material::ChipOptions{.selected = specialtyFilter_ == id,
                                 .onSelected = filtersOpen ? std::function<void(bool)>([this, id](bool) {
                                   setFilter([this, id] { specialtyFilter_ = id; });
@@ -699,7 +699,7 @@ class ProjectDocumentsSectionState final
   kit::media::ImageCodec* codec_ = nullptr;
   bool includeArchived_ = false;
   std::optional<ProjectDocumentId> cursor_;
-  std::optional<std::string> specialtyFilter_;
+  std::optional<ProjectSpecialtyId> specialtyFilter_;
   std::optional<ProjectDocumentPurpose> purposeFilter_;
   std::optional<projects::ProjectStageRef> stageFilter_;
   ProjectDocumentKind uploadKind_ = ProjectDocumentKind::documentation;
