@@ -8,16 +8,13 @@
 #include "kit/json/document.h"
 #include "kit/time/date_time.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/modules/costs/model/costs_failure.h"
 
 namespace talvaris::costs {
 namespace {
 
 constexpr std::int64_t kPageLimit = 50;
-
-kit::Json textOrNull(const std::optional<std::string>& value) {
-  return value ? kit::Json(*value) : kit::Json(nullptr);
-}
 
 bool isSchemaOne(const kit::Json* value) {
   return value != nullptr && value->kind() == kit::Json::Kind::integer && value->asInt() == 1;
@@ -174,7 +171,7 @@ kit::Future<CostEntry> SupabaseCostsStore::command(OrganizationId organization, 
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
-  params.set("cost_id_input", costId ? kit::Json(costId->value()) : kit::Json(nullptr));
+  params.set("cost_id_input", idOrNull(costId));
   params.set("expected_revision_input", expectedRevision);
   params.set("command_input", command);
   params.set("payload_input", std::move(payload));

@@ -6,20 +6,12 @@
 #include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/backend_adapters/document_download.h"
 #include "src/backend_adapters/document_upload.h"
+#include "src/backend_adapters/row_id_reader.h"
 
 namespace talvaris {
 namespace {
 
 constexpr std::size_t kPageLimit = 50;
-
-kit::Json textOrNull(const std::optional<std::string>& value) {
-  return value ? kit::Json(*value) : kit::Json(nullptr);
-}
-
-template <class Id>
-kit::Json idOrNull(const std::optional<Id>& id) {
-  return id ? kit::Json(id->value()) : kit::Json(nullptr);
-}
 
 // The RPC with the case store's refusal table; the reply must be an object.
 kit::Future<kit::Json> callCaseRpc(std::shared_ptr<kit::backend::Client> client, std::string name,

@@ -9,6 +9,7 @@
 #include "kit/text/uuid_text.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
@@ -206,8 +207,8 @@ kit::JsonObjectBuilder devicePayload(const OrganizationId& organizationId, const
   if (manufacturer.empty() || model.empty() || serial.empty()) {
     throw KernelArgumentError("device", "", polishText(devicesKeyedTextTable(), "deviceIdentityBlank"));
   }
-  kit::Json customer = device.customerId ? kit::Json(device.customerId->value()) : kit::Json(nullptr);
-  kit::Json location = device.locationId ? kit::Json(device.locationId->value()) : kit::Json(nullptr);
+  kit::Json customer = idOrNull(device.customerId);
+  kit::Json location = idOrNull(device.locationId);
   if (!location.isNull() && customer.isNull()) {
     throw KernelArgumentError("locationId", std::string(location.asString()), "locationId wymaga customerId");
   }

@@ -4,15 +4,12 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris::finance {
 namespace {
 
 constexpr const char* kProviderFunction = "finance-provider";
-
-kit::Json textOrNull(const std::optional<std::string>& value) {
-  return value ? kit::Json(*value) : kit::Json(nullptr);
-}
 
 // One RPC, its reply unchanged; a refusal by the finance table, any other failure "unconfirmed".
 kit::Future<kit::Json> callFinanceRpc(std::shared_ptr<kit::backend::Client> client, std::string name,

@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/model/project_values.h"
 
@@ -49,7 +50,7 @@ kit::Future<AssignedProjectCard> SupabaseAssignedProjectStore::get(
   params.set("organization_id_input", organizationId.value());
   params.set("project_id_input", projectId.value());
   params.set("after_work_input", cursorOrNull(afterWork));
-  params.set("after_document_input", afterDocument ? kit::Json(afterDocument->value()) : kit::Json(nullptr));
+  params.set("after_document_input", idOrNull(afterDocument));
   kit::Json reply;
   std::string code;
   try {

@@ -8,6 +8,7 @@
 #include "src/backend_adapters/document_rpc.h"
 #include "src/backend_adapters/document_transfer_channel.h"
 #include "src/backend_adapters/document_upload.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris::project_documents {
@@ -49,7 +50,7 @@ kit::Future<ProjectDocumentPage> SupabaseProjectDocumentStore::list(ProjectDocum
   if (query.purpose) params.set("purpose_input", std::string(projectDocumentPurposeName(*query.purpose)));
   params.set("organization_id_input", query.organizationId.value());
   params.set("project_id_input", query.projectId.value());
-  params.set("after_id_input", query.afterId ? kit::Json(query.afterId->value()) : kit::Json(nullptr));
+  params.set("after_id_input", idOrNull(query.afterId));
   params.set("include_archived_input", query.includeArchived);
   const kit::Json reply =
       co_await callProjectDocumentRpc(client_, "list_my_project_documentation_v1", std::move(params).build());

@@ -6,6 +6,7 @@
 #include "src/modules/projects/model/project_capabilities.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/model/projects_module_definition.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/organizations/scoped_module_read.h"
 
 namespace talvaris::project_documents {
@@ -22,7 +23,7 @@ kit::Future<AssignedProjectCard> loadCard(kit::Ref ref, AssignedProjectCardKey k
   const bool relation = co_await available;
   requireScopeRecordCurrent(ref, key.scope);
   if (!relation) throw projects::ProjectFailure("projects.access_denied");
-  const OrganizationId organizationId = OrganizationId::require(key.scope.organizationId(), "organizationId");
+  const OrganizationId organizationId = scopeOrganization(key.scope);
   std::shared_ptr<AssignedProjectStore> store = ref.watch(assignedProjectStoreProvider);
   AssignedProjectCard card =
       co_await store->get(key.afterDocument, key.afterWork, organizationId, key.projectId);

@@ -28,6 +28,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::project_documents {
@@ -108,9 +109,8 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
     std::exception_ptr failure;
     try {
       std::shared_ptr<ProjectDocumentStore> store = ref().read(projectDocumentStoreProvider);
-      ProjectDocumentDownload file =
-          co_await store->download(OrganizationId::require(widget().scope.organizationId(), "organizationId"),
-                                   widget().projectId, *document.currentVersion);
+      ProjectDocumentDownload file = co_await store->download(scopeOrganization(widget().scope),
+                                                              widget().projectId, *document.currentVersion);
       if (current() && clock_.isLatest(generation) && maySave()) {
         std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
         kit::SaveFileOptions save = documentSaveOptions(title, file.safeFileName);

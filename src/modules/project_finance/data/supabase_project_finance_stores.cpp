@@ -7,6 +7,7 @@
 #include "kit/backend/errors.h"
 #include "kit/time/date_time.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/model/project_values.h"
 
@@ -25,11 +26,6 @@ bool isAdapterText(const kit::Json* value, std::string_view expected) {
 
 bool isAdapterNull(const kit::Json* value) {
   return value == nullptr || value->isNull();
-}
-
-template <class Id>
-kit::Json idOrNull(const std::optional<Id>& value) {
-  return value ? kit::Json(value->value()) : kit::Json(nullptr);
 }
 
 kit::Json revisionOrNull(const std::optional<std::int64_t>& value) {

@@ -49,10 +49,6 @@ bool isText(const kit::Json& value, const std::string& expected) {
   return value.isString() && value.asString() == expected;
 }
 
-kit::Json textOrNull(const std::optional<std::string>& value) {
-  return value ? kit::Json(*value) : kit::Json(nullptr);
-}
-
 }  // namespace
 
 const RefusalCodeTable& projectPartRefusalCodes() {

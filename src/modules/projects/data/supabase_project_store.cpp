@@ -15,10 +15,6 @@ namespace {
 constexpr std::size_t kPageLimit = 50;
 constexpr std::size_t kCustomerLimit = 20;
 
-kit::Json textOrNull(const std::optional<std::string>& value) {
-  return value ? kit::Json(*value) : kit::Json(nullptr);
-}
-
 bool isSchemaOne(const kit::Json* value) {
   return value != nullptr && value->kind() == kit::Json::Kind::integer && value->asInt() == 1;
 }

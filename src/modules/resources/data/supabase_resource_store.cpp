@@ -9,6 +9,7 @@
 #include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/backend_adapters/document_download.h"
 #include "src/backend_adapters/document_upload.h"
+#include "src/backend_adapters/row_id_reader.h"
 
 namespace talvaris::resources {
 namespace {
@@ -16,15 +17,6 @@ namespace {
 constexpr std::size_t kResourcePageLimit = 50;
 constexpr std::size_t kCandidateLimit = 30;
 constexpr const char* kFieldPrefix = "resources.";
-
-kit::Json optionalText(const std::optional<std::string>& value) {
-  return value ? kit::Json(*value) : kit::Json(nullptr);
-}
-
-template <class Id>
-kit::Json optionalId(const std::optional<Id>& id) {
-  return id ? kit::Json(id->value()) : kit::Json(nullptr);
-}
 
 bool isSchemaOne(const kit::Json* value) {
   return value != nullptr && value->kind() == kit::Json::Kind::integer && value->asInt() == 1;
@@ -160,7 +152,7 @@ kit::Future<ResourcePage> SupabaseResourceStore::list(std::optional<std::string>
   params.set("kind_input", kind ? kit::Json(resourceKindName(*kind)) : kit::Json(nullptr));
   params.set("query_input", query);
   params.set("archived_input", archived);
-  params.set("after_id_input", optionalText(afterId));
+  params.set("after_id_input", textOrNull(afterId));
   const kit::Json reply = envelope(co_await callResourceRpc(client_, "list_my_resources", params.build()));
   const kit::Json* records = reply.find("records");
   const kit::Json* cursor = reply.find("nextCursor");
@@ -202,7 +194,7 @@ kit::Future<ResourceReceipt> SupabaseResourceStore::command(
   params.set("organization_id_input", organizationId.value());
   params.set("request_id_input", requestId);
   params.set("operation_input", operation);
-  params.set("resource_id_input", optionalId(resourceId));
+  params.set("resource_id_input", idOrNull(resourceId));
   params.set("expected_revision_input", expectedRevision ? kit::Json(*expectedRevision) : kit::Json(nullptr));
   params.set("changes_input", std::move(changes));
   const kit::Json reply =
@@ -240,7 +232,7 @@ kit::Future<ResourcePlaceId> SupabaseResourceStore::createPlace(std::string name
   params.set("organization_id_input", organizationId.value());
   params.set("name_input", name);
   params.set("request_id_input", requestId);
-  params.set("property_id_input", optionalId(propertyId));
+  params.set("property_id_input", idOrNull(propertyId));
   params.set("parent_id_input", nullptr);
   const kit::Json reply = co_await callResourceRpc(client_, "create_my_resource_place", params.build());
   std::optional<ResourcePlaceId> place =
@@ -329,7 +321,7 @@ kit::Future<ResourceDocumentPage> SupabaseResourceDocumentStore::list(std::optio
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("resource_id_input", resourceId.value());
-  params.set("after_id_input", optionalText(afterId));
+  params.set("after_id_input", textOrNull(afterId));
   params.set("include_archived_input", includeArchived);
   const kit::Json reply = co_await callDocumentRpc(client_, "list_my_resource_documents", params.build());
   co_return readResourceDocumentPage(reply, organizationId, resourceId);

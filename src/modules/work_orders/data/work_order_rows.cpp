@@ -90,8 +90,7 @@ WorkOrder workOrderFromRow(const kit::Json& row, std::string_view context) {
 kit::Json workOrderRecord(const WorkOrder& order) {
   kit::JsonObjectBuilder record;
   record.set("source", std::string(wireOf(kWorkOrderSourceWire, order.source)));
-  record.set("service_request_id",
-             order.serviceRequestId ? kit::Json(order.serviceRequestId->value()) : kit::Json(nullptr));
+  record.set("service_request_id", idOrNull(order.serviceRequestId));
   record.set("maintenance_plan_id", textOrNull(order.maintenancePlanId));
   record.set("customer_id", order.customerId.value());
   record.set("device_id", order.deviceId.value());

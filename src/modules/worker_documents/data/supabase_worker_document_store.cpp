@@ -8,6 +8,7 @@
 #include "src/backend_adapters/document_rpc.h"
 #include "src/backend_adapters/document_transfer_channel.h"
 #include "src/backend_adapters/document_upload.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris::worker_documents {
@@ -29,10 +30,6 @@ WorkerDocument scopedDocument(const kit::Json& value, const DocumentScope<Worker
 
 bool isParent(const kit::Json& value, const std::optional<WorkerDocumentId>& expected) {
   return expected ? isDocumentText(value, expected->value()) : value.isNull();
-}
-
-kit::Json idOrNull(const std::optional<WorkerDocumentId>& id) {
-  return id ? kit::Json(id->value()) : kit::Json(nullptr);
 }
 
 }  // namespace

@@ -7,19 +7,11 @@
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 
 namespace talvaris::workforce {
 namespace {
-
-kit::Json textOrNull(const std::optional<std::string>& text) {
-  return text ? kit::Json(*text) : kit::Json(nullptr);
-}
-
-template <class Tag>
-kit::Json textOrNull(const std::optional<TypedId<Tag>>& id) {
-  return id ? kit::Json(id->value()) : kit::Json(nullptr);
-}
 
 // One RPC: refusals by the operations table; a reply that is not an object is a format error.
 kit::Future<kit::Json> call(std::shared_ptr<kit::backend::Client> client, std::string name,
@@ -45,7 +37,7 @@ void requireScope(const kit::Json& reply, const OrganizationId& organizationId) 
 kit::Json filterOf(const WorkforceOperationsQuery& query) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", query.organizationId.value());
-  params.set("worker_id_input", textOrNull(query.workerId));
+  params.set("worker_id_input", idOrNull(query.workerId));
   params.set("target_namespace_input", query.target ? kit::Json(query.target->ns) : kit::Json(nullptr));
   params.set("target_id_input", query.target ? kit::Json(query.target->subjectId) : kit::Json(nullptr));
   params.set("from_input", textOrNull(query.from));
@@ -90,7 +82,7 @@ kit::Json commandParams(const OrganizationId& organizationId, const char* idKey,
                         const std::string& requestId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
-  params.set(idKey, textOrNull(id));
+  params.set(idKey, idOrNull(id));
   params.set("expected_revision_input", expectedRevision);
   params.set("command_input", command);
   params.set("payload_input", std::move(payload));

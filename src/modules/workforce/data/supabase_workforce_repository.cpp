@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 
 namespace talvaris::workforce {
@@ -105,7 +106,7 @@ kit::Future<WorkerWriteResult> SupabaseWorkforceRepository::command(std::string 
                                                                     std::optional<WorkerId> workerId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
-  params.set("worker_id_input", workerId ? kit::Json(workerId->value()) : kit::Json(nullptr));
+  params.set("worker_id_input", idOrNull(workerId));
   params.set("expected_revision_input", expectedRevision);
   params.set("command_input", command);
   params.set("payload_input", payload);

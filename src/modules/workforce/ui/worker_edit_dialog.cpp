@@ -199,8 +199,8 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     const std::string query(kit::text::trim(search_->text()));
     std::optional<std::vector<PartyProjection>> found;
     try {
-      found = co_await directory->findVisible(
-          PartyKind::person, OrganizationId::require(widget().scope.organizationId()), query, std::nullopt);
+      found = co_await directory->findVisible(PartyKind::person, scopeOrganization(widget().scope), query,
+                                              std::nullopt);
     } catch (...) {
     }
     if (!current() || !clock_.isLatest(generation)) co_return;

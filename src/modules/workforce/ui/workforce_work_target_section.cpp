@@ -50,7 +50,7 @@ projects::ProjectDetailsSection projectWorkforceSection() {
       .sortOrder = 150,
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
-        WorkTargetRef target{.organizationId = OrganizationId::require(std::string(project.organizationId)),
+        WorkTargetRef target{.organizationId = project.typedOrganizationId(),
                              .ns = "projects",
                              .subjectId = project.projectId,
                              .label = project.title,
