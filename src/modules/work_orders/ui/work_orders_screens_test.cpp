@@ -339,12 +339,12 @@ TEST(WorkOrderDetailsPage, HostsTheSectionsInTheirOrderAndBillingOnlyWhenComplet
   std::vector<WorkOrderDetailsSection> contributed = {
       {.key = "service_finance",
        .requiredModuleKey = ModuleKey("finance"),
-       .builder = [](kit::ui::BuildContext&, const std::string& id, const ScopeRecord&) -> WidgetPtr {
-         return make<kit::ui::Text>("sekcja: finanse " + id);
+       .builder = [](kit::ui::BuildContext&, const WorkOrderId& id, const ScopeRecord&) -> WidgetPtr {
+         return make<kit::ui::Text>("sekcja: finanse " + id.value());
        }},
       {.key = "service_workforce",
        .requiredModuleKey = ModuleKey("technicians"),
-       .builder = [](kit::ui::BuildContext&, const std::string&, const ScopeRecord&) -> WidgetPtr {
+       .builder = [](kit::ui::BuildContext&, const WorkOrderId&, const ScopeRecord&) -> WidgetPtr {
          return make<kit::ui::Text>("sekcja: technicy");
        }}};
   const std::vector<kit::Override> overrides = {
