@@ -1,0 +1,17 @@
+// The typed ids the work-order module owns, in the form of src/core/ids.h: checked once where their text
+// enters (a reply) and passed on as they are. A work order's own id is the shared WorkOrderId.
+//
+//   const talvaris::WorkOrderPartUsageId usage = talvaris::rowId<talvaris::WorkOrderPartUsageId>(row, "id",
+//   context);
+#pragma once
+
+#include "src/core/ids.h"
+
+namespace talvaris {
+
+struct WorkOrderPartUsageIdTag;
+
+// One stock part used on a work order.
+using WorkOrderPartUsageId = TypedId<WorkOrderPartUsageIdTag>;
+
+}  // namespace talvaris
