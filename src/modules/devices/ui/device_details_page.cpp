@@ -322,6 +322,10 @@ WidgetPtr DeviceDetailsSectionSlot::build(kit::ui::BuildContext& context, kit::u
                                                  .mainAxisSize = kit::ui::MainAxisSize::min}));
 }
 
+std::string deviceDetailsLocation(const DeviceId& id) {
+  return "/devices/" + kit::router::encodePathSegment(id.value());
+}
+
 WidgetPtr deviceDetailsPageOrList(std::string_view deviceId,
                                   const ActiveOrganizationContextFingerprint& fingerprint) {
   std::optional<DeviceId> id = DeviceId::from(deviceId);

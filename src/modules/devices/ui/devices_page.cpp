@@ -102,8 +102,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
     auto self = retain();
     if (!isFingerprintCurrent()) co_return;
     // Only the future waits here: the opener stays with the router, which cancels the wait when it goes.
-    kit::Future<void> closed = ref().read(devicesPushLocationProvider)(
-        "/devices/" + kit::router::encodePathSegment(device.id.value()));
+    kit::Future<void> closed = ref().read(devicesPushLocationProvider)(deviceDetailsLocation(device.id));
     co_await closed;
     if (!mounted() || !isFingerprintCurrent()) co_return;
     co_await controller()->loadDevices();
