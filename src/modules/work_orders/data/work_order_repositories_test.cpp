@@ -264,7 +264,7 @@ TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
   EXPECT_TRUE(run(reports.getForWorkOrders({})).empty());
   const auto found = run(reports.getForWorkOrder(WorkOrderId::require("w-1")));
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[0].id, "r-2");
+  EXPECT_EQ(found[0].id, WorkOrderReportId::require("r-2"));
   EXPECT_EQ(found[0].laborCost, kit::Decimal(120));
   EXPECT_EQ(found[0].additionalCost, kit::Decimal());
   EXPECT_EQ(run(reports.getForWorkOrders({WorkOrderId::require("w-1"), WorkOrderId::require("w-1")})).size(),
@@ -287,6 +287,23 @@ TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
                                               {"labor_cost", 0.0},
                                               {"manual_material_cost", 10.5},
                                               {"additional_cost", 0.0}}));
+
+  // A report's ids are typed where its row is read: a padded one is trimmed, a blank one refuses the row.
+  EXPECT_EQ(workOrderReportFromRow(reportRow(" r-4\t", "w-2", "2026-02-01T00:00:00Z"), "reports[0]").id,
+            WorkOrderReportId::require("r-4"));
+  for (const char* blank : {"", "  "}) {
+    SCOPED_TRACE(blank);
+    EXPECT_THROW(
+        {
+          try {
+            workOrderReportFromRow(reportRow(blank, "w-2", "2026-02-01T00:00:00Z"), "reports[0]");
+          } catch (const kit::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), "reports[0]: id must not be blank");
+            throw;
+          }
+        },
+        kit::FormatError);
+  }
 }
 
 TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCosts) {

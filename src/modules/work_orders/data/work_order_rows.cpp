@@ -111,7 +111,7 @@ kit::Json workOrderRecord(const WorkOrder& order) {
 }
 
 WorkOrderReport workOrderReportFromRow(const kit::Json& row, std::string_view context) {
-  WorkOrderReport report{.id = rowText(row, "id", context),
+  WorkOrderReport report{.id = rowId<WorkOrderReportId>(row, "id", context),
                          .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context)};
   report.summary = rowText(row, "summary", context);
   report.actionsPerformed = rowText(row, "actions_performed", context);

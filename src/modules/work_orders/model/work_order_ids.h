@@ -10,8 +10,11 @@
 namespace talvaris {
 
 struct WorkOrderPartUsageIdTag;
+struct WorkOrderReportIdTag;
 
 // One stock part used on a work order.
 using WorkOrderPartUsageId = TypedId<WorkOrderPartUsageIdTag>;
+// A work order's completion report.
+using WorkOrderReportId = TypedId<WorkOrderReportIdTag>;
 
 }  // namespace talvaris
