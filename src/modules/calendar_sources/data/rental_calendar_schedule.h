@@ -12,6 +12,7 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;

@@ -5,6 +5,7 @@
 #include "kit/async/helpers.h"
 #include "kit/async/request_clock.h"
 #include "kit/intl/date_format.h"
+#include "kit/router/location.h"
 #include "kit/state/list_load.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"

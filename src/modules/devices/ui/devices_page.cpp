@@ -20,6 +20,7 @@
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/texts/device_strings.h"
 #include "src/modules/devices/texts/devices_keyed_texts.h"
+#include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/device_form_dialog.h"
 #include "src/modules/devices/ui/device_table.h"
