@@ -158,8 +158,7 @@ ResourceDocumentVersion ResourceDocumentVersion::fromJson(const kit::Json& value
                       isDocAbsent(object.find("sourceResult"));
   if (!shaped) throw kit::FormatError("Invalid document version");
   // 2. to 5.
-  ResourceDocumentVersion version;
-  version.versionId = parseDocumentId(object["versionId"]);
+  ResourceDocumentVersion version{.versionId = documentIdOf<ResourceDocumentVersionId>(object["versionId"])};
   version.version = documentInteger(object.find("version"));
   version.byteSize = documentInteger(object.find("byteSize"), mimeLimit(mime->asString()));
   (void)documentDate(object.find("createdAt"));
@@ -171,7 +170,7 @@ ResourceDocumentVersion ResourceDocumentVersion::fromJson(const kit::Json& value
 }
 
 StoredVersionView ResourceDocumentVersion::view() const {
-  return StoredVersionView{.versionId = versionId,
+  return StoredVersionView{.versionId = versionId.value(),
                            .verified = verified,
                            .sha256 = sha256,
                            .byteSize = byteSize,
@@ -292,7 +291,7 @@ ResourceDocumentDetail readResourceDocumentDetail(const kit::Json& reply,
   std::optional<std::int64_t> nextVersionCursor;
   if (!isDocAbsent(cursor)) nextVersionCursor = documentInteger(cursor);
   // 3.
-  std::set<std::string> ids;
+  std::set<ResourceDocumentVersionId> ids;
   std::set<std::int64_t> numbers;
   for (const ResourceDocumentVersion& version : read) {
     ids.insert(version.versionId);

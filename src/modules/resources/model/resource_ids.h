@@ -11,6 +11,8 @@ namespace talvaris {
 struct ResourcePlaceIdTag;
 struct ResourceLinkIdTag;
 struct ResourceDocumentIdTag;
+struct ResourceDocumentVersionIdTag;
+struct ResourceReadingIdTag;
 
 // A place (site or room) resources stand at.
 using ResourcePlaceId = TypedId<ResourcePlaceIdTag>;
@@ -18,5 +20,9 @@ using ResourcePlaceId = TypedId<ResourcePlaceIdTag>;
 using ResourceLinkId = TypedId<ResourceLinkIdTag>;
 // A document kept on a resource.
 using ResourceDocumentId = TypedId<ResourceDocumentIdTag>;
+// One stored version of such a document.
+using ResourceDocumentVersionId = TypedId<ResourceDocumentVersionIdTag>;
+// A meter reading in a resource's history.
+using ResourceReadingId = TypedId<ResourceReadingIdTag>;
 
 }  // namespace talvaris
