@@ -262,7 +262,8 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheDenialPaneOfAModuleOutsideThePlan) {
       kit::Json{{"organizationId", "o1"}, {"assignmentKind", "commercial"}, {"modules", kit::Json::array()}});
   CurrentOrganizationModuleResolutionRead read{
       0, snapshot,
-      OrganizationModuleEffectiveResolution("o1", OrganizationModuleAssignmentKind::commercial, {rentals})};
+      OrganizationModuleEffectiveResolution(OrganizationId::require("o1"),
+                                            OrganizationModuleAssignmentKind::commercial, {rentals})};
   overrides.push_back(currentOrganizationModuleResolutionProvider.overrideWithValue(
       std::optional<CurrentOrganizationModuleResolutionRead>(read)));
   overrides.push_back(currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {

@@ -22,7 +22,7 @@ kit::Future<OrganizationConfigurationCommandRead> SupabaseOrganizationConfigurat
     throw kit::FormatError("Organization configuration command read must return an object.");
   }
   OrganizationConfigurationCommandRead read = OrganizationConfigurationCommandRead::fromJson(reply);
-  if (read.organizationId() != organizationId.value()) {
+  if (read.organizationId() != organizationId) {
     throw kit::FormatError("Organization configuration command response mismatch.");
   }
   co_return read;

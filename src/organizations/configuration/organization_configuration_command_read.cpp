@@ -53,12 +53,11 @@ std::vector<std::string> overrideKeys(const kit::Json& object, const char* key) 
 }  // namespace
 
 OrganizationConfigurationCommandRead OrganizationConfigurationCommandRead::fromJson(const kit::Json& json) {
-  OrganizationConfigurationCommandRead read;
   const kit::Json* id = json.find("organizationId");
-  if (id == nullptr || !id->isString() || kit::text::trim(id->asString()).empty()) {
-    throw kit::FormatError("Organization command read requires organizationId.");
-  }
-  read.organizationId_ = std::string(id->asString());
+  std::optional<OrganizationId> organizationId =
+      id != nullptr && id->isString() ? OrganizationId::from(id->asString()) : std::nullopt;
+  if (!organizationId) throw kit::FormatError("Organization command read requires organizationId.");
+  OrganizationConfigurationCommandRead read(std::move(*organizationId));
   const kit::Json* version = json.find("configurationVersion");
   if (version == nullptr || !version->isString() || version->asString().empty()) {
     throw kit::FormatError("Organization command read requires configurationVersion.");

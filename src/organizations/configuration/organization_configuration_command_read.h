@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 #include "src/platform/organization_module_resolution_snapshot.h"
 #include "src/platform/talvaris_module.h"
 
@@ -24,10 +25,11 @@ struct OrganizationModuleOverrides {
 
 class OrganizationConfigurationCommandRead {
  public:
-  // kit::FormatError with the first rule the reply breaks (see the .cpp for the order).
+  // kit::FormatError with the first rule the reply breaks (see the .cpp for the order); the organization id
+  // is trimmed.
   static OrganizationConfigurationCommandRead fromJson(const kit::Json& json);
 
-  const std::string& organizationId() const { return organizationId_; }
+  const OrganizationId& organizationId() const { return organizationId_; }
   const std::string& organizationName() const { return organizationName_; }
   OrganizationModuleAssignmentKind assignmentKind() const { return assignmentKind_; }
   const std::vector<OrganizationEnvironmentModuleState>& modules() const { return modules_; }
@@ -50,7 +52,10 @@ class OrganizationConfigurationCommandRead {
       std::vector<OrganizationEnvironmentModuleState> modules) const;
 
  private:
-  std::string organizationId_{};
+  explicit OrganizationConfigurationCommandRead(OrganizationId organizationId)
+      : organizationId_(std::move(organizationId)) {}
+
+  OrganizationId organizationId_;
   std::string organizationName_{};
   OrganizationModuleAssignmentKind assignmentKind_ = OrganizationModuleAssignmentKind::none;
   std::vector<OrganizationEnvironmentModuleState> modules_{};

@@ -236,6 +236,10 @@ TEST(SupabaseOrganizationConfigurationCommandPort, SendsTheTrimmedIdAndRefusesAn
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "org-1"}}));
   reply = configurationReply("org-1 ", {});
+  EXPECT_EQ(testing::settledValue(world, port.read(OrganizationId::require("org-1"))).organizationId(),
+            "org-1")
+      << "a padded reply id is read trimmed";
+  reply = configurationReply("org-2", {});
   EXPECT_EQ(testing::settledFailure(world, port.read(OrganizationId::require("org-1"))),
             "Organization configuration command response mismatch.");
   reply = Json::array();
