@@ -113,8 +113,8 @@ std::vector<kit::Override> shellOverrides(const std::shared_ptr<kit::backend::Cl
       platformContextResolutionStateProvider.overrideWithValue(ResolvedPlatformContextState(
           PlatformContextResolved{context, organizationAvailabilityFor(context)})),
       activeOrganizationPlatformContextProvider.overrideWithValue(std::optional<PlatformContext>(context)),
-      authenticatedAppSurfaceProvider.overrideWithValue(
-          AuthenticatedAppSurface(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"})),
+      authenticatedAppSurfaceProvider.overrideWithValue(AuthenticatedAppSurface(
+          AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")})),
       currentActingContextOptionsViewProvider.overrideWithValue(
           ActingContextOptionsView{{ActingContextOption::personalAccount(), org}}),
       currentTalvarisNavigationDestinationsProvider.overrideWithValue(destinations),
