@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/commerce/commerce_ids.h"
 #include "src/core/ids.h"
+#include "src/organizations/configuration/organization_configuration_ids.h"
 #include "src/platform/organization_module_resolution_snapshot.h"
 #include "src/platform/talvaris_module.h"
 
@@ -36,8 +38,10 @@ class OrganizationConfigurationCommandRead {
   const std::string& configurationVersion() const { return configurationVersion_; }
   bool ownerAccessActive() const { return ownerAccessActive_; }
   bool moduleConfigurationV1() const { return moduleConfigurationV1_; }
-  const std::optional<std::string>& currentSnapshotId() const { return currentSnapshotId_; }
-  const std::optional<std::string>& sourcePresetVersionId() const { return sourcePresetVersionId_; }
+  const std::optional<OrganizationConfigurationSnapshotId>& currentSnapshotId() const {
+    return currentSnapshotId_;
+  }
+  const std::optional<PresetVersionId>& sourcePresetVersionId() const { return sourcePresetVersionId_; }
   const std::optional<std::string>& presetKey() const { return presetKey_; }
   const std::optional<int> presetVersion() const { return presetVersion_; }
   const OrganizationModuleOverrides& moduleOverrides() const { return moduleOverrides_; }
@@ -62,8 +66,8 @@ class OrganizationConfigurationCommandRead {
   std::string configurationVersion_{};
   bool ownerAccessActive_ = false;
   bool moduleConfigurationV1_ = false;
-  std::optional<std::string> currentSnapshotId_{};
-  std::optional<std::string> sourcePresetVersionId_{};
+  std::optional<OrganizationConfigurationSnapshotId> currentSnapshotId_{};
+  std::optional<PresetVersionId> sourcePresetVersionId_{};
   std::optional<std::string> presetKey_{};
   std::optional<int> presetVersion_{};
   OrganizationModuleOverrides moduleOverrides_{};
