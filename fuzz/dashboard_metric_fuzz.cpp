@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<kit::Json> reply = kit::json::tryParse(text);
   if (!reply) return 0;
   static const talvaris::DashboardMetricRequest request(
-      talvaris::DashboardMetricDefinition("devices.active_count"), "org-1");
+      talvaris::DashboardMetricDefinition("devices.active_count"),
+      talvaris::OrganizationId::require("org-1"));
   checkRoundTrip(*reply, request);
   try {
     static_cast<void>(talvaris::parseDashboardMetricTimestamp(*reply));
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reply->isString()) {
     try {
       talvaris::DashboardMetricDefinition definition{std::string(reply->asString())};
-      checkRoundTrip(kit::Json::object(), talvaris::DashboardMetricRequest(definition, "org-1"));
+      checkRoundTrip(kit::Json::object(), talvaris::DashboardMetricRequest(
+                                              definition, talvaris::OrganizationId::require("org-1")));
     } catch (const kit::ArgumentError&) {
     }
   }

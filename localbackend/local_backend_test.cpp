@@ -168,7 +168,8 @@ TEST_F(LocalBackendOverLoopback, EveryDemoAccountSignsInAndReachesItsOrganizatio
     EXPECT_EQ(userId, c.id);
 
     SupabaseIdentitySessionGateway identity(SessionAuthGateway::supabase(client), client);
-    IdentityProfileRead<AppUser> profile = lbAwait(identity.readProfile({userId, lbAccount(c.id).email}));
+    IdentityProfileRead<AppUser> profile =
+        lbAwait(identity.readProfile({ProfileId::require(userId), lbAccount(c.id).email}));
     ASSERT_TRUE(profile.user().has_value());
     EXPECT_EQ(profile.user()->firstName, lbAccount(c.id).firstName);
 
@@ -358,7 +359,8 @@ TEST_F(LocalBackendOverLoopback, ANewPersonSignsUpIntoTheirOwnProfile) {
   ASSERT_TRUE(answer.session.has_value());
   const std::string id = answer.session->user.id;
   SupabaseIdentitySessionGateway identity(SessionAuthGateway::supabase(person), person);
-  IdentityProfileRead<AppUser> profile = lbAwait(identity.readProfile({id, "nowa@example.com"}));
+  IdentityProfileRead<AppUser> profile =
+      lbAwait(identity.readProfile({ProfileId::require(id), "nowa@example.com"}));
   ASSERT_TRUE(profile.user().has_value());
   EXPECT_EQ(profile.user()->firstName, "Nina");
   EXPECT_TRUE(

@@ -115,7 +115,7 @@ TEST(CommercialArea, PresetWritesFollowTheRevisionsAndTheLifecycle) {
   world.settle(world.presets.publishVersion(updated, PresetCatalogVisibility::publicCatalog, {}));
 
   entries = world.settle(world.presets.listPresets());
-  const std::string next =
+  const PresetVersionId next =
       world.settle(world.presets.createNextVersion(*byVersion(entries, "service_cmms#2")));
   entries = world.settle(world.presets.listPresets());
   const DurablePresetCatalogEntry third = *byVersion(entries, "service_cmms#3");

@@ -55,7 +55,8 @@ TEST(DashboardArea, TheOwnerReadsTheThreeTiles) {
                                          {devicesDashboardContribution(), 20},
                                          {deviceAnalyticsDashboardContribution(), 1}}) {
     SCOPED_TRACE(c.tile->metricId());
-    auto read = world.settle(c.tile->read(demo::kOrganizationId, std::nullopt, world.rpc()));
+    auto read =
+        world.settle(c.tile->read(OrganizationId::require(demo::kOrganizationId), std::nullopt, world.rpc()));
     ASSERT_TRUE(read.hasValue());
     ASSERT_TRUE(read.value().value().countValue());
     EXPECT_GE(*read.value().value().countValue(), c.atLeast);

@@ -22,10 +22,6 @@ OrganizationId organizationIdArgument(const std::string& text) {
   return OrganizationId::require(text, "organizationId", polishText(coreTextTable(), "organizationIdBlank"));
 }
 
-std::optional<std::string> organizationText(const std::optional<OrganizationId>& id) {
-  return id ? std::optional<std::string>(id->value()) : std::nullopt;
-}
-
 }  // namespace
 
 void ActingContextCoordinator::bumpRevision() {
@@ -79,8 +75,8 @@ void ActingContextCoordinator::selectOption(bool isPlatformOwner, const ActingCo
 }
 
 bool ActingContextCoordinator::reconcileActiveOrganizationWithSelectableDirectory(
-    std::int64_t revision, int authEpoch, std::int64_t directoryKey, const std::string& profileId,
-    const std::set<std::string>& selectableOrganizationIds) {
+    std::int64_t revision, int authEpoch, std::int64_t directoryKey, const ProfileId& profileId,
+    const std::set<OrganizationId>& selectableOrganizationIds) {
   if (revision != revisions_.generation() || authEpoch != ref_.read(sessionAuthEpochProvider)) return false;
   if (const auto& directory = ref_.read(confirmedActiveOrganizationDirectoryProvider);
       directory && directory->key != directoryKey) {
@@ -92,16 +88,16 @@ bool ActingContextCoordinator::reconcileActiveOrganizationWithSelectableDirector
 
   const std::optional<ActiveOrganizationSelection> selection = ref_.read(activeOrganizationSelectionProvider);
   if (selection && selection->isExplicitNoOrganizationFor(profile)) return false;
-  const std::optional<std::string> preferred =
-      selection ? organizationText(selection->preferredOrganizationIdFor(profile)) : std::nullopt;
-  std::optional<std::string> contextOrganization;
+  const std::optional<OrganizationId> preferred =
+      selection ? selection->preferredOrganizationIdFor(profile) : std::nullopt;
+  std::optional<OrganizationId> contextOrganization;
   if (const auto* resolved =
           std::get_if<PlatformContextResolved>(&ref_.read(platformContextResolutionStateProvider)))
-    contextOrganization = organizationText(resolved->context.activeOrganizationId());
+    contextOrganization = resolved->context.activeOrganizationId();
   const AuthenticatedAppSurface surface = ref_.read(authenticatedAppSurfaceProvider);
-  const std::optional<std::string> surfaceOrganization = organizationIdOfSurface(surface);
+  const std::optional<OrganizationId> surfaceOrganization = organizationIdOfSurface(surface);
 
-  auto missing = [&](const std::optional<std::string>& id) {
+  auto missing = [&](const std::optional<OrganizationId>& id) {
     return id && !selectableOrganizationIds.contains(*id);
   };
   const bool stale = missing(preferred) || missing(contextOrganization) || missing(surfaceOrganization);

@@ -14,6 +14,7 @@
 #include "kit/async/request_clock.h"
 #include "kit/state/provider.h"
 #include "src/app/platform_administration_landing.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -42,8 +43,8 @@ class ActingContextCoordinator {
   // selection, the active organization or the shown organization left the directory. False without a
   // change when the revision, the epoch, the directory key or the user no longer match.
   bool reconcileActiveOrganizationWithSelectableDirectory(
-      std::int64_t revision, int authEpoch, std::int64_t directoryKey, const std::string& profileId,
-      const std::set<std::string>& selectableOrganizationIds);
+      std::int64_t revision, int authEpoch, std::int64_t directoryKey, const ProfileId& profileId,
+      const std::set<OrganizationId>& selectableOrganizationIds);
 
  private:
   void bumpRevision();

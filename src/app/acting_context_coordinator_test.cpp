@@ -14,6 +14,7 @@ namespace {
 using testing::ActingContextEnv;
 using testing::membershipOf;
 using testing::testOrganization;
+using testing::testOrganizations;
 using testing::testProfile;
 using Kind = PlatformSurfaceKind;
 
@@ -195,8 +196,8 @@ TEST(ActingContextCoordinator, ReconcilesWithTheSelectableDirectory) {
     const auto selectionBefore = env.selection();
     auto coordinator = env.coordinator();
     const auto directory = env.directoryOf(c.selectable);
-    EXPECT_EQ(coordinator->reconcileActiveOrganizationWithSelectableDirectory(0, env.epoch(), directory.key,
-                                                                              "p1", c.selectable),
+    EXPECT_EQ(coordinator->reconcileActiveOrganizationWithSelectableDirectory(
+                  0, env.epoch(), directory.key, testProfile("p1"), testOrganizations(c.selectable)),
               c.changed);
     EXPECT_EQ(coordinator->revision(), c.changed ? 1 : 0);
     EXPECT_EQ(env.selection(),
@@ -229,15 +230,15 @@ TEST(ActingContextCoordinator, ReconciliationChecksRevisionEpochKeyAndUser) {
     env.setDirectory(std::set<std::string>{"o2"});
     const auto directory = env.directoryOf({"o2"});
     const bool acts = std::string(c.name) == "all current";
-    EXPECT_EQ(
-        env.coordinator()->reconcileActiveOrganizationWithSelectableDirectory(
-            c.revision, env.epoch() + c.epochShift, directory.key + (c.otherKey ? 1 : 0), c.profile, {"o2"}),
-        acts);
+    EXPECT_EQ(env.coordinator()->reconcileActiveOrganizationWithSelectableDirectory(
+                  c.revision, env.epoch() + c.epochShift, directory.key + (c.otherKey ? 1 : 0),
+                  testProfile(c.profile), testOrganizations({"o2"})),
+              acts);
     EXPECT_EQ(env.surfaceSelection()->kind(), acts ? Kind::personalAccount : Kind::organization);
   }
   ActingContextEnv signedOut;
-  EXPECT_FALSE(
-      signedOut.coordinator()->reconcileActiveOrganizationWithSelectableDirectory(0, 0, 0, "p1", {}));
+  EXPECT_FALSE(signedOut.coordinator()->reconcileActiveOrganizationWithSelectableDirectory(
+      0, 0, 0, testProfile("p1"), {}));
 }
 
 }  // namespace

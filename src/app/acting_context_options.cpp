@@ -77,10 +77,10 @@ std::optional<ActingContextOption> currentActingContextOption(const std::vector<
         firstOfKind(options, ActingContextKind::platformAdministration);
     return administration ? *administration : ActingContextOption::platformAdministration();
   }
-  const std::optional<std::string> organizationId = organizationIdOfSurface(surface);
+  const std::optional<OrganizationId> organizationId = organizationIdOfSurface(surface);
   if (!organizationId) return std::nullopt;
   auto it = std::find_if(options.begin(), options.end(), [&](const ActingContextOption& o) {
-    return o.kind == ActingContextKind::organization && o.id == *organizationId;
+    return o.kind == ActingContextKind::organization && *organizationId == o.id;
   });
   if (it == options.end()) return std::nullopt;
   return *it;

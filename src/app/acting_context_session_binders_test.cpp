@@ -105,7 +105,8 @@ struct ShownWorkspace : ActingContextEnv {
 
 TEST(DirectoryReconciliationBinder, ShownOrganizationLeavingTheDirectoryFallsBackToThePersonalAccount) {
   ShownWorkspace env;
-  EXPECT_EQ(env.surface(), AuthenticatedAppSurface(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}));
+  EXPECT_EQ(env.surface(), AuthenticatedAppSurface(
+                               AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")}));
   EXPECT_EQ(env.coordinator()->revision(), 0);  // o1 was selectable: nothing to do
   env.directoryBecomes({"o2"});
   EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o1"),
@@ -197,10 +198,12 @@ TEST(DirectoryReconciliationBinder, FollowsTheBackendDirectory) {
 
   const auto directory = container.read(confirmedActiveOrganizationDirectoryProvider);
   ASSERT_TRUE(directory);
-  EXPECT_TRUE(container.read(actingContextCoordinatorProvider)
-                  ->selectOrganization("o1", "p1", directory->selectableOrganizationIds));
+  EXPECT_TRUE(
+      container.read(actingContextCoordinatorProvider)
+          ->selectOrganization("o1", "p1", testing::organizationTexts(directory->selectableOrganizationIds)));
   world.loop.runUntilIdle();
-  EXPECT_EQ(surface.read(), AuthenticatedAppSurface(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}));
+  EXPECT_EQ(surface.read(), AuthenticatedAppSurface(
+                                AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")}));
 
   listed = {"o2"};
   container.read(invalidateActiveOrganizationContextSourcesProvider)();

@@ -27,6 +27,18 @@ inline OrganizationId testOrganization(std::string_view id) {
   return OrganizationId::require(id, "organizationId");
 }
 
+inline std::set<OrganizationId> testOrganizations(const std::set<std::string>& ids) {
+  std::set<OrganizationId> typed;
+  for (const std::string& id : ids) typed.insert(testOrganization(id));
+  return typed;
+}
+
+inline std::set<std::string> organizationTexts(const std::set<OrganizationId>& ids) {
+  std::set<std::string> texts;
+  for (const OrganizationId& id : ids) texts.insert(id.value());
+  return texts;
+}
+
 inline OrganizationMembership membershipOf(std::string org, std::string role = "member", bool active = true) {
   OrganizationMembership m{OrganizationId::require(org), std::move(role), active, std::nullopt};
   if (m.role == "customer") m.accessScope = OrganizationAccessScope("c-" + org);
@@ -66,7 +78,7 @@ struct ActingContextEnv : ActingContextSources, TestWorld {
       options.push_back(
           {OrganizationPublicIdentity{id, "Firma " + id, std::nullopt, 0, true}, membershipOf(id)});
     }
-    return confirmActiveOrganizationDirectory(userId(), epoch(), options);
+    return confirmActiveOrganizationDirectory(testProfile(userId()), epoch(), options);
   }
   void setDirectory(const std::optional<std::set<std::string>>& ids) {
     container.read(directory.notifier())->setState(ids ? std::optional(directoryOf(*ids)) : std::nullopt);

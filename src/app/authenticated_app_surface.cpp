@@ -7,7 +7,7 @@
 
 namespace talvaris {
 
-std::optional<std::string> organizationIdOfSurface(const AuthenticatedAppSurface& surface) {
+std::optional<OrganizationId> organizationIdOfSurface(const AuthenticatedAppSurface& surface) {
   if (const auto* workspace = std::get_if<AuthenticatedAppSurfaceOrganizationWorkspace>(&surface))
     return workspace->organizationId;
   if (const auto* portal = std::get_if<AuthenticatedAppSurfaceCustomerPortal>(&surface))
@@ -18,10 +18,10 @@ std::optional<std::string> organizationIdOfSurface(const AuthenticatedAppSurface
 AuthenticatedAppSurface surfaceOfActiveMembership(const OrganizationMembership& membership) {
   if (!membership.isActive) return AuthenticatedAppSurfaceForbidden{};
   if (membership.role == "owner" || membership.role == "member")
-    return AuthenticatedAppSurfaceOrganizationWorkspace{membership.serviceCompanyId.value()};
+    return AuthenticatedAppSurfaceOrganizationWorkspace{membership.serviceCompanyId};
   if (membership.role == "customer" && membership.accessScope &&
       !kit::text::trim(membership.accessScope->customerId()).empty()) {
-    return AuthenticatedAppSurfaceCustomerPortal{membership.serviceCompanyId.value()};
+    return AuthenticatedAppSurfaceCustomerPortal{membership.serviceCompanyId};
   }
   return AuthenticatedAppSurfaceForbidden{};  // also "platform_owner" and unknown roles
 }

@@ -11,6 +11,7 @@
 
 #include "kit/state/provider.h"
 #include "src/app/platform_surface_selection.h"
+#include "src/core/ids.h"
 #include "src/platform/resolved_platform_context_state.h"
 
 namespace talvaris {
@@ -24,12 +25,12 @@ struct AuthenticatedAppSurfacePlatformAdministration {
                          const AuthenticatedAppSurfacePlatformAdministration&) = default;
 };
 struct AuthenticatedAppSurfaceOrganizationWorkspace {
-  std::string organizationId;
+  OrganizationId organizationId;
   friend bool operator==(const AuthenticatedAppSurfaceOrganizationWorkspace&,
                          const AuthenticatedAppSurfaceOrganizationWorkspace&) = default;
 };
 struct AuthenticatedAppSurfaceCustomerPortal {
-  std::string organizationId;
+  OrganizationId organizationId;
   friend bool operator==(const AuthenticatedAppSurfaceCustomerPortal&,
                          const AuthenticatedAppSurfaceCustomerPortal&) = default;
 };
@@ -62,7 +63,7 @@ using AuthenticatedAppSurface =
                  AuthenticatedAppSurfaceSignedOut>;
 
 // The organization a workspace or customer-portal surface shows; none for the others.
-std::optional<std::string> organizationIdOfSurface(const AuthenticatedAppSurface& surface);
+std::optional<OrganizationId> organizationIdOfSurface(const AuthenticatedAppSurface& surface);
 
 // The surface of an active organization's membership: workspace, customer portal or forbidden.
 AuthenticatedAppSurface surfaceOfActiveMembership(const OrganizationMembership& membership);

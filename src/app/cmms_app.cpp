@@ -156,12 +156,11 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
     std::optional<SessionAccessIssue> issue = r.watch(sessionAccessIssueProvider);
     input.signedIn = user.has_value();
     input.sessionAccessIssue = issue.has_value();
-    const std::optional<std::string> userId =
-        user ? std::optional<std::string>(user->id.value()) : std::nullopt;
+    const std::optional<ProfileId> userId = user ? std::optional(user->id) : std::nullopt;
     const std::optional<RootActivationRecord> activation = bookkeeping_.currentActivation(epoch, userId);
     input.activationPending = bookkeeping_.activationPending(activation);
     input.commerceReturnHandled = bookkeeping_.commerceReturnHandled();
-    const RootEntryKey entryKey{.epoch = epoch, .userId = userId.value_or(""), .entryAddress = entry};
+    const RootEntryKey entryKey{.epoch = epoch, .userId = userId, .entryAddress = entry};
     input.accountEntryHandled = bookkeeping_.accountEntryHandled(entryKey);
     input.publicOfferHandled = bookkeeping_.publicOfferHandled(entryKey);
     const std::string language(r.watch(publicLocaleProvider).languageCode());
@@ -289,12 +288,11 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
       CmmsAppState* state = self.get();
       if (state == nullptr || !state->mounted() || state->bookkeeping_.accountEntryHandled(key)) return;
       std::optional<AppUser> user = state->ref().read(currentUserProvider);
-      if (!user || user->id.value() != key.userId ||
-          state->ref().read(sessionAuthEpochProvider) != key.epoch ||
+      if (!user || key.userId != user->id || state->ref().read(sessionAuthEpochProvider) != key.epoch ||
           state->widget().entryPath != key.entryAddress) {
         return;
       }
-      state->ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(key.userId);
+      state->ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(user->id.value());
       state->setState([state, key] { state->bookkeeping_.markAccountEntryHandled(key); });
     });
   }
@@ -303,7 +301,9 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
   // the organization whose offer was approved.
   void leavePublicOffer(const RootEntryKey& key, bool toAccount) {
     if (!mounted()) return;
-    if (toAccount) ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(key.userId);
+    // Signed out there is no personal account to select.
+    if (toAccount && key.userId)
+      ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(key.userId->value());
     setState([this, key] { bookkeeping_.markPublicOfferHandled(key); });
   }
 

@@ -17,7 +17,7 @@ void RootEntryBookkeeping::noteEntry(const std::string& normalizedPath, const st
 }
 
 std::optional<RootActivationRecord> RootEntryBookkeeping::currentActivation(
-    int epoch, const std::optional<std::string>& userId) const {
+    int epoch, const std::optional<ProfileId>& userId) const {
   if (!activationToken_) return std::nullopt;
   return RootActivationRecord{.epoch = epoch,
                               .token = *activationToken_,
@@ -37,7 +37,8 @@ bool RootEntryBookkeeping::completeActivation(const std::string& normalizedPath,
 }
 
 std::string publicOfferEntryIdentity(const RootEntryKey& key, const std::string& query) {
-  return "offer:" + key.userId + ":" + std::to_string(key.epoch) + ":" + query;
+  return "offer:" + (key.userId ? key.userId->value() : std::string()) + ":" + std::to_string(key.epoch) +
+         ":" + query;
 }
 
 }  // namespace talvaris

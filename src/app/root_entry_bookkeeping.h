@@ -11,12 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "src/core/ids.h"
+
 namespace talvaris {
 
 // The user, session and address an entry of a signed-in person was handled for.
 struct RootEntryKey {
   int epoch = 0;
-  std::string userId{};
+  std::optional<ProfileId> userId{};  // none: signed out
   std::string entryAddress{};
   friend bool operator==(const RootEntryKey&, const RootEntryKey&) = default;
 };
@@ -24,7 +26,7 @@ struct RootEntryKey {
 struct RootActivationRecord {
   int epoch = 0;
   std::uint64_t token = 0;
-  std::optional<std::string> userId{};
+  std::optional<ProfileId> userId{};
   std::string entryAddress{};
   friend bool operator==(const RootActivationRecord&, const RootActivationRecord&) = default;
 };
@@ -36,7 +38,7 @@ class RootEntryBookkeeping {
   void noteEntry(const std::string& normalizedPath, const std::string& entryAddress);
   // None unless an activation token exists.
   std::optional<RootActivationRecord> currentActivation(int epoch,
-                                                        const std::optional<std::string>& userId) const;
+                                                        const std::optional<ProfileId>& userId) const;
   // The record differs from the one last handled.
   bool activationPending(const std::optional<RootActivationRecord>& record) const;
   // The gate finished: remembered when the path is still "/activate" and the token is the record's; true

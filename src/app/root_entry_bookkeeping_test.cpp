@@ -18,7 +18,7 @@ TEST(RootEntryBookkeeping, TheInvitationGateShowsOncePerAddress) {
   book.noteEntry("/activate", first);  // a rebuild at the same address
   EXPECT_FALSE(book.activationPending(book.currentActivation(3, std::nullopt)));
   // Signing in changes the record: the gate shows again for the signed-in person.
-  EXPECT_TRUE(book.activationPending(book.currentActivation(4, std::string("p1"))));
+  EXPECT_TRUE(book.activationPending(book.currentActivation(4, ProfileId::require("p1"))));
 
   // A new address makes a new token; a completion of the old record is not taken.
   book.noteEntry("/activate", "https://app.talvaris.test/activate?invitation_token=b");
@@ -34,7 +34,8 @@ TEST(RootEntryBookkeeping, TheInvitationGateShowsOncePerAddress) {
 
 TEST(RootEntryBookkeeping, AccountAndOfferEntriesPerUserSessionAndAddress) {
   RootEntryBookkeeping book;
-  const RootEntryKey key{.epoch = 1, .userId = "p1", .entryAddress = "https://app.talvaris.test/account"};
+  const RootEntryKey key{
+      .epoch = 1, .userId = ProfileId::require("p1"), .entryAddress = "https://app.talvaris.test/account"};
   EXPECT_FALSE(book.accountEntryHandled(key));
   book.markAccountEntryHandled(key);
   EXPECT_TRUE(book.accountEntryHandled(key));
@@ -46,6 +47,9 @@ TEST(RootEntryBookkeeping, AccountAndOfferEntriesPerUserSessionAndAddress) {
   EXPECT_TRUE(book.publicOfferHandled(key));
   EXPECT_EQ(publicOfferEntryIdentity(key, "priceVersionId=a&presetVersionId=b"),
             "offer:p1:1:priceVersionId=a&presetVersionId=b");
+  const RootEntryKey signedOut{.epoch = 0, .userId = std::nullopt, .entryAddress = key.entryAddress};
+  EXPECT_EQ(publicOfferEntryIdentity(signedOut, "q"), "offer::0:q");
+  EXPECT_FALSE(book.publicOfferHandled(signedOut)) << "another user's entry";
   EXPECT_FALSE(book.commerceReturnHandled());
 }
 

@@ -22,6 +22,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/modules/calendar/texts/calendar_strings.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris {
@@ -32,10 +33,6 @@ using namespace kit::ui::material;
 namespace {
 
 constexpr int kZoneMaxLength = 100;
-
-std::string scopeOrganization(const ScopeRecord& scope) {
-  return scope.snapshot.fingerprint ? scope.snapshot.fingerprint->organizationId.value() : std::string();
-}
 
 bool calendarWritable(const kit::AsyncValue<ModuleAccessDecision>& access) {
   const ModuleAccessDecision* decision = access.valueOrNull();
@@ -125,9 +122,13 @@ std::unique_ptr<StateBase> ZoneField::createState() const {
 
 kit::Future<void> saveZone(kit::WeakRef<ZoneFieldState> state, std::shared_ptr<kit::backend::Client> client,
                            ScopeRecord scope, CalendarTimeZoneRecord record, std::string zone) {
-  kit::Future<std::optional<std::string>> saving =
-      saveCalendarTimeZone(std::move(client), scopeOrganization(scope), std::move(zone), record.revision);
-  const std::optional<std::string> error = co_await std::move(saving);
+  // A scope without an organization sends nothing.
+  std::optional<std::string> error("zoneError");
+  if (const OrganizationId* organization = scope.organization()) {
+    kit::Future<std::optional<std::string>> saving =
+        saveCalendarTimeZone(std::move(client), *organization, std::move(zone), record.revision);
+    error = co_await std::move(saving);
+  }
   ZoneFieldState* field = state.get();
   if (field == nullptr || !field->current()) co_return;  // another scope: nothing changes
   field->finish(error, !error);
@@ -149,19 +150,19 @@ CalendarTimeZoneRecord readCalendarTimeZoneReply(const kit::Json& reply) {
 }
 
 kit::Future<CalendarTimeZoneRecord> readCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
-                                                         std::string organizationId) {
+                                                         OrganizationId organizationId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", std::move(organizationId));
+  params.set("organization_id_input", organizationId.value());
   kit::Json body = params.build();
   const kit::Json reply = co_await client->rpc("get_my_calendar_time_zone_v1", std::move(body));
   co_return readCalendarTimeZoneReply(reply);
 }
 
 kit::Future<std::optional<std::string>> saveCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
-                                                             std::string organizationId, std::string zone,
+                                                             OrganizationId organizationId, std::string zone,
                                                              std::int64_t expectedRevision) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", std::move(organizationId));
+  params.set("organization_id_input", organizationId.value());
   params.set("time_zone_input", std::move(zone));
   params.set("expected_revision_input", expectedRevision);
   kit::Json body = params.build();

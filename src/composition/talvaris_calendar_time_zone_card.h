@@ -14,6 +14,7 @@
 #include "kit/async/future.h"
 #include "kit/state/async_provider.h"
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
 
 namespace kit {
@@ -38,11 +39,11 @@ CalendarTimeZoneRecord readCalendarTimeZoneReply(const kit::Json& reply);
 
 // The organization's stored zone from get_my_calendar_time_zone_v1.
 kit::Future<CalendarTimeZoneRecord> readCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
-                                                         std::string organizationId);
+                                                         OrganizationId organizationId);
 // Sets the zone against the revision read; none when stored, else the text key of the failure: "zoneInvalid"
 // for a refused name (22023), "zoneError" for any other failure. Never fails.
 kit::Future<std::optional<std::string>> saveCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
-                                                             std::string organizationId, std::string zone,
+                                                             OrganizationId organizationId, std::string zone,
                                                              std::int64_t expectedRevision);
 
 // The stored zone of a scope's organization; disposed when no longer watched.

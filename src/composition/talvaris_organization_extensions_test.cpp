@@ -221,6 +221,17 @@ TEST(TalvarisCalendarTimeZoneCard, OnlyAnOwnerWithAWritableCalendarSeesIt) {
   }
 }
 
+// The zone is read for the scope's organization only; a scope without one is stale and asks nothing
+// (it used to ask for organization "").
+TEST(TalvarisCalendarTimeZoneCard, AScopeWithoutAnOrganizationReadsNothing) {
+  ExtensionsWorld world;
+  world.show(make<TalvarisCalendarTimeZoneCard>());
+  auto zone = world.container.listen(calendarTimeZoneProvider(ScopeRecord{}), [](const auto&) {});
+  world.settle();
+  EXPECT_TRUE(world.container.read(calendarTimeZoneProvider(ScopeRecord{})).hasError());
+  EXPECT_TRUE(world.zoneReads.empty());
+}
+
 TEST(TalvarisCalendarTimeZoneCard, SavesAgainstTheRevisionAndShowsTheNewOne) {
   ExtensionsWorld world;
   world.show(make<TalvarisCalendarTimeZoneCard>());
@@ -346,7 +357,10 @@ TEST(CalendarTimeZoneCalls, RunTheFaultMatrix) {
             .method = "POST",
             .path = std::string("/rest/v1/rpc/") + kGetZone,
             .foreignReply = Json{{"timeZone", "Europe/Berlin"}, {"revision", 7}},
-            .call = [&] { return testing::discard(readCalendarTimeZone(world.client, "o1")); }},
+            .call =
+                [&] {
+                  return testing::discard(readCalendarTimeZone(world.client, OrganizationId::require("o1")));
+                }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
           {{.name = "save",
             .method = "POST",
@@ -354,8 +368,9 @@ TEST(CalendarTimeZoneCalls, RunTheFaultMatrix) {
             .foreignReply = Json::object(),  // the reply is not read
             .call =
                 [&] {
-                  return testing::answered(saveCalendarTimeZone(world.client, "o1", "Europe/Warsaw", 3),
-                                           savedAs);
+                  return testing::answered(
+                      saveCalendarTimeZone(world.client, OrganizationId::require("o1"), "Europe/Warsaw", 3),
+                      savedAs);
                 }},
            testing::withOutcomes(testing::everyFault(FaultOutcome::answers("zoneError")),
                                  {{StoreFault::otherOrganizationRow, FaultOutcome::answers("saved")},

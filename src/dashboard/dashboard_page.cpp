@@ -287,7 +287,7 @@ WidgetPtr DashboardPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
   WidgetList header;
   if (fingerprint) {
     header.push_back(make<OrganizationLogoView>(OrganizationLogoViewOptions{
-        .organizationId = fingerprint->organizationId.value(), .name = name, .logo = logo, .size = 52}));
+        .organizationId = fingerprint->organizationId, .name = name, .logo = logo, .size = 52}));
     header.push_back(make<kit::ui::SizedBox>(16, -1));
   }
   std::optional<std::string_view> role;

@@ -39,7 +39,7 @@ kit::Json metricReply(const DashboardMetricRequest& request, std::optional<std::
   return kit::Json{{"schemaVersion", 1},
                    {"metricId", request.definition().metricId()},
                    {"definitionVersion", 1},
-                   {"organizationId", request.organizationId()},
+                   {"organizationId", request.organizationId().value()},
                    {"unit", "count"},
                    {"scope", "snapshot"},
                    {"period", nullptr},
@@ -89,7 +89,7 @@ struct DashboardApp {
         .refreshOnModuleKeys = std::move(refresh),
         .reader = [this](const DashboardMetricRequest& request) -> kit::Future<DashboardMetricResult> {
           const std::string& id = request.definition().metricId();
-          reads[id].push_back(request.organizationId());
+          reads[id].push_back(request.organizationId().value());
           if (hold) {
             held.emplace_back(request, kit::Completer<DashboardMetricResult>());
             return held.back().second.future();
@@ -281,13 +281,13 @@ TEST(DashboardPage, AMarkedModuleChangeReadsTheTilesThatRefreshOnIt) {
   app.show();
   ASSERT_EQ(app.reads["devices.active_count"].size(), 1u);
   app.counts["devices.active_count"] = 57;
-  markDashboardModuleChanged(app.tester.container(), ModuleKey("devices"), "org-1");
+  markDashboardModuleChanged(app.tester.container(), ModuleKey("devices"), OrganizationId::require("org-1"));
   app.tester.pumpAndSettle();
   EXPECT_EQ(app.reads["devices.active_count"].size(), 2u);
   EXPECT_EQ(app.reads["device_analytics.recorded_repairs"].size(), 2u);  // it refreshes on devices too
   EXPECT_EQ(app.reads["customers.active_count"].size(), 1u);
   EXPECT_EQ(app.valueOf("devices.active_count"), "57");
-  markDashboardModuleChanged(app.tester.container(), ModuleKey("devices"), "org-2");
+  markDashboardModuleChanged(app.tester.container(), ModuleKey("devices"), OrganizationId::require("org-2"));
   app.tester.pumpAndSettle();
   EXPECT_EQ(app.reads["devices.active_count"].size(), 2u);
 }

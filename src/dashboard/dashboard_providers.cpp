@@ -55,7 +55,7 @@ kit::Future<DashboardMetricResult> readValue(kit::Ref ref, DashboardContribution
   const std::optional<DashboardContributionAccess> access = co_await deciding;
   if (!ref.mounted() || !access || access->snapshot != snapshot || access->authEpoch != epoch)
     throw StaleActiveOrganizationContextException();
-  const std::string organizationId = snapshot.fingerprint->organizationId.value();
+  const OrganizationId organizationId = snapshot.fingerprint->organizationId;
   for (const ModuleKey& module : contribution->refreshOnModuleKeys())
     (void)ref.watch(dashboardModuleDataRevisionProvider({module, organizationId}));
   std::exception_ptr failure;

@@ -5,10 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "src/core/ids.h"
+
 namespace talvaris {
 
 struct IdentityAuthPrincipal {
-  std::string id;     // the backend user id
+  ProfileId id;       // the backend user id
   std::string email;  // empty when the user has none
 
   friend bool operator==(const IdentityAuthPrincipal&, const IdentityAuthPrincipal&) = default;

@@ -85,7 +85,7 @@ kit::Future<void> refreshWithEvents(IdentityMatrixWorld& env) {
 TEST(IdentityGateways, EveryBackendCallRunsTheFaultMatrix) {
   IdentityMatrixWorld env;
   env.signIn();
-  const IdentityAuthPrincipal principal{env.userId, kMatrixEmail};
+  const IdentityAuthPrincipal principal{ProfileId::require(env.userId), kMatrixEmail};
   auto controller =
       std::make_shared<SessionController>(env.gateway, [](const std::optional<IdentitySessionIssue>&) {});
   testing::runStoreFaultMatrix(

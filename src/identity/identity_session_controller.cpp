@@ -97,9 +97,8 @@ kit::Future<void> IdentitySessionController::restoreSession() {
   // A sign-in or sign-out while the restore ran was left to this step.
   std::optional<IdentityAuthPrincipal> current = gateway_->readUser();
   const std::optional<AppUser>& published = state();
-  const std::optional<std::string> currentId = current ? std::optional(current->id) : std::nullopt;
-  const std::optional<std::string> publishedId =
-      published ? std::optional(published->id.value()) : std::nullopt;
+  const std::optional<ProfileId> currentId = current ? std::optional(current->id) : std::nullopt;
+  const std::optional<ProfileId> publishedId = published ? std::optional(published->id) : std::nullopt;
   if (currentId != publishedId) kit::spawn(loadUser(current));
 }
 
@@ -110,7 +109,7 @@ bool IdentitySessionController::canBindRefreshed(const std::optional<IdentityAut
   return refreshed->principal && refreshed->principal->id == user->id;
 }
 
-bool IdentitySessionController::clientUserIs(const std::string& userId) {
+bool IdentitySessionController::clientUserIs(const ProfileId& userId) {
   std::optional<IdentityAuthPrincipal> user = gateway_->readUser();
   return user && user->id == userId;
 }
@@ -199,7 +198,7 @@ kit::Future<void> IdentitySessionController::logout() {
   }
 }
 
-void IdentitySessionController::bindAuthUserId(const std::string& userId) {
+void IdentitySessionController::bindAuthUserId(const ProfileId& userId) {
   std::optional<std::string> sessionId;
   if (std::optional<IdentityAuthSession> session = gateway_->readSession()) sessionId = session->sessionId;
   if (hasBinding_ && boundUserId_ == userId &&

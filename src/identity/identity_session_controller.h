@@ -51,10 +51,10 @@ class IdentitySessionController : public kit::Notifier<std::optional<AppUser>> {
   void handleAuthState(const IdentityAuthState& state);
   void handleAuthStreamError();
   void handleSignedOut();
-  void bindAuthUserId(const std::string& userId);
+  void bindAuthUserId(const ProfileId& userId);
   void invalidateBoundAuthSession(bool force);
   bool canBindRefreshed(const std::optional<IdentityAuthSession>& refreshed);
-  bool clientUserIs(const std::string& userId);
+  bool clientUserIs(const ProfileId& userId);
   void publish(std::optional<AppUser> user, std::optional<IdentitySessionIssue> issue);
   void markInitialized();
   void rotateEpoch();
@@ -67,7 +67,7 @@ class IdentitySessionController : public kit::Notifier<std::optional<AppUser>> {
   bool restoreRunning_ = false;
   bool restoreSettled_ = false;
   bool restoreScheduled_ = false;
-  std::optional<std::string> boundUserId_;
+  std::optional<ProfileId> boundUserId_;
   std::optional<std::string> boundSessionId_;
   bool hasBinding_ = false;
   bool disposed_ = false;

@@ -18,7 +18,7 @@ namespace talvaris {
 namespace {
 
 IdentityAuthPrincipal principal(const std::string& id) {
-  return {id, id + "@example.com"};
+  return {ProfileId::require(id), id + "@example.com"};
 }
 
 IdentityAuthSession sessionOf(const std::string& userId, std::optional<std::string> sessionId,
@@ -53,12 +53,12 @@ class ScriptedGateway final : public IdentitySessionGateway {
   }
   kit::Future<IdentityProfileRead<AppUser>> readProfile(IdentityAuthPrincipal p) override {
     ++profileReads;
-    if (auto held = heldProfiles.find(p.id); held != heldProfiles.end()) {
+    if (auto held = heldProfiles.find(p.id.value()); held != heldProfiles.end()) {
       auto future = held->second.future();
       heldProfiles.erase(held);
       return future;
     }
-    if (auto it = profiles.find(p.id); it != profiles.end())
+    if (auto it = profiles.find(p.id.value()); it != profiles.end())
       return kit::Future<IdentityProfileRead<AppUser>>::ready(it->second);
     return kit::Future<IdentityProfileRead<AppUser>>::failed(
         std::make_exception_ptr(kit::FormatError("bad row")));

@@ -69,7 +69,10 @@ std::optional<std::string> supabaseSessionId(const std::optional<kit::backend::S
 
 std::optional<IdentityAuthPrincipal> identityPrincipalFrom(const std::optional<kit::backend::User>& user) {
   if (!user) return std::nullopt;
-  return IdentityAuthPrincipal{user->id, user->email};
+  // A user without an id is no principal (nobody is signed in as "").
+  std::optional<ProfileId> id = ProfileId::from(user->id);
+  if (!id) return std::nullopt;
+  return IdentityAuthPrincipal{std::move(*id), user->email};
 }
 
 std::optional<IdentityAuthSession> identitySessionFrom(const std::optional<kit::backend::Session>& session) {
@@ -133,7 +136,7 @@ kit::Future<IdentityProfileRead<AppUser>> SupabaseIdentitySessionGateway::readPr
   if (!client_) throw kit::StateError("The backend client is not initialized.");
   kit::backend::QueryResult result = co_await client_->from("profiles")
                                          .select(kProfileColumns)
-                                         .eq("id", principal.id)
+                                         .eq("id", principal.id.value())
                                          .maybeSingle()
                                          .execute();
   if (result.data.isNull()) {

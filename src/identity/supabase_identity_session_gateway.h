@@ -17,6 +17,7 @@ namespace talvaris {
 // payload is used for this comparison only.
 std::optional<std::string> supabaseSessionId(const std::optional<kit::backend::Session>& session);
 
+// None without a user or for a user whose id is blank; the id is trimmed.
 std::optional<IdentityAuthPrincipal> identityPrincipalFrom(const std::optional<kit::backend::User>& user);
 std::optional<IdentityAuthSession> identitySessionFrom(const std::optional<kit::backend::Session>& session);
 

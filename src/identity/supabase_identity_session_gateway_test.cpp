@@ -43,5 +43,30 @@ TEST(SupabaseSessionId, ReadsOnlyATextClaim) {
   EXPECT_EQ(supabaseSessionId(std::nullopt), std::nullopt);
 }
 
+// The principal's id is the profile id, checked where the client's user enters.
+TEST(IdentityPrincipalFrom, ABlankUserIdIsNoPrincipal) {
+  struct Case {
+    const char* name;
+    std::string id;
+    std::optional<std::string> principal;
+  };
+  const std::vector<Case> cases = {
+      {"an id", "u1", "u1"},
+      {"a padded id is trimmed", " u1\n", "u1"},
+      {"an empty id", "", std::nullopt},
+      {"a blank id", "  ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::backend::User user;
+    user.id = c.id;
+    user.email = "ala@example.com";
+    const std::optional<IdentityAuthPrincipal> principal = identityPrincipalFrom(user);
+    EXPECT_EQ(principal ? std::optional(principal->id.value()) : std::nullopt, c.principal);
+    if (principal) EXPECT_EQ(principal->email, "ala@example.com");
+  }
+  EXPECT_EQ(identityPrincipalFrom(std::nullopt), std::nullopt);
+}
+
 }  // namespace
 }  // namespace talvaris

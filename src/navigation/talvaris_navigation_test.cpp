@@ -15,7 +15,8 @@ using kit::Json;
 struct NavigationWorld {
   std::shared_ptr<const ModuleRegistry> modules;
   std::shared_ptr<const ModuleNavigationRegistry> navigation;
-  OrganizationModuleEffectiveResolution resolution{"org-1", OrganizationModuleAssignmentKind::none, {}};
+  OrganizationModuleEffectiveResolution resolution{
+      OrganizationId::require("org-1"), OrganizationModuleAssignmentKind::none, {}};
 
   NavigationWorld() {
     auto def = [](const std::string& key) -> std::shared_ptr<const TalvarisModule> {

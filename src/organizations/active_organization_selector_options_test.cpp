@@ -141,12 +141,16 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
 TEST(ConfirmedActiveOrganizationDirectory, KeepsAvailableIdsAndAStableKey) {
   const std::vector<ActiveOrganizationSelectorOption> options = {
       {selectorEntry("o1", "A"), membership("o1")}, {selectorEntry("o2", "B", false), membership("o2")}};
-  const auto directory = confirmActiveOrganizationDirectory("p1", 2, options);
-  EXPECT_EQ(directory.selectableOrganizationIds, std::set<std::string>{"o1"});
-  EXPECT_EQ(directory, confirmActiveOrganizationDirectory("p1", 2, {options[0]}));
-  EXPECT_NE(directory.key, confirmActiveOrganizationDirectory("p1", 3, options).key);
-  EXPECT_NE(directory.key, confirmActiveOrganizationDirectory("p2", 2, options).key);
-  EXPECT_NE(directory, confirmActiveOrganizationDirectory("p1", 2, {}));
+  const auto directory = confirmActiveOrganizationDirectory(ProfileId::require("p1"), 2, options);
+  EXPECT_EQ(directory.selectableOrganizationIds, std::set<OrganizationId>{OrganizationId::require("o1")});
+  EXPECT_EQ(directory, confirmActiveOrganizationDirectory(ProfileId::require("p1"), 2, {options[0]}));
+  EXPECT_NE(directory.key, confirmActiveOrganizationDirectory(ProfileId::require("p1"), 3, options).key);
+  EXPECT_NE(directory.key, confirmActiveOrganizationDirectory(ProfileId::require("p2"), 2, options).key);
+  EXPECT_NE(directory, confirmActiveOrganizationDirectory(ProfileId::require("p1"), 2, {}));
+  // An available option without an id is never selectable (the directory reader refuses it first).
+  std::vector<ActiveOrganizationSelectorOption> blank = options;
+  blank.push_back({selectorEntry(" ", "C"), membership("o3")});
+  EXPECT_EQ(confirmActiveOrganizationDirectory(ProfileId::require("p1"), 2, blank), directory);
 }
 
 struct SelectorOptionsWorld : talvaris::testing::TestWorld {
@@ -197,7 +201,7 @@ TEST(CurrentActiveOrganizationSelectorOptions, ConfirmsTheDirectoryOfTheResolved
   const auto directory = env.container.read(confirmedActiveOrganizationDirectoryProvider);
   ASSERT_TRUE(directory);
   EXPECT_EQ(directory->profileId, "p1");
-  EXPECT_EQ(directory->selectableOrganizationIds, std::set<std::string>{"o1"});
+  EXPECT_EQ(directory->selectableOrganizationIds, std::set<OrganizationId>{OrganizationId::require("o1")});
 
   env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::postgres("42501"));
   env.container.read(invalidateActiveOrganizationContextSourcesProvider)();

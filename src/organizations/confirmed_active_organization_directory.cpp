@@ -20,22 +20,23 @@ void mix(std::uint64_t& hash, std::string_view bytes) {
 
 }  // namespace
 
-std::int64_t confirmedActiveOrganizationDirectoryKey(const std::string& profileId, int authEpoch,
-                                                     const std::set<std::string>& selectableIds) {
+std::int64_t confirmedActiveOrganizationDirectoryKey(const ProfileId& profileId, int authEpoch,
+                                                     const std::set<OrganizationId>& selectableIds) {
   std::uint64_t hash = 14695981039346656037ULL;
-  mix(hash, profileId);
+  mix(hash, profileId.value());
   mix(hash, std::to_string(authEpoch));
-  for (const std::string& id : selectableIds) mix(hash, id);  // a std::set iterates sorted
+  for (const OrganizationId& id : selectableIds) mix(hash, id.value());  // a std::set iterates sorted
   return static_cast<std::int64_t>(hash);
 }
 
 ConfirmedActiveOrganizationDirectory confirmActiveOrganizationDirectory(
-    const std::string& profileId, int authEpoch,
-    const std::vector<ActiveOrganizationSelectorOption>& options) {
+    const ProfileId& profileId, int authEpoch, const std::vector<ActiveOrganizationSelectorOption>& options) {
   ConfirmedActiveOrganizationDirectory directory{profileId, authEpoch, 0, {}};
   for (const ActiveOrganizationSelectorOption& option : options) {
-    if (option.organization.isAvailable)
-      directory.selectableOrganizationIds.insert(option.organization.organizationId);
+    if (!option.organization.isAvailable) continue;
+    // The directory reader refuses blank ids; one that got here anyway is never selectable.
+    if (std::optional<OrganizationId> id = OrganizationId::from(option.organization.organizationId))
+      directory.selectableOrganizationIds.insert(std::move(*id));
   }
   directory.key =
       confirmedActiveOrganizationDirectoryKey(profileId, authEpoch, directory.selectableOrganizationIds);
@@ -49,8 +50,8 @@ std::optional<ConfirmedActiveOrganizationDirectory> buildConfirmedActiveOrganiza
   const std::vector<ActiveOrganizationSelectorOption> current = *options.valueOrNull();
   const std::optional<PlatformContext>& context = ref.watch(resolvedGlobalPlatformContextProvider);
   if (!context) return std::nullopt;
-  const std::string profileId = context->identity().id.value();
-  return confirmActiveOrganizationDirectory(profileId, ref.watch(sessionAuthEpochProvider), current);
+  return confirmActiveOrganizationDirectory(context->identity().id, ref.watch(sessionAuthEpochProvider),
+                                            current);
 }
 
 const kit::Provider<std::optional<ConfirmedActiveOrganizationDirectory>>

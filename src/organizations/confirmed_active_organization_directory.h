@@ -11,27 +11,28 @@
 #include <vector>
 
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 #include "src/organizations/active_organization_selector_options.h"
 
 namespace talvaris {
 
 struct ConfirmedActiveOrganizationDirectory {
-  std::string profileId;
+  ProfileId profileId;
   int authEpoch = 0;
-  std::int64_t key = 0;                             // a hash of the three other fields
-  std::set<std::string> selectableOrganizationIds;  // organizations whose access state is available
+  std::int64_t key = 0;                                // a hash of the three other fields
+  std::set<OrganizationId> selectableOrganizationIds;  // organizations whose access state is available
 
   friend bool operator==(const ConfirmedActiveOrganizationDirectory&,
                          const ConfirmedActiveOrganizationDirectory&) = default;
 };
 
 // Deterministic: the same profile, epoch and ids give the same key in every run.
-std::int64_t confirmedActiveOrganizationDirectoryKey(const std::string& profileId, int authEpoch,
-                                                     const std::set<std::string>& selectableIds);
+std::int64_t confirmedActiveOrganizationDirectoryKey(const ProfileId& profileId, int authEpoch,
+                                                     const std::set<OrganizationId>& selectableIds);
 
+// Available options only; one with a blank organization id (which the directory reader refuses) is left out.
 ConfirmedActiveOrganizationDirectory confirmActiveOrganizationDirectory(
-    const std::string& profileId, int authEpoch,
-    const std::vector<ActiveOrganizationSelectorOption>& options);
+    const ProfileId& profileId, int authEpoch, const std::vector<ActiveOrganizationSelectorOption>& options);
 
 std::optional<ConfirmedActiveOrganizationDirectory> buildConfirmedActiveOrganizationDirectory(kit::Ref& ref);
 

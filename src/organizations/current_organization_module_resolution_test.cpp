@@ -26,7 +26,7 @@ struct ModuleResolutionWorld : OrganizationContextTestWorld {
     sub.emplace(container.listen(currentOrganizationModuleResolutionProvider,
                                  [this](const kit::AsyncValue<Read>& v) {
                                    if (const Read* read = v.valueOrNull(); read && !v.isLoading()) {
-                                     published.push_back(*read ? (*read)->resolution.organizationId()
+                                     published.push_back(*read ? (*read)->resolution.organizationId().value()
                                                                : "none");
                                    }
                                  },

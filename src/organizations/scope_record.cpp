@@ -7,8 +7,13 @@
 
 namespace talvaris {
 
+const OrganizationId* ScopeRecord::organization() const {
+  return snapshot.fingerprint ? &snapshot.fingerprint->organizationId : nullptr;
+}
+
 std::string ScopeRecord::organizationId() const {
-  return snapshot.fingerprint ? snapshot.fingerprint->organizationId.value() : std::string();
+  const OrganizationId* id = organization();
+  return id ? id->value() : std::string();
 }
 
 std::string ScopeRecord::role() const {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 
+#include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace kit {
@@ -26,7 +27,9 @@ struct ScopeRecord {
   ActiveOrganizationContextSnapshot snapshot{};
 
   friend bool operator==(const ScopeRecord&, const ScopeRecord&) = default;
-  // The scope's organization and membership role; "" without a fingerprint.
+  // The scope's organization; null without a fingerprint (points into the record).
+  const OrganizationId* organization() const;
+  // The same as text, and the membership role; "" without a fingerprint.
   std::string organizationId() const;
   std::string role() const;
 };

@@ -7,8 +7,9 @@
 namespace talvaris {
 
 const OrganizationId& scopeOrganization(const ScopeRecord& scope) {
-  if (!scope.snapshot.fingerprint) throw StaleActiveOrganizationContextException();
-  return scope.snapshot.fingerprint->organizationId;
+  const OrganizationId* id = scope.organization();
+  if (!id) throw StaleActiveOrganizationContextException();
+  return *id;
 }
 
 void watchScopedModuleContext(const kit::Ref& ref) {

@@ -38,8 +38,11 @@ enum class RecruitmentApplicationStatus { pending, needsInformation, waitlisted,
 // "needs_information" for needsInformation, the name for the others.
 std::string_view recruitmentApplicationStatusDatabaseValue(RecruitmentApplicationStatus status);
 
+struct RecruitmentApplicationIdTag;
+using RecruitmentApplicationId = TypedId<RecruitmentApplicationIdTag>;
+
 struct ServiceCompanyRecruitmentApplication {
-  std::string id;
+  RecruitmentApplicationId id;
   std::string companyName;
   std::string contactName;
   std::string contactEmail;

@@ -200,6 +200,11 @@ TEST_F(CompaniesFixture, ApplicationRowsMapTheirStatus) {
   row = kit::testing::jsonWith(row, {"status"}, "archived");
   EXPECT_EQ(recruitmentApplicationFromRow(row, "applications[0]").status,
             RecruitmentApplicationStatus::pending);
+  EXPECT_EQ(recruitmentApplicationFromRow(kit::testing::jsonWith(row, {"id"}, " a-1 "), "applications[0]").id,
+            "a-1");
+  EXPECT_THROW(recruitmentApplicationFromRow(kit::testing::jsonWith(row, {"id"}, "  "), "applications[0]"),
+               kit::FormatError)
+      << "a blank id";
   row = kit::testing::jsonWith(row, {"assigned_program_id"}, 4);
   EXPECT_THROW(recruitmentApplicationFromRow(row, "applications[0]"), kit::FormatError);
   EXPECT_EQ(userRoleFromDatabase(std::string("service_company_owner")), UserRole::serviceCompanyOwner);

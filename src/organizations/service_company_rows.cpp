@@ -37,8 +37,7 @@ ServiceCompany serviceCompanyFromRow(const kit::Json& row, std::string_view cont
 
 ServiceCompanyRecruitmentApplication recruitmentApplicationFromRow(const kit::Json& row,
                                                                    std::string_view context) {
-  ServiceCompanyRecruitmentApplication application;
-  application.id = rowText(row, "id", context);
+  ServiceCompanyRecruitmentApplication application{.id = rowId<RecruitmentApplicationId>(row, "id", context)};
   application.companyName = rowText(row, "company_name", context);
   application.contactName = rowText(row, "contact_name", context);
   application.contactEmail = rowText(row, "contact_email", context);

@@ -20,7 +20,7 @@ DashboardContribution::DashboardContribution(Fields fields)
 }
 
 kit::Future<DashboardMetricResult> DashboardContribution::read(
-    const std::string& organizationId, std::optional<DashboardMetricPeriod> period) const {
+    const OrganizationId& organizationId, std::optional<DashboardMetricPeriod> period) const {
   DashboardMetricRequest request(definition_, organizationId, std::move(period));
   if (!fields_.reader) throw kit::StateError("Dashboard contribution " + fields_.metricId + " has no reader");
   auto reader = fields_.reader;
@@ -29,7 +29,7 @@ kit::Future<DashboardMetricResult> DashboardContribution::read(
   co_return result;
 }
 
-kit::Future<DashboardMetricResult> DashboardContribution::read(const std::string& organizationId,
+kit::Future<DashboardMetricResult> DashboardContribution::read(const OrganizationId& organizationId,
                                                                std::optional<DashboardMetricPeriod> period,
                                                                DashboardMetricRpc rpc) const {
   if (fields_.reader) co_return co_await read(organizationId, std::move(period));
@@ -45,7 +45,7 @@ kit::Future<DashboardMetricResult> DashboardContribution::read(const std::string
 kit::Future<DashboardMetricResult> readDashboardMetricRpc(const DashboardMetricRpc& rpc, std::string function,
                                                           const DashboardMetricRequest& request) {
   const DashboardMetricRequest asked = request;
-  kit::Json params = kit::Json::object({{"organization_id_input", asked.organizationId()}});
+  kit::Json params = kit::Json::object({{"organization_id_input", asked.organizationId().value()}});
   kit::Json reply = co_await rpc(function, std::move(params));
   co_return DashboardMetricResult::fromJson(reply, asked);
 }

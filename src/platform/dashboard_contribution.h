@@ -55,10 +55,10 @@ class DashboardContribution {
   // The contributing module first, then the given keys.
   const OrderedKeySet<ModuleKey>& refreshOnModuleKeys() const { return refreshOn_; }
   // Reads the value for the organization and checks that the answer belongs to the request.
-  kit::Future<DashboardMetricResult> read(const std::string& organizationId,
+  kit::Future<DashboardMetricResult> read(const OrganizationId& organizationId,
                                           std::optional<DashboardMetricPeriod> period = std::nullopt) const;
   // The same through `rpc` for a contribution with an rpcReader.
-  kit::Future<DashboardMetricResult> read(const std::string& organizationId,
+  kit::Future<DashboardMetricResult> read(const OrganizationId& organizationId,
                                           std::optional<DashboardMetricPeriod> period,
                                           DashboardMetricRpc rpc) const;
 

@@ -125,15 +125,12 @@ kit::Json DashboardMetricPeriod::toJson() const {
 }
 
 DashboardMetricRequest::DashboardMetricRequest(DashboardMetricDefinition definition,
-                                               std::string organizationId,
+                                               OrganizationId organizationId,
                                                std::optional<DashboardMetricPeriod> period)
     : definition_(std::move(definition)),
       organizationId_(std::move(organizationId)),
       period_(std::move(period)) {
-  if (organizationId_.empty() || kit::text::trim(organizationId_).size() != organizationId_.size() ||
-      period_) {
-    throw KernelArgumentError("", organizationId_, "Unsupported dashboard metric scope");
-  }
+  if (period_) throw KernelArgumentError("", organizationId_.value(), "Unsupported dashboard metric scope");
 }
 
 bool DashboardMetricRequest::matches(const DashboardMetricRequest& other) const {
@@ -188,8 +185,9 @@ DashboardMetricResult DashboardMetricResult::fromJson(const kit::Json& json,
     return v.isString() && std::string(v.asString()) == text;
   };
   if (!isOne(json["schemaVersion"]) || !isText(json["metricId"], request.definition().metricId()) ||
-      !isOne(json["definitionVersion"]) || !isText(json["organizationId"], request.organizationId()) ||
-      !isText(json["unit"], "count") || !isText(json["scope"], "snapshot")) {
+      !isOne(json["definitionVersion"]) ||
+      !isText(json["organizationId"], request.organizationId().value()) || !isText(json["unit"], "count") ||
+      !isText(json["scope"], "snapshot")) {
     throw kit::FormatError("Unsupported or mismatched dashboard metric response");
   }
   std::optional<DashboardMetricPeriod> period;
@@ -218,7 +216,7 @@ kit::Json DashboardMetricResult::toJson() const {
   return kit::Json{{"schemaVersion", 1},
                    {"metricId", request_.definition().metricId()},
                    {"definitionVersion", request_.definition().definitionVersion()},
-                   {"organizationId", request_.organizationId()},
+                   {"organizationId", request_.organizationId().value()},
                    {"unit", "count"},
                    {"scope", "snapshot"},
                    {"period", request_.period() ? request_.period()->toJson() : kit::Json(nullptr)},

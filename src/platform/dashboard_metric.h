@@ -10,6 +10,7 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -46,17 +47,17 @@ class DashboardMetricPeriod {
 
 class DashboardMetricRequest {
  public:
-  // "Unsupported dashboard metric scope" for a blank or padded organization id or any period.
-  DashboardMetricRequest(DashboardMetricDefinition definition, std::string organizationId,
+  // "Unsupported dashboard metric scope" for any period.
+  DashboardMetricRequest(DashboardMetricDefinition definition, OrganizationId organizationId,
                          std::optional<DashboardMetricPeriod> period = std::nullopt);
   const DashboardMetricDefinition& definition() const { return definition_; }
-  const std::string& organizationId() const { return organizationId_; }
+  const OrganizationId& organizationId() const { return organizationId_; }
   const std::optional<DashboardMetricPeriod>& period() const { return period_; }
   bool matches(const DashboardMetricRequest& other) const;
 
  private:
   DashboardMetricDefinition definition_;
-  std::string organizationId_;
+  OrganizationId organizationId_;
   std::optional<DashboardMetricPeriod> period_;
 };
 

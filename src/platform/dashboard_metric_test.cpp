@@ -13,7 +13,8 @@ namespace {
 
 using kit::Json;
 
-const DashboardMetricRequest kRequest(DashboardMetricDefinition("devices.active_count"), "org-1");
+const DashboardMetricRequest kRequest(DashboardMetricDefinition("devices.active_count"),
+                                      OrganizationId::require("org-1"));
 
 Json resultJson() {
   return Json{{"schemaVersion", 1},     {"metricId", "devices.active_count"},
@@ -36,7 +37,13 @@ TEST(DashboardMetricDefinition, ChecksTheMetricId) {
   EXPECT_EQ(errorOf([] { DashboardMetricDefinition("ab"); }), "Invalid dashboard metric definition");
   EXPECT_EQ(errorOf([] { DashboardMetricDefinition("1devices"); }), "Invalid dashboard metric definition");
   EXPECT_EQ(errorOf([] { DashboardMetricDefinition("devices.active_count"); }), "");
-  EXPECT_EQ(errorOf([] { DashboardMetricRequest(DashboardMetricDefinition("devices.x"), " org"); }),
+  // The organization comes typed (trimmed, never blank); a period is the one scope still refused.
+  EXPECT_EQ(errorOf([] {
+              DashboardMetricRequest(DashboardMetricDefinition("devices.x"), OrganizationId::require("org"),
+                                     DashboardMetricPeriod::fromJson(Json{{"start", "2026-03-01T00:00:00Z"},
+                                                                          {"end", "2026-03-02T00:00:00Z"},
+                                                                          {"timeZone", "Europe/Warsaw"}}));
+            }),
             "Unsupported dashboard metric scope");
 }
 
@@ -167,8 +174,8 @@ TEST(DashboardMetricResult, WritesWhatItReads) {
   DashboardMetricResult result(parseDashboardMetricTimestamp(Json("2026-03-01T10:00:00Z")), kRequest,
                                DashboardMetricValue::noData());
   EXPECT_EQ(errorOf([&] {
-              result.validateFor(
-                  DashboardMetricRequest(DashboardMetricDefinition("devices.active_count"), "org-2"));
+              result.validateFor(DashboardMetricRequest(DashboardMetricDefinition("devices.active_count"),
+                                                        OrganizationId::require("org-2")));
             }),
             "Dashboard metric response does not match request");
 }

@@ -2,27 +2,28 @@
 // stores raise after a successful write, so that every tile refreshing on that module reads again.
 //
 //   (void)ref.watch(talvaris::dashboardModuleDataRevisionProvider({talvaris::ModuleKey("devices"),
-//   "org-1"})); talvaris::markDashboardModuleChanged(ref, talvaris::ModuleKey("devices"), "org-1");   //
-//   after a write
+//   organizationId})); talvaris::markDashboardModuleChanged(ref, talvaris::ModuleKey("devices"),
+//   organizationId);  // after a write
 #pragma once
 #include <cstddef>
 #include <string>
 
 #include "kit/state/notifier_provider.h"
+#include "src/core/ids.h"
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
 
 struct DashboardModuleDataRevisionKey {
   ModuleKey moduleKey;
-  std::string organizationId;
+  OrganizationId organizationId;
   friend bool operator==(const DashboardModuleDataRevisionKey&,
                          const DashboardModuleDataRevisionKey&) = default;
 };
 
 struct DashboardModuleDataRevisionKeyHash {
   std::size_t operator()(const DashboardModuleDataRevisionKey& key) const {
-    return kit::hashValues(key.moduleKey.value(), key.organizationId);
+    return kit::hashValues(key.moduleKey.value(), key.organizationId.value());
   }
 };
 
@@ -35,7 +36,7 @@ extern const kit::StateProvider<int>::Family<DashboardModuleDataRevisionKey,
 // container.
 template <class AnyRef>
 void markDashboardModuleChanged(const AnyRef& ref, const ModuleKey& moduleKey,
-                                const std::string& organizationId) {
+                                const OrganizationId& organizationId) {
   ref.read(dashboardModuleDataRevisionProvider({moduleKey, organizationId}).notifier())
       ->update([](int revision) { return revision + 1; });
 }

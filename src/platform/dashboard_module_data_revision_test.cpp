@@ -22,13 +22,15 @@ TEST(DashboardModuleDataRevision, MarkedChangesReReadTheTilesThatRefreshOnThem) 
   int reads = 0;
   kit::Provider<int> tile([&](kit::Ref& ref) {
     for (const ModuleKey& key : contribution.refreshOnModuleKeys()) {
-      (void)ref.watch(dashboardModuleDataRevisionProvider({key, "org-1"}));
+      (void)ref.watch(dashboardModuleDataRevisionProvider({key, OrganizationId::require("org-1")}));
     }
     return ++reads;
   });
   auto sub = container.listen(tile, [] {});
   EXPECT_EQ(container.read(tile), 1);
-  EXPECT_EQ(container.read(dashboardModuleDataRevisionProvider({ModuleKey("devices"), "org-1"})), 0);
+  EXPECT_EQ(container.read(dashboardModuleDataRevisionProvider(
+                {ModuleKey("devices"), OrganizationId::require("org-1")})),
+            0);
 
   struct Mark {
     const char* name;
@@ -44,17 +46,21 @@ TEST(DashboardModuleDataRevision, MarkedChangesReReadTheTilesThatRefreshOnThem) 
   };
   for (const Mark& m : marks) {
     SCOPED_TRACE(m.name);
-    markDashboardModuleChanged(container, ModuleKey(m.module), m.organizationId);
+    markDashboardModuleChanged(container, ModuleKey(m.module), OrganizationId::require(m.organizationId));
     EXPECT_EQ(container.read(tile), m.readsAfter);
   }
-  EXPECT_EQ(container.read(dashboardModuleDataRevisionProvider({ModuleKey("devices"), "org-1"})), 1);
+  EXPECT_EQ(container.read(dashboardModuleDataRevisionProvider(
+                {ModuleKey("devices"), OrganizationId::require("org-1")})),
+            1);
 
   kit::Provider<int> store([](kit::Ref& ref) {  // a store marks through its Ref
-    markDashboardModuleChanged(ref, ModuleKey("devices"), "org-1");
+    markDashboardModuleChanged(ref, ModuleKey("devices"), OrganizationId::require("org-1"));
     return 0;
   });
   (void)container.read(store);
-  EXPECT_EQ(container.read(dashboardModuleDataRevisionProvider({ModuleKey("devices"), "org-1"})), 2);
+  EXPECT_EQ(container.read(dashboardModuleDataRevisionProvider(
+                {ModuleKey("devices"), OrganizationId::require("org-1")})),
+            2);
   EXPECT_EQ(container.read(tile), 4);
 }
 
@@ -69,11 +75,11 @@ TEST(DashboardContribution, ReadChecksThatTheAnswerBelongsToTheRequest) {
          .capabilityKey = "devices.view",
          .titleKey = "dashboardDevices",
          .reader = [&](const DashboardMetricRequest& request) {
-           return kit::Future<DashboardMetricResult>::ready(
-               DashboardMetricResult(asOf, DashboardMetricRequest(request.definition(), answeredFor),
-                                     DashboardMetricValue::count(4)));
+           return kit::Future<DashboardMetricResult>::ready(DashboardMetricResult(
+               asOf, DashboardMetricRequest(request.definition(), OrganizationId::require(answeredFor)),
+               DashboardMetricValue::count(4)));
          }});
-    kit::Future<DashboardMetricResult> result = contribution.read("org-1");
+    kit::Future<DashboardMetricResult> result = contribution.read(OrganizationId::require("org-1"));
     loop.runUntilIdle();
     ASSERT_TRUE(result.isReady());
     if (answeredFor == "org-1") {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/core/errors.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/platform/module_offer_dependency_validator.h"
+#include "src/platform/organization_module_resolution_snapshot.h"
 
 namespace talvaris {
 namespace {
@@ -90,8 +92,8 @@ TEST(ModuleCatalogProjection, StatusFollowsTheModuleAndItsDependencies) {
           {ModulePresetKey("equipment_rental"), "presetName", {ModuleKey("rentals")}}});
   ModuleCatalogProjection projection(modules, presets);
   // devices entitled without customers; service_history ready only through devices... which lacks customers.
-  const ModuleCatalogSnapshot snapshot = projection.project(
-      OrganizationModuleEntitlements({ModuleKey("devices"), ModuleKey("rentals")}, "org-1"));
+  const ModuleCatalogSnapshot snapshot = projection.project(OrganizationModuleEntitlements(
+      {ModuleKey("devices"), ModuleKey("rentals")}, OrganizationId::require("org-1")));
   EXPECT_EQ(snapshot.organizationId, "org-1");
   using Status = ModuleCatalogTechnicalStatus;
   const std::vector<ModuleCatalogEntry> expected = {
@@ -104,7 +106,8 @@ TEST(ModuleCatalogProjection, StatusFollowsTheModuleAndItsDependencies) {
   EXPECT_EQ(snapshot.presets, (std::vector<ModulePresetCatalogEntry>{{ModulePresetKey("service_cmms")},
                                                                      {ModulePresetKey("equipment_rental")}}));
   const ModuleCatalogSnapshot full = projection.project(OrganizationModuleEntitlements(
-      {ModuleKey("customers"), ModuleKey("devices"), ModuleKey("service_history")}, "org-1"));
+      {ModuleKey("customers"), ModuleKey("devices"), ModuleKey("service_history")},
+      OrganizationId::require("org-1")));
   EXPECT_EQ(full.modules[0].technicalStatus, Status::enabled);
   EXPECT_EQ(full.modules[3].technicalStatus, Status::notEnabledReady);
 }
@@ -116,12 +119,17 @@ TEST(ModuleCatalogProjection, NeedsPresetsOfTheSameRegistryInstance) {
             "ModuleRegistry");
 }
 
-TEST(OrganizationModuleEntitlements, NeedsAnOrganizationId) {
-  EXPECT_EQ(refusal([] { OrganizationModuleEntitlements({}, ""); }),
-            "organizationId||identyfikator organizacji nie może być pusty");
-  OrganizationModuleEntitlements blanks({ModuleKey("devices")}, "  ");
-  EXPECT_TRUE(blanks.contains(ModuleKey("devices")));
-  EXPECT_FALSE(blanks.contains(ModuleKey("customers")));
+// The organization is checked where its text enters (the resolution snapshot's reader refuses a blank one).
+TEST(OrganizationModuleEntitlements, HoldTheTrimmedOrganizationOfTheResolution) {
+  const OrganizationModuleResolutionSnapshot read = OrganizationModuleResolutionSnapshot::fromJson(
+      kit::Json{{"organizationId", " org-1\t"}, {"assignmentKind", "none"}, {"modules", kit::Json::array()}});
+  OrganizationModuleEntitlements entitled({ModuleKey("devices")}, read.organizationId());
+  EXPECT_EQ(entitled.organizationId(), "org-1");
+  EXPECT_TRUE(entitled.contains(ModuleKey("devices")));
+  EXPECT_FALSE(entitled.contains(ModuleKey("customers")));
+  EXPECT_THROW((void)OrganizationModuleResolutionSnapshot::fromJson(kit::Json{
+                   {"organizationId", "  "}, {"assignmentKind", "none"}, {"modules", kit::Json::array()}}),
+               kit::FormatError);
 }
 
 }  // namespace

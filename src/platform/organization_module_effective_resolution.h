@@ -50,18 +50,18 @@ bool grantsPlatformInternalFullAccess(const PlatformContext& context);
 
 class OrganizationModuleEffectiveResolution {
  public:
-  OrganizationModuleEffectiveResolution(std::string organizationId, OrganizationModuleAssignmentKind kind,
+  OrganizationModuleEffectiveResolution(OrganizationId organizationId, OrganizationModuleAssignmentKind kind,
                                         std::vector<OrganizationModuleEffectiveDecision> decisions)
       : organizationId_(std::move(organizationId)), assignmentKind_(kind), decisions_(std::move(decisions)) {}
 
-  const std::string& organizationId() const { return organizationId_; }
+  const OrganizationId& organizationId() const { return organizationId_; }
   OrganizationModuleAssignmentKind assignmentKind() const { return assignmentKind_; }
   // In the registry's initialization order.
   const std::vector<OrganizationModuleEffectiveDecision>& decisions() const { return decisions_; }
   const OrganizationModuleEffectiveDecision* decisionFor(const ModuleKey& key) const;
 
  private:
-  std::string organizationId_;
+  OrganizationId organizationId_;
   OrganizationModuleAssignmentKind assignmentKind_;
   std::vector<OrganizationModuleEffectiveDecision> decisions_;
 };

@@ -1,9 +1,11 @@
 // OrganizationModuleEntitlements: the module keys that are effective for one organization.
 //
-//   talvaris::OrganizationModuleEntitlements entitled({talvaris::ModuleKey("customers")}, "org-1");
+//   talvaris::OrganizationModuleEntitlements entitled({talvaris::ModuleKey("customers")}, organizationId);
 //   entitled.contains(talvaris::ModuleKey("customers"));  // true
 #pragma once
 #include <string>
+
+#include "src/core/ids.h"
 
 #include "src/platform/module_keys.h"
 #include "src/platform/talvaris_module.h"
@@ -12,10 +14,10 @@ namespace talvaris {
 
 class OrganizationModuleEntitlements {
  public:
-  // A KernelArgumentError on "organizationId" for the empty text (blanks are accepted).
-  OrganizationModuleEntitlements(OrderedKeySet<ModuleKey> moduleKeys, std::string organizationId);
+  OrganizationModuleEntitlements(OrderedKeySet<ModuleKey> moduleKeys, OrganizationId organizationId)
+      : moduleKeys_(std::move(moduleKeys)), organizationId_(std::move(organizationId)) {}
 
-  const std::string& organizationId() const { return organizationId_; }
+  const OrganizationId& organizationId() const { return organizationId_; }
   const OrderedKeySet<ModuleKey>& moduleKeys() const { return moduleKeys_; }
   bool contains(const ModuleKey& key) const { return moduleKeys_.contains(key); }
 
@@ -24,7 +26,7 @@ class OrganizationModuleEntitlements {
 
  private:
   OrderedKeySet<ModuleKey> moduleKeys_;
-  std::string organizationId_;
+  OrganizationId organizationId_;
 };
 
 }  // namespace talvaris

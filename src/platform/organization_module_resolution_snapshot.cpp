@@ -57,12 +57,12 @@ OrganizationEnvironmentModuleState OrganizationEnvironmentModuleState::defaultFo
 
 OrganizationModuleResolutionSnapshot OrganizationModuleResolutionSnapshot::fromJson(const kit::Json& json) {
   if (!json.isObject()) throw kit::FormatError("Module resolution snapshot requires organizationId.");
-  OrganizationModuleResolutionSnapshot snapshot;
   auto org = json.find("organizationId");
-  if (org == nullptr || !org->isString() || kit::text::trim(org->asString()).empty()) {
-    throw kit::FormatError("Module resolution snapshot requires organizationId.");
-  }
-  snapshot.organizationId_ = std::string(org->asString());
+  std::optional<OrganizationId> organizationId =
+      org != nullptr && org->isString() ? OrganizationId::from(org->asString()) : std::nullopt;
+  if (!organizationId) throw kit::FormatError("Module resolution snapshot requires organizationId.");
+  OrganizationModuleResolutionSnapshot snapshot(std::move(*organizationId),
+                                                OrganizationModuleAssignmentKind::none, false, false, {});
   auto kind = json.find("assignmentKind");
   const std::string kindText =
       kind == nullptr ? "null"

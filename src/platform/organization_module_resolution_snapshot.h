@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -32,9 +33,8 @@ struct OrganizationEnvironmentModuleState {
 
 class OrganizationModuleResolutionSnapshot {
  public:
-  OrganizationModuleResolutionSnapshot() = default;
   // A snapshot made locally, e.g. to simulate a change before it is sent.
-  OrganizationModuleResolutionSnapshot(std::string organizationId, OrganizationModuleAssignmentKind kind,
+  OrganizationModuleResolutionSnapshot(OrganizationId organizationId, OrganizationModuleAssignmentKind kind,
                                        bool ownerAccessActive, bool configurationVersioned,
                                        std::vector<OrganizationEnvironmentModuleState> modules)
       : organizationId_(std::move(organizationId)),
@@ -42,10 +42,10 @@ class OrganizationModuleResolutionSnapshot {
         ownerAccessActive_(ownerAccessActive),
         configurationVersioned_(configurationVersioned),
         modules_(std::move(modules)) {}
-  // A kit::FormatError with the violated rule's message.
+  // A kit::FormatError with the violated rule's message; the organization id is trimmed.
   static OrganizationModuleResolutionSnapshot fromJson(const kit::Json& json);
 
-  const std::string& organizationId() const { return organizationId_; }
+  const OrganizationId& organizationId() const { return organizationId_; }
   OrganizationModuleAssignmentKind assignmentKind() const { return assignmentKind_; }
   bool ownerAccessActive() const { return ownerAccessActive_; }
   bool configurationVersioned() const { return configurationVersioned_; }
@@ -53,7 +53,7 @@ class OrganizationModuleResolutionSnapshot {
   const OrganizationEnvironmentModuleState* stateFor(const std::string& moduleKey) const;
 
  private:
-  std::string organizationId_;
+  OrganizationId organizationId_;
   OrganizationModuleAssignmentKind assignmentKind_ = OrganizationModuleAssignmentKind::none;
   bool ownerAccessActive_ = false;
   bool configurationVersioned_ = false;

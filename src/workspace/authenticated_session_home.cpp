@@ -156,7 +156,7 @@ WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
       kit::overloaded{
           [&](const AuthenticatedAppSurfaceOrganizationWorkspace& workspace) -> WidgetPtr {
             return keyed<LocaleScope>(
-                Key("organization-workspace-" + workspace.organizationId), language,
+                Key("organization-workspace-" + workspace.organizationId.value()), language,
                 make<MaterialApp>(MaterialAppOptions{.title = "Talvaris",
                                                      .theme = AppTheme::lightTheme(),
                                                      .darkTheme = AppTheme::darkTheme(),
@@ -178,8 +178,8 @@ WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
           },
           [&](const AuthenticatedAppSurfaceCustomerPortal& portal) -> WidgetPtr {
             if (const CustomerPortalSurfaceBuilder& screen = ref.watch(customerPortalSurfaceProvider)) {
-              return keyed<Padding>(Key("customer-portal-" + portal.organizationId), EdgeInsets::all(0),
-                                    plainFrame(screen(), language, themeMode));
+              return keyed<Padding>(Key("customer-portal-" + portal.organizationId.value()),
+                                    EdgeInsets::all(0), plainFrame(screen(), language, themeMode));
             }
             return plainFrame(make<SignedInSurfacePage>("customer-portal-surface", "personalAccount"),
                               language, themeMode);

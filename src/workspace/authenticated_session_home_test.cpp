@@ -72,7 +72,8 @@ TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
     bool platformOwner = false;
   };
   const std::vector<Case> cases = {
-      {"workspace", AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}, "sidebar-menu", "Panel organizacji"},
+      {"workspace", AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")},
+       "sidebar-menu", "Panel organizacji"},
       {"forbidden", AuthenticatedAppSurfaceForbidden{}, "root-forbidden",
        "Nie udało się otworzyć organizacji."},
       {"failure", AuthenticatedAppSurfaceFailure{}, "root-failure",
@@ -120,7 +121,8 @@ TEST(AuthenticatedSessionHome, TheFailurePageRetriesAndReturnsToTheAccount) {
 }
 
 TEST(ActingContextSwitcher, ChoosingAnotherOrganizationSelectsItAndVoidsDirectoryReadsInFlight) {
-  testing::TestWorld world(homeOverrides(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}));
+  testing::TestWorld world(
+      homeOverrides(AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")}));
   world.signIn("p1");
   std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {800, 400});
   kit::ui::WidgetTester& tester = *owned;

@@ -57,8 +57,8 @@ struct BadgeWorld {
         talvarisToolSessionPortProvider.overrideWithValue(std::shared_ptr<ToolSessionPort>(session)),
         platformContextResolutionStateProvider.overrideWithValue(ResolvedPlatformContextState(
             PlatformContextResolved{context, organizationAvailabilityFor(context)})),
-        authenticatedAppSurfaceProvider.overrideWithValue(
-            AuthenticatedAppSurface(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"})),
+        authenticatedAppSurfaceProvider.overrideWithValue(AuthenticatedAppSurface(
+            AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")})),
         activeOrganizationPlatformContextProvider.overrideWithValue(std::optional<PlatformContext>(context)),
         currentUserProvider.overrideWithValue(
             std::optional<AppUser>(AppUser{identity.id, "Ala", "Nowak", "ala@example.com", true})),

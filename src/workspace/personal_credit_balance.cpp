@@ -48,7 +48,7 @@ bool showPersonalCreditBalance(const ResolvedPlatformContextState& state,
   if (!workspace) return false;
   const OrganizationMembership* membership = resolved->context.activeMembership();
   if (!membership || !membership->isActive) return false;
-  return membership->role == "owner" && membership->serviceCompanyId.value() == workspace->organizationId;
+  return membership->role == "owner" && membership->serviceCompanyId == workspace->organizationId;
 }
 
 PersonalCreditBalanceController::PersonalCreditBalanceController(PersonalWalletLoader loader,

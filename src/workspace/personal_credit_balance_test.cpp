@@ -92,15 +92,16 @@ TEST(ShowPersonalCreditBalance, OnThePersonalAccountAndToTheOwnerInTheOwnersWork
     return ResolvedPlatformContextState(
         PlatformContextResolved{context, organizationAvailabilityFor(context)});
   };
-  const AuthenticatedAppSurface workspace = AuthenticatedAppSurfaceOrganizationWorkspace{"o1"};
+  const AuthenticatedAppSurface workspace =
+      AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")};
   EXPECT_TRUE(showPersonalCreditBalance(resolved("member", true), AuthenticatedAppSurfacePersonalAccount{}));
   EXPECT_TRUE(showPersonalCreditBalance(resolved("owner", true), workspace));
   EXPECT_FALSE(showPersonalCreditBalance(resolved("member", true), workspace));
   EXPECT_FALSE(showPersonalCreditBalance(resolved("owner", false), workspace));
-  EXPECT_FALSE(
-      showPersonalCreditBalance(resolved("owner", true), AuthenticatedAppSurfaceOrganizationWorkspace{"o2"}));
-  EXPECT_FALSE(
-      showPersonalCreditBalance(resolved("owner", true), AuthenticatedAppSurfaceCustomerPortal{"o1"}));
+  EXPECT_FALSE(showPersonalCreditBalance(
+      resolved("owner", true), AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o2")}));
+  EXPECT_FALSE(showPersonalCreditBalance(
+      resolved("owner", true), AuthenticatedAppSurfaceCustomerPortal{OrganizationId::require("o1")}));
   EXPECT_FALSE(showPersonalCreditBalance(PlatformContextLoading{}, AuthenticatedAppSurfacePersonalAccount{}));
 }
 
@@ -215,7 +216,7 @@ TEST(PersonalCreditBalanceController, ReloadsOnTheRevisionTheOrganizationContext
       {"another surface",
        [&] {
          world.container->read(surface.notifier())
-             ->setState(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"});
+             ->setState(AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")});
        }},
       {"another session", [&] { world.session->signIn(kWalletUser, 9); }},
   };

@@ -113,8 +113,8 @@ std::vector<kit::Override> shellOverrides(const std::shared_ptr<kit::backend::Cl
       platformContextResolutionStateProvider.overrideWithValue(ResolvedPlatformContextState(
           PlatformContextResolved{context, organizationAvailabilityFor(context)})),
       activeOrganizationPlatformContextProvider.overrideWithValue(std::optional<PlatformContext>(context)),
-      authenticatedAppSurfaceProvider.overrideWithValue(
-          AuthenticatedAppSurface(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"})),
+      authenticatedAppSurfaceProvider.overrideWithValue(AuthenticatedAppSurface(
+          AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")})),
       currentActingContextOptionsViewProvider.overrideWithValue(
           ActingContextOptionsView{{ActingContextOption::personalAccount(), org}}),
       currentTalvarisNavigationDestinationsProvider.overrideWithValue(destinations),
@@ -262,7 +262,8 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheDenialPaneOfAModuleOutsideThePlan) {
       kit::Json{{"organizationId", "o1"}, {"assignmentKind", "commercial"}, {"modules", kit::Json::array()}});
   CurrentOrganizationModuleResolutionRead read{
       0, snapshot,
-      OrganizationModuleEffectiveResolution("o1", OrganizationModuleAssignmentKind::commercial, {rentals})};
+      OrganizationModuleEffectiveResolution(OrganizationId::require("o1"),
+                                            OrganizationModuleAssignmentKind::commercial, {rentals})};
   overrides.push_back(currentOrganizationModuleResolutionProvider.overrideWithValue(
       std::optional<CurrentOrganizationModuleResolutionRead>(read)));
   overrides.push_back(currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {

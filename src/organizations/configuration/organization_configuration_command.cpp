@@ -26,8 +26,7 @@ kit::Future<std::shared_ptr<const OrganizationConfigurationCommandRead>> readCon
   const OrganizationId id =
       OrganizationId::require(organizationId, "organizationId", "Organization ID cannot be empty.");
   OrganizationConfigurationCommandRead read = co_await port->read(id);
-  if (read.organizationId() != id.value())
-    throw kit::StateError("Organization configuration response mismatch.");
+  if (read.organizationId() != id) throw kit::StateError("Organization configuration response mismatch.");
   co_return std::make_shared<const OrganizationConfigurationCommandRead>(std::move(read));
 }
 
@@ -146,8 +145,7 @@ kit::Future<OrganizationConfigurationApplyResult> OrganizationConfigurationComma
   if (!preview.isValid()) throw OrganizationConfigurationValidationException(preview.issues);
   auto port = port_;
   const auto base = preview.baseRead;
-  OrganizationConfigurationApplyRequest request{
-      .organizationId = OrganizationId::require(base->organizationId(), "organizationId")};
+  OrganizationConfigurationApplyRequest request{.organizationId = base->organizationId()};
   request.kind = preview.kind;
   request.expectedConfigurationVersion = base->configurationVersion();
   request.expectedSnapshotId = base->currentSnapshotId();
@@ -160,7 +158,7 @@ kit::Future<OrganizationConfigurationApplyResult> OrganizationConfigurationComma
   std::shared_ptr<const OrganizationConfigurationCommandRead> after;
   bool readBackFailed = false;
   try {
-    after = co_await readConfiguration(port, base->organizationId());
+    after = co_await readConfiguration(port, base->organizationId().value());
   } catch (...) {
     readBackFailed = true;
   }

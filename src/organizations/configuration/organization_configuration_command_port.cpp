@@ -22,7 +22,7 @@ kit::Future<OrganizationConfigurationCommandRead> SupabaseOrganizationConfigurat
     throw kit::FormatError("Organization configuration command read must return an object.");
   }
   OrganizationConfigurationCommandRead read = OrganizationConfigurationCommandRead::fromJson(reply);
-  if (read.organizationId() != organizationId.value()) {
+  if (read.organizationId() != organizationId) {
     throw kit::FormatError("Organization configuration command response mismatch.");
   }
   co_return read;
@@ -35,8 +35,9 @@ kit::Future<void> SupabaseOrganizationConfigurationCommandPort::apply(
   params.set("organization_id_input", request.organizationId.value());
   params.set("command_kind_input", mutationKindWire(request.kind));
   params.set("expected_configuration_version_input", request.expectedConfigurationVersion);
-  params.set("expected_snapshot_id_input",
-             request.expectedSnapshotId ? kit::Json(*request.expectedSnapshotId) : kit::Json(nullptr));
+  params.set("expected_snapshot_id_input", request.expectedSnapshotId
+                                               ? kit::Json(request.expectedSnapshotId->value())
+                                               : kit::Json(nullptr));
   if (request.configuredModuleKeys) {
     kit::JsonArrayBuilder keys;
     for (const std::string& key : *request.configuredModuleKeys) keys.push(key);

@@ -11,6 +11,7 @@
 
 #include "kit/async/future.h"
 #include "src/core/ids.h"
+#include "src/organizations/configuration/organization_configuration_ids.h"
 #include "src/organizations/configuration/organization_configuration_preview.h"
 
 namespace kit::backend {
@@ -22,7 +23,7 @@ namespace talvaris {
 struct OrganizationConfigurationApplyRequest {
   std::optional<OrderedKeySet<std::string>> configuredModuleKeys{};
   std::string expectedConfigurationVersion{};
-  std::optional<std::string> expectedSnapshotId{};
+  std::optional<OrganizationConfigurationSnapshotId> expectedSnapshotId{};
   OrganizationConfigurationMutationKind kind = OrganizationConfigurationMutationKind::setModulePreference;
   std::optional<std::string> moduleKey{};
   OrganizationId organizationId;

@@ -36,6 +36,16 @@ std::optional<OrganizationModuleAssignmentKind> assignmentKindOf(const kit::Json
   throw kit::FormatError("Organization command read: " + std::string(key) + " must be a string.");
 }
 
+// An id that is absent or null is none; a blank one refuses the read.
+template <class Id>
+std::optional<Id> optionalCommandId(const kit::Json& json, const char* key) {
+  std::optional<std::string> text = kit::json::optionalText(json, key, refuseCommandText);
+  if (!text) return std::nullopt;
+  std::optional<Id> id = Id::from(*text);
+  if (!id) throw kit::FormatError("Organization command read: " + std::string(key) + " must not be blank.");
+  return id;
+}
+
 // An override list that is absent, not a list or holds a non-text is read as empty; a text the module
 // catalogue does not know refuses the read.
 std::vector<std::string> overrideKeys(const kit::Json& object, const char* key) {
@@ -53,12 +63,11 @@ std::vector<std::string> overrideKeys(const kit::Json& object, const char* key) 
 }  // namespace
 
 OrganizationConfigurationCommandRead OrganizationConfigurationCommandRead::fromJson(const kit::Json& json) {
-  OrganizationConfigurationCommandRead read;
   const kit::Json* id = json.find("organizationId");
-  if (id == nullptr || !id->isString() || kit::text::trim(id->asString()).empty()) {
-    throw kit::FormatError("Organization command read requires organizationId.");
-  }
-  read.organizationId_ = std::string(id->asString());
+  std::optional<OrganizationId> organizationId =
+      id != nullptr && id->isString() ? OrganizationId::from(id->asString()) : std::nullopt;
+  if (!organizationId) throw kit::FormatError("Organization command read requires organizationId.");
+  OrganizationConfigurationCommandRead read(std::move(*organizationId));
   const kit::Json* version = json.find("configurationVersion");
   if (version == nullptr || !version->isString() || version->asString().empty()) {
     throw kit::FormatError("Organization command read requires configurationVersion.");
@@ -79,8 +88,8 @@ OrganizationConfigurationCommandRead OrganizationConfigurationCommandRead::fromJ
     }
   }
   read.organizationName_ = kit::json::optionalText(json, "organizationName", refuseCommandText).value_or("");
-  read.currentSnapshotId_ = kit::json::optionalText(json, "currentSnapshotId", refuseCommandText);
-  read.sourcePresetVersionId_ = kit::json::optionalText(json, "sourcePresetVersionId", refuseCommandText);
+  read.currentSnapshotId_ = optionalCommandId<OrganizationConfigurationSnapshotId>(json, "currentSnapshotId");
+  read.sourcePresetVersionId_ = optionalCommandId<PresetVersionId>(json, "sourcePresetVersionId");
   read.presetKey_ = kit::json::optionalText(json, "presetKey", refuseCommandText);
   if (const kit::Json* preset = json.find("presetVersion"); preset != nullptr && !preset->isNull()) {
     if (!preset->isNumber() || !std::isfinite(preset->asDouble()) ||

@@ -57,6 +57,13 @@ TEST(OrganizationConfigurationCommandRead, ReadsTheRecordStrictly) {
        "Organization command read: presetVersion must be a number."},
       {"blank module key", with("modules", Json::array({Json{{"module_key", " "}}})),
        "get_organization_environment_module_states wymaga niepustego module_key"},
+      {"no snapshot yet", with("currentSnapshotId", nullptr), ""},
+      {"blank snapshot id", with("currentSnapshotId", " "),
+       "Organization command read: currentSnapshotId must not be blank."},
+      {"snapshot id of another type", with("currentSnapshotId", 4),
+       "Organization command read: currentSnapshotId must be a string."},
+      {"blank source preset version", with("sourcePresetVersionId", ""),
+       "Organization command read: sourcePresetVersionId must not be blank."},
   };
   for (const Case& c : cases) EXPECT_EQ(readFailure(c.reply), c.error) << c.name;
 }
@@ -236,6 +243,10 @@ TEST(SupabaseOrganizationConfigurationCommandPort, SendsTheTrimmedIdAndRefusesAn
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "org-1"}}));
   reply = configurationReply("org-1 ", {});
+  EXPECT_EQ(testing::settledValue(world, port.read(OrganizationId::require("org-1"))).organizationId(),
+            "org-1")
+      << "a padded reply id is read trimmed";
+  reply = configurationReply("org-2", {});
   EXPECT_EQ(testing::settledFailure(world, port.read(OrganizationId::require("org-1"))),
             "Organization configuration command response mismatch.");
   reply = Json::array();

@@ -17,7 +17,7 @@ std::shared_ptr<OrganizationConfigurationEditor> OrganizationConfigurationEditor
 }
 
 std::optional<OrganizationId> OrganizationConfigurationEditor::organizationId() const {
-  if (read_) return OrganizationId::from(read_->organizationId());
+  if (read_) return read_->organizationId();
   return pendingOrganizationId_;
 }
 
@@ -70,7 +70,7 @@ std::vector<std::string> OrganizationConfigurationEditor::preferenceOffModuleKey
 }
 
 void OrganizationConfigurationEditor::adopt(Read read) {
-  pendingOrganizationId_ = OrganizationId::from(read->organizationId());
+  pendingOrganizationId_ = read->organizationId();
   configuredModulesDraft_ = read->configuredModuleKeys();
   read_ = std::move(read);
   preferenceDraft_.clear();
@@ -114,9 +114,9 @@ kit::Future<void> OrganizationConfigurationEditor::selectOrganization(std::optio
 
 void OrganizationConfigurationEditor::selectOrganizationFromRead(const std::string& organizationId,
                                                                  Read read) {
-  const std::string id(kit::text::trim(organizationId));
-  if (id.empty() || read == nullptr || id != read->organizationId()) {
-    throw KernelArgumentError("read.organizationId", read ? read->organizationId() : std::string(),
+  const std::optional<OrganizationId> id = OrganizationId::from(organizationId);
+  if (!id || read == nullptr || *id != read->organizationId()) {
+    throw KernelArgumentError("read.organizationId", read ? read->organizationId().value() : std::string(),
                               "Command read must belong to the selected organization.");
   }
   reads_.invalidate();

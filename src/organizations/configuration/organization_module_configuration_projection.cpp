@@ -15,9 +15,8 @@ const OrganizationModuleConfigurationItem* OrganizationModuleConfigurationSnapsh
 
 OrganizationModuleConfigurationSnapshot OrganizationModuleConfigurationProjection::project(
     const Options& options, const OrganizationModuleEffectiveResolution& resolution) const {
-  OrganizationModuleConfigurationSnapshot snapshot;
+  OrganizationModuleConfigurationSnapshot snapshot{.organizationId = resolution.organizationId()};
   snapshot.assignmentKind = resolution.assignmentKind();
-  snapshot.organizationId = resolution.organizationId();
   snapshot.presetKey = options.presetKey;
   snapshot.presetVersion = options.presetVersion;
   for (const auto& definition : registry_->initializationOrder()) {

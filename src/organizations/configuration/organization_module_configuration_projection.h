@@ -36,8 +36,8 @@ struct OrganizationModuleConfigurationItem {
 };
 
 struct OrganizationModuleConfigurationSnapshot {
+  OrganizationId organizationId;
   OrganizationModuleAssignmentKind assignmentKind = OrganizationModuleAssignmentKind::none;
-  std::string organizationId{};
   std::vector<OrganizationModuleConfigurationItem> items{};
   std::optional<std::string> presetKey{};
   std::optional<int> presetVersion{};

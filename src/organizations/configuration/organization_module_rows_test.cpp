@@ -57,7 +57,7 @@ TEST(OrganizationModuleChangeImpactCalculator, CountsEffectiveDependentsOnly) {
 }
 
 TEST(OrganizationModuleChangeImpactCalculator, AMandatoryAndOptionalDependentCountsAsMandatory) {
-  OrganizationModuleConfigurationSnapshot rows;
+  OrganizationModuleConfigurationSnapshot rows{.organizationId = OrganizationId::require("org-1")};
   OrganizationModuleConfigurationItem a{.moduleKey = ModuleKey("a")};
   OrganizationModuleConfigurationItem b{.moduleKey = ModuleKey("b"), .effective = true};
   b.allDependencies = OrderedKeySet<ModuleKey>({ModuleKey("a")});

@@ -18,10 +18,7 @@ kit::Future<std::string> loadOrganizationLogoBytes(kit::Ref ref, OrganizationLog
   auto tracker = ref.read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const std::shared_ptr<OrganizationLogoSource> source = ref.watch(organizationLogoSourceProvider);
-  // The organization's id comes with its directory row as text: checked here, before the read.
-  const std::optional<OrganizationId> organization = OrganizationId::from(key.organizationId);
-  if (!organization) throw kit::FormatError("Logo without an organization");
-  std::string bytes = co_await source->read(*organization, key.logo);
+  std::string bytes = co_await source->read(key.organizationId, key.logo);
   if (!ref.mounted() || !tracker->isCurrent(snapshot)) throw kit::StateError("Organization context changed");
   co_return bytes;
 }

@@ -24,14 +24,14 @@ extern const kit::Provider<std::shared_ptr<OrganizationLogoSource>> organization
 
 struct OrganizationLogoKey {
   OrganizationLogoReference logo{};
-  std::string organizationId{};
+  OrganizationId organizationId;
   friend bool operator==(const OrganizationLogoKey&, const OrganizationLogoKey&) = default;
 };
 
 struct OrganizationLogoKeyHash {
   std::size_t operator()(const OrganizationLogoKey& key) const noexcept {
     return std::hash<std::string>{}(key.logo.assetId) ^ (std::hash<std::int64_t>{}(key.logo.version) << 1) ^
-           (std::hash<std::string>{}(key.organizationId) << 2);
+           (std::hash<OrganizationId>{}(key.organizationId) << 2);
   }
 };
 
@@ -41,7 +41,7 @@ extern const kit::FutureProvider<std::string>::Family<OrganizationLogoKey, Organ
     organizationLogoBytesProvider;
 
 struct OrganizationLogoViewOptions {
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::string name{};
   std::optional<OrganizationLogoReference> logo{};
   double size = 48;

@@ -64,8 +64,11 @@ TEST(OrganizationLogoView, ShowsOnlyBytesWithinThePixelLimit) {
     tester.pumpWidget(make<kit::ui::ImageCodecScope>(
         &codec, make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
                     .home = [&c](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-                      return make<kit::ui::Center>(make<OrganizationLogoView>(OrganizationLogoViewOptions{
-                          .organizationId = "org-1", .name = "Serwis", .logo = c.logo, .size = 100}));
+                      return make<kit::ui::Center>(make<OrganizationLogoView>(
+                          OrganizationLogoViewOptions{.organizationId = OrganizationId::require("org-1"),
+                                                      .name = "Serwis",
+                                                      .logo = c.logo,
+                                                      .size = 100}));
                     }})));
     tester.pumpAndSettle();
     EXPECT_EQ(tester.exists(find::byType<kit::ui::ImageFromBytes>()), c.image);

@@ -3,6 +3,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/backend_client_provider.h"
 #include "src/organizations/presets/texts/presets_keyed_texts.h"
@@ -10,25 +11,21 @@
 namespace talvaris {
 namespace {
 
-kit::Json textOrNull(const std::optional<std::string>& text) {
-  return text ? kit::Json(*text) : kit::Json(nullptr);
-}
-
 kit::Json moduleList(const PresetCatalogDefinition& recipe) {
   kit::JsonArrayBuilder list;
   for (const ModuleKey& key : recipe.moduleKeys) list.push(key.value());
   return std::move(list).build();
 }
 
-kit::Json textList(const std::vector<std::string>& texts) {
+kit::Json idList(const std::vector<OrganizationId>& ids) {
   kit::JsonArrayBuilder list;
-  for (const std::string& text : texts) list.push(text);
+  for (const OrganizationId& id : ids) list.push(id.value());
   return std::move(list).build();
 }
 
 void setRevisions(kit::JsonObjectBuilder& params, const DurablePresetCatalogEntry& entry) {
-  params.set("preset_id_input", entry.presetId);
-  params.set("version_id_input", entry.versionId);
+  params.set("preset_id_input", entry.presetId.value());
+  params.set("version_id_input", entry.versionId.value());
   params.set("expected_preset_revision_input", entry.presetRevision);
   params.set("expected_version_revision_input", entry.versionRevision);
 }
@@ -66,9 +63,9 @@ kit::Future<void> SupabaseDurablePresetCatalogRepository::createDraft(PresetCata
   params.set("creation_source_input", presetCatalogCode(recipe.creationSource));
   params.set("visibility_input", presetCatalogCode(recipe.visibility));
   params.set("module_keys_input", moduleList(recipe));
-  params.set("source_organization_id_input", textOrNull(recipe.sourceOrganizationId));
-  params.set("questionnaire_submission_id_input", textOrNull(recipe.questionnaireSubmissionId));
-  params.set("target_organization_ids_input", textList(recipe.targetOrganizationIds));
+  params.set("source_organization_id_input", idOrNull(recipe.sourceOrganizationId));
+  params.set("questionnaire_submission_id_input", idOrNull(recipe.questionnaireSubmissionId));
+  params.set("target_organization_ids_input", idList(recipe.targetOrganizationIds));
   auto client = client_;
   co_await client->rpc("create_platform_module_preset_draft", params.build());
 }
@@ -81,33 +78,33 @@ kit::Future<void> SupabaseDurablePresetCatalogRepository::updateDraft(DurablePre
   params.set("description_input", textOrNull(recipe.description));
   params.set("visibility_input", presetCatalogCode(recipe.visibility));
   params.set("module_keys_input", moduleList(recipe));
-  params.set("target_organization_ids_input", textList(recipe.targetOrganizationIds));
+  params.set("target_organization_ids_input", idList(recipe.targetOrganizationIds));
   auto client = client_;
   co_await client->rpc("update_platform_module_preset_draft", params.build());
 }
 
-kit::Future<std::string> SupabaseDurablePresetCatalogRepository::createNextVersion(
+kit::Future<PresetVersionId> SupabaseDurablePresetCatalogRepository::createNextVersion(
     DurablePresetCatalogEntry entry) {
   kit::JsonObjectBuilder params;
-  params.set("preset_id_input", entry.presetId);
-  params.set("source_version_id_input", entry.versionId);
+  params.set("preset_id_input", entry.presetId.value());
+  params.set("source_version_id_input", entry.versionId.value());
   params.set("expected_preset_revision_input", entry.presetRevision);
   params.set("expected_source_version_revision_input", entry.versionRevision);
   auto client = client_;
   kit::Json reply = co_await client->rpc("create_next_platform_module_preset_version", params.build());
-  if (!reply.isString() || reply.asString().empty()) {
-    throw kit::FormatError(polishText(presetsKeyedTextTable(), "newVersionIdInvalid"));
-  }
-  co_return std::string(reply.asString());
+  std::optional<PresetVersionId> created =
+      reply.isString() ? PresetVersionId::from(reply.asString()) : std::nullopt;
+  if (!created) throw kit::FormatError(polishText(presetsKeyedTextTable(), "newVersionIdInvalid"));
+  co_return std::move(*created);
 }
 
-kit::Future<void> SupabaseDurablePresetCatalogRepository::publishVersion(DurablePresetCatalogEntry entry,
-                                                                         PresetCatalogVisibility visibility,
-                                                                         std::vector<std::string> targets) {
+kit::Future<void> SupabaseDurablePresetCatalogRepository::publishVersion(
+    DurablePresetCatalogEntry entry, PresetCatalogVisibility visibility,
+    std::vector<OrganizationId> targets) {
   kit::JsonObjectBuilder params;
   setRevisions(params, entry);
   params.set("visibility_input", presetCatalogCode(visibility));
-  params.set("target_organization_ids_input", textList(targets));
+  params.set("target_organization_ids_input", idList(targets));
   auto client = client_;
   co_await client->rpc("publish_platform_module_preset_version", params.build());
 }
@@ -117,8 +114,8 @@ kit::Future<void> SupabaseDurablePresetCatalogRepository::archivePreset(DurableP
     throw kit::StateError(polishText(presetsKeyedTextTable(), "archiveOnlyCurrentVersion"));
   }
   kit::JsonObjectBuilder params;
-  params.set("preset_id_input", entry.presetId);
-  params.set("expected_current_version_id_input", entry.versionId);
+  params.set("preset_id_input", entry.presetId.value());
+  params.set("expected_current_version_id_input", entry.versionId.value());
   params.set("expected_preset_revision_input", entry.presetRevision);
   params.set("expected_current_version_revision_input", entry.versionRevision);
   auto client = client_;
@@ -135,12 +132,13 @@ kit::Future<void> SupabaseDurablePresetCatalogRepository::archiveVersion(Durable
 kit::Future<void> SupabaseDurablePresetCatalogRepository::deleteUnusedVersion(
     DurablePresetCatalogEntry entry) {
   kit::JsonObjectBuilder params;
-  params.set("preset_id_input", entry.presetId);
-  params.set("version_id_input", entry.versionId);
+  params.set("preset_id_input", entry.presetId.value());
+  params.set("version_id_input", entry.versionId.value());
   params.set("expected_preset_revision_input", entry.presetRevision);
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected = entry.versionRevision;
-  co_await gateway->execute("preset.delete_unused_version", params.build(), entry.versionId, expected);
+  co_await gateway->execute("preset.delete_unused_version", params.build(), entry.versionId.value(),
+                            expected);
 }
 
 const kit::Provider<std::shared_ptr<DurablePresetCatalogRepository>> durablePresetCatalogRepositoryProvider =

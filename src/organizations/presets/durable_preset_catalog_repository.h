@@ -4,7 +4,7 @@
 // the editor (PresetCatalogPolicy), not here.
 //
 //   auto repository = ref.read(talvaris::durablePresetCatalogRepositoryProvider);
-//   std::string versionId = co_await repository->createNextVersion(entry);
+//   PresetVersionId versionId = co_await repository->createNextVersion(entry);
 #pragma once
 
 #include <memory>
@@ -30,10 +30,10 @@ class DurablePresetCatalogRepository {
   virtual kit::Future<std::vector<DurablePresetCatalogEntry>> listPresets() = 0;
   virtual kit::Future<void> createDraft(PresetCatalogDefinition recipe) = 0;
   virtual kit::Future<void> updateDraft(DurablePresetCatalogEntry entry, PresetCatalogDefinition recipe) = 0;
-  virtual kit::Future<std::string> createNextVersion(DurablePresetCatalogEntry entry) = 0;
+  virtual kit::Future<PresetVersionId> createNextVersion(DurablePresetCatalogEntry entry) = 0;
   virtual kit::Future<void> publishVersion(DurablePresetCatalogEntry entry,
                                            PresetCatalogVisibility visibility,
-                                           std::vector<std::string> targetOrganizationIds) = 0;
+                                           std::vector<OrganizationId> targetOrganizationIds) = 0;
   virtual kit::Future<void> archivePreset(DurablePresetCatalogEntry entry) = 0;
   virtual kit::Future<void> archiveVersion(DurablePresetCatalogEntry entry) = 0;
   virtual kit::Future<void> deleteUnusedVersion(DurablePresetCatalogEntry entry) = 0;
@@ -51,10 +51,10 @@ class SupabaseDurablePresetCatalogRepository final : public DurablePresetCatalog
   kit::Future<void> createDraft(PresetCatalogDefinition recipe) override;
   // Never sends the key, category or creation source.
   kit::Future<void> updateDraft(DurablePresetCatalogEntry entry, PresetCatalogDefinition recipe) override;
-  // kit::FormatError "Nieprawidłowy identyfikator nowej wersji." unless a non-empty text.
-  kit::Future<std::string> createNextVersion(DurablePresetCatalogEntry entry) override;
+  // kit::FormatError "Nieprawidłowy identyfikator nowej wersji." unless a text that is not blank.
+  kit::Future<PresetVersionId> createNextVersion(DurablePresetCatalogEntry entry) override;
   kit::Future<void> publishVersion(DurablePresetCatalogEntry entry, PresetCatalogVisibility visibility,
-                                   std::vector<std::string> targetOrganizationIds) override;
+                                   std::vector<OrganizationId> targetOrganizationIds) override;
   // Only from the current version (kit::StateError before any call otherwise).
   kit::Future<void> archivePreset(DurablePresetCatalogEntry entry) override;
   kit::Future<void> archiveVersion(DurablePresetCatalogEntry entry) override;

@@ -8,6 +8,7 @@
 #include "kit/json/document.h"
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/organizations/presets/texts/presets_keyed_texts.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_registry.h"
@@ -146,8 +147,8 @@ DurablePresetCatalogEntry DurablePresetCatalogEntry::fromJson(const kit::Json& r
     modules.push_back(moduleKeyFromWire(text, kEntryContext));
 
   DurablePresetCatalogEntry entry{
-      .presetId = kit::json::requiredText(row, "preset_id", kEntryContext),
-      .versionId = kit::json::requiredText(row, "version_id", kEntryContext),
+      .presetId = rowId<DurablePresetId>(row, "preset_id", kEntryContext),
+      .versionId = rowId<PresetVersionId>(row, "version_id", kEntryContext),
       .presetRevision = truncatedNumber(row, "preset_revision"),
       .versionRevision = truncatedNumber(row, "version_revision"),
       .isCurrentVersion = kit::json::requiredBool(row, "is_current_version", kEntryContext),
@@ -160,18 +161,24 @@ DurablePresetCatalogEntry DurablePresetCatalogEntry::fromJson(const kit::Json& r
   definition.versionNumber = truncatedNumber(row, "version_number");
   definition.displayName = kit::json::requiredText(row, "display_name", kEntryContext);
   definition.description = kit::json::optionalText(row, "description", kEntryContext);
-  definition.sourceOrganizationId = kit::json::optionalText(row, "source_organization_id", kEntryContext);
+  definition.sourceOrganizationId =
+      rowOptionalId<OrganizationId>(row, "source_organization_id", kEntryContext);
   definition.questionnaireSubmissionId =
-      kit::json::optionalText(row, "questionnaire_submission_id", kEntryContext);
+      rowOptionalId<QuestionnaireSubmissionId>(row, "questionnaire_submission_id", kEntryContext);
   definition.category = category;
   definition.creationSource = source;
   definition.lifecycle = lifecycle;
   definition.visibility = visibility;
   definition.moduleKeys = OrderedKeySet<ModuleKey>(modules);
-  for (const std::string& id : textList(row, "target_organization_ids")) {
+  for (const std::string& text : textList(row, "target_organization_ids")) {
+    std::optional<OrganizationId> id = OrganizationId::from(text);
+    if (!id) {
+      throw kit::FormatError(kit::json::memberContext(kEntryContext, "target_organization_ids") +
+                             " must not hold a blank id");
+    }
     bool seen = false;
-    for (const std::string& kept : definition.targetOrganizationIds) seen = seen || kept == id;
-    if (!seen) definition.targetOrganizationIds.push_back(id);
+    for (const OrganizationId& kept : definition.targetOrganizationIds) seen = seen || kept == *id;
+    if (!seen) definition.targetOrganizationIds.push_back(std::move(*id));
   }
   const std::string created = kit::json::requiredText(row, "version_created_at", kEntryContext);
   if (!kit::tryParseIso8601(created)) {
@@ -243,7 +250,7 @@ std::optional<PresetCatalogValidationIssue> PresetCatalogPolicy::firstIssue(
   const bool questionnaire = d.creationSource == PresetCatalogCreationSource::questionnaire;
   const bool individual = d.category == PresetCatalogCategory::individual;
   if (questionnaire && !individual) return I::questionnaireMustBeIndividual;
-  if (questionnaire && kit::text::trim(d.questionnaireSubmissionId.value_or("")).empty()) {
+  if (questionnaire && !d.questionnaireSubmissionId) {
     return I::questionnaireRequiresSubmissionId;
   }
   if (individual && d.visibility != V::ownerOnly) return I::individualMustBeOwnerOnly;
@@ -274,7 +281,7 @@ bool CommercialPlanVersionSelection::isNewTarget(const DurablePresetCatalogEntry
 
 std::vector<DurablePresetCatalogEntry> CommercialPlanVersionSelection::choices(
     const std::vector<DurablePresetCatalogEntry>& entries,
-    const std::optional<std::string>& presetVersionId) {
+    const std::optional<PresetVersionId>& presetVersionId) {
   std::vector<DurablePresetCatalogEntry> kept;
   for (const DurablePresetCatalogEntry& entry : entries) {
     if (isNewTarget(entry) || (presetVersionId && entry.versionId == *presetVersionId)) kept.push_back(entry);

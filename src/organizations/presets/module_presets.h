@@ -16,6 +16,8 @@
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
+#include "src/organizations/presets/preset_ids.h"
 #include "src/platform/module_preset.h"
 
 namespace talvaris {
@@ -52,14 +54,14 @@ struct PresetCatalogDefinition {
   PresetCatalogLifecycle lifecycle = PresetCatalogLifecycle::draft;
   PresetCatalogVisibility visibility = PresetCatalogVisibility::ownerOnly;
   OrderedKeySet<ModuleKey> moduleKeys{};  // insertion order kept
-  std::optional<std::string> sourceOrganizationId{};
-  std::optional<std::string> questionnaireSubmissionId{};
-  std::vector<std::string> targetOrganizationIds{};  // distinct, in order
+  std::optional<OrganizationId> sourceOrganizationId{};
+  std::optional<QuestionnaireSubmissionId> questionnaireSubmissionId{};
+  std::vector<OrganizationId> targetOrganizationIds{};  // distinct, in order
 };
 
 struct DurablePresetCatalogEntry {
-  std::string presetId{};
-  std::string versionId{};
+  DurablePresetId presetId;
+  PresetVersionId versionId;
   std::int64_t presetRevision = 0;
   std::int64_t versionRevision = 0;
   bool isCurrentVersion = false;
@@ -69,7 +71,8 @@ struct DurablePresetCatalogEntry {
   std::optional<kit::DateTime> presetArchivedAt{};
 
   // kit::FormatError "Nieprawidłowy kontrakt trwałego presetu." for a missing or unknown code,
-  // "Oczekiwano listy w kontrakcie presetu." for a list of another kind; a bad key throws its own error.
+  // "Oczekiwano listy w kontrakcie presetu." for a list of another kind; a bad key throws its own error,
+  // a blank id "...: <column> must not be blank".
   static DurablePresetCatalogEntry fromJson(const kit::Json& row);
   // Not archived, the current version, and a draft.
   bool isEditableDraft() const;
@@ -124,8 +127,9 @@ struct CommercialPlanVersionSelection {
   // A ready, published preset version that neither it nor its preset is archived.
   static bool isNewTarget(const DurablePresetCatalogEntry& entry);
   // New targets, plus the version a plan already uses.
-  static std::vector<DurablePresetCatalogEntry> choices(const std::vector<DurablePresetCatalogEntry>& entries,
-                                                        const std::optional<std::string>& presetVersionId);
+  static std::vector<DurablePresetCatalogEntry> choices(
+      const std::vector<DurablePresetCatalogEntry>& entries,
+      const std::optional<PresetVersionId>& presetVersionId);
 };
 
 // The compiled presets whose key no durable entry carries, in their order.

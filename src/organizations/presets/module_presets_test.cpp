@@ -110,12 +110,33 @@ TEST(DurablePresetCatalogEntry, ReadsTheRowAndRefusesForeignCodes) {
       {"a revision beyond the integers", Json{{"preset_revision", -9.3e18}},
        "platform module preset: preset_revision is out of range"},
       {"a negative real truncates toward zero", Json{{"version_revision", -2.5}}, ""},
+      {"a blank preset id", Json{{"preset_id", " "}}, "platform module preset: preset_id must not be blank"},
+      {"a blank version id", Json{{"version_id", ""}},
+       "platform module preset: version_id must not be blank"},
+      {"a blank source organization", Json{{"source_organization_id", "\t"}},
+       "platform module preset: source_organization_id must not be blank"},
+      {"a blank questionnaire submission", Json{{"questionnaire_submission_id", " "}},
+       "platform module preset: questionnaire_submission_id must not be blank"},
+      {"a blank target organization", Json{{"target_organization_ids", Json::array({"org-1", " "})}},
+       "platform module preset: target_organization_ids must not hold a blank id"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(entryFailure(entryRow(c.extra)), c.failure);
   }
   EXPECT_NE(entryFailure(entryRow(Json{{"stable_key", "Bad Key"}})), "");
+
+  const DurablePresetCatalogEntry padded = DurablePresetCatalogEntry::fromJson(
+      entryRow(Json{{"preset_id", " pr-1 "},
+                    {"version_id", "v-1\n"},
+                    {"source_organization_id", " org-9"},
+                    {"target_organization_ids", Json::array({" org-1", "org-2", "org-1 "})}}));
+  EXPECT_EQ(padded.presetId, "pr-1");
+  EXPECT_EQ(padded.versionId, "v-1");
+  EXPECT_EQ(padded.definition.sourceOrganizationId, OrganizationId::require("org-9"));
+  EXPECT_EQ(padded.definition.targetOrganizationIds,
+            (std::vector<OrganizationId>{OrganizationId::require("org-1"), OrganizationId::require("org-2")}))
+      << "trimmed ids collapse";
 }
 
 std::shared_ptr<const ModuleRegistry> registry() {
@@ -201,13 +222,14 @@ TEST(PresetCatalogPolicy, TheFirstIssueInCheckingOrderWins) {
        std::nullopt},
       {"selected organizations without targets", [](auto& d) { d.visibility = Vis::selectedOrganizations; },
        I::selectedOrganizationsRequiresTargets},
-      {"owner-only with targets", [](auto& d) { d.targetOrganizationIds = {"org-1"}; },
+      {"owner-only with targets",
+       [](auto& d) { d.targetOrganizationIds = {OrganizationId::require("org-1")}; },
        I::ownerOnlyCannotHaveVisibleOrganizations},
       {"public with targets",
        [](auto& d) {
          d.visibility = Vis::publicCatalog;
          d.lifecycle = Life::published;
-         d.targetOrganizationIds = {"org-1"};
+         d.targetOrganizationIds = {OrganizationId::require("org-1")};
        },
        I::publicCatalogCannotHaveVisibleOrganizations},
   };
@@ -238,8 +260,8 @@ TEST(CommercialPlanVersionSelection, KeepsThePlansVersionAndNewTargetsOnly) {
       entry("v-old", "published", "2026-06-01T00:00:00Z"), entry("v-new", "published", nullptr),
       entry("v-draft", "draft", nullptr), entry("v-gone", "archived", "2026-06-01T00:00:00Z")};
   std::vector<std::string> kept;
-  for (const auto& e : CommercialPlanVersionSelection::choices(entries, std::string("v-old")))
-    kept.push_back(e.versionId);
+  for (const auto& e : CommercialPlanVersionSelection::choices(entries, PresetVersionId::require("v-old")))
+    kept.push_back(e.versionId.value());
   EXPECT_EQ(kept, (std::vector<std::string>{"v-old", "v-new"}));
   const auto fallbacks = compiledPresetFallbacks({serviceCmmsPreset(), equipmentRentalPreset()}, entries);
   ASSERT_EQ(fallbacks.size(), 1u);
@@ -285,7 +307,7 @@ TEST_F(CatalogueFixture, WritesCarryTheRevisionsTheyWereMadeFrom) {
   PresetCatalogDefinition questionnaire = recipe();
   questionnaire.creationSource = PresetCatalogCreationSource::questionnaire;
   questionnaire.category = PresetCatalogCategory::individual;
-  questionnaire.questionnaireSubmissionId = "sub-1";
+  questionnaire.questionnaireSubmissionId = QuestionnaireSubmissionId::require("sub-1");
   testing::settledValue(world, repository.createDraft(questionnaire));
   EXPECT_EQ(sent["create_platform_module_preset_draft"]["creation_source_input"], Json("questionnaire"));
   EXPECT_EQ(sent["create_platform_module_preset_draft"]["questionnaire_submission_id_input"], Json("sub-1"));
@@ -321,9 +343,11 @@ TEST_F(CatalogueFixture, WritesCarryTheRevisionsTheyWereMadeFrom) {
                                             {"expected_preset_revision_input", 2}}}}));
 }
 
-TEST_F(CatalogueFixture, ANewVersionIdMustBeANonEmptyText) {
+TEST_F(CatalogueFixture, ANewVersionIdMustBeATextThatIsNotBlank) {
   EXPECT_EQ(testing::settledValue(world, repository.createNextVersion(entry())), "v-2");
-  for (Json bad : {Json(""), Json(7)}) {
+  nextVersionReply = Json(" v-3 ");
+  EXPECT_EQ(testing::settledValue(world, repository.createNextVersion(entry())), "v-3");
+  for (Json bad : {Json(""), Json("  "), Json(7)}) {
     nextVersionReply = bad;
     EXPECT_EQ(testing::settledFailure(world, repository.createNextVersion(entry())),
               "Nieprawidłowy identyfikator nowej wersji.");
@@ -378,8 +402,9 @@ TEST_F(CatalogueFixture, TheRemainingWritesRunTheFaultMatrix) {
                    .foreignReply = Json::object(),
                    .call =
                        [&] {
-                         return repository.publishVersion(
-                             entry(), PresetCatalogVisibility::selectedOrganizations, {"org-1"});
+                         return repository.publishVersion(entry(),
+                                                          PresetCatalogVisibility::selectedOrganizations,
+                                                          {OrganizationId::require("org-1")});
                        }},
                   noReply},
                  {{.name = "preset archive",

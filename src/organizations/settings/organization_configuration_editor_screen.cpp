@@ -71,8 +71,8 @@ class OrganizationConfigurationEditorScreenState final
     if (read) {
       column.push_back(kit::ui::SizedBox::ofHeight(4));
       column.push_back(make<kit::ui::Text>(
-          (read->organizationName().empty() ? read->organizationId() : read->organizationName()) + " · " +
-              strings.version(read->configurationVersion()),
+          (read->organizationName().empty() ? read->organizationId().value() : read->organizationName()) +
+              " · " + strings.version(read->configurationVersion()),
           kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));
     }
     const Status status = editor_->status();

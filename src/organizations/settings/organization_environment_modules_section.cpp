@@ -286,7 +286,7 @@ WidgetPtr OrganizationEnvironmentModulesSection::build(kit::ui::BuildContext& co
                                 false);
   }
   const CurrentOrganizationModuleResolutionRead& read = *terms.requireValue();
-  if (read.resolution.organizationId() != snapshot.fingerprint->organizationId.value() ||
+  if (read.resolution.organizationId() != snapshot.fingerprint->organizationId ||
       read.epoch != snapshot.epoch) {
     return modulesAccessMessage("settings-access-context-changed", std::string(strings.contextChanged()),
                                 true);

@@ -100,7 +100,7 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
           ++matches;
         }
       }
-      body = matches == 1 ? content(context, strings, *organization)
+      body = matches == 1 ? content(context, strings, *organization, snapshot.fingerprint->organizationId)
                           : make<kit::ui::Text>(std::string(strings.text("loadFailed")));
     }
     return make<material::PopScope>(
@@ -136,7 +136,7 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
   }
 
   WidgetPtr content(kit::ui::BuildContext& context, const OrganizationSettingsTexts& strings,
-                    const OrganizationPublicIdentity& organization) {
+                    const OrganizationPublicIdentity& organization, const OrganizationId& organizationId) {
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetPtr picture;
     if (draft_) {
@@ -150,11 +150,10 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
                                                 "business", kit::ui::IconOptions{.size = 50}))}));
     } else {
       picture = kit::ui::keyed<OrganizationLogoView>(
-          kit::ui::Key("logo-stored"),
-          OrganizationLogoViewOptions{.organizationId = organization.organizationId,
-                                      .name = organization.organizationName,
-                                      .logo = organization.logo,
-                                      .size = 100});
+          kit::ui::Key("logo-stored"), OrganizationLogoViewOptions{.organizationId = organizationId,
+                                                                   .name = organization.organizationName,
+                                                                   .logo = organization.logo,
+                                                                   .size = 100});
     }
     const std::int64_t version = organization.logoVersion;
     WidgetList buttons{

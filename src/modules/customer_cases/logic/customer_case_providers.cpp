@@ -108,8 +108,9 @@ kit::Future<void> caseRequire(kit::Ref ref, ScopeRecord scope, std::function<boo
 }
 
 OrganizationId caseOrganizationOf(const ScopeRecord& scope) {
-  if (!scope.snapshot.fingerprint) failWith("denied");
-  return scope.snapshot.fingerprint->organizationId;
+  const OrganizationId* id = scope.organization();
+  if (!id) failWith("denied");
+  return *id;
 }
 
 const kit::FutureProvider<CasePage<CustomerCase>>::Family<CaseListKey, CaseListKeyHash>

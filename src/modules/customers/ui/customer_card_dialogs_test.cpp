@@ -34,7 +34,7 @@ struct RecordDialogRun {
 
 int customersRevision(CustomerCardScreenWorld& world) {
   return world.tester.container().read(
-      dashboardModuleDataRevisionProvider({customersModuleKey, testing::kCardOrg}));
+      dashboardModuleDataRevisionProvider({customersModuleKey, OrganizationId::require(testing::kCardOrg)}));
 }
 
 TEST(CustomerCardRecordDialog, ResendsAnUnconfirmedCommandAndPreparesAFreshOneAfterARefusal) {
@@ -49,7 +49,8 @@ TEST(CustomerCardRecordDialog, ResendsAnUnconfirmedCommandAndPreparesAFreshOneAf
     return next;
   };
   auto keep = world.tester.container().listen(
-      dashboardModuleDataRevisionProvider({customersModuleKey, testing::kCardOrg}), [](const int&) {});
+      dashboardModuleDataRevisionProvider({customersModuleKey, OrganizationId::require(testing::kCardOrg)}),
+      [](const int&) {});
   RecordDialogRun run(
       world,
       {.scope = world.scope(), .read = testing::customerCardRead(), .kind = CustomerCardRecordKind::contact});

@@ -41,7 +41,6 @@ kit::Future<CustomerCardRead> readCard(kit::Ref ref, CustomerCardScope scope) {
       !isOrganizationWorkspaceActor(snapshot.fingerprint->membershipRole))
     stale();
   const ActiveOrganizationContextFingerprint fingerprint = *snapshot.fingerprint;
-  const std::string organizationId = fingerprint.organizationId.value();
   kit::Future<ModuleAccessDecision> access =
       ref.watch(currentModuleAccessProvider(customersModuleKey).future());
   const ModuleAccessDecision decision = co_await std::move(access);
@@ -50,7 +49,7 @@ kit::Future<CustomerCardRead> readCard(kit::Ref ref, CustomerCardScope scope) {
   const CapabilityRights rights = co_await std::move(rightsRead);
   if (disposal->disposed || !customerCardScopeIsCurrent(ref, scope)) stale();
   if (!rights.canPerform(customers::kViewCapability)) stale();
-  DashboardModuleDataRevisionKey revisionKey{customersModuleKey, organizationId};
+  DashboardModuleDataRevisionKey revisionKey{customersModuleKey, fingerprint.organizationId};
   (void)ref.watch(dashboardModuleDataRevisionProvider(revisionKey));
   std::shared_ptr<CustomerCardStore> store = ref.watch(customerCardStoreProvider);
   try {

@@ -134,11 +134,13 @@ TEST(CustomerCardProviders, ReadsTheCardAndItsPagesAgainWhenCustomerDataChanges)
   ASSERT_EQ(world.store->reads, 1);
   ASSERT_EQ(world.store->recordQueries.size(), 1u);
   EXPECT_EQ(world.store->recordQueries[0].organizationId, testing::kCardOrg);
-  markDashboardModuleChanged(world.tester.container(), customersModuleKey, testing::kCardOrg);
+  markDashboardModuleChanged(world.tester.container(), customersModuleKey,
+                             OrganizationId::require(testing::kCardOrg));
   world.tester.pumpAndSettle();
   EXPECT_EQ(world.store->reads, 2);
   EXPECT_EQ(world.store->recordQueries.size(), 2u);
-  markDashboardModuleChanged(world.tester.container(), customersModuleKey, testing::kCardOtherOrg);
+  markDashboardModuleChanged(world.tester.container(), customersModuleKey,
+                             OrganizationId::require(testing::kCardOtherOrg));
   world.tester.pumpAndSettle();
   EXPECT_EQ(world.store->reads, 2);
 }

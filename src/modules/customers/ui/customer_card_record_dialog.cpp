@@ -169,7 +169,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
     attempt_.confirm();
     dirty_ = false;
     markDashboardModuleChanged(kit::ui::providerContainerOf(context()), customersModuleKey,
-                               o().read.customer.serviceCompanyId.value());
+                               o().read.customer.serviceCompanyId);
     ref().invalidate(customerCardReadProvider(o().scope));
     saving_ = false;
     pop(true);

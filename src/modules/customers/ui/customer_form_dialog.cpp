@@ -263,7 +263,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     attempt_.confirm();
     dirty_ = false;
     markDashboardModuleChanged(kit::ui::providerContainerOf(context()), customersModuleKey,
-                               opened_.fingerprint->organizationId.value());
+                               opened_.fingerprint->organizationId);
     if (editing()) ref().invalidate(customerCardReadProvider(scope()));
     if (widget().onSaved) {
       std::function<kit::Future<void>()> onSaved = widget().onSaved;

@@ -228,8 +228,7 @@ kit::Future<CustomerModuleRecordPage> loadRecordsPage(kit::Ref ref, CustomerModu
   const std::shared_ptr<const CustomerModuleRecordsSpec> spec = key.spec;
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
-  DashboardModuleDataRevisionKey revision{spec->options().sourceModule,
-                                          scope.customer.organizationId().value()};
+  DashboardModuleDataRevisionKey revision{spec->options().sourceModule, scope.customer.organizationId()};
   (void)ref.watch(dashboardModuleDataRevisionProvider(revision));
   auto isCurrent = [&ref, scope] {
     return ref.mounted() && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&

@@ -36,14 +36,16 @@ TEST(CustomersDashboardTiles, RunTheFaultMatrix) {
                         {devicesDashboardContribution(), "get_devices_dashboard_metric_v1"}};
   std::vector<testing::StoreFaultRow> rows;
   for (const Tile& tile : tiles) {
-    rows.push_back(
-        {{.name = tile.contribution->metricId(),
-          .method = "POST",
-          .path = std::string("/rest/v1/rpc/") + tile.rpc,
-          .foreignReply = otherOrganizationsTile(tile.contribution->metricId().c_str()),
-          .call = [contribution = tile.contribution,
-                   rpc] { return testing::discard(contribution->read("org-1", std::nullopt, rpc)); }},
-         testing::passThroughFaults(testing::FaultOutcome::formatError())});
+    rows.push_back({{.name = tile.contribution->metricId(),
+                     .method = "POST",
+                     .path = std::string("/rest/v1/rpc/") + tile.rpc,
+                     .foreignReply = otherOrganizationsTile(tile.contribution->metricId().c_str()),
+                     .call =
+                         [contribution = tile.contribution, rpc] {
+                           return testing::discard(
+                               contribution->read(OrganizationId::require("org-1"), std::nullopt, rpc));
+                         }},
+                    testing::passThroughFaults(testing::FaultOutcome::formatError())});
   }
   testing::runStoreFaultMatrix(world, rows);
 }

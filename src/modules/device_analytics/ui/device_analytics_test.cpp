@@ -99,7 +99,8 @@ TEST(DeviceAnalyticsModule, TheTileReadsItsRpcAndChecksTheReply) {
                                                    {"count", 12}});
   };
   kit::ManualEventLoop loop;
-  auto read = deviceAnalyticsDashboardContribution()->read("org-1", std::nullopt, rpc);
+  auto read =
+      deviceAnalyticsDashboardContribution()->read(OrganizationId::require("org-1"), std::nullopt, rpc);
   loop.runUntilIdle();
   ASSERT_TRUE(read.isReady());
   EXPECT_EQ(read.value().value().countValue(), std::optional<std::int64_t>(12));
@@ -142,8 +143,8 @@ TEST(DeviceAnalyticsModule, TheBackendCallsRunTheFaultMatrix) {
                    .foreignReply = otherTile,
                    .call =
                        [&] {
-                         return testing::discard(
-                             deviceAnalyticsDashboardContribution()->read("org-1", std::nullopt, rpc));
+                         return testing::discard(deviceAnalyticsDashboardContribution()->read(
+                             OrganizationId::require("org-1"), std::nullopt, rpc));
                        }},
                   testing::passThroughFaults(testing::FaultOutcome::formatError())},
              });

@@ -234,7 +234,7 @@ kit::Future<T> DeviceController::awaitForMutation(kit::Future<T> future, Mutatio
 kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   auto self = sharedSelf<DeviceController>();
   requireCurrent(mutation);
-  markDashboardModuleChanged(ref(), devicesModuleKey, mutation.fingerprint.organizationId.value());
+  markDashboardModuleChanged(ref(), devicesModuleKey, mutation.fingerprint.organizationId);
   const kit::Ref ref = this->ref();
   auto ticket = loads_.begin(mutation.fingerprint);
   if (loadState_.phase != kit::LoadPhase::loading) {

@@ -63,7 +63,8 @@ struct DevicesWorld : DeviceStoreHolder, testing::OrganizationContextTestWorld {
   }
   kit::LoadPhase phase() { return container.read(deviceLoadStateProvider).phase; }
   int dashboardRevision(const std::string& org) {
-    return container.read(dashboardModuleDataRevisionProvider({devicesModuleKey, org}));
+    return container.read(
+        dashboardModuleDataRevisionProvider({devicesModuleKey, OrganizationId::require(org)}));
   }
   void release() {
     while (!store->held.empty()) {
@@ -142,8 +143,8 @@ TEST(DeviceController, FailingLabelsStillGiveAReadyListAndAFailingReadTheFailure
 
 TEST(DeviceController, TheKeyedLocksRefuseABusyResourceAtOnce) {
   DevicesWorld world;
-  auto revision =
-      world.container.listen(dashboardModuleDataRevisionProvider({devicesModuleKey, "org-1"}), [] {});
+  auto revision = world.container.listen(
+      dashboardModuleDataRevisionProvider({devicesModuleKey, OrganizationId::require("org-1")}), [] {});
   world.store->holdWrites = true;
   auto controller = world.controller();
   struct Second {
@@ -208,8 +209,8 @@ TEST(DeviceController, ArchiveAndRestoreOutcomes) {
              false}}) {
     SCOPED_TRACE(c.name);
     DevicesWorld world;
-    auto revision =
-        world.container.listen(dashboardModuleDataRevisionProvider({devicesModuleKey, "org-1"}), [] {});
+    auto revision = world.container.listen(
+        dashboardModuleDataRevisionProvider({devicesModuleKey, OrganizationId::require("org-1")}), [] {});
     world.store->archiveOutcome = c.outcome;
     const std::size_t lists = std::count_if(world.store->calls.begin(), world.store->calls.end(),
                                             [](const std::string& s) { return s.starts_with("list:"); });
@@ -262,8 +263,8 @@ TEST(DeviceController, AWriteWhoseReloadFailsIsReportedAsStored) {
 
 TEST(DeviceController, AContextChangeDuringAnArchiveSupersedesItAndLoadsTheNewOrganization) {
   DevicesWorld world;
-  auto revision =
-      world.container.listen(dashboardModuleDataRevisionProvider({devicesModuleKey, "org-1"}), [] {});
+  auto revision = world.container.listen(
+      dashboardModuleDataRevisionProvider({devicesModuleKey, OrganizationId::require("org-1")}), [] {});
   world.store->holdWrites = true;
   auto archived = world.controller()->archiveDevice(DeviceId::require("d-2"));
   world.loop.runUntilIdle();

@@ -58,7 +58,7 @@ kit::Future<std::optional<ModuleCatalogSnapshot>> buildModuleCatalog(kit::Ref re
   const std::string& expected = fingerprint->organizationId.value();
   if (entitlements->organizationId() != expected) {
     throw kit::StateError(mismatchMessage("OrganizationModuleEntitlements.organizationId", expected,
-                                          entitlements->organizationId()));
+                                          entitlements->organizationId().value()));
   }
   co_return projection->project(*entitlements);
 }

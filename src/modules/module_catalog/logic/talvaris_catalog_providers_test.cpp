@@ -213,8 +213,8 @@ TEST(CurrentTalvarisCatalog, AnotherOrganizationsEntitlementsOrModulesFailWithou
   };
   const Case cases[] = {
       {"the entitlements of org-2", currentOrganizationModuleEntitlementsProvider.overrideWith([](kit::Ref&) {
-         return kit::Future<Entitlements>::ready(
-             OrganizationModuleEntitlements(OrderedKeySet<ModuleKey>({ModuleKey("customers")}), "org-2"));
+         return kit::Future<Entitlements>::ready(OrganizationModuleEntitlements(
+             OrderedKeySet<ModuleKey>({ModuleKey("customers")}), OrganizationId::require("org-2")));
        }),
        "OrganizationModuleEntitlements.organizationId nie jest zgodny z aktywną organizacją. Oczekiwano "
        "\"org-1\", otrzymano \"org-2\"."},

@@ -26,8 +26,9 @@ inline bool projectScopeIsCurrent(kit::ProviderContainer& container, const Proje
 
 // The scope's organization; none for a scope without one (signed out, no active organization).
 inline std::optional<OrganizationId> projectScopeOrganization(const ProjectScope& scope) {
-  if (!scope.snapshot.fingerprint) return std::nullopt;
-  return scope.snapshot.fingerprint->organizationId;
+  const OrganizationId* id = scope.organization();
+  if (!id) return std::nullopt;
+  return *id;
 }
 
 }  // namespace talvaris::projects

@@ -149,7 +149,7 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::run(
       if (failed->code == ServiceRequestWriteFailureCode::denied)
         reportOrganizationOperationAuthorizationDenied(ref_, denial);
     } else if (std::holds_alternative<ServiceRequestWriteSuccess>(*result)) {
-      markDashboardModuleChanged(ref_, serviceRequestsModuleKey(), fingerprint.organizationId.value());
+      markDashboardModuleChanged(ref_, serviceRequestsModuleKey(), fingerprint.organizationId);
       ref_.invalidate(serviceRequestListProvider);
     }
   } catch (...) {

@@ -34,9 +34,11 @@ struct CoordinatorWorld : testing::ServiceRequestsWorld {
       container.listen(serviceRequestListProvider, [](const ServiceRequestListState&) {});
   // The revision is kept only while watched, as the dashboard does.
   kit::ProviderSubscription<kit::StateProvider<int>> dashboardWatch = container.listen(
-      dashboardModuleDataRevisionProvider({serviceRequestsModuleKey(), "org-1"}), [](const int&) {});
+      dashboardModuleDataRevisionProvider({serviceRequestsModuleKey(), OrganizationId::require("org-1")}),
+      [](const int&) {});
   int dashboard(const std::string& org) {
-    return container.read(dashboardModuleDataRevisionProvider({serviceRequestsModuleKey(), org}));
+    return container.read(
+        dashboardModuleDataRevisionProvider({serviceRequestsModuleKey(), OrganizationId::require(org)}));
   }
   std::size_t capabilityReads() {
     return backend->callsTo("POST", std::string("/rest/v1/rpc/") + capabilitiesRpc).size();

@@ -129,7 +129,7 @@ kit::Future<void> WorkOrderReportController::completeWorkOrder(WorkOrderReport r
   co_await awaitOrganizationCall(ref(), insert, requireCurrent);
   // The reload after the write.
   tracker().requireCurrent(snapshot);
-  markDashboardModuleChanged(ref(), machineServiceWorkOrdersModuleKey(), fingerprint->organizationId.value());
+  markDashboardModuleChanged(ref(), machineServiceWorkOrdersModuleKey(), fingerprint->organizationId);
   co_await loadForSnapshot(snapshot);
   tracker().requireCurrent(snapshot);
   const auto refreshList = ref().read(workOrderListRefreshProvider);

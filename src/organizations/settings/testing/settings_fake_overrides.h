@@ -136,8 +136,8 @@ inline std::vector<kit::Override> settingsFakeOverrides(
     state.preferenceEnabled = !preferenceOff.contains(state.moduleKey);
     states.push_back(state);
   }
-  const OrganizationModuleResolutionSnapshot snapshot("org-1", OrganizationModuleAssignmentKind::commercial,
-                                                      false, true, states);
+  const OrganizationModuleResolutionSnapshot snapshot(
+      OrganizationId::require("org-1"), OrganizationModuleAssignmentKind::commercial, false, true, states);
   ServiceCompanySettingsState settings;
   settings.isLoading = false;
   settings.updatingModuleKey = updatingModuleKey;
