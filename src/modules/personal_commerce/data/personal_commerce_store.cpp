@@ -46,8 +46,9 @@ class AdapterPersonalCommerceStore final : public PersonalCommerceStore {
   kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json params) override {
     return adapter_->requestSupport(orderId.value(), std::move(params));
   }
+  // The history row's ids are checked here (ToolArgumentError for a malformed one).
   kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId) override {
-    return adapter_->download(std::move(resultId), std::move(artifactId));
+    return adapter_->download(toolResultId(resultId), toolArtifactId(artifactId));
   }
   std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view language) const override {
     return adapter_->toolTitle(toolKey, language);
