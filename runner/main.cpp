@@ -86,6 +86,8 @@ std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
+  // Fontconfig's start overlaps Qt's and the composition's.
+  kit::qt::startReadingFonts();
   QApplication qtApplication(argc, argv);
   QCoreApplication::setOrganizationName("Talvaris");
   QCoreApplication::setApplicationName("Talvaris");

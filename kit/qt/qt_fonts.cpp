@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
+#include <future>
 #include <optional>
 #include <set>
 #include <utility>
@@ -152,12 +153,40 @@ FontScan scanFonts(const std::string& directory) {
   return scan;
 }
 
+// A scan started by startReadingFonts, taken by the next loadApplicationFonts.
+struct PendingScan {
+  std::string directory;
+  std::future<FontScan> scan;
+};
+
+std::optional<PendingScan>& pendingScan() {
+  static std::optional<PendingScan> pending;
+  return pending;
+}
+
+// The started scan where it read `directory`, else a scan now. A scan of another folder is waited for
+// all the same: fontconfig is not read twice at once.
+FontScan takeScan(const std::string& directory) {
+  std::optional<PendingScan> pending = std::exchange(pendingScan(), std::nullopt);
+  if (!pending) return scanFonts(directory);
+  FontScan started = pending->scan.get();
+  if (pending->directory == directory) return started;
+  return scanFonts(directory);
+}
+
 }  // namespace
+
+void startReadingFonts(const std::string& fontDirectory) {
+  std::optional<PendingScan>& pending = pendingScan();
+  if (pending) return;
+  pending = PendingScan{.directory = fontDirectory,
+                        .scan = std::async(std::launch::async, scanFonts, fontDirectory)};
+}
 
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory) {
   LoadedFonts out;
   ApplicationFontFiles& files = fontFiles();
-  FontScan scan = scanFonts(fontDirectory);
+  FontScan scan = takeScan(fontDirectory);
   if (files.listed.empty()) files.listed = std::move(scan.listed);
   for (const QString& path : scan.paths) {
     const QString name = QFileInfo(path).fileName();

@@ -1,6 +1,7 @@
 // The application's fonts: Inter and the Material icon font loaded from the system's font packages, and the
 // one mapping of kit text styles to QFont that the measurer, the text views and the canvas share.
 //
+//   kit::qt::startReadingFonts();                                   // optional, before the QApplication
 //   kit::qt::LoadedFonts fonts = kit::qt::loadApplicationFonts();   // once, after the QApplication
 //   QFont font = kit::qt::toQFont(style);
 #pragma once
@@ -32,6 +33,12 @@ inline constexpr const char* kMaterialIconsFamily = "Material Icons";
 // is added to the application's fonts otherwise; the icon font is always added. Needs a QGuiApplication.
 // Loading twice adds nothing new.
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory = "/usr/share/fonts");
+
+// Starts reading what loadApplicationFonts reads first (the system's font configuration and caches, a few
+// milliseconds, and the font files under `fontDirectory`) on a thread of its own, so that it overlaps the
+// application's construction; the next loadApplicationFonts takes it. Needs no QGuiApplication; call it
+// from the thread that loads the fonts. A second call before that load starts nothing.
+void startReadingFonts(const std::string& fontDirectory = "/usr/share/fonts");
 
 // The icon font's file found by loadApplicationFonts; empty when none was.
 std::string iconFontFile();

@@ -50,6 +50,33 @@ TEST(ApplicationFonts, ReportWhatIsMissing) {
   EXPECT_TRUE(fonts.inter);
 }
 
+// A scan started early is what the next load finds, only where it read the folder that load names.
+TEST(ApplicationFonts, TakeTheReadingStartedEarlyForItsOwnFolder) {
+  const std::vector<std::string> installed = loadApplicationFonts().files;
+  ASSERT_FALSE(installed.empty());
+  struct Case {
+    const char* name;
+    const char* started;
+    const char* loaded;
+    bool findsFiles;
+  };
+  const Case cases[] = {
+      {"the same folder", "/usr/share/fonts", "/usr/share/fonts", true},
+      {"another folder started", "/nonexistent-font-directory", "/usr/share/fonts", true},
+      {"another folder loaded", "/usr/share/fonts", "/nonexistent-font-directory", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startReadingFonts(c.started);
+    startReadingFonts("/nonexistent-second-start");  // the first start holds until a load takes it
+    const LoadedFonts fonts = loadApplicationFonts(c.loaded);
+    EXPECT_EQ(fonts.files, c.findsFiles ? installed : std::vector<std::string>{});
+    EXPECT_TRUE(fonts.inter);
+    // Taken: the next load reads its folder itself.
+    EXPECT_EQ(loadApplicationFonts().files, installed);
+  }
+}
+
 // Each face is made available the first time a style needs it, and only the faces around its weight.
 TEST(ApplicationFonts, AddEachFaceWhenAStyleFirstNeedsIt) {
   loadApplicationFonts();
