@@ -286,9 +286,9 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
       throwToolFailure("tool.effect.archive_failed");
     }
     check();
-    const std::string historyId = co_await archive(std::string(requestId.asString()), runResult);
+    const ToolResultId historyId = co_await archive(std::string(requestId.asString()), runResult);
     check();
-    co_return paramsOf({{"resultId", historyId}, {"state", "saved"}, {"alreadyDurable", false}});
+    co_return paramsOf({{"resultId", historyId.value()}, {"state", "saved"}, {"alreadyDurable", false}});
   }
 
   if (operation == "get" || operation == "download") {

@@ -474,13 +474,15 @@ kit::Future<ToolExportFile> TalvarisPersonalToolsAdapter::download(ToolResultId 
                            descriptor->mimeType(), descriptor->safeFileName());
 }
 
-kit::Future<std::optional<std::string>> TalvarisPersonalToolsAdapter::durableHistoryResult(
+kit::Future<std::optional<ToolResultId>> TalvarisPersonalToolsAdapter::durableHistoryResult(
     ToolRunResult result) {
   auto self = shared_from_this();
   const kit::Json& id = result.payload()["resultId"];
   if (!id.isString()) co_return std::nullopt;
   const std::string resultId(id.asString());
   if (holdsFreeRun(resultId)) co_return std::nullopt;
+  // A result id that could name no durable result is not sent.
+  if (!isToolUuid(resultId)) throwToolFailure("tool.effect.archive_failed");
   const kit::Json params = paramsOf({{"result_id_input", resultId}});
   kit::Json reply = co_await rpc("get_my_tool_result", params);
   if (reply["resultId"] != kit::Json(resultId) || reply["toolKey"] != kit::Json(result.toolKey().value()) ||
@@ -488,15 +490,15 @@ kit::Future<std::optional<std::string>> TalvarisPersonalToolsAdapter::durableHis
       reply["operationId"] != result.payload()["operationId"]) {
     throwToolFailure("tool.effect.archive_failed");
   }
-  co_return resultId;
+  co_return toolResultId(resultId);
 }
 
-kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveFiles(ToolRunResult result,
-                                                                    std::shared_ptr<const TalvarisTool> tool,
-                                                                    std::string requestId,
-                                                                    std::string inputHash) {
+kit::Future<ToolResultId> TalvarisPersonalToolsAdapter::archiveFiles(ToolRunResult result,
+                                                                     std::shared_ptr<const TalvarisTool> tool,
+                                                                     std::string requestId,
+                                                                     std::string inputHash) {
   auto self = shared_from_this();
-  std::optional<std::string> durable = co_await durableHistoryResult(result);
+  std::optional<ToolResultId> durable = co_await durableHistoryResult(result);
   if (durable) co_return *durable;
   kit::JsonArrayBuilder files;
   std::size_t index = 0;
@@ -521,19 +523,20 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveFiles(ToolRunResul
   kit::backend::FunctionResponse response =
       co_await client_->invoke("personal-tool-results", std::move(options));
   const kit::Json& id = response.json["resultId"];
-  if (response.kind != kit::backend::FunctionBodyKind::json || !id.isString() || isBlank(id.asString())) {
+  // A blank or malformed id is no receipt of the kept result.
+  if (response.kind != kit::backend::FunctionBodyKind::json || !id.isString() || !isToolUuid(id.asString())) {
     throwToolFailure("tool.effect.archive_failed");
   }
-  co_return std::string(id.asString());
+  co_return toolResultId(id.asString());
 }
 
-kit::Future<std::string> TalvarisPersonalToolsAdapter::archive(const std::string& requestId,
-                                                               const ToolRunResult& result) {
+kit::Future<ToolResultId> TalvarisPersonalToolsAdapter::archive(const std::string& requestId,
+                                                                const ToolRunResult& result) {
   return archiveInBound(requestId, result);
 }
 
-kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveInBound(std::string requestId,
-                                                                      ToolRunResult result) {
+kit::Future<ToolResultId> TalvarisPersonalToolsAdapter::archiveInBound(std::string requestId,
+                                                                       ToolRunResult result) {
   auto self = shared_from_this();
   const ToolSessionSnapshot before = requireBound();
   auto found = tools_.find(result.toolKey());
@@ -557,7 +560,7 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveInBound(std::strin
     it = historyWrites_.find(result.toolKey());
   }
   if (it->second.resultId) {
-    std::string id = *it->second.resultId;
+    ToolResultId id = *it->second.resultId;
     checkBound(before);
     co_return id;
   }
@@ -565,7 +568,7 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveInBound(std::strin
     it->second.pending = archiveFiles(result, tool, it->second.requestId, it->second.inputHash);
     it->second.upload = ++nextUpload_;
   }
-  const kit::Future<std::string> upload = *it->second.pending;
+  const kit::Future<ToolResultId> upload = *it->second.pending;
   const std::uint64_t uploadNumber = it->second.upload;
   const ToolKey key = result.toolKey();
   auto clearIfSame = [this, key, uploadNumber] {
@@ -573,20 +576,22 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveInBound(std::strin
     if (write != historyWrites_.end() && write->second.upload == uploadNumber) write->second.pending.reset();
     return write;
   };
-  std::string id;
+  std::optional<ToolResultId> uploaded;
   try {
-    id = co_await upload;
+    uploaded = co_await upload;
   } catch (...) {
     clearIfSame();
     throw;
   }
+  const ToolResultId id = std::move(*uploaded);
   auto write = clearIfSame();
   if (write != historyWrites_.end() && write->second.upload == uploadNumber) write->second.resultId = id;
   checkBound(before);
   co_return id;
 }
 
-kit::Future<std::optional<std::string>> TalvarisPersonalToolsAdapter::archivedResultId(ToolRunResult result) {
+kit::Future<std::optional<ToolResultId>> TalvarisPersonalToolsAdapter::archivedResultId(
+    ToolRunResult result) {
   auto self = shared_from_this();
   const ToolSessionSnapshot before = requireBound();
   auto it = historyWrites_.find(result.toolKey());
@@ -594,13 +599,13 @@ kit::Future<std::optional<std::string>> TalvarisPersonalToolsAdapter::archivedRe
       it->second.fingerprint == sessionPort_->current().fingerprint()) {
     if (it->second.resultId) co_return it->second.resultId;
     if (it->second.pending) {
-      const kit::Future<std::string> upload = *it->second.pending;
-      std::string id = co_await upload;
+      const kit::Future<ToolResultId> upload = *it->second.pending;
+      ToolResultId id = co_await upload;
       checkBound(before);
       co_return id;
     }
   }
-  std::optional<std::string> durable = co_await durableHistoryResult(std::move(result));
+  std::optional<ToolResultId> durable = co_await durableHistoryResult(std::move(result));
   checkBound(before);
   co_return durable;
 }

@@ -87,9 +87,9 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   kit::Future<kit::Json> rpc(std::string name, kit::Json params);
 
   // The personal library: keeps a run's result (uploading its export files unless the backend holds it).
-  kit::Future<std::string> archive(const std::string& requestId, const ToolRunResult& result) override;
+  kit::Future<ToolResultId> archive(const std::string& requestId, const ToolRunResult& result) override;
   // The history id of a run's result, or none when it was never kept.
-  kit::Future<std::optional<std::string>> archivedResultId(ToolRunResult result);
+  kit::Future<std::optional<ToolResultId>> archivedResultId(ToolRunResult result);
 
   // The account's interface language ("en" without a row or for an unsupported code).
   kit::Future<std::string> myUiLanguage();
@@ -149,9 +149,9 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
     std::string fingerprint;
     std::string requestId;
     std::string inputHash;
-    std::optional<kit::Future<std::string>> pending;
+    std::optional<kit::Future<ToolResultId>> pending;
     std::uint64_t upload = 0;
-    std::optional<std::string> resultId;
+    std::optional<ToolResultId> resultId;
   };
 
   TalvarisPersonalToolsAdapter(std::shared_ptr<kit::backend::Client> client,
@@ -165,10 +165,10 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   const FreeRunEntry* cached(std::string_view id) const;
   kit::Future<ToolOperationReceipt> startFree(ToolCapabilityRequest request);
   kit::Future<ToolOperationReceipt> cachedReceipt(ToolOperationId id);
-  kit::Future<std::optional<std::string>> durableHistoryResult(ToolRunResult result);
-  kit::Future<std::string> archiveFiles(ToolRunResult result, std::shared_ptr<const TalvarisTool> tool,
-                                        std::string requestId, std::string inputHash);
-  kit::Future<std::string> archiveInBound(std::string requestId, ToolRunResult result);
+  kit::Future<std::optional<ToolResultId>> durableHistoryResult(ToolRunResult result);
+  kit::Future<ToolResultId> archiveFiles(ToolRunResult result, std::shared_ptr<const TalvarisTool> tool,
+                                         std::string requestId, std::string inputHash);
+  kit::Future<ToolResultId> archiveInBound(std::string requestId, ToolRunResult result);
   kit::Future<kit::Json> boundCall(std::string name, kit::Json params);
   kit::Future<kit::Json> discountOrderRpc(std::string name, kit::Json params);
   kit::Future<kit::Json> boundInvoke(std::string name, kit::Json body);

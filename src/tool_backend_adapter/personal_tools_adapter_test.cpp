@@ -121,6 +121,9 @@ class PersonalToolsAdapterTest : public ::testing::Test {
 constexpr const char* kId1 = "a1111111-1111-4111-8111-111111111111";
 constexpr const char* kId2 = "a2222222-2222-4222-8222-222222222222";
 constexpr const char* kId3 = "a3333333-3333-4333-8333-333333333333";
+// Ids the personal library gives a kept result.
+constexpr const char* kKept = "c1111111-1111-4111-8111-111111111111";
+constexpr const char* kKeptFree = "c2222222-2222-4222-8222-222222222222";
 
 TEST_F(PersonalToolsAdapterTest, AGuestStartsAFreeRunWithOnlyTheGuestId) {
   setPolicy("public_free");
@@ -394,16 +397,16 @@ class PersonalLibraryTest : public PersonalToolsAdapterTest {
 
 TEST_F(PersonalLibraryTest, KeepingOneRunTwiceUploadsOnceWithOneRequestId) {
   signIn();
-  answerArchive("hist-1");
+  answerArchive(kKept);
   const ToolRunResult result = resultWith(Json{{"text", "local"}});
   auto first = adapter->archive(kId1, result);
   auto second = adapter->archive(kId2, result);
-  EXPECT_EQ(settledValue(world, first), "hist-1");
-  EXPECT_EQ(settledValue(world, second), "hist-1");
+  EXPECT_EQ(settledValue(world, first), kKept);
+  EXPECT_EQ(settledValue(world, second), kKept);
   EXPECT_EQ(uploads, 1);
   EXPECT_EQ(lastArchive["requestId"].asString(), kId1);
   EXPECT_EQ(lastArchive["files"][0]["artifactId"].asString(), "archive_0");
-  EXPECT_EQ(settledValue(world, adapter->archivedResultId(result)), std::optional<std::string>("hist-1"));
+  EXPECT_EQ(settledValue(world, adapter->archivedResultId(result)), std::optional(toolResultId(kKept)));
 }
 
 TEST_F(PersonalLibraryTest, APaidServerResultIsKeptWithoutUpload) {
@@ -427,9 +430,20 @@ TEST_F(PersonalLibraryTest, RecordsOfAnotherToolAndBlankIdsAreRefused) {
   EXPECT_EQ(settledFailure(
                 world, adapter->archive(kId3, resultWith(Json{{"resultId", kId2}, {"operationId", kId1}}))),
             "tool.effect.archive_failed");
-  answerArchive("  ");
-  EXPECT_EQ(settledFailure(world, adapter->archive(kId3, resultWith(Json{{"text", "x"}}, "sample_tool-2-2"))),
+  for (const char* kept : {"  ", "hist-1"}) {
+    SCOPED_TRACE(kept);
+    answerArchive(kept);
+    EXPECT_EQ(
+        settledFailure(world, adapter->archive(kId3, resultWith(Json{{"text", "x"}}, "sample_tool-2-2"))),
+        "tool.effect.archive_failed");
+  }
+  // A run's own result id that could name no kept result is not looked up.
+  const std::size_t reads = world.fake->callsTo("POST", "/rest/v1/rpc/get_my_tool_result").size();
+  EXPECT_EQ(settledFailure(world,
+                           adapter->archive(kId3, resultWith(Json{{"resultId", "r-2"}, {"operationId", kId1}},
+                                                             "sample_tool-4-4"))),
             "tool.effect.archive_failed");
+  EXPECT_EQ(world.fake->callsTo("POST", "/rest/v1/rpc/get_my_tool_result").size(), reads);
   tool->exportable = false;
   EXPECT_EQ(settledFailure(world, adapter->archive(kId3, resultWith(Json{{"text", "x"}}, "sample_tool-3-3"))),
             "tool.effect.archive_failed");
@@ -443,10 +457,10 @@ TEST_F(PersonalLibraryTest, AFreeRunOfThisSessionIsUploadedWithItsFiles) {
                      Json::array({fileOf("a", "a.bin", "x")}));
   });
   settledValue(world, adapter->start(requestOf(kId1)));
-  answerArchive("hist-free");
+  answerArchive(kKeptFree);
   EXPECT_EQ(settledValue(world,
                          adapter->archive(kId3, resultWith(Json{{"resultId", kId1}, {"operationId", kId1}}))),
-            "hist-free");
+            kKeptFree);
   EXPECT_EQ(uploads, 1);
 }
 
@@ -696,7 +710,7 @@ TEST_F(PersonalToolServicesTest, HistoryRetainTable) {
   int uploads = 0;
   world.fake->onFunction("personal-tool-results", [&](const kit::http::Request&, const auto&) {
     ++uploads;
-    return FakeBackend::jsonResponse(200, Json{{"resultId", "hist-free"}});
+    return FakeBackend::jsonResponse(200, Json{{"resultId", kKeptFree}});
   });
   struct Case {
     const char* name;
@@ -741,7 +755,7 @@ TEST_F(PersonalToolServicesTest, HistoryRetainTable) {
   EXPECT_EQ(
       settledValue(world, history->invoke(retain(resultJson(Json{{"resultId", kId1}, {"operationId", kId1}})),
                                           contextOf())),
-      (Json{{"resultId", "hist-free"}, {"state", "saved"}, {"alreadyDurable", false}}));
+      (Json{{"resultId", kKeptFree}, {"state", "saved"}, {"alreadyDurable", false}}));
   EXPECT_EQ(uploads, 1);
 }
 

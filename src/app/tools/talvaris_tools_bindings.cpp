@@ -320,7 +320,7 @@ const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryReg
       std::shared_ptr<TalvarisPersonalToolsAdapter> adapter = ref.watch(talvarisPersonalToolsAdapterProvider);
       if (!adapter) return registry;
       std::weak_ptr<TalvarisPersonalToolsAdapter> weak = adapter;
-      HistoryLookup lookup = [weak](const ToolRunResult& result) -> kit::Future<std::optional<std::string>> {
+      HistoryLookup lookup = [weak](const ToolRunResult& result) -> kit::Future<std::optional<ToolResultId>> {
         auto live = weak.lock();
         if (!live) throw kit::StateError("The personal tools adapter has ended.");
         return live->archivedResultId(result);

@@ -152,10 +152,10 @@ kit::Future<void> RecordingExportPort::save(const ToolExportFile& file) {
   return completer.future();
 }
 
-kit::Future<std::string> RecordingLibrary::archive(const std::string& requestId, const ToolRunResult&) {
+kit::Future<ToolResultId> RecordingLibrary::archive(const std::string& requestId, const ToolRunResult&) {
   requestIds.push_back(requestId);
-  if (pending.empty()) return ready(std::string("archived-1"));
-  kit::Completer<std::string> next = pending.front();
+  if (pending.empty()) return ready(toolResultId(kResultId));
+  kit::Completer<ToolResultId> next = pending.front();
   pending.pop_front();
   return next.future();
 }

@@ -81,10 +81,10 @@ class RecordingExportPort final : public ToolExportPort {
 
 class RecordingLibrary final : public ToolResultLibraryPort {
  public:
-  kit::Future<std::string> archive(const std::string& requestId, const ToolRunResult& result) override;
+  kit::Future<ToolResultId> archive(const std::string& requestId, const ToolRunResult& result) override;
   std::vector<std::string> requestIds;
-  // Each call answers with the next completer's future; without one, "archived-1".
-  std::deque<kit::Completer<std::string>> pending;
+  // Each call answers with the next completer's future; without one, kResultId.
+  std::deque<kit::Completer<ToolResultId>> pending;
 };
 
 // A tool whose manifest, checks and policy the test sets; each execute waits for the test to complete it.
