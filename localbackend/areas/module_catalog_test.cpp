@@ -67,7 +67,7 @@ TEST(ModuleCatalogArea, TheDemoOrganizationSeesItsDistributedDefinitions) {
       (std::vector<std::string>{"calendar", "costs", "projects", "customer_cases", "device_analytics"}));
 
   module_catalog::SupabaseOrganizationVisibleCommercialCatalogSource source(world.client);
-  auto visible = source.fetchVisibleForOrganization(demo::kOrganizationId);
+  auto visible = source.fetchVisibleForOrganization(OrganizationId::require(demo::kOrganizationId));
   world.loop.runUntilIdle();
   ASSERT_TRUE(visible.hasValue());
   std::vector<std::string> keys;

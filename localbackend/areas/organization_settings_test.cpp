@@ -78,17 +78,18 @@ TEST(OrganizationSettingsArea, NumberingSavesOncePerRequestAndRefusesAStaleRevis
   world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
   SupabaseEntityNumberingStore store(world.client);
   const EntityNumberingPolicy policy =
-      settledOrFail(world.loop, store.get(demo::kOrganizationId, "projects"));
+      settledOrFail(world.loop, store.get(OrganizationId::require(demo::kOrganizationId), "projects"));
   EXPECT_EQ(policy, (EntityNumberingPolicy{1, 5, true, "PRJ-"}));
   EntityNumberingPolicy changed = policy;
   changed.prefix = "P/";
-  const auto stored =
-      settledOrFail(world.loop, store.save(demo::kOrganizationId, "projects", changed, "req-1"));
+  const auto stored = settledOrFail(
+      world.loop, store.save(OrganizationId::require(demo::kOrganizationId), "projects", changed, "req-1"));
   EXPECT_EQ(stored.revision, 2);
   // The same request again is recognised; a new one against the old revision is a conflict.
-  EXPECT_EQ(settledOrFail(world.loop, store.save(demo::kOrganizationId, "projects", changed, "req-1")),
+  EXPECT_EQ(settledOrFail(world.loop, store.save(OrganizationId::require(demo::kOrganizationId), "projects",
+                                                 changed, "req-1")),
             stored);
-  auto conflict = store.save(demo::kOrganizationId, "projects", changed, "req-2");
+  auto conflict = store.save(OrganizationId::require(demo::kOrganizationId), "projects", changed, "req-2");
   world.loop.runUntilIdle();
   ASSERT_TRUE(conflict.hasError());
   try {

@@ -67,7 +67,7 @@ TEST(PersonalAccountArea, DataRequestsPrepareOncePerRequestIdAndConfirm) {
   ASSERT_TRUE(confirmed.hasValue());
   EXPECT_EQ(confirmed.value().status, "accepted");
   auto cases = store.cases(std::nullopt, std::nullopt);
-  auto exported = store.accountExport("d1a00000-0000-4000-8000-000000000001");
+  auto exported = store.accountExport(DataLifecycleCaseId::require("d1a00000-0000-4000-8000-000000000001"));
   world.loop.runUntilIdle();
   ASSERT_TRUE(cases.hasValue());
   EXPECT_EQ(cases.value().size(), 2u);
@@ -87,7 +87,8 @@ TEST(PersonalAccountArea, DataRequestsPrepareOncePerRequestIdAndConfirm) {
   EXPECT_TRUE(reread.value()->acknowledged);
 
   SupabaseIndustrialNetworkDirectory directory(world.client);
-  auto listed = directory.setListing(demo::kOrganizationId, std::string("Serwis obrabiarek"));
+  auto listed =
+      directory.setListing(OrganizationId::require(demo::kOrganizationId), std::string("Serwis obrabiarek"));
   world.loop.runUntilIdle();
   ASSERT_TRUE(listed.hasValue());
   auto network = directory.list(std::nullopt);

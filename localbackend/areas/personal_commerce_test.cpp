@@ -171,8 +171,8 @@ TEST(PersonalCommerceArea, TheDemoPersonHasCreditsOrdersInEveryStatusAndHistory)
             0u);
   EXPECT_EQ(world.settled(world.adapter->historyQuota())["records"],
             Json(static_cast<std::int64_t>(history.size())));
-  const ToolExportFile file =
-      world.settled(world.adapter->download(std::string(history[0]["resultId"].asString()), "report"));
+  const ToolExportFile file = world.settled(
+      world.adapter->download(toolResultId(history[0]["resultId"].asString()), toolArtifactId("report")));
   EXPECT_EQ(file.safeFileName(), "raport-tekstu.json");
 }
 

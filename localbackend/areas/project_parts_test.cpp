@@ -271,9 +271,9 @@ TEST(ProjectPartsArea, APartMadeByHandIsDesignedInTheSheetToolAndKeepsItsResult)
                                                           .requestId = requestId,
                                                           .inputHash = toolInputHash(input),
                                                           .input = input})));
-  const ToolOperationReceipt delivered = world.await(adapter->getOperation(requestId));
+  const ToolOperationReceipt delivered = world.await(adapter->getOperation(toolOperationId(requestId)));
   ASSERT_TRUE(delivered.resultId().has_value());
-  const std::string resultId = *delivered.resultId();
+  const ToolResultId resultId = *delivered.resultId();
   const project_parts::ProjectPartCreation creation =
       sheet_parts::sheetPartFromResult(world.await(adapter->getResult(resultId)), resultId);
   EXPECT_EQ(creation.name, "Kołnierz DN100");
@@ -284,7 +284,7 @@ TEST(ProjectPartsArea, APartMadeByHandIsDesignedInTheSheetToolAndKeepsItsResult)
       world.await(world.parts.command(world.command("update", before, creation.payload(), 21)));
   EXPECT_EQ(designed.revision(), before.revision() + 1);
   EXPECT_EQ(designed.name(), "Kołnierz DN100");
-  EXPECT_EQ(designed.json()["outputReference"], project_parts::toolResultReference(resultId));
+  EXPECT_EQ(designed.json()["outputReference"], project_parts::toolResultReference(resultId.value()));
   ASSERT_TRUE(designed.output());
   const auto outline = world.await(world.parts.download({.organizationId = world.org,
                                                          .projectId = kPartsProject,

@@ -138,7 +138,8 @@ TEST(ToolsArea, AGuestsFreeRunAnswersItsFilesKeepsNothingAndCountsTheGuestIdOnly
   EXPECT_EQ(receipt.status(), ToolOperationStatus::delivered);
   ASSERT_EQ(receipt.artifacts().size(), 1u);
   EXPECT_EQ(receipt.artifacts()[0].safeFileName(), "text-stats.json");
-  const ToolExportFile file = world.settled(world.adapter->download(kRequest1, "stats"));
+  const ToolExportFile file =
+      world.settled(world.adapter->download(toolResultId(kRequest1), toolArtifactId("stats")));
   EXPECT_EQ(bytesText(file), R"({"characters":14,"words":3,"lines":2})");
   EXPECT_EQ(world.backend->rows("tool_operations").size(), 0u);
   EXPECT_TRUE(selectRows(*world.backend, "tool_results", [](const Json& r) {
@@ -184,14 +185,16 @@ TEST(ToolsArea, TheOwnersOperationIsDeliveredOnItsNextReadAndDownloadedChecked) 
       world.settled(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "one two")));
   EXPECT_EQ(started.status(), ToolOperationStatus::running);
   EXPECT_EQ(started.operationId(), kRequest1);
-  const ToolOperationReceipt delivered = world.settled(world.adapter->getOperation(kRequest1));
+  const ToolOperationReceipt delivered =
+      world.settled(world.adapter->getOperation(toolOperationId(kRequest1)));
   EXPECT_EQ(delivered.status(), ToolOperationStatus::delivered);
   EXPECT_EQ(delivered.revision(), 1);
   ASSERT_TRUE(delivered.resultId().has_value());
   const ToolCapabilityResult result = world.settled(world.adapter->getResult(*delivered.resultId()));
   EXPECT_TRUE(result.isDurable());
   EXPECT_EQ(result.operationId(), kRequest1);
-  const ToolExportFile file = world.settled(world.adapter->download(*delivered.resultId(), "stats"));
+  const ToolExportFile file =
+      world.settled(world.adapter->download(*delivered.resultId(), toolArtifactId("stats")));
   EXPECT_EQ(bytesText(file), R"({"characters":7,"words":2,"lines":1})");
   // The same request again resumes the first operation; the id with another input is refused.
   EXPECT_EQ(world.settled(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "one two")))
@@ -201,7 +204,8 @@ TEST(ToolsArea, TheOwnersOperationIsDeliveredOnItsNextReadAndDownloadedChecked) 
   EXPECT_EQ(world.failureOf(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "three"))),
             "tool.service.unavailable");
   // A delivered operation stays delivered when cancelled.
-  EXPECT_EQ(world.settled(world.adapter->cancel(kRequest1)).status(), ToolOperationStatus::delivered);
+  EXPECT_EQ(world.settled(world.adapter->cancel(toolOperationId(kRequest1))).status(),
+            ToolOperationStatus::delivered);
 }
 
 // A sheet part run: a durable result whose provenance reports the part's sheet document, holding its outline.
@@ -227,16 +231,18 @@ TEST(ToolsArea, ASheetRunIsDeliveredAsADurableResultWithItsSpecification) {
                                        .inputHash = toolInputHash(input),
                                        .input = input});
   (void)world.settled(world.adapter->start(request));
-  const ToolOperationReceipt delivered = world.settled(world.adapter->getOperation(kRequest2));
+  const ToolOperationReceipt delivered =
+      world.settled(world.adapter->getOperation(toolOperationId(kRequest2)));
   ASSERT_TRUE(delivered.resultId().has_value());
   const ToolCapabilityResult result = world.settled(world.adapter->getResult(*delivered.resultId()));
   EXPECT_TRUE(result.isDurable());
-  EXPECT_TRUE(kit::isUuid(result.resultId()));
+  EXPECT_TRUE(kit::isUuid(result.resultId().value()));
   ASSERT_EQ(result.artifacts().size(), 1u);
   EXPECT_EQ(result.artifacts()[0].safeFileName(), "part.dxf");
   EXPECT_EQ(result.provenance()["specification"], spec);
   EXPECT_EQ(result.provenance()["storageMode"], Json("durable"));
-  const ToolExportFile outline = world.settled(world.adapter->download(*delivered.resultId(), "outline"));
+  const ToolExportFile outline =
+      world.settled(world.adapter->download(*delivered.resultId(), toolArtifactId("outline")));
   EXPECT_NE(bytesText(outline).find("LWPOLYLINE"), std::string::npos);
 }
 
@@ -265,17 +271,18 @@ TEST(ToolsArea, ACancelledOperationIsReleasedWithItsCode) {
   ToolsAreaWorld world;
   world.signIn("owner", demo::kOwnerId);
   (void)world.settled(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "a")));
-  const ToolOperationReceipt cancelled = world.settled(world.adapter->cancel(kRequest1));
+  const ToolOperationReceipt cancelled = world.settled(world.adapter->cancel(toolOperationId(kRequest1)));
   EXPECT_EQ(cancelled.status(), ToolOperationStatus::released);
   EXPECT_FALSE(cancelled.resultId().has_value());
-  EXPECT_EQ(world.failureOf(world.adapter->getOperation(kRequest1)), "tool.run.cancelled");
+  EXPECT_EQ(world.failureOf(world.adapter->getOperation(toolOperationId(kRequest1))), "tool.run.cancelled");
 }
 
 TEST(ToolsArea, AnotherPersonReadsCancelsAndDownloadsNothingOfTheOwners) {
   ToolsAreaWorld world;
   world.signIn("owner", demo::kOwnerId);
   (void)world.settled(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "a")));
-  const std::string resultId = *world.settled(world.adapter->getOperation(kRequest1)).resultId();
+  const std::string resultId =
+      world.settled(world.adapter->getOperation(toolOperationId(kRequest1))).resultId()->value();
   auto signedOut = world.client->auth().signOut();
   world.loop.runUntilIdle();
   world.signIn("member", demo::kMemberId);
@@ -285,7 +292,8 @@ TEST(ToolsArea, AnotherPersonReadsCancelsAndDownloadsNothingOfTheOwners) {
   EXPECT_EQ(world.invoke("personal-tool-results",
                          Json{{"action", "download"}, {"resultId", resultId}, {"artifactId", "stats"}}),
             "403 tool.capability.access_required");
-  EXPECT_EQ(world.failureOf(world.adapter->getOperation(kRequest1)), "tool.capability.access_required");
+  EXPECT_EQ(world.failureOf(world.adapter->getOperation(toolOperationId(kRequest1))),
+            "tool.capability.access_required");
 }
 
 TEST(ToolsArea, TheHistoryKeepsAnArchivedRunOnceAndRefusesUnsafeFiles) {
@@ -298,7 +306,8 @@ TEST(ToolsArea, TheHistoryKeepsAnArchivedRunOnceAndRefusesUnsafeFiles) {
   ASSERT_EQ(keptRows.size(), 1u);
   const Json kept = keptRows[0];
   EXPECT_EQ(kept["owner_id"], Json(demo::kOwnerId));
-  const ToolExportFile file = world.settled(world.adapter->download(textOf(kept, "id"), "archive_0"));
+  const ToolExportFile file =
+      world.settled(world.adapter->download(toolResultId(textOf(kept, "id")), toolArtifactId("archive_0")));
   EXPECT_EQ(bytesText(file), "{}");
   EXPECT_EQ(file.safeFileName(), "stats.json");
   for (const char* name : {"../stats.json", "a/b.json", "", ".hidden"}) {

@@ -7,6 +7,7 @@
 #include "kit/json/readers.h"
 #include "kit/text/safe_file_name.h"
 #include "kit/text/uuid_text.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/core/backend_client_provider.h"
 
 namespace talvaris {
@@ -39,7 +40,7 @@ kit::Future<std::vector<DataLifecycleOrganization>> lifecycleOrganizationsCall(
   for (const kit::Json& row : lifecycleObjects(reply, "data lifecycle organizations")) {
     constexpr std::string_view context = "data lifecycle organization";
     organizations.push_back({.archived = kit::json::requiredBool(row, "archived", context),
-                             .id = kit::json::requiredText(row, "id", context),
+                             .id = rowId<OrganizationId>(row, "id", context),
                              .name = kit::json::requiredText(row, "name", context)});
   }
   co_return organizations;
@@ -128,8 +129,7 @@ DataLifecycleCase readDataLifecycleCase(const kit::Json& row) {
   kit::json::asObject(row, context);
   static constexpr kit::json::WireName<DataLifecycleAction> kActions[] = {
       {"return", DataLifecycleAction::returnData}, {"erase", DataLifecycleAction::erase}};
-  DataLifecycleCase dataCase;
-  dataCase.id = kit::json::requiredText(row, "caseId", context);
+  DataLifecycleCase dataCase{.id = rowId<DataLifecycleCaseId>(row, "caseId", context)};
   dataCase.revision = kit::json::requiredInt(row, "revision", context);
   dataCase.action = kit::json::enumByWire(row, "action", context, kActions);
   dataCase.status = kit::json::requiredText(row, "status", context);
@@ -201,17 +201,17 @@ kit::Future<DataLifecycleCase> SupabaseDataLifecycleStore::confirm(DataLifecycle
                                                                    DataLifecycleCase dataCase) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", scopeJson(scope));
-  params.set("case_id_input", dataCase.id);
+  params.set("case_id_input", dataCase.id.value());
   params.set("expected_revision_input", dataCase.revision);
   return lifecycleCaseCall(client_, "confirm_my_data_lifecycle_case", params.build());
 }
 
 kit::Future<std::vector<kit::Json>> SupabaseDataLifecycleStore::history(
-    DataLifecycleScope scope, std::string caseId, std::string domain,
+    DataLifecycleScope scope, DataLifecycleCaseId caseId, std::string domain,
     std::optional<std::string> afterRecordId, std::optional<std::int64_t> afterRevision) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", scopeJson(scope));
-  params.set("case_id_input", std::move(caseId));
+  params.set("case_id_input", caseId.value());
   params.set("domain_input", std::move(domain));
   params.set("after_record_id_input", optionalJson(afterRecordId));
   params.set("after_revision_input", afterRevision ? kit::Json(*afterRevision) : kit::Json(nullptr));
@@ -219,36 +219,37 @@ kit::Future<std::vector<kit::Json>> SupabaseDataLifecycleStore::history(
 }
 
 kit::Future<std::vector<kit::Json>> SupabaseDataLifecycleStore::files(
-    OrganizationId organizationId, std::string caseId, std::string domain,
+    OrganizationId organizationId, DataLifecycleCaseId caseId, std::string domain,
     std::optional<std::string> afterVersionId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
-  params.set("case_id_input", std::move(caseId));
+  params.set("case_id_input", caseId.value());
   params.set("domain_input", std::move(domain));
   params.set("after_version_id_input", optionalJson(afterVersionId));
   return lifecycleRowsCall(client_, "list_my_data_lifecycle_files", params.build());
 }
 
 kit::Future<std::string> SupabaseDataLifecycleStore::downloadFile(OrganizationId organizationId,
-                                                                  std::string caseId, std::string domain,
-                                                                  std::string versionId) {
+                                                                  DataLifecycleCaseId caseId,
+                                                                  std::string domain,
+                                                                  DataLifecycleFileVersionId versionId) {
   try {
-    requireUuidHeader("x-case-id", caseId);
-    requireUuidHeader("x-version-id", versionId);
+    requireUuidHeader("x-case-id", caseId.value());
+    requireUuidHeader("x-version-id", versionId.value());
   } catch (...) {
     return kit::Future<std::string>::failed(std::current_exception());
   }
   kit::backend::FunctionInvokeOptions options;
   options.method = "POST";
   options.headers.set("x-organization-id", organizationId.value());
-  options.headers.set("x-case-id", caseId);
+  options.headers.set("x-case-id", caseId.value());
   options.headers.set("x-document-domain", domain);
-  options.headers.set("x-version-id", versionId);
+  options.headers.set("x-version-id", versionId.value());
   return lifecycleDownloadCall(client_, std::move(options));
 }
 
-kit::Future<kit::Json> SupabaseDataLifecycleStore::accountExport(std::string caseId) {
-  return lifecycleExportCall(client_, kit::Json{{"case_id_input", std::move(caseId)}});
+kit::Future<kit::Json> SupabaseDataLifecycleStore::accountExport(DataLifecycleCaseId caseId) {
+  return lifecycleExportCall(client_, kit::Json{{"case_id_input", caseId.value()}});
 }
 
 const kit::Provider<std::shared_ptr<DataLifecycleStore>> dataLifecycleStoreProvider =

@@ -25,6 +25,13 @@ class Client;
 
 namespace talvaris {
 
+struct DataLifecycleCaseIdTag;
+struct DataLifecycleFileVersionIdTag;
+// A data request (case), typed as in src/core/ids.h.
+using DataLifecycleCaseId = TypedId<DataLifecycleCaseIdTag>;
+// One stored version of a document file a return case covers.
+using DataLifecycleFileVersionId = TypedId<DataLifecycleFileVersionIdTag>;
+
 // Sent and received as "return" and "erase".
 enum class DataLifecycleAction { returnData, erase };
 std::string_view dataLifecycleActionInput(DataLifecycleAction action);
@@ -32,7 +39,7 @@ std::string_view dataLifecycleActionInput(DataLifecycleAction action);
 struct DataLifecycleCase {
   DataLifecycleAction action = DataLifecycleAction::returnData;
   std::optional<kit::DateTime> dueAt{};
-  std::string id{};
+  DataLifecycleCaseId id;
   std::int64_t revision = 0;
   // "prepared", "expired", "overdue", "completed"; anything else is accepted and in progress.
   std::string status{};
@@ -41,7 +48,7 @@ struct DataLifecycleCase {
 
 struct DataLifecycleOrganization {
   bool archived = false;
-  std::string id{};
+  OrganizationId id;
   std::string name{};
   friend bool operator==(const DataLifecycleOrganization&, const DataLifecycleOrganization&) = default;
 };
@@ -72,18 +79,18 @@ class DataLifecycleStore {
                                                  std::string requestId) = 0;
   virtual kit::Future<DataLifecycleCase> confirm(DataLifecycleScope scope, DataLifecycleCase dataCase) = 0;
   // History records as received; the cursor is the last shown record's recordId and revision.
-  virtual kit::Future<std::vector<kit::Json>> history(DataLifecycleScope scope, std::string caseId,
+  virtual kit::Future<std::vector<kit::Json>> history(DataLifecycleScope scope, DataLifecycleCaseId caseId,
                                                       std::string domain,
                                                       std::optional<std::string> afterRecordId,
                                                       std::optional<std::int64_t> afterRevision) = 0;
   // File rows as received; the cursor is the last shown row's versionId.
-  virtual kit::Future<std::vector<kit::Json>> files(OrganizationId organizationId, std::string caseId,
+  virtual kit::Future<std::vector<kit::Json>> files(OrganizationId organizationId, DataLifecycleCaseId caseId,
                                                     std::string domain,
                                                     std::optional<std::string> afterVersionId) = 0;
   // The file's bytes. The case and version ids must be UUIDs (kit::ArgumentError before anything is sent).
-  virtual kit::Future<std::string> downloadFile(OrganizationId organizationId, std::string caseId,
-                                                std::string domain, std::string versionId) = 0;
-  virtual kit::Future<kit::Json> accountExport(std::string caseId) = 0;
+  virtual kit::Future<std::string> downloadFile(OrganizationId organizationId, DataLifecycleCaseId caseId,
+                                                std::string domain, DataLifecycleFileVersionId versionId) = 0;
+  virtual kit::Future<kit::Json> accountExport(DataLifecycleCaseId caseId) = 0;
 };
 
 class SupabaseDataLifecycleStore final : public DataLifecycleStore {
@@ -95,22 +102,22 @@ class SupabaseDataLifecycleStore final : public DataLifecycleStore {
   kit::Future<DataLifecycleCase> prepare(DataLifecycleScope scope, DataLifecycleAction action,
                                          std::string requestId) override;
   kit::Future<DataLifecycleCase> confirm(DataLifecycleScope scope, DataLifecycleCase dataCase) override;
-  kit::Future<std::vector<kit::Json>> history(DataLifecycleScope scope, std::string caseId,
+  kit::Future<std::vector<kit::Json>> history(DataLifecycleScope scope, DataLifecycleCaseId caseId,
                                               std::string domain, std::optional<std::string> afterRecordId,
                                               std::optional<std::int64_t> afterRevision) override;
-  kit::Future<std::vector<kit::Json>> files(OrganizationId organizationId, std::string caseId,
+  kit::Future<std::vector<kit::Json>> files(OrganizationId organizationId, DataLifecycleCaseId caseId,
                                             std::string domain,
                                             std::optional<std::string> afterVersionId) override;
-  kit::Future<std::string> downloadFile(OrganizationId organizationId, std::string caseId, std::string domain,
-                                        std::string versionId) override;
-  kit::Future<kit::Json> accountExport(std::string caseId) override;
+  kit::Future<std::string> downloadFile(OrganizationId organizationId, DataLifecycleCaseId caseId,
+                                        std::string domain, DataLifecycleFileVersionId versionId) override;
+  kit::Future<kit::Json> accountExport(DataLifecycleCaseId caseId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-// A case row: caseId, revision, action ("return"/"erase"), status, dueAt (ISO-8601 or null);
-// kit::FormatError for anything else.
+// A case row: caseId (not blank, trimmed), revision, action ("return"/"erase"), status, dueAt (ISO-8601 or
+// null); kit::FormatError for anything else.
 DataLifecycleCase readDataLifecycleCase(const kit::Json& row);
 
 // A file the person saves: its suggested name and bytes.

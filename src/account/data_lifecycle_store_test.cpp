@@ -50,6 +50,25 @@ TEST(DataLifecycleCaseRow, ReadsActionsAndDeadlines) {
   }
 }
 
+TEST(DataLifecycleCaseRow, TheCaseIdIsTrimmedAndNeverBlank) {
+  EXPECT_EQ(readDataLifecycleCase(lifecycleCaseRow(" c1 ", "return")).id, DataLifecycleCaseId::require("c1"));
+  for (const char* blank : {"", "  "}) {
+    SCOPED_TRACE(blank);
+    EXPECT_EQ(kit::testing::failureOf([&] { readDataLifecycleCase(lifecycleCaseRow(blank, "return")); }),
+              "data lifecycle case: caseId must not be blank");
+  }
+}
+
+TEST_F(DataLifecycleStoreFixture, AnOrganizationChoiceWithABlankIdIsRefused) {
+  answer("list_my_data_lifecycle_organizations",
+         Json::array({Json{{"id", " o1 "}, {"name", "Serwis"}, {"archived", false}}}));
+  EXPECT_EQ(testing::settledValue(world, store.organizations())[0].id, OrganizationId::require("o1"));
+  answer("list_my_data_lifecycle_organizations",
+         Json::array({Json{{"id", " "}, {"name", "Serwis"}, {"archived", false}}}));
+  EXPECT_EQ(testing::settledFailure(world, store.organizations()),
+            "data lifecycle organization: id must not be blank");
+}
+
 TEST(DataLifecycleCaseRow, EveryMemberOfACaseIsRequired) {
   kit::testing::expectMembersRequired(
       lifecycleCaseRow("c1", "erase"),
@@ -87,13 +106,15 @@ TEST_F(DataLifecycleStoreFixture, SendsEveryParameterWithNullsForTheAbsent) {
       (Json{{"organization_id_input", "org-1"}, {"action_input", "erase"}, {"request_id_input", "req-1"}}));
 
   answer("list_my_data_lifecycle_history", Json::array());
-  testing::settledValue(world, store.history(std::nullopt, "c1", "personal-identity", std::string("r9"), 4));
+  testing::settledValue(world, store.history(std::nullopt, DataLifecycleCaseId::require("c1"),
+                                             "personal-identity", std::string("r9"), 4));
   EXPECT_EQ(lastParams["after_record_id_input"], Json("r9"));
   EXPECT_EQ(lastParams["after_revision_input"], Json(4));
 
   answer("list_my_data_lifecycle_files", Json{{"not", "a list"}});
-  EXPECT_NE(testing::settledFailure(world, store.files(OrganizationId::require("org-1"), "c1",
-                                                       "project-documents", std::nullopt)),
+  EXPECT_NE(testing::settledFailure(
+                world, store.files(OrganizationId::require("org-1"), DataLifecycleCaseId::require("c1"),
+                                   "project-documents", std::nullopt)),
             "");
 }
 
@@ -105,9 +126,10 @@ TEST_F(DataLifecycleStoreFixture, DownloadSendsUuidHeadersOnly) {
     response.body = "PDF-" + std::string(request.headers.get("x-version-id").value_or(""));
     return response;
   });
-  const std::string bytes =
-      testing::settledValue(world, store.downloadFile(OrganizationId::require("org-1"), kLifecycleCaseId,
-                                                      "project-documents", kLifecycleVersionId));
+  const std::string bytes = testing::settledValue(
+      world,
+      store.downloadFile(OrganizationId::require("org-1"), DataLifecycleCaseId::require(kLifecycleCaseId),
+                         "project-documents", DataLifecycleFileVersionId::require(kLifecycleVersionId)));
   EXPECT_EQ(bytes, std::string("PDF-") + kLifecycleVersionId);
   const std::size_t sent = world.fake->calls().size();
   struct Case {
@@ -116,12 +138,14 @@ TEST_F(DataLifecycleStoreFixture, DownloadSendsUuidHeadersOnly) {
   const std::vector<Case> cases = {
       {"c1\r\nx-evil: 1", kLifecycleVersionId, "x-case-id must be a UUID"},
       {kLifecycleCaseId, "../../etc", "x-version-id must be a UUID"},
-      {kLifecycleCaseId, "", "x-version-id must be a UUID"},
+      {kLifecycleCaseId, "7c6b5a49", "x-version-id must be a UUID"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(testing::settledFailure(world, store.downloadFile(OrganizationId::require("org-1"), c.caseId,
-                                                                "project-documents", c.versionId)),
+    EXPECT_EQ(testing::settledFailure(
+                  world,
+                  store.downloadFile(OrganizationId::require("org-1"), DataLifecycleCaseId::require(c.caseId),
+                                     "project-documents", DataLifecycleFileVersionId::require(c.versionId))),
               c.message);
   }
   EXPECT_EQ(world.fake->calls().size(), sent);
@@ -216,8 +240,9 @@ TEST_F(DataLifecycleStoreFixture, TheRemainingCallsRunTheFaultMatrix) {
             .foreignReply = Json::array({Json{{"recordId", "r-1"}, {"revision", 1}}}),
             .call =
                 [&] {
-                  return testing::discard(store.history(std::nullopt, kLifecycleCaseId, "personal-identity",
-                                                        std::nullopt, std::nullopt));
+                  return testing::discard(store.history(std::nullopt,
+                                                        DataLifecycleCaseId::require(kLifecycleCaseId),
+                                                        "personal-identity", std::nullopt, std::nullopt));
                 }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
           {{.name = "files",
@@ -226,7 +251,8 @@ TEST_F(DataLifecycleStoreFixture, TheRemainingCallsRunTheFaultMatrix) {
             .foreignReply = Json::array({Json{{"versionId", kLifecycleVersionId}}}),
             .call =
                 [&] {
-                  return testing::discard(store.files(OrganizationId::require("org-1"), kLifecycleCaseId,
+                  return testing::discard(store.files(OrganizationId::require("org-1"),
+                                                      DataLifecycleCaseId::require(kLifecycleCaseId),
                                                       "project-documents", std::nullopt));
                 }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
@@ -234,7 +260,11 @@ TEST_F(DataLifecycleStoreFixture, TheRemainingCallsRunTheFaultMatrix) {
             .method = "POST",
             .path = "/rest/v1/rpc/get_my_data_lifecycle_account_export",
             .foreignReply = Json{{"email", "ala@example.com"}},
-            .call = [&] { return testing::discard(store.accountExport(kLifecycleCaseId)); }},
+            .call =
+                [&] {
+                  return testing::discard(
+                      store.accountExport(DataLifecycleCaseId::require(kLifecycleCaseId)));
+                }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
           // File bytes carry no rows.
           {{.name = "download",
@@ -242,9 +272,9 @@ TEST_F(DataLifecycleStoreFixture, TheRemainingCallsRunTheFaultMatrix) {
             .path = "/functions/v1/data-lifecycle-files",
             .call =
                 [&] {
-                  return testing::discard(store.downloadFile(OrganizationId::require("org-1"),
-                                                             kLifecycleCaseId, "project-documents",
-                                                             kLifecycleVersionId));
+                  return testing::discard(store.downloadFile(
+                      OrganizationId::require("org-1"), DataLifecycleCaseId::require(kLifecycleCaseId),
+                      "project-documents", DataLifecycleFileVersionId::require(kLifecycleVersionId)));
                 }},
            testing::passThroughFaultsWithoutRows()},
       });

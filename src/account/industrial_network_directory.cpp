@@ -4,6 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/json/readers.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/core/backend_client_provider.h"
 
 namespace talvaris {
@@ -19,7 +20,7 @@ kit::Future<std::vector<IndustrialNetworkListing>> networkRows(kit::Future<kit::
     kit::json::asObject(row, context);
     rows.push_back({.category = kit::json::requiredText(row, "activity_category", context),
                     .name = kit::json::requiredText(row, "organization_name", context),
-                    .organizationId = kit::json::requiredText(row, "organization_id", context)});
+                    .organizationId = rowId<OrganizationId>(row, "organization_id", context)});
   }
   co_return rows;
 }
@@ -48,10 +49,10 @@ kit::Future<std::vector<IndustrialNetworkListing>> SupabaseIndustrialNetworkDire
   return networkRows(client_->rpc("list_industrial_network_organizations", params.build()));
 }
 
-kit::Future<void> SupabaseIndustrialNetworkDirectory::setListing(std::string organizationId,
+kit::Future<void> SupabaseIndustrialNetworkDirectory::setListing(OrganizationId organizationId,
                                                                  std::optional<std::string> category) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", std::move(organizationId));
+  params.set("organization_id_input", organizationId.value());
   params.set("activity_category_input", category ? kit::Json(*category) : kit::Json(nullptr));
   return networkListingSet(client_->rpc("set_industrial_network_listing", params.build()));
 }
@@ -59,8 +60,8 @@ kit::Future<void> SupabaseIndustrialNetworkDirectory::setListing(std::string org
 IndustrialNetworkListingPage industrialNetworkPage(std::vector<IndustrialNetworkListing> rows) {
   IndustrialNetworkListingPage page;
   if (rows.size() > kIndustrialNetworkPageSize) {
-    rows.resize(kIndustrialNetworkPageSize);
-    page.nextCursor = rows.back().organizationId;
+    rows.erase(rows.begin() + kIndustrialNetworkPageSize, rows.end());
+    page.nextCursor = rows.back().organizationId.value();
   }
   page.rows = std::move(rows);
   return page;

@@ -13,6 +13,7 @@
 #include "kit/async/future.h"
 #include "kit/core/errors.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -23,7 +24,7 @@ namespace talvaris {
 struct IndustrialNetworkListing {
   std::string category{};
   std::string name{};
-  std::string organizationId{};
+  OrganizationId organizationId;
   friend bool operator==(const IndustrialNetworkListing&, const IndustrialNetworkListing&) = default;
 };
 
@@ -40,7 +41,8 @@ class IndustrialNetworkDirectory {
   virtual kit::Future<std::vector<IndustrialNetworkListing>> list(
       std::optional<std::string> afterOrganizationId) = 0;
   // A category lists the organization; none withdraws it.
-  virtual kit::Future<void> setListing(std::string organizationId, std::optional<std::string> category) = 0;
+  virtual kit::Future<void> setListing(OrganizationId organizationId,
+                                       std::optional<std::string> category) = 0;
 };
 
 class SupabaseIndustrialNetworkDirectory final : public IndustrialNetworkDirectory {
@@ -48,7 +50,7 @@ class SupabaseIndustrialNetworkDirectory final : public IndustrialNetworkDirecto
   explicit SupabaseIndustrialNetworkDirectory(std::shared_ptr<kit::backend::Client> client);
   kit::Future<std::vector<IndustrialNetworkListing>> list(
       std::optional<std::string> afterOrganizationId) override;
-  kit::Future<void> setListing(std::string organizationId, std::optional<std::string> category) override;
+  kit::Future<void> setListing(OrganizationId organizationId, std::optional<std::string> category) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

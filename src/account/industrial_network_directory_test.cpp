@@ -22,7 +22,8 @@ Json networkRow(int i) {
 
 TEST(IndustrialNetworkPages, TheFiftyFirstRowOpensTheNextPage) {
   std::vector<IndustrialNetworkListing> rows;
-  for (int i = 1; i <= 51; ++i) rows.push_back({"Serwis", "Firma", "org-" + std::to_string(i)});
+  for (int i = 1; i <= 51; ++i)
+    rows.push_back({"Serwis", "Firma", OrganizationId::require("org-" + std::to_string(i))});
   const auto full = industrialNetworkPage(rows);
   EXPECT_EQ(full.rows.size(), 50u);
   EXPECT_EQ(full.nextCursor, std::optional<std::string>("org-50"));
@@ -53,9 +54,21 @@ TEST(IndustrialNetworkDirectoryCalls, SendTheCursorAndMapRefusals) {
   });
   EXPECT_NE(testing::settledFailure(world, directory.list(std::nullopt)), "");
 
+  // A listing without an organization could be neither opened nor withdrawn; a padded one is trimmed.
+  world.fake->onRpc("list_industrial_network_organizations", [](const Json&, const auto&) {
+    return Json::array({kit::JsonObjectBuilder(networkRow(1)).set("organization_id", " org-1 ").build()});
+  });
+  EXPECT_EQ(testing::settledValue(world, directory.list(std::nullopt))[0].organizationId,
+            OrganizationId::require("org-1"));
+  world.fake->onRpc("list_industrial_network_organizations", [](const Json&, const auto&) {
+    return Json::array({kit::JsonObjectBuilder(networkRow(1)).set("organization_id", "  ").build()});
+  });
+  EXPECT_EQ(testing::settledFailure(world, directory.list(std::nullopt)),
+            "industrial network: organization_id must not be blank");
+
   world.fake->inject("POST", "/rest/v1/rpc/set_industrial_network_listing",
                      kit::backend::testing::InjectedFailure::postgres("55000"));
-  auto pending = directory.setListing("org-1", std::string("Serwis"));
+  auto pending = directory.setListing(OrganizationId::require("org-1"), std::string("Serwis"));
   world.settle(pending);
   EXPECT_THROW(pending.value(), IndustrialNetworkEnrollmentPending);
 }
@@ -90,12 +103,13 @@ TEST(IndustrialNetworkDirectoryCalls, RunTheFaultMatrix) {
 TEST(IndustrialNetworkDirectoryCalls, TheListingRunsTheFaultMatrix) {
   testing::StoreTestWorld world;
   SupabaseIndustrialNetworkDirectory directory(world.client);
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/set_industrial_network_listing",
-                                .foreignReply = Json::object(),  // the reply is not read
-                                .call = [&] { return directory.setListing("org-1", std::string("Serwis")); }},
-                               testing::passThroughFaults(FaultOutcome::succeeds()));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/set_industrial_network_listing",
+       .foreignReply = Json::object(),  // the reply is not read
+       .call = [&] { return directory.setListing(OrganizationId::require("org-1"), std::string("Serwis")); }},
+      testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
 }  // namespace

@@ -112,14 +112,13 @@ class OrganizationSetupBillingRoute final : public kit::ui::ConsumerWidget {
 // Every invite button (the personal home's organization cards, the people section) opens the person
 // invite dialog; a person the inviter chose to manage comes back as their e-mail.
 kit::Future<std::optional<std::string>> invitePerson(kit::ui::BuildContext& context,
-                                                     std::string organizationId, std::string organizationName,
+                                                     OrganizationId organizationId,
+                                                     std::string organizationName,
                                                      const ActiveOrganizationContextSnapshot& snapshot) {
   const ActiveOrganizationContextSnapshot origin = snapshot;
-  std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
-  if (!organization) co_return std::nullopt;  // a card without an organization invites nobody
   const std::optional<OrganizationId> actingOrganizationId;
   std::optional<OrganizationPersonInviteClose> closed = co_await showOrganizationPersonInviteDialog(
-      context, std::move(*organization), organizationName, origin, actingOrganizationId);
+      context, std::move(organizationId), organizationName, origin, actingOrganizationId);
   co_return closed ? closed->managedRecipientEmail : std::nullopt;
 }
 
@@ -140,7 +139,7 @@ PersonalAccountHostedPages personalAccountInvitationPages() {
 
 kit::Future<std::optional<std::string>> invitePersonFromPeopleSection(
     kit::ui::BuildContext& context, OrganizationPeopleInviteRequest request) {
-  return invitePerson(context, request.organizationId.value(), request.organizationName, request.snapshot);
+  return invitePerson(context, request.organizationId, request.organizationName, request.snapshot);
 }
 
 // A route of the workspace's table, for the entries written out here.

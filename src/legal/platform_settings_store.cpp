@@ -58,6 +58,16 @@ std::optional<std::string> anyAsText(const kit::Json& object, std::string_view k
   return kit::json::compact(value);
 }
 
+// A version id as text (a number keeps its digits) or none for null; a blank one is refused.
+std::optional<LegalDocumentVersionId> versionIdOf(const kit::Json& object, std::string_view key,
+                                                  std::string_view context) {
+  const std::optional<std::string> text = anyAsText(object, key);
+  if (!text) return std::nullopt;
+  std::optional<LegalDocumentVersionId> id = LegalDocumentVersionId::from(*text);
+  if (!id) throw kit::FormatError(kit::json::memberContext(context, key) + " must not be blank");
+  return id;
+}
+
 kit::Json optionalTextJson(const std::optional<std::string>& text) {
   return text ? kit::Json(*text) : kit::Json(nullptr);
 }
@@ -72,10 +82,10 @@ PlatformLegalDocumentSummary readSummary(const kit::Json& row, const std::string
   summary.documentKey =
       PlatformLegalDocumentKeyRpc::parse(kit::json::requiredText(row, "documentKey", context));
   kit::json::requiredText(row, "displayName", context);
-  summary.draftVersionId = anyAsText(row, "draftVersionId");
+  summary.draftVersionId = versionIdOf(row, "draftVersionId", context);
   summary.draftVersionLabel = kit::json::optionalText(row, "draftVersionLabel", context);
   summary.draftUpdatedAt = lenientDateTime(row, "draftUpdatedAt");
-  summary.publishedVersionId = anyAsText(row, "publishedVersionId");
+  summary.publishedVersionId = versionIdOf(row, "publishedVersionId", context);
   summary.publishedVersionLabel = kit::json::optionalText(row, "publishedVersionLabel", context);
   summary.effectiveAt = lenientDateTime(row, "effectiveAt");
   return summary;
@@ -219,9 +229,9 @@ PlatformLegalDocumentDraft readPlatformLegalDocumentDraft(const kit::Json& reply
   draft.versionLabel = kit::json::optionalText(reply, "versionLabel", context).value_or("v1.0");
   draft.contentMarkdown = kit::json::optionalText(reply, "contentMarkdown", context).value_or("");
   if (draft.contentMarkdown.empty()) draft.contentMarkdown = std::string(legalDocumentTemplate(key));
-  draft.versionId = anyAsText(reply, "versionId");
+  draft.versionId = versionIdOf(reply, "versionId", context);
   draft.publishedVersionLabel = kit::json::optionalText(reply, "publishedVersionLabel", context);
-  anyAsText(reply, "publishedVersionId");
+  versionIdOf(reply, "publishedVersionId", context);
   lenientDateTime(reply, "updatedAt");
   return draft;
 }
@@ -317,12 +327,13 @@ kit::Future<std::vector<PlatformLegalDocumentSummary>> SupabasePlatformSettingsS
 }
 
 kit::Future<std::vector<PlatformLegalDocumentSummary>>
-SupabasePlatformSettingsStore::publishReviewedLegalDocument(PlatformLegalDocumentKey key, std::string draftId,
+SupabasePlatformSettingsStore::publishReviewedLegalDocument(PlatformLegalDocumentKey key,
+                                                            LegalDocumentVersionId draftId,
                                                             LegalDocumentReview review,
                                                             kit::DateTime effectiveAt) {
   kit::JsonObjectBuilder params;
   params.set("document_key_input", std::string(PlatformLegalDocumentKeyRpc::rpcValue(key)));
-  params.set("expected_draft_id_input", std::move(draftId));
+  params.set("expected_draft_id_input", draftId.value());
   params.set("original_sha256_input", review.polishSha256());
   kit::JsonObjectBuilder translations;
   translations.set("en", review.english());

@@ -17,6 +17,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/legal/platform_legal_documents.h"
 #include "src/shared/values/postal_address.h"
 
@@ -43,6 +44,10 @@ bool legalDocumentContainsTodo(std::string_view text);
 // The starting template of a document (Polish in every language: it is document content).
 std::string_view legalDocumentTemplate(PlatformLegalDocumentKey key);
 
+struct LegalDocumentVersionIdTag;
+// One version (draft or published) of a platform legal document; the backend may send it as a number.
+using LegalDocumentVersionId = TypedId<LegalDocumentVersionIdTag>;
+
 struct PlatformOperatorProfile {
   std::string legalName{};
   std::string tradeName = "Talvaris";
@@ -55,9 +60,11 @@ struct PlatformOperatorProfile {
 
 struct PlatformLegalDocumentSummary {
   PlatformLegalDocumentKey documentKey = PlatformLegalDocumentKey::terms;
-  std::optional<std::string> draftVersionId{}, draftVersionLabel{};
+  std::optional<LegalDocumentVersionId> draftVersionId{};
+  std::optional<std::string> draftVersionLabel{};
   std::optional<kit::DateTime> draftUpdatedAt{};
-  std::optional<std::string> publishedVersionId{}, publishedVersionLabel{};
+  std::optional<LegalDocumentVersionId> publishedVersionId{};
+  std::optional<std::string> publishedVersionLabel{};
   std::optional<kit::DateTime> effectiveAt{};
   bool isPublished() const { return publishedVersionId.has_value(); }
 };
@@ -65,7 +72,7 @@ struct PlatformLegalDocumentSummary {
 struct PlatformLegalDocumentDraft {
   std::string versionLabel = "v1.0";
   std::string contentMarkdown{};
-  std::optional<std::string> versionId{};
+  std::optional<LegalDocumentVersionId> versionId{};
   std::optional<std::string> publishedVersionLabel{};
 };
 
@@ -109,7 +116,7 @@ class PlatformSettingsStore {
   virtual kit::Future<std::vector<PlatformLegalDocumentSummary>> publishLegalDocument(
       PlatformLegalDocumentKey key, std::string versionLabel, kit::DateTime effectiveAt) = 0;
   virtual kit::Future<std::vector<PlatformLegalDocumentSummary>> publishReviewedLegalDocument(
-      PlatformLegalDocumentKey key, std::string draftId, LegalDocumentReview review,
+      PlatformLegalDocumentKey key, LegalDocumentVersionId draftId, LegalDocumentReview review,
       kit::DateTime effectiveAt) = 0;
   // Nothing when no version in that language is published.
   virtual kit::Future<std::optional<PublicLegalDocument>> getPublishedLegalDocument(
@@ -129,7 +136,7 @@ class SupabasePlatformSettingsStore final : public PlatformSettingsStore {
   kit::Future<std::vector<PlatformLegalDocumentSummary>> publishLegalDocument(
       PlatformLegalDocumentKey key, std::string versionLabel, kit::DateTime effectiveAt) override;
   kit::Future<std::vector<PlatformLegalDocumentSummary>> publishReviewedLegalDocument(
-      PlatformLegalDocumentKey key, std::string draftId, LegalDocumentReview review,
+      PlatformLegalDocumentKey key, LegalDocumentVersionId draftId, LegalDocumentReview review,
       kit::DateTime effectiveAt) override;
   kit::Future<std::optional<PublicLegalDocument>> getPublishedLegalDocument(
       PlatformLegalDocumentKey key, std::string languageCode) override;

@@ -93,6 +93,24 @@ TEST_F(PlatformSettingsFixture, ReadsDraftsAndSummaries) {
   EXPECT_EQ(summaries[0].draftUpdatedAt, kit::DateTime::utc(2026, 2, 1, 8));
 }
 
+TEST(PlatformLegalDocumentRows, ABlankVersionIdIsRefusedNotReadAsPublished) {
+  const auto summaryWith = [](const char* key, Json id) {
+    return Json::array({Json{{"documentKey", "terms"}, {"displayName", "R"}, {key, std::move(id)}}});
+  };
+  EXPECT_EQ(
+      readPlatformLegalDocumentSummaries(summaryWith("publishedVersionId", " v-1 "))[0].publishedVersionId,
+      LegalDocumentVersionId::require("v-1"));
+  EXPECT_FALSE(
+      readPlatformLegalDocumentSummaries(summaryWith("publishedVersionId", nullptr))[0].isPublished());
+  for (const char* key : {"publishedVersionId", "draftVersionId"}) {
+    SCOPED_TRACE(key);
+    EXPECT_THROW(readPlatformLegalDocumentSummaries(summaryWith(key, "  ")), kit::FormatError);
+  }
+  EXPECT_THROW(
+      readPlatformLegalDocumentDraft(Json{{"documentKey", "dpa"}, {"displayName", "x"}, {"versionId", ""}}),
+      kit::FormatError);
+}
+
 TEST_F(PlatformSettingsFixture, PublishedDocumentChecksLanguageAndKey) {
   answer("public_get_legal_document", publicDocument("en"));
   auto en =
@@ -304,8 +322,9 @@ TEST_F(PlatformSettingsFixture, TheOperatorCallsRunTheFaultMatrix) {
             .foreignReply = summaries,
             .call =
                 [&] {
-                  return testing::discard(store.publishReviewedLegalDocument(PlatformLegalDocumentKey::terms,
-                                                                             "7", review, effective));
+                  return testing::discard(store.publishReviewedLegalDocument(
+                      PlatformLegalDocumentKey::terms, LegalDocumentVersionId::require("7"), review,
+                      effective));
                 }},
            passThrough},
       });

@@ -19,7 +19,7 @@ kit::Future<EntityNumberingPolicy> loadEntityNumbering(kit::Ref ref, EntityNumbe
   const std::shared_ptr<EntityNumberingStore> store = ref.read(entityNumberingStoreProvider);
   if (!store) co_return EntityNumberingPolicy::defaults();
   EntityNumberingPolicy policy =
-      co_await store->get(key.scope.snapshot.fingerprint->organizationId.value(), key.entityType);
+      co_await store->get(key.scope.snapshot.fingerprint->organizationId, key.entityType);
   if (!numberingScopeIsCurrent(ref, key.scope)) throw kit::FormatError("Stale numbering scope");
   co_return policy;
 }

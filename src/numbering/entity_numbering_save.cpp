@@ -10,7 +10,7 @@ std::shared_ptr<EntityNumberingSave> EntityNumberingSave::create(EntityNumbering
 }
 
 kit::Future<bool> EntityNumberingSave::save(std::shared_ptr<EntityNumberingStore> store,
-                                            std::string organizationId, bool automatic, std::string prefix,
+                                            OrganizationId organizationId, bool automatic, std::string prefix,
                                             std::function<bool()> isCurrent) {
   auto self = shared_from_this();
   if (!isCurrent() || busy_) co_return false;

@@ -4,7 +4,7 @@
 // request with a new id.
 //
 //   talvaris::EntityNumberingSave saving(policy, talvaris::newOperationRequestId);
-//   bool saved = co_await saving.save(store, "org-1", automatic, prefixText, isCurrent);
+//   bool saved = co_await saving.save(store, organizationId, automatic, prefixText, isCurrent);
 #pragma once
 
 #include <functional>
@@ -23,7 +23,7 @@ class EntityNumberingSave : public std::enable_shared_from_this<EntityNumberingS
 
   // True when the store confirmed the policy (and the caller is still current). A null store fails as
   // unconfirmed ("error" and the retry button), as the backend could not be asked.
-  kit::Future<bool> save(std::shared_ptr<EntityNumberingStore> store, std::string organizationId,
+  kit::Future<bool> save(std::shared_ptr<EntityNumberingStore> store, OrganizationId organizationId,
                          bool automatic, std::string prefix, std::function<bool()> isCurrent);
 
   bool busy() const { return busy_; }

@@ -21,10 +21,10 @@ namespace talvaris {
 class EntityNumberingStore {
  public:
   virtual ~EntityNumberingStore() = default;
-  virtual kit::Future<EntityNumberingPolicy> get(std::string organizationId, std::string entityType) = 0;
+  virtual kit::Future<EntityNumberingPolicy> get(OrganizationId organizationId, std::string entityType) = 0;
   // Stores automatic and prefix (with the policy's padding, expecting its revision); returns the stored
   // policy. NumberingFailure for a refusal; transport and reply errors as they are.
-  virtual kit::Future<EntityNumberingPolicy> save(std::string organizationId, std::string entityType,
+  virtual kit::Future<EntityNumberingPolicy> save(OrganizationId organizationId, std::string entityType,
                                                   EntityNumberingPolicy policy, std::string requestId) = 0;
 };
 

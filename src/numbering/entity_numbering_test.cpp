@@ -83,15 +83,15 @@ TEST(EntityNumberingPolicy, PrefixRule) {
 
 class ScriptedNumberingStore final : public EntityNumberingStore {
  public:
-  kit::Future<EntityNumberingPolicy> get(std::string organizationId, std::string) override {
-    readFor.push_back(organizationId);
+  kit::Future<EntityNumberingPolicy> get(OrganizationId organizationId, std::string) override {
+    readFor.push_back(organizationId.value());
     if (hold) {
       held.emplace_back();
       return held.back().future();
     }
     return kit::Future<EntityNumberingPolicy>::ready(policy);
   }
-  kit::Future<EntityNumberingPolicy> save(std::string, std::string entityType, EntityNumberingPolicy sent,
+  kit::Future<EntityNumberingPolicy> save(OrganizationId, std::string entityType, EntityNumberingPolicy sent,
                                           std::string requestId) override {
     saves.push_back({sent, requestId, entityType});
     std::exception_ptr error = outcomes.empty() ? nullptr : outcomes.front();
@@ -179,12 +179,12 @@ TEST(EntityNumberingSave, KeepsTheRequestIdOnlyAfterAnUnconfirmedOutcome) {
     auto saving =
         EntityNumberingSave::create({3, 4, true, "P-"}, [&ids] { return "req-" + std::to_string(++ids); });
     store->outcomes = {c.error};
-    saving->save(store, "org-1", false, " Q- ", [] { return true; });
+    saving->save(store, OrganizationId::require("org-1"), false, " Q- ", [] { return true; });
     loop.runUntilIdle();
     EXPECT_EQ(saving->errorKey(), c.key) << c.name;
     EXPECT_EQ(saving->unconfirmed(), c.unconfirmed) << c.name;
     EXPECT_EQ(std::string(saving->primaryKey()), c.unconfirmed ? "retry" : "save") << c.name;
-    auto saved = saving->save(store, "org-1", false, " Q- ", [] { return true; });
+    auto saved = saving->save(store, OrganizationId::require("org-1"), false, " Q- ", [] { return true; });
     loop.runUntilIdle();
     EXPECT_TRUE(saved.value()) << c.name;
     ASSERT_EQ(store->saves.size(), 2u);
@@ -198,12 +198,12 @@ TEST(EntityNumberingSave, KeepsTheRequestIdOnlyAfterAnUnconfirmedOutcome) {
 TEST(EntityNumberingSave, RefusesABadPrefixLocallyAndFailsUnconfirmedWithoutAStore) {
   kit::ManualEventLoop loop;
   auto saving = EntityNumberingSave::create({}, [] { return std::string("req"); });
-  auto refused = saving->save(nullptr, "org-1", false, "P#", [] { return true; });
+  auto refused = saving->save(nullptr, OrganizationId::require("org-1"), false, "P#", [] { return true; });
   loop.runUntilIdle();
   EXPECT_FALSE(refused.value());
   EXPECT_EQ(saving->errorKey(), "invalid");
   EXPECT_FALSE(saving->unconfirmed());
-  saving->save(nullptr, "org-1", true, "P-", [] { return true; });
+  saving->save(nullptr, OrganizationId::require("org-1"), true, "P-", [] { return true; });
   loop.runUntilIdle();
   EXPECT_EQ(saving->errorKey(), "error");
   EXPECT_TRUE(saving->unconfirmed());

@@ -286,9 +286,9 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
       throwToolFailure("tool.effect.archive_failed");
     }
     check();
-    const std::string historyId = co_await archive(std::string(requestId.asString()), runResult);
+    const ToolResultId historyId = co_await archive(std::string(requestId.asString()), runResult);
     check();
-    co_return paramsOf({{"resultId", historyId}, {"state", "saved"}, {"alreadyDurable", false}});
+    co_return paramsOf({{"resultId", historyId.value()}, {"state", "saved"}, {"alreadyDurable", false}});
   }
 
   if (operation == "get" || operation == "download") {
@@ -296,13 +296,15 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
     const kit::Json& resultId = orNull(request, "resultId");
     const bool keysAllowed = isGet ? keysWithin(request, {"operation", "resultId"})
                                    : keysWithin(request, {"operation", "resultId", "artifactId"});
-    if (!resultId.isString() || !keysAllowed) throwToolFailure("tool.capability.invalid_request");
-    const std::string id(resultId.asString());
+    // A result id that could name no result is not sent.
+    if (!resultId.isString() || !keysAllowed || !isToolUuid(resultId.asString()))
+      throwToolFailure("tool.capability.invalid_request");
+    const ToolResultId id = toolResultId(resultId.asString());
     const kit::Json& artifactId = orNull(request, "artifactId");
     // Nothing to save into, or nothing named to save: no call.
     if (!isGet && (exportPort == nullptr || !artifactId.isString()))
       throwToolFailure("tool.capability.unavailable");
-    kit::Json params = paramsOf({{"result_id_input", id}});
+    kit::Json params = paramsOf({{"result_id_input", id.value()}});
     const kit::Json reply = co_await rpc("get_my_tool_result", std::move(params));
     check();
     if (reply["toolKey"] != kit::Json(toolKey.value())) throwToolFailure("tool.capability.unavailable");
@@ -327,7 +329,7 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
         throwToolFailure("tool.capability.artifact_mismatch");
       }
       const ToolExportFile file =
-          co_await download(id, std::string((*specification)["artifactId"].asString()));
+          co_await download(id, toolArtifactId((*specification)["artifactId"].asString()));
       check();
       const std::string text(file.bytes().begin(), file.bytes().end());
       std::optional<kit::Json> parsed = kit::json::tryParse(text);
@@ -339,7 +341,7 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
     const bool known = std::any_of(artifacts.elements().begin(), artifacts.elements().end(),
                                    [&](const kit::Json& a) { return a["artifactId"] == artifactId; });
     if (!known) throwToolFailure("tool.capability.unavailable");
-    const ToolExportFile file = co_await download(id, std::string(artifactId.asString()));
+    const ToolExportFile file = co_await download(id, toolArtifactId(artifactId.asString()));
     check();
     co_await exportPort->save(file);
     check();

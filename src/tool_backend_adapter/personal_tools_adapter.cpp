@@ -75,11 +75,12 @@ kit::Json objectOf(const kit::Json& value) {
 
 ToolArtifactDescriptor artifactOf(const kit::Json& value) {
   const kit::Json object = objectOf(value);
-  return ToolArtifactDescriptor({.artifactId = (kit::json::requiredText(object, "artifactId", kContext)),
-                                 .safeFileName = (kit::json::requiredText(object, "safeFileName", kContext)),
-                                 .mimeType = (kit::json::requiredText(object, "mimeType", kContext)),
-                                 .sha256 = (kit::json::requiredText(object, "sha256", kContext)),
-                                 .byteLength = kit::json::requiredInt(object, "byteLength", kContext)});
+  return ToolArtifactDescriptor(
+      {.artifactId = toolArtifactId(kit::json::requiredText(object, "artifactId", kContext)),
+       .safeFileName = (kit::json::requiredText(object, "safeFileName", kContext)),
+       .mimeType = (kit::json::requiredText(object, "mimeType", kContext)),
+       .sha256 = (kit::json::requiredText(object, "sha256", kContext)),
+       .byteLength = kit::json::requiredInt(object, "byteLength", kContext)});
 }
 
 std::vector<ToolArtifactDescriptor> artifactsOf(const kit::Json& object) {
@@ -120,8 +121,8 @@ ToolOperationReceipt receiptOf(const kit::Json& reply, bool showFailure) {
     throw kit::FormatError(std::string(kContext) + ": resultId");
   const kit::Json& provenance = object["provenance"];
   return ToolOperationReceipt(
-      {.operationId = (kit::json::requiredText(object, "operationId", kContext)),
-       .resultId = resultId.isString() ? std::optional<std::string>(resultId.asString()) : std::nullopt,
+      {.operationId = toolOperationId(kit::json::requiredText(object, "operationId", kContext)),
+       .resultId = resultId.isString() ? std::optional(toolResultId(resultId.asString())) : std::nullopt,
        .revision = kit::json::requiredInt(object, "revision", kContext),
        .status = statusOf(kit::json::requiredText(object, "status", kContext)),
        .artifacts = artifactsOf(object),
@@ -130,15 +131,15 @@ ToolOperationReceipt receiptOf(const kit::Json& reply, bool showFailure) {
 
 ToolOperationReceipt ephemeralReceiptOf(const FreeRunEntry& entry) {
   return ToolOperationReceipt({.operationId = entry.operationId,
-                               .resultId = entry.operationId,
+                               .resultId = toolResultId(entry.operationId.value()),
                                .revision = 0,
                                .status = ToolOperationStatus::delivered,
                                .artifacts = entry.artifacts,
                                .provenance = entry.provenance});
 }
 
-[[noreturn]] void noSuchArtifact(const std::string& artifactId) {
-  throw kit::StateError("No such artifact: " + artifactId);
+[[noreturn]] void noSuchArtifact(const ToolArtifactId& artifactId) {
+  throw kit::StateError("No such artifact: " + artifactId.value());
 }
 
 }  // namespace
@@ -192,9 +193,7 @@ FreeRunEntry readFreeRunReply(const kit::Json& reply, const std::string& request
       reply["operationId"] != kit::Json(requestId) || !reply["files"].isArray()) {
     throwToolFailure("tool.capability.artifact_mismatch");
   }
-  FreeRunEntry entry;
-  entry.operationId = requestId;
-  entry.requestHash = std::move(requestHash);
+  FreeRunEntry entry{.operationId = toolOperationId(requestId), .requestHash = std::move(requestHash)};
   std::int64_t total = 0;
   std::set<std::string_view> names;
   std::set<std::string_view> ids;
@@ -205,7 +204,7 @@ FreeRunEntry readFreeRunReply(const kit::Json& reply, const std::string& request
     const std::string_view safeFileName = textView(file, "safeFileName");
     const std::string_view mimeType = textView(file, "mimeType");
     total += static_cast<std::int64_t>(bytes.size());
-    ToolArtifactDescriptor descriptor({.artifactId = std::string(artifactId),
+    ToolArtifactDescriptor descriptor({.artifactId = toolArtifactId(artifactId),
                                        .safeFileName = std::string(safeFileName),
                                        .mimeType = std::string(mimeType),
                                        .sha256 = kit::sha256Hex(std::string_view(bytes)),
@@ -213,8 +212,8 @@ FreeRunEntry readFreeRunReply(const kit::Json& reply, const std::string& request
     if (total > kFreeRunByteLimit || !names.insert(safeFileName).second || !ids.insert(artifactId).second) {
       throwToolFailure("tool.capability.artifact_mismatch");
     }
+    entry.files.emplace_back(descriptor.artifactId(), std::move(bytes));
     entry.artifacts.push_back(std::move(descriptor));
-    entry.files.emplace_back(std::string(artifactId), std::move(bytes));
   }
   if (entry.files.empty() || entry.files.size() > kFreeRunFileLimit) {
     throwToolFailure("tool.capability.artifact_mismatch");
@@ -284,14 +283,14 @@ void TalvarisPersonalToolsAdapter::checkPublicBound(const ToolSessionSnapshot& b
   }
 }
 
-const FreeRunEntry* TalvarisPersonalToolsAdapter::cached(const std::string& id) const {
+const FreeRunEntry* TalvarisPersonalToolsAdapter::cached(std::string_view id) const {
   for (const auto& entry : freeRuns_) {
     if (entry.operationId == id) return &entry;
   }
   return nullptr;
 }
 
-bool TalvarisPersonalToolsAdapter::holdsFreeRun(const std::string& id) const {
+bool TalvarisPersonalToolsAdapter::holdsFreeRun(std::string_view id) const {
   return cacheFingerprint_ == sessionPort_->current().fingerprint() && cached(id) != nullptr;
 }
 
@@ -377,63 +376,64 @@ kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::startFree(ToolCa
   co_return ephemeralReceiptOf(freeRuns_.back());
 }
 
-kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::cachedReceipt(std::string id) {
+kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::cachedReceipt(ToolOperationId id) {
   const ToolSessionSnapshot before = requirePublicBound();
   const std::optional<std::string> user = clientUserId();
-  const FreeRunEntry* entry = cached(id);
+  const FreeRunEntry* entry = cached(id.value());
   if (!entry) throwToolFailure("tool.unavailable.session_changed");
   ToolOperationReceipt receipt = ephemeralReceiptOf(*entry);
   checkPublicBound(before, user);
   co_return receipt;
 }
 
-kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::getOperation(std::string operationId) {
+kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::getOperation(ToolOperationId operationId) {
   auto self = shared_from_this();
-  if (cached(operationId)) co_return co_await cachedReceipt(operationId);
-  const kit::Json params = paramsOf({{"operation_id_input", operationId}});
+  if (cached(operationId.value())) co_return co_await cachedReceipt(operationId);
+  const kit::Json params = paramsOf({{"operation_id_input", operationId.value()}});
   kit::Json reply = co_await rpc("get_my_tool_operation", params);
   co_return receiptOf(reply, true);
 }
 
-kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::cancel(std::string operationId) {
+kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::cancel(ToolOperationId operationId) {
   auto self = shared_from_this();
-  if (cached(operationId)) co_return co_await cachedReceipt(operationId);
-  const kit::Json params = paramsOf({{"operation_id_input", operationId}});
+  if (cached(operationId.value())) co_return co_await cachedReceipt(operationId);
+  const kit::Json params = paramsOf({{"operation_id_input", operationId.value()}});
   kit::Json reply = co_await rpc("cancel_my_tool_operation", params);
   co_return receiptOf(reply, false);
 }
 
-kit::Future<ToolCapabilityResult> TalvarisPersonalToolsAdapter::getResult(std::string resultId) {
+kit::Future<ToolCapabilityResult> TalvarisPersonalToolsAdapter::getResult(ToolResultId resultId) {
   auto self = shared_from_this();
-  if (const FreeRunEntry* entry = cached(resultId)) {
+  if (const FreeRunEntry* entry = cached(resultId.value())) {
     const ToolSessionSnapshot before = requirePublicBound();
     const std::optional<std::string> user = clientUserId();
-    entry = cached(resultId);
+    entry = cached(resultId.value());
     if (!entry) throwToolFailure("tool.unavailable.session_changed");
     ToolCapabilityResult result({.isDurable = false,
                                  .resultId = resultId,
-                                 .operationId = resultId,
+                                 .operationId = entry->operationId,
                                  .artifacts = entry->artifacts,
                                  .provenance = entry->provenance});
     checkPublicBound(before, user);
     co_return result;
   }
-  const kit::Json params = paramsOf({{"result_id_input", resultId}});
+  const kit::Json params = paramsOf({{"result_id_input", resultId.value()}});
   kit::Json reply = co_await rpc("get_my_tool_result", params);
-  co_return ToolCapabilityResult({.isDurable = true,
-                                  .resultId = (kit::json::requiredText(reply, "resultId", kContext)),
-                                  .operationId = (kit::json::requiredText(reply, "operationId", kContext)),
-                                  .artifacts = artifactsOf(reply),
-                                  .provenance = objectOf(reply["provenance"])});
+  co_return ToolCapabilityResult(
+      {.isDurable = true,
+       .resultId = toolResultId(kit::json::requiredText(reply, "resultId", kContext)),
+       .operationId = toolOperationId(kit::json::requiredText(reply, "operationId", kContext)),
+       .artifacts = artifactsOf(reply),
+       .provenance = objectOf(reply["provenance"])});
 }
 
-kit::Future<ToolExportFile> TalvarisPersonalToolsAdapter::download(std::string resultId,
-                                                                   std::string artifactId) {
+kit::Future<ToolExportFile> TalvarisPersonalToolsAdapter::download(ToolResultId resultId,
+                                                                   ToolArtifactId artifactId) {
   auto self = shared_from_this();
-  if (cached(resultId)) {
+  if (cached(resultId.value())) {
     const ToolSessionSnapshot before = requirePublicBound();
     const std::optional<std::string> user = clientUserId();
-    const FreeRunEntry* entry = cached(resultId);
+    const FreeRunEntry* entry = cached(resultId.value());
     if (!entry) throwToolFailure("tool.unavailable.session_changed");
     const ToolArtifactDescriptor* descriptor = nullptr;
     const std::string* bytes = nullptr;
@@ -450,7 +450,7 @@ kit::Future<ToolExportFile> TalvarisPersonalToolsAdapter::download(std::string r
     co_return file;
   }
   const ToolSessionSnapshot before = requireBound();
-  const kit::Json params = paramsOf({{"result_id_input", resultId}});
+  const kit::Json params = paramsOf({{"result_id_input", resultId.value()}});
   kit::Json reply = co_await rpc("get_my_tool_result", params);
   std::optional<ToolArtifactDescriptor> descriptor;
   for (auto& candidate : artifactsOf(reply)) {
@@ -460,7 +460,8 @@ kit::Future<ToolExportFile> TalvarisPersonalToolsAdapter::download(std::string r
   }
   if (!descriptor) noSuchArtifact(artifactId);
   kit::backend::FunctionInvokeOptions options;
-  options.body = paramsOf({{"action", "download"}, {"resultId", resultId}, {"artifactId", artifactId}});
+  options.body =
+      paramsOf({{"action", "download"}, {"resultId", resultId.value()}, {"artifactId", artifactId.value()}});
   kit::backend::FunctionResponse response =
       co_await client_->invoke("personal-tool-results", std::move(options));
   checkBound(before);
@@ -473,13 +474,15 @@ kit::Future<ToolExportFile> TalvarisPersonalToolsAdapter::download(std::string r
                            descriptor->mimeType(), descriptor->safeFileName());
 }
 
-kit::Future<std::optional<std::string>> TalvarisPersonalToolsAdapter::durableHistoryResult(
+kit::Future<std::optional<ToolResultId>> TalvarisPersonalToolsAdapter::durableHistoryResult(
     ToolRunResult result) {
   auto self = shared_from_this();
   const kit::Json& id = result.payload()["resultId"];
   if (!id.isString()) co_return std::nullopt;
   const std::string resultId(id.asString());
   if (holdsFreeRun(resultId)) co_return std::nullopt;
+  // A result id that could name no durable result is not sent.
+  if (!isToolUuid(resultId)) throwToolFailure("tool.effect.archive_failed");
   const kit::Json params = paramsOf({{"result_id_input", resultId}});
   kit::Json reply = co_await rpc("get_my_tool_result", params);
   if (reply["resultId"] != kit::Json(resultId) || reply["toolKey"] != kit::Json(result.toolKey().value()) ||
@@ -487,15 +490,15 @@ kit::Future<std::optional<std::string>> TalvarisPersonalToolsAdapter::durableHis
       reply["operationId"] != result.payload()["operationId"]) {
     throwToolFailure("tool.effect.archive_failed");
   }
-  co_return resultId;
+  co_return toolResultId(resultId);
 }
 
-kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveFiles(ToolRunResult result,
-                                                                    std::shared_ptr<const TalvarisTool> tool,
-                                                                    std::string requestId,
-                                                                    std::string inputHash) {
+kit::Future<ToolResultId> TalvarisPersonalToolsAdapter::archiveFiles(ToolRunResult result,
+                                                                     std::shared_ptr<const TalvarisTool> tool,
+                                                                     std::string requestId,
+                                                                     std::string inputHash) {
   auto self = shared_from_this();
-  std::optional<std::string> durable = co_await durableHistoryResult(result);
+  std::optional<ToolResultId> durable = co_await durableHistoryResult(result);
   if (durable) co_return *durable;
   kit::JsonArrayBuilder files;
   std::size_t index = 0;
@@ -520,19 +523,20 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveFiles(ToolRunResul
   kit::backend::FunctionResponse response =
       co_await client_->invoke("personal-tool-results", std::move(options));
   const kit::Json& id = response.json["resultId"];
-  if (response.kind != kit::backend::FunctionBodyKind::json || !id.isString() || isBlank(id.asString())) {
+  // A blank or malformed id is no receipt of the kept result.
+  if (response.kind != kit::backend::FunctionBodyKind::json || !id.isString() || !isToolUuid(id.asString())) {
     throwToolFailure("tool.effect.archive_failed");
   }
-  co_return std::string(id.asString());
+  co_return toolResultId(id.asString());
 }
 
-kit::Future<std::string> TalvarisPersonalToolsAdapter::archive(const std::string& requestId,
-                                                               const ToolRunResult& result) {
+kit::Future<ToolResultId> TalvarisPersonalToolsAdapter::archive(const std::string& requestId,
+                                                                const ToolRunResult& result) {
   return archiveInBound(requestId, result);
 }
 
-kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveInBound(std::string requestId,
-                                                                      ToolRunResult result) {
+kit::Future<ToolResultId> TalvarisPersonalToolsAdapter::archiveInBound(std::string requestId,
+                                                                       ToolRunResult result) {
   auto self = shared_from_this();
   const ToolSessionSnapshot before = requireBound();
   auto found = tools_.find(result.toolKey());
@@ -556,7 +560,7 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveInBound(std::strin
     it = historyWrites_.find(result.toolKey());
   }
   if (it->second.resultId) {
-    std::string id = *it->second.resultId;
+    ToolResultId id = *it->second.resultId;
     checkBound(before);
     co_return id;
   }
@@ -564,7 +568,7 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveInBound(std::strin
     it->second.pending = archiveFiles(result, tool, it->second.requestId, it->second.inputHash);
     it->second.upload = ++nextUpload_;
   }
-  const kit::Future<std::string> upload = *it->second.pending;
+  const kit::Future<ToolResultId> upload = *it->second.pending;
   const std::uint64_t uploadNumber = it->second.upload;
   const ToolKey key = result.toolKey();
   auto clearIfSame = [this, key, uploadNumber] {
@@ -572,20 +576,22 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveInBound(std::strin
     if (write != historyWrites_.end() && write->second.upload == uploadNumber) write->second.pending.reset();
     return write;
   };
-  std::string id;
+  std::optional<ToolResultId> uploaded;
   try {
-    id = co_await upload;
+    uploaded = co_await upload;
   } catch (...) {
     clearIfSame();
     throw;
   }
+  const ToolResultId id = std::move(*uploaded);
   auto write = clearIfSame();
   if (write != historyWrites_.end() && write->second.upload == uploadNumber) write->second.resultId = id;
   checkBound(before);
   co_return id;
 }
 
-kit::Future<std::optional<std::string>> TalvarisPersonalToolsAdapter::archivedResultId(ToolRunResult result) {
+kit::Future<std::optional<ToolResultId>> TalvarisPersonalToolsAdapter::archivedResultId(
+    ToolRunResult result) {
   auto self = shared_from_this();
   const ToolSessionSnapshot before = requireBound();
   auto it = historyWrites_.find(result.toolKey());
@@ -593,13 +599,13 @@ kit::Future<std::optional<std::string>> TalvarisPersonalToolsAdapter::archivedRe
       it->second.fingerprint == sessionPort_->current().fingerprint()) {
     if (it->second.resultId) co_return it->second.resultId;
     if (it->second.pending) {
-      const kit::Future<std::string> upload = *it->second.pending;
-      std::string id = co_await upload;
+      const kit::Future<ToolResultId> upload = *it->second.pending;
+      ToolResultId id = co_await upload;
       checkBound(before);
       co_return id;
     }
   }
-  std::optional<std::string> durable = co_await durableHistoryResult(std::move(result));
+  std::optional<ToolResultId> durable = co_await durableHistoryResult(std::move(result));
   checkBound(before);
   co_return durable;
 }

@@ -41,11 +41,12 @@ std::string personalToolFailureCode(std::exception_ptr error);
 
 // A free run held in memory: its files already decoded and checked against their descriptors.
 struct FreeRunEntry {
-  std::string operationId;
+  // The run's request id, which is also its result's id.
+  ToolOperationId operationId;
   std::string requestHash;
   std::vector<ToolArtifactDescriptor> artifacts;
   // Artifact id and bytes, in reply order.
-  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::pair<ToolArtifactId, std::string>> files;
   kit::Json provenance = kit::Json::object();
 };
 
@@ -76,19 +77,19 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
 
   // Capability operations (the execution port forwards to them).
   kit::Future<ToolOperationReceipt> start(ToolCapabilityRequest request);
-  kit::Future<ToolOperationReceipt> getOperation(std::string operationId);
-  kit::Future<ToolOperationReceipt> cancel(std::string operationId);
-  kit::Future<ToolCapabilityResult> getResult(std::string resultId);
-  kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId);
+  kit::Future<ToolOperationReceipt> getOperation(ToolOperationId operationId);
+  kit::Future<ToolOperationReceipt> cancel(ToolOperationId operationId);
+  kit::Future<ToolCapabilityResult> getResult(ToolResultId resultId);
+  kit::Future<ToolExportFile> download(ToolResultId resultId, ToolArtifactId artifactId);
   // The tool's public execution policy; a backend refusal reaches the caller unmapped.
   kit::Future<kit::Json> executionPolicy(ToolKey key);
   // A signed-in RPC whose reply must be an object; refusals become tool failure codes.
   kit::Future<kit::Json> rpc(std::string name, kit::Json params);
 
   // The personal library: keeps a run's result (uploading its export files unless the backend holds it).
-  kit::Future<std::string> archive(const std::string& requestId, const ToolRunResult& result) override;
+  kit::Future<ToolResultId> archive(const std::string& requestId, const ToolRunResult& result) override;
   // The history id of a run's result, or none when it was never kept.
-  kit::Future<std::optional<std::string>> archivedResultId(ToolRunResult result);
+  kit::Future<std::optional<ToolResultId>> archivedResultId(ToolRunResult result);
 
   // The account's interface language ("en" without a row or for an unsupported code).
   kit::Future<std::string> myUiLanguage();
@@ -139,8 +140,8 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
                                                          std::optional<std::string> productVersion);
 
   const std::shared_ptr<ToolSessionPort>& sessionPort() const { return sessionPort_; }
-  // Whether the free-run cache of the current session holds this id.
-  bool holdsFreeRun(const std::string& id) const;
+  // Whether the free-run cache of the current session holds this id (a run's operation, request or result).
+  bool holdsFreeRun(std::string_view id) const;
 
  private:
   struct HistoryWrite {
@@ -148,9 +149,9 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
     std::string fingerprint;
     std::string requestId;
     std::string inputHash;
-    std::optional<kit::Future<std::string>> pending;
+    std::optional<kit::Future<ToolResultId>> pending;
     std::uint64_t upload = 0;
-    std::optional<std::string> resultId;
+    std::optional<ToolResultId> resultId;
   };
 
   TalvarisPersonalToolsAdapter(std::shared_ptr<kit::backend::Client> client,
@@ -161,13 +162,13 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   void checkBound(const ToolSessionSnapshot& before) const;
   ToolSessionSnapshot requirePublicBound();
   void checkPublicBound(const ToolSessionSnapshot& before, const std::optional<std::string>& user);
-  const FreeRunEntry* cached(const std::string& id) const;
+  const FreeRunEntry* cached(std::string_view id) const;
   kit::Future<ToolOperationReceipt> startFree(ToolCapabilityRequest request);
-  kit::Future<ToolOperationReceipt> cachedReceipt(std::string id);
-  kit::Future<std::optional<std::string>> durableHistoryResult(ToolRunResult result);
-  kit::Future<std::string> archiveFiles(ToolRunResult result, std::shared_ptr<const TalvarisTool> tool,
-                                        std::string requestId, std::string inputHash);
-  kit::Future<std::string> archiveInBound(std::string requestId, ToolRunResult result);
+  kit::Future<ToolOperationReceipt> cachedReceipt(ToolOperationId id);
+  kit::Future<std::optional<ToolResultId>> durableHistoryResult(ToolRunResult result);
+  kit::Future<ToolResultId> archiveFiles(ToolRunResult result, std::shared_ptr<const TalvarisTool> tool,
+                                         std::string requestId, std::string inputHash);
+  kit::Future<ToolResultId> archiveInBound(std::string requestId, ToolRunResult result);
   kit::Future<kit::Json> boundCall(std::string name, kit::Json params);
   kit::Future<kit::Json> discountOrderRpc(std::string name, kit::Json params);
   kit::Future<kit::Json> boundInvoke(std::string name, kit::Json body);

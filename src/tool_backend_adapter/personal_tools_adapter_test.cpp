@@ -121,6 +121,9 @@ class PersonalToolsAdapterTest : public ::testing::Test {
 constexpr const char* kId1 = "a1111111-1111-4111-8111-111111111111";
 constexpr const char* kId2 = "a2222222-2222-4222-8222-222222222222";
 constexpr const char* kId3 = "a3333333-3333-4333-8333-333333333333";
+// Ids the personal library gives a kept result.
+constexpr const char* kKept = "c1111111-1111-4111-8111-111111111111";
+constexpr const char* kKeptFree = "c2222222-2222-4222-8222-222222222222";
 
 TEST_F(PersonalToolsAdapterTest, AGuestStartsAFreeRunWithOnlyTheGuestId) {
   setPolicy("public_free");
@@ -137,7 +140,7 @@ TEST_F(PersonalToolsAdapterTest, AGuestStartsAFreeRunWithOnlyTheGuestId) {
   const Json body = kit::json::parseStrict(calls[0].body, "body");
   EXPECT_EQ(body["request"]["operation"].asString(), "executeFree");
   EXPECT_EQ(body["request"]["inputHash"].asString(), toolInputHash(body["request"]["payload"]));
-  const ToolExportFile file = settledValue(world, adapter->download(kId1, "a"));
+  const ToolExportFile file = settledValue(world, adapter->download(toolResultId(kId1), toolArtifactId("a")));
   EXPECT_EQ(std::string(file.bytes().begin(), file.bytes().end()), "0 SECTION");
 }
 
@@ -161,7 +164,7 @@ TEST_F(PersonalToolsAdapterTest, SessionBindingTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.setUp(*this);
-    EXPECT_EQ(settledFailure(world, adapter->getOperation(kId1)), c.expected);
+    EXPECT_EQ(settledFailure(world, adapter->getOperation(toolOperationId(kId1))), c.expected);
     EXPECT_EQ(settledFailure(world, adapter->rpc("get_my_tool_result", Json::object())), c.expected);
   }
 }
@@ -172,7 +175,8 @@ TEST_F(PersonalToolsAdapterTest, ASessionChangeDuringACallDropsItsAnswer) {
     session->signIn(kUser, 2);
     return Json{{"operationId", kId1}, {"revision", 1}, {"status", "running"}, {"artifacts", Json::array()}};
   });
-  EXPECT_EQ(settledFailure(world, adapter->getOperation(kId1)), "tool.unavailable.session_changed");
+  EXPECT_EQ(settledFailure(world, adapter->getOperation(toolOperationId(kId1))),
+            "tool.unavailable.session_changed");
 
   setPolicy("public_free");
   answerFree([this](const Json&) {
@@ -237,8 +241,8 @@ TEST_F(PersonalToolsAdapterTest, FreeRunCacheAndEviction) {
   settledValue(world, adapter->start(requestOf(kId3)));
   EXPECT_EQ(freeCalls, 3);
   // The first run left the cache; as a guest its signed-in lookup is refused.
-  EXPECT_EQ(settledFailure(world, adapter->getResult(kId1)), "tool.unavailable.session");
-  EXPECT_FALSE(settledValue(world, adapter->getResult(kId3)).isDurable());
+  EXPECT_EQ(settledFailure(world, adapter->getResult(toolResultId(kId1))), "tool.unavailable.session");
+  EXPECT_FALSE(settledValue(world, adapter->getResult(toolResultId(kId3))).isDurable());
 }
 
 TEST_F(PersonalToolsAdapterTest, FreeRunReplyTable) {
@@ -302,8 +306,9 @@ TEST_F(PersonalToolsAdapterTest, ReceiptsOfAFailedOperation) {
                       {"artifacts", Json::array()}};
     world.fake->onRpc("get_my_tool_operation", [failed](const Json&, const auto&) { return failed; });
     world.fake->onRpc("cancel_my_tool_operation", [failed](const Json&, const auto&) { return failed; });
-    EXPECT_EQ(settledFailure(world, adapter->getOperation(kId1)), expected);
-    EXPECT_EQ(settledValue(world, adapter->cancel(kId1)).status(), ToolOperationStatus::failed);
+    EXPECT_EQ(settledFailure(world, adapter->getOperation(toolOperationId(kId1))), expected);
+    EXPECT_EQ(settledValue(world, adapter->cancel(toolOperationId(kId1))).status(),
+              ToolOperationStatus::failed);
   }
   world.fake->onRpc("get_my_tool_operation", [](const Json&, const auto&) {
     return Json{{"operationId", kId1},
@@ -312,7 +317,7 @@ TEST_F(PersonalToolsAdapterTest, ReceiptsOfAFailedOperation) {
                 {"resultId", nullptr},
                 {"artifacts", Json::array()}};
   });
-  EXPECT_EQ(settledFailure(world, adapter->getOperation(kId1)),
+  EXPECT_EQ(settledFailure(world, adapter->getOperation(toolOperationId(kId1))),
             ": Delivered requires a durable result and artifact manifest.");
 }
 
@@ -328,13 +333,49 @@ TEST_F(PersonalToolsAdapterTest, DurableDownloadIsCheckedAgainstItsDescriptor) {
   std::string served = "STEP DATA";
   world.fake->onFunction("personal-tool-results",
                          [&served](const kit::http::Request&, const auto&) { return bytesResponse(served); });
-  const ToolExportFile file = settledValue(world, adapter->download(kId2, "a"));
+  const ToolExportFile file = settledValue(world, adapter->download(toolResultId(kId2), toolArtifactId("a")));
   EXPECT_EQ(file.safeFileName(), "part.step");
   served = "STEP DATB";
-  EXPECT_EQ(settledFailure(world, adapter->download(kId2, "a")), "tool.capability.artifact_mismatch");
+  EXPECT_EQ(settledFailure(world, adapter->download(toolResultId(kId2), toolArtifactId("a"))),
+            "tool.capability.artifact_mismatch");
   served = "STEP DATA!";
-  EXPECT_EQ(settledFailure(world, adapter->download(kId2, "a")), "tool.capability.artifact_mismatch");
-  EXPECT_NE(settledFailure(world, adapter->download(kId2, "missing")), "");
+  EXPECT_EQ(settledFailure(world, adapter->download(toolResultId(kId2), toolArtifactId("a"))),
+            "tool.capability.artifact_mismatch");
+  EXPECT_NE(settledFailure(world, adapter->download(toolResultId(kId2), toolArtifactId("missing"))), "");
+}
+
+TEST_F(PersonalToolsAdapterTest, ReplyIdsAreReadAsSent) {
+  signIn();
+  const auto receipt = [](Json operationId, Json resultId) {
+    return Json{{"operationId", std::move(operationId)},
+                {"revision", 1},
+                {"status", "delivered"},
+                {"resultId", std::move(resultId)},
+                {"artifacts", Json::array({descriptorJson("a", "part.step", "STEP")})}};
+  };
+  const struct {
+    const char* name;
+    Json reply;
+    std::string failure;
+  } cases[] = {
+      {"the operation and its result", receipt(kId1, kId2), ""},
+      {"a blank operation", receipt("", kId2), ": Expected a UUID."},
+      {"a padded operation", receipt(std::string(" ") + kId1, kId2), ": Expected a UUID."},
+      {"a blank result", receipt(kId1, " "), ": Expected a UUID."},
+      {"an upper-case result", receipt(kId1, "A2222222-2222-4222-8222-222222222222"), ": Expected a UUID."},
+      {"a blank artifact",
+       kit::JsonObjectBuilder(receipt(kId1, kId2))
+           .set("artifacts", Json::array({descriptorJson("", "part.step", "STEP")}))
+           .build(),
+       ": Invalid artifact descriptor."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.fake->onRpc("get_my_tool_operation", [reply = c.reply](const Json&, const auto&) { return reply; });
+    const auto read = adapter->getOperation(toolOperationId(kId1));
+    EXPECT_EQ(settledFailure(world, read), c.failure);
+    if (c.failure.empty()) EXPECT_EQ(read.value().resultId(), kId2);
+  }
 }
 
 class PersonalLibraryTest : public PersonalToolsAdapterTest {
@@ -356,16 +397,16 @@ class PersonalLibraryTest : public PersonalToolsAdapterTest {
 
 TEST_F(PersonalLibraryTest, KeepingOneRunTwiceUploadsOnceWithOneRequestId) {
   signIn();
-  answerArchive("hist-1");
+  answerArchive(kKept);
   const ToolRunResult result = resultWith(Json{{"text", "local"}});
   auto first = adapter->archive(kId1, result);
   auto second = adapter->archive(kId2, result);
-  EXPECT_EQ(settledValue(world, first), "hist-1");
-  EXPECT_EQ(settledValue(world, second), "hist-1");
+  EXPECT_EQ(settledValue(world, first), kKept);
+  EXPECT_EQ(settledValue(world, second), kKept);
   EXPECT_EQ(uploads, 1);
   EXPECT_EQ(lastArchive["requestId"].asString(), kId1);
   EXPECT_EQ(lastArchive["files"][0]["artifactId"].asString(), "archive_0");
-  EXPECT_EQ(settledValue(world, adapter->archivedResultId(result)), std::optional<std::string>("hist-1"));
+  EXPECT_EQ(settledValue(world, adapter->archivedResultId(result)), std::optional(toolResultId(kKept)));
 }
 
 TEST_F(PersonalLibraryTest, APaidServerResultIsKeptWithoutUpload) {
@@ -389,9 +430,20 @@ TEST_F(PersonalLibraryTest, RecordsOfAnotherToolAndBlankIdsAreRefused) {
   EXPECT_EQ(settledFailure(
                 world, adapter->archive(kId3, resultWith(Json{{"resultId", kId2}, {"operationId", kId1}}))),
             "tool.effect.archive_failed");
-  answerArchive("  ");
-  EXPECT_EQ(settledFailure(world, adapter->archive(kId3, resultWith(Json{{"text", "x"}}, "sample_tool-2-2"))),
+  for (const char* kept : {"  ", "hist-1"}) {
+    SCOPED_TRACE(kept);
+    answerArchive(kept);
+    EXPECT_EQ(
+        settledFailure(world, adapter->archive(kId3, resultWith(Json{{"text", "x"}}, "sample_tool-2-2"))),
+        "tool.effect.archive_failed");
+  }
+  // A run's own result id that could name no kept result is not looked up.
+  const std::size_t reads = world.fake->callsTo("POST", "/rest/v1/rpc/get_my_tool_result").size();
+  EXPECT_EQ(settledFailure(world,
+                           adapter->archive(kId3, resultWith(Json{{"resultId", "r-2"}, {"operationId", kId1}},
+                                                             "sample_tool-4-4"))),
             "tool.effect.archive_failed");
+  EXPECT_EQ(world.fake->callsTo("POST", "/rest/v1/rpc/get_my_tool_result").size(), reads);
   tool->exportable = false;
   EXPECT_EQ(settledFailure(world, adapter->archive(kId3, resultWith(Json{{"text", "x"}}, "sample_tool-3-3"))),
             "tool.effect.archive_failed");
@@ -405,10 +457,10 @@ TEST_F(PersonalLibraryTest, AFreeRunOfThisSessionIsUploadedWithItsFiles) {
                      Json::array({fileOf("a", "a.bin", "x")}));
   });
   settledValue(world, adapter->start(requestOf(kId1)));
-  answerArchive("hist-free");
+  answerArchive(kKeptFree);
   EXPECT_EQ(settledValue(world,
                          adapter->archive(kId3, resultWith(Json{{"resultId", kId1}, {"operationId", kId1}}))),
-            "hist-free");
+            kKeptFree);
   EXPECT_EQ(uploads, 1);
 }
 
@@ -462,7 +514,7 @@ TEST_F(PersonalToolsAdapterTest, FaultMatrixOverEveryOperation) {
       {{{.name = "getOperation",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_tool_operation",
-         .call = [&] { return talvaris::testing::discard(adapter->getOperation(kId1)); }},
+         .call = [&] { return talvaris::testing::discard(adapter->getOperation(toolOperationId(kId1))); }},
         rpcFaults},
        {{.name = "executionPolicy",
          .method = "POST",
@@ -658,7 +710,7 @@ TEST_F(PersonalToolServicesTest, HistoryRetainTable) {
   int uploads = 0;
   world.fake->onFunction("personal-tool-results", [&](const kit::http::Request&, const auto&) {
     ++uploads;
-    return FakeBackend::jsonResponse(200, Json{{"resultId", "hist-free"}});
+    return FakeBackend::jsonResponse(200, Json{{"resultId", kKeptFree}});
   });
   struct Case {
     const char* name;
@@ -703,7 +755,7 @@ TEST_F(PersonalToolServicesTest, HistoryRetainTable) {
   EXPECT_EQ(
       settledValue(world, history->invoke(retain(resultJson(Json{{"resultId", kId1}, {"operationId", kId1}})),
                                           contextOf())),
-      (Json{{"resultId", "hist-free"}, {"state", "saved"}, {"alreadyDurable", false}}));
+      (Json{{"resultId", kKeptFree}, {"state", "saved"}, {"alreadyDurable", false}}));
   EXPECT_EQ(uploads, 1);
 }
 
@@ -748,6 +800,11 @@ TEST_F(PersonalToolServicesTest, HistoryGetAndDownloadTable) {
       {"get: another key", Json::array({specFile}), withoutPort,
        Json{{"operation", "get"}, {"resultId", kId2}, {"x", 1}}, "tool.capability.invalid_request"},
       {"get: no result id", Json::array({specFile}), withoutPort, Json{{"operation", "get"}},
+       "tool.capability.invalid_request"},
+      {"get: a blank result id", Json::array({specFile}), withoutPort,
+       Json{{"operation", "get"}, {"resultId", " "}}, "tool.capability.invalid_request"},
+      {"download: a result id that is no UUID", Json::array({specFile}), withPort,
+       Json{{"operation", "download"}, {"resultId", "result-2"}, {"artifactId", "spec"}},
        "tool.capability.invalid_request"},
       {"get: another tool's result", Json::array({specFile}), withoutPort, get, "tool.capability.unavailable",
        "other_tool"},

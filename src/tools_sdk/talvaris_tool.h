@@ -15,6 +15,7 @@
 #include "src/tools_sdk/tool_bindings.h"
 #include "src/tools_sdk/tool_execution_policy.h"
 #include "src/tools_sdk/tool_files.h"
+#include "src/tools_sdk/tool_ids.h"
 #include "src/tools_sdk/tool_manifest.h"
 #include "src/tools_sdk/tool_run_result.h"
 #include "src/tools_sdk/tool_session_port.h"
@@ -94,7 +95,7 @@ class ToolResultLibraryPort {
  public:
   virtual ~ToolResultLibraryPort() = default;
   // Stores the result under an idempotency id; completes with the durable id of the stored result.
-  virtual kit::Future<std::string> archive(const std::string& requestId, const ToolRunResult& result) = 0;
+  virtual kit::Future<ToolResultId> archive(const std::string& requestId, const ToolRunResult& result) = 0;
 };
 
 }  // namespace talvaris

@@ -25,12 +25,12 @@ bool isBlankText(const std::string& text) {
                      [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
-void requireUuid(const std::string& text) {
+void requireUuid(std::string_view text) {
   if (!isToolUuid(text)) throw ToolArgumentError("Expected a UUID.");
 }
 
 bool hasDuplicateIds(const std::vector<ToolArtifactDescriptor>& artifacts) {
-  std::set<std::string> seen;
+  std::set<ToolArtifactId> seen;
   for (const auto& artifact : artifacts) {
     if (!seen.insert(artifact.artifactId()).second) return true;
   }
@@ -56,20 +56,6 @@ bool isCapabilityIdText(const std::string& text) {
 }
 
 }  // namespace
-
-bool isToolUuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-') return false;
-    } else if (!isLowerHex(c)) {
-      return false;
-    }
-  }
-  return text[14] >= '1' && text[14] <= '8' &&
-         (text[19] == '8' || text[19] == '9' || text[19] == 'a' || text[19] == 'b');
-}
 
 ToolCapabilityId::ToolCapabilityId(std::string value) : value_(std::move(value)) {
   if (!isCapabilityIdText(value_)) {
@@ -109,8 +95,9 @@ kit::Json ToolCapabilityRequest::toJson() const {
 ToolOperationReceipt::ToolOperationReceipt(Fields fields) : fields_(std::move(fields)) {
   immutableJsonObject(fields_.provenance);
   fields_.provenance = kit::Json();  // validated, not kept
-  requireUuid(fields_.operationId);
-  if (fields_.resultId) requireUuid(*fields_.resultId);
+  // Ids made with TypedId::from skip the UUID check of toolOperationId and toolResultId.
+  requireUuid(fields_.operationId.value());
+  if (fields_.resultId) requireUuid(fields_.resultId->value());
   if (fields_.revision < 0 || (fields_.status == ToolOperationStatus::delivered &&
                                (!fields_.resultId || fields_.artifacts.empty()))) {
     throw ToolArgumentError("Delivered requires a durable result and artifact manifest.");
@@ -124,14 +111,14 @@ bool ToolOperationReceipt::isPending() const {
 
 ToolCapabilityResult::ToolCapabilityResult(Fields fields) : fields_(std::move(fields)) {
   fields_.provenance = immutableJsonObject(fields_.provenance);
-  requireUuid(fields_.resultId);
-  requireUuid(fields_.operationId);
+  requireUuid(fields_.resultId.value());
+  requireUuid(fields_.operationId.value());
   if (fields_.artifacts.empty() || hasDuplicateIds(fields_.artifacts)) {
     throw ToolArgumentError("Invalid durable manifest.");
   }
 }
 
-const ToolExportFile* ToolCapabilityDelivery::file(const std::string& artifactId) const {
+const ToolExportFile* ToolCapabilityDelivery::file(const ToolArtifactId& artifactId) const {
   for (const auto& [id, file] : files) {
     if (id == artifactId) return &file;
   }

@@ -15,12 +15,10 @@
 #include "kit/json/json.h"
 #include "src/tools_sdk/tool_enums.h"
 #include "src/tools_sdk/tool_files.h"
+#include "src/tools_sdk/tool_ids.h"
 #include "src/tools_sdk/tool_key.h"
 
 namespace talvaris {
-
-// ^[0-9a-f]{8}-[0-9a-f]{4}-[1-8][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$ (request, operation, result ids).
-bool isToolUuid(std::string_view text);
 
 // Two or more dot-separated parts, each starting with a letter, at most 128 characters.
 class ToolCapabilityId {
@@ -74,8 +72,8 @@ class ToolCapabilityRequest {
 class ToolOperationReceipt {
  public:
   struct Fields {
-    std::string operationId{};
-    std::optional<std::string> resultId{};
+    ToolOperationId operationId;
+    std::optional<ToolResultId> resultId{};
     std::int64_t revision = 0;
     ToolOperationStatus status = ToolOperationStatus::reserved;
     std::vector<ToolArtifactDescriptor> artifacts{};
@@ -86,8 +84,8 @@ class ToolOperationReceipt {
   // "Delivered requires a durable result and artifact manifest." or "Duplicate artifact ID.".
   explicit ToolOperationReceipt(Fields fields);
 
-  const std::string& operationId() const { return fields_.operationId; }
-  const std::optional<std::string>& resultId() const { return fields_.resultId; }
+  const ToolOperationId& operationId() const { return fields_.operationId; }
+  const std::optional<ToolResultId>& resultId() const { return fields_.resultId; }
   std::int64_t revision() const { return fields_.revision; }
   ToolOperationStatus status() const { return fields_.status; }
   bool isPending() const;
@@ -101,8 +99,8 @@ class ToolCapabilityResult {
  public:
   struct Fields {
     bool isDurable = true;
-    std::string resultId{};
-    std::string operationId{};
+    ToolResultId resultId;
+    ToolOperationId operationId;
     std::vector<ToolArtifactDescriptor> artifacts{};
     kit::Json provenance = kit::Json::object();
   };
@@ -112,8 +110,8 @@ class ToolCapabilityResult {
   explicit ToolCapabilityResult(Fields fields);
 
   bool isDurable() const { return fields_.isDurable; }
-  const std::string& resultId() const { return fields_.resultId; }
-  const std::string& operationId() const { return fields_.operationId; }
+  const ToolResultId& resultId() const { return fields_.resultId; }
+  const ToolOperationId& operationId() const { return fields_.operationId; }
   const std::vector<ToolArtifactDescriptor>& artifacts() const { return fields_.artifacts; }
   const kit::Json& provenance() const { return fields_.provenance; }
 
@@ -124,9 +122,9 @@ class ToolCapabilityResult {
 struct ToolCapabilityDelivery {
   ToolCapabilityResult result;
   // Artifact id to its verified file, in the result's artifact order.
-  std::vector<std::pair<std::string, ToolExportFile>> files;
+  std::vector<std::pair<ToolArtifactId, ToolExportFile>> files;
 
-  const ToolExportFile* file(const std::string& artifactId) const;
+  const ToolExportFile* file(const ToolArtifactId& artifactId) const;
 };
 
 }  // namespace talvaris

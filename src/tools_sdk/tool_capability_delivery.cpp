@@ -39,7 +39,8 @@ bool matchesDescriptor(const ToolExportFile& file, const ToolArtifactDescriptor&
 }
 
 // The best-effort server cancel: its failure is ignored.
-kit::Future<void> cancelQuietly(std::shared_ptr<ToolCapabilityExecutionPort> port, std::string operationId) {
+kit::Future<void> cancelQuietly(std::shared_ptr<ToolCapabilityExecutionPort> port,
+                                ToolOperationId operationId) {
   try {
     (void)co_await port->cancel(operationId);
   } catch (...) {
@@ -65,7 +66,7 @@ kit::Future<ToolCapabilityDelivery> executeToolCapability(ToolCapabilityRequest 
   if (isSet(context)) throw ToolExecutionCancelled();
 
   ToolOperationReceipt receipt = co_await port->start(request);
-  const std::string operationId = receipt.operationId();
+  const ToolOperationId operationId = receipt.operationId();
   kit::EventLoop& loop = kit::EventLoop::current();
   const kit::Duration startedAt = loop.monotonicNow();
 
@@ -85,7 +86,7 @@ kit::Future<ToolCapabilityDelivery> executeToolCapability(ToolCapabilityRequest 
   if (isSet(context)) throw ToolExecutionCancelled();
   if (receipt.status() != ToolOperationStatus::delivered) throwToolFailure("tool.capability.not_delivered");
 
-  const std::string resultId = *receipt.resultId();
+  const ToolResultId resultId = *receipt.resultId();
   ToolCapabilityResult result = co_await port->getResult(resultId);
   if (result.operationId() != operationId || result.resultId() != resultId ||
       result.artifacts().size() > kMaxArtifacts ||
@@ -94,7 +95,7 @@ kit::Future<ToolCapabilityDelivery> executeToolCapability(ToolCapabilityRequest 
     throwToolFailure("tool.capability.invalid_receipt");
   }
 
-  std::vector<std::pair<std::string, ToolExportFile>> files;
+  std::vector<std::pair<ToolArtifactId, ToolExportFile>> files;
   std::int64_t declared = 0;
   for (const auto& descriptor : result.artifacts()) {
     declared += descriptor.byteLength();

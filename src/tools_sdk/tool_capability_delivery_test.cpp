@@ -65,9 +65,11 @@ class DeliveryTest : public ::testing::Test {
     std::vector<ToolArtifactDescriptor> artifacts;
     for (const auto& [id, bytes] : named) artifacts.push_back(artifactFor(id, id + ".bin", bytes));
     port->receipts = {receiptOf(Status::running, 0), receiptOf(Status::delivered, 1, artifacts)};
-    port->result = ToolCapabilityResult(
-        {.resultId = testing::kResultId, .operationId = testing::kOperationId, .artifacts = artifacts});
-    port->files = named;
+    port->result = ToolCapabilityResult({.resultId = toolResultId(testing::kResultId),
+                                         .operationId = toolOperationId(testing::kOperationId),
+                                         .artifacts = artifacts});
+    port->files.clear();
+    for (const auto& [id, bytes] : named) port->files.emplace_back(toolArtifactId(id), bytes);
   }
 
   kit::Future<ToolCapabilityDelivery> runToEnd() {
@@ -178,8 +180,9 @@ TEST_F(DeliveryTest, ResultMustMatchItsReceipt) {
     port = std::make_shared<ScriptedCapabilityPort>();
     context.capabilities = port;
     port->receipts = {receiptOf(Status::delivered, 0, c.receipt)};
-    port->result = ToolCapabilityResult(
-        {.resultId = testing::kResultId, .operationId = c.operationId, .artifacts = c.result});
+    port->result = ToolCapabilityResult({.resultId = toolResultId(testing::kResultId),
+                                         .operationId = toolOperationId(c.operationId),
+                                         .artifacts = c.result});
     EXPECT_EQ(failureCode(runToEnd()), "tool.capability.invalid_receipt");
     EXPECT_TRUE(port->downloads.empty());
   }
@@ -189,12 +192,12 @@ TEST_F(DeliveryTest, TwoFilesOf20MiBAreRefusedBeforeTheSecondDownload) {
   const std::string twenty(20 * 1024 * 1024, 'x');
   deliverFiles({{"a", twenty}, {"b", twenty}});
   EXPECT_EQ(failureCode(runToEnd()), "tool.output.too_large");
-  EXPECT_EQ(port->downloads, std::vector<std::string>{"a"});
+  EXPECT_EQ(port->downloads, std::vector{toolArtifactId("a")});
 }
 
 TEST_F(DeliveryTest, AFileOfTheRightSizeWithAnotherHashIsAMismatch) {
   deliverFiles({{"a", "abcd"}});
-  port->files = {{"a", "abce"}};
+  port->files = {{toolArtifactId("a"), "abce"}};
   EXPECT_EQ(failureCode(runToEnd()), "tool.capability.artifact_mismatch");
 }
 
@@ -269,18 +272,77 @@ TEST(CapabilityIdTest, NeedsTwoPartsAndAtMost128Characters) {
 
 TEST(ReceiptTest, DeliveredNeedsAResultAndArtifactsAndIdsAreDistinct) {
   const auto a = artifactFor("a", "a.bin", "x");
-  EXPECT_THROW(ToolOperationReceipt(
-                   {.operationId = testing::kOperationId, .status = Status::delivered, .artifacts = {a}}),
+  EXPECT_THROW(ToolOperationReceipt({.operationId = toolOperationId(testing::kOperationId),
+                                     .status = Status::delivered,
+                                     .artifacts = {a}}),
                ToolArgumentError);
-  EXPECT_THROW(ToolOperationReceipt({.operationId = testing::kOperationId,
-                                     .resultId = testing::kResultId,
+  EXPECT_THROW(ToolOperationReceipt({.operationId = toolOperationId(testing::kOperationId),
+                                     .resultId = toolResultId(testing::kResultId),
                                      .status = Status::delivered}),
                ToolArgumentError);
-  EXPECT_THROW(ToolOperationReceipt({.operationId = testing::kOperationId, .revision = -1}),
+  EXPECT_THROW(ToolOperationReceipt({.operationId = toolOperationId(testing::kOperationId), .revision = -1}),
                ToolArgumentError);
-  EXPECT_THROW(ToolOperationReceipt({.operationId = testing::kOperationId, .artifacts = {a, a}}),
+  EXPECT_THROW(
+      ToolOperationReceipt({.operationId = toolOperationId(testing::kOperationId), .artifacts = {a, a}}),
+      ToolArgumentError);
+  EXPECT_THROW(ToolCapabilityResult({.resultId = toolResultId(testing::kResultId),
+                                     .operationId = toolOperationId(testing::kOperationId)}),
                ToolArgumentError);
-  EXPECT_THROW(ToolCapabilityResult({.resultId = testing::kResultId, .operationId = testing::kOperationId}),
+}
+
+TEST(ToolIdTest, OperationResultAndArtifactIdsAreCheckedAsSent) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool uuid;
+    bool artifact;
+  };
+  const Case cases[] = {
+      {"uuid", testing::kOperationId, true, true},
+      {"padded uuid", std::string(" ") + testing::kOperationId, false, false},
+      {"capital uuid", "11111111-1111-4111-8111-11111111111A", false, true},
+      {"version 9", "11111111-1111-9111-8111-111111111111", false, true},
+      {"blank", "", false, false},
+      {"spaces", "   ", false, false},
+      {"artifact name", "outline.dxf", false, true},
+      {"leading dot", ".outline", false, false},
+      {"leading dash", "-outline", false, false},
+      {"slash", "a/b", false, false},
+      {"129 characters", std::string(129, 'a'), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto messageOf = [](const std::function<void()>& make) -> std::string {
+      try {
+        make();
+        return "";
+      } catch (const ToolArgumentError& e) {
+        return e.message();
+      }
+    };
+    const std::string uuidFailure = c.uuid ? "" : "Expected a UUID.";
+    EXPECT_EQ(messageOf([&] { EXPECT_EQ(toolOperationId(c.text).value(), c.text); }), uuidFailure);
+    EXPECT_EQ(messageOf([&] { EXPECT_EQ(toolResultId(c.text).value(), c.text); }), uuidFailure);
+    EXPECT_EQ(messageOf([&] { EXPECT_EQ(toolArtifactId(c.text).value(), c.text); }),
+              c.artifact ? "" : "Invalid artifact descriptor.");
+  }
+}
+
+TEST(ToolIdTest, ValuesRefuseIdsThatSkippedTheUuidCheck) {
+  const auto unchecked = [] { return *ToolOperationId::from("op-1"); };
+  EXPECT_THROW(ToolOperationReceipt({.operationId = unchecked()}), ToolArgumentError);
+  EXPECT_THROW(ToolOperationReceipt({.operationId = toolOperationId(testing::kOperationId),
+                                     .resultId = *ToolResultId::from("result-1")}),
+               ToolArgumentError);
+  EXPECT_THROW(ToolCapabilityResult({.resultId = toolResultId(testing::kResultId),
+                                     .operationId = unchecked(),
+                                     .artifacts = {artifactFor("a", "a.bin", "x")}}),
+               ToolArgumentError);
+  EXPECT_THROW(ToolArtifactDescriptor({.artifactId = *ToolArtifactId::from("a b"),
+                                       .safeFileName = "a.bin",
+                                       .mimeType = "text/plain",
+                                       .sha256 = std::string(64, 'a'),
+                                       .byteLength = 1}),
                ToolArgumentError);
 }
 

@@ -5,8 +5,6 @@
 //   kit::Future<ToolOperationReceipt> receipt = port->start(request);
 #pragma once
 
-#include <string>
-
 #include "src/tools_sdk/tool_capability.h"
 
 namespace kit {
@@ -21,11 +19,11 @@ class ToolCapabilityExecutionPort {
   virtual ~ToolCapabilityExecutionPort() = default;
   // Submits the request, identified by its request id (a repeated start is the same operation).
   virtual kit::Future<ToolOperationReceipt> start(const ToolCapabilityRequest& request) = 0;
-  virtual kit::Future<ToolOperationReceipt> getOperation(const std::string& operationId) = 0;
-  virtual kit::Future<ToolOperationReceipt> cancel(const std::string& operationId) = 0;
-  virtual kit::Future<ToolCapabilityResult> getResult(const std::string& resultId) = 0;
-  virtual kit::Future<ToolExportFile> download(const std::string& resultId,
-                                               const std::string& artifactId) = 0;
+  virtual kit::Future<ToolOperationReceipt> getOperation(const ToolOperationId& operationId) = 0;
+  virtual kit::Future<ToolOperationReceipt> cancel(const ToolOperationId& operationId) = 0;
+  virtual kit::Future<ToolCapabilityResult> getResult(const ToolResultId& resultId) = 0;
+  virtual kit::Future<ToolExportFile> download(const ToolResultId& resultId,
+                                               const ToolArtifactId& artifactId) = 0;
 };
 
 }  // namespace talvaris

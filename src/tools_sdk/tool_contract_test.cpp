@@ -149,7 +149,8 @@ TEST(ToolFiles, ExportNamesAndArtifactDescriptorsAreChecked) {
 
   const std::string sha(64, 'a');
   auto descriptor = [&](std::string name, std::int64_t length, std::string hash, std::string mime) {
-    return ToolArtifactDescriptor({"artifact-1", std::move(name), std::move(mime), std::move(hash), length});
+    return ToolArtifactDescriptor(
+        {toolArtifactId("artifact-1"), std::move(name), std::move(mime), std::move(hash), length});
   };
   EXPECT_EQ(captureError([&] { descriptor("a..dxf", 1, sha, "application/dxf"); }).message(),
             "Invalid artifact descriptor.");

@@ -17,12 +17,6 @@ bool isFileNameChar(char c) {
   return isAlnum(c) || c == '.' || c == '_' || c == '-';
 }
 
-// ^[a-zA-Z0-9][a-zA-Z0-9._-]{0,127}$
-bool isArtifactName(const std::string& text) {
-  return !text.empty() && text.size() <= 128 && isAlnum(text[0]) &&
-         std::all_of(text.begin(), text.end(), isFileNameChar);
-}
-
 // ^[a-z0-9.+-]+/[a-z0-9.+-]+$
 bool isMimeType(const std::string& text) {
   const std::size_t slash = text.find('/');
@@ -54,7 +48,7 @@ ToolExportFile::ToolExportFile(std::vector<std::uint8_t> bytes, std::string mime
 
 ToolArtifactDescriptor::ToolArtifactDescriptor(Fields fields) : fields_(std::move(fields)) {
   if (!isLowerSha256(fields_.sha256)) throw ToolArgumentError("Invalid SHA-256.");
-  if (!isArtifactName(fields_.artifactId) || !isArtifactName(fields_.safeFileName) ||
+  if (!isToolArtifactName(fields_.artifactId.value()) || !isToolArtifactName(fields_.safeFileName) ||
       !kit::isSafeFileName(fields_.safeFileName) || fields_.safeFileName.find("..") != std::string::npos ||
       fields_.byteLength <= 0 || !isMimeType(fields_.mimeType)) {
     throw ToolArgumentError("Invalid artifact descriptor.");
@@ -63,7 +57,7 @@ ToolArtifactDescriptor::ToolArtifactDescriptor(Fields fields) : fields_(std::mov
 
 kit::Json ToolArtifactDescriptor::toJson() const {
   kit::JsonObjectBuilder out;
-  out.set("artifactId", fields_.artifactId);
+  out.set("artifactId", fields_.artifactId.value());
   out.set("safeFileName", fields_.safeFileName);
   out.set("mimeType", fields_.mimeType);
   out.set("sha256", fields_.sha256);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/tools_sdk/tool_ids.h"
 
 namespace talvaris {
 
@@ -31,7 +32,7 @@ class ToolExportFile {
 class ToolArtifactDescriptor {
  public:
   struct Fields {
-    std::string artifactId{};
+    ToolArtifactId artifactId;
     std::string safeFileName{};
     std::string mimeType{};
     std::string sha256{};
@@ -41,7 +42,7 @@ class ToolArtifactDescriptor {
   // Throws ToolArgumentError "Invalid SHA-256." or "Invalid artifact descriptor.".
   explicit ToolArtifactDescriptor(Fields fields);
 
-  const std::string& artifactId() const { return fields_.artifactId; }
+  const ToolArtifactId& artifactId() const { return fields_.artifactId; }
   const std::string& safeFileName() const { return fields_.safeFileName; }
   const std::string& mimeType() const { return fields_.mimeType; }
   const std::string& sha256() const { return fields_.sha256; }

@@ -257,7 +257,7 @@ TEST_F(RunControllerTest, ArchiveReusesItsRequestIdAfterAFailureAndANewRunGetsAN
   session->signIn("user-1", 1);
   start();
   answer(0, Json{{"text", "r"}});
-  kit::Completer<std::string> refused;
+  kit::Completer<ToolResultId> refused;
   library->pending.push_back(refused);
   controller->archiveResult();
   refused.completeError(kit::StateError("offline"));
@@ -288,11 +288,12 @@ TEST_F(RunControllerTest, ArchiveOutcomesThatDoNotApply) {
   EXPECT_TRUE(library->requestIds.empty());
 
   session->signIn("user-1", 1);
-  kit::Completer<std::string> blank;
-  library->pending.push_back(blank);
+  kit::Completer<ToolResultId> unconfirmed;
+  library->pending.push_back(unconfirmed);
   controller->archiveResult();
   controller->archiveResult();  // one archive in flight at a time
-  blank.complete("  ");
+  // A blank or malformed receipt is the library's failure (the adapter's archive refuses it).
+  unconfirmed.completeError(kit::StateError("Missing durable receipt."));
   loop.runUntilIdle();
   EXPECT_EQ(effect(), "tool.effect.archive_failed");
   EXPECT_EQ(library->requestIds.size(), 1u);

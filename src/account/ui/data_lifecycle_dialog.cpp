@@ -214,7 +214,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
     std::vector<DataLifecycleCase> base =
         next && self->cases_ ? *self->cases_ : std::vector<DataLifecycleCase>{};
     std::optional<std::string> after;
-    if (!base.empty()) after = base.back().id;
+    if (!base.empty()) after = base.back().id.value();
     std::vector<DataLifecycleCase> page = co_await self->store()->cases(self->scope_, after);
     if (!self->current()) co_return;
     self->setState([&] {
@@ -266,7 +266,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
 
   static kit::Future<void> exportPageStep(Self self, bool next) {
     const DataLifecycleExportDomain domain = *self->exportDomain_;
-    const std::string caseId = self->exportCase_->id;
+    const DataLifecycleCaseId caseId = self->exportCase_->id;
     const std::vector<kit::Json> shown =
         next && self->exportPage_ ? *self->exportPage_ : std::vector<kit::Json>{};
     std::vector<kit::Json> page;
@@ -303,7 +303,9 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
   }
 
   static kit::Future<void> downloadStep(Self self, kit::Json row) {
-    const std::string versionId(row["versionId"].asString());
+    // A row without a version names no file: the step fails before anything is sent.
+    const DataLifecycleFileVersionId versionId = DataLifecycleFileVersionId::require(
+        row["versionId"].isString() ? row["versionId"].asString() : "", "versionId");
     const std::string fileName(row["fileName"].asString());
     if (!self->scope_) co_return;
     std::string bytes = co_await self->store()->downloadFile(
@@ -344,7 +346,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
           {"", std::string(strings.text("dataLifecycleAccount"))}};
       for (const DataLifecycleOrganization& o :
            organizations_.value_or(std::vector<DataLifecycleOrganization>{})) {
-        items.push_back({o.id, organizationLabel(strings, o)});
+        items.push_back({o.id.value(), organizationLabel(strings, o)});
       }
       std::function<void(const std::string&)> onChanged;
       if (!busy_) onChanged = [this](const std::string& id) { chooseScope(id); };
@@ -380,10 +382,11 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
           FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start, .mainAxisSize = MainAxisSize::min}))};
       if (c.action == DataLifecycleAction::returnData) {
         row.push_back(keyed<TextButton>(
-            Key("data-lifecycle-open-export-" + c.id), std::string(strings.text("dataLifecycleOpenExport")),
+            Key("data-lifecycle-open-export-" + c.id.value()),
+            std::string(strings.text("dataLifecycleOpenExport")),
             ButtonOptions{.onPressed = whenIdle([this, c] { setState([&] { exportCase_ = c; }); })}));
       }
-      children.push_back(keyed<Row>(Key("data-lifecycle-case-" + c.id), std::move(row)));
+      children.push_back(keyed<Row>(Key("data-lifecycle-case-" + c.id.value()), std::move(row)));
     }
     if (hasMore_) {
       children.push_back(keyed<TextButton>(

@@ -27,7 +27,8 @@ kit::Future<T> lifecycleReady(T value) {
 // Records every call; prepare answers from a queue of statuses (or fails while `failPrepare`).
 class ScriptedLifecycleStore final : public DataLifecycleStore {
  public:
-  std::vector<DataLifecycleOrganization> orgs{{.archived = true, .id = "org-1", .name = "Serwis Nowak"}};
+  std::vector<DataLifecycleOrganization> orgs{
+      {.archived = true, .id = OrganizationId::require("org-1"), .name = "Serwis Nowak"}};
   std::vector<DataLifecycleCase> confirmed;
   std::vector<std::string> prepareStatuses;
   bool failPrepare = false;
@@ -57,33 +58,36 @@ class ScriptedLifecycleStore final : public DataLifecycleStore {
       return kit::Future<DataLifecycleCase>::failed(std::make_exception_ptr(std::runtime_error("timeout")));
     const std::string status = prepareStatuses.empty() ? "prepared" : prepareStatuses.front();
     if (!prepareStatuses.empty()) prepareStatuses.erase(prepareStatuses.begin());
-    return lifecycleReady(
-        DataLifecycleCase{.action = action, .id = "new-case", .revision = 1, .status = status});
+    return lifecycleReady(DataLifecycleCase{
+        .action = action, .id = DataLifecycleCaseId::require("new-case"), .revision = 1, .status = status});
   }
   kit::Future<DataLifecycleCase> confirm(DataLifecycleScope, DataLifecycleCase dataCase) override {
     dataCase.status = "accepted";
     confirmed.insert(confirmed.begin(), dataCase);
     return lifecycleReady(dataCase);
   }
-  kit::Future<std::vector<Json>> history(DataLifecycleScope, std::string, std::string,
+  kit::Future<std::vector<Json>> history(DataLifecycleScope, DataLifecycleCaseId, std::string,
                                          std::optional<std::string>, std::optional<std::int64_t>) override {
     return lifecycleReady(historyPage);
   }
-  kit::Future<std::vector<Json>> files(OrganizationId, std::string, std::string,
+  kit::Future<std::vector<Json>> files(OrganizationId, DataLifecycleCaseId, std::string,
                                        std::optional<std::string>) override {
     return lifecycleReady(filePage);
   }
-  kit::Future<std::string> downloadFile(OrganizationId, std::string, std::string, std::string) override {
+  kit::Future<std::string> downloadFile(OrganizationId, DataLifecycleCaseId, std::string,
+                                        DataLifecycleFileVersionId versionId) override {
+    downloads.push_back(versionId.value());
     return lifecycleReady(std::string("bytes"));
   }
-  kit::Future<Json> accountExport(std::string) override {
+  std::vector<std::string> downloads;
+  kit::Future<Json> accountExport(DataLifecycleCaseId) override {
     return lifecycleReady(Json{{"email", "ala@example.com"}});
   }
 };
 
 DataLifecycleCase lifecycleCase(std::string id,
                                 DataLifecycleAction action = DataLifecycleAction::returnData) {
-  return {.action = action, .id = std::move(id), .revision = 1, .status = "accepted"};
+  return {.action = action, .id = DataLifecycleCaseId::require(id), .revision = 1, .status = "accepted"};
 }
 
 class DataLifecycleDialogFixture : public ::testing::Test {
@@ -199,6 +203,32 @@ TEST_F(DataLifecycleDialogFixture, ExportSavesProfileAndHistoryUnderTheirNames) 
   tapKey("data-lifecycle-download-history");
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[1].first, "talvaris-history.json");
+}
+
+TEST_F(DataLifecycleDialogFixture, AFileRowWithoutAVersionFailsBeforeAnyDownload) {
+  store->confirmed = {lifecycleCase("case-1")};
+  store->filePage = {Json{{"fileName", "umowa.pdf"}, {"versionId", "7c6b5a49-3827-4160-a5b4-c3d2e1f0a9b8"}},
+                     Json{{"fileName", "szkic.pdf"}, {"versionId", "  "}}, Json{{"fileName", "notatka.pdf"}}};
+  auto& t = open();
+  tapKey("data-lifecycle-verify");
+  ASSERT_TRUE(kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-scope"),
+                                                    "Serwis Nowak (archived)"));
+  t.pumpAndSettle();
+  tapKey("data-lifecycle-open-export-case-1");
+  ASSERT_TRUE(
+      kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-domain"), "Project files"));
+  t.pumpAndSettle();
+  for (const char* file : {"szkic.pdf", "notatka.pdf"}) {
+    SCOPED_TRACE(file);
+    tapKey(std::string("data-lifecycle-download-") + file);
+    EXPECT_TRUE(t.exists(find::byKey("data-lifecycle-error")));
+  }
+  EXPECT_TRUE(store->downloads.empty());
+  EXPECT_TRUE(saved.empty());
+  tapKey("data-lifecycle-download-umowa.pdf");
+  EXPECT_EQ(store->downloads, std::vector<std::string>{"7c6b5a49-3827-4160-a5b4-c3d2e1f0a9b8"});
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].first, "umowa.pdf");
 }
 
 TEST_F(DataLifecycleDialogFixture, AChangedSessionShowsOnlyTheContextNotice) {

@@ -154,8 +154,10 @@ class JoinNetworkDialogState final : public State<IndustrialNetworkJoinDialog> {
  private:
   void confirm() {
     if (!form_->validate() || !organizationId_) return;
+    std::optional<OrganizationId> organization = OrganizationId::from(*organizationId_);
+    if (!organization) return;
     trimmed_ = std::string(kit::text::trim(category_->text()));
-    Navigator::of(context()).pop(IndustrialNetworkJoinChoice{*organizationId_, trimmed_});
+    Navigator::of(context()).pop(IndustrialNetworkJoinChoice{std::move(*organization), trimmed_});
   }
   std::shared_ptr<FormController> form_ = std::make_shared<FormController>();
   std::shared_ptr<TextEditingController> category_ = std::make_shared<TextEditingController>();
@@ -265,15 +267,15 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     for (const auto& option : owned_) ownedIds.insert(option.organization.organizationId);
     for (const IndustrialNetworkListing& row : page.rows) {
       WidgetPtr trailing;
-      if (ownedIds.count(row.organizationId)) {
+      if (ownedIds.count(row.organizationId.value())) {
         trailing =
-            keyed<IconButton>(Key("network-withdraw-" + row.organizationId), "delete_outline",
+            keyed<IconButton>(Key("network-withdraw-" + row.organizationId.value()), "delete_outline",
                               IconButtonOptions{.onPressed = busy_ ? std::function<void()>()
                                                                    : [this, row] { openWithdraw(row); },
                                                 .tooltip = std::string(strings.text("networkWithdraw"))});
       }
       children.push_back(keyed<ListTile>(
-          Key("network-listing-" + row.organizationId),
+          Key("network-listing-" + row.organizationId.value()),
           ListTileOptions{.title = row.name, .subtitle = row.category, .trailing = std::move(trailing)}));
     }
     if (!pages_.hasPrevious() && !page.nextCursor) return;
@@ -357,7 +359,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     co_await self->saveListing(self, row.organizationId, std::nullopt, epoch);
   }
 
-  kit::Future<void> saveListing(Self self, std::string organizationId, std::optional<std::string> category,
+  kit::Future<void> saveListing(Self self, OrganizationId organizationId, std::optional<std::string> category,
                                 int epoch) {
     if (busy_ || ref().read(sessionAuthEpochProvider) != epoch) co_return;
     bool owned = false;

@@ -32,7 +32,7 @@ bool isValidIndustrialNetworkCategory(const std::string& trimmed);
 // The join dialog of the page: one of the owned organizations (the first at the start) and a category of 2
 // to 80 code points; it closes with IndustrialNetworkJoinChoice.
 struct IndustrialNetworkJoinChoice {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::string category;
 };
 

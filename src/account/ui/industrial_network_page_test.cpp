@@ -33,8 +33,8 @@ class FakeNetworkDirectory final : public IndustrialNetworkDirectory {
     }
     return kit::Future<std::vector<IndustrialNetworkListing>>::ready(std::move(page));
   }
-  kit::Future<void> setListing(std::string organizationId, std::optional<std::string> category) override {
-    calls.push_back({organizationId, category});
+  kit::Future<void> setListing(OrganizationId organizationId, std::optional<std::string> category) override {
+    calls.push_back({organizationId.value(), category});
     if (failure) return kit::Future<void>::failed(failure);
     return kit::Future<void>::ready();
   }
@@ -48,7 +48,9 @@ std::vector<IndustrialNetworkListing> listings(int count) {
   std::vector<IndustrialNetworkListing> rows;
   for (int i = 1; i <= count; ++i) {
     const std::string id = "n" + std::to_string(100 + i);
-    rows.push_back({.category = "Spawanie", .name = "Firma " + std::to_string(i), .organizationId = id});
+    rows.push_back({.category = "Spawanie",
+                    .name = "Firma " + std::to_string(i),
+                    .organizationId = OrganizationId::require(id)});
   }
   return rows;
 }
@@ -94,7 +96,7 @@ TEST(IndustrialNetworkPage, A51stRowOpensTheNextPageAfterThe50th) {
 
 TEST(IndustrialNetworkPage, OnlyOwnedOrganizationsMayBeListedOrWithdrawn) {
   std::vector<IndustrialNetworkListing> rows = listings(2);
-  rows.push_back({.category = "Serwis", .name = "Beta", .organizationId = "o2"});
+  rows.push_back({.category = "Serwis", .name = "Beta", .organizationId = OrganizationId::require("o2")});
   {
     NetworkWorld network(
         {accountOption("o2", "Beta", "member"), accountOption("o3", "Gamma", "customer", true, true, "c-1")});

@@ -249,7 +249,7 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     WidgetList children;
     if (identity->systemRoleKeys.count("platform_owner")) {
       const PersonalAccountHostedPages pages = ref().watch(personalAccountHostedPagesProvider);
-      if (pages.platformServiceNotice) children.push_back(pages.platformServiceNotice(profileId));
+      if (pages.platformServiceNotice) children.push_back(pages.platformServiceNotice(identity->id));
     }
     children.push_back(header(context, strings, projection));
     WidgetPtr first = section(context, strings, "owned", "retry-operated-organizations",
@@ -412,12 +412,14 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     kit::ProviderContainer& container = self->ref().container();
     const std::optional<AppUser> user = container.read(currentUserProvider);
     PersonalAccountInvitePerson invitePerson = container.read(personalAccountInvitePersonProvider);
-    if (!user || !invitePerson) co_return;
+    // A card without an organization invites nobody.
+    std::optional<OrganizationId> organization = OrganizationId::from(card.organizationId);
+    if (!user || !invitePerson || !organization) co_return;
     const std::string profileId = user->id.value();
     const ActiveOrganizationContextSnapshot snapshot =
         container.read(activeOrganizationContextSnapshotProvider.notifier())->capture();
     std::optional<std::string> recipient =
-        co_await invitePerson(self->context(), card.organizationId, card.organizationName, snapshot);
+        co_await invitePerson(self->context(), std::move(*organization), card.organizationName, snapshot);
     if (!self->mounted() || !recipient) co_return;
     const std::optional<AppUser> now = self->ref().read(currentUserProvider);
     if (!now || now->id.value() != profileId) co_return;

@@ -88,9 +88,9 @@ struct HomeFixture {
             [this](const std::string& to) { navigations.push_back(to); }))};
     if (bindInvite) {
       o.push_back(personalAccountInvitePersonProvider.overrideWithValue(
-          PersonalAccountInvitePerson([this](kit::ui::BuildContext&, std::string id, std::string,
+          PersonalAccountInvitePerson([this](kit::ui::BuildContext&, OrganizationId id, std::string,
                                              const ActiveOrganizationContextSnapshot&) {
-            invited.push_back(id);
+            invited.push_back(id.value());
             return kit::Future<std::optional<std::string>>::ready(
                 std::optional<std::string>("nowy@example.com"));
           })));

@@ -17,6 +17,7 @@
 #include "kit/core/errors.h"
 #include "kit/state/provider.h"
 #include "kit/ui/widget.h"
+#include "src/core/ids.h"
 
 namespace kit::ui {
 class BuildContext;
@@ -36,7 +37,7 @@ extern const kit::Provider<PersonalAccountExternalUriOpener> personalAccountExte
 // the inviter chose to manage the invited person, else none. Empty by default: the home page then shows
 // no invite buttons.
 using PersonalAccountInvitePerson = std::function<kit::Future<std::optional<std::string>>(
-    kit::ui::BuildContext& context, std::string organizationId, std::string organizationName,
+    kit::ui::BuildContext& context, OrganizationId organizationId, std::string organizationName,
     const ActiveOrganizationContextSnapshot& snapshot)>;
 extern const kit::Provider<PersonalAccountInvitePerson> personalAccountInvitePersonProvider;
 
@@ -58,7 +59,7 @@ struct PersonalAccountHostedPages {
   std::function<kit::ui::WidgetPtr()> invitationActivation{};
   std::function<kit::ui::WidgetPtr(const PersonalToolsCatalogRequest&)> toolsCatalog{};
   // The platform's service notice a platform owner sees on top of the home page.
-  std::function<kit::ui::WidgetPtr(const std::string& profileId)> platformServiceNotice{};
+  std::function<kit::ui::WidgetPtr(const ProfileId& profileId)> platformServiceNotice{};
 };
 extern const kit::Provider<PersonalAccountHostedPages> personalAccountHostedPagesProvider;
 

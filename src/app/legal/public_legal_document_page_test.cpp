@@ -60,7 +60,7 @@ class PublishedLegalStore final : public PlatformSettingsStore {
     return unused<std::vector<PlatformLegalDocumentSummary>>();
   }
   kit::Future<std::vector<PlatformLegalDocumentSummary>> publishReviewedLegalDocument(
-      PlatformLegalDocumentKey, std::string, LegalDocumentReview, kit::DateTime) override {
+      PlatformLegalDocumentKey, LegalDocumentVersionId, LegalDocumentReview, kit::DateTime) override {
     return unused<std::vector<PlatformLegalDocumentSummary>>();
   }
 

@@ -93,12 +93,12 @@ class HistoryPresentation final : public ToolPresentationAdapter {
               return state && state->lastSignedRun == record &&
                      state->sessionPort->current().fingerprint() == record.fingerprint;
             },
-        .lookup = [weak, result]() -> kit::Future<std::optional<std::string>> {
+        .lookup = [weak, result]() -> kit::Future<std::optional<ToolResultId>> {
           auto state = weak.lock();
           if (!state) throw kit::StateError("The history offer has ended.");
           return state->lookup(*result);
         },
-        .save = [weak, result](const std::string& requestId) -> kit::Future<std::string> {
+        .save = [weak, result](const std::string& requestId) -> kit::Future<ToolResultId> {
           auto state = weak.lock();
           if (!state) throw kit::StateError("The history offer has ended.");
           return state->adapter->archive(requestId, *result);
@@ -184,9 +184,9 @@ class HistoryOfferState final : public kit::ui::State<HistoryOffer> {
   }
 
   static kit::Future<void> runCheck(kit::WeakRef<HistoryOfferState> weak,
-                                    std::function<kit::Future<std::optional<std::string>>()> lookup) {
+                                    std::function<kit::Future<std::optional<ToolResultId>>()> lookup) {
     bool failed = false;
-    std::optional<std::string> id;
+    std::optional<ToolResultId> id;
     try {
       id = co_await lookup();
     } catch (...) {
@@ -200,12 +200,12 @@ class HistoryOfferState final : public kit::ui::State<HistoryOffer> {
   }
 
   static kit::Future<void> runSave(kit::WeakRef<HistoryOfferState> weak,
-                                   std::function<kit::Future<std::string>(const std::string&)> save,
+                                   std::function<kit::Future<ToolResultId>(const std::string&)> save,
                                    std::string requestId) {
     bool saved = false;
     try {
-      const std::string id = co_await save(requestId);
-      saved = id.find_first_not_of(" \t\r\n") != std::string::npos;  // a blank id is no receipt
+      (void)co_await save(requestId);
+      saved = true;
     } catch (...) {
     }
     HistoryOfferState* self = weak.get();

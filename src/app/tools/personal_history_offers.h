@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kit/ui/widget.h"
+#include "src/tools_sdk/tool_ids.h"
 #include "src/tools_sdk/tool_registry.h"
 
 namespace kit {
@@ -23,7 +24,7 @@ class TalvarisPersonalToolsAdapter;
 class ToolRunResult;
 class ToolSessionPort;
 
-using HistoryLookup = std::function<kit::Future<std::optional<std::string>>(const ToolRunResult&)>;
+using HistoryLookup = std::function<kit::Future<std::optional<ToolResultId>>(const ToolRunResult&)>;
 
 ToolRegistry withPersonalHistoryOffers(const ToolRegistry& registry,
                                        std::shared_ptr<TalvarisPersonalToolsAdapter> adapter,
@@ -34,8 +35,8 @@ enum class HistoryOfferStatus { checking, offer, saving, saved, skipped, checkFa
 struct HistoryOfferOptions {
   // While false the card changes nothing and shows nothing.
   std::function<bool()> isCurrent{};
-  std::function<kit::Future<std::optional<std::string>>()> lookup{};
-  std::function<kit::Future<std::string>(const std::string& requestId)> save{};
+  std::function<kit::Future<std::optional<ToolResultId>>()> lookup{};
+  std::function<kit::Future<ToolResultId>(const std::string& requestId)> save{};
 };
 
 // The card under a result view: checks the history after its first frame, then offers save and skip; one

@@ -22,6 +22,10 @@ using kit::ui::WidgetTester;
 namespace find = kit::ui::find;
 namespace material = kit::ui::material;
 
+constexpr const char* kHistory1 = "b1111111-1111-4111-8111-111111111111";
+constexpr const char* kHistory2 = "b2222222-2222-4222-8222-222222222222";
+constexpr const char* kHistory9 = "b9999999-9999-4999-8999-999999999999";
+
 class HistoryOfferTest : public ::testing::Test {
  protected:
   void show() {
@@ -42,8 +46,8 @@ class HistoryOfferTest : public ::testing::Test {
 
   WidgetTester tester{{.surfaceSize = {600, 400}, .locale = "en"}};
   bool current = true;
-  std::vector<kit::Completer<std::optional<std::string>>> lookups;
-  std::vector<kit::Completer<std::string>> saves;
+  std::vector<kit::Completer<std::optional<ToolResultId>>> lookups;
+  std::vector<kit::Completer<ToolResultId>> saves;
   std::vector<std::string> requestIds;
 };
 
@@ -57,14 +61,14 @@ TEST_F(HistoryOfferTest, ChecksThenOffersThenSaves) {
   tester.tap(find::byKey(kit::ui::Key("personal-result-history-save")));
   tester.pump();
   EXPECT_TRUE(shows("Saving result…"));
-  saves[0].complete("hist-1");
+  saves[0].complete(toolResultId(kHistory1));
   tester.pump();
   EXPECT_TRUE(shows("Result saved. Find it under Results to download again."));
 }
 
 TEST_F(HistoryOfferTest, AKeptResultOpensSaved) {
   show();
-  lookups[0].complete(std::optional<std::string>("hist-9"));
+  lookups[0].complete(std::optional(toolResultId(kHistory9)));
   tester.pump();
   EXPECT_TRUE(shows("Result saved. Find it under Results to download again."));
   EXPECT_FALSE(tester.exists(find::byKey(kit::ui::Key("personal-result-history-save"))));
@@ -82,14 +86,15 @@ TEST_F(HistoryOfferTest, FailuresOfferRetryWithTheSameRequestId) {
   tester.pump();
   tester.tap(find::byKey(kit::ui::Key("personal-result-history-save")));
   tester.pump();
-  saves[0].complete("   ");
+  // An archive the backend did not confirm (a blank or malformed id fails the adapter's archive).
+  saves[0].completeError(ToolExecutionFailure({{"tool.effect.archive_failed", std::nullopt}}));
   tester.pump();
   EXPECT_TRUE(shows("Saving was not confirmed. Retry saving the finished result."));
   tester.tap(find::text("Retry"));
   tester.pump();
   ASSERT_EQ(requestIds.size(), 2u);
   EXPECT_EQ(requestIds[0], requestIds[1]);
-  saves[1].complete("hist-2");
+  saves[1].complete(toolResultId(kHistory2));
   tester.pump();
   EXPECT_TRUE(shows("Result saved. Find it under Results to download again."));
 }
@@ -118,7 +123,7 @@ TEST_F(HistoryOfferTest, SignOutWhileSavingHidesTheCardAndTheLateSaveChangesNoth
   current = false;
   show();
   EXPECT_FALSE(tester.exists(find::byKey(kit::ui::Key("personal-result-history-offer"))));
-  saves[0].complete("hist-late");
+  saves[0].complete(toolResultId(kHistory1));
   tester.pump();
   EXPECT_FALSE(shows("Result saved. Find it under Results to download again."));
 }
@@ -138,7 +143,7 @@ TEST(HistoryToolTest, OffersOnlyAfterASignedInRunThroughTheAdapter) {
       ToolRegistry({inner}), adapter,
       [&lookups](const ToolRunResult&) {
         ++lookups;
-        return kit::Future<std::optional<std::string>>::ready(std::nullopt);
+        return kit::Future<std::optional<ToolResultId>>::ready(std::nullopt);
       },
       session);
   const auto tool = wrapped.tools().at(0);

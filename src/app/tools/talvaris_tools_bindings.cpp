@@ -40,7 +40,8 @@ kit::Future<ToolOperationReceipt> PersonalCreditExecutionPort::start(const ToolC
   return out.future();
 }
 
-kit::Future<ToolOperationReceipt> PersonalCreditExecutionPort::getOperation(const std::string& operationId) {
+kit::Future<ToolOperationReceipt> PersonalCreditExecutionPort::getOperation(
+    const ToolOperationId& operationId) {
   kit::Completer<ToolOperationReceipt> out;
   adapter_->getOperation(operationId)
       .onComplete([shared = shared_, out, operationId](const kit::Future<ToolOperationReceipt>& done) {
@@ -61,7 +62,7 @@ kit::Future<ToolOperationReceipt> PersonalCreditExecutionPort::getOperation(cons
   return out.future();
 }
 
-kit::Future<ToolOperationReceipt> PersonalCreditExecutionPort::cancel(const std::string& operationId) {
+kit::Future<ToolOperationReceipt> PersonalCreditExecutionPort::cancel(const ToolOperationId& operationId) {
   kit::Completer<ToolOperationReceipt> out;
   adapter_->cancel(operationId)
       .onComplete([shared = shared_, out](const kit::Future<ToolOperationReceipt>& done) {
@@ -71,12 +72,12 @@ kit::Future<ToolOperationReceipt> PersonalCreditExecutionPort::cancel(const std:
   return out.future();
 }
 
-kit::Future<ToolCapabilityResult> PersonalCreditExecutionPort::getResult(const std::string& resultId) {
+kit::Future<ToolCapabilityResult> PersonalCreditExecutionPort::getResult(const ToolResultId& resultId) {
   return adapter_->getResult(resultId);
 }
 
-kit::Future<ToolExportFile> PersonalCreditExecutionPort::download(const std::string& resultId,
-                                                                  const std::string& artifactId) {
+kit::Future<ToolExportFile> PersonalCreditExecutionPort::download(const ToolResultId& resultId,
+                                                                  const ToolArtifactId& artifactId) {
   return adapter_->download(resultId, artifactId);
 }
 
@@ -319,7 +320,7 @@ const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryReg
       std::shared_ptr<TalvarisPersonalToolsAdapter> adapter = ref.watch(talvarisPersonalToolsAdapterProvider);
       if (!adapter) return registry;
       std::weak_ptr<TalvarisPersonalToolsAdapter> weak = adapter;
-      HistoryLookup lookup = [weak](const ToolRunResult& result) -> kit::Future<std::optional<std::string>> {
+      HistoryLookup lookup = [weak](const ToolRunResult& result) -> kit::Future<std::optional<ToolResultId>> {
         auto live = weak.lock();
         if (!live) throw kit::StateError("The personal tools adapter has ended.");
         return live->archivedResultId(result);

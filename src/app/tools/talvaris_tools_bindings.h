@@ -40,15 +40,16 @@ class PersonalCreditExecutionPort final : public ToolCapabilityExecutionPort {
                               std::function<void()> reload);
 
   kit::Future<ToolOperationReceipt> start(const ToolCapabilityRequest& request) override;
-  kit::Future<ToolOperationReceipt> getOperation(const std::string& operationId) override;
-  kit::Future<ToolOperationReceipt> cancel(const std::string& operationId) override;
-  kit::Future<ToolCapabilityResult> getResult(const std::string& resultId) override;
-  kit::Future<ToolExportFile> download(const std::string& resultId, const std::string& artifactId) override;
+  kit::Future<ToolOperationReceipt> getOperation(const ToolOperationId& operationId) override;
+  kit::Future<ToolOperationReceipt> cancel(const ToolOperationId& operationId) override;
+  kit::Future<ToolCapabilityResult> getResult(const ToolResultId& resultId) override;
+  kit::Future<ToolExportFile> download(const ToolResultId& resultId,
+                                       const ToolArtifactId& artifactId) override;
 
  private:
   struct Shared {
     std::function<void()> reload;
-    std::map<std::string, std::pair<std::int64_t, ToolOperationStatus>> seen{};
+    std::map<ToolOperationId, std::pair<std::int64_t, ToolOperationStatus>> seen{};
   };
   std::shared_ptr<TalvarisPersonalToolsAdapter> adapter_;
   std::shared_ptr<Shared> shared_;

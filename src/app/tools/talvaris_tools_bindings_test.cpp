@@ -147,11 +147,11 @@ TEST(ToolServicesProviderTest, TheContractBundleIsRebuiltOnAnOrganizationSwitch)
 
   const auto revision = [&] { return container.read(personalCreditRefreshRevisionProvider); };
   const std::int64_t start = revision();
-  auto stale = before.capabilities->getOperation(kOp);
+  auto stale = before.capabilities->getOperation(toolOperationId(kOp));
   world.loop.runUntilIdle();
   EXPECT_FALSE(stale.hasError());
   EXPECT_EQ(revision(), start);  // inert
-  auto live = after.capabilities->getOperation(kOp);
+  auto live = after.capabilities->getOperation(toolOperationId(kOp));
   world.loop.runUntilIdle();
   EXPECT_EQ(revision(), start + 1);
 }
@@ -218,16 +218,19 @@ TEST(PersonalCreditExecutionPortTest, RaisesTheRevisionOnStartCancelAndPollsThat
   const Step steps[] = {
       {"start", [] {}, [&] { return done(port->start(request)); }, 1},
       {"a failing start", [&] { refuse = true; }, [&] { return done(port->start(request)); }, 1},
-      {"the first poll", [&] { refuse = false; }, [&] { return done(port->getOperation(kOp)); }, 1},
-      {"the same poll again", [] {}, [&] { return done(port->getOperation(kOp)); }, 0},
+      {"the first poll", [&] { refuse = false; },
+       [&] { return done(port->getOperation(toolOperationId(kOp))); }, 1},
+      {"the same poll again", [] {}, [&] { return done(port->getOperation(toolOperationId(kOp))); }, 0},
       {"a new status", [&] { receipt = kit::JsonObjectBuilder(receipt).set("status", "reserved").build(); },
-       [&] { return done(port->getOperation(kOp)); }, 1},
+       [&] { return done(port->getOperation(toolOperationId(kOp))); }, 1},
       {"a new revision", [&] { receipt = kit::JsonObjectBuilder(receipt).set("revision", 2).build(); },
-       [&] { return done(port->getOperation(kOp)); }, 1},
-      {"a failing poll", [&] { refuse = true; }, [&] { return done(port->getOperation(kOp)); }, 1},
-      {"cancel", [&] { refuse = false; }, [&] { return done(port->cancel(kOp)); }, 1},
-      {"a failing cancel", [&] { refuse = true; }, [&] { return done(port->cancel(kOp)); }, 1},
-      {"a result", [] {}, [&] { return done(port->getResult(kOp)); }, 0},
+       [&] { return done(port->getOperation(toolOperationId(kOp))); }, 1},
+      {"a failing poll", [&] { refuse = true; },
+       [&] { return done(port->getOperation(toolOperationId(kOp))); }, 1},
+      {"cancel", [&] { refuse = false; }, [&] { return done(port->cancel(toolOperationId(kOp))); }, 1},
+      {"a failing cancel", [&] { refuse = true; }, [&] { return done(port->cancel(toolOperationId(kOp))); },
+       1},
+      {"a result", [] {}, [&] { return done(port->getResult(toolResultId(kOp))); }, 0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);

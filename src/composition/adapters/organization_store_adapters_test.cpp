@@ -43,8 +43,10 @@ TEST(SupabaseEntityNumberingStore, SendsProjectsAndChecksTheScope) {
   world.fake->onRpc("get_my_entity_numbering", [&](const Json&, const auto&) { return reply; });
   world.fake->onRpc("set_my_entity_numbering", [&](const Json&, const auto&) { return reply; });
   SupabaseEntityNumberingStore store(world.client);
-  EXPECT_EQ(testing::settledValue(world, store.get("org-1", "customers")).revision, 2);
-  testing::settledValue(world, store.save("org-1", "customers", {2, 6, false, " A "}, "req-1"));
+  EXPECT_EQ(testing::settledValue(world, store.get(OrganizationId::require("org-1"), "customers")).revision,
+            2);
+  testing::settledValue(
+      world, store.save(OrganizationId::require("org-1"), "customers", {2, 6, false, " A "}, "req-1"));
   const auto saves = world.fake->callsTo("POST", "/rest/v1/rpc/set_my_entity_numbering");
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(Json::parse(saves[0].body), (Json{{"organization_id_input", "org-1"},
@@ -55,11 +57,13 @@ TEST(SupabaseEntityNumberingStore, SendsProjectsAndChecksTheScope) {
                                               {"padding_input", 6},
                                               {"request_id_input", "req-1"}}));
   reply = numberingReply("org-1", "customers");
-  EXPECT_EQ(testing::settledFailure(world, store.get("org-1", "projects")), "Numbering scope mismatch");
+  EXPECT_EQ(testing::settledFailure(world, store.get(OrganizationId::require("org-1"), "projects")),
+            "Numbering scope mismatch");
   kit::JsonObjectBuilder padded(numberingReply("org-1"));
   padded.set("padding", 13);
   reply = padded.build();
-  EXPECT_EQ(testing::settledFailure(world, store.get("org-1", "projects")), "Invalid numbering policy");
+  EXPECT_EQ(testing::settledFailure(world, store.get(OrganizationId::require("org-1"), "projects")),
+            "Invalid numbering policy");
 }
 
 TEST(SupabaseEntityNumberingStore, FaultMatrix) {
@@ -72,7 +76,7 @@ TEST(SupabaseEntityNumberingStore, FaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/get_my_entity_numbering",
        .foreignReply = numberingReply("org-2"),
-       .call = [&] { return testing::discard(store.get("org-1", "projects")); }},
+       .call = [&] { return testing::discard(store.get(OrganizationId::require("org-1"), "projects")); }},
       testing::withOutcomes(testing::passThroughFaults(FaultOutcome::formatError()),
                             {{StoreFault::serverError, failsWithCode<NumberingFailure>("error")},
                              {StoreFault::insufficientPrivilege, failsWithCode<NumberingFailure>("denied")},
@@ -144,7 +148,8 @@ TEST(OrganizationStoreAdapters, TheWritesRunTheFaultMatrix) {
             .foreignReply = numberingReply("org-2"),
             .call =
                 [&] {
-                  return testing::discard(numbering.save("org-1", "projects", {2, 6, true, "P-"}, "req-1"));
+                  return testing::discard(numbering.save(OrganizationId::require("org-1"), "projects",
+                                                         {2, 6, true, "P-"}, "req-1"));
                 }},
            testing::withOutcomes(
                testing::passThroughFaults(FaultOutcome::formatError()),

@@ -16,7 +16,7 @@ const char* numberingCodeFor(const std::string& code) {
 
 kit::Future<EntityNumberingPolicy> callNumbering(std::shared_ptr<kit::backend::Client> client,
                                                  std::string rpc, kit::Json params,
-                                                 std::string organizationId) {
+                                                 OrganizationId organizationId) {
   kit::Json reply;
   std::optional<std::string> refused;
   try {
@@ -28,7 +28,7 @@ kit::Future<EntityNumberingPolicy> callNumbering(std::shared_ptr<kit::backend::C
   if (!reply.isObject()) throw kit::FormatError(rpc + " must return an object");
   const kit::Json& org = reply["organizationId"];
   const kit::Json& type = reply["entityType"];
-  if (!org.isString() || org.asString() != organizationId || !type.isString() ||
+  if (!org.isString() || org.asString() != organizationId.value() || !type.isString() ||
       type.asString() != "projects") {
     throw kit::FormatError("Numbering scope mismatch");
   }
@@ -37,19 +37,20 @@ kit::Future<EntityNumberingPolicy> callNumbering(std::shared_ptr<kit::backend::C
 
 }  // namespace
 
-kit::Future<EntityNumberingPolicy> SupabaseEntityNumberingStore::get(std::string organizationId,
+kit::Future<EntityNumberingPolicy> SupabaseEntityNumberingStore::get(OrganizationId organizationId,
                                                                      std::string) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("entity_type_input", "projects");
   return callNumbering(client_, "get_my_entity_numbering", params.build(), organizationId);
 }
 
-kit::Future<EntityNumberingPolicy> SupabaseEntityNumberingStore::save(std::string organizationId, std::string,
+kit::Future<EntityNumberingPolicy> SupabaseEntityNumberingStore::save(OrganizationId organizationId,
+                                                                      std::string,
                                                                       EntityNumberingPolicy policy,
                                                                       std::string requestId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("entity_type_input", "projects");
   params.set("expected_revision_input", policy.revision);
   params.set("automatic_input", policy.automatic);

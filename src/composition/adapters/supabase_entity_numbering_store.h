@@ -22,8 +22,8 @@ class SupabaseEntityNumberingStore final : public EntityNumberingStore {
  public:
   explicit SupabaseEntityNumberingStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<EntityNumberingPolicy> get(std::string organizationId, std::string entityType) override;
-  kit::Future<EntityNumberingPolicy> save(std::string organizationId, std::string entityType,
+  kit::Future<EntityNumberingPolicy> get(OrganizationId organizationId, std::string entityType) override;
+  kit::Future<EntityNumberingPolicy> save(OrganizationId organizationId, std::string entityType,
                                           EntityNumberingPolicy policy, std::string requestId) override;
 
  private:

@@ -104,7 +104,7 @@ class EntityNumberingDialogState final : public kit::ui::ConsumerState<EntityNum
     if (!isCurrent() || saving_->busy() || !widget().scope.snapshot.fingerprint) co_return;
     auto saving = saving_;
     std::shared_ptr<EntityNumberingStore> store = ref().read(entityNumberingStoreProvider);
-    const std::string organizationId = widget().scope.snapshot.fingerprint->organizationId.value();
+    const OrganizationId organizationId = widget().scope.snapshot.fingerprint->organizationId;
     std::function<bool()> current = [this, weak = std::weak_ptr<kit::ui::StateBase>(self)] {
       return !weak.expired() && isCurrent();
     };

@@ -30,10 +30,10 @@ class AnsweredNumberingStore final : public EntityNumberingStore {
     EntityNumberingPolicy policy;
     std::string requestId;
   };
-  kit::Future<EntityNumberingPolicy> get(std::string, std::string) override {
+  kit::Future<EntityNumberingPolicy> get(OrganizationId, std::string) override {
     return kit::Future<EntityNumberingPolicy>::ready(EntityNumberingPolicy{});
   }
-  kit::Future<EntityNumberingPolicy> save(std::string organizationId, std::string entityType,
+  kit::Future<EntityNumberingPolicy> save(OrganizationId organizationId, std::string entityType,
                                           EntityNumberingPolicy policy, std::string requestId) override {
     EXPECT_EQ(organizationId, "org-1");
     EXPECT_EQ(entityType, "projects");

@@ -69,9 +69,9 @@ class ControlledPresentation final : public ToolPresentationAdapter {
 
 }  // namespace
 
-ToolArtifactDescriptor artifactFor(const std::string& id, const std::string& name, const std::string& bytes,
+ToolArtifactDescriptor artifactFor(std::string_view id, const std::string& name, const std::string& bytes,
                                    const std::string& mime) {
-  return ToolArtifactDescriptor({.artifactId = id,
+  return ToolArtifactDescriptor({.artifactId = toolArtifactId(id),
                                  .safeFileName = name,
                                  .mimeType = mime,
                                  .sha256 = kit::sha256Hex(std::string_view(bytes)),
@@ -79,10 +79,10 @@ ToolArtifactDescriptor artifactFor(const std::string& id, const std::string& nam
 }
 
 ToolOperationReceipt receiptOf(ToolOperationStatus status, std::int64_t revision,
-                               std::vector<ToolArtifactDescriptor> artifacts, std::string operationId) {
-  std::optional<std::string> resultId;
-  if (status == ToolOperationStatus::delivered) resultId = kResultId;
-  return ToolOperationReceipt({.operationId = std::move(operationId),
+                               std::vector<ToolArtifactDescriptor> artifacts, std::string_view operationId) {
+  std::optional<ToolResultId> resultId;
+  if (status == ToolOperationStatus::delivered) resultId = toolResultId(kResultId);
+  return ToolOperationReceipt({.operationId = toolOperationId(operationId),
                                .resultId = resultId,
                                .revision = revision,
                                .status = status,
@@ -95,26 +95,26 @@ kit::Future<ToolOperationReceipt> ScriptedCapabilityPort::start(const ToolCapabi
   return ready(receipts.front());
 }
 
-kit::Future<ToolOperationReceipt> ScriptedCapabilityPort::getOperation(const std::string&) {
+kit::Future<ToolOperationReceipt> ScriptedCapabilityPort::getOperation(const ToolOperationId&) {
   ++polls;
   if (receipts.size() > 1) receipts.pop_front();
   return ready(receipts.front());
 }
 
-kit::Future<ToolOperationReceipt> ScriptedCapabilityPort::cancel(const std::string&) {
+kit::Future<ToolOperationReceipt> ScriptedCapabilityPort::cancel(const ToolOperationId&) {
   ++cancels;
   if (cancelFails)
     return failing<ToolOperationReceipt>(std::make_exception_ptr(kit::StateError("cancel refused")));
   return ready(receipts.front());
 }
 
-kit::Future<ToolCapabilityResult> ScriptedCapabilityPort::getResult(const std::string&) {
+kit::Future<ToolCapabilityResult> ScriptedCapabilityPort::getResult(const ToolResultId&) {
   if (!result) return failing<ToolCapabilityResult>(std::make_exception_ptr(kit::StateError("no result")));
   return ready(*result);
 }
 
-kit::Future<ToolExportFile> ScriptedCapabilityPort::download(const std::string&,
-                                                             const std::string& artifactId) {
+kit::Future<ToolExportFile> ScriptedCapabilityPort::download(const ToolResultId&,
+                                                             const ToolArtifactId& artifactId) {
   downloads.push_back(artifactId);
   if (onDownload) onDownload();
   for (const auto& [id, bytes] : files) {
@@ -152,10 +152,10 @@ kit::Future<void> RecordingExportPort::save(const ToolExportFile& file) {
   return completer.future();
 }
 
-kit::Future<std::string> RecordingLibrary::archive(const std::string& requestId, const ToolRunResult&) {
+kit::Future<ToolResultId> RecordingLibrary::archive(const std::string& requestId, const ToolRunResult&) {
   requestIds.push_back(requestId);
-  if (pending.empty()) return ready(std::string("archived-1"));
-  kit::Completer<std::string> next = pending.front();
+  if (pending.empty()) return ready(toolResultId(kResultId));
+  kit::Completer<ToolResultId> next = pending.front();
   pending.pop_front();
   return next.future();
 }

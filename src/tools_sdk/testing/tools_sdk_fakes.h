@@ -27,32 +27,33 @@ inline constexpr const char* kResultId = "22222222-2222-4222-8222-222222222222";
 inline constexpr const char* kRequestId = "33333333-3333-4333-8333-333333333333";
 
 // A descriptor whose hash and length fit `bytes`.
-ToolArtifactDescriptor artifactFor(const std::string& id, const std::string& name, const std::string& bytes,
+ToolArtifactDescriptor artifactFor(std::string_view id, const std::string& name, const std::string& bytes,
                                    const std::string& mime = "application/octet-stream");
 ToolOperationReceipt receiptOf(ToolOperationStatus status, std::int64_t revision,
                                std::vector<ToolArtifactDescriptor> artifacts = {},
-                               std::string operationId = kOperationId);
+                               std::string_view operationId = kOperationId);
 
 // Answers start with the first receipt and each poll with the next (the last repeats); results and files
 // from its maps. Any answer may be replaced by an error.
 class ScriptedCapabilityPort final : public ToolCapabilityExecutionPort {
  public:
   kit::Future<ToolOperationReceipt> start(const ToolCapabilityRequest& request) override;
-  kit::Future<ToolOperationReceipt> getOperation(const std::string& operationId) override;
-  kit::Future<ToolOperationReceipt> cancel(const std::string& operationId) override;
-  kit::Future<ToolCapabilityResult> getResult(const std::string& resultId) override;
-  kit::Future<ToolExportFile> download(const std::string& resultId, const std::string& artifactId) override;
+  kit::Future<ToolOperationReceipt> getOperation(const ToolOperationId& operationId) override;
+  kit::Future<ToolOperationReceipt> cancel(const ToolOperationId& operationId) override;
+  kit::Future<ToolCapabilityResult> getResult(const ToolResultId& resultId) override;
+  kit::Future<ToolExportFile> download(const ToolResultId& resultId,
+                                       const ToolArtifactId& artifactId) override;
 
   std::deque<ToolOperationReceipt> receipts;
   std::optional<ToolCapabilityResult> result;
-  std::vector<std::pair<std::string, std::string>> files;  // artifact id, bytes
-  std::function<void()> onDownload;                        // runs inside each download
+  std::vector<std::pair<ToolArtifactId, std::string>> files;  // artifact id, bytes
+  std::function<void()> onDownload;                           // runs inside each download
   bool cancelFails = false;
 
   int starts = 0;
   int polls = 0;
   int cancels = 0;
-  std::vector<std::string> downloads;
+  std::vector<ToolArtifactId> downloads;
   std::optional<ToolCapabilityRequest> lastRequest;
 };
 
@@ -80,10 +81,10 @@ class RecordingExportPort final : public ToolExportPort {
 
 class RecordingLibrary final : public ToolResultLibraryPort {
  public:
-  kit::Future<std::string> archive(const std::string& requestId, const ToolRunResult& result) override;
+  kit::Future<ToolResultId> archive(const std::string& requestId, const ToolRunResult& result) override;
   std::vector<std::string> requestIds;
-  // Each call answers with the next completer's future; without one, "archived-1".
-  std::deque<kit::Completer<std::string>> pending;
+  // Each call answers with the next completer's future; without one, kResultId.
+  std::deque<kit::Completer<ToolResultId>> pending;
 };
 
 // A tool whose manifest, checks and policy the test sets; each execute waits for the test to complete it.

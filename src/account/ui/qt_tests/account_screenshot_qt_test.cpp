@@ -64,7 +64,7 @@ class ScreenshotLegalStore final : public PlatformSettingsStore {
     return screenshotUnused<std::vector<PlatformLegalDocumentSummary>>();
   }
   kit::Future<std::vector<PlatformLegalDocumentSummary>> publishReviewedLegalDocument(
-      PlatformLegalDocumentKey, std::string, LegalDocumentReview, kit::DateTime) override {
+      PlatformLegalDocumentKey, LegalDocumentVersionId, LegalDocumentReview, kit::DateTime) override {
     return screenshotUnused<std::vector<PlatformLegalDocumentSummary>>();
   }
 };

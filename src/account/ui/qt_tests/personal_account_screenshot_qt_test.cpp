@@ -68,11 +68,17 @@ class ScreenshotNetworkDirectory final : public IndustrialNetworkDirectory {
  public:
   kit::Future<std::vector<IndustrialNetworkListing>> list(std::optional<std::string>) override {
     return kit::Future<std::vector<IndustrialNetworkListing>>::ready(
-        {{.category = "Serwis maszyn CNC", .name = "Serwis Maszyn Nowak", .organizationId = "o1"},
-         {.category = "Chłodnictwo przemysłowe", .name = "Chłodnictwo Północ", .organizationId = "o2"},
-         {.category = "Automatyka i sterowanie", .name = "Elektro-Mech Gdańsk", .organizationId = "o7"}});
+        {{.category = "Serwis maszyn CNC",
+          .name = "Serwis Maszyn Nowak",
+          .organizationId = OrganizationId::require("o1")},
+         {.category = "Chłodnictwo przemysłowe",
+          .name = "Chłodnictwo Północ",
+          .organizationId = OrganizationId::require("o2")},
+         {.category = "Automatyka i sterowanie",
+          .name = "Elektro-Mech Gdańsk",
+          .organizationId = OrganizationId::require("o7")}});
   }
-  kit::Future<void> setListing(std::string, std::optional<std::string>) override {
+  kit::Future<void> setListing(OrganizationId, std::optional<std::string>) override {
     return kit::Future<void>::ready();
   }
 };

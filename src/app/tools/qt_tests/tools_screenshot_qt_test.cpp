@@ -46,7 +46,7 @@ class ToolsScreenshots : public testing::ScreenshotTest {
     auto adapter = TalvarisPersonalToolsAdapter::create(client, session, {{tool->manifest().key(), tool}});
     auto registry = std::make_shared<const ToolRegistry>(withPersonalHistoryOffers(
         ToolRegistry({tool}), adapter,
-        [](const ToolRunResult&) { return kit::Future<std::optional<std::string>>::ready(std::nullopt); },
+        [](const ToolRunResult&) { return kit::Future<std::optional<ToolResultId>>::ready(std::nullopt); },
         session));
     ToolHostServices services{.sessionPort = session,
                               .exportPort = std::make_shared<testing::RecordingExportPort>(),

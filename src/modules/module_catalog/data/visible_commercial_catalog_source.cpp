@@ -2,10 +2,7 @@
 #include "src/modules/module_catalog/data/visible_commercial_catalog_source.h"
 
 #include "kit/backend/client.h"
-#include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
-#include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
 
 namespace talvaris::module_catalog {
 
@@ -14,14 +11,10 @@ SupabaseOrganizationVisibleCommercialCatalogSource::SupabaseOrganizationVisibleC
     : client_(std::move(client)) {}
 
 kit::Future<std::vector<CommercialModuleDefinition>>
-SupabaseOrganizationVisibleCommercialCatalogSource::fetchVisibleForOrganization(std::string organizationId) {
-  const std::string trimmed(kit::text::trim(organizationId));
-  if (trimmed.empty()) {
-    throw KernelArgumentError("organizationId", organizationId,
-                              polishText(coreTextTable(), "organizationIdBlank"));
-  }
+SupabaseOrganizationVisibleCommercialCatalogSource::fetchVisibleForOrganization(
+    OrganizationId organizationId) {
   std::shared_ptr<kit::backend::Client> client = client_;
-  kit::Json params{{"organization_id_input", trimmed}};
+  kit::Json params{{"organization_id_input", organizationId.value()}};
   const kit::Json reply =
       co_await client->rpc("get_visible_platform_modules_for_organization", std::move(params));
   if (!reply.isArray()) {
@@ -36,7 +29,7 @@ SupabaseOrganizationVisibleCommercialCatalogSource::fetchVisibleForOrganization(
     }
     rows.push_back(reply[i]);
   }
-  co_return mapper_.mapRows(rows, trimmed);
+  co_return mapper_.mapRows(rows, organizationId.value());
 }
 
 const kit::Provider<std::shared_ptr<OrganizationVisibleCommercialCatalogSource>>

@@ -14,6 +14,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "src/commerce/talvaris_catalog_rules.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -26,17 +27,16 @@ class OrganizationVisibleCommercialCatalogSource {
   virtual ~OrganizationVisibleCommercialCatalogSource() = default;
   // Visible to the organization, sorted by display order then module key.
   virtual kit::Future<std::vector<CommercialModuleDefinition>> fetchVisibleForOrganization(
-      std::string organizationId) = 0;
+      OrganizationId organizationId) = 0;
 };
 
 class SupabaseOrganizationVisibleCommercialCatalogSource final
     : public OrganizationVisibleCommercialCatalogSource {
  public:
   explicit SupabaseOrganizationVisibleCommercialCatalogSource(std::shared_ptr<kit::backend::Client> client);
-  // A KernelArgumentError on "organizationId" for a blank id, before any call; a kit::FormatError for a
-  // reply that is not a list of objects or a row the definition reader refuses.
+  // A kit::FormatError for a reply that is not a list of objects or a row the definition reader refuses.
   kit::Future<std::vector<CommercialModuleDefinition>> fetchVisibleForOrganization(
-      std::string organizationId) override;
+      OrganizationId organizationId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -34,7 +34,8 @@ TEST(VisibleCommercialCatalogSource, SendsTheTrimmedIdAndKeepsTheVisibleRowsSort
                         row("rentals", 0, "selected_organizations")});
   });
   SupabaseOrganizationVisibleCommercialCatalogSource source(world.client);
-  const auto visible = testing::settledValue(world, source.fetchVisibleForOrganization("  org-1 "));
+  const auto visible =
+      testing::settledValue(world, source.fetchVisibleForOrganization(OrganizationId::require("  org-1 ")));
   EXPECT_EQ(sent, (Json{{"organization_id_input", "org-1"}}));
   EXPECT_EQ(keysOf(visible), "calendar,costs,projects");
 }
@@ -61,8 +62,16 @@ TEST(VisibleCommercialCatalogSource, RefusesBlanksAndMalformedReplies) {
     world.fake->onRpc("get_visible_platform_modules_for_organization",
                       [&](const Json&, const auto&) { return c.reply; });
     SupabaseOrganizationVisibleCommercialCatalogSource source(world.client);
-    EXPECT_EQ(testing::settledFailure(world, source.fetchVisibleForOrganization(c.organizationId)),
-              c.failure);
+    // The id's text enters here: a blank one is refused before any call.
+    const auto fetch = [&]() -> kit::Future<std::vector<CommercialModuleDefinition>> {
+      try {
+        return source.fetchVisibleForOrganization(OrganizationId::require(
+            c.organizationId, "organizationId", polishText(coreTextTable(), "organizationIdBlank")));
+      } catch (...) {
+        return kit::Future<std::vector<CommercialModuleDefinition>>::failed(std::current_exception());
+      }
+    };
+    EXPECT_EQ(testing::settledFailure(world, fetch()), c.failure);
     EXPECT_EQ(world.fake->callsTo("POST", kPath).size(), c.called ? 1u : 0u);
   }
   // A row the definition reader refuses fails the whole read.
@@ -71,7 +80,9 @@ TEST(VisibleCommercialCatalogSource, RefusesBlanksAndMalformedReplies) {
     return Json::array({row("costs", 1), Json{{"id", "x"}}});
   });
   SupabaseOrganizationVisibleCommercialCatalogSource source(world.client);
-  EXPECT_NE(testing::settledFailure(world, source.fetchVisibleForOrganization("org-1")), "");
+  EXPECT_NE(
+      testing::settledFailure(world, source.fetchVisibleForOrganization(OrganizationId::require("org-1"))),
+      "");
 }
 
 TEST(VisibleCommercialCatalogSource, RunsTheStoreFaultMatrix) {
@@ -83,21 +94,22 @@ TEST(VisibleCommercialCatalogSource, RunsTheStoreFaultMatrix) {
   Json foreign = Json::array({kit::JsonObjectBuilder(row("devices", 1, "origin_only"))
                                   .set("origin_service_company_id", "org-2")
                                   .build()});
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = kPath,
-                                .foreignReply = foreign,
-                                .call =
-                                    [&] {
-                                      kit::Future<std::vector<CommercialModuleDefinition>> read =
-                                          source.fetchVisibleForOrganization("org-1");
-                                      read.onComplete([&](const auto& done) {
-                                        if (done.hasValue()) last = done.value();
-                                      });
-                                      return testing::discard(read);
-                                    },
-                                .published = [&] { return keysOf(last); }},
-                               testing::passThroughFaults(FaultOutcome::succeeds()));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = kPath,
+       .foreignReply = foreign,
+       .call =
+           [&] {
+             kit::Future<std::vector<CommercialModuleDefinition>> read =
+                 source.fetchVisibleForOrganization(OrganizationId::require("org-1"));
+             read.onComplete([&](const auto& done) {
+               if (done.hasValue()) last = done.value();
+             });
+             return testing::discard(read);
+           },
+       .published = [&] { return keysOf(last); }},
+      testing::passThroughFaults(FaultOutcome::succeeds()));
   // Another organization's origin-only row never reaches the caller.
   EXPECT_EQ(keysOf(last), "");
 }

@@ -90,7 +90,7 @@ kit::Future<std::optional<TalvarisCatalogSnapshot>> buildCatalog(kit::Ref ref) {
       ref.read(organizationVisibleCommercialCatalogSourceProvider);
   const TalvarisCatalogProjection projection = ref.watch(talvarisCatalogProjectionProvider);
   const std::vector<CommercialModuleDefinition> definitions =
-      co_await source->fetchVisibleForOrganization(organizationId);
+      co_await source->fetchVisibleForOrganization(fingerprint->organizationId);
   if (!ref.mounted() || !fingerprintHolds(ref, *fingerprint) || !browsingHolds(ref, *fingerprint)) {
     co_return std::nullopt;
   }

@@ -46,9 +46,10 @@ class AdapterPersonalCommerceStore final : public PersonalCommerceStore {
   kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json params) override {
     return adapter_->requestSupport(orderId.value(), std::move(params));
   }
+  // The SDK checks the ids as sent (ToolArgumentError for a malformed one).
   kit::Future<ToolExportFile> download(PersonalToolResultId resultId,
                                        PersonalToolArtifactId artifactId) override {
-    return adapter_->download(resultId.value(), artifactId.value());
+    return adapter_->download(toolResultId(resultId.value()), toolArtifactId(artifactId.value()));
   }
   std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view language) const override {
     return adapter_->toolTitle(toolKey, language);

@@ -52,11 +52,11 @@ using testing::projectUuidOf;
 // A numbering store whose policy the test sets, or holds while `held`.
 class ScriptedNumberingStore final : public EntityNumberingStore {
  public:
-  kit::Future<EntityNumberingPolicy> get(std::string, std::string) override {
+  kit::Future<EntityNumberingPolicy> get(OrganizationId, std::string) override {
     if (held) return completer.future();
     return kit::Future<EntityNumberingPolicy>::ready(policy);
   }
-  kit::Future<EntityNumberingPolicy> save(std::string, std::string, EntityNumberingPolicy p,
+  kit::Future<EntityNumberingPolicy> save(OrganizationId, std::string, EntityNumberingPolicy p,
                                           std::string) override {
     return kit::Future<EntityNumberingPolicy>::ready(p);
   }

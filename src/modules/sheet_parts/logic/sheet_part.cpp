@@ -3,7 +3,6 @@
 
 #include "kit/core/errors.h"
 #include "src/modules/project_parts/logic/part_sheet_support.h"
-#include "src/modules/projects/model/project_values.h"
 #include "src/tools_sdk/tool_capability.h"
 #include "src/tools_sdk/tool_validation.h"
 
@@ -35,21 +34,21 @@ SheetSpecification projectPartSheetSpecification(const project_parts::ProjectPar
   return SheetSpecification::fromJson(merged.build());
 }
 
-bool isSheetPartResultId(std::string_view resultId) {
-  return projects::isProjectUuid(resultId);
+ToolResultId sheetPartResultId(std::string_view text) {
+  if (!isToolUuid(text)) throw kit::FormatError("Invalid part result");
+  return toolResultId(text);
 }
 
 project_parts::ProjectPartCreation sheetPartFromResult(const ToolCapabilityResult& result,
-                                                       std::string_view resultId) {
+                                                       const ToolResultId& resultId) {
   if (!result.isDurable()) throw ToolExecutionFailure({{"sheet.durable_required", std::nullopt}});
   const SheetSpecification spec = SheetSpecification::fromJson(result.provenance()["specification"]);
-  if (!isSheetPartResultId(resultId) || result.resultId() != resultId)
-    throw kit::FormatError("Invalid part result");
+  if (result.resultId() != resultId) throw kit::FormatError("Invalid part result");
   const kit::Json& json = spec.toJson();
   project_parts::ProjectPartCreation creation{
       .name = std::string(json["name"].asString()),
       .quantity = json["quantity"].asInt(),
-      .outputReference = project_parts::toolResultReference(result.resultId())};
+      .outputReference = project_parts::toolResultReference(result.resultId().value())};
   if (json["material"].isString()) creation.material = std::string(json["material"].asString());
   if (json["thickness"].isNumber()) creation.thickness = json["thickness"].asDouble();
   return creation;

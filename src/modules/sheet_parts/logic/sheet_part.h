@@ -6,10 +6,12 @@
 //   ProjectPartCreation creation = sheetPartFromResult(result, id);   // after adapter->getResult(id)
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "src/modules/project_parts/model/project_part.h"
 #include "src/tools/sheet_metal/sheet_specification.h"
+#include "src/tools_sdk/tool_ids.h"
 
 namespace talvaris {
 class ToolCapabilityResult;
@@ -23,11 +25,12 @@ sheet_metal::SheetSpecification projectPartSheetSpecification(const project_part
 
 // The part the result asked for as `resultId` becomes. A ToolExecutionFailure "sheet.durable_required" for
 // a result that is not durable (a free run served from the adapter's own cache), the specification's issue
-// code when the result's report carries none that reads, and kit::FormatError "Invalid part result" for an
-// id that is not a project's UUID (isSheetPartResultId) or a reply for another result.
+// code when the result's report carries none that reads, and kit::FormatError "Invalid part result" for a
+// reply for another result.
 project_parts::ProjectPartCreation sheetPartFromResult(const ToolCapabilityResult& result,
-                                                       std::string_view resultId);
-// A UUID of version 1 to 8 and variant 8 to b.
-bool isSheetPartResultId(std::string_view resultId);
+                                                       const ToolResultId& resultId);
+// The result id the designer hands back: kit::FormatError "Invalid part result" unless the text is a tool
+// UUID (version 1 to 8, variant 8 to b, lower case).
+ToolResultId sheetPartResultId(std::string_view text);
 
 }  // namespace talvaris::sheet_parts

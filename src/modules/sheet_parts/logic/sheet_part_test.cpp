@@ -119,9 +119,9 @@ TEST(ProjectPartSheetSpecification, APartTheDesignerCannotOpenOrABrokenDocumentI
 
 ToolCapabilityResult resultOf(bool durable, const std::string& id, Json provenance) {
   return ToolCapabilityResult({.isDurable = durable,
-                               .resultId = id,
-                               .operationId = "a1111111-1111-4111-8111-111111111111",
-                               .artifacts = {ToolArtifactDescriptor({.artifactId = "outline",
+                               .resultId = toolResultId(id),
+                               .operationId = toolOperationId("a1111111-1111-4111-8111-111111111111"),
+                               .artifacts = {ToolArtifactDescriptor({.artifactId = toolArtifactId("outline"),
                                                                      .safeFileName = "part.dxf",
                                                                      .mimeType = "application/dxf",
                                                                      .sha256 = std::string(64, 'a'),
@@ -132,14 +132,15 @@ ToolCapabilityResult resultOf(bool durable, const std::string& id, Json provenan
 TEST(SheetPartFromResult, ADurableResultBecomesThePartOfItsSpecification) {
   const std::string id = "7d9e2c4a-1b3f-4c5d-8e6f-0a1b2c3d4e5f";
   const project_parts::ProjectPartCreation creation =
-      sheetPartFromResult(resultOf(true, id, Json{{"specification", sheetDocument()}}), id);
+      sheetPartFromResult(resultOf(true, id, Json{{"specification", sheetDocument()}}), toolResultId(id));
   EXPECT_EQ(creation.name, "Osłona");
   EXPECT_EQ(creation.quantity, 2);
   EXPECT_EQ(creation.material, std::optional<std::string>("DC01"));
   EXPECT_EQ(creation.thickness, std::optional<double>(1.5));
   EXPECT_EQ(creation.outputReference, (Json{{"kind", "tool_result"}, {"resultId", id}}));
   const project_parts::ProjectPartCreation bare = sheetPartFromResult(
-      resultOf(true, id, Json{{"specification", sheetDocument("Osłona", nullptr, nullptr)}}), id);
+      resultOf(true, id, Json{{"specification", sheetDocument("Osłona", nullptr, nullptr)}}),
+      toolResultId(id));
   EXPECT_FALSE(bare.material.has_value());
   EXPECT_FALSE(bare.thickness.has_value());
 
@@ -154,15 +155,34 @@ TEST(SheetPartFromResult, ADurableResultBecomesThePartOfItsSpecification) {
       {"a free run from the adapter's cache", false, id, Json{{"specification", sheetDocument()}},
        "sheet.durable_required"},
       {"no specification", true, id, Json{{"toolKey", "sheet_metal"}}, "sheet.invalid_specification"},
-      {"an id that is not a UUID", true, "wynik-1", Json{{"specification", sheetDocument()}},
-       "Invalid part result"},
       {"the reply of another result", true, "8d9e2c4a-1b3f-4c5d-8e6f-0a1b2c3d4e5f",
        Json{{"specification", sheetDocument()}}, "Invalid part result"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(failureOf([&] { (void)sheetPartFromResult(resultOf(c.durable, id, c.provenance), c.asked); }),
+    EXPECT_EQ(failureOf([&] {
+                (void)sheetPartFromResult(resultOf(c.durable, id, c.provenance), toolResultId(c.asked));
+              }),
               c.failure);
+  }
+}
+
+TEST(SheetPartResultId, OnlyAToolUuidNamesAResult) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string failure;
+  } cases[] = {
+      {"a result id", "7d9e2c4a-1b3f-4c5d-8e6f-0a1b2c3d4e5f", ""},
+      {"not a UUID", "wynik-1", "Invalid part result"},
+      {"blank", "  ", "Invalid part result"},
+      {"padded", " 7d9e2c4a-1b3f-4c5d-8e6f-0a1b2c3d4e5f", "Invalid part result"},
+      {"upper case", "7D9E2C4A-1B3F-4C5D-8E6F-0A1B2C3D4E5F", "Invalid part result"},
+      {"variant c", "7d9e2c4a-1b3f-4c5d-ce6f-0a1b2c3d4e5f", "Invalid part result"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(failureOf([&] { EXPECT_EQ(sheetPartResultId(c.text).value(), c.text); }), c.failure);
   }
 }
 

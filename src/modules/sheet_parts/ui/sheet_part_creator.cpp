@@ -56,11 +56,11 @@ kit::Future<void> returnResult(kit::Ref ref, projects::ProjectScope scope, std::
                                std::shared_ptr<TalvarisPersonalToolsAdapter> adapter, std::string resultId) {
   if (!stillOpen(ref, scope, *dialog)) throw kit::StateError("Stale part launch");
   // An id that could name no result is not sent.
-  if (!isSheetPartResultId(resultId)) throw kit::FormatError("Invalid part result");
-  kit::Future<ToolCapabilityResult> reading = adapter->getResult(resultId);
+  const ToolResultId id = sheetPartResultId(resultId);
+  kit::Future<ToolCapabilityResult> reading = adapter->getResult(id);
   const ToolCapabilityResult result = co_await reading;
   if (!stillOpen(ref, scope, *dialog)) throw kit::StateError("Stale part return");
-  ProjectPartCreation creation = sheetPartFromResult(result, resultId);
+  ProjectPartCreation creation = sheetPartFromResult(result, id);
   if (const material::RoutePtr route = dialog->route.lock(); route && route->isActive()) {
     dialog->creation = std::move(creation);
     route->navigator()->removeRoute(route);
