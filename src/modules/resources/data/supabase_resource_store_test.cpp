@@ -514,7 +514,8 @@ TEST(SupabaseResourceDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
       EXPECT_EQ(download.value().bytes, bytes);
       EXPECT_EQ(download.value().safeFileName, "instrukcja-1.pdf");
       EXPECT_EQ(calls[0].headers.get("x-document-operation").value_or(""), "download");
-      EXPECT_EQ(kit::json::parseStrict(calls[0].body, "body"), (Json{{"versionId", version.versionId}}));
+      EXPECT_EQ(kit::json::parseStrict(calls[0].body, "body"),
+                (Json{{"versionId", version.versionId.value()}}));
     }
   }
 }

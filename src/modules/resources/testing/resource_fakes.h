@@ -170,7 +170,8 @@ class FakeResourceDocumentStore final : public ResourceDocumentStore {
   }
   kit::Future<ResourceDocumentDownload> download(OrganizationId organizationId, ResourceId resourceId,
                                                  ResourceDocumentVersion version) override {
-    downloadCalls.push_back(organizationId.value() + "/" + resourceId.value() + "/" + version.versionId);
+    downloadCalls.push_back(organizationId.value() + "/" + resourceId.value() + "/" +
+                            version.versionId.value());
     return downloadResults.next();
   }
 

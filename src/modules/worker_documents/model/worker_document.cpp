@@ -68,9 +68,8 @@ WorkerDocument WorkerDocument::fromJson(const kit::Json& value) {
 }
 
 StoredDocumentView WorkerDocument::receipt() const {
-  StoredDocumentView view{.documentId = documentId.value(),
-                          .organizationId = organizationId.value(),
-                          .parentId = workerId.value()};
+  StoredDocumentView view{
+      .documentId = documentId.value(), .organizationId = organizationId, .parentId = workerId.value()};
   if (currentVersion) view.currentVersion = currentVersion->view();
   if (parentDocumentId) view.parentDocumentId = parentDocumentId->value();
   return view;
