@@ -74,7 +74,7 @@ std::string readFinancePdf(const kit::Json& result) {
 }
 
 std::string financePdfFileName(const FinanceDocument& document) {
-  return "faktura-" + document.id() + ".pdf";
+  return "faktura-" + document.id().value() + ".pdf";
 }
 
 FinanceCounterpartyPage mergeFinanceCounterparties(const std::vector<FinanceChoice>& held,
