@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <future>
 #include <optional>
 #include <set>
@@ -42,6 +43,12 @@ struct ApplicationFontFiles {
   std::array<std::array<FontFile, 9>, 2> interFaces;  // [italic][weight / 100 - 1]
   std::vector<FontFile> interAllFaces;
   FontFile icons;
+  // The first load: whether it happened, what it found, the faces asked for before it and what waits for it.
+  bool loaded = false;
+  LoadedFonts first;
+  std::vector<ui::TextStyle> facesAskedEarly;
+  std::vector<std::pair<int, std::function<void(const LoadedFonts&)>>> whenLoaded;
+  int lastCallback = 0;
 };
 
 ApplicationFontFiles& fontFiles() {
@@ -216,10 +223,42 @@ LoadedFonts loadApplicationFonts(const std::string& fontDirectory) {
   out.materialIcons = !files.icons.path.isEmpty() || hasFamily(kMaterialIconsFamily);
   if (!out.inter) out.missing.emplace_back(kInterFamily);
   if (!out.materialIcons) out.missing.emplace_back(kMaterialIconsFamily);
+  if (!files.loaded) {
+    files.loaded = true;
+    files.first = out;
+    addFontFaces(std::exchange(files.facesAskedEarly, {}));
+    for (auto& [id, then] : std::exchange(files.whenLoaded, {})) then(out);
+  }
   return out;
 }
 
+bool applicationFontsPending() {
+  return !fontFiles().loaded && pendingScan().has_value();
+}
+
+LoadedFonts ensureApplicationFonts() {
+  ApplicationFontFiles& files = fontFiles();
+  if (files.loaded) return files.first;
+  const std::optional<PendingScan>& pending = pendingScan();
+  return loadApplicationFonts(pending ? pending->directory : std::string(kSystemFontDirectory));
+}
+
+int whenApplicationFontsLoad(std::function<void(const LoadedFonts&)> then) {
+  ApplicationFontFiles& files = fontFiles();
+  if (files.loaded) {
+    then(files.first);
+    return 0;
+  }
+  files.whenLoaded.emplace_back(++files.lastCallback, std::move(then));
+  return files.lastCallback;
+}
+
+void cancelWhenApplicationFontsLoad(int callback) {
+  std::erase_if(fontFiles().whenLoaded, [callback](const auto& entry) { return entry.first == callback; });
+}
+
 std::string iconFontFile() {
+  ensureApplicationFonts();
   return fontFiles().icons.path.toStdString();
 }
 
@@ -232,6 +271,7 @@ std::vector<std::string> availableFontFiles() {
 }
 
 std::string defaultFontFamily() {
+  ensureApplicationFonts();
   std::string& family = cachedDefaultFamily();
   if (family.empty())
     family =
@@ -254,11 +294,17 @@ std::string familyOf(const ui::TextStyle& style) {
 }  // namespace
 
 void addFontFaces(const std::vector<ui::TextStyle>& styles) {
+  ApplicationFontFiles& files = fontFiles();
+  if (!files.loaded) {
+    files.facesAskedEarly.insert(files.facesAskedEarly.end(), styles.begin(), styles.end());
+    return;
+  }
   for (const ui::TextStyle& style : styles)
     addFacesFor(familyOf(style), std::clamp(style.fontWeight, 1, 1000), style.italic);
 }
 
 QFont toQFont(const ui::TextStyle& style, int dpi) {
+  ensureApplicationFonts();
   if (dpi <= 0) {
     QScreen* screen = QGuiApplication::primaryScreen();
     dpi = screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;

@@ -6,6 +6,7 @@
 //   QFont font = kit::qt::toQFont(style);
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,26 @@ inline constexpr const char* kMaterialIconsFamily = "Material Icons";
 // needs it. An Inter face is available from the system's font configuration where that lists its file, and
 // is added to the application's fonts otherwise; the icon font is always added. Needs a QGuiApplication.
 // Loading twice adds nothing new.
-LoadedFonts loadApplicationFonts(const std::string& fontDirectory = "/usr/share/fonts");
+inline constexpr const char* kSystemFontDirectory = "/usr/share/fonts";
+LoadedFonts loadApplicationFonts(const std::string& fontDirectory = kSystemFontDirectory);
 
 // Starts reading what loadApplicationFonts reads first (the system's font configuration and caches, a few
 // milliseconds, and the font files under `fontDirectory`) on a thread of its own, so that it overlaps the
 // application's construction; the next loadApplicationFonts takes it. Needs no QGuiApplication; call it
 // from the thread that loads the fonts. A second call before that load starts nothing.
-void startReadingFonts(const std::string& fontDirectory = "/usr/share/fonts");
+void startReadingFonts(const std::string& fontDirectory = kSystemFontDirectory);
+
+// Whether a read started by startReadingFonts waits for the first load.
+bool applicationFontsPending();
+
+// The first load's fonts: loads them now where no load has happened yet (from the folder a started read
+// names, else the system's). The functions below that need the fonts, toQFont first, call it.
+LoadedFonts ensureApplicationFonts();
+
+// Calls `then` with what the first load found, once it has happened (at once where it has); answers an id
+// for cancelWhenApplicationFontsLoad, 0 where it called at once.
+int whenApplicationFontsLoad(std::function<void(const LoadedFonts&)> then);
+void cancelWhenApplicationFontsLoad(int callback);
 
 // The icon font's file found by loadApplicationFonts; empty when none was.
 std::string iconFontFile();
@@ -55,9 +69,9 @@ std::string defaultFontFamily();
 // Styles naming `alias` get the faces of `family` (an alias of an alias is not followed).
 void addFontFamilyAlias(const std::string& alias, const std::string& family);
 
-// Adds now the faces that `styles` need, as toQFont does on a style's first use. Called before the first
-// frame with the styles it shows, no face is added while that frame is laid out or painted: each face added
-// makes Qt drop every font it has built and build them anew.
+// Adds now the faces that `styles` need, as toQFont does on a style's first use (before the first load: as
+// that load ends). Called before the first frame with the styles it shows, no face is added while that
+// frame is laid out or painted: each face added makes Qt drop every font it has built and build them anew.
 void addFontFaces(const std::vector<ui::TextStyle>& styles);
 
 // The font of `style` for a device of `dpi` logical dots per inch (0: the primary screen's). Sizes are in

@@ -80,16 +80,13 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
   } else {
     ownedApplication_ = std::make_unique<QApplication>(argc, argv);
   }
-  const LoadedFonts fonts = loadApplicationFonts();
-  reportMissingFonts(fonts);
-  // A Qt line edit lays its text out in the application's font as it is made, before it takes its
-  // widget's: with the system's face there, the first text input would build two font engines of it
-  // (the family and its fallback) that nothing draws with. The size stays the system's.
-  if (fonts.inter) {
-    systemFont_ = std::make_unique<QFont>(QGuiApplication::font());
-    QFont font = *systemFont_;
-    font.setFamilies({QString::fromUtf8(kInterFamily)});
-    QApplication::setFont(font);
+  // Fonts being read (startReadingFonts) load where the first text needs them, so that what comes before
+  // overlaps the reading; else now.
+  const bool fontsLater = applicationFontsPending();
+  LoadedFonts fonts;
+  if (!fontsLater) {
+    fonts = loadApplicationFonts();
+    useApplicationFont(fonts);
   }
   loop_ = std::make_unique<QtEventLoop>();
   measurer_ = std::make_unique<QtTextMeasurer>();
@@ -97,9 +94,14 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
   window_ = std::make_unique<QWidget>();
   window_->setWindowTitle(QString::fromStdString(options.title));
   surface_ = new QWidget(window_.get());
-  // Qt's text inputs on the surface lay out their text as they are made, before kit gives them their
-  // style's font: with the application's face here they build no font of the system's.
-  if (fonts.inter) surface_->setFont(toQFont(ui::TextStyle{}));
+  if (fontsLater) {
+    fontsCallback_ = whenApplicationFontsLoad([this](const LoadedFonts& fonts) {
+      useApplicationFont(fonts);
+      useSurfaceFont(fonts);
+    });
+  } else {
+    useSurfaceFont(fonts);
+  }
   auto* layout = new QVBoxLayout(window_.get());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -121,6 +123,7 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
 }
 
 QtHostApplication::~QtHostApplication() {
+  if (fontsCallback_ != 0) cancelWhenApplicationFontsLoad(fontsCallback_);
   paintWatcher_.reset();
   surfaceWatcher_.reset();
   // The tree's views go before the host and the window that hold them; providers after the tree.
@@ -131,6 +134,24 @@ QtHostApplication::~QtHostApplication() {
   measurer_.reset();
   loop_.reset();
   if (systemFont_) QApplication::setFont(*systemFont_);
+}
+
+void QtHostApplication::useApplicationFont(const LoadedFonts& fonts) {
+  reportMissingFonts(fonts);
+  // A Qt line edit lays its text out in the application's font as it is made, before it takes its
+  // widget's: with the system's face there, the first text input would build two font engines of it
+  // (the family and its fallback) that nothing draws with. The size stays the system's.
+  if (!fonts.inter || systemFont_) return;
+  systemFont_ = std::make_unique<QFont>(QGuiApplication::font());
+  QFont font = *systemFont_;
+  font.setFamilies({QString::fromUtf8(kInterFamily)});
+  QApplication::setFont(font);
+}
+
+void QtHostApplication::useSurfaceFont(const LoadedFonts& fonts) {
+  // Qt's text inputs on the surface lay out their text as they are made, before kit gives them their
+  // style's font: with the application's face here they build no font of the system's.
+  if (fonts.inter) surface_->setFont(toQFont(ui::TextStyle{}));
 }
 
 void QtHostApplication::placeWindow(const HostWindowOptions& options) {

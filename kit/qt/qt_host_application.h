@@ -33,6 +33,7 @@ namespace kit::qt {
 class QtEventLoop;
 class QtHost;
 class QtTextMeasurer;
+struct LoadedFonts;
 
 struct HostWindowOptions {
   std::string title{};
@@ -83,12 +84,15 @@ class QtHostApplication {
   class SurfaceWatcher;
   void mountRoot();
   void placeWindow(const HostWindowOptions& options);
+  void useApplicationFont(const LoadedFonts& fonts);
+  void useSurfaceFont(const LoadedFonts& fonts);
   void armPaintWatcher();
   // The first `due` after-next-paint callbacks are those whose frame was committed before the paint.
   void painted(std::size_t due);
 
   std::unique_ptr<QApplication> ownedApplication_;
   std::unique_ptr<QFont> systemFont_;  // the application's font before this set its own, put back after
+  int fontsCallback_ = 0;              // waiting for the fonts being read (whenApplicationFontsLoad)
   std::unique_ptr<QtEventLoop> loop_;
   std::unique_ptr<QtTextMeasurer> measurer_;
   std::unique_ptr<QWidget> window_;

@@ -16,6 +16,9 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "kit/qt/qt_fonts.h"
+#include "kit/qt/qt_text_input.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
@@ -374,6 +378,68 @@ TEST_F(QtHostApplicationTest, TextInputsMadeOnTheSurfaceBuildNoFontOfTheSystemsF
   }
   EXPECT_EQ(QGuiApplication::font(), system);
   QApplication::setFont(before);
+}
+
+// What a host with the fonts being read gets wrong, a line each, where `firstText` is the first text that
+// needs them (it answers the font that text lays out in).
+std::string lateFontsFaults(const std::function<QFont(QWidget& surface)>& firstText) {
+  std::string faults;
+  auto check = [&faults](bool ok, const char* what) {
+    if (!ok) faults += std::string(what) + "\n";
+  };
+  check(!applicationFontsPending(), "nothing waits before a read starts");
+  startReadingFonts();
+  const QString system = QGuiApplication::font().family();
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  {
+    QtHostApplication app(argc, argv, {.title = "later", .logicalSize = {200, 100}});
+    check(applicationFontsPending(), "the host leaves the fonts to the first text");
+    check(QGuiApplication::font().family() == system, "the application's font waits for them");
+    ui::TextStyle semiBold;
+    semiBold.fontWeight = 600;
+    addFontFaces({semiBold});
+    const QFont first = firstText(app.surface());
+    check(!applicationFontsPending(), "the first text loads them");
+    check(QFontInfo(first).family() == kInterFamily, "the first text is in the application's face");
+    check(QGuiApplication::font().family() == kInterFamily, "the application's font is set as they load");
+    check(app.surface().font().family() == kInterFamily, "the surface's font is set as they load");
+    const std::vector<std::string> files = availableFontFiles();
+    check(std::find(files.begin(), files.end(), "Inter-SemiBold.otf") != files.end(),
+          "a face asked for early is added as they load");
+  }
+  check(QGuiApplication::font().family() == system, "the system's font comes back after the host");
+  return faults;
+}
+
+[[noreturn]] void exitWithFaults(const std::string& faults) {
+  std::fputs(faults.c_str(), stderr);
+  std::_Exit(faults.empty() ? 0 : 1);
+}
+
+// With the fonts being read (startReadingFonts) the host leaves them to the first text that needs them: a
+// text input or a style's font loads them, and the application's and the surface's fonts and the faces
+// asked for early are set as they load. Each case runs in a process of its own, where nothing has loaded
+// fonts yet.
+TEST_F(QtHostApplicationTest, FontsBeingReadLoadWhereTheFirstTextNeedsThem) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    std::function<QFont(QWidget& surface)> firstText;
+  };
+  const Case cases[] = {
+      {"a text input",
+       [](QWidget& surface) {
+         QtTextInput input(false, &surface, surface, {});
+         return input.widget()->font();
+       }},
+      {"a style's font", [](QWidget&) { return toQFont(ui::TextStyle{}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(exitWithFaults(lateFontsFaults(c.firstText)), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST_F(QtHostApplicationTest, RunEndsWithTheExitCodeOrWhenTheWindowCloses) {

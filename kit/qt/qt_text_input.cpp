@@ -77,6 +77,8 @@ Qt::InputMethodHints inputMethodHints(ui::TextInputType type, bool multiLine, bo
 
 QtTextInput::QtTextInput(bool multiLine, QWidget* parent, QWidget& keyboardHome, Edited edited)
     : keyboardHome_(keyboardHome), edited_(std::move(edited)), signals_(std::make_unique<QObject>()) {
+  // Made in the application's font: the fonts are loaded first.
+  ensureApplicationFonts();
   QObject* context = signals_.get();
   if (multiLine) {
     area_ = new QPlainTextEdit(parent);
