@@ -107,7 +107,7 @@ DocumentVersionRecord readDocumentVersion(const kit::Json& value,
 
   const kit::Json* versionId = object.find("versionId");
   DocumentVersionRecord record{
-      .versionId = documentIdAs<DocumentVersionId>(versionId == nullptr ? kit::Json() : *versionId)};
+      .versionId = typedDocumentId<DocumentVersionId>(versionId == nullptr ? kit::Json() : *versionId)};
   record.version = documentInteger(object.find("version"));
   record.mimeType = std::string(mime->asString());
   record.byteSize = documentInteger(object.find("byteSize"));

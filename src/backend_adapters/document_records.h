@@ -37,9 +37,9 @@ inline constexpr std::string_view kWorkerDocumentMimeTypes[] = {"application/pdf
 kit::DateTime documentDate(const kit::Json& value);
 // The text of a backend UUID (any letter case), else "Invalid document identity".
 std::string documentId(const kit::Json& value);
-// The same as a typed id.
+// The same as a typed id ("Invalid document identity").
 template <class Id>
-Id documentIdAs(const kit::Json& value) {
+Id typedDocumentId(const kit::Json& value) {
   return Id::require(documentId(value));  // a UUID is never blank
 }
 // A copy of the value when it is an object, else "Invalid document object".

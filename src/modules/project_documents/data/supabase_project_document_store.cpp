@@ -67,7 +67,7 @@ kit::Future<ProjectDocumentPage> SupabaseProjectDocumentStore::list(ProjectDocum
     ids.push_back(page.items.back().documentId);
   }
   const kit::Json& cursor = reply["nextCursor"];
-  if (!cursor.isNull()) page.nextCursor = documentIdAs<ProjectDocumentId>(cursor);
+  if (!cursor.isNull()) page.nextCursor = typedDocumentId<ProjectDocumentId>(cursor);
   checkDocumentPageIds(ids, page.nextCursor);
   page.budget = OrganizationFileBudget::fromJson(documentObject(reply["budget"]));
   co_return page;

@@ -68,7 +68,7 @@ kit::Future<WorkerDocumentPage> SupabaseWorkerDocumentStore::list(WorkerDocument
     ids.push_back(page.documents.back().documentId);
   }
   const kit::Json& cursor = reply["nextCursor"];
-  if (!cursor.isNull()) page.nextCursor = documentIdAs<WorkerDocumentId>(cursor);
+  if (!cursor.isNull()) page.nextCursor = typedDocumentId<WorkerDocumentId>(cursor);
   for (const WorkerDocument& document : page.documents) {
     if (document.parentDocumentId != query.parentDocumentId)
       throw kit::FormatError("Invalid document page cursor");
