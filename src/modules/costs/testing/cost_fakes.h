@@ -37,7 +37,7 @@ class FakeCostsStore final : public CostsStore, public CostsSummaryStore {
     OrganizationId organizationId;
     std::optional<CostTargetRef> target;
     bool includeArchived;
-    std::optional<std::string> afterId;
+    std::optional<CostId> afterId;
   };
   struct HistoryCall {
     OrganizationId organizationId;
@@ -54,7 +54,7 @@ class FakeCostsStore final : public CostsStore, public CostsSummaryStore {
     return summaryResults.next();
   }
   kit::Future<CostsPageResult> list(OrganizationId organizationId, std::optional<CostTargetRef> target,
-                                    bool includeArchived, std::optional<std::string> afterId) override {
+                                    bool includeArchived, std::optional<CostId> afterId) override {
     listCalls.push_back({organizationId, target, includeArchived, afterId});
     if (pages) return kit::Future<CostsPageResult>::ready(pages(listCalls.back()));
     return listResults.next();
