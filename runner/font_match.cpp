@@ -1,5 +1,6 @@
-// The executable's FcFontMatch: Qt's calls to it come here first (the executable exports it, and its
-// definitions precede the libraries'). A pattern naming one listed font file is answered from that font;
+// The executable's FcFontMatch and FcConfigSubstitute: Qt's calls to them come here first (the executable
+// exports them, and its definitions precede the libraries'). A match of a pattern naming one listed font
+// file is answered from that font, a substitution remembered ahead from memory (kit/qt/qt_font_match.h);
 // any other goes to fontconfig's own.
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
@@ -20,4 +21,12 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult
     return nullptr;
   }
   return fontconfigMatch(config, pattern, result);
+}
+
+extern "C" FcBool FcConfigSubstitute(FcConfig* config, FcPattern* pattern, FcMatchKind kind) {
+  using Substitute = FcBool (*)(FcConfig*, FcPattern*, FcMatchKind);
+  static const Substitute fontconfigSubstitute =
+      reinterpret_cast<Substitute>(dlsym(RTLD_NEXT, "FcConfigSubstitute"));
+  if (kind == FcMatchPattern && kit::qt::substituteRemembered(config, pattern)) return FcTrue;
+  return fontconfigSubstitute != nullptr && fontconfigSubstitute(config, pattern, kind) ? FcTrue : FcFalse;
 }

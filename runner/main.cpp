@@ -70,16 +70,26 @@ bool environmentFlag(const char* name) {
   return value != nullptr && std::string_view(value) == "1";
 }
 
+kit::ui::TextStyle interStyle(int weight, double size = kit::ui::TextStyle{}.fontSize) {
+  kit::ui::TextStyle style;
+  style.fontWeight = weight;
+  style.fontSize = size;
+  return style;
+}
+
 // The sign-in page and the workspace: Inter from regular to bold. Icons are drawn from the icon font's file
 // itself (kit/qt/qt_icon_glyphs.h), which the font database then needs not know.
 std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
-  std::vector<kit::ui::TextStyle> styles;
-  for (const int weight : {400, 500, 600, 700}) {
-    kit::ui::TextStyle style;
-    style.fontWeight = weight;
-    styles.push_back(style);
-  }
-  return styles;
+  return {interStyle(400), interStyle(500), interStyle(600), interStyle(700)};
+}
+
+// The weights and sizes the sign-in page and the workspace draw first, about in the order they are laid
+// out: their font patterns are substituted ahead (runner/font_match.cpp). One that is not here costs its
+// substitution when it is first drawn, as without any.
+std::vector<kit::ui::TextStyle> firstFrameTextStyles() {
+  return {interStyle(400, 16), interStyle(500, 14), interStyle(700, 22), interStyle(700, 24),
+          interStyle(400, 14), interStyle(700, 16), interStyle(400, 12), interStyle(600, 12),
+          interStyle(700, 36), interStyle(500, 12), interStyle(500, 16)};
 }
 
 }  // namespace
@@ -87,7 +97,7 @@ std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   // Fontconfig's start overlaps Qt's and the composition's.
-  kit::qt::startReadingFonts();
+  kit::qt::startReadingFonts(kit::qt::kSystemFontDirectory, firstFrameTextStyles());
   QApplication qtApplication(argc, argv);
   QCoreApplication::setOrganizationName("Talvaris");
   QCoreApplication::setApplicationName("Talvaris");

@@ -5,6 +5,9 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace kit::qt {
 
@@ -38,7 +41,92 @@ FcPattern* onlyFontWithFile(FcConfig* config, const FcChar8* file) {
   return named;
 }
 
+// A substitution remembered: the pattern asked, and what the configuration (held) made of it.
+struct Substitution {
+  FcConfig* config;
+  FcPattern* asked;
+  FcPattern* substituted;
+};
+
+struct Substitutions {
+  std::mutex mutex;
+  std::vector<Substitution> remembered;
+};
+
+Substitutions& substitutions() {
+  static Substitutions* all = new Substitutions;  // kept to the end: other threads may still ask
+  return *all;
+}
+
+bool namesOneFile(const FcPattern* pattern) {
+  FcChar8* file = nullptr;
+  return FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch &&
+         FcPatternGetString(pattern, FC_FILE, 1, &file) != FcResultMatch;
+}
+
+// `target` made a copy of `source`, value by value with each value's binding.
+void copyInto(FcPattern* target, const FcPattern* source) {
+  std::vector<std::string> objects;
+  FcPatternIter it;
+  FcPatternIterStart(target, &it);
+  if (FcPatternIterIsValid(target, &it)) {
+    do {
+      objects.emplace_back(FcPatternIterGetObject(target, &it));
+    } while (FcPatternIterNext(target, &it));
+  }
+  for (const std::string& object : objects) FcPatternDel(target, object.c_str());
+  FcPatternIterStart(source, &it);
+  if (!FcPatternIterIsValid(source, &it)) return;
+  do {
+    const char* object = FcPatternIterGetObject(source, &it);
+    const int count = FcPatternIterValueCount(source, &it);
+    for (int i = 0; i < count; ++i) {
+      FcValue value;
+      FcValueBinding binding = FcValueBindingStrong;
+      if (FcPatternIterGetValue(source, &it, i, &value, &binding) != FcResultMatch) continue;
+      // Fontconfig's substitution leaves no value bound "same": each took the binding of its neighbour.
+      if (binding == FcValueBindingWeak) {
+        FcPatternAddWeak(target, object, value, FcTrue);
+      } else {
+        FcPatternAdd(target, object, value, FcTrue);
+      }
+    }
+  } while (FcPatternIterNext(source, &it));
+}
+
 }  // namespace
+
+void rememberSubstitution(const FcPattern* pattern) {
+  if (pattern == nullptr || !namesOneFile(pattern)) return;
+  FcConfig* config = FcConfigReference(nullptr);
+  if (config == nullptr) return;
+  FcPattern* asked = FcPatternDuplicate(pattern);
+  FcPattern* substituted = FcPatternDuplicate(pattern);
+  if (asked == nullptr || substituted == nullptr ||
+      !FcConfigSubstitute(config, substituted, FcMatchPattern)) {
+    if (asked != nullptr) FcPatternDestroy(asked);
+    if (substituted != nullptr) FcPatternDestroy(substituted);
+    FcConfigDestroy(config);
+    return;
+  }
+  Substitutions& all = substitutions();
+  std::lock_guard lock(all.mutex);
+  all.remembered.push_back({config, asked, substituted});
+}
+
+bool substituteRemembered(FcConfig* config, FcPattern* pattern) {
+  if (pattern == nullptr) return false;
+  Substitutions& all = substitutions();
+  std::lock_guard lock(all.mutex);
+  if (all.remembered.empty()) return false;
+  if (config == nullptr) config = FcConfigGetCurrent();
+  for (const Substitution& s : all.remembered) {
+    if (s.config != config || !FcPatternEqual(s.asked, pattern)) continue;
+    copyInto(pattern, s.substituted);
+    return true;
+  }
+  return false;
+}
 
 FcPattern* matchNamedFontFile(FcConfig* config, FcPattern* pattern) {
   FcChar8* file = nullptr;

@@ -4,6 +4,13 @@
 //
 //   if (FcPattern* prepared = kit::qt::matchNamedFontFile(config, pattern)) return prepared;
 //   return FcFontMatch(config, pattern, &result);   // the pattern names no single listed file
+//
+// And fontconfig's substitution of such a pattern for a match, remembered: the configuration's rules take
+// about 0.2 ms a pattern, and the patterns of a first frame's engines can be substituted ahead on a thread
+// of their own while the application starts.
+//
+//   kit::qt::rememberSubstitution(pattern);                      // ahead, on any thread
+//   if (!kit::qt::substituteRemembered(config, pattern)) FcConfigSubstitute(config, pattern, FcMatchPattern);
 #pragma once
 
 typedef struct _FcPattern FcPattern;
@@ -18,5 +25,15 @@ namespace kit::qt {
 // instances, a file listed twice): the full match decides those. `config` null is the current one. The
 // caller owns the result.
 FcPattern* matchNamedFontFile(FcConfig* config, FcPattern* pattern);
+
+// Substitutes a copy of `pattern` for a match (FcConfigSubstitute, FcMatchPattern) in the current
+// configuration and remembers the result for patterns equal to it. Only a pattern that names one font file
+// is remembered. Any thread.
+void rememberSubstitution(const FcPattern* pattern);
+
+// Where the substitution for a match of a pattern equal to `pattern` is remembered for `config` (null: the
+// current one), makes `pattern` that substituted pattern (its values and their bindings) and answers true;
+// else leaves it as it is and answers false. Any thread.
+bool substituteRemembered(FcConfig* config, FcPattern* pattern);
 
 }  // namespace kit::qt

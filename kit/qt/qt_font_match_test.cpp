@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,111 @@ Pattern enginePattern(const std::string& file, int index, double pixelSize,
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   return pattern;
+}
+
+// The pattern Qt substitutes as it sets up a font engine for a face, before the substitution.
+Pattern askedPattern(const std::string& file, double pixelSize) {
+  Pattern pattern(FcPatternCreate());
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("Inter"));
+  FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_INDEX, 0);
+  FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
+  return pattern;
+}
+
+Pattern copyOf(const Pattern& pattern) {
+  return Pattern(FcPatternDuplicate(pattern.get()));
+}
+
+// Each object's values with their bindings, in order: what a later match weighs.
+std::string valuesAndBindings(FcPattern* pattern) {
+  std::string out;
+  FcPatternIter it;
+  FcPatternIterStart(pattern, &it);
+  if (!FcPatternIterIsValid(pattern, &it)) return out;
+  std::vector<std::string> objects;
+  do {
+    std::string line = std::string(FcPatternIterGetObject(pattern, &it)) + ":";
+    for (int i = 0; i < FcPatternIterValueCount(pattern, &it); ++i) {
+      FcValue value;
+      FcValueBinding binding = FcValueBindingStrong;
+      FcPatternIterGetValue(pattern, &it, i, &value, &binding);
+      Pattern one(FcPatternCreate());
+      FcPatternAdd(one.get(), "v", value, FcTrue);
+      line += " " + text(one.get()) +
+              (binding == FcValueBindingWeak   ? "(w)"
+               : binding == FcValueBindingSame ? "(s)"
+                                               : "");
+    }
+    objects.push_back(line);
+  } while (FcPatternIterNext(pattern, &it));
+  std::sort(objects.begin(), objects.end());
+  for (const std::string& line : objects) out += line + "\n";
+  return out;
+}
+
+// A substitution remembered ahead answers an equal pattern with what fontconfig's own makes of it: the same
+// values with the same bindings, and so the same match.
+TEST(RememberedSubstitution, AnswersAnEqualPatternAsFontconfigWould) {
+  ASSERT_TRUE(FcInit());
+  const std::vector<std::string> files = listedInterFiles();
+  ASSERT_FALSE(files.empty()) << "fonts-inter is installed where fontconfig looks";
+  for (const std::string& file : files) {
+    for (const double size : {12.0, 16.0, 22.0}) {
+      SCOPED_TRACE(file + " at " + std::to_string(size));
+      rememberSubstitution(askedPattern(file, size).get());
+      Pattern remembered = askedPattern(file, size);
+      ASSERT_TRUE(substituteRemembered(nullptr, remembered.get()));
+      Pattern own = askedPattern(file, size);
+      ASSERT_TRUE(FcConfigSubstitute(nullptr, own.get(), FcMatchPattern));
+      EXPECT_EQ(valuesAndBindings(remembered.get()), valuesAndBindings(own.get()));
+      FcDefaultSubstitute(remembered.get());
+      FcDefaultSubstitute(own.get());
+      FcResult result = FcResultNoMatch;
+      Pattern matchedRemembered(FcFontMatch(nullptr, remembered.get(), &result));
+      Pattern matchedOwn(FcFontMatch(nullptr, own.get(), &result));
+      ASSERT_NE(matchedOwn, nullptr);
+      EXPECT_TRUE(FcPatternEqual(matchedRemembered.get(), matchedOwn.get()))
+          << "remembered: " << text(matchedRemembered.get()) << "\nown:        " << text(matchedOwn.get());
+    }
+  }
+}
+
+// Only a pattern equal to one remembered, in the configuration it was remembered in, is answered; any other
+// is left as it is for fontconfig.
+TEST(RememberedSubstitution, LeavesWhatItDoesNotRememberAsItIs) {
+  ASSERT_TRUE(FcInit());
+  const std::vector<std::string> files = listedInterFiles();
+  ASSERT_FALSE(files.empty());
+  const std::string& file = files.front();
+  rememberSubstitution(askedPattern(file, 13).get());
+  Pattern noFile(FcPatternCreate());
+  FcPatternAddString(noFile.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("Inter"));
+  FcPatternAddDouble(noFile.get(), FC_PIXEL_SIZE, 13);
+  rememberSubstitution(noFile.get());
+  FcConfig* another = FcInitLoadConfigAndFonts();
+  ASSERT_NE(another, nullptr);
+
+  struct Case {
+    const char* name;
+    FcConfig* config;
+    Pattern pattern;
+  };
+  Case cases[] = {
+      {"another size", nullptr, askedPattern(file, 13.5)},
+      {"another file", nullptr, askedPattern("/nowhere/Inter-Regular.otf", 13)},
+      {"a pattern naming no file", nullptr, copyOf(noFile)},
+      {"another configuration", another, askedPattern(file, 13)},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Pattern before = copyOf(c.pattern);
+    EXPECT_FALSE(substituteRemembered(c.config, c.pattern.get()));
+    EXPECT_TRUE(FcPatternEqual(c.pattern.get(), before.get()));
+  }
+  Pattern same = askedPattern(file, 13);
+  EXPECT_TRUE(substituteRemembered(nullptr, same.get()));
+  FcConfigDestroy(another);
 }
 
 // Whatever is asked of the prepared font (hinting and its style, antialiasing, subpixel order, the LCD

@@ -13,14 +13,18 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "kit/paint/text_style.h"
+#include "kit/qt/qt_font_match.h"
 
 namespace kit::qt {
 
@@ -160,22 +164,80 @@ FontScan scanFonts(const std::string& directory) {
   return scan;
 }
 
-// A scan started by startReadingFonts, taken by the next loadApplicationFonts.
-struct PendingScan {
+struct PatternDeleter {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// The pattern Qt's font database substitutes as it sets up the engine of an Inter `style` that a face of
+// the scan has (the family, the face's file and index, the pixel size as Qt rounds it); null for others.
+PatternPtr enginePattern(const FontScan& scan, const ui::TextStyle& style) {
+  if (!style.fontFamily.empty() && style.fontFamily != kInterFamily) return nullptr;
+  for (const QString& path : scan.paths) {
+    bool italic = false;
+    if (interFaceWeight(QFileInfo(path).fileName(), italic) != style.fontWeight || italic != style.italic)
+      continue;
+    const QByteArray file = path.toUtf8();
+    PatternPtr pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kInterFamily));
+    FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(file.constData()));
+    FcPatternAddInteger(pattern.get(), FC_INDEX, 0);
+    // toQFont asks in points; Qt sets the engine up at the pixel size, to hundredths, rounded to whole ones.
+    const double pixels = std::floor(style.fontSize * 100 + 0.5) / 100;
+    FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, static_cast<double>(std::lround(pixels)));
+    return pattern;
+  }
+  return nullptr;
+}
+
+// The thread startReadingFonts starts: it hands its scan to the next loadApplicationFonts as soon as it has
+// it, then substitutes the first frame's patterns ahead. It is joined at exit.
+struct FontReader {
   std::string directory;
   std::future<FontScan> scan;
+  std::thread thread;
 };
 
-std::optional<PendingScan>& pendingScan() {
-  static std::optional<PendingScan> pending;
-  return pending;
+struct FontReaders {
+  std::optional<FontReader> pending;
+  std::vector<std::thread> taken;  // whose scan a load took
+  FontReaders() = default;
+  FontReaders(const FontReaders&) = delete;
+  FontReaders& operator=(const FontReaders&) = delete;
+  ~FontReaders() {
+    if (pending && pending->thread.joinable()) pending->thread.join();
+    for (std::thread& thread : taken) thread.join();
+  }
+};
+
+FontReaders& fontReaders() {
+  static FontReaders readers;
+  return readers;
+}
+
+void readFonts(const std::string& directory, const std::vector<ui::TextStyle>& firstFrameStyles,
+               std::promise<FontScan>& scanned) {
+  std::vector<PatternPtr> patterns;
+  try {
+    FontScan scan = scanFonts(directory);
+    for (const ui::TextStyle& style : firstFrameStyles) {
+      if (PatternPtr pattern = enginePattern(scan, style)) patterns.push_back(std::move(pattern));
+    }
+    scanned.set_value(std::move(scan));
+  } catch (...) {
+    scanned.set_exception(std::current_exception());
+    return;
+  }
+  for (const PatternPtr& pattern : patterns) rememberSubstitution(pattern.get());
 }
 
 // The started scan where it read `directory`, else a scan now. A scan of another folder is waited for
 // all the same: fontconfig is not read twice at once.
 FontScan takeScan(const std::string& directory) {
-  std::optional<PendingScan> pending = std::exchange(pendingScan(), std::nullopt);
+  FontReaders& readers = fontReaders();
+  std::optional<FontReader> pending = std::exchange(readers.pending, std::nullopt);
   if (!pending) return scanFonts(directory);
+  readers.taken.push_back(std::move(pending->thread));
   FontScan started = pending->scan.get();
   if (pending->directory == directory) return started;
   return scanFonts(directory);
@@ -183,11 +245,15 @@ FontScan takeScan(const std::string& directory) {
 
 }  // namespace
 
-void startReadingFonts(const std::string& fontDirectory) {
-  std::optional<PendingScan>& pending = pendingScan();
-  if (pending) return;
-  pending = PendingScan{.directory = fontDirectory,
-                        .scan = std::async(std::launch::async, scanFonts, fontDirectory)};
+void startReadingFonts(const std::string& fontDirectory, std::vector<ui::TextStyle> firstFrameStyles) {
+  FontReaders& readers = fontReaders();
+  if (readers.pending) return;
+  std::promise<FontScan> scanned;
+  std::future<FontScan> scan = scanned.get_future();
+  std::thread thread([fontDirectory, styles = std::move(firstFrameStyles),
+                      scanned = std::move(scanned)]() mutable { readFonts(fontDirectory, styles, scanned); });
+  readers.pending =
+      FontReader{.directory = fontDirectory, .scan = std::move(scan), .thread = std::move(thread)};
 }
 
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory) {
@@ -233,13 +299,13 @@ LoadedFonts loadApplicationFonts(const std::string& fontDirectory) {
 }
 
 bool applicationFontsPending() {
-  return !fontFiles().loaded && pendingScan().has_value();
+  return !fontFiles().loaded && fontReaders().pending.has_value();
 }
 
 LoadedFonts ensureApplicationFonts() {
   ApplicationFontFiles& files = fontFiles();
   if (files.loaded) return files.first;
-  const std::optional<PendingScan>& pending = pendingScan();
+  const std::optional<FontReader>& pending = fontReaders().pending;
   return loadApplicationFonts(pending ? pending->directory : std::string(kSystemFontDirectory));
 }
 

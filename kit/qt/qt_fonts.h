@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-class QFont;
+#include "kit/paint/text_style.h"
 
-namespace kit::ui {
-struct TextStyle;
-}
+class QFont;
 
 namespace kit::qt {
 
@@ -38,9 +36,13 @@ LoadedFonts loadApplicationFonts(const std::string& fontDirectory = kSystemFontD
 
 // Starts reading what loadApplicationFonts reads first (the system's font configuration and caches, a few
 // milliseconds, and the font files under `fontDirectory`) on a thread of its own, so that it overlaps the
-// application's construction; the next loadApplicationFonts takes it. Needs no QGuiApplication; call it
-// from the thread that loads the fonts. A second call before that load starts nothing.
-void startReadingFonts(const std::string& fontDirectory = kSystemFontDirectory);
+// application's construction; the next loadApplicationFonts takes it. The same thread then substitutes
+// ahead the font patterns of `firstFrameStyles` (Inter at a weight it has a face of), which Qt substitutes
+// as it sets up their engines (kit/qt/qt_font_match.h; the executable answers those from memory). It is
+// joined at exit. Needs no QGuiApplication; call it from the thread that loads the fonts. A second call
+// before that load starts nothing.
+void startReadingFonts(const std::string& fontDirectory = kSystemFontDirectory,
+                       std::vector<ui::TextStyle> firstFrameStyles = {});
 
 // Whether a read started by startReadingFonts waits for the first load.
 bool applicationFontsPending();

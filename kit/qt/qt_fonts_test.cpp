@@ -8,11 +8,15 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/paint/text_style.h"
+#include "kit/qt/qt_font_match.h"
 
 namespace kit::qt {
 namespace {
@@ -75,6 +79,51 @@ TEST(ApplicationFonts, TakeTheReadingStartedEarlyForItsOwnFolder) {
     // Taken: the next load reads its folder itself.
     EXPECT_EQ(loadApplicationFonts().files, installed);
   }
+}
+
+// The reading thread substitutes ahead the patterns of the styles it is given as Qt asks for them (Inter's
+// face of the weight, the size rounded to whole pixels); a style no face has is left to Qt.
+TEST(ApplicationFonts, SubstituteTheFirstFramesPatternsAhead) {
+  const std::vector<std::string> files = loadApplicationFonts().files;
+  auto fileOf = [&files](const std::string& name) {
+    auto it = std::find_if(files.begin(), files.end(), [&](const std::string& f) {
+      return f.size() > name.size() && f.compare(f.size() - name.size(), name.size(), name) == 0;
+    });
+    return it == files.end() ? std::string() : *it;
+  };
+  const std::string bold = fileOf("/Inter-Bold.otf");
+  ASSERT_FALSE(bold.empty());
+  auto asked = [](const std::string& file, double pixels) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kInterFamily));
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, 0);
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
+    return pattern;
+  };
+  auto remembered = [](FcPattern* pattern) {
+    const bool answered = substituteRemembered(nullptr, pattern);
+    FcPatternDestroy(pattern);
+    return answered;
+  };
+  ui::TextStyle boldStyle;
+  boldStyle.fontWeight = 700;
+  boldStyle.fontSize = 17.4;  // a size nothing else here asks for
+  ui::TextStyle between = boldStyle;
+  between.fontWeight = 650;  // no face of its own
+  ui::TextStyle other = boldStyle;
+  other.fontFamily = "Other Sans";
+  startReadingFonts(kSystemFontDirectory, {boldStyle, between, other});
+  loadApplicationFonts();
+  bool seen = false;
+  for (int i = 0; i < 500 && !seen; ++i) {
+    seen = remembered(asked(bold, 17));
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(seen) << "the bold face at 17 px was substituted ahead";
+  EXPECT_FALSE(remembered(asked(bold, 17.4))) << "Qt asks at whole pixels";
+  EXPECT_FALSE(remembered(asked(fileOf("/Inter-SemiBold.otf"), 17)))
+      << "nothing was asked of the semi-bold face";
 }
 
 // Each face is made available the first time a style needs it, and only the faces around its weight.

@@ -68,7 +68,8 @@ TEST(CommercialArea, OnlyThePlatformOperatorReadsTheCatalogueAndTheConfiguration
   world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
   EXPECT_EQ(world.refusal(world.presets.listPresets()), "42501");
   EXPECT_EQ(world.refusal(world.commerce.getDistributionTargetsForOwner(std::nullopt)), "42501");
-  EXPECT_EQ(world.refusal(world.commerce.getOrganizationCommercialSnapshotForOwner(demo::kOrganizationId)),
+  EXPECT_EQ(world.refusal(world.commerce.getOrganizationCommercialSnapshotForOwner(
+                OrganizationId::require(demo::kOrganizationId))),
             "42501");
   EXPECT_EQ(world.settle(world.commerce.getPublicProgramAvailability()).betaRemaining, 20)
       << "availability is public";
@@ -88,7 +89,8 @@ TEST(CommercialArea, OnlyThePlatformOperatorReadsTheCatalogueAndTheConfiguration
   const auto targets = world.settle(world.commerce.getDistributionTargetsForOwner(std::nullopt));
   ASSERT_EQ(targets.size(), 1u);
   EXPECT_EQ(targets[0].organizationId, demo::kOrganizationId);
-  EXPECT_TRUE(world.settle(world.commerce.getOrganizationCommercialSnapshotForOwner(demo::kOrganizationId)));
+  EXPECT_TRUE(world.settle(world.commerce.getOrganizationCommercialSnapshotForOwner(
+      OrganizationId::require(demo::kOrganizationId))));
 }
 
 TEST(CommercialArea, PresetWritesFollowTheRevisionsAndTheLifecycle) {
@@ -140,9 +142,9 @@ TEST(CommercialArea, PlanCommandsAreCheckedAgainstTheirRevision) {
   world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
   const auto plans = world.settle(world.commerce.getBasePlansForPlatformOwner());
   const CommercialBasePlan basic = plans[1];
-  const std::string id = world.settle(
-      world.commerce.saveBasePlan(CommercialBasePlan{}, kit::Json{{"code", "start"}, {"name", "Start"}}));
-  EXPECT_FALSE(id.empty());
+  const CommercialBasePlanId id =
+      world.settle(world.commerce.createBasePlan(kit::Json{{"code", "start"}, {"name", "Start"}}));
+  EXPECT_NE(id, basic.id);
   EXPECT_EQ(world.settle(world.commerce.getBasePlansForPlatformOwner()).size(), 3u);
 
   CommercialBasePlan stale = basic;

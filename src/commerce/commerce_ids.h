@@ -16,6 +16,9 @@ struct CommerceSnapshotIdTag;
 struct PriceVersionIdTag;
 struct PresetVersionIdTag;
 struct SubscriptionPaymentIdTag;
+struct CommercialBasePlanIdTag;
+struct CommercialAccessProgramIdTag;
+struct CatalogModuleIdTag;
 
 // An organization's subscription order.
 using SubscriptionOrderId = TypedId<SubscriptionOrderIdTag>;
@@ -31,5 +34,11 @@ using CommerceSnapshotId = TypedId<CommerceSnapshotIdTag>;
 using PriceVersionId = TypedId<PriceVersionIdTag>;
 // A published preset version (a set of products offered together).
 using PresetVersionId = TypedId<PresetVersionIdTag>;
+// A subscription base plan the operator configures.
+using CommercialBasePlanId = TypedId<CommercialBasePlanIdTag>;
+// A commercial access programme (beta, early access).
+using CommercialAccessProgramId = TypedId<CommercialAccessProgramIdTag>;
+// An entry of the platform's module catalogue (a commercial module definition).
+using CatalogModuleId = TypedId<CatalogModuleIdTag>;
 
 }  // namespace talvaris

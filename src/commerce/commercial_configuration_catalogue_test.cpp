@@ -3,6 +3,8 @@
 // fault matrix.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/json_edit.h"
@@ -18,6 +20,14 @@ namespace {
 
 using kit::Json;
 using testing::FaultOutcome;
+
+CatalogModuleId catalogId(std::string_view text) {
+  return CatalogModuleId::require(text);
+}
+
+OrganizationId organization(std::string_view text) {
+  return OrganizationId::require(text);
+}
 
 Json planRow(Json extra = Json::object()) {
   kit::JsonObjectBuilder row(
@@ -46,6 +56,17 @@ TEST(CommercialConfigurationRows, PlansReadWithTheirDefaults) {
                kit::FormatError);
   EXPECT_THROW(commercialBasePlanFromRow(planRow(Json{{"effective_from", "soon"}}), "plan"),
                kit::FormatError);
+  // A plan without an id could be neither saved nor deleted: the reader refuses it.
+  for (const char* blank : {"", "  "}) {
+    SCOPED_TRACE(blank);
+    try {
+      commercialBasePlanFromRow(planRow(Json{{"id", blank}, {"ever_published", false}}), "plan");
+      ADD_FAILURE() << "a blank plan id was read";
+    } catch (const kit::FormatError& e) {
+      EXPECT_STREQ(e.what(), "plan: id must not be blank");
+    }
+  }
+  EXPECT_EQ(commercialBasePlanFromRow(planRow(Json{{"id", " plan-1 "}}), "plan").id.value(), "plan-1");
 
   struct Case {
     const char* name;
@@ -59,7 +80,6 @@ TEST(CommercialConfigurationRows, PlansReadWithTheirDefaults) {
        true},
       {"archived, published once", Json{{"publication_status", "archived"}, {"ever_published", true}}, false},
       {"published", Json{{"publication_status", "published"}, {"ever_published", false}}, false},
-      {"empty id", Json{{"id", ""}, {"ever_published", false}}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,6 +126,59 @@ TEST(CommercialConfigurationRows, ProgrammesAndModulesReadWithTheirDefaults) {
   EXPECT_EQ(
       commercialModuleDefinitionFromRow(moduleRow(Json{{"visibility", "hidden"}}), "m").distributionMode(),
       std::nullopt);
+}
+
+TEST(CommercialConfigurationRows, IdsAreCheckedWhereTheRowEnters) {
+  const Json program{{"id", " "},
+                     {"program_key", "beta"},
+                     {"name", "Beta"},
+                     {"status", "active"},
+                     {"max_approved_organizations", 1}};
+  struct Case {
+    const char* name;
+    std::function<void()> read;
+    const char* refusal;
+  };
+  const std::vector<Case> cases = {
+      {"a programme without an id", [&] { commercialAccessProgramFromRow(program, "p"); },
+       "p: id must not be blank"},
+      {"a module without an id",
+       [] {
+         commercialModuleDefinitionFromRow(moduleRow(Json{{"id", ""}}), "m");
+       },
+       "m: id must not be blank"},
+      {"a blank preset version",
+       [] {
+         commercialBasePlanFromRow(planRow(Json{{"preset_version_id", " "}}), "plan");
+       },
+       "plan: preset_version_id must not be blank"},
+      {"a target without a module",
+       [] {
+         platformModuleDistributionTargetFromJson(Json{{"module_id", ""}, {"service_company_id", "o"}}, "t");
+       },
+       "t: module_id must not be blank"},
+      {"a target without an organization",
+       [] {
+         platformModuleDistributionTargetFromJson(Json{{"module_id", "c"}, {"service_company_id", " "}}, "t");
+       },
+       "t: service_company_id must not be blank"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.read();
+      ADD_FAILURE() << "read";
+    } catch (const kit::FormatError& e) {
+      EXPECT_STREQ(e.what(), c.refusal);
+    }
+  }
+  // The distribution rules take a blank origin for a missing one; the reader gives none for it.
+  EXPECT_EQ(commercialModuleDefinitionFromRow(moduleRow(Json{{"origin_service_company_id", "  "}}), "m")
+                .originServiceCompanyId,
+            std::nullopt);
+  EXPECT_EQ(commercialModuleDefinitionFromRow(moduleRow(Json{{"origin_service_company_id", " org-5 "}}), "m")
+                .originServiceCompanyId,
+            OrganizationId::require("org-5"));
 }
 
 TEST(CommercialConfigurationRows, AvailabilityTakesCountsOrObjects) {
@@ -185,7 +258,7 @@ TEST_F(CommerceFixture, ReadsComeInTheirOrder) {
                                     planRow(Json{{"id", "plan-2"}, {"display_order", 9}})}));
   const auto plans = testing::settledValue(world, commerce.getBasePlansForPlatformOwner());
   ASSERT_EQ(plans.size(), 2u);
-  EXPECT_EQ(plans[0].id, "plan-2") << "highest display order first";
+  EXPECT_EQ(plans[0].id.value(), "plan-2") << "highest display order first";
   const auto calls = world.fake->callsTo("GET", "/rest/v1/commercial_access_programs");
   EXPECT_TRUE(calls.empty());
   world.fake->setTable("commercial_access_programs", Json::array());
@@ -195,13 +268,13 @@ TEST_F(CommerceFixture, ReadsComeInTheirOrder) {
       std::string::npos);
   world.fake->onRpc("get_organization_commercial_snapshot_for_owner",
                     [](const Json&, const auto&) { return Json("x"); });
-  EXPECT_EQ(testing::settledValue(world, commerce.getOrganizationCommercialSnapshotForOwner("org-1")),
-            std::nullopt);
+  EXPECT_EQ(
+      testing::settledValue(world, commerce.getOrganizationCommercialSnapshotForOwner(organization("org-1"))),
+      std::nullopt);
 }
 
 TEST_F(CommerceFixture, PlanCommandsTargetTheRecordOrNew) {
-  CommercialBasePlan fresh;
-  EXPECT_EQ(testing::settledValue(world, commerce.saveBasePlan(fresh, Json{{"code", "pro"}})), "plan-9");
+  EXPECT_EQ(testing::settledValue(world, commerce.createBasePlan(Json{{"code", "pro"}})).value(), "plan-9");
   EXPECT_EQ(grants.back()["target_input"], Json("new"));
   EXPECT_EQ(grants.back()["expected_revision_input"], Json(nullptr));
   EXPECT_EQ(lastParameters()["plan_id_input"], Json(nullptr));
@@ -217,16 +290,22 @@ TEST_F(CommerceFixture, PlanCommandsTargetTheRecordOrNew) {
   EXPECT_EQ(lastParameters()["max_active_projects_input"], Json(nullptr));
   EXPECT_TRUE(lastParameters().contains("max_active_projects_input"));
 
-  commandReply = Json{{"id", 9}};
-  EXPECT_EQ(testing::settledFailure(world, commerce.saveBasePlan(stored, Json::object())),
-            "plan.save: the reply carries no id");
+  for (const Json& id : {Json(9), Json(""), Json("  ")}) {
+    SCOPED_TRACE(id.isString() ? "\"" + std::string(id.asString()) + "\"" : std::string("a number"));
+    commandReply = Json{{"id", id}};
+    EXPECT_EQ(testing::settledFailure(world, commerce.saveBasePlan(stored, Json::object())),
+              "plan.save: the reply carries no id");
+  }
 }
 
 TEST_F(CommerceFixture, TheBetaProgrammeIgnoresGivenTerms) {
-  CommercialAccessProgram beta{
-      .commerceRevision = 3, .id = "pr-b", .programKey = "beta", .name = "Beta", .status = "active"};
+  CommercialAccessProgram beta{.commerceRevision = 3,
+                               .id = CommercialAccessProgramId::require("pr-b"),
+                               .programKey = "beta",
+                               .name = "Beta",
+                               .status = "active"};
   CommercialAccessProgram early = beta;
-  early.id = "pr-e";
+  early.id = CommercialAccessProgramId::require("pr-e");
   early.programKey = "early_access";
   testing::settledValue(world,
                         commerce.updateAccessProgram(" eur ", 12, kit::Decimal::parse("99.5"), beta, "  "));
@@ -250,12 +329,16 @@ TEST_F(CommerceFixture, TheBetaProgrammeIgnoresGivenTerms) {
 
 TEST_F(CommerceFixture, AnOfferNeedsAnExplicitTarget) {
   const std::size_t before = grants.size();
-  EXPECT_EQ(testing::settledFailure(world, commerce.configureAndApproveProgramOffer({})),
-            "An explicit organization or application is required.");
+  CommercialProgramOfferRequest request{.basePlanId = CommercialBasePlanId::require("plan-1")};
+  for (const std::optional<std::string>& application :
+       {std::optional<std::string>(), std::optional<std::string>(" ")}) {
+    request.applicationId = application;
+    EXPECT_EQ(testing::settledFailure(world, commerce.configureAndApproveProgramOffer(request)),
+              "An explicit organization or application is required.");
+  }
   EXPECT_EQ(grants.size(), before);
-  CommercialProgramOfferRequest request;
   request.applicationId = "app-1";
-  request.organizationId = "org-1";
+  request.organizationId = organization("org-1");
   request.programKey = "beta";
   commandReply = Json{{"ok", true}};
   testing::settledValue(world, commerce.configureAndApproveProgramOffer(request));
@@ -288,7 +371,7 @@ TEST(PlatformModuleCatalogWritePolicy, RulesInOrder) {
   };
   using I = PlatformModuleCatalogWriteIssue;
   PlatformModuleCatalogWriteDraft duplicates = draft(Json::object());
-  duplicates.targetOrganizationIds = {"org-1", " org-1 "};
+  duplicates.targetOrganizationIds = {organization("org-1"), organization(" org-1 ")};
   PlatformModuleCatalogWriteDraft archivedPreset =
       draft(Json{{"module_key", "workshop"}, {"id", "cat-9"}, {"archived_at", "2026-01-01T00:00:00Z"}});
   const std::vector<Case> cases = {
@@ -342,19 +425,22 @@ TEST_F(CommerceFixture, CatalogueWritesNeedThePolicyAndArchivingKeepsOrBendsVisi
                                                    {"module_type", "custom"},
                                                    {"visibility", "public"},
                                                    {"origin_service_company_id", " org-5 "}})}));
-  testing::settledValue(world, commerce.archiveModule("cat-1"));
+  testing::settledValue(world, commerce.archiveModule(catalogId("cat-1")));
   EXPECT_EQ(catalogueSaves.back()["visibility_input"], Json("selected_organizations"));
   EXPECT_EQ(catalogueSaves.back()["target_organization_ids_input"], Json::array({"org-7", "org-3"}));
   EXPECT_TRUE(catalogueSaves.back()["archived_at_input"].isString());
 
-  testing::settledValue(world, commerce.archiveModule("cat-2"));
+  testing::settledValue(world, commerce.archiveModule(catalogId("cat-2")));
   EXPECT_EQ(catalogueSaves.back()["visibility_input"], Json("origin_only"));
+  EXPECT_EQ(catalogueSaves.back()["origin_service_company_id_input"], Json("org-5"));
   EXPECT_EQ(catalogueSaves.back()["target_organization_ids_input"], Json::array({}));
 
-  testing::settledValue(world, commerce.updateModule("cat-1", Json{{"name", " Nowa nazwa "}}, {"org-1"}));
+  testing::settledValue(world, commerce.updateModule(catalogId("cat-1"), Json{{"name", " Nowa nazwa "}},
+                                                     {organization("org-1")}));
   EXPECT_EQ(catalogueSaves.back()["name_input"], Json("Nowa nazwa"));
   EXPECT_EQ(catalogueSaves.back()["catalog_id_input"], Json("cat-1"));
-  EXPECT_EQ(testing::settledFailure(world, commerce.archiveModule("cat-404")), "Wpis katalogu nie istnieje.");
+  EXPECT_EQ(testing::settledFailure(world, commerce.archiveModule(catalogId("cat-404"))),
+            "Wpis katalogu nie istnieje.");
 }
 
 TEST_F(CommerceFixture, CallsRunTheFaultMatrix) {
@@ -378,7 +464,7 @@ TEST_F(CommerceFixture, CallsRunTheFaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/execute_commerce_command",
        .foreignReply = Json::array({}),
-       .call = [&] { return testing::discard(commerce.saveBasePlan(CommercialBasePlan{}, Json::object())); }},
+       .call = [&] { return testing::discard(commerce.createBasePlan(Json::object())); }},
       // The gateway repeats a failure that is no backend refusal once, with the same grant and request.
       testing::withOutcomes(testing::passThroughFaults(FaultOutcome::formatError()),
                             {{testing::StoreFault::timeout, FaultOutcome::succeeds()},
@@ -403,9 +489,11 @@ TEST_F(CommerceFixture, EveryCallRunsTheFaultMatrix) {
       testing::withOutcomes(plain, {{testing::StoreFault::timeout, FaultOutcome::succeeds()},
                                     {testing::StoreFault::malformedJson, FaultOutcome::succeeds()}});
   const CommercialBasePlan stored = commercialBasePlanFromRow(planRow(Json{{"revision", 4}}), "plan");
-  CommercialAccessProgram program{
-      .commerceRevision = 3, .id = "pr-e", .programKey = "early_access", .status = "active"};
-  CommercialProgramOfferRequest offer;
+  CommercialAccessProgram program{.commerceRevision = 3,
+                                  .id = CommercialAccessProgramId::require("pr-e"),
+                                  .programKey = "early_access",
+                                  .status = "active"};
+  CommercialProgramOfferRequest offer{.basePlanId = CommercialBasePlanId::require("plan-1")};
   offer.applicationId = "app-1";
   offer.programKey = "beta";
   const Json programRow = Json{{"id", "pr-e"},
@@ -445,14 +533,17 @@ TEST_F(CommerceFixture, EveryCallRunsTheFaultMatrix) {
          .path = "/rest/v1/rpc/get_platform_module_distribution_targets_for_owner",
          .foreignReply = Json::array({target}),
          .call =
-             [&] { return testing::discard(commerce.getDistributionTargetsForOwner(std::string("cat-1"))); }},
+             [&] { return testing::discard(commerce.getDistributionTargetsForOwner(catalogId("cat-1"))); }},
         plain},
        {{.name = "commercial snapshot",
          .method = "POST",
          .path = "/rest/v1/rpc/get_organization_commercial_snapshot_for_owner",
          .foreignReply = Json{{"organization_id", "org-2"}},
          .call =
-             [&] { return testing::discard(commerce.getOrganizationCommercialSnapshotForOwner("org-1")); }},
+             [&] {
+               return testing::discard(
+                   commerce.getOrganizationCommercialSnapshotForOwner(organization("org-1")));
+             }},
         plain},
        {{.name = "archive plan",
          .method = "POST",
@@ -470,7 +561,7 @@ TEST_F(CommerceFixture, EveryCallRunsTheFaultMatrix) {
          .method = "POST",
          .path = execute,
          .foreignReply = Json::array(),
-         .call = [&] { return commerce.setAccessProgramStatus("pr-e", "paused", program); }},
+         .call = [&] { return commerce.setAccessProgramStatus(program.id, "paused", program); }},
         command},
        {{.name = "programme terms",
          .method = "POST",
@@ -501,7 +592,7 @@ TEST_F(CommerceFixture, EveryCallRunsTheFaultMatrix) {
          .foreignReply = Json::array({entry}),
          .call =
              [&] {
-               return commerce.updateModule("cat-1", Json{{"name", "Nowa"}}, {});
+               return commerce.updateModule(catalogId("cat-1"), Json{{"name", "Nowa"}}, {});
              }},
         plain},
        {{.name = "update module: the save",
@@ -510,26 +601,26 @@ TEST_F(CommerceFixture, EveryCallRunsTheFaultMatrix) {
          .foreignReply = Json::array(),
          .call =
              [&] {
-               return commerce.updateModule("cat-1", Json{{"name", "Nowa"}}, {});
+               return commerce.updateModule(catalogId("cat-1"), Json{{"name", "Nowa"}}, {});
              }},
         plain},
        {{.name = "archive module: its entry",
          .method = "GET",
          .path = catalog,
          .foreignReply = Json::array({entry}),
-         .call = [&] { return commerce.archiveModule("cat-1"); }},
+         .call = [&] { return commerce.archiveModule(catalogId("cat-1")); }},
         plain},
        {{.name = "archive module: its targets",
          .method = "POST",
          .path = "/rest/v1/rpc/get_platform_module_distribution_targets_for_owner",
          .foreignReply = Json::array({target}),
-         .call = [&] { return commerce.archiveModule("cat-1"); }},
+         .call = [&] { return commerce.archiveModule(catalogId("cat-1")); }},
         plain},
        {{.name = "archive module: the save",
          .method = "POST",
          .path = save,
          .foreignReply = Json::array(),
-         .call = [&] { return commerce.archiveModule("cat-1"); }},
+         .call = [&] { return commerce.archiveModule(catalogId("cat-1")); }},
         plain}});
 }
 

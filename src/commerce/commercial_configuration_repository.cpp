@@ -5,6 +5,7 @@
 #include "kit/backend/client.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/commerce/platform_module_catalog_write_policy.h"
@@ -40,9 +41,9 @@ kit::Json optionalJson(const std::optional<kit::Decimal>& value) {
   return value ? kit::json::decimalNumber(*value) : kit::Json(nullptr);
 }
 
-kit::Json catalogValuesOf(const CommercialModuleDefinition& m, const std::string& catalogId) {
+kit::Json catalogValuesOf(const CommercialModuleDefinition& m, const CatalogModuleId& catalogId) {
   kit::JsonObjectBuilder values;
-  values.set("id", catalogId);
+  values.set("id", catalogId.value());
   values.set("module_key", m.moduleKey);
   values.set("name", m.name);
   values.set("description", optionalJson(m.description));
@@ -52,7 +53,7 @@ kit::Json catalogValuesOf(const CommercialModuleDefinition& m, const std::string
   values.set("visibility", m.visibility);
   values.set("commercial_model", m.commercialModel);
   values.set("reuse_policy", m.reusePolicy);
-  values.set("origin_service_company_id", optionalJson(m.originServiceCompanyId));
+  values.set("origin_service_company_id", idOrNull(m.originServiceCompanyId));
   values.set("general_price", optionalJson(m.generalPrice));
   values.set("implementation_cost", optionalJson(m.implementationCost));
   values.set("currency", optionalJson(m.currency));
@@ -130,10 +131,11 @@ CommercialConfigurationRepository::getTechnicalCatalogRegistryForOwner() const {
 }
 
 kit::Future<std::vector<PlatformModuleDistributionTarget>>
-CommercialConfigurationRepository::getDistributionTargetsForOwner(std::optional<std::string> moduleId) const {
+CommercialConfigurationRepository::getDistributionTargetsForOwner(
+    std::optional<CatalogModuleId> moduleId) const {
   auto client = client_;
   kit::JsonObjectBuilder params;
-  params.set("module_id_input", optionalJson(moduleId));
+  params.set("module_id_input", idOrNull(moduleId));
   kit::Json reply =
       co_await client->rpc("get_platform_module_distribution_targets_for_owner", params.build());
   co_return rowsOf(reply, "get_platform_module_distribution_targets_for_owner",
@@ -144,20 +146,28 @@ CommercialConfigurationRepository::getDistributionTargetsForOwner(std::optional<
 
 kit::Future<std::optional<kit::Json>>
 CommercialConfigurationRepository::getOrganizationCommercialSnapshotForOwner(
-    std::string organizationId) const {
+    OrganizationId organizationId) const {
   auto client = client_;
   kit::JsonObjectBuilder params;
-  params.set("company_id_input", organizationId);
+  params.set("company_id_input", organizationId.value());
   kit::Json reply = co_await client->rpc("get_organization_commercial_snapshot_for_owner", params.build());
   if (!reply.isObject()) co_return std::nullopt;
   co_return std::optional<kit::Json>(reply);
 }
 
-kit::Future<std::string> CommercialConfigurationRepository::saveBasePlan(CommercialBasePlan plan,
-                                                                         kit::Json values) const {
-  const bool existing = !plan.id.empty();
+kit::Future<CommercialBasePlanId> CommercialConfigurationRepository::saveBasePlan(CommercialBasePlan plan,
+                                                                                  kit::Json values) const {
+  return writeBasePlan(std::move(plan), std::move(values));
+}
+
+kit::Future<CommercialBasePlanId> CommercialConfigurationRepository::createBasePlan(kit::Json values) const {
+  return writeBasePlan(std::nullopt, std::move(values));
+}
+
+kit::Future<CommercialBasePlanId> CommercialConfigurationRepository::writeBasePlan(
+    std::optional<CommercialBasePlan> stored, kit::Json values) const {
   kit::JsonObjectBuilder params;
-  params.set("plan_id_input", existing ? kit::Json(plan.id) : kit::Json(nullptr));
+  params.set("plan_id_input", stored ? kit::Json(stored->id.value()) : kit::Json(nullptr));
   static constexpr const char* kKeys[] = {"preset_version_id",
                                           "code",
                                           "name",
@@ -185,34 +195,35 @@ kit::Future<std::string> CommercialConfigurationRepository::saveBasePlan(Commerc
     params.set("max_active_projects_input", *projects);
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected =
-      existing ? std::optional<std::int64_t>(plan.revision) : std::nullopt;
-  const std::string target = existing ? plan.id : std::string("new");
+      stored ? std::optional<std::int64_t>(stored->revision) : std::nullopt;
+  const std::string target = stored ? stored->id.value() : std::string("new");
   kit::Json reply = co_await gateway->execute("plan.save", params.build(), target, expected);
-  if (!reply.isObject() || !reply["id"].isString())
-    throw kit::FormatError("plan.save: the reply carries no id");
-  co_return std::string(reply["id"].asString());
+  std::optional<CommercialBasePlanId> id;
+  if (reply.isObject() && reply["id"].isString()) id = CommercialBasePlanId::from(reply["id"].asString());
+  if (!id) throw kit::FormatError("plan.save: the reply carries no id");
+  co_return std::move(*id);
 }
 
 kit::Future<void> CommercialConfigurationRepository::archiveBasePlan(CommercialBasePlan plan) const {
   kit::JsonObjectBuilder params;
-  params.set("plan_id_input", plan.id);
+  params.set("plan_id_input", plan.id.value());
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected = plan.revision;
-  co_await gateway->execute("plan.archive", params.build(), plan.id, expected);
+  co_await gateway->execute("plan.archive", params.build(), plan.id.value(), expected);
 }
 
 kit::Future<void> CommercialConfigurationRepository::deleteUnusedBasePlan(CommercialBasePlan plan) const {
   kit::JsonObjectBuilder params;
-  params.set("plan_id_input", plan.id);
+  params.set("plan_id_input", plan.id.value());
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected = plan.revision;
-  co_await gateway->execute("plan.delete_unused", params.build(), plan.id, expected);
+  co_await gateway->execute("plan.delete_unused", params.build(), plan.id.value(), expected);
 }
 
 kit::Future<void> CommercialConfigurationRepository::setAccessProgramStatus(
-    std::string programId, std::string status, CommercialAccessProgram program) const {
+    CommercialAccessProgramId programId, std::string status, CommercialAccessProgram program) const {
   kit::JsonObjectBuilder params;
-  params.set("program_id_input", programId);
+  params.set("program_id_input", programId.value());
   params.set("status", status);
   params.set("final_price", optionalJson(program.finalPrice));
   params.set("currency", optionalJson(program.currency));
@@ -220,7 +231,7 @@ kit::Future<void> CommercialConfigurationRepository::setAccessProgramStatus(
   params.set("public_description", optionalJson(program.publicDescription));
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected = program.commerceRevision;
-  co_await gateway->execute("program.save", params.build(), programId, expected);
+  co_await gateway->execute("program.save", params.build(), programId.value(), expected);
 }
 
 kit::Future<void> CommercialConfigurationRepository::updateAccessProgram(
@@ -235,7 +246,7 @@ kit::Future<void> CommercialConfigurationRepository::updateAccessProgram(
     return t;
   };
   kit::JsonObjectBuilder params;
-  params.set("program_id_input", program.id);
+  params.set("program_id_input", program.id.value());
   params.set("status", program.status);
   params.set("final_price", beta ? kit::Json(0) : optionalJson(finalPrice));
   const std::optional<std::string> code = trimmedOrNull(currency);
@@ -245,25 +256,25 @@ kit::Future<void> CommercialConfigurationRepository::updateAccessProgram(
   params.set("public_description", optionalJson(trimmedOrNull(publicDescription)));
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected = program.commerceRevision;
-  co_await gateway->execute("program.save", params.build(), program.id, expected);
+  co_await gateway->execute("program.save", params.build(), program.id.value(), expected);
 }
 
 kit::Future<kit::Json> CommercialConfigurationRepository::configureAndApproveProgramOffer(
     CommercialProgramOfferRequest r) const {
-  const std::optional<std::string> target = r.organizationId ? r.organizationId : r.applicationId;
+  const std::optional<std::string> target = r.organizationId ? r.organizationId->value() : r.applicationId;
   if (!target || kit::text::trim(*target).empty()) {
     throw kit::ArgumentError("An explicit organization or application is required.");
   }
   kit::JsonArrayBuilder moduleIds;
-  for (const std::string& id : r.moduleIds) moduleIds.push(id);
+  for (const CatalogModuleId& id : r.moduleIds) moduleIds.push(id.value());
   kit::JsonArrayBuilder prices;
   for (const std::optional<kit::Decimal>& price : r.modulePrices) prices.push(optionalJson(price));
   kit::JsonObjectBuilder params;
   params.set("expected_plan_revision_input", optionalJson(r.expectedPlanRevision));
   params.set("application_id_input", optionalJson(r.applicationId));
-  params.set("company_id_input", optionalJson(r.organizationId));
+  params.set("company_id_input", idOrNull(r.organizationId));
   params.set("program_key_input", r.programKey);
-  params.set("base_plan_id_input", r.basePlanId);
+  params.set("base_plan_id_input", r.basePlanId.value());
   params.set("module_ids_input", std::move(moduleIds).build());
   params.set("module_prices_input", std::move(prices).build());
   params.set("final_price_input", optionalJson(r.finalPrice));
@@ -284,10 +295,10 @@ kit::Future<kit::Json> CommercialConfigurationRepository::configureAndApprovePro
 }
 
 kit::Future<CommercialModuleDefinition> CommercialConfigurationRepository::currentEntry(
-    std::string catalogId) const {
+    CatalogModuleId catalogId) const {
   auto client = client_;
   kit::backend::FilterBuilder query = client->from(kCatalog).select();
-  query.eq("id", catalogId).limit(1).maybeSingle();
+  query.eq("id", catalogId.value()).limit(1).maybeSingle();
   kit::backend::QueryResult result = co_await query.execute();
   if (result.data.isNull()) throw kit::StateError("Wpis katalogu nie istnieje.");
   co_return commercialModuleDefinitionFromRow(result.data, kCatalog);
@@ -302,9 +313,9 @@ kit::Future<void> CommercialConfigurationRepository::saveCatalog(
   }
   const PlatformModuleCatalogWriteDraft d = policy_->validateOrThrow(draft);
   kit::JsonArrayBuilder targets;
-  for (const std::string& id : d.targetOrganizationIds) targets.push(id);
+  for (const OrganizationId& id : d.targetOrganizationIds) targets.push(id.value());
   kit::JsonObjectBuilder params;
-  params.set("catalog_id_input", optionalJson(d.id));
+  params.set("catalog_id_input", idOrNull(d.id));
   params.set("module_key_input", d.moduleKey);
   params.set("name_input", d.name);
   params.set("description_input", optionalJson(d.description));
@@ -314,7 +325,7 @@ kit::Future<void> CommercialConfigurationRepository::saveCatalog(
   params.set("visibility_input", d.visibility);
   params.set("commercial_model_input", d.commercialModel);
   params.set("reuse_policy_input", d.reusePolicy);
-  params.set("origin_service_company_id_input", optionalJson(d.originServiceCompanyId));
+  params.set("origin_service_company_id_input", idOrNull(d.originServiceCompanyId));
   params.set("general_price_input", optionalJson(d.generalPrice));
   params.set("implementation_cost_input", optionalJson(d.implementationCost));
   params.set("currency_input", optionalJson(d.currency));
@@ -331,14 +342,14 @@ kit::Future<void> CommercialConfigurationRepository::saveCatalog(
 }
 
 kit::Future<void> CommercialConfigurationRepository::createModule(kit::Json values,
-                                                                  std::vector<std::string> targets) const {
+                                                                  std::vector<OrganizationId> targets) const {
   PlatformModuleCatalogWriteDraft draft =
       PlatformModuleCatalogWriteDraft::fromCatalogValues(values, std::move(targets));
   co_await saveCatalog(std::move(draft));
 }
 
-kit::Future<void> CommercialConfigurationRepository::updateModule(std::string catalogId, kit::Json edited,
-                                                                  std::vector<std::string> targets) const {
+kit::Future<void> CommercialConfigurationRepository::updateModule(CatalogModuleId catalogId, kit::Json edited,
+                                                                  std::vector<OrganizationId> targets) const {
   const CommercialModuleDefinition current = co_await currentEntry(catalogId);
   kit::JsonObjectBuilder merged(catalogValuesOf(current, catalogId));
   for (const kit::JsonMember& member : edited.members()) merged.set(member.key, member.value);
@@ -347,18 +358,17 @@ kit::Future<void> CommercialConfigurationRepository::updateModule(std::string ca
   co_await saveCatalog(std::move(draft));
 }
 
-kit::Future<void> CommercialConfigurationRepository::archiveModule(std::string catalogId) const {
+kit::Future<void> CommercialConfigurationRepository::archiveModule(CatalogModuleId catalogId) const {
   const CommercialModuleDefinition current = co_await currentEntry(catalogId);
   PlatformModuleCatalogWriteDraft draft;
   if (current.moduleType == "custom" && current.visibility == "public") {
-    const bool hasOrigin =
-        current.originServiceCompanyId && !kit::text::trim(*current.originServiceCompanyId).empty();
+    const bool hasOrigin = current.originServiceCompanyId.has_value();
     const std::optional<std::string> visibility =
         std::string(hasOrigin ? "origin_only" : "selected_organizations");
     draft = PlatformModuleCatalogWriteDraft::fromDefinition(current, {}).copyWith(nowUtc(), visibility);
   } else {
-    std::vector<std::string> targets;
-    const std::optional<std::string> moduleId = catalogId;
+    std::vector<OrganizationId> targets;
+    const std::optional<CatalogModuleId> moduleId = catalogId;
     const std::vector<PlatformModuleDistributionTarget> distribution =
         co_await getDistributionTargetsForOwner(moduleId);
     for (const PlatformModuleDistributionTarget& t : distribution) targets.push_back(t.organizationId);

@@ -33,7 +33,7 @@ struct PlatformModuleCatalogWriteDraft;
 // The offer the operator configures and approves for an organization or an application.
 struct CommercialProgramOfferRequest {
   std::optional<std::string> applicationId{};
-  std::string basePlanId{};
+  CommercialBasePlanId basePlanId;
   std::optional<std::string> billingPeriod{};
   std::optional<std::string> currency{};
   std::optional<std::int64_t> durationMonths{};
@@ -43,9 +43,9 @@ struct CommercialProgramOfferRequest {
   std::optional<std::int64_t> maxCustomers{};
   std::optional<std::int64_t> maxDevices{};
   std::optional<std::int64_t> maxUsers{};
-  std::vector<std::string> moduleIds{};
+  std::vector<CatalogModuleId> moduleIds{};
   std::vector<std::optional<kit::Decimal>> modulePrices{};  // one per module id
-  std::optional<std::string> organizationId{};
+  std::optional<OrganizationId> organizationId{};
   std::optional<std::string> ownerNote{};
   std::string programKey{};
 };
@@ -78,18 +78,20 @@ class CommercialConfigurationRepository {
   kit::Future<std::vector<CommercialModuleDefinition>> getModulesForPlatformOwner() const;
   kit::Future<std::vector<PlatformTechnicalCatalogRegistryEntry>> getTechnicalCatalogRegistryForOwner() const;
   kit::Future<std::vector<PlatformModuleDistributionTarget>> getDistributionTargetsForOwner(
-      std::optional<std::string> moduleId) const;
+      std::optional<CatalogModuleId> moduleId) const;
   // A copy of the reply when it is an object, else nothing; never fails on the reply's shape.
   kit::Future<std::optional<kit::Json>> getOrganizationCommercialSnapshotForOwner(
-      std::string organizationId) const;
+      OrganizationId organizationId) const;
 
   // --- plan and programme commands ---
-  // The stored plan's id. A new plan (empty id) targets "new" without an expected revision.
-  kit::Future<std::string> saveBasePlan(CommercialBasePlan plan, kit::Json values) const;
+  // The stored plan's id; a reply without one fails. A stored plan is saved at its revision; a new one
+  // targets "new" without an expected revision.
+  kit::Future<CommercialBasePlanId> saveBasePlan(CommercialBasePlan plan, kit::Json values) const;
+  kit::Future<CommercialBasePlanId> createBasePlan(kit::Json values) const;
   kit::Future<void> archiveBasePlan(CommercialBasePlan plan) const;
   kit::Future<void> deleteUnusedBasePlan(CommercialBasePlan plan) const;
   // The programme's stored price, currency, duration and description go with the new status.
-  kit::Future<void> setAccessProgramStatus(std::string programId, std::string status,
+  kit::Future<void> setAccessProgramStatus(CommercialAccessProgramId programId, std::string status,
                                            CommercialAccessProgram program) const;
   // The beta programme always gets 0, "PLN" and 36 months.
   kit::Future<void> updateAccessProgram(std::optional<std::string> currency,
@@ -101,13 +103,15 @@ class CommercialConfigurationRepository {
   kit::Future<kit::Json> configureAndApproveProgramOffer(CommercialProgramOfferRequest request) const;
 
   // --- catalogue writes (validated by the policy first) ---
-  kit::Future<void> createModule(kit::Json values, std::vector<std::string> targets) const;
-  kit::Future<void> updateModule(std::string catalogId, kit::Json edited,
-                                 std::vector<std::string> targets) const;
-  kit::Future<void> archiveModule(std::string catalogId) const;
+  kit::Future<void> createModule(kit::Json values, std::vector<OrganizationId> targets) const;
+  kit::Future<void> updateModule(CatalogModuleId catalogId, kit::Json edited,
+                                 std::vector<OrganizationId> targets) const;
+  kit::Future<void> archiveModule(CatalogModuleId catalogId) const;
 
  private:
-  kit::Future<CommercialModuleDefinition> currentEntry(std::string catalogId) const;
+  kit::Future<CommercialBasePlanId> writeBasePlan(std::optional<CommercialBasePlan> stored,
+                                                  kit::Json values) const;
+  kit::Future<CommercialModuleDefinition> currentEntry(CatalogModuleId catalogId) const;
   kit::Future<void> saveCatalog(PlatformModuleCatalogWriteDraft draft) const;
 
   std::shared_ptr<kit::backend::Client> client_;

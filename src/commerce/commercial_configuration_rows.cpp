@@ -2,6 +2,7 @@
 #include "src/commerce/commercial_configuration_rows.h"
 
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
@@ -48,7 +49,7 @@ std::int64_t remainingOf(const kit::Json& reply, std::string_view key) {
 }  // namespace
 
 bool CommercialBasePlan::canDeleteUnused() const {
-  if (id.empty() || (publicationStatus != "draft" && publicationStatus != "archived")) return false;
+  if ((publicationStatus != "draft" && publicationStatus != "archived")) return false;
   if (everPublished == false) return true;
   return !everPublished && publicationStatus == "draft" && revision == 1;
 }
@@ -61,14 +62,13 @@ std::optional<ModuleDistributionMode> CommercialModuleDefinition::distributionMo
 }
 
 CommercialBasePlan commercialBasePlanFromRow(const kit::Json& row, std::string_view context) {
-  CommercialBasePlan plan;
-  plan.id = rowText(row, "id", context);
+  CommercialBasePlan plan{.id = rowId<CommercialBasePlanId>(row, "id", context)};
   plan.revision = truncatedNumber(row, "revision", context);
   plan.code = rowText(row, "code", context);
   plan.name = rowText(row, "name", context);
   plan.publicationStatus = rowOptionalText(row, "publication_status", context).value_or("draft");
   plan.everPublished = optionalBool(row, "ever_published", context);
-  plan.presetVersionId = rowOptionalText(row, "preset_version_id", context);
+  plan.presetVersionId = rowOptionalId<PresetVersionId>(row, "preset_version_id", context);
   plan.publicDescription = rowOptionalText(row, "public_description", context);
   plan.targetAudience = rowOptionalText(row, "target_audience", context);
   plan.basePrice = rowOptionalDecimal(row, "base_price", context);
@@ -92,9 +92,8 @@ CommercialBasePlan commercialBasePlanFromRow(const kit::Json& row, std::string_v
 }
 
 CommercialAccessProgram commercialAccessProgramFromRow(const kit::Json& row, std::string_view context) {
-  CommercialAccessProgram program;
-  program.commerceRevision = truncatedNumberOr(row, "commerce_revision", context, 1);
-  program.id = rowText(row, "id", context);
+  CommercialAccessProgram program{.commerceRevision = truncatedNumberOr(row, "commerce_revision", context, 1),
+                                  .id = rowId<CommercialAccessProgramId>(row, "id", context)};
   program.programKey = rowText(row, "program_key", context);
   program.name = rowText(row, "name", context);
   program.status = rowText(row, "status", context);
@@ -108,8 +107,7 @@ CommercialAccessProgram commercialAccessProgramFromRow(const kit::Json& row, std
 }
 
 CommercialModuleDefinition commercialModuleDefinitionFromRow(const kit::Json& row, std::string_view context) {
-  CommercialModuleDefinition m;
-  m.id = rowText(row, "id", context);
+  CommercialModuleDefinition m{.id = rowId<CatalogModuleId>(row, "id", context)};
   m.moduleKey = rowText(row, "module_key", context);
   m.name = rowText(row, "name", context);
   m.description = rowOptionalText(row, "description", context);
@@ -124,7 +122,9 @@ CommercialModuleDefinition commercialModuleDefinitionFromRow(const kit::Json& ro
   m.visibility = rowOptionalText(row, "visibility", context).value_or("selected_organizations");
   m.commercialModel = rowOptionalText(row, "commercial_model", context).value_or("included");
   m.reusePolicy = rowOptionalText(row, "reuse_policy", context).value_or("multi_organization");
-  m.originServiceCompanyId = rowOptionalText(row, "origin_service_company_id", context);
+  // A blank origin is no origin: the distribution rules treat both as a missing one.
+  if (std::optional<std::string> origin = rowOptionalText(row, "origin_service_company_id", context))
+    m.originServiceCompanyId = OrganizationId::from(*origin);
   m.implementationCost = rowOptionalDecimal(row, "implementation_cost", context);
   m.scopeDescription = rowOptionalText(row, "scope_description", context);
   m.version = rowOptionalText(row, "version", context);
@@ -140,8 +140,8 @@ CommercialProgramAvailability commercialProgramAvailabilityFromJson(const kit::J
 
 PlatformModuleDistributionTarget platformModuleDistributionTargetFromJson(const kit::Json& row,
                                                                           std::string_view context) {
-  PlatformModuleDistributionTarget target{rowText(row, "module_id", context),
-                                          rowText(row, "service_company_id", context)};
+  PlatformModuleDistributionTarget target{rowId<CatalogModuleId>(row, "module_id", context),
+                                          rowId<OrganizationId>(row, "service_company_id", context)};
   rowOptionalText(row, "created_by_profile_id", context);
   if (row["created_at"].isString()) kit::tryParseIso8601(row["created_at"].asString());
   return target;

@@ -15,17 +15,18 @@
 #include "kit/json/json.h"
 #include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
+#include "src/commerce/commerce_ids.h"
 
 namespace talvaris {
 
 struct CommercialBasePlan {
-  std::string id{};
+  CommercialBasePlanId id;
   std::int64_t revision = 0;
   std::string code{};
   std::string name{};
   std::string publicationStatus = "draft";  // "draft", "published", "archived"
   std::optional<bool> everPublished{};
-  std::optional<std::string> presetVersionId{};
+  std::optional<PresetVersionId> presetVersionId{};
   std::optional<std::string> publicDescription{};
   std::optional<std::string> targetAudience{};
   std::optional<kit::Decimal> basePrice{};
@@ -52,7 +53,7 @@ struct CommercialBasePlan {
 
 struct CommercialAccessProgram {
   std::int64_t commerceRevision = 1;
-  std::string id{};
+  CommercialAccessProgramId id;
   std::string programKey{};  // "beta" names the beta programme
   std::string name{};
   std::string status{};
@@ -67,7 +68,7 @@ struct CommercialAccessProgram {
 enum class ModuleDistributionMode { originOnly, selectedOrganizations, publicCatalog };
 
 struct CommercialModuleDefinition {
-  std::string id{};
+  CatalogModuleId id;
   std::string moduleKey{};
   std::string name{};
   std::optional<std::string> description{};
@@ -82,7 +83,7 @@ struct CommercialModuleDefinition {
   std::string visibility = "selected_organizations";
   std::string commercialModel = "included";
   std::string reusePolicy = "multi_organization";
-  std::optional<std::string> originServiceCompanyId{};
+  std::optional<OrganizationId> originServiceCompanyId{};  // a blank text reads as none
   std::optional<kit::Decimal> implementationCost{};
   std::optional<std::string> scopeDescription{};
   std::optional<std::string> version{};
@@ -99,8 +100,8 @@ struct CommercialProgramAvailability {
 };
 
 struct PlatformModuleDistributionTarget {
-  std::string moduleId{};
-  std::string organizationId{};
+  CatalogModuleId moduleId;
+  OrganizationId organizationId;
 };
 
 struct PlatformTechnicalCatalogRegistryEntry {

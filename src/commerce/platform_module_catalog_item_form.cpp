@@ -8,6 +8,7 @@
 #include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/commerce/platform_module_catalog_save_errors.h"
 #include "src/commerce/platform_module_catalog_write_policy.h"
 #include "src/commerce/texts/commerce_keyed_texts.h"
@@ -70,8 +71,8 @@ Value Value::fromTechnical(std::string key, std::string name, std::string module
 }
 
 Value Value::fromExisting(const PlatformModuleCatalogItemExisting& e,
-                          std::vector<std::string> targetOrganizationIds, std::set<std::string> existingKeys,
-                          bool isPreset, bool isTechnicallyReady) {
+                          std::vector<OrganizationId> targetOrganizationIds,
+                          std::set<std::string> existingKeys, bool isPreset, bool isTechnicallyReady) {
   Value value;
   value.id = e.id;
   value.moduleKey = e.moduleKey;
@@ -163,7 +164,7 @@ Value Value::applyAvailability(PlatformModuleAvailability availability) const {
   return *this;
 }
 
-Value Value::toggleTarget(const std::string& organizationId) const {
+Value Value::toggleTarget(const OrganizationId& organizationId) const {
   if (visibility != "selected_organizations") return *this;
   Value next = *this;
   auto found =
@@ -176,12 +177,12 @@ Value Value::toggleTarget(const std::string& organizationId) const {
   return next;
 }
 
-std::optional<std::string> Value::effectiveOriginServiceCompanyId() const {
+std::optional<OrganizationId> Value::effectiveOriginServiceCompanyId() const {
   if (visibility == "public") return std::nullopt;
-  return optionalText(originServiceCompanyId);
+  return originServiceCompanyId;
 }
 
-std::vector<std::string> Value::effectiveTargetOrganizationIds() const {
+std::vector<OrganizationId> Value::effectiveTargetOrganizationIds() const {
   if (visibility != "selected_organizations") return {};
   return targetOrganizationIds;
 }
@@ -214,7 +215,7 @@ std::optional<std::string> Value::validate() const {
 
 kit::Json Value::toCatalogValues() const {
   kit::JsonObjectBuilder values;
-  if (id) values.set("id", *id);
+  if (id) values.set("id", id->value());
   std::optional<std::string> currencyCode = optionalText(currency);
   if (currencyCode) currencyCode = kit::text::toUpper(*currencyCode);
   values.set("module_key", std::string(kit::text::trim(moduleKey)))
@@ -225,7 +226,7 @@ kit::Json Value::toCatalogValues() const {
       .set("visibility", visibility)
       .set("commercial_model", commercialModel)
       .set("reuse_policy", reusePolicy)
-      .set("origin_service_company_id", jsonOr(effectiveOriginServiceCompanyId()))
+      .set("origin_service_company_id", idOrNull(effectiveOriginServiceCompanyId()))
       .set("general_price", amountJson(generalPrice))
       .set("implementation_cost", amountJson(implementationCost))
       .set("currency", jsonOr(currencyCode))

@@ -35,14 +35,14 @@ struct PlatformModuleCatalogItemChanges {
   std::optional<std::string> lifecycleStatus{};
   std::optional<std::string> visibility{};
   std::optional<std::string> reusePolicy{};
-  std::optional<std::string> originServiceCompanyId{};
+  std::optional<OrganizationId> originServiceCompanyId{};
   std::optional<bool> isFree{};
-  std::optional<std::vector<std::string>> targetOrganizationIds{};
+  std::optional<std::vector<OrganizationId>> targetOrganizationIds{};
   bool clearOrigin = false;  // empties the origin, over a given one
 };
 
 struct PlatformModuleCatalogItemExisting {
-  std::string id;
+  CatalogModuleId id;
   std::string moduleKey;
   std::string name;
   std::optional<std::string> description{};
@@ -51,7 +51,7 @@ struct PlatformModuleCatalogItemExisting {
   std::string visibility;
   std::string commercialModel;
   std::string reusePolicy;
-  std::optional<std::string> originServiceCompanyId{};
+  std::optional<OrganizationId> originServiceCompanyId{};
   std::optional<kit::Decimal> generalPrice{};
   std::optional<kit::Decimal> implementationCost{};
   std::optional<std::string> currency{};
@@ -61,7 +61,7 @@ struct PlatformModuleCatalogItemExisting {
 };
 
 struct PlatformModuleCatalogItemFormValue {
-  std::optional<std::string> id{};
+  std::optional<CatalogModuleId> id{};  // none: a definition not yet stored
   std::string moduleKey{};
   std::string name{};
   std::optional<std::string> description{};
@@ -70,14 +70,14 @@ struct PlatformModuleCatalogItemFormValue {
   std::string visibility = "selected_organizations";
   std::string commercialModel = "included";
   std::string reusePolicy = "multi_organization";
-  std::optional<std::string> originServiceCompanyId{};
+  std::optional<OrganizationId> originServiceCompanyId{};
   std::optional<kit::Decimal> generalPrice{};
   std::optional<kit::Decimal> implementationCost{};
   std::optional<std::string> currency{};
   std::optional<std::string> billingPeriod{};
   bool isFree = false;
   std::int64_t displayOrder = 0;
-  std::vector<std::string> targetOrganizationIds{};
+  std::vector<OrganizationId> targetOrganizationIds{};
   bool isTechnicallyReady = false;
   bool isNew = false;
   std::set<std::string> existingKeys{};
@@ -91,7 +91,7 @@ struct PlatformModuleCatalogItemFormValue {
                                                           std::set<std::string> existingKeys, bool isPreset,
                                                           bool isTechnicallyReady);
   static PlatformModuleCatalogItemFormValue fromExisting(const PlatformModuleCatalogItemExisting& existing,
-                                                         std::vector<std::string> targetOrganizationIds,
+                                                         std::vector<OrganizationId> targetOrganizationIds,
                                                          std::set<std::string> existingKeys, bool isPreset,
                                                          bool isTechnicallyReady);
 
@@ -105,15 +105,15 @@ struct PlatformModuleCatalogItemFormValue {
   PlatformModuleCatalogItemFormValue applyVisibility(const std::string& visibility) const;
   PlatformModuleCatalogItemFormValue applyAvailability(PlatformModuleAvailability availability) const;
   // Adds or removes the id, only while the visibility is selected_organizations.
-  PlatformModuleCatalogItemFormValue toggleTarget(const std::string& organizationId) const;
+  PlatformModuleCatalogItemFormValue toggleTarget(const OrganizationId& organizationId) const;
 
   bool originRequired() const { return visibility == "origin_only" || moduleType == "custom"; }
   bool isDraftLifecycle() const { return lifecycleStatus == "planned" || lifecycleStatus == "internal"; }
   bool isOfferLifecycle() const { return lifecycleStatus == "beta" || lifecycleStatus == "active"; }
   bool isCustom() const { return moduleType == "custom"; }
   bool canBePublic() const { return !isCustom() && !isDraftLifecycle(); }
-  std::optional<std::string> effectiveOriginServiceCompanyId() const;
-  std::vector<std::string> effectiveTargetOrganizationIds() const;
+  std::optional<OrganizationId> effectiveOriginServiceCompanyId() const;
+  std::vector<OrganizationId> effectiveTargetOrganizationIds() const;
 
   // None when the value may be saved, else the first problem.
   std::optional<std::string> validate() const;

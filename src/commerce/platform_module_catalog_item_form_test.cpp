@@ -15,14 +15,19 @@ namespace {
 using kit::Json;
 using Value = PlatformModuleCatalogItemFormValue;
 using Strings = std::vector<std::string>;
+using Ids = std::vector<OrganizationId>;
+
+OrganizationId org(std::string_view text) {
+  return OrganizationId::require(text);
+}
 
 Value ready(std::string visibility = "selected_organizations", std::string lifecycle = "beta",
             std::string type = "standard") {
   Value v = Value::fromTechnical("calendar", "Kalendarz", std::move(type), {"devices"}, false, true);
   v.visibility = std::move(visibility);
   v.lifecycleStatus = std::move(lifecycle);
-  v.originServiceCompanyId = "o-1";
-  v.targetOrganizationIds = {"o-2", "o-3"};
+  v.originServiceCompanyId = org("o-1");
+  v.targetOrganizationIds = {org("o-2"), org("o-3")};
   return v;
 }
 
@@ -38,8 +43,12 @@ void expectShape(const Value& v, const Shape& s) {
   EXPECT_EQ(v.visibility, s.visibility);
   EXPECT_EQ(v.moduleType, s.type);
   EXPECT_EQ(v.isFree, s.free);
-  EXPECT_EQ(v.originServiceCompanyId, s.origin);
-  EXPECT_EQ(v.targetOrganizationIds, s.targets);
+  EXPECT_EQ(
+      v.originServiceCompanyId ? std::optional<std::string>(v.originServiceCompanyId->value()) : std::nullopt,
+      s.origin);
+  Strings targets;
+  for (const OrganizationId& id : v.targetOrganizationIds) targets.push_back(id.value());
+  EXPECT_EQ(targets, s.targets);
 }
 
 TEST(PlatformModuleCatalogItemForm, Transitions) {
@@ -105,19 +114,19 @@ TEST(PlatformModuleCatalogItemForm, Transitions) {
        ready().applyAvailability(A::originOnly),
        {"beta", "origin_only", "standard", false, "o-1", {}}},
       {"a new target stands last",
-       ready().toggleTarget("o-9"),
+       ready().toggleTarget(org("o-9")),
        {"beta", "selected_organizations", "standard", false, "o-1", {"o-2", "o-3", "o-9"}}},
       {"a present target is removed",
-       ready().toggleTarget("o-2"),
+       ready().toggleTarget(org("o-2")),
        {"beta", "selected_organizations", "standard", false, "o-1", {"o-3"}}},
       {"twice: the set again, the id last",
-       ready().toggleTarget("o-2").toggleTarget("o-2"),
+       ready().toggleTarget(org("o-2")).toggleTarget(org("o-2")),
        {"beta", "selected_organizations", "standard", false, "o-1", {"o-3", "o-2"}}},
       {"targets only while selected",
-       ready("origin_only").copyWith({.targetOrganizationIds = Strings{}}).toggleTarget("o-2"),
+       ready("origin_only").copyWith({.targetOrganizationIds = Ids{}}).toggleTarget(org("o-2")),
        {"beta", "origin_only", "standard", false, "o-1", {}}},
       {"clearOrigin wins over a given origin",
-       ready().copyWith({.originServiceCompanyId = "o-5", .clearOrigin = true}),
+       ready().copyWith({.originServiceCompanyId = org("o-5"), .clearOrigin = true}),
        {"beta", "selected_organizations", "standard", false, std::nullopt, targets}},
   };
   for (const Case& c : cases) {
@@ -132,7 +141,7 @@ TEST(PlatformModuleCatalogItemForm, ValidateReportsTheFirstProblem) {
   Value publicCustom = ready("public", "beta", "custom");
   Value publicDraft = ready("public", "internal");
   Value originOnlyCustom = ready("origin_only", "beta", "custom");
-  originOnlyCustom.originServiceCompanyId = "  ";
+  originOnlyCustom.originServiceCompanyId = OrganizationId::from("  ");  // a blank choice is no origin
   originOnlyCustom.targetOrganizationIds.clear();
   Value selectedCustom = ready("selected_organizations", "beta", "custom");
   selectedCustom.originServiceCompanyId.reset();
@@ -171,7 +180,7 @@ TEST(PlatformModuleCatalogItemForm, ValidateReportsTheFirstProblem) {
 }
 
 TEST(PlatformModuleCatalogItemForm, CatalogueValuesAreWhatTheRepositoryReads) {
-  PlatformModuleCatalogItemExisting existing{.id = "cat-1",
+  PlatformModuleCatalogItemExisting existing{.id = CatalogModuleId::require("cat-1"),
                                              .moduleKey = " rentals ",
                                              .name = " Wynajem ",
                                              .description = "   ",
@@ -180,14 +189,14 @@ TEST(PlatformModuleCatalogItemForm, CatalogueValuesAreWhatTheRepositoryReads) {
                                              .visibility = "public",
                                              .commercialModel = "subscription",
                                              .reusePolicy = "multi_organization",
-                                             .originServiceCompanyId = "o-1",
+                                             .originServiceCompanyId = org("o-1"),
                                              .generalPrice = kit::Decimal::parse("99.5"),
                                              .implementationCost = kit::Decimal::parse("0.1"),
                                              .currency = " pln ",
                                              .billingPeriod = "monthly",
                                              .isFree = false,
                                              .displayOrder = 3};
-  const Value edited = Value::fromExisting(existing, {"o-2"}, {"rentals"}, false, true);
+  const Value edited = Value::fromExisting(existing, {org("o-2")}, {"rentals"}, false, true);
   EXPECT_EQ(
       kit::json::compact(edited.toCatalogValues()),
       R"({"id":"cat-1","module_key":"rentals","name":"Wynajem","description":null,"module_type":"standard",)"

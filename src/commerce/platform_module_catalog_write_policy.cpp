@@ -43,6 +43,12 @@ bool oneOf(const std::string& value, std::initializer_list<const char*> allowed)
   return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return value == a; });
 }
 
+template <class Id>
+std::optional<Id> optionalId(const kit::Json& values, std::string_view key) {
+  const std::optional<std::string> text = kit::json::optionalText(values, key, refuseNotText);
+  return text ? Id::from(*text) : std::nullopt;
+}
+
 PlatformModuleCatalogWriteDecision refused(PlatformModuleCatalogWriteIssue issue, const char* message) {
   return {false, std::nullopt, issue, message};
 }
@@ -50,9 +56,9 @@ PlatformModuleCatalogWriteDecision refused(PlatformModuleCatalogWriteIssue issue
 }  // namespace
 
 PlatformModuleCatalogWriteDraft PlatformModuleCatalogWriteDraft::fromCatalogValues(
-    const kit::Json& values, std::vector<std::string> targets, std::optional<std::string> catalogId) {
+    const kit::Json& values, std::vector<OrganizationId> targets, std::optional<CatalogModuleId> catalogId) {
   PlatformModuleCatalogWriteDraft d;
-  d.id = catalogId ? catalogId : kit::json::optionalText(values, "id", refuseNotText);
+  d.id = catalogId ? std::move(catalogId) : optionalId<CatalogModuleId>(values, "id");
   d.moduleKey = kit::json::optionalText(values, "module_key", refuseNotText).value_or("");
   d.name = kit::json::optionalText(values, "name", refuseNotText).value_or("");
   d.moduleType = kit::json::optionalText(values, "module_type", refuseNotText).value_or("");
@@ -62,7 +68,7 @@ PlatformModuleCatalogWriteDraft PlatformModuleCatalogWriteDraft::fromCatalogValu
   d.reusePolicy = kit::json::optionalText(values, "reuse_policy", refuseNotText).value_or("");
   d.description = kit::json::optionalText(values, "description", refuseNotText);
   d.category = kit::json::optionalText(values, "category", refuseNotText);
-  d.originServiceCompanyId = kit::json::optionalText(values, "origin_service_company_id", refuseNotText);
+  d.originServiceCompanyId = optionalId<OrganizationId>(values, "origin_service_company_id");
   d.currency = kit::json::optionalText(values, "currency", refuseNotText);
   d.billingPeriod = kit::json::optionalText(values, "billing_period", refuseNotText);
   d.scopeDescription = kit::json::optionalText(values, "scope_description", refuseNotText);
@@ -89,7 +95,7 @@ PlatformModuleCatalogWriteDraft PlatformModuleCatalogWriteDraft::fromCatalogValu
 }
 
 PlatformModuleCatalogWriteDraft PlatformModuleCatalogWriteDraft::fromDefinition(
-    const CommercialModuleDefinition& m, std::vector<std::string> targets) {
+    const CommercialModuleDefinition& m, std::vector<OrganizationId> targets) {
   PlatformModuleCatalogWriteDraft d;
   d.id = m.id;
   d.moduleKey = m.moduleKey;
@@ -133,7 +139,6 @@ PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
   const std::string visibility = trimmed(d.visibility);
   const std::string model = trimmed(d.commercialModel);
   const std::string reuse = trimmed(d.reusePolicy);
-  const std::optional<std::string> origin = optionalTrimmed(d.originServiceCompanyId);
   const bool archiving = d.archivedAt.has_value() || lifecycle == "archived";
   const bool draftLifecycle = lifecycle == "planned" || lifecycle == "internal";
   const bool offerLifecycle = lifecycle == "beta" || lifecycle == "active";
@@ -160,15 +165,12 @@ PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
   if (!oneOf(reuse, {"single_organization", "scaling_candidate", "multi_organization"})) {
     return refused(I::unknownReusePolicy, "Nieznana polityka ponownego wykorzystania.");
   }
-  std::vector<std::string> targets;
-  for (const std::string& target : d.targetOrganizationIds) {
-    std::string t = trimmed(target);
-    if (t.empty())
-      return refused(I::invalidTargets, polishText(commerceKeyedTextTable(), "targetListCannotContainEmpty"));
-    if (std::find(targets.begin(), targets.end(), t) != targets.end()) {
+  const std::optional<OrganizationId>& origin = d.originServiceCompanyId;
+  const std::vector<OrganizationId>& targets = d.targetOrganizationIds;
+  for (auto target = targets.begin(); target != targets.end(); ++target) {
+    if (std::find(targets.begin(), target, *target) != target) {
       return refused(I::invalidTargets, polishText(commerceKeyedTextTable(), "targetListCannotContain"));
     }
-    targets.push_back(std::move(t));
   }
   const bool isModule = modules_ && modules_->contains(*moduleKey);
   const bool isPreset = presets_ && presets_->find(ModulePresetKey(key)) != nullptr;
@@ -215,7 +217,6 @@ PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
                    polishText(commerceKeyedTextTable(), "originOnlyDistribution"));
   }
   PlatformModuleCatalogWriteDraft n = d;
-  n.id = optionalTrimmed(d.id);
   n.description = optionalTrimmed(d.description);
   n.category = optionalTrimmed(d.category);
   n.billingPeriod = optionalTrimmed(d.billingPeriod);
@@ -230,8 +231,6 @@ PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
   n.reusePolicy = reuse;
   const std::optional<std::string> currency = optionalTrimmed(d.currency);
   n.currency = currency ? std::optional<std::string>(kit::text::toUpper(*currency)) : std::nullopt;
-  n.originServiceCompanyId = origin;
-  n.targetOrganizationIds = std::move(targets);
   return {true, std::move(n), std::nullopt, ""};
 }
 

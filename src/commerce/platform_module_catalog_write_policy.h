@@ -22,7 +22,7 @@ class ModuleRegistry;
 class ModulePresetRegistry;
 
 struct PlatformModuleCatalogWriteDraft {
-  std::optional<std::string> id{};
+  std::optional<CatalogModuleId> id{};  // none: a new entry
   std::string moduleKey{};
   std::string name{};
   std::optional<std::string> description{};
@@ -32,7 +32,7 @@ struct PlatformModuleCatalogWriteDraft {
   std::string visibility{};
   std::string commercialModel{};
   std::string reusePolicy{};
-  std::optional<std::string> originServiceCompanyId{};
+  std::optional<OrganizationId> originServiceCompanyId{};
   std::optional<kit::Decimal> generalPrice{};
   std::optional<kit::Decimal> implementationCost{};
   std::optional<std::string> currency{};
@@ -42,14 +42,15 @@ struct PlatformModuleCatalogWriteDraft {
   std::optional<std::string> version{};
   std::int64_t displayOrder = 0;
   std::optional<kit::DateTime> archivedAt{};
-  std::vector<std::string> targetOrganizationIds{};
+  std::vector<OrganizationId> targetOrganizationIds{};
 
-  // Values keyed by column name; a value of a wrong kind is a kit::FormatError.
+  // Values keyed by column name; a value of a wrong kind is a kit::FormatError. A blank "id" or
+  // "origin_service_company_id" reads as none.
   static PlatformModuleCatalogWriteDraft fromCatalogValues(
-      const kit::Json& values, std::vector<std::string> targets,
-      std::optional<std::string> catalogId = std::nullopt);
+      const kit::Json& values, std::vector<OrganizationId> targets,
+      std::optional<CatalogModuleId> catalogId = std::nullopt);
   static PlatformModuleCatalogWriteDraft fromDefinition(const CommercialModuleDefinition& definition,
-                                                        std::vector<std::string> targets);
+                                                        std::vector<OrganizationId> targets);
   PlatformModuleCatalogWriteDraft copyWith(std::optional<kit::DateTime> archived,
                                            std::optional<std::string> newVisibility = std::nullopt) const;
 };

@@ -38,10 +38,10 @@ bool PlatformOwnerModuleCatalogItem::isWorkingOffer() const {
          !definition->archivedAt && isTechnicallyReady && !commercialTypeMismatch;
 }
 
-std::vector<std::pair<std::string, std::vector<PlatformModuleDistributionTarget>>>
+std::vector<std::pair<CatalogModuleId, std::vector<PlatformModuleDistributionTarget>>>
 groupPlatformModuleDistributionTargets(const std::vector<PlatformModuleDistributionTarget>& targets) {
-  std::vector<std::pair<std::string, std::vector<PlatformModuleDistributionTarget>>> groups;
-  std::unordered_map<std::string, std::size_t> at;
+  std::vector<std::pair<CatalogModuleId, std::vector<PlatformModuleDistributionTarget>>> groups;
+  std::unordered_map<CatalogModuleId, std::size_t> at;
   for (const PlatformModuleDistributionTarget& target : targets) {
     auto [it, added] = at.emplace(target.moduleId, groups.size());
     if (added) groups.emplace_back(target.moduleId, std::vector<PlatformModuleDistributionTarget>{});
@@ -55,15 +55,15 @@ PlatformOwnerModuleCatalogSnapshot PlatformOwnerModuleCatalogProjection::project
     const std::vector<CommercialModuleDefinition>& definitions, const ModuleRegistry& modules,
     const ModulePresetRegistry& presets, const std::vector<PlatformModuleDistributionTarget>& targets,
     const std::vector<PlatformTechnicalCatalogRegistryEntry>& mirror) const {
-  std::unordered_map<std::string, const std::string*> organizationNames;
+  std::unordered_map<OrganizationId, const std::string*> organizationNames;
   for (const ServiceCompany& organization : organizations)
-    organizationNames[organization.id.value()] = &organization.name;
+    organizationNames[organization.id] = &organization.name;
   std::unordered_map<std::string, const PlatformTechnicalCatalogRegistryEntry*> mirrorByKey;
   for (const PlatformTechnicalCatalogRegistryEntry& entry : mirror) mirrorByKey[entry.technicalKey] = &entry;
   std::unordered_map<std::string, const CommercialModuleDefinition*> definitionByKey;
   for (const CommercialModuleDefinition& definition : definitions)
     definitionByKey.emplace(definition.moduleKey, &definition);
-  std::unordered_map<std::string, std::vector<std::string>> targetIds;
+  std::unordered_map<CatalogModuleId, std::vector<OrganizationId>> targetIds;
   for (const PlatformModuleDistributionTarget& target : targets) {
     targetIds[target.moduleId].push_back(target.organizationId);
   }
@@ -131,9 +131,10 @@ PlatformOwnerModuleCatalogSnapshot PlatformOwnerModuleCatalogProjection::project
       item.displayOrder = d->displayOrder;
       item.definition = *d;
       if (auto ids = targetIds.find(d->id); ids != targetIds.end()) item.targetOrganizationIds = ids->second;
-      for (const std::string& id : item.targetOrganizationIds) {
+      for (const OrganizationId& id : item.targetOrganizationIds) {
         auto found = organizationNames.find(id);
-        item.targetOrganizationNames.push_back(found == organizationNames.end() ? id : *found->second);
+        item.targetOrganizationNames.push_back(found == organizationNames.end() ? id.value()
+                                                                                : *found->second);
       }
       if (d->originServiceCompanyId) {
         if (auto found = organizationNames.find(*d->originServiceCompanyId);

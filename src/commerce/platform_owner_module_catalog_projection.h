@@ -58,7 +58,7 @@ struct PlatformOwnerModuleCatalogItem {
   std::optional<std::string> visibility{};
   bool isFree = false;
   std::int64_t displayOrder = 0;
-  std::vector<std::string> targetOrganizationIds{};
+  std::vector<OrganizationId> targetOrganizationIds{};
   std::vector<std::string> targetOrganizationNames{};
   std::optional<CommercialModuleDefinition> definition{};
   std::optional<std::string> originOrganizationName{};
@@ -96,7 +96,7 @@ class PlatformOwnerModuleCatalogProjection {
 };
 
 // Definition id to its targets in input order; keys in order of first appearance.
-std::vector<std::pair<std::string, std::vector<PlatformModuleDistributionTarget>>>
+std::vector<std::pair<CatalogModuleId, std::vector<PlatformModuleDistributionTarget>>>
 groupPlatformModuleDistributionTargets(const std::vector<PlatformModuleDistributionTarget>& targets);
 
 // "Klienci", "Urządzenia", ... for the product's keys; "Szkic <key>" for any other.

@@ -40,8 +40,7 @@ Registries registries() {
 
 CommercialModuleDefinition definition(const std::string& key, const std::string& lifecycle = "active",
                                       std::int64_t order = 0) {
-  CommercialModuleDefinition d;
-  d.id = "def-" + key;
+  CommercialModuleDefinition d{.id = CatalogModuleId::require("def-" + key)};
   d.moduleKey = key;
   d.name = "Oferta " + key;
   d.lifecycleStatus = lifecycle;
@@ -59,6 +58,10 @@ ServiceCompany organization(const std::string& id, const std::string& name) {
   ServiceCompany company{.id = OrganizationId::require(id)};
   company.name = name;
   return company;
+}
+
+PlatformModuleDistributionTarget target(std::string_view module, std::string_view organization) {
+  return {CatalogModuleId::require(module), OrganizationId::require(organization)};
 }
 
 struct Inputs {
@@ -216,20 +219,22 @@ TEST(PlatformOwnerCatalogProjection, WorkingOffersNeedAnOfferLifecycleWithoutArc
 TEST(PlatformOwnerCatalogProjection, FirstDefinitionWinsAndTargetsAreNamed) {
   CommercialModuleDefinition first = definition("devices");
   first.visibility = "selected_organizations";
-  first.originServiceCompanyId = "o-1";
+  first.originServiceCompanyId = OrganizationId::require("o-1");
   CommercialModuleDefinition second = definition("devices", "planned", -5);
-  second.id = "def-devices-2";
+  second.id = CatalogModuleId::require("def-devices-2");
   second.name = "Druga";
-  const Inputs in{.organizations = {organization("o-1", "Serwis A"), organization("o-2", "Stara nazwa"),
-                                    organization("o-2", "Chłodnictwo B")},
-                  .definitions = {first, second},
-                  .targets = {{"def-devices", "o-2"}, {"def-devices-2", "o-1"}, {"def-devices", "o-9"}},
-                  .mirror = {mirrored("devices")}};
+  const Inputs in{
+      .organizations = {organization("o-1", "Serwis A"), organization("o-2", "Stara nazwa"),
+                        organization("o-2", "Chłodnictwo B")},
+      .definitions = {first, second},
+      .targets = {target("def-devices", "o-2"), target("def-devices-2", "o-1"), target("def-devices", "o-9")},
+      .mirror = {mirrored("devices")}};
   const PlatformOwnerModuleCatalogSnapshot snapshot = project(in);
   const PlatformOwnerModuleCatalogItem& item = itemOf(snapshot, "devices");
   EXPECT_EQ(item.displayName, "Oferta devices");
   EXPECT_EQ(item.displayOrder, 0);
-  EXPECT_EQ(item.targetOrganizationIds, (std::vector<std::string>{"o-2", "o-9"}));
+  EXPECT_EQ(item.targetOrganizationIds,
+            (std::vector<OrganizationId>{OrganizationId::require("o-2"), OrganizationId::require("o-9")}));
   EXPECT_EQ(item.targetOrganizationNames, (std::vector<std::string>{"Chłodnictwo B", "o-9"}));
   EXPECT_EQ(item.originOrganizationName, "Serwis A");
   EXPECT_EQ(std::count_if(snapshot.items().begin(), snapshot.items().end(),
@@ -237,9 +242,9 @@ TEST(PlatformOwnerCatalogProjection, FirstDefinitionWinsAndTargetsAreNamed) {
             1);
   const auto groups = groupPlatformModuleDistributionTargets(in.targets);
   ASSERT_EQ(groups.size(), 2u);
-  EXPECT_EQ(groups[0].first, "def-devices");
+  EXPECT_EQ(groups[0].first.value(), "def-devices");
   EXPECT_EQ(groups[0].second.size(), 2u);
-  EXPECT_EQ(groups[1].first, "def-devices-2");
+  EXPECT_EQ(groups[1].first.value(), "def-devices-2");
 }
 
 TEST(PlatformOwnerCatalogProjection, TheOrderDoesNotDependOnTheInputs) {

@@ -14,9 +14,8 @@ const kit::Provider<TalvarisCatalogBrowseAccessDecision> currentTalvarisCatalogB
     kit::Provider<TalvarisCatalogBrowseAccessDecision>([](kit::Ref& ref) {
       const std::optional<PlatformContext> context = ref.watch(activeOrganizationPlatformContextProvider);
       const TalvarisCatalogAccessResolver resolver = ref.watch(talvarisCatalogAccessResolverProvider);
-      std::optional<std::string> organizationId;
-      if (context && context->activeOrganizationId())
-        organizationId = context->activeOrganizationId()->value();
+      std::optional<OrganizationId> organizationId;
+      if (context) organizationId = context->activeOrganizationId();
       return resolver.resolveBrowseAccess(context ? &*context : nullptr, organizationId);
     })
         .named("currentTalvarisCatalogBrowseAccessProvider")

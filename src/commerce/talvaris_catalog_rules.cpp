@@ -34,7 +34,8 @@ ModuleDistributionInput distributionOf(const CommercialModuleDefinition& definit
                                 .moduleType = definition.moduleType,
                                 .organizationId = organizationId,
                                 .originServiceCompanyId = std::nullopt};
-  if (definition.originServiceCompanyId) input.originServiceCompanyId = *definition.originServiceCompanyId;
+  if (definition.originServiceCompanyId)
+    input.originServiceCompanyId = definition.originServiceCompanyId->value();
   return input;
 }
 
@@ -64,7 +65,8 @@ std::string_view toString(TalvarisCatalogAccessDenialReason reason) {
   return "unknownRole";
 }
 
-TalvarisCatalogBrowseAccessDecision TalvarisCatalogBrowseAccessDecision::allowed(std::string organizationId) {
+TalvarisCatalogBrowseAccessDecision TalvarisCatalogBrowseAccessDecision::allowed(
+    OrganizationId organizationId) {
   return {.canBrowse = true,
           .canRequest = true,
           .denialReason = std::nullopt,
@@ -72,7 +74,7 @@ TalvarisCatalogBrowseAccessDecision TalvarisCatalogBrowseAccessDecision::allowed
 }
 
 TalvarisCatalogBrowseAccessDecision TalvarisCatalogBrowseAccessDecision::denied(
-    TalvarisCatalogAccessDenialReason reason, std::optional<std::string> organizationId) {
+    TalvarisCatalogAccessDenialReason reason, std::optional<OrganizationId> organizationId) {
   return {.canBrowse = false,
           .canRequest = false,
           .denialReason = reason,
@@ -80,27 +82,25 @@ TalvarisCatalogBrowseAccessDecision TalvarisCatalogBrowseAccessDecision::denied(
 }
 
 TalvarisCatalogAccessDeniedException::TalvarisCatalogAccessDeniedException(
-    TalvarisCatalogAccessDenialReason reason, std::optional<std::string> organizationId)
+    TalvarisCatalogAccessDenialReason reason, std::optional<OrganizationId> organizationId)
     : kit::StateError("TalvarisCatalogAccessDeniedException(TalvarisCatalogAccessDenialReason." +
-                      std::string(toString(reason)) + ", organizationId: " + organizationId.value_or("null") +
-                      ")"),
+                      std::string(toString(reason)) + ", organizationId: " +
+                      (organizationId ? organizationId->value() : std::string("null")) + ")"),
       reason_(reason),
       organizationId_(std::move(organizationId)) {}
 
 TalvarisCatalogBrowseAccessDecision TalvarisCatalogAccessResolver::resolveBrowseAccess(
-    const PlatformContext* context, const std::optional<std::string>& organizationId) const {
+    const PlatformContext* context, const std::optional<OrganizationId>& organizationId) const {
   using Decision = TalvarisCatalogBrowseAccessDecision;
   if (context == nullptr) return Decision::denied(Denial::missingContext, std::nullopt);
-  if (!organizationId || organizationId->empty()) {
-    return Decision::denied(Denial::missingActiveOrganization, std::nullopt);
-  }
-  const std::string& id = *organizationId;
-  if (context->activeOrganizationId() && context->activeOrganizationId()->value() != id) {
+  if (!organizationId) return Decision::denied(Denial::missingActiveOrganization, std::nullopt);
+  const OrganizationId& id = *organizationId;
+  if (context->activeOrganizationId() && *context->activeOrganizationId() != id) {
     return Decision::denied(Denial::organizationMismatch, id);
   }
   const OrganizationMembership* membership = nullptr;
   for (const OrganizationMembership& candidate : context->memberships()) {
-    if (candidate.serviceCompanyId.value() == id) {
+    if (candidate.serviceCompanyId == id) {
       membership = &candidate;
       break;
     }
@@ -113,7 +113,7 @@ TalvarisCatalogBrowseAccessDecision TalvarisCatalogAccessResolver::resolveBrowse
   }
   if (!membership->isActive) return Decision::denied(Denial::inactiveMembership, id);
   const OrganizationMembership* active = context->activeMembership();
-  if (active == nullptr || active->serviceCompanyId.value() != id || !active->isActive) {
+  if (active == nullptr || active->serviceCompanyId != id || !active->isActive) {
     return Decision::denied(Denial::inactiveMembership, id);
   }
   if (membership->role == "owner") return Decision::allowed(id);

@@ -57,11 +57,11 @@ struct TalvarisCatalogBrowseAccessDecision {
   bool canBrowse = false;
   bool canRequest = false;  // acquisition actions may be offered
   std::optional<TalvarisCatalogAccessDenialReason> denialReason{};
-  std::optional<std::string> organizationId{};  // the id the decision was asked for
+  std::optional<OrganizationId> organizationId{};  // the id the decision was asked for
 
-  static TalvarisCatalogBrowseAccessDecision allowed(std::string organizationId);
+  static TalvarisCatalogBrowseAccessDecision allowed(OrganizationId organizationId);
   static TalvarisCatalogBrowseAccessDecision denied(TalvarisCatalogAccessDenialReason reason,
-                                                    std::optional<std::string> organizationId);
+                                                    std::optional<OrganizationId> organizationId);
   friend bool operator==(const TalvarisCatalogBrowseAccessDecision&,
                          const TalvarisCatalogBrowseAccessDecision&) = default;
 };
@@ -71,13 +71,13 @@ struct TalvarisCatalogBrowseAccessDecision {
 class TalvarisCatalogAccessDeniedException : public kit::StateError {
  public:
   TalvarisCatalogAccessDeniedException(TalvarisCatalogAccessDenialReason reason,
-                                       std::optional<std::string> organizationId);
+                                       std::optional<OrganizationId> organizationId);
   TalvarisCatalogAccessDenialReason reason() const { return reason_; }
-  const std::optional<std::string>& organizationId() const { return organizationId_; }
+  const std::optional<OrganizationId>& organizationId() const { return organizationId_; }
 
  private:
   TalvarisCatalogAccessDenialReason reason_;
-  std::optional<std::string> organizationId_;
+  std::optional<OrganizationId> organizationId_;
 };
 
 struct TalvarisCatalogAvailabilityDecision {
@@ -113,10 +113,10 @@ struct TalvarisCatalogOfferModule {
 
 class TalvarisCatalogAccessResolver {
  public:
-  // The first rule that applies: no context, no or empty id, another active organization, then the
-  // membership of that organization (only an active owner with a consistent active membership browses).
+  // The first rule that applies: no context, no id, another active organization, then the membership of
+  // that organization (only an active owner with a consistent active membership browses).
   TalvarisCatalogBrowseAccessDecision resolveBrowseAccess(
-      const PlatformContext* context, const std::optional<std::string>& organizationId) const;
+      const PlatformContext* context, const std::optional<OrganizationId>& organizationId) const;
   // availableFree, availableToRequest and quoteRequired have an intent; every other state none.
   std::optional<TalvarisCatalogAcquisitionIntent> acquisitionIntentFor(
       TalvarisCatalogAvailabilityState state) const;

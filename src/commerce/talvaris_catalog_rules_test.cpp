@@ -44,6 +44,8 @@ TEST(CatalogBrowseAccess, DecidesByTheFirstRuleThatApplies) {
        Denial::missingActiveOrganization, std::nullopt},
       {"an empty id", contextOf({membership("o1", "owner")}, "o1"), "", Denial::missingActiveOrganization,
        std::nullopt},
+      {"a blank id", contextOf({membership("o1", "owner")}, "o1"), " \t", Denial::missingActiveOrganization,
+       std::nullopt},
       {"an active owner", contextOf({membership("o1", "owner")}, "o1"), "o1", std::nullopt, "o1"},
       {"a member", contextOf({membership("o1", "member")}, "o1"), "o1", Denial::unknownRole, "o1"},
       {"a customer", contextOf({membership("o1", "customer")}, "o1"), "o1", Denial::insufficientRole, "o1"},
@@ -67,12 +69,17 @@ TEST(CatalogBrowseAccess, DecidesByTheFirstRuleThatApplies) {
   const TalvarisCatalogAccessResolver resolver;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The id enters as text: a blank one is no id.
+    const std::optional<OrganizationId> id =
+        c.organizationId ? OrganizationId::from(*c.organizationId) : std::nullopt;
     const TalvarisCatalogBrowseAccessDecision decision =
-        resolver.resolveBrowseAccess(c.context ? &*c.context : nullptr, c.organizationId);
+        resolver.resolveBrowseAccess(c.context ? &*c.context : nullptr, id);
     EXPECT_EQ(decision.denialReason, c.denial);
     EXPECT_EQ(decision.canBrowse, !c.denial);
     EXPECT_EQ(decision.canRequest, !c.denial);
-    EXPECT_EQ(decision.organizationId, c.decisionOrganization);
+    EXPECT_EQ(
+        decision.organizationId ? std::optional<std::string>(decision.organizationId->value()) : std::nullopt,
+        c.decisionOrganization);
   }
 }
 
@@ -92,9 +99,13 @@ TEST(CatalogBrowseAccess, IntentsAndTheDeniedErrorText) {
     SCOPED_TRACE(static_cast<int>(state));
     EXPECT_EQ(resolver.acquisitionIntentFor(state), intent);
   }
-  EXPECT_STREQ(TalvarisCatalogAccessDeniedException(Denial::insufficientRole, "o1").what(),
-               "TalvarisCatalogAccessDeniedException(TalvarisCatalogAccessDenialReason.insufficientRole, "
-               "organizationId: o1)");
+  EXPECT_STREQ(
+      TalvarisCatalogAccessDeniedException(Denial::insufficientRole, OrganizationId::require("o1")).what(),
+      "TalvarisCatalogAccessDeniedException(TalvarisCatalogAccessDenialReason.insufficientRole, "
+      "organizationId: o1)");
+  EXPECT_STREQ(TalvarisCatalogAccessDeniedException(Denial::missingContext, std::nullopt).what(),
+               "TalvarisCatalogAccessDeniedException(TalvarisCatalogAccessDenialReason.missingContext, "
+               "organizationId: null)");
 }
 
 TEST(CatalogDistribution, ResolvesEachMode) {
@@ -134,8 +145,7 @@ TEST(CatalogDistribution, ResolvesEachMode) {
 }
 
 CommercialModuleDefinition definition(const std::string& key) {
-  CommercialModuleDefinition d;
-  d.id = "id-" + key;
+  CommercialModuleDefinition d{.id = CatalogModuleId::require("id-" + key)};
   d.moduleKey = key;
   d.name = key;
   d.lifecycleStatus = "active";

@@ -4,7 +4,7 @@
 //
 //   auto source = ref.read(talvaris::customerPartyCandidateSourceProvider);
 //   std::vector<PartyProjection> page = co_await source->findCandidates(std::nullopt, PartyKind::person,
-//                                                                       "org-1", "Nowak");
+//                                                                       organizationId, "Nowak");
 #pragma once
 
 #include <memory>
@@ -14,6 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 #include "src/parties/party_model.h"
 
 namespace talvaris {
@@ -21,9 +22,11 @@ namespace talvaris {
 class CustomerPartyCandidateSource {
  public:
   virtual ~CustomerPartyCandidateSource() = default;
-  // In the source's order; the caller checks the page (validatePartySearchSlice).
+  // In the source's order; the caller checks the page (validatePartySearchSlice). The cursor is a party
+  // id as the last page gave it, checked with the page.
   virtual kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<std::string> afterPartyId,
-                                                                   PartyKind kind, std::string organizationId,
+                                                                   PartyKind kind,
+                                                                   OrganizationId organizationId,
                                                                    std::string query) = 0;
 };
 

@@ -203,8 +203,9 @@ TEST(SupabaseCustomerPartyCandidateSource, ReadsEachCandidateAsAPartyInTheReplie
     return reply;
   });
   SupabaseCustomerPartyCandidateSource source(world.client);
-  const auto parties = testing::settledValue(
-      world, source.findCandidates(testing::kPartyA, PartyKind::organization, "org-1", "Nowak"));
+  const auto parties =
+      testing::settledValue(world, source.findCandidates(testing::kPartyA, PartyKind::organization,
+                                                         OrganizationId::require("org-1"), "Nowak"));
   ASSERT_EQ(parties.size(), 2u);
   EXPECT_EQ(parties[0].ref.partyId(), testing::kPartyB);
   EXPECT_EQ(parties[1].ref.partyId(), testing::kPartyA);
@@ -213,9 +214,9 @@ TEST(SupabaseCustomerPartyCandidateSource, ReadsEachCandidateAsAPartyInTheReplie
                         {"kind_input", "organization"},
                         {"after_id_input", testing::kPartyA}}));
   reply = Json::array({testing::withMember(testing::partyJson(), "revision", "one")});
-  EXPECT_EQ(
-      testing::settledFailure(world, source.findCandidates(std::nullopt, PartyKind::person, "org-1", "x")),
-      "Invalid party projection");
+  EXPECT_EQ(testing::settledFailure(world, source.findCandidates(std::nullopt, PartyKind::person,
+                                                                 OrganizationId::require("org-1"), "x")),
+            "Invalid party projection");
 }
 
 TEST(SupabaseCustomerPartyCandidateSource, FaultMatrix) {
@@ -230,7 +231,8 @@ TEST(SupabaseCustomerPartyCandidateSource, FaultMatrix) {
        .foreignReply = Json{{"partyId", testing::kPartyA}},
        .call =
            [&] {
-             return testing::discard(source.findCandidates(std::nullopt, PartyKind::person, "org-1", "x"));
+             return testing::discard(source.findCandidates(std::nullopt, PartyKind::person,
+                                                           OrganizationId::require("org-1"), "x"));
            }},
       testing::passThroughFaults(testing::FaultOutcome::formatError()));
 }

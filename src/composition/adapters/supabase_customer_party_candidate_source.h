@@ -3,7 +3,8 @@
 // the party projection's own errors); backend refusals pass as they are.
 //
 //   talvaris::SupabaseCustomerPartyCandidateSource source(client);
-//   auto page = co_await source.findCandidates(std::nullopt, talvaris::PartyKind::person, "org-1", "Nowak");
+//   auto page = co_await source.findCandidates(std::nullopt, talvaris::PartyKind::person, organization,
+//   "Nowak");
 #pragma once
 
 #include <memory>
@@ -21,7 +22,7 @@ class SupabaseCustomerPartyCandidateSource final : public CustomerPartyCandidate
   explicit SupabaseCustomerPartyCandidateSource(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
   kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<std::string> afterPartyId,
-                                                           PartyKind kind, std::string organizationId,
+                                                           PartyKind kind, OrganizationId organizationId,
                                                            std::string query) override;
 
  private:

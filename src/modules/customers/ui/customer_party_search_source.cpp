@@ -16,8 +16,8 @@ constexpr std::size_t kPageSize = 30;
 
 class UnboundCandidates final : public CustomerPartyCandidateSource {
  public:
-  kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<std::string>, PartyKind, std::string,
-                                                           std::string) override {
+  kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<std::string>, PartyKind,
+                                                           OrganizationId, std::string) override {
     return kit::Future<std::vector<PartyProjection>>::failed(
         std::make_exception_ptr(kit::StateError("Customer candidate source is not configured")));
   }
@@ -77,9 +77,8 @@ kit::Future<PartySearchPage> CustomerPartySearchSource::search(std::optional<std
                                                                PartyKind kind,
                                                                std::optional<OrganizationId> organizationId,
                                                                std::string query) {
-  if (!organizationId || kit::text::trim(organizationId->value()).empty())
-    throw kit::ArgumentError("Customer search requires an organization");
-  const std::string organization = organizationId->value();
+  if (!organizationId) throw kit::ArgumentError("Customer search requires an organization");
+  const OrganizationId organization = *organizationId;
   auto directory = directory_;
   auto candidates = candidates_;
   const kit::Duration limit = timeout_;

@@ -58,7 +58,7 @@ class ScriptedCandidates final : public CustomerPartyCandidateSource {
  public:
   std::vector<SliceAnswer> answers;
   std::vector<std::optional<std::string>> cursors;
-  kit::Future<Parties> findCandidates(std::optional<std::string> after, PartyKind, std::string,
+  kit::Future<Parties> findCandidates(std::optional<std::string> after, PartyKind, OrganizationId,
                                       std::string) override {
     cursors.push_back(after);
     if (answers.empty()) return answer(failed());

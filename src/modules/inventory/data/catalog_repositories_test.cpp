@@ -163,6 +163,13 @@ TEST_F(CatalogFixture, SupplierUpdateIsOptimisticAndDeleteArchives) {
   EXPECT_TRUE(all[0].archivedAt.has_value());
   EXPECT_EQ(failure(suppliers.deleteSupplier(SupplierId::require("s-404"))),
             "Supplier archive not confirmed");
+  // A new supplier goes without an id: the backend gives it one.
+  EXPECT_EQ(failure(suppliers.addSupplier({.name = " Nowy ", .phone = " 22 615 40 10 "})), "");
+  const Json added =
+      Json::parse(world.fake->callsTo("POST", "/rest/v1/global_inventory_suppliers").back().body);
+  EXPECT_FALSE(added.contains("id"));
+  EXPECT_EQ(added["name"], Json("Nowy"));
+  EXPECT_EQ(added["phone"], Json("22 615 40 10"));
 }
 
 TEST_F(CatalogFixture, CallsRunTheFaultMatrix) {
@@ -244,7 +251,7 @@ TEST_F(CatalogFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/global_inventory_suppliers",
          .foreignReply = foreignSupplier,
-         .call = [&] { return suppliers.addSupplier(supplier); }},
+         .call = [&] { return suppliers.addSupplier({.name = supplier.name}); }},
         plain},
        {{.name = "delete supplier",
          .method = "PATCH",

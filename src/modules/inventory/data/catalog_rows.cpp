@@ -51,7 +51,10 @@ Supplier supplierFromRow(const kit::Json& row, std::string_view context) {
   return supplier;
 }
 
-kit::Json supplierRecord(const Supplier& supplier) {
+namespace {
+
+template <class AnySupplier>
+kit::Json supplierFields(const AnySupplier& supplier) {
   kit::JsonObjectBuilder record;
   record.set("name", trimmedText(supplier.name));
   record.set("tax_number", optionalTextForWrite(supplier.taxNumber));
@@ -63,6 +66,16 @@ kit::Json supplierRecord(const Supplier& supplier) {
              supplier.addressComponents ? supplier.addressComponents->toJson() : kit::Json(nullptr));
   record.set("notes", optionalTextForWrite(supplier.notes));
   return record.build();
+}
+
+}  // namespace
+
+kit::Json supplierRecord(const Supplier& supplier) {
+  return supplierFields(supplier);
+}
+
+kit::Json supplierRecord(const NewSupplier& supplier) {
+  return supplierFields(supplier);
 }
 
 }  // namespace talvaris

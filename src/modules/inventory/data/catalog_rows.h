@@ -18,5 +18,6 @@ kit::Json globalInventoryPartRecord(const GlobalInventoryPart& part);
 
 Supplier supplierFromRow(const kit::Json& row, std::string_view context);
 kit::Json supplierRecord(const Supplier& supplier);
+kit::Json supplierRecord(const NewSupplier& supplier);
 
 }  // namespace talvaris

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kCategoriesContext = "inventory_categories";
 
 InventoryCategory categoryOfOrganization(const kit::Json& row, const std::string& context,
-                                         const std::string& organizationId) {
+                                         const OrganizationId& organizationId) {
   InventoryCategory category = inventoryCategoryFromRow(row, context);
   requireRowOrganization(category.serviceCompanyId, organizationId, context);
   return category;
@@ -36,47 +36,46 @@ kit::Future<void> updateConfirmedCategory(std::shared_ptr<kit::backend::Client> 
 kit::Future<std::vector<InventoryCategory>> InventoryCategoryRepository::getForOrganization(
     OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = organizationId.value();
   kit::backend::FilterBuilder query =
-      client->from("inventory_categories").select().eq("service_company_id", id);
+      client->from("inventory_categories").select().eq("service_company_id", organizationId.value());
   applyArchiveFilter(query, ArchiveFilter::active);
   query.order("name", {.ascending = false, .nullsFirst = false});
   kit::backend::QueryResult result = co_await query.execute();
-  co_return rowsOf(result.data, kCategoriesContext, [&id](const kit::Json& row, const std::string& context) {
-    return categoryOfOrganization(row, context, id);
-  });
+  co_return rowsOf(result.data, kCategoriesContext,
+                   [&organizationId](const kit::Json& row, const std::string& context) {
+                     return categoryOfOrganization(row, context, organizationId);
+                   });
 }
 
 kit::Future<std::optional<InventoryCategory>> InventoryCategoryRepository::getByIdForOrganization(
     InventoryCategoryId categoryId, OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = organizationId.value();
   kit::backend::QueryResult result = co_await client->from("inventory_categories")
                                          .select()
                                          .eq("id", categoryId.value())
-                                         .eq("service_company_id", id)
+                                         .eq("service_company_id", organizationId.value())
                                          .maybeSingle()
                                          .execute();
   if (result.data.isNull()) co_return std::nullopt;
-  co_return categoryOfOrganization(result.data, kCategoriesContext, id);
+  co_return categoryOfOrganization(result.data, kCategoriesContext, organizationId);
 }
 
-kit::Future<void> InventoryCategoryRepository::addCategory(InventoryCategory category) const {
+kit::Future<void> InventoryCategoryRepository::addCategory(OrganizationId organizationId,
+                                                           NewInventoryCategory category) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(category.serviceCompanyId);
   kit::JsonObjectBuilder record;
-  record.set("service_company_id", id);
+  record.set("service_company_id", organizationId.value());
   record.set("name", trimmedText(category.name));
   record.set("description", optionalTextForWrite(category.description));
   co_await client->from("inventory_categories").insert(record.build()).execute();
 }
 
 kit::Future<void> InventoryCategoryRepository::updateCategory(InventoryCategory category) const {
-  const std::string id = requireOrganizationId(category.serviceCompanyId);
   kit::JsonObjectBuilder record;
   record.set("name", trimmedText(category.name));
   record.set("description", optionalTextForWrite(category.description));
-  return updateConfirmedCategory(client_, record.build(), category.id, id, "Category update not confirmed");
+  return updateConfirmedCategory(client_, record.build(), category.id, category.serviceCompanyId.value(),
+                                 "Category update not confirmed");
 }
 
 kit::Future<void> InventoryCategoryRepository::archiveCategory(InventoryCategoryId categoryId,

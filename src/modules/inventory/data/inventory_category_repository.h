@@ -29,7 +29,7 @@ class InventoryCategoryRepository {
   kit::Future<std::vector<InventoryCategory>> getForOrganization(OrganizationId organizationId) const;
   kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(InventoryCategoryId categoryId,
                                                                        OrganizationId organizationId) const;
-  kit::Future<void> addCategory(InventoryCategory category) const;
+  kit::Future<void> addCategory(OrganizationId organizationId, NewInventoryCategory category) const;
   kit::Future<void> updateCategory(InventoryCategory category) const;
   kit::Future<void> archiveCategory(InventoryCategoryId categoryId, OrganizationId organizationId) const;
 

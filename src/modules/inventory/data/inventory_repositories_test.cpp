@@ -144,15 +144,13 @@ TEST_F(InventoryFixture, ReadsTheOrganizationsPartsByNameDescending) {
 }
 
 TEST_F(InventoryFixture, AddsAPartForTheTrimmedOrganizationWithoutStock) {
-  Part part = *run(parts.getByIdForOrganization(PartId::require("p-1"), OrganizationId::require("org-1")));
-  part.serviceCompanyId = "  org-1 ";
-  part.currentStock = 40;
+  NewPart part;
   part.name = " Amortyzator ";
   part.sku = "  ";
   part.storageLocation = "  ";
   part.barcode = " 590 ";
   part.catalogCategorySnapshot = " Zawieszenie ";
-  EXPECT_EQ(failure(parts.addPart(part)), "");
+  EXPECT_EQ(failure(parts.addPart(OrganizationId::require("  org-1 "), part)), "");
   const auto posts = world.fake->callsTo("POST", "/rest/v1/parts");
   ASSERT_EQ(posts.size(), 1u);
   const Json body = Json::parse(posts[0].body);
@@ -193,7 +191,9 @@ TEST_F(InventoryFixture, RefusedPartWritesGiveTheApplicationsTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     world.fake->inject(c.update ? "PATCH" : "POST", "/rest/v1/parts", c.refusal);
-    EXPECT_EQ(failure(c.update ? parts.updatePart(part) : parts.addPart(part)), c.expected);
+    EXPECT_EQ(failure(c.update ? parts.updatePart(part)
+                               : parts.addPart(part.serviceCompanyId, {.name = part.name, .sku = part.sku})),
+              c.expected);
   }
 }
 
@@ -242,8 +242,10 @@ TEST_F(InventoryFixture, CategoriesByNameDescendingWithConfirmedWrites) {
                                                   OrganizationId::require("org-1")))
                 ->id,
             "k-1");
-  category.serviceCompanyId = " org-1 ";
-  EXPECT_EQ(failure(categories.addCategory(category)), "");
+  // A new category goes without an id, under the organization the caller names.
+  EXPECT_EQ(failure(categories.addCategory(OrganizationId::require(" org-1 "),
+                                           {.name = "  Filtry powietrza ", .description = "  "})),
+            "");
   EXPECT_EQ(Json::parse(world.fake->callsTo("POST", "/rest/v1/inventory_categories").back().body),
             (Json{{"service_company_id", "org-1"}, {"name", "Filtry powietrza"}, {"description", nullptr}}));
 }
@@ -298,8 +300,7 @@ TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
   const auto denied = [](const char* message) {
     return FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(message);
   };
-  Part part{.id = PartId::require("p-1")};
-  part.serviceCompanyId = "org-1";
+  Part part{.id = PartId::require("p-1"), .serviceCompanyId = OrganizationId::require("org-1")};
   const char* updateFailed = "Nie udało się zapisać części.";
   testing::runStoreFaultMatrix(world,
                                {.method = "PATCH",
@@ -341,11 +342,9 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
     return FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(message);
   };
   const char* addFailed = "Nie udało się dodać części do magazynu.";
-  Part part{.id = PartId::require("p-new")};
-  part.serviceCompanyId = "org-1";
+  NewPart part;
   part.name = "Łożysko";
-  InventoryCategory category{.id = InventoryCategoryId::require("k-1")};
-  category.serviceCompanyId = "org-1";
+  InventoryCategory category{.id = InventoryCategoryId::require("k-1"), .serviceCompanyId = org};
   category.name = "Filtry";
   testing::runStoreFaultMatrix(
       world,
@@ -369,7 +368,7 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/parts",
          .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
-         .call = [&] { return parts.addPart(part); }},
+         .call = [&] { return parts.addPart(org, part); }},
         {{testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
          {testing::StoreFault::serverError, stateError(addFailed)},
          {testing::StoreFault::malformedJson, FaultOutcome::formatError()},
@@ -398,7 +397,7 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/inventory_categories",
          .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
-         .call = [&] { return categories.addCategory(category); }},
+         .call = [&] { return categories.addCategory(org, {.name = "Filtry", .description = {}}); }},
         plain},
        {{.name = "update category",
          .method = "PATCH",

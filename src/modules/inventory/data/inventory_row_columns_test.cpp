@@ -116,6 +116,15 @@ TEST(RowIds, InventoryIdsAreTrimmedAndABlankOneRefusesTheRow) {
       {"movement",
        [&] { stockMovementFromRow(kit::testing::jsonWith(movement, {"part_id"}, Json("")), kRowContext); },
        std::string(kRowContext) + ": part_id must not be blank"},
+      {"movement's id",
+       [&] { stockMovementFromRow(kit::testing::jsonWith(movement, {"id"}, Json(" ")), kRowContext); },
+       std::string(kRowContext) + ": id must not be blank"},
+      {"category's organization",
+       [&] {
+         inventoryCategoryFromRow(kit::testing::jsonWith(category, {"service_company_id"}, Json(" ")),
+                                  kRowContext);
+       },
+       std::string(kRowContext) + ": service_company_id must not be blank"},
       {"part's category",
        [&] { partFromRow(kit::testing::jsonWith(part, {"category_id"}, Json(" ")), kRowContext); },
        std::string(kRowContext) + ": category_id must not be blank"},

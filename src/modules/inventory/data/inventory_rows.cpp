@@ -15,7 +15,8 @@ constexpr kit::json::WireName<StockMovementType> kStockMovementTypeWire[] = {
     {"issue", StockMovementType::issue},
     {"adjustment", StockMovementType::adjustment}};
 
-void writePartFields(kit::JsonObjectBuilder& record, const Part& part) {
+template <class AnyPart>
+void writePartFields(kit::JsonObjectBuilder& record, const AnyPart& part) {
   record.set("global_part_id", part.globalPartId ? kit::Json(part.globalPartId->value()) : kit::Json());
   record.set("global_supplier_id",
              part.globalSupplierId ? kit::Json(part.globalSupplierId->value()) : kit::Json());
@@ -41,7 +42,7 @@ Part partFromRow(const kit::Json& row, std::string_view context) {
   // Each member is made where it stays, in column order (a braced list reads left to right).
   return Part{
       .id = rowId<PartId>(row, "id", context),
-      .serviceCompanyId = rowText(row, "service_company_id", context),
+      .serviceCompanyId = rowId<OrganizationId>(row, "service_company_id", context),
       .globalPartId = rowOptionalId<GlobalPartId>(row, "global_part_id", context),
       .catalogCategorySnapshot = rowOptionalText(row, "catalog_category_snapshot", context),
       .name = rowText(row, "name", context),
@@ -64,9 +65,9 @@ Part partFromRow(const kit::Json& row, std::string_view context) {
   };
 }
 
-kit::Json partInsertRecord(const Part& part, const std::string& organizationId) {
+kit::Json partInsertRecord(const NewPart& part, const OrganizationId& organizationId) {
   kit::JsonObjectBuilder record;
-  record.set("service_company_id", organizationId);
+  record.set("service_company_id", organizationId.value());
   writePartFields(record, part);
   record.set("current_stock", 0);
   return record.build();
@@ -79,8 +80,8 @@ kit::Json partUpdateRecord(const Part& part) {
 }
 
 InventoryCategory inventoryCategoryFromRow(const kit::Json& row, std::string_view context) {
-  InventoryCategory category{.id = rowId<InventoryCategoryId>(row, "id", context)};
-  category.serviceCompanyId = rowText(row, "service_company_id", context);
+  InventoryCategory category{.id = rowId<InventoryCategoryId>(row, "id", context),
+                             .serviceCompanyId = rowId<OrganizationId>(row, "service_company_id", context)};
   category.name = rowText(row, "name", context);
   category.description = rowOptionalText(row, "description", context);
   category.createdAt = rowDateTime(row, "created_at", context);
@@ -89,7 +90,8 @@ InventoryCategory inventoryCategoryFromRow(const kit::Json& row, std::string_vie
 }
 
 StockMovement stockMovementFromRow(const kit::Json& row, std::string_view context) {
-  StockMovement movement{.id = rowText(row, "id", context), .partId = rowId<PartId>(row, "part_id", context)};
+  StockMovement movement{.id = rowId<StockMovementId>(row, "id", context),
+                         .partId = rowId<PartId>(row, "part_id", context)};
   std::optional<StockMovementType> type = findWire(kStockMovementTypeWire, rowText(row, "type", context));
   if (!type) throw kit::StateError(polishText(inventoryKeyedTextTable(), "movementTypeUnsupported"));
   movement.type = *type;

@@ -15,8 +15,8 @@ namespace talvaris {
 
 // Stock absent or null reads 0, prices 0.
 Part partFromRow(const kit::Json& row, std::string_view context);
-// The insert record (current stock always 0) of the part for the given (trimmed) organization.
-kit::Json partInsertRecord(const Part& part, const std::string& organizationId);
+// The insert record (current stock always 0, no id) of the new part for the organization.
+kit::Json partInsertRecord(const NewPart& part, const OrganizationId& organizationId);
 // The update record: no organization, no stock.
 kit::Json partUpdateRecord(const Part& part);
 

@@ -28,7 +28,9 @@ class SupabasePartStore final : public PartStore {
                                                                     OrganizationId organizationId) override {
     return repository_.getByGlobalPartIdForOrganization(std::move(globalPartId), std::move(organizationId));
   }
-  kit::Future<void> addPart(Part part) override { return repository_.addPart(std::move(part)); }
+  kit::Future<void> addPart(OrganizationId organizationId, NewPart part) override {
+    return repository_.addPart(std::move(organizationId), std::move(part));
+  }
   kit::Future<void> updatePart(Part part) override { return repository_.updatePart(std::move(part)); }
   kit::Future<void> archivePart(PartId partId, OrganizationId organizationId) override {
     return repository_.archivePart(std::move(partId), std::move(organizationId));
@@ -49,8 +51,8 @@ class SupabaseInventoryCategoryStore final : public InventoryCategoryStore {
       InventoryCategoryId categoryId, OrganizationId organizationId) override {
     return repository_.getByIdForOrganization(std::move(categoryId), std::move(organizationId));
   }
-  kit::Future<void> addCategory(InventoryCategory category) override {
-    return repository_.addCategory(std::move(category));
+  kit::Future<void> addCategory(OrganizationId organizationId, NewInventoryCategory category) override {
+    return repository_.addCategory(std::move(organizationId), std::move(category));
   }
   kit::Future<void> updateCategory(InventoryCategory category) override {
     return repository_.updateCategory(std::move(category));
@@ -102,7 +104,7 @@ class SupabaseGlobalSupplierCatalogStore final : public GlobalSupplierCatalogSto
                                                          OrganizationId organizationId) override {
     return repository_->getByIdForCompany(std::move(supplierId), std::move(organizationId));
   }
-  kit::Future<void> addSupplier(Supplier supplier) override {
+  kit::Future<void> addSupplier(NewSupplier supplier) override {
     return repository_->addSupplier(std::move(supplier));
   }
   kit::Future<void> updateSupplier(Supplier supplier) override {

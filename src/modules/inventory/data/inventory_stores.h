@@ -2,7 +2,7 @@
 // global supplier catalogue, each bound by default to its backend adapter over the shared client.
 //
 //   std::shared_ptr<talvaris::PartStore> parts = ref.watch(talvaris::partStoreProvider);
-//   co_await parts->addPart(part);  // part.serviceCompanyId is the organization
+//   co_await parts->addPart(organizationId, newPart);
 #pragma once
 
 #include <memory>
@@ -30,7 +30,7 @@ class PartStore {
                                                                   OrganizationId organizationId) = 0;
   virtual kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(
       GlobalPartId globalPartId, OrganizationId organizationId) = 0;
-  virtual kit::Future<void> addPart(Part part) = 0;
+  virtual kit::Future<void> addPart(OrganizationId organizationId, NewPart part) = 0;
   virtual kit::Future<void> updatePart(Part part) = 0;
   virtual kit::Future<void> archivePart(PartId partId, OrganizationId organizationId) = 0;
 };
@@ -42,7 +42,7 @@ class InventoryCategoryStore {
   virtual kit::Future<std::vector<InventoryCategory>> getForOrganization(OrganizationId organizationId) = 0;
   virtual kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(
       InventoryCategoryId categoryId, OrganizationId organizationId) = 0;
-  virtual kit::Future<void> addCategory(InventoryCategory category) = 0;
+  virtual kit::Future<void> addCategory(OrganizationId organizationId, NewInventoryCategory category) = 0;
   virtual kit::Future<void> updateCategory(InventoryCategory category) = 0;
   virtual kit::Future<void> archiveCategory(InventoryCategoryId categoryId,
                                             OrganizationId organizationId) = 0;
@@ -73,7 +73,7 @@ class GlobalSupplierCatalogStore {
   // Nothing when the organization is not offered that supplier.
   virtual kit::Future<std::optional<Supplier>> getByIdForCompany(SupplierId supplierId,
                                                                  OrganizationId organizationId) = 0;
-  virtual kit::Future<void> addSupplier(Supplier supplier) = 0;
+  virtual kit::Future<void> addSupplier(NewSupplier supplier) = 0;
   // Fails "Supplier update not confirmed" when the stored row is not the version `updatedAt` names.
   virtual kit::Future<void> updateSupplier(Supplier supplier) = 0;
 };

@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kPartsContext = "parts";
 
-Part partOfOrganization(const kit::Json& row, const std::string& context, const std::string& organizationId) {
+Part partOfOrganization(const kit::Json& row, const std::string& context,
+                        const OrganizationId& organizationId) {
   Part part = partFromRow(row, context);
   requireRowOrganization(part.serviceCompanyId, organizationId, context);
   return part;
@@ -23,13 +24,12 @@ Part partOfOrganization(const kit::Json& row, const std::string& context, const 
 kit::Future<std::optional<Part>> readOnePart(std::shared_ptr<kit::backend::Client> client, std::string column,
                                              std::string value, OrganizationId organizationId,
                                              ArchiveFilter archive) {
-  const std::string id = organizationId.value();
   kit::backend::FilterBuilder query =
-      client->from("parts").select().eq(column, value).eq("service_company_id", id);
+      client->from("parts").select().eq(column, value).eq("service_company_id", organizationId.value());
   applyArchiveFilter(query, archive);
   kit::backend::QueryResult result = co_await query.maybeSingle().execute();
   if (result.data.isNull()) co_return std::nullopt;
-  co_return partOfOrganization(result.data, kPartsContext, id);
+  co_return partOfOrganization(result.data, kPartsContext, organizationId);
 }
 
 // The text a refused part write shows.
@@ -56,14 +56,15 @@ std::string partWriteMessage(const kit::backend::BackendError& error, const char
 
 kit::Future<std::vector<Part>> PartRepository::getForOrganization(OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = organizationId.value();
-  kit::backend::FilterBuilder query = client->from("parts").select().eq("service_company_id", id);
+  kit::backend::FilterBuilder query =
+      client->from("parts").select().eq("service_company_id", organizationId.value());
   applyArchiveFilter(query, ArchiveFilter::active);
   query.order("name", {.ascending = false, .nullsFirst = false});
   kit::backend::QueryResult result = co_await query.execute();
-  co_return rowsOf(result.data, kPartsContext, [&id](const kit::Json& row, const std::string& context) {
-    return partOfOrganization(row, context, id);
-  });
+  co_return rowsOf(result.data, kPartsContext,
+                   [&organizationId](const kit::Json& row, const std::string& context) {
+                     return partOfOrganization(row, context, organizationId);
+                   });
 }
 
 kit::Future<std::optional<Part>> PartRepository::getByIdForOrganization(PartId partId,
@@ -77,10 +78,9 @@ kit::Future<std::optional<Part>> PartRepository::getByGlobalPartIdForOrganizatio
                      ArchiveFilter::active);
 }
 
-kit::Future<void> PartRepository::addPart(Part part) const {
+kit::Future<void> PartRepository::addPart(OrganizationId organizationId, NewPart part) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(part.serviceCompanyId);
-  const kit::Json record = partInsertRecord(part.copyWith(id), id);
+  const kit::Json record = partInsertRecord(part, organizationId);
   try {
     co_await client->from("parts").insert(record).execute();
   } catch (const kit::backend::BackendError& error) {
@@ -90,7 +90,7 @@ kit::Future<void> PartRepository::addPart(Part part) const {
 
 kit::Future<void> PartRepository::updatePart(Part part) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(part.serviceCompanyId);
+  const std::string id = part.serviceCompanyId.value();
   kit::backend::QueryResult result;
   try {
     result = co_await client->from("parts")

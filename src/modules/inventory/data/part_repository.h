@@ -1,7 +1,7 @@
 // PartRepository: an organization's stock parts in the table `parts`.
 //
 //   talvaris::PartRepository parts(client);
-//   co_await parts.addPart(part);  // part.serviceCompanyId is the organization
+//   co_await parts.addPart(organizationId, newPart);
 #pragma once
 
 #include <memory>
@@ -19,11 +19,11 @@ class Client;
 
 namespace talvaris {
 
-// Every operation checks the organization id (KernelArgumentError "nie może być pusty" before any call)
-// and filters rows by it; a row of another organization refuses the reply. addPart and updatePart turn a
-// refusal into the application's message: OrganizationOperationAuthorizationDeniedException for 42501 and
-// PGRST301, else a StateError. updatePart and archivePart need the changed row back, else they fail with
-// "Part update not confirmed" / "Part archive not confirmed"; nothing was written.
+// Every operation filters rows by the organization id; a row of another organization refuses the reply.
+// addPart and updatePart turn a refusal into the application's message:
+// OrganizationOperationAuthorizationDeniedException for 42501 and PGRST301, else a StateError. updatePart and
+// archivePart need the changed row back, else they fail with "Part update not confirmed" / "Part archive not
+// confirmed"; nothing was written.
 class PartRepository {
  public:
   explicit PartRepository(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
@@ -34,7 +34,7 @@ class PartRepository {
   kit::Future<std::optional<Part>> getByIdForOrganization(PartId partId, OrganizationId organizationId) const;
   kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(GlobalPartId globalPartId,
                                                                     OrganizationId organizationId) const;
-  kit::Future<void> addPart(Part part) const;
+  kit::Future<void> addPart(OrganizationId organizationId, NewPart part) const;
   kit::Future<void> updatePart(Part part) const;
   kit::Future<void> archivePart(PartId partId, OrganizationId organizationId) const;
 

@@ -52,7 +52,7 @@ kit::Future<std::optional<Supplier>> SupplierRepository::getByIdForCompany(
   co_return found.front();
 }
 
-kit::Future<void> SupplierRepository::addSupplier(Supplier supplier) const {
+kit::Future<void> SupplierRepository::addSupplier(NewSupplier supplier) const {
   auto client = client_;
   co_await client->from(kSuppliersTable).insert(supplierRecord(supplier)).execute();
 }

@@ -30,7 +30,7 @@ class SupplierRepository {
   // Nothing for an empty reply; more than one supplier is a StateError.
   kit::Future<std::optional<Supplier>> getByIdForCompany(SupplierId supplierId,
                                                          OrganizationId organizationId) const;
-  kit::Future<void> addSupplier(Supplier supplier) const;
+  kit::Future<void> addSupplier(NewSupplier supplier) const;
   // Optimistic on the supplier's last-seen updatedAt; no row back: "Supplier update not confirmed".
   kit::Future<void> updateSupplier(Supplier supplier) const;
   // An archive, not a delete; no row back: "Supplier archive not confirmed".

@@ -43,13 +43,12 @@ kit::Future<bool> InventoryCategoryController::existsInOrganization(
   co_return stored.has_value();
 }
 
-kit::Future<void> InventoryCategoryController::addCategory(InventoryCategory category) {
+kit::Future<void> InventoryCategoryController::addCategory(NewInventoryCategory category) {
   auto self = sharedSelf<InventoryCategoryController>();
   const ActiveOrganizationContextSnapshot snapshot = requireOwnerSnapshot();
   tracker().requireCurrent(snapshot);
-  category.serviceCompanyId = snapshot.fingerprint->organizationId.value();
   {
-    auto call = categories_->addCategory(category);
+    auto call = categories_->addCategory(snapshot.fingerprint->organizationId, std::move(category));
     co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   co_await reloadAfterMutation(snapshot);
@@ -63,7 +62,7 @@ kit::Future<void> InventoryCategoryController::updateCategory(InventoryCategory 
     throw kit::StateError(polishText(inventoryKeyedTextTable(), "categoryOfAnotherCompanyNotEditable"));
   }
   tracker().requireCurrent(snapshot);
-  category.serviceCompanyId = snapshot.fingerprint->organizationId.value();
+  category.serviceCompanyId = snapshot.fingerprint->organizationId;
   {
     auto call = categories_->updateCategory(category);
     co_await awaitOrganizationMutation(ref(), call, snapshot);

@@ -20,7 +20,8 @@ class InventoryCategoryController final : public InventoryListController<Invento
                               std::shared_ptr<PartStore> parts);
 
   kit::Future<void> loadCategories() { return reload(); }
-  kit::Future<void> addCategory(InventoryCategory category);
+  // Stored for the active organization.
+  kit::Future<void> addCategory(NewInventoryCategory category);
   kit::Future<void> updateCategory(InventoryCategory category);
   kit::Future<void> deleteCategory(InventoryCategoryId categoryId);
   kit::Future<bool> isCategoryInUse(InventoryCategoryId categoryId);

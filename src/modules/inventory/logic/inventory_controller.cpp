@@ -57,11 +57,10 @@ ActiveOrganizationContextSnapshot InventoryController::requireOwnerSnapshot() co
   return snapshot;
 }
 
-kit::Future<void> InventoryController::addPart(Part part) {
+kit::Future<void> InventoryController::addPart(NewPart part) {
   auto self = sharedSelf<InventoryController>();
   const ActiveOrganizationContextSnapshot snapshot = requireOwnerSnapshot();
   const OrganizationId organization = snapshot.fingerprint->organizationId;
-  part = part.copyWith(organization.value());
   if (part.globalPartId) {
     tracker().requireCurrent(snapshot);
     std::optional<Part> held;
@@ -69,10 +68,10 @@ kit::Future<void> InventoryController::addPart(Part part) {
     held = co_await awaitOrganizationMutation(ref(), call, snapshot);
     if (held) throw kit::StateError(polishText(inventoryKeyedTextTable(), "partAlreadyYourInventory"));
   }
-  co_await validateRelationships(part, snapshot);
+  co_await validateRelationships(part.categoryId, part.globalSupplierId, snapshot);
   tracker().requireCurrent(snapshot);
   {
-    auto call = parts_->addPart(part);
+    auto call = parts_->addPart(organization, part);
     co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   co_await reloadAfterMutation(snapshot);
@@ -89,8 +88,8 @@ kit::Future<void> InventoryController::updatePart(Part part) {
     stored = co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   if (!stored) throw kit::StateError(polishText(inventoryKeyedTextTable(), "partCannotEditedCurrent"));
-  part = part.copyWith(organization.value());
-  co_await validateRelationships(part, snapshot);
+  part = part.copyWith(organization);
+  co_await validateRelationships(part.categoryId, part.globalSupplierId, snapshot);
   tracker().requireCurrent(snapshot);
   {
     auto call = parts_->updatePart(part);
@@ -143,22 +142,23 @@ std::optional<Part> InventoryController::localPartForGlobalPart(const GlobalPart
   return std::nullopt;
 }
 
-kit::Future<void> InventoryController::validateRelationships(Part part,
+kit::Future<void> InventoryController::validateRelationships(std::optional<InventoryCategoryId> categoryId,
+                                                             std::optional<SupplierId> supplierId,
                                                              ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<InventoryController>();
   const OrganizationId organization = snapshot.fingerprint->organizationId;
   tracker().requireCurrent(snapshot);
-  if (part.categoryId) {
+  if (categoryId) {
     std::optional<InventoryCategory> category;
-    auto call = categories_->getByIdForOrganization(*part.categoryId, organization);
+    auto call = categories_->getByIdForOrganization(*categoryId, organization);
     category = co_await awaitOrganizationMutation(ref(), call, snapshot);
     if (!category)
       throw kit::StateError(polishText(inventoryKeyedTextTable(), "selectedCategoryUnavailable"));
   }
   tracker().requireCurrent(snapshot);
-  if (part.globalSupplierId) {
+  if (supplierId) {
     std::optional<Supplier> supplier;
-    auto call = suppliers_->getByIdForCompany(*part.globalSupplierId, organization);
+    auto call = suppliers_->getByIdForCompany(*supplierId, organization);
     supplier = co_await awaitOrganizationMutation(ref(), call, snapshot);
     if (!supplier)
       throw kit::StateError(polishText(inventoryKeyedTextTable(), "selectedSupplierUnavailable"));

@@ -3,7 +3,7 @@
 // each after the manage capability, the part's ownership and its category and supplier are checked.
 //
 //   auto inventory = container.read(talvaris::inventoryControllerProvider.notifier());
-//   co_await inventory->addPart(part);   // stamped with the active organization, stock 0
+//   co_await inventory->addPart(newPart);   // stored for the active organization, stock 0
 #pragma once
 
 #include <memory>
@@ -24,7 +24,7 @@ class InventoryController final : public InventoryListController<Part> {
   kit::Future<void> loadParts() { return reload(); }
   // Fails on a stale snapshot, a refusal ("Brak uprawnień do odczytu magazynu.") or a failed read.
   kit::Future<void> refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot);
-  kit::Future<void> addPart(Part part);
+  kit::Future<void> addPart(NewPart part);
   kit::Future<void> updatePart(Part part);
   kit::Future<void> deletePart(PartId partId);
   // Reads the part in the active organization, then whether it has any stock movement (failing as either
@@ -40,7 +40,10 @@ class InventoryController final : public InventoryListController<Part> {
 
   // The current snapshot when it has a workspace organization and may manage the inventory.
   ActiveOrganizationContextSnapshot requireOwnerSnapshot() const;
-  kit::Future<void> validateRelationships(Part part, ActiveOrganizationContextSnapshot snapshot);
+  // The category and catalogue supplier a part names must be the organization's.
+  kit::Future<void> validateRelationships(std::optional<InventoryCategoryId> categoryId,
+                                          std::optional<SupplierId> supplierId,
+                                          ActiveOrganizationContextSnapshot snapshot);
   kit::Future<void> reloadAfterMutation(ActiveOrganizationContextSnapshot snapshot);
 
   std::shared_ptr<InventoryCategoryStore> categories_;

@@ -155,13 +155,12 @@ struct InventoryWorld : testing::OrganizationContextTestWorld {
   }
 };
 
-Part newPart(std::string name) {
-  Part part{.id = PartId::require("placeholder")};
+NewPart newPart(std::string name) {
+  NewPart part;
   part.name = std::move(name);
   part.sku = "NEW-1";
   part.manufacturer = "SKF";
   part.unit = "szt.";
-  part.currentStock = 99;
   return part;
 }
 
@@ -252,7 +251,7 @@ TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Part part = newPart("Nowa");
+    NewPart part = newPart("Nowa");
     part.globalPartId = c.globalPartId ? GlobalPartId::from(*c.globalPartId) : std::nullopt;
     part.categoryId = c.categoryId ? InventoryCategoryId::from(*c.categoryId) : std::nullopt;
     part.globalSupplierId = c.supplierId ? SupplierId::from(*c.supplierId) : std::nullopt;
@@ -260,7 +259,7 @@ TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeT
     EXPECT_EQ(world.writes("POST", "parts"), 0u);
   }
   // An archived copy does not block the catalogue part; the stock is always 0 on insert.
-  Part again = newPart("Stary");
+  NewPart again = newPart("Stary");
   again.globalPartId = GlobalPartId::require("g-2");
   again.categoryId = InventoryCategoryId::require("k-1");
   again.globalSupplierId = SupplierId::require("s-1");
@@ -293,8 +292,9 @@ TEST(InventoryControllerWrites, UpdateAndDeleteNeedThePartInTheOrganization) {
   world.actAs("owner");
   (void)world.parts();
   world.loop.runUntilIdle();
-  Part foreign = newPart("Obcy");
-  foreign.id = PartId::require("p-404");
+  const Part foreign =
+      withPartValues(Part{.id = PartId::require("p-404"), .serviceCompanyId = OrganizationId::require("o1")},
+                     newPart("Obcy"));
   EXPECT_EQ(world.failureOf(world.inventory()->updatePart(foreign)),
             "Nie można edytować części należącej do innej firmy.");
   EXPECT_EQ(world.failureOf(world.inventory()->deletePart(PartId::require("p-404"))),
@@ -432,7 +432,7 @@ TEST(StockMovementSupplierName, SnapshotThenCatalogueNameThenDash) {
                                    {"   ", "s-9", "-"},
                                    {std::nullopt, std::nullopt, "-"}};
   for (const Case& c : cases) {
-    StockMovement movement{.partId = PartId::require("p-1")};
+    StockMovement movement{.id = StockMovementId::require("m-1"), .partId = PartId::require("p-1")};
     movement.supplierNameSnapshot = c.snapshot;
     movement.globalSupplierId = c.supplierId ? SupplierId::from(*c.supplierId) : std::nullopt;
     EXPECT_EQ(resolveStockMovementSupplierName(movement, names), c.shown);

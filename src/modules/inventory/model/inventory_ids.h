@@ -1,5 +1,5 @@
 // The typed ids the inventory module owns, in the form of src/core/ids.h: checked once where their text
-// enters (a reply's row, a new part's client-made id) and passed on as they are.
+// enters (a reply's row) and passed on as they are. A record not yet stored has no id (NewPart, ...).
 //
 //   const std::optional<talvaris::PartId> part = talvaris::PartId::from(text);
 #pragma once
@@ -12,6 +12,7 @@ struct PartIdTag;
 struct InventoryCategoryIdTag;
 struct GlobalPartIdTag;
 struct SupplierIdTag;
+struct StockMovementIdTag;
 
 // One stock part of an organization's inventory (not a part of the global catalogue).
 using PartId = TypedId<PartIdTag>;
@@ -21,5 +22,7 @@ using InventoryCategoryId = TypedId<InventoryCategoryIdTag>;
 using GlobalPartId = TypedId<GlobalPartIdTag>;
 // A supplier of the platform's global catalogue.
 using SupplierId = TypedId<SupplierIdTag>;
+// One stock movement (a receipt, issue, adjustment or opening balance).
+using StockMovementId = TypedId<StockMovementIdTag>;
 
 }  // namespace talvaris

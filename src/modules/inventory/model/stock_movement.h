@@ -15,7 +15,7 @@ namespace talvaris {
 enum class StockMovementType { openingBalance, receipt, issue, adjustment };
 
 struct StockMovement {
-  std::string id;
+  StockMovementId id;
   PartId partId;
   StockMovementType type = StockMovementType::receipt;
   std::int64_t quantityChange = 0;  // negative for stock that leaves

@@ -25,4 +25,16 @@ struct Supplier {
   kit::DateTime updatedAt;
 };
 
+// A supplier not yet stored: the details the form edits; the backend gives the id and the times.
+struct NewSupplier {
+  std::string name;
+  std::optional<std::string> taxNumber;
+  std::optional<std::string> contactPerson;
+  std::optional<std::string> email;
+  std::optional<std::string> phone;
+  std::optional<std::string> address;  // one line of text
+  std::optional<PostalAddress> addressComponents;
+  std::optional<std::string> notes;
+};
+
 }  // namespace talvaris

@@ -62,9 +62,12 @@ class FakePartStore final : public PartStore {
     }
     return kit::Future<std::optional<Part>>::ready(std::nullopt);
   }
-  kit::Future<void> addPart(Part part) override {
-    part.id = PartId::require("added-" + std::to_string(data_->addedParts.size() + 1));
-    part.currentStock = 0;
+  kit::Future<void> addPart(OrganizationId organizationId, NewPart values) override {
+    // Stored under an id of the fake's own, as the backend gives one.
+    const Part part =
+        withPartValues(Part{.id = PartId::require("added-" + std::to_string(data_->addedParts.size() + 1)),
+                            .serviceCompanyId = std::move(organizationId)},
+                       std::move(values));
     data_->addedParts.push_back(part);
     data_->parts.push_back(part);
     return kit::Future<void>::ready();
@@ -99,9 +102,16 @@ class FakeInventoryCategoryStore final : public InventoryCategoryStore {
     }
     return kit::Future<std::optional<InventoryCategory>>::ready(std::nullopt);
   }
-  kit::Future<void> addCategory(InventoryCategory category) override {
+  kit::Future<void> addCategory(OrganizationId organizationId, NewInventoryCategory category) override {
     if (data_->failCategoryWrites) return writeResult();
-    data_->categories.push_back(category);
+    // Stored under an id of the fake's own, as the backend gives one.
+    data_->categories.push_back(
+        {InventoryCategoryId::require("added-category-" + std::to_string(data_->categories.size() + 1)),
+         std::move(organizationId),
+         std::move(category.name),
+         std::move(category.description),
+         {},
+         {}});
     return kit::Future<void>::ready();
   }
   kit::Future<void> updateCategory(InventoryCategory category) override {
@@ -166,7 +176,7 @@ class FakeGlobalSupplierCatalogStore final : public GlobalSupplierCatalogStore {
     }
     return kit::Future<std::optional<Supplier>>::ready(std::nullopt);
   }
-  kit::Future<void> addSupplier(Supplier) override { return kit::Future<void>::ready(); }
+  kit::Future<void> addSupplier(NewSupplier) override { return kit::Future<void>::ready(); }
   kit::Future<void> updateSupplier(Supplier) override { return kit::Future<void>::ready(); }
 
  private:
@@ -214,10 +224,11 @@ inline std::vector<kit::Override> inventoryFakeOverrides(
 inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) {
   auto data = std::make_shared<InventoryFakeData>();
   const kit::DateTime created = kit::DateTime::utc(2026, 3, 2, 9, 30);
+  const OrganizationId o1 = OrganizationId::require("o1");
   data->categories = {
-      {InventoryCategoryId::require("k-1"), "o1", "Zawory", "Zawory kulowe i zwrotne", created, created},
-      {InventoryCategoryId::require("k-2"), "o1", "Łożyska", std::nullopt, created, created},
-      {InventoryCategoryId::require("k-3"), "o1", "Filtry", "Filtry oleju i powietrza", created, created}};
+      {InventoryCategoryId::require("k-1"), o1, "Zawory", "Zawory kulowe i zwrotne", created, created},
+      {InventoryCategoryId::require("k-2"), o1, "Łożyska", std::nullopt, created, created},
+      {InventoryCategoryId::require("k-3"), o1, "Filtry", "Filtry oleju i powietrza", created, created}};
   Supplier techmet{SupplierId::require("s-1"),
                    "Techmet Sp. z o.o.",
                    "5272615043",
@@ -248,8 +259,7 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
                          "Przekaźnik 24V",         "Wąż hydrauliczny 1/2\"", "Sprzęgło kłowe",
                          "Pompa zębata",           "Bezpiecznik 10A",        "Smar litowy 400 g"};
   for (int i = 0; i < partCount; ++i) {
-    Part part{.id = PartId::require("p-" + std::to_string(i + 1))};
-    part.serviceCompanyId = "o1";
+    Part part{.id = PartId::require("p-" + std::to_string(i + 1)), .serviceCompanyId = o1};
     part.name = std::string(names[i % 12]) + (i >= 12 ? " #" + std::to_string(i / 12) : "");
     part.sku = "TV-" + std::to_string(1000 + i);
     part.manufacturer = i % 3 == 0 ? "Danfoss" : i % 3 == 1 ? "SKF" : "Bosch Rexroth";
@@ -276,14 +286,14 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
       {GlobalPartId::require("g-3"), std::nullopt, "OL-15W40", "Olej silnikowy 15W-40", std::nullopt,
        std::nullopt, std::nullopt, "l", std::nullopt, created}};
   data->movements = {
-      {"m-1", PartId::require("p-2"), StockMovementType::openingBalance, 10, kit::Decimal::parse("38.5"),
-       std::nullopt, std::nullopt, "BO/2026/01", std::nullopt, created},
-      {"m-2", PartId::require("p-2"), StockMovementType::issue, -3, std::nullopt, std::nullopt, std::nullopt,
-       "WZ/14/2026", "Zlecenie ZS-104", created},
-      {"m-3", PartId::require("p-3"), StockMovementType::receipt, 5, kit::Decimal(41),
-       SupplierId::require("s-1"), std::nullopt, "PZ/7/2026", std::nullopt, created},
-      {"m-4", PartId::require("p-9"), StockMovementType::adjustment, 0, std::nullopt, std::nullopt,
-       "Hurtownia Łożysk Kraków", std::nullopt, "Inwentaryzacja", created}};
+      {StockMovementId::require("m-1"), PartId::require("p-2"), StockMovementType::openingBalance, 10,
+       kit::Decimal::parse("38.5"), std::nullopt, std::nullopt, "BO/2026/01", std::nullopt, created},
+      {StockMovementId::require("m-2"), PartId::require("p-2"), StockMovementType::issue, -3, std::nullopt,
+       std::nullopt, std::nullopt, "WZ/14/2026", "Zlecenie ZS-104", created},
+      {StockMovementId::require("m-3"), PartId::require("p-3"), StockMovementType::receipt, 5,
+       kit::Decimal(41), SupplierId::require("s-1"), std::nullopt, "PZ/7/2026", std::nullopt, created},
+      {StockMovementId::require("m-4"), PartId::require("p-9"), StockMovementType::adjustment, 0,
+       std::nullopt, std::nullopt, "Hurtownia Łożysk Kraków", std::nullopt, "Inwentaryzacja", created}};
   return data;
 }
 

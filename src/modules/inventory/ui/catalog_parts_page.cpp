@@ -208,9 +208,9 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
     if (!mounted()) return;
     auto inventory = ref().read(inventoryControllerProvider.notifier());
     const std::optional<Part> local = inventory->localPartForGlobalPart(part.id);
-    const bool edit = local.has_value();
-    kit::spawn(showPartFormDialog(context(), local, part, [inventory, edit](Part saved) {
-      return edit ? inventory->updatePart(std::move(saved)) : inventory->addPart(std::move(saved));
+    kit::spawn(showPartFormDialog(context(), local, part, [inventory, local](NewPart saved) {
+      return local ? inventory->updatePart(withPartValues(*local, std::move(saved)))
+                   : inventory->addPart(std::move(saved));
     }));
   }
 

@@ -88,21 +88,13 @@ class CategoryFormDialogState final : public kit::ui::State<CategoryFormDialog> 
   void save() {
     if (saving_ || !form_->validate()) return;
     setState([this] { saving_ = true; });
-    const kit::DateTime now = kit::SystemClock().now();
-    // A new category's id is made here for the form only; the backend gives the stored one its own.
-    InventoryCategory category{.id = widget().category ? widget().category->id
-                                                       : InventoryCategoryId::require(std::to_string(
-                                                             now.microsecondsSinceEpoch() / 1000))};
-    category.serviceCompanyId = widget().category ? widget().category->serviceCompanyId : "";
-    category.name = std::string(kit::text::trim(name_->text()));
+    NewInventoryCategory category{.name = std::string(kit::text::trim(name_->text())), .description = {}};
     const std::string description(kit::text::trim(description_->text()));
     if (!description.empty()) category.description = description;
-    category.createdAt = widget().category ? widget().category->createdAt : now;
-    category.updatedAt = now;
     kit::spawn(run(std::move(category)));
   }
 
-  kit::Future<void> run(InventoryCategory category) {
+  kit::Future<void> run(NewInventoryCategory category) {
     return runInventoryFormSave(
         *this, [onSave = widget().onSave, category = std::move(category)] { return onSave(category); },
         [this] { setState([this] { saving_ = false; }); });
@@ -165,9 +157,14 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
                    std::shared_ptr<InventoryCategoryController> categories, InventoryCategory category) {
     kit::ui::BuildContext* context = liveContextOf(self.get());
     if (context == nullptr) return;
-    kit::spawn(showCategoryFormDialog(*context, category, [categories](InventoryCategory edited) {
-      return categories->updateCategory(std::move(edited));
-    }));
+    kit::spawn(
+        showCategoryFormDialog(*context, category, [categories, category](NewInventoryCategory entries) {
+          InventoryCategory edited = category;
+          edited.name = std::move(entries.name);
+          edited.description = std::move(entries.description);
+          edited.updatedAt = kit::SystemClock().now();
+          return categories->updateCategory(std::move(edited));
+        }));
   }
 
   kit::WeakFactory<CategoriesTableState> weak_{this};
@@ -186,7 +183,7 @@ class CategoriesPageState final : public kit::ui::ConsumerState<CategoriesPage> 
       onAdd = [self, categories] {
         kit::ui::BuildContext* page = liveContextOf(self.get());
         if (page == nullptr) return;
-        kit::spawn(showCategoryFormDialog(*page, std::nullopt, [categories](InventoryCategory added) {
+        kit::spawn(showCategoryFormDialog(*page, std::nullopt, [categories](NewInventoryCategory added) {
           return categories->addCategory(std::move(added));
         }));
       };

@@ -21,7 +21,8 @@ class CategoriesTable final : public kit::ui::ConsumerStatefulWidget {
   std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
 
-using CategorySaveCallback = std::function<kit::Future<void>(InventoryCategory)>;
+// Gets the entries: the caller adds them as a new category or takes them over onto the edited one.
+using CategorySaveCallback = std::function<kit::Future<void>(NewInventoryCategory)>;
 
 // Closes after a successful save; a failed save shows its text in a snack bar and keeps the entries.
 class CategoryFormDialog final : public kit::ui::StatefulWidget {

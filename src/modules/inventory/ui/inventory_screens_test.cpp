@@ -132,8 +132,8 @@ TEST_F(InventoryScreens, AFailedCategoryDeleteShowsItsTextInASnackBar) {
 
 // A part with stock history is not offered for deletion; one without goes to the confirmation.
 TEST_F(InventoryScreens, DeletingAPartAsksOnlyWhenItHasNoStockHistory) {
-  data_->movements = {{"m-1", PartId::require("p-2"), StockMovementType::receipt, 4, kit::Decimal(12),
-                       std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+  data_->movements = {{StockMovementId::require("m-1"), PartId::require("p-2"), StockMovementType::receipt, 4,
+                       kit::Decimal(12), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                        kit::DateTime::utc(2026, 3, 2, 9, 30)}};
   show();
   ASSERT_TRUE(tester_->tap(find::semanticsId("part-delete-p-2")));
@@ -358,10 +358,9 @@ TEST(SupplierFormSave, AnEditKeepsTheLoadedVersionAndBlanksAreNone) {
   loaded.name = "Techmet";
   loaded.createdAt = kit::DateTime::utc(2026, 1, 5);
   loaded.updatedAt = kit::DateTime::utc(2026, 3, 1, 9, 0);
-  const kit::DateTime now = kit::DateTime::utc(2026, 3, 2, 12, 0);
   const SupplierFormEntries entries{"  Techmet Sp. z o.o. ", "   ", " Anna Wiśniewska ", "",
                                     "+48 22 615 40 10",      " ",   std::nullopt,        std::nullopt};
-  const Supplier edited = buildSupplierFromForm(loaded, entries, now);
+  const Supplier edited = editedSupplier(loaded, supplierFromForm(entries));
   EXPECT_EQ(edited.id, "s-1");
   EXPECT_EQ(edited.name, "Techmet Sp. z o.o.");
   EXPECT_EQ(edited.taxNumber, std::nullopt);
@@ -369,12 +368,12 @@ TEST(SupplierFormSave, AnEditKeepsTheLoadedVersionAndBlanksAreNone) {
   EXPECT_EQ(edited.email, std::nullopt);
   EXPECT_EQ(edited.notes, std::nullopt);
   EXPECT_EQ(edited.updatedAt.microsecondsSinceEpoch(), loaded.updatedAt.microsecondsSinceEpoch());
-  EXPECT_EQ(buildSupplierFromForm(std::nullopt, entries, now).updatedAt.microsecondsSinceEpoch(),
-            now.microsecondsSinceEpoch());
+  EXPECT_EQ(edited.createdAt.microsecondsSinceEpoch(), loaded.createdAt.microsecondsSinceEpoch());
+  EXPECT_EQ(supplierFromForm(entries).phone, "+48 22 615 40 10");
 }
 
 TEST(InventoryCells, StockTonesQuantityChangesAndCategoryTexts) {
-  Part part{.id = PartId::require("p-1")};
+  Part part{.id = PartId::require("p-1"), .serviceCompanyId = OrganizationId::require("o1")};
   part.minimumStock = 5;
   struct ToneCase {
     std::int64_t stock;

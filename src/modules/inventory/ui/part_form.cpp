@@ -9,7 +9,6 @@
 #include "kit/core/weak_ref.h"
 #include "kit/intl/number_format.h"
 #include "kit/text/trim.h"
-#include "kit/time/clock.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
@@ -92,14 +91,10 @@ std::optional<std::string> noneWhenEmpty(const std::string& text) {
 
 }  // namespace
 
-Part buildPartFromForm(const std::optional<Part>& edited,
-                       const std::optional<GlobalInventoryPart>& globalPart, const PartFormEntries& entries,
-                       std::optional<std::string> categoryId, std::optional<std::string> globalSupplierId,
-                       kit::DateTime saveTime) {
-  // A new part's id is made here for the form only; the backend gives the stored part its own.
-  Part part{.id = edited ? edited->id
-                         : PartId::require(std::to_string(saveTime.microsecondsSinceEpoch() / 1000))};
-  part.serviceCompanyId = edited ? edited->serviceCompanyId : std::string();
+NewPart partFromForm(const std::optional<Part>& edited, const std::optional<GlobalInventoryPart>& globalPart,
+                     const PartFormEntries& entries, std::optional<InventoryCategoryId> categoryId,
+                     std::optional<SupplierId> globalSupplierId) {
+  NewPart part;
   part.globalPartId = edited ? edited->globalPartId : std::nullopt;
   if (!edited && globalPart) part.globalPartId = globalPart->id;
   part.catalogCategorySnapshot = edited ? edited->catalogCategorySnapshot : std::nullopt;
@@ -108,11 +103,9 @@ Part buildPartFromForm(const std::optional<Part>& edited,
   part.sku = std::string(kit::text::trim(entries.sku));
   part.manufacturer = std::string(kit::text::trim(entries.manufacturer));
   part.unit = std::string(kit::text::trim(entries.unit));
-  // The dropdown's empty choice is no category.
-  part.categoryId = categoryId ? InventoryCategoryId::from(*categoryId) : std::nullopt;
-  part.globalSupplierId = globalSupplierId ? SupplierId::from(*globalSupplierId) : std::nullopt;
+  part.categoryId = std::move(categoryId);
+  part.globalSupplierId = std::move(globalSupplierId);
   part.supplierId = edited ? edited->supplierId : std::nullopt;
-  part.currentStock = edited ? edited->currentStock : 0;
   const std::string_view minimum = kit::text::trim(entries.minimumStock);
   std::from_chars(minimum.data(), minimum.data() + minimum.size(), part.minimumStock);
   part.purchasePrice = typedAmount(entries.purchasePrice).value_or(kit::Decimal());
@@ -121,8 +114,6 @@ Part buildPartFromForm(const std::optional<Part>& edited,
   part.barcode = noneWhenEmpty(entries.barcode);
   part.qrCode = noneWhenEmpty(entries.qrCode);
   part.description = noneWhenEmpty(entries.description);
-  part.createdAt = edited ? edited->createdAt : saveTime;
-  part.updatedAt = saveTime;
   return part;
 }
 
@@ -434,15 +425,18 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
         name_->text(),         sku_->text(),           manufacturer_->text(), unit_->text(),
         minimumStock_->text(), purchasePrice_->text(), sellingPrice_->text(), storageLocation_->text(),
         barcode_->text(),      qrCode_->text(),        description_->text()};
-    Part part = buildPartFromForm(
-        widget().part, widget().globalPart, entries,
-        savedPartReference(category_, categoryIds, ref().read(inventoryCategoryControllerProvider).phase),
-        savedPartReference(supplier_, supplierIds, ref().read(supplierControllerProvider).phase),
-        kit::SystemClock().now());
+    // The dropdowns' values turn into ids here; their empty choice is none.
+    const std::optional<std::string> category =
+        savedPartReference(category_, categoryIds, ref().read(inventoryCategoryControllerProvider).phase);
+    const std::optional<std::string> supplier =
+        savedPartReference(supplier_, supplierIds, ref().read(supplierControllerProvider).phase);
+    NewPart part = partFromForm(widget().part, widget().globalPart, entries,
+                                category ? InventoryCategoryId::from(*category) : std::nullopt,
+                                supplier ? SupplierId::from(*supplier) : std::nullopt);
     kit::spawn(run(std::move(part)));
   }
 
-  kit::Future<void> run(Part part) {
+  kit::Future<void> run(NewPart part) {
     return runInventoryFormSave(
         *this, [onSave = widget().onSave, part = std::move(part)] { return onSave(part); },
         [this] { setState([this] { saving_ = false; }); });

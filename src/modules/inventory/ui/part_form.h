@@ -57,13 +57,14 @@ struct PartFormEntries {
   std::string storageLocation, barcode, qrCode, description;
 };
 
-// The part a valid form saves.
-Part buildPartFromForm(const std::optional<Part>& edited,
-                       const std::optional<GlobalInventoryPart>& globalPart, const PartFormEntries& entries,
-                       std::optional<std::string> categoryId, std::optional<std::string> globalSupplierId,
-                       kit::DateTime saveTime);
+// The values a valid form saves; an edit keeps the part's catalogue link and its supplier text.
+NewPart partFromForm(const std::optional<Part>& edited, const std::optional<GlobalInventoryPart>& globalPart,
+                     const PartFormEntries& entries, std::optional<InventoryCategoryId> categoryId,
+                     std::optional<SupplierId> globalSupplierId);
 
-using PartSaveCallback = std::function<kit::Future<void>(Part)>;
+// Gets the values: the caller adds them as a new part or takes them over onto the edited one
+// (withPartValues).
+using PartSaveCallback = std::function<kit::Future<void>(NewPart)>;
 
 class PartSourceDialog final : public kit::ui::StatefulWidget {
  public:

@@ -140,8 +140,9 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
                          kit::ui::BuildContext* context = liveContextOf(table.get());
                          if (context == nullptr) return;
                          kit::spawn(showPartFormDialog(
-                             *context, part, std::nullopt,
-                             [inventory](Part edited) { return inventory->updatePart(std::move(edited)); }));
+                             *context, part, std::nullopt, [inventory, part](NewPart values) {
+                               return inventory->updatePart(withPartValues(part, std::move(values)));
+                             }));
                        },
                    .onDelete =
                        [table, deletion, part] {
@@ -183,9 +184,9 @@ kit::Future<void> addPartFlow(kit::WeakRef<PartsInventoryPageState> page,
       co_await material::showDialog<PartCreationSource>(*context, std::move(builder), std::move(options));
   context = liveContextOf(page.get());
   if (!source || context == nullptr) co_return;
-  const bool edit = source->localPart.has_value();
-  PartSaveCallback save = [inventory, edit](Part part) {
-    return edit ? inventory->updatePart(std::move(part)) : inventory->addPart(std::move(part));
+  PartSaveCallback save = [inventory, local = source->localPart](NewPart part) {
+    return local ? inventory->updatePart(withPartValues(*local, std::move(part)))
+                 : inventory->addPart(std::move(part));
   };
   // Named first: temporaries inside co_await break under g++ 12.
   kit::Future<void> shown =

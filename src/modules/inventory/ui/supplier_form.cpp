@@ -3,7 +3,6 @@
 
 #include "kit/async/helpers.h"
 #include "kit/text/trim.h"
-#include "kit/time/clock.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
@@ -38,12 +37,8 @@ std::optional<std::string> supplierText(const std::string& text) {
 
 }  // namespace
 
-Supplier buildSupplierFromForm(const std::optional<Supplier>& edited, const SupplierFormEntries& entries,
-                               kit::DateTime saveTime) {
-  // A new supplier's id is made here for the form only; the backend gives the stored one its own.
-  Supplier supplier{
-      .id = edited ? edited->id
-                   : SupplierId::require(std::to_string(saveTime.microsecondsSinceEpoch() / 1000))};
+NewSupplier supplierFromForm(const SupplierFormEntries& entries) {
+  NewSupplier supplier;
   supplier.name = std::string(kit::text::trim(entries.name));
   supplier.taxNumber = supplierText(entries.taxNumber);
   supplier.contactPerson = supplierText(entries.contactPerson);
@@ -52,10 +47,19 @@ Supplier buildSupplierFromForm(const std::optional<Supplier>& edited, const Supp
   supplier.notes = supplierText(entries.notes);
   supplier.address = entries.address;
   supplier.addressComponents = entries.addressComponents;
-  supplier.archivedAt = edited ? edited->archivedAt : std::nullopt;
-  supplier.createdAt = edited ? edited->createdAt : saveTime;
-  supplier.updatedAt = edited ? edited->updatedAt : saveTime;
   return supplier;
+}
+
+Supplier editedSupplier(Supplier loaded, NewSupplier details) {
+  loaded.name = std::move(details.name);
+  loaded.taxNumber = std::move(details.taxNumber);
+  loaded.contactPerson = std::move(details.contactPerson);
+  loaded.email = std::move(details.email);
+  loaded.phone = std::move(details.phone);
+  loaded.address = std::move(details.address);
+  loaded.addressComponents = std::move(details.addressComponents);
+  loaded.notes = std::move(details.notes);
+  return loaded;
 }
 
 namespace {
@@ -151,10 +155,10 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
     const SupplierFormEntries entries{name_->text(),         nip_->text(),          contactPerson_->text(),
                                       email_->text(),        phone_->text(),        notes_->text(),
                                       address_->formatted(), address_->components()};
-    kit::spawn(run(buildSupplierFromForm(widget().supplier, entries, kit::SystemClock().now())));
+    kit::spawn(run(supplierFromForm(entries)));
   }
 
-  kit::Future<void> run(Supplier supplier) {
+  kit::Future<void> run(NewSupplier supplier) {
     return runInventoryFormSave(
         *this, [onSave = widget().onSave, supplier = std::move(supplier)] { return onSave(supplier); },
         [this] { setState([this] { saving_ = false; }); },

@@ -2,7 +2,9 @@
 // details, contact with the postal address, notes). An edit is saved against the version it was loaded
 // in (`updatedAt` kept), so a supplier someone saved meanwhile is not overwritten.
 //
-//   showSupplierFormDialog(context, supplier, [store](Supplier s) { return store->updateSupplier(s); });
+//   showSupplierFormDialog(context, supplier, [store, supplier](talvaris::NewSupplier details) {
+//     return store->updateSupplier(editedSupplier(*supplier, std::move(details)));
+//   });
 #pragma once
 
 #include <functional>
@@ -23,11 +25,13 @@ struct SupplierFormEntries {
   std::optional<PostalAddress> addressComponents;
 };
 
-// The supplier a valid form saves: texts trimmed, blanks as none; an edit keeps the loaded `updatedAt`.
-Supplier buildSupplierFromForm(const std::optional<Supplier>& edited, const SupplierFormEntries& entries,
-                               kit::DateTime saveTime);
+// The details a valid form saves: texts trimmed, blanks as none.
+NewSupplier supplierFromForm(const SupplierFormEntries& entries);
+// The loaded supplier with the form's details: id, archive time and version (`updatedAt`) kept.
+Supplier editedSupplier(Supplier loaded, NewSupplier details);
 
-using SupplierSaveCallback = std::function<kit::Future<void>(Supplier)>;
+// Gets the details: the caller adds them as a new supplier or saves them onto the edited one.
+using SupplierSaveCallback = std::function<kit::Future<void>(NewSupplier)>;
 
 class SupplierFormDialog final : public kit::ui::StatefulWidget {
  public:

@@ -53,7 +53,7 @@ TEST(CatalogProblemSearch, MatchesWholeTokensOrASevenLetterPrefix) {
 
 TalvarisCatalogOfferModule offered(const std::string& key,
                                    std::optional<std::string> description = std::nullopt) {
-  CommercialModuleDefinition d;
+  CommercialModuleDefinition d{.id = CatalogModuleId::require("id-" + key)};
   d.moduleKey = key;
   d.description = std::move(description);
   return {{{ModuleKey(key), key, ModuleCatalogTechnicalStatus::notEnabledReady}, d},

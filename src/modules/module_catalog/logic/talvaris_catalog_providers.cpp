@@ -34,7 +34,7 @@ bool fingerprintHolds(const kit::Ref& ref, const ActiveOrganizationContextFinger
 bool browsingHolds(const kit::Ref& ref, const ActiveOrganizationContextFingerprint& fingerprint) {
   const std::optional<PlatformContext> now = ref.read(activeOrganizationPlatformContextProvider);
   return ref.read(talvarisCatalogAccessResolverProvider)
-      .resolveBrowseAccess(now ? &*now : nullptr, fingerprint.organizationId.value())
+      .resolveBrowseAccess(now ? &*now : nullptr, fingerprint.organizationId)
       .canBrowse;
 }
 
@@ -70,10 +70,11 @@ kit::Future<std::optional<TalvarisCatalogSnapshot>> buildCatalog(kit::Ref ref) {
   if (!fingerprint) co_return std::nullopt;
   const std::string organizationId = fingerprint->organizationId.value();
   const TalvarisCatalogBrowseAccessDecision decision =
-      ref.watch(talvarisCatalogAccessResolverProvider).resolveBrowseAccess(&*context, organizationId);
+      ref.watch(talvarisCatalogAccessResolverProvider)
+          .resolveBrowseAccess(&*context, fingerprint->organizationId);
   if (!decision.canBrowse) {
     if (quietDenial(*decision.denialReason)) co_return std::nullopt;
-    throw TalvarisCatalogAccessDeniedException(*decision.denialReason, organizationId);
+    throw TalvarisCatalogAccessDeniedException(*decision.denialReason, fingerprint->organizationId);
   }
   const std::optional<ModuleCatalogSnapshot> moduleCatalog =
       co_await ref.watch(currentTalvarisModuleCatalogProvider.future());

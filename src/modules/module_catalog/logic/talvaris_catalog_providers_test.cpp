@@ -16,8 +16,7 @@ using Status = ModuleCatalogTechnicalStatus;
 constexpr const char* kVisibleRpc = "get_visible_platform_modules_for_organization";
 
 CommercialModuleDefinition definition(const std::string& key) {
-  CommercialModuleDefinition d;
-  d.id = "id-" + key;
+  CommercialModuleDefinition d{.id = CatalogModuleId::require("id-" + key)};
   d.moduleKey = key;
   d.name = key;
   return d;

@@ -49,8 +49,7 @@ inline TalvarisCatalogSnapshot demoCatalogSnapshot(const std::string& organizati
   for (const Offered& o : offered) {
     ModuleCatalogEntry entry{ModuleKey(o.key), displayNameKeyForModuleKey(o.key), o.status};
     catalog.modules.push_back(entry);
-    CommercialModuleDefinition d;
-    d.id = std::string("id-") + o.key;
+    CommercialModuleDefinition d{.id = CatalogModuleId::require(std::string("id-") + o.key)};
     d.moduleKey = o.key;
     d.name = o.key;
     d.lifecycleStatus = "active";

@@ -116,7 +116,7 @@ std::optional<TalvarisCatalogOfferModule> currentOfferModule(WidgetRef& ref, con
       ref.watch(currentTalvarisCatalogProvider);
   if (!decision.canBrowse || !context || !context->activeOrganizationId()) return std::nullopt;
   const std::string& organizationId = context->activeOrganizationId()->value();
-  if (decision.organizationId != organizationId) return std::nullopt;
+  if (decision.organizationId != context->activeOrganizationId()) return std::nullopt;
   if (catalog.isLoading() || catalog.hasError() || !catalog.hasValue() || !catalog.requireValue()) {
     return std::nullopt;
   }
@@ -425,7 +425,8 @@ WidgetPtr catalogBody(BuildContext& context, WidgetRef& ref, const TalvarisCatal
         decision.denialReason == TalvarisCatalogAccessDenialReason::missingActiveOrganization;
     return backPane(context ? strings.missingContext() : strings.accessDenied());
   }
-  if (decision.organizationId != organizationId) return backPane(strings.missingContext());
+  if (!decision.organizationId || decision.organizationId->value() != *organizationId)
+    return backPane(strings.missingContext());
   const kit::AsyncValue<std::optional<TalvarisCatalogSnapshot>> catalog =
       ref.watch(currentTalvarisCatalogProvider);
   if (catalog.isLoading()) return loadingPane(context, strings);
@@ -466,8 +467,8 @@ WidgetPtr TalvarisModuleCatalogPage::build(BuildContext& context, WidgetRef& ref
           kit::ui::SizedBox::ofWidth(8),
           make<kit::ui::Expanded>(styledText(text(strings.title()), theme.textTheme.titleLarge))}))};
   const OrganizationMembership* membership = platform ? platform->activeMembership() : nullptr;
-  if (decision.canBrowse && organizationId && decision.organizationId == organizationId && membership &&
-      membership->role == "owner") {
+  if (decision.canBrowse && organizationId && decision.organizationId &&
+      decision.organizationId->value() == *organizationId && membership && membership->role == "owner") {
     rows.push_back(make<kit::ui::Padding>(
         kit::ui::EdgeInsets::symmetric(24, 4),
         make<kit::ui::Align>(

@@ -46,8 +46,9 @@ class AdapterPersonalCommerceStore final : public PersonalCommerceStore {
   kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json params) override {
     return adapter_->requestSupport(orderId.value(), std::move(params));
   }
-  kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId) override {
-    return adapter_->download(std::move(resultId), std::move(artifactId));
+  kit::Future<ToolExportFile> download(PersonalToolResultId resultId,
+                                       PersonalToolArtifactId artifactId) override {
+    return adapter_->download(resultId.value(), artifactId.value());
   }
   std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view language) const override {
     return adapter_->toolTitle(toolKey, language);

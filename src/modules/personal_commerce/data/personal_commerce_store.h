@@ -44,7 +44,8 @@ class PersonalCommerceStore {
   virtual kit::Future<kit::Json> requestInvoice(PersonalOrderId orderId, kit::Json params) = 0;
   virtual kit::Future<std::optional<kit::Json>> supportContext(PersonalOrderId orderId) = 0;
   virtual kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json params) = 0;
-  virtual kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId) = 0;
+  virtual kit::Future<ToolExportFile> download(PersonalToolResultId resultId,
+                                               PersonalToolArtifactId artifactId) = 0;
   // None for a tool this store does not know (the panel shows its "product" text).
   virtual std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view language) const = 0;
   // The session the calls are bound to.

@@ -10,10 +10,16 @@ namespace talvaris {
 
 struct PersonalOrderIdTag;
 struct PersonalContractIdTag;
+struct PersonalToolResultIdTag;
+struct PersonalToolArtifactIdTag;
 
 // A person's order of a tool offer or a credit pack.
 using PersonalOrderId = TypedId<PersonalOrderIdTag>;
 // A person's renewing purchase.
 using PersonalContractId = TypedId<PersonalContractIdTag>;
+// One stored result of a person's tool run (a history entry).
+using PersonalToolResultId = TypedId<PersonalToolResultIdTag>;
+// One file of a stored tool result.
+using PersonalToolArtifactId = TypedId<PersonalToolArtifactIdTag>;
 
 }  // namespace talvaris

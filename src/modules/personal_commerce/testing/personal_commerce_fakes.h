@@ -81,10 +81,11 @@ class ScriptedCommerceStore final : public PersonalCommerceStore {
     note("requestSupport " + orderId.value());
     return kit::Future<kit::Json>::ready(kit::Json::object());
   }
-  kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId) override {
-    note("download " + resultId + " " + artifactId);
-    return kit::Future<ToolExportFile>::ready(
-        ToolExportFile(std::vector<std::uint8_t>{'{', '}'}, "application/json", artifactId + ".json"));
+  kit::Future<ToolExportFile> download(PersonalToolResultId resultId,
+                                       PersonalToolArtifactId artifactId) override {
+    note("download " + resultId.value() + " " + artifactId.value());
+    return kit::Future<ToolExportFile>::ready(ToolExportFile(
+        std::vector<std::uint8_t>{'{', '}'}, "application/json", artifactId.value() + ".json"));
   }
   std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view) const override {
     if (toolKey == "demo_text_report") return "Text report";

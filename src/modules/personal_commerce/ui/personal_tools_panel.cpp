@@ -615,8 +615,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     self->reload();
   }
 
-  static kit::Future<void> download(kit::WeakRef<PersonalToolsPanelState> weak, std::string resultId,
-                                    std::string artifactId, IsCurrent isCurrent) {
+  static kit::Future<void> download(kit::WeakRef<PersonalToolsPanelState> weak, PersonalToolResultId resultId,
+                                    PersonalToolArtifactId artifactId, IsCurrent isCurrent) {
     auto* self = weak.get();
     if (!self) co_return;
     std::shared_ptr<ToolExportPort> exportPort = self->widget().options.exportPort;
@@ -1028,6 +1028,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     const bool canSave = widget().options.exportPort != nullptr;
     for (const Json& entry : entries) {
       const std::string resultId = jsonText(entry["resultId"]);
+      // Ids enter here; a file of an entry without one cannot be downloaded, so it is not offered.
+      const std::optional<PersonalToolResultId> result = PersonalToolResultId::from(resultId);
       const std::string tool = jsonText(entry["toolKey"]);
       std::optional<std::string> title;
       try {
@@ -1044,14 +1046,16 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
         WidgetList downloads;
         for (const Json& artifact : purchaseRows(purchaseMap(entry["manifest"])["artifacts"])) {
           const std::string artifactId = jsonText(artifact["artifactId"]);
+          const std::optional<PersonalToolArtifactId> file = PersonalToolArtifactId::from(artifactId);
+          if (!result || !file) continue;
           downloads.push_back(kit::ui::keyed<material::TextButton>(
               Key("personal-history-download-" + resultId + "-" + artifactId), jsonText(artifact["safeFileName"]),
               material::ButtonOptions{
                   .onPressed = busy_ || !canSave ? std::function<void()>()
-                                                 : [weak, resultId, artifactId] {
+                                                 : [weak, result = *result, file = *file] {
                                                      if (auto* s = weak.get())
-                                                       s->run([weak, resultId, artifactId](IsCurrent c) {
-                                                         return download(weak, resultId, artifactId, c);
+                                                       s->run([weak, result, file](IsCurrent c) {
+                                                         return download(weak, result, file, c);
                                                        });
                                                    },
                   .icon = make<kit::ui::Icon>("download")}));

@@ -229,6 +229,29 @@ TEST_F(PanelTest, QuotaFiguresAndDownloadsWithoutAnExportPort) {
   EXPECT_TRUE(has("personal-history-r-1"));
 }
 
+// A history file is downloaded by its entry's and its own id; without either it is not offered.
+TEST_F(PanelTest, HistoryFilesWithoutAnIdAreNotOffered) {
+  auto entry = [](const char* result, Json artifacts) {
+    return Json{{"resultId", result},
+                {"toolKey", "demo_text_report"},
+                {"createdAt", "2026-11-20T10:15:00Z"},
+                {"manifest", Json{{"artifacts", std::move(artifacts)}}}};
+  };
+  store->historyReply = [entry](std::optional<std::string>) {
+    return kit::Future<std::vector<Json>>::ready(
+        {entry(" ", Json::array({Json{{"artifactId", "a"}, {"safeFileName", "x.json"}}})),
+         entry("r-3", Json::array({Json{{"artifactId", "  "}, {"safeFileName", "y.json"}},
+                                   Json{{"artifactId", "b"}, {"safeFileName", "z.json"}}}))});
+  };
+  show(false, PersonalToolCommerceSection::history);
+  EXPECT_FALSE(has("personal-history-download- -a"));
+  EXPECT_FALSE(has("personal-history-download-r-3-  "));
+  ASSERT_TRUE(has("personal-history-download-r-3-b"));
+  tapKey("personal-history-download-r-3-b");
+  EXPECT_EQ(store->calls.back(), "download r-3 b");
+  EXPECT_EQ(exportPort->saved.size(), 1u);
+}
+
 TEST_F(PanelTest, OrdersShowTheirStatusHintAndAction) {
   store->ordersReply = ScriptedCommerceStore::rows({
       Json{{"orderId", "o-paid"},

@@ -57,7 +57,7 @@ TEST_F(InventoryScreenshots, DrawsThePartForm) {
         app(dark,
             [edited] {
               return make<kit::ui::Center>(make<PartFormDialog>(
-                  edited, std::nullopt, [](Part) { return kit::Future<void>::ready(); }));
+                  edited, std::nullopt, [](NewPart) { return kit::Future<void>::ready(); }));
             }),
         path(dark ? "inventory-part-form-dark.png" : "inventory-part-form-light.png"),
         {find::text(edited.name), find::semanticsId("part-form-save")},
