@@ -30,3 +30,10 @@ extern "C" FcBool FcConfigSubstitute(FcConfig* config, FcPattern* pattern, FcMat
   if (kind == FcMatchPattern && kit::qt::substituteRemembered(config, pattern)) return FcTrue;
   return fontconfigSubstitute != nullptr && fontconfigSubstitute(config, pattern, kind) ? FcTrue : FcFalse;
 }
+
+// Fontconfig keeps a pattern's elements behind an offset the leak checker cannot follow, so the patterns
+// remembered for the life of the process read as leaks in sanitized builds; its own allocations are not
+// ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
