@@ -56,18 +56,18 @@ void write(const std::vector<std::string_view>& parts) {
                                 .intervalDays = 90,
                                 .nextDueDate = due});
   auto updated = writer.update({.organizationId = talvaris::OrganizationId::require("org-1"),
-                                .planId = "p-1",
+                                .planId = talvaris::MaintenancePlanId::require("p-1"),
                                 .title = "Przegląd",
                                 .description = "Co kwartał",
                                 .instructions = std::nullopt,
                                 .intervalDays = 30,
                                 .nextDueDate = due});
-  auto deactivated =
-      writer.deactivate({.organizationId = talvaris::OrganizationId::require("org-1"), .planId = "p-1"});
+  auto deactivated = writer.deactivate({.organizationId = talvaris::OrganizationId::require("org-1"),
+                                        .planId = talvaris::MaintenancePlanId::require("p-1")});
   for (auto* call : {&created, &updated, &deactivated}) {
     require(backend.settle(*call).hasValue(), "the plan writer answers every reply with a result");
     if (const auto* success = std::get_if<talvaris::MaintenancePlanWriteSuccess>(&call->value())) {
-      require(!success->planId.empty(), "a confirmed plan write names the plan");
+      require(!success->planId.value().empty(), "a confirmed plan write names the plan");
     }
   }
   auto entry = creator.create({.organizationId = talvaris::OrganizationId::require("org-1"),
@@ -80,7 +80,7 @@ void write(const std::vector<std::string_view>& parts) {
                                .deviceStatusAfter = talvaris::DeviceStatus::active});
   require(backend.settle(entry).hasValue(), "the entry creator answers every reply with a result");
   if (const auto* success = std::get_if<talvaris::CreateServiceHistoryEntrySuccess>(&entry.value())) {
-    require(!success->entryId.empty(), "a created entry has an id");
+    require(!success->entryId.value().empty(), "a created entry has an id");
   }
 }
 

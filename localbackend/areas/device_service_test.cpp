@@ -119,7 +119,7 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
                                    .intervalDays = 30,
                                    .nextDueDate = kit::DateTime::local(2027, 1, 5)}));
   ASSERT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(created));
-  const std::string planId = std::get<MaintenancePlanWriteSuccess>(created).planId;
+  const MaintenancePlanId planId = std::get<MaintenancePlanWriteSuccess>(created).planId;
   MaintenancePlanWriteResult updated =
       world.settled(writer.update({.organizationId = OrganizationId::require(world.org),
                                    .planId = planId,

@@ -124,10 +124,10 @@ TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevisio
   // The bind links the invitation and raises the revision.
   const OrganizationWorker employee =
       world.await(world.repository.get(world.orgId, WorkerId::require(kEmployee)));
-  const auto bound =
-      world.await(world.repository.bindInvitation(employee.revision, kCollaboratorInvitation, world.orgId,
-                                                  workerRequestIdOf(6), WorkerId::require(kEmployee)));
-  EXPECT_EQ(bound.worker.invitationId, std::optional<std::string>(kCollaboratorInvitation));
+  const auto bound = world.await(
+      world.repository.bindInvitation(employee.revision, InvitationId::require(kCollaboratorInvitation),
+                                      world.orgId, workerRequestIdOf(6), WorkerId::require(kEmployee)));
+  EXPECT_EQ(bound.worker.invitationId, InvitationId::require(kCollaboratorInvitation));
   EXPECT_EQ(bound.worker.revision, employee.revision + 1);
 }
 

@@ -71,6 +71,7 @@ struct ServiceRequestIdTag;
 struct WorkOrderIdTag;
 struct ProjectIdTag;
 struct ResourceIdTag;
+struct MaintenancePlanIdTag;
 
 // A service company (organization); the backend's service_company_id / organization_id.
 using OrganizationId = TypedId<OrganizationIdTag>;
@@ -83,6 +84,8 @@ using ServiceRequestId = TypedId<ServiceRequestIdTag>;
 using WorkOrderId = TypedId<WorkOrderIdTag>;
 using ProjectId = TypedId<ProjectIdTag>;
 using ResourceId = TypedId<ResourceIdTag>;
+// A device's recurring maintenance plan; work orders made from one name it.
+using MaintenancePlanId = TypedId<MaintenancePlanIdTag>;
 
 }  // namespace talvaris
 

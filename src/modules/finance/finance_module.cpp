@@ -50,14 +50,14 @@ costs::CostDetailsSection costFinanceSection() {
 }
 
 WorkOrderDetailsSection workOrderFinanceSection() {
-  return WorkOrderDetailsSection{.key = "service_finance",
-                                 .requiredModuleKey = financeModuleKey(),
-                                 .builder = [](kit::ui::BuildContext&, const std::string& workOrderId,
-                                               const ScopeRecord& scope) -> kit::ui::WidgetPtr {
-                                   return financeSectionFor(
-                                       FinanceScope{.epoch = scope.epoch, .snapshot = scope.snapshot},
-                                       FinanceTarget{std::string(kFinanceTargetWorkOrder), workOrderId});
-                                 }};
+  return WorkOrderDetailsSection{
+      .key = "service_finance",
+      .requiredModuleKey = financeModuleKey(),
+      .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
+                    const ScopeRecord& scope) -> kit::ui::WidgetPtr {
+        return financeSectionFor(FinanceScope{.epoch = scope.epoch, .snapshot = scope.snapshot},
+                                 FinanceTarget{std::string(kFinanceTargetWorkOrder), workOrderId.value()});
+      }};
 }
 
 }  // namespace

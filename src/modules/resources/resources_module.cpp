@@ -60,8 +60,9 @@ std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {
             return;
           }
           if (reference.namespaceName != "projects" || !push || !scope.snapshot.fingerprint) return;
-          if (std::optional<std::string> location =
-                  projectLocation(reference.targetId, scopeOrganization(scope)))
+          const std::optional<ProjectId> project = ProjectId::from(reference.targetId);
+          if (!project) return;
+          if (std::optional<std::string> location = projectLocation(*project, scopeOrganization(scope)))
             push(*location);
         });
       }),

@@ -22,7 +22,7 @@ constexpr std::size_t kSeenDays = 64;
 }  // namespace
 
 void checkCalendarSourceAnswer(const std::vector<CalendarDayEntry>& entries, const std::string& sourceKey,
-                               const std::string& organizationId, const CalendarWindow& window) {
+                               const OrganizationId& organizationId, const CalendarWindow& window) {
   const char* const refusal = "Invalid calendar projection scope";
   if (entries.size() > kCalendarSourceEntryLimit) throw kit::FormatError(refusal);
   const std::int64_t first = calendarDateOrdinal(window.from);
@@ -48,7 +48,8 @@ void checkCalendarSourceAnswer(const std::vector<CalendarDayEntry>& entries, con
     return ordinal;
   };
   for (const CalendarDayEntry& entry : entries) {
-    if (entry.organizationId != organizationId || entry.sourceKey != sourceKey || entry.entryId.empty()) {
+    if (entry.organizationId != organizationId.value() || entry.sourceKey != sourceKey ||
+        entry.entryId.empty()) {
       throw kit::FormatError(refusal);
     }
     const std::int64_t day = ordinalOf(entry.day);
@@ -72,15 +73,15 @@ kit::Future<std::vector<CalendarDayEntry>> loadSourceEntries(kit::Ref ref, Calen
     }
   };
   requireCurrent();
-  const std::string organizationId = key.range.scope.organizationId();
-  if (organizationId.empty() || !isValidCalendarDateRange(key.range.from, key.range.until)) {
+  const std::optional<OrganizationId> organizationId = OrganizationId::from(key.range.scope.organizationId());
+  if (!organizationId || !isValidCalendarDateRange(key.range.from, key.range.until)) {
     throw kit::FormatError("Invalid calendar range");
   }
   kit::Future<std::vector<CalendarDayEntry>> listing =
       kit::timeout(key.source->list(key.range), kCalendarSourceTimeout);
   std::vector<CalendarDayEntry> entries = co_await std::move(listing);
   requireCurrent();
-  checkCalendarSourceAnswer(entries, key.source->key(), organizationId, key.range);
+  checkCalendarSourceAnswer(entries, key.source->key(), *organizationId, key.range);
   co_return entries;
 }
 

@@ -32,7 +32,7 @@ struct CalendarSourceLoadKeyHash {
 
 // kit::FormatError "Invalid calendar projection scope" unless the answer passes the rules above.
 void checkCalendarSourceAnswer(const std::vector<CalendarDayEntry>& entries, const std::string& sourceKey,
-                               const std::string& organizationId, const CalendarWindow& window);
+                               const OrganizationId& organizationId, const CalendarWindow& window);
 
 // Restarts when the snapshot, the auth epoch or the source list changes; disposed when unwatched.
 // Fails with StaleActiveOrganizationContextException when the scope went stale or the source left the

@@ -34,7 +34,7 @@ CalendarWindow may() {
 
 std::string refusalOf(const Json& rows, const DueCalendarView& view) {
   try {
-    (void)dueCalendarEntries(rows, view, kOrg);
+    (void)dueCalendarEntries(rows, view, OrganizationId::require(kOrg));
   } catch (const kit::FormatError& e) {
     return e.what();
   }
@@ -44,7 +44,7 @@ std::string refusalOf(const Json& rows, const DueCalendarView& view) {
 TEST(DueCalendarRows, AskTheViewForTheWindowByDayAndIdWithOneRowToSpare) {
   talvaris::testing::StoreTestWorld world;
   world.fake->setTable("calendar_maintenance_dates_v1", Json::array({row("m-1", "2026-05-04")}));
-  auto read = readDueCalendarRows(world.client, kMaintenanceDueView, may(), kOrg);
+  auto read = readDueCalendarRows(world.client, kMaintenanceDueView, may(), OrganizationId::require(kOrg));
   world.settle(read);
   ASSERT_EQ(read.value().size(), 1u);
   const auto calls = world.fake->callsTo("GET", "/rest/v1/calendar_maintenance_dates_v1");
@@ -118,13 +118,15 @@ TEST(CalendarSourceReads, RunTheFaultMatrix) {
       {"organizationId", kOther}, {"timeZone", "Europe/Warsaw"}, {"days", week}, {"entries", Json::array()}};
   auto view = [&world](const DueCalendarView& due) {
     return [&world, &due] {
-      return talvaris::testing::discard(readDueCalendarRows(world.client, due, may(), kOrg));
+      return talvaris::testing::discard(
+          readDueCalendarRows(world.client, due, may(), OrganizationId::require(kOrg)));
     };
   };
   // The schedule's reply as the source reads it: the call, then the projection.
   auto schedule = [&world]() -> kit::Future<void> {
-    const Json reply = co_await fetchRentalCalendarSchedule(world.client, kOrg, may().from, may().until);
-    (void)projectRentalCalendar(reply, may(), kOrg);
+    const Json reply = co_await fetchRentalCalendarSchedule(world.client, OrganizationId::require(kOrg),
+                                                            may().from, may().until);
+    (void)projectRentalCalendar(reply, may(), OrganizationId::require(kOrg));
   };
   talvaris::testing::runStoreFaultMatrix(
       world, {{{.name = "maintenance view",

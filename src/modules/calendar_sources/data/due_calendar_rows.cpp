@@ -40,19 +40,19 @@ kit::DateTime dueDay(std::string_view text) {
 }  // namespace
 
 std::vector<CalendarDayEntry> dueCalendarEntries(const kit::Json& rows, const DueCalendarView& view,
-                                                 const std::string& organizationId) {
+                                                 const OrganizationId& organizationId) {
   if (!rows.isArray()) throw kit::FormatError(kInvalidValue);
   if (rows.size() > kDueCalendarRowLimit) throw kit::FormatError("Due calendar range too dense");
   std::vector<CalendarDayEntry> entries;
   entries.reserve(rows.size());
   const kit::SharedText source(view.sourceKey);
-  const kit::SharedText readOrganization{std::string_view(organizationId)};
+  const kit::SharedText readOrganization{std::string_view(organizationId.value())};
   for (const kit::Json& row : rows.elements()) {
     if (!row.isObject()) throw kit::FormatError(kInvalidValue);
     kit::SharedText target = nonBlankText(row, view.targetColumn);
     const kit::SharedText dayText = nonBlankText(row, "day");
     const kit::Json* organization = row.find("organization_id");
-    if (organization == nullptr || !organization->isString() || organization->asString() != organizationId) {
+    if (organization == nullptr || !organization->isString() || organizationId != organization->asString()) {
       throw kit::FormatError(kInvalidProjection);
     }
     const kit::DateTime day = dueDay(dayText.view());
@@ -69,10 +69,10 @@ std::vector<CalendarDayEntry> dueCalendarEntries(const kit::Json& rows, const Du
 
 kit::Future<std::vector<CalendarDayEntry>> readDueCalendarRows(std::shared_ptr<kit::backend::Client> client,
                                                                DueCalendarView view, CalendarWindow window,
-                                                               std::string organizationId) {
+                                                               OrganizationId organizationId) {
   kit::backend::FilterBuilder query = client->from(view.view)
                                           .select(view.columns)
-                                          .eq("organization_id", organizationId)
+                                          .eq("organization_id", organizationId.value())
                                           .gte("day", calendar::calendarDayText(window.from))
                                           .lt("day", calendar::calendarDayText(window.until))
                                           .order("day")

@@ -42,9 +42,9 @@ inline constexpr DueCalendarView kServiceRequestDueView{
 // for a row of another organization or a day that is not a plain "YYYY-MM-DD" calendar date. Backend
 // failures pass unchanged.
 std::vector<CalendarDayEntry> dueCalendarEntries(const kit::Json& rows, const DueCalendarView& view,
-                                                 const std::string& organizationId);
+                                                 const OrganizationId& organizationId);
 kit::Future<std::vector<CalendarDayEntry>> readDueCalendarRows(std::shared_ptr<kit::backend::Client> client,
                                                                DueCalendarView view, CalendarWindow window,
-                                                               std::string organizationId);
+                                                               OrganizationId organizationId);
 
 }  // namespace talvaris::calendar_sources

@@ -11,9 +11,9 @@ std::string rentalCivilDate(const kit::DateTime& date) {
 }
 
 kit::Future<kit::Json> fetchRentalCalendarSchedule(std::shared_ptr<kit::backend::Client> client,
-                                                   std::string organizationId, kit::DateTime from,
+                                                   OrganizationId organizationId, kit::DateTime from,
                                                    kit::DateTime until) {
-  kit::Json params{{"organization_id_input", organizationId},
+  kit::Json params{{"organization_id_input", organizationId.value()},
                    {"from_input", rentalCivilDate(from)},
                    {"until_input", rentalCivilDate(until)}};
   co_return co_await client->rpc("get_my_rental_calendar_schedule_v1", std::move(params));

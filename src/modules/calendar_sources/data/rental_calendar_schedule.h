@@ -12,6 +12,7 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -24,7 +25,7 @@ std::string rentalCivilDate(const kit::DateTime& date);
 
 // The RPC for the organization and [from, until) as civil dates; failures pass unchanged.
 kit::Future<kit::Json> fetchRentalCalendarSchedule(std::shared_ptr<kit::backend::Client> client,
-                                                   std::string organizationId, kit::DateTime from,
+                                                   OrganizationId organizationId, kit::DateTime from,
                                                    kit::DateTime until);
 
 }  // namespace talvaris::calendar_sources

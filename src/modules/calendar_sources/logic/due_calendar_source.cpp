@@ -11,6 +11,7 @@
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_key_catalog.h"
 
 namespace talvaris::calendar_sources {
@@ -68,7 +69,7 @@ kit::Future<std::vector<CalendarDayEntry>> DueCalendarSource::list(const Calenda
   bool missingView = false;
   try {
     entries = co_await readDueCalendarRows(reader.read(backendClientProvider), config.view, range,
-                                           range.scope.organizationId());
+                                           scopeOrganization(range.scope));
   } catch (const kit::backend::BackendError& error) {
     // A stale scope outranks whatever the backend said.
     reader.requireCurrent(range.scope);

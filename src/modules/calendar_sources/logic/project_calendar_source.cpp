@@ -22,12 +22,12 @@ constexpr const char* kBudgetExceeded = "Project deadline cursor/budget exceeded
 }  // namespace
 
 CalendarDayEntry projectCalendarEntry(const projects::ProjectDeadline& deadline,
-                                      const std::string& organizationId) {
+                                      const OrganizationId& organizationId) {
   const std::string kind(projects::wireValue(deadline.kind));
   return CalendarDayEntry{
       .sourceKey = "projects",
       .entryId = kit::SharedText(kind + ":" + deadline.id),
-      .organizationId = kit::SharedText(organizationId),
+      .organizationId = kit::SharedText(organizationId.value()),
       .title = kit::SharedText(deadline.title),
       .detail = deadline.kind == projects::ProjectDeadlineKind::project
                     ? kit::SharedText()
@@ -71,7 +71,6 @@ kit::Future<std::vector<CalendarDayEntry>> ProjectCalendarSource::list(const Cal
   if (!permitted) co_return std::vector<CalendarDayEntry>{};
   const std::optional<OrganizationId> organization = OrganizationId::from(range.scope.organizationId());
   if (!organization) throw kit::FormatError("Invalid project deadline range");
-  const std::string& organizationId = organization->value();
   const std::int64_t first = calendarDateOrdinal(range.from);
   const std::int64_t end = calendarDateOrdinal(range.until);
   std::vector<CalendarDayEntry> entries;
@@ -89,10 +88,10 @@ kit::Future<std::vector<CalendarDayEntry>> ProjectCalendarSource::list(const Cal
     if (page.items.size() > kProjectDeadlinePageSize)
       throw kit::FormatError("Oversized project deadline page");
     for (const projects::ProjectDeadline& deadline : page.items) {
-      CalendarDayEntry entry = projectCalendarEntry(deadline, organizationId);
+      CalendarDayEntry entry = projectCalendarEntry(deadline, *organization);
       const std::int64_t day = calendarDateOrdinal(entry.day);
       std::string next = deadline.cursor();
-      if (deadline.organizationId != organizationId || !seenEntries.insert(entry.entryId).second ||
+      if (deadline.organizationId != *organization || !seenEntries.insert(entry.entryId).second ||
           day < first || day >= end || !(next > lastCursor)) {
         throw kit::FormatError(kInvalidDeadline);
       }

@@ -24,7 +24,7 @@ inline constexpr std::size_t kProjectCalendarEntryLimit = 5000;
 // Entry id "kind:id", label "kind:status" (the status part empty for a stage), the project as the target,
 // the project's title as the subtitle of a stage or task.
 CalendarDayEntry projectCalendarEntry(const projects::ProjectDeadline& deadline,
-                                      const std::string& organizationId);
+                                      const OrganizationId& organizationId);
 
 class ProjectCalendarSource final : public calendar::CalendarEntrySource {
  public:

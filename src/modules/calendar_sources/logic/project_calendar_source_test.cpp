@@ -142,13 +142,13 @@ TEST(ProjectCalendarSource, EntriesCarryTheKindTheStatusAndTheProject) {
   project.kind = ProjectDeadlineKind::project;
   project.id = kProject;
   project.status = "in_progress";
-  const CalendarDayEntry stageEntry = projectCalendarEntry(stage, kOrg);
+  const CalendarDayEntry stageEntry = projectCalendarEntry(stage, OrganizationId::require(kOrg));
   EXPECT_EQ(stageEntry.entryId, "stage:" + taskIdOf(1));
   EXPECT_EQ(stageEntry.presentationKey, "stage:");
   EXPECT_EQ(stageEntry.detail, "Modernizacja kotłowni");
   EXPECT_EQ(stageEntry.targetId, kProject);
   EXPECT_TRUE(stageEntry.exportable);
-  const CalendarDayEntry projectEntry = projectCalendarEntry(project, kOrg);
+  const CalendarDayEntry projectEntry = projectCalendarEntry(project, OrganizationId::require(kOrg));
   EXPECT_EQ(projectEntry.presentationKey, "project:in_progress");
   EXPECT_EQ(projectEntry.detail, "");
   EXPECT_EQ(projectEntry.day, kit::DateTime::local(2026, 5, 4));

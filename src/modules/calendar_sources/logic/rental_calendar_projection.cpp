@@ -80,12 +80,12 @@ std::vector<ScheduleDay> scheduleDays(const kit::Json& days, const CalendarWindo
 }  // namespace
 
 std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, const CalendarWindow& window,
-                                                    const std::string& organizationId) {
+                                                    const OrganizationId& organizationId) {
   if (!reply.isObject()) throw kit::FormatError("Invalid rental calendar reply");
   const kit::Json& rentals = listOfObjects(reply, "entries");
   const kit::Json& days = listOfObjects(reply, "days");
   const kit::Json& organization = reply["organizationId"];
-  if (!organization.isString() || organization.asString() != organizationId ||
+  if (!organization.isString() || organizationId != organization.asString() ||
       rentals.size() > kRentalCalendarRentalLimit) {
     throw kit::FormatError("Invalid rental calendar scope");
   }

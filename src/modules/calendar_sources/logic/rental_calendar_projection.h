@@ -27,6 +27,6 @@ inline constexpr std::size_t kRentalCalendarEntryLimit = 5000;
 // "Invalid rental calendar entry" (an empty or repeated id, an unreadable or empty interval, a status
 // other than "reserved" or "issued"), "Rental calendar projection limit exceeded" (over 5000 entries).
 std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, const CalendarWindow& window,
-                                                    const std::string& organizationId);
+                                                    const OrganizationId& organizationId);
 
 }  // namespace talvaris::calendar_sources

@@ -28,7 +28,7 @@ CalendarWindow marchWindow(int firstDay, int days) {
 
 std::string failureOf(const Json& reply, const CalendarWindow& window) {
   try {
-    (void)projectRentalCalendar(reply, window, kOrg);
+    (void)projectRentalCalendar(reply, window, OrganizationId::require(kOrg));
   } catch (const calendar::CalendarSourceTimeZoneRequired&) {
     return "time zone required";
   } catch (const std::exception& e) {
@@ -50,7 +50,8 @@ TEST(RentalCalendarProjection, ARentalIsOnEveryDayItTouchesAndNotOnADayItEndsAt)
                   Json::array({rentalEntry(kRental, "2026-03-10T13:00:00Z", "2026-03-12T09:00:00Z"),
                                rentalEntry("r-2", "2026-03-13T08:00:00+01:00", "2026-03-14T00:00:00+01:00",
                                            "reserved", nullptr, "NAJ/2026/102")}));
-  const std::vector<CalendarDayEntry> entries = projectRentalCalendar(reply, marchWindow(9, 7), kOrg);
+  const std::vector<CalendarDayEntry> entries =
+      projectRentalCalendar(reply, marchWindow(9, 7), OrganizationId::require(kOrg));
   EXPECT_EQ(idsOf(entries), (std::vector<std::string>{
                                 std::string(kRental) + ":2026-03-10", std::string(kRental) + ":2026-03-11",
                                 std::string(kRental) + ":2026-03-12", "r-2:2026-03-13"}));
@@ -95,7 +96,8 @@ TEST(RentalCalendarProjection, DaysOfTwentyThreeAndTwentyFiveHoursPassWhenContig
     const Json reply =
         rentalReply(c.days, Json::array({rentalEntry(kRental, std::string(c.days[1]["start"].asString()),
                                                      std::string(c.days[1]["end"].asString()))}));
-    const std::vector<CalendarDayEntry> entries = projectRentalCalendar(reply, window, kOrg);
+    const std::vector<CalendarDayEntry> entries =
+        projectRentalCalendar(reply, window, OrganizationId::require(kOrg));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].day, calendarShiftDays(from, 1));
   }
@@ -204,7 +206,8 @@ TEST(RentalCalendarProjection, StopsAtFiveThousandEntries) {
     }
     return rentalReply(days, std::move(rentals).build());
   };
-  EXPECT_EQ(projectRentalCalendar(reply(false), marchWindow(1, 20), kOrg).size(), 5000u);
+  EXPECT_EQ(projectRentalCalendar(reply(false), marchWindow(1, 20), OrganizationId::require(kOrg)).size(),
+            5000u);
   EXPECT_EQ(failureOf(reply(true), marchWindow(1, 20)), "Rental calendar projection limit exceeded");
 }
 

@@ -11,6 +11,7 @@
 #include "src/modules/calendar_sources/logic/rental_calendar_projection.h"
 #include "src/modules/rentals/model/rentals_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::calendar_sources {
 namespace {
@@ -38,7 +39,7 @@ kit::Future<std::vector<CalendarDayEntry>> RentalCalendarSource::list(const Cale
   if (!isValidCalendarDateRange(range.from, range.until)) throw kit::FormatError("Invalid calendar range");
   const bool permitted = co_await rentalCalendarAllowed(reader, range.scope);
   if (!permitted) co_return std::vector<CalendarDayEntry>{};
-  const std::string organizationId = range.scope.organizationId();
+  const OrganizationId organizationId = scopeOrganization(range.scope);
   const kit::Json reply = co_await fetchRentalCalendarSchedule(reader.read(backendClientProvider),
                                                                organizationId, range.from, range.until);
   reader.requireCurrent(range.scope);

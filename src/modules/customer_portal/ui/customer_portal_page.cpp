@@ -489,7 +489,7 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
           .cells = {cell(date(entry.eventAt)), cell(t(serviceEventTypeWire(entry.eventType))),
                     cell(fromReport ? t("repairCompleted") : entry.title),
                     cell(fromReport ? t("serviceHasBeenCompleted") : entry.description)},
-          .key = Key("customer-portal-history-" + entry.id)});
+          .key = Key("customer-portal-history-" + entry.id.value())});
     }
     history = make<AppScrollableTable>(
         make<material::DataTable>(material::DataTableOptions{.columns = {{.label = t("stockHistoryDate")},

@@ -21,6 +21,7 @@
 #include "src/modules/device_analytics/logic/customer_analytics.h"
 #include "src/modules/device_analytics/texts/device_analytics_keyed_texts.h"
 #include "src/modules/devices/logic/device_capabilities.h"
+#include "src/modules/devices/ui/device_details_page.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/shared/controls/app_scrollable_table.h"
@@ -122,18 +123,19 @@ class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<Custom
                                   std::string(strings.text("customerRecordsEmpty")));
     std::vector<material::DataRow> rows;
     for (const CustomerAnalyticsRow& row : page.rows) {
-      const std::string deviceId = row.deviceId.value();
+      const DeviceId deviceId = row.deviceId;
       std::string last = row.lastRepairAt
                              ? kit::intl::formatDateTime(row.lastRepairAt->toLocal(), "yMMMd", language)
                              : std::string(strings.text("dashboardNoData"));
       rows.push_back(material::DataRow{
           .cells = {keyed<material::TextButton>(
-                        Key("customer-analytics-device-" + deviceId), row.deviceName,
+                        Key("customer-analytics-device-" + deviceId.value()), row.deviceName,
                         material::ButtonOptions{.onPressed = [this, deviceId] { openDevice(deviceId); }}),
                     make<kit::ui::Text>(kit::intl::formatInteger(row.repairCount, language)),
                     make<kit::ui::Text>(kit::intl::formatDecimal(row.totalRepairCost, language)),
-                    keyed<kit::ui::Text>(Key("customer-analytics-last-" + deviceId), std::move(last))},
-          .key = Key("customer-analytics-row-" + deviceId)});
+                    keyed<kit::ui::Text>(Key("customer-analytics-last-" + deviceId.value()),
+                                         std::move(last))},
+          .key = Key("customer-analytics-row-" + deviceId.value())});
     }
     return make<shared::controls::AppScrollableTable>(make<material::DataTable>(material::DataTableOptions{
         .columns = {{.label = std::string(strings.text("customerAnalyticsDevice"))},
@@ -164,13 +166,13 @@ class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<Custom
   }
 
   // Only within the context the section was built for.
-  void openDevice(const std::string& deviceId) {
+  void openDevice(const DeviceId& deviceId) {
     if (!mounted()) return;
     if (ref().read(activeOrganizationContextSnapshotProvider) != widget().snapshot ||
         ref().read(sessionAuthEpochProvider) != widget().authEpoch) {
       return;
     }
-    ref().read(appPushLocationProvider)("/devices/" + kit::router::encodePathSegment(deviceId));
+    ref().read(appPushLocationProvider)(deviceDetailsLocation(deviceId));
   }
 
   std::optional<std::string> cursor_;

@@ -7,6 +7,7 @@
 #include "src/modules/customers/ui/customer_module_slot.h"
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/texts/device_strings.h"
+#include "src/modules/devices/ui/device_details_page.h"
 #include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
@@ -41,7 +42,8 @@ std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
 }
 
 std::string deviceRecordRoute(const CustomerModuleRecord& record) {
-  return "/devices/" + kit::router::encodePathSegment(record.sourceRecordId);
+  const std::optional<DeviceId> device = DeviceId::from(record.sourceRecordId);
+  return device ? deviceDetailsLocation(*device) : "/devices";
 }
 
 std::optional<std::string> deviceRecordStatusLabel(const std::optional<std::string>& status,

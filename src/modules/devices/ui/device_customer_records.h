@@ -24,7 +24,7 @@ std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
 // The customer's devices as module records, read through `client`.
 std::shared_ptr<const CustomerModuleRecordsSpec> devicesCustomerRecordsSpec(
     std::shared_ptr<kit::backend::Client> client);
-// "/devices/<device id as one percent-encoded segment>".
+// "/devices/<device id as one percent-encoded segment>" (deviceDetailsLocation); "/devices" for a blank id.
 std::string deviceRecordRoute(const CustomerModuleRecord& record);
 // The device status label of a record's status in `languageColumn` (0 Polish, 1 English, 2 German); none
 // for no status or one that is not a device status.

@@ -39,5 +39,30 @@ TEST(CustomersContributions, TheDevicesRecordsAskTheNextPageWithThePreviousCurso
   EXPECT_EQ(sent[1]["after_id_input"], kit::Json("d-50"));
 }
 
+// A record opens its device through the one location builder: trimmed and encoded; a blank source id
+// opens the list.
+TEST(CustomersContributions, ADevicesRecordOpensItsDevicePage) {
+  struct Row {
+    const char* name;
+    const char* sourceRecordId;
+    const char* route;
+  };
+  const std::vector<Row> rows{{"an id", "d-1", "/devices/d-1"},
+                              {"a padded id", " d-1\t", "/devices/d-1"},
+                              {"an id to encode", "a/b c", "/devices/a%2Fb%20c"},
+                              {"a blank id", "   ", "/devices"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CustomerModuleRecord record{.id = "r-1",
+                                      .sourceRecordId = row.sourceRecordId,
+                                      .title = "Kocioł",
+                                      .subtitle = {},
+                                      .status = {},
+                                      .eventId = {},
+                                      .updatedAt = {}};
+    EXPECT_EQ(deviceRecordRoute(record), row.route);
+  }
+}
+
 }  // namespace
 }  // namespace talvaris

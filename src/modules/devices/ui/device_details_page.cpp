@@ -5,6 +5,7 @@
 #include "kit/async/helpers.h"
 #include "kit/async/request_clock.h"
 #include "kit/intl/date_format.h"
+#include "kit/router/location.h"
 #include "kit/state/list_load.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -320,6 +321,10 @@ WidgetPtr DeviceDetailsSectionSlot::build(kit::ui::BuildContext& context, kit::u
       make<kit::ui::Column>(std::move(children),
                             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                                  .mainAxisSize = kit::ui::MainAxisSize::min}));
+}
+
+std::string deviceDetailsLocation(const DeviceId& id) {
+  return "/devices/" + kit::router::encodePathSegment(id.value());
 }
 
 WidgetPtr deviceDetailsPageOrList(std::string_view deviceId,

@@ -26,6 +26,9 @@ class DeviceDetailsPage final : public kit::ui::ConsumerStatefulWidget {
   const ActiveOrganizationContextFingerprint fingerprint;
 };
 
+// "/devices/<id>", the id encoded as one path segment.
+std::string deviceDetailsLocation(const DeviceId& id);
+
 // The page of a device named by outside text (a route, a calendar entry), trimmed; a blank text names no
 // device and the device list opens instead.
 kit::ui::WidgetPtr deviceDetailsPageOrList(std::string_view deviceId,

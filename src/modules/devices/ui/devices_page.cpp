@@ -20,6 +20,7 @@
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/texts/device_strings.h"
 #include "src/modules/devices/texts/devices_keyed_texts.h"
+#include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/device_form_dialog.h"
 #include "src/modules/devices/ui/device_table.h"
@@ -102,8 +103,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
     auto self = retain();
     if (!isFingerprintCurrent()) co_return;
     // Only the future waits here: the opener stays with the router, which cancels the wait when it goes.
-    kit::Future<void> closed = ref().read(devicesPushLocationProvider)(
-        "/devices/" + kit::router::encodePathSegment(device.id.value()));
+    kit::Future<void> closed = ref().read(devicesPushLocationProvider)(deviceDetailsLocation(device.id));
     co_await closed;
     if (!mounted() || !isFingerprintCurrent()) co_return;
     co_await controller()->loadDevices();

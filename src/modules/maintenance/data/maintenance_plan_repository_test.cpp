@@ -51,7 +51,7 @@ struct MaintenancePlansFixture : ::testing::Test {
 
 std::vector<std::string> idsOf(const auto& values) {
   std::vector<std::string> ids;
-  for (const auto& v : values) ids.push_back(v.id);
+  for (const auto& v : values) ids.push_back(v.id.value());
   return ids;
 }
 

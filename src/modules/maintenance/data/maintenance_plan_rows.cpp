@@ -7,7 +7,7 @@
 namespace talvaris {
 
 MaintenancePlan maintenancePlanFromRow(const kit::Json& row, std::string_view context) {
-  MaintenancePlan plan{.id = rowText(row, "id", context),
+  MaintenancePlan plan{.id = rowId<MaintenancePlanId>(row, "id", context),
                        .deviceId = rowId<DeviceId>(row, "device_id", context)};
   plan.title = rowText(row, "title", context);
   plan.description = rowOptionalText(row, "description", context);

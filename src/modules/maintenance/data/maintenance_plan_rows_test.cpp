@@ -41,25 +41,32 @@ TEST(RowRequiredColumns, MaintenancePlan) {
       [](const Json& row) { maintenancePlanFromRow(row, kRowContext); });
 }
 
-// The plan's device id is typed where the row is read: trimmed, and a blank one refuses the row.
-TEST(MaintenancePlanRows, TheDeviceIdIsCheckedWhereTheRowIsRead) {
+// The plan's own and its device's ids are typed where the row is read: trimmed, and a blank one refuses
+// the row.
+TEST(MaintenancePlanRows, TheIdsAreCheckedWhereTheRowIsRead) {
   kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
   struct Row {
     const char* name;
-    const char* deviceId;
+    const char* column;
+    const char* text;
     std::string error;  // "" when read
   };
-  const std::vector<Row> rows{{"an id", "d-1", ""},
-                              {"a padded id", " d-1\t", ""},
-                              {"a blank id", "  ", "row: device_id must not be blank"},
-                              {"an empty id", "", "row: device_id must not be blank"}};
+  const std::vector<Row> rows{{"a device id", "device_id", "d-1", ""},
+                              {"a padded device id", "device_id", " d-1\t", ""},
+                              {"a blank device id", "device_id", "  ", "row: device_id must not be blank"},
+                              {"an empty device id", "device_id", "", "row: device_id must not be blank"},
+                              {"a padded plan id", "id", "\tp-1 ", ""},
+                              {"a blank plan id", "id", " ", "row: id must not be blank"},
+                              {"an empty plan id", "id", "", "row: id must not be blank"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const Json stored = kit::testing::jsonWith(planRow(), {"device_id"}, row.deviceId);
+    const Json stored = kit::testing::jsonWith(planRow(), {row.column}, row.text);
     EXPECT_EQ(testing::failureOf([](const Json& r) { maintenancePlanFromRow(r, kRowContext); })(stored),
               row.error);
-    if (row.error.empty())
-      EXPECT_EQ(maintenancePlanFromRow(stored, kRowContext).deviceId, DeviceId::require("d-1"));
+    if (!row.error.empty()) continue;
+    const MaintenancePlan plan = maintenancePlanFromRow(stored, kRowContext);
+    EXPECT_EQ(plan.id, MaintenancePlanId::require("p-1"));
+    EXPECT_EQ(plan.deviceId, DeviceId::require("d-1"));
   }
 }
 

@@ -78,9 +78,10 @@ kit::Future<MaintenancePlanWriteResult> invokePlanRpc(std::shared_ptr<kit::backe
     refused = MaintenancePlanWriteFailureCode::unavailable;
   }
   if (refused) co_return MaintenancePlanWriteFailure{*refused};
-  if (!reply->isString() || trimmed(std::string(reply->asString())).empty())
-    co_return MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::unavailable};
-  co_return MaintenancePlanWriteSuccess{trimmed(std::string(reply->asString()))};
+  std::optional<MaintenancePlanId> plan =
+      reply->isString() ? MaintenancePlanId::from(reply->asString()) : std::nullopt;
+  if (!plan) co_return MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::unavailable};
+  co_return MaintenancePlanWriteSuccess{std::move(*plan)};
 }
 
 kit::Future<DeviceScopedWriteOutcome<MaintenancePlanWriteState>> settlePlanWrite(
@@ -183,7 +184,7 @@ kit::DateTime newMaintenancePlanDueDate(const kit::DateTime& now) {
 std::string MaintenancePlanWriteState::toString() const {
   return std::string("MaintenancePlanWriteState(") + kit::writePhaseName(phase) +
          ", operation: " + (operation ? operationName(*operation) : "null") +
-         ", planId: " + planId.value_or("null") +
+         ", planId: " + (planId ? planId->value() : std::string("null")) +
          ", failureCode: " + (failureCode ? failureName(*failureCode) : "null") + ")";
 }
 
@@ -217,12 +218,11 @@ kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWrite
 
 kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::update(
     UpdateMaintenancePlanCommand command) const {
-  const std::string plan = trimmed(command.planId);
   const std::string title = trimmed(command.title);
-  if (plan.empty() || title.empty() || command.intervalDays <= 0)
+  if (title.empty() || command.intervalDays <= 0)
     return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
   kit::Json parameters{{"organization_id_input", command.organizationId.value()},
-                       {"plan_id_input", plan},
+                       {"plan_id_input", command.planId.value()},
                        {"title_input", title},
                        {"description_input", optionalText(command.description)},
                        {"instructions_input", optionalText(command.instructions)},
@@ -233,9 +233,8 @@ kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWrite
 
 kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::deactivate(
     DeactivateMaintenancePlanCommand command) const {
-  const std::string plan = trimmed(command.planId);
-  if (plan.empty()) return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
-  kit::Json parameters{{"organization_id_input", command.organizationId.value()}, {"plan_id_input", plan}};
+  kit::Json parameters{{"organization_id_input", command.organizationId.value()},
+                       {"plan_id_input", command.planId.value()}};
   return invokePlanRpc(client_, "deactivate_maintenance_plan_for_organization", std::move(parameters));
 }
 
@@ -281,7 +280,7 @@ kit::Future<void> MaintenancePlanWriteController::create(MaintenancePlanEditable
                        [writer, command] { return writer->create(command); }));
 }
 
-kit::Future<void> MaintenancePlanWriteController::update(std::string planId,
+kit::Future<void> MaintenancePlanWriteController::update(MaintenancePlanId planId,
                                                          MaintenancePlanEditableFields fields) {
   auto writer = writer_;
   UpdateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId,
@@ -295,7 +294,7 @@ kit::Future<void> MaintenancePlanWriteController::update(std::string planId,
                        [writer, command] { return writer->update(command); }));
 }
 
-kit::Future<void> MaintenancePlanWriteController::deactivate(std::string planId) {
+kit::Future<void> MaintenancePlanWriteController::deactivate(MaintenancePlanId planId) {
   auto writer = writer_;
   DeactivateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId,
                                            .planId = std::move(planId)};

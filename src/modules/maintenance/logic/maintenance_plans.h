@@ -87,7 +87,7 @@ enum class MaintenancePlanWriteFailureCode { invalidCommand, denied, unavailable
 struct MaintenancePlanWriteState {
   kit::WritePhase phase = kit::WritePhase::idle;
   std::optional<MaintenancePlanWriteOperation> operation{};
-  std::optional<std::string> planId{};
+  std::optional<MaintenancePlanId> planId{};
   std::optional<MaintenancePlanWriteFailureCode> failureCode{};
   friend bool operator==(const MaintenancePlanWriteState&, const MaintenancePlanWriteState&) = default;
   std::string toString() const;
@@ -104,7 +104,7 @@ struct CreateMaintenancePlanCommand {
 };
 struct UpdateMaintenancePlanCommand {
   OrganizationId organizationId;
-  std::string planId;
+  MaintenancePlanId planId;
   std::string title;
   std::optional<std::string> description;
   std::optional<std::string> instructions;
@@ -113,11 +113,11 @@ struct UpdateMaintenancePlanCommand {
 };
 struct DeactivateMaintenancePlanCommand {
   OrganizationId organizationId;
-  std::string planId;
+  MaintenancePlanId planId;
 };
 
 struct MaintenancePlanWriteSuccess {
-  std::string planId;
+  MaintenancePlanId planId;
 };
 struct MaintenancePlanWriteFailure {
   MaintenancePlanWriteFailureCode code;
@@ -180,8 +180,8 @@ class MaintenancePlanWriteController final : public DeviceScopedWriteController<
         writer_(std::move(writer)) {}
 
   kit::Future<void> create(MaintenancePlanEditableFields fields);
-  kit::Future<void> update(std::string planId, MaintenancePlanEditableFields fields);
-  kit::Future<void> deactivate(std::string planId);
+  kit::Future<void> update(MaintenancePlanId planId, MaintenancePlanEditableFields fields);
+  kit::Future<void> deactivate(MaintenancePlanId planId);
   // Idle (or denied, or idle without a context) before a new submission; nothing while one runs.
   using DeviceScopedWriteController::reset;
   // What this controller's last submission left, even once its provider holds a newer controller.

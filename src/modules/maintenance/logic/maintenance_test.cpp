@@ -53,7 +53,7 @@ TEST(MaintenancePlanStoreTest, ReadsTheOrganizationsPlansInChunksOfDeviceIds) {
   std::vector<MaintenancePlan> plans =
       testing::settledValue(world, store.getForOrganization(OrganizationId::require(" org-1 ")));
   std::vector<std::string> ids;
-  for (const MaintenancePlan& p : plans) ids.push_back(p.id);
+  for (const MaintenancePlan& p : plans) ids.push_back(p.id.value());
   EXPECT_EQ(ids, (std::vector<std::string>{"p-2", "p-4", "p-1"}));  // latest due first, across chunks
   EXPECT_TRUE(plans[1].isActive);                                   // a null is_active reads as active
   const auto calls = world.fake->callsTo("GET", "/rest/v1/maintenance_plans");
@@ -118,7 +118,7 @@ TEST(MaintenancePlanStoreTest, APlanNamingAnotherDeviceIsNotTheDevicesPlan) {
     for (const MaintenancePlan& plan : testing::settledValue(
              world,
              store.getForDeviceInOrganization(DeviceId::require("d-3"), OrganizationId::require("org-1"))))
-      ids.push_back(plan.id);
+      ids.push_back(plan.id.value());
     EXPECT_EQ(ids, row.ids);
   }
 }
@@ -177,9 +177,16 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
     change(c);
     EXPECT_EQ(testing::settledFailure(world, failOnFailure(writer.create(c))), "invalid");
   }
+  // A plan's id is typed where its row is read (maintenance_plan_rows_test); a blank title still stops
+  // an update here.
   EXPECT_EQ(testing::settledFailure(
-                world, failOnFailure(writer.deactivate(
-                           {.organizationId = OrganizationId::require("org-1"), .planId = " "}))),
+                world, failOnFailure(writer.update({.organizationId = OrganizationId::require("org-1"),
+                                                    .planId = MaintenancePlanId::require("p-1"),
+                                                    .title = " ",
+                                                    .description = std::nullopt,
+                                                    .instructions = std::nullopt,
+                                                    .intervalDays = 7,
+                                                    .nextDueDate = kit::DateTime::local(2026, 1, 1)}))),
             "invalid");
   EXPECT_EQ(world.fake->callsTo("POST", "/rest/v1/rpc/").size(), calls);
 
@@ -210,7 +217,7 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
        .call =
            [&] {
              return failOnFailure(writer.update({.organizationId = OrganizationId::require("org-1"),
-                                                 .planId = "p-1",
+                                                 .planId = MaintenancePlanId::require("p-1"),
                                                  .title = "T",
                                                  .description = std::nullopt,
                                                  .instructions = std::nullopt,
@@ -225,8 +232,8 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
        .foreignReply = Json("  "),
        .call =
            [&] {
-             return failOnFailure(
-                 writer.deactivate({.organizationId = OrganizationId::require("org-1"), .planId = "p-1"}));
+             return failOnFailure(writer.deactivate({.organizationId = OrganizationId::require("org-1"),
+                                                     .planId = MaintenancePlanId::require("p-1")}));
            }},
       table);
   EXPECT_EQ(maintenancePlanFailureCode("23505"), MaintenancePlanWriteFailureCode::unavailable);
@@ -244,8 +251,8 @@ TEST(MaintenancePlanDialogResultTest, MapsWriteStates) {
     Off deactivate;
   };
   const std::vector<Case> cases = {
-      {{Phase::success, Op::create, "p-1", {}}, Form::success, Off::unavailable},
-      {{Phase::success, Op::deactivate, "p-1", {}}, Form::success, Off::success},
+      {{Phase::success, Op::create, MaintenancePlanId::require("p-1"), {}}, Form::success, Off::unavailable},
+      {{Phase::success, Op::deactivate, MaintenancePlanId::require("p-1"), {}}, Form::success, Off::success},
       {{Phase::idle, {}, {}, {}}, Form::unavailable, Off::unavailable},
       {{Phase::saving, Op::update, {}, {}}, Form::unavailable, Off::unavailable},
       {{Phase::denied, {}, {}, {}}, Form::denied, Off::denied},
@@ -284,10 +291,10 @@ struct HeldWriter final : OrganizationMaintenancePlanWriter {
     return next("create:" + c.deviceId.value());
   }
   kit::Future<MaintenancePlanWriteResult> update(UpdateMaintenancePlanCommand c) const override {
-    return next("update:" + c.planId);
+    return next("update:" + c.planId.value());
   }
   kit::Future<MaintenancePlanWriteResult> deactivate(DeactivateMaintenancePlanCommand c) const override {
-    return next("deactivate:" + c.planId);
+    return next("deactivate:" + c.planId.value());
   }
 };
 
@@ -325,12 +332,12 @@ TEST(MaintenancePlanWriteControllerTest, OneWritePerDeviceAndKindAcrossControlle
   std::optional<kit::ProviderSubscription<kit::NotifierProvider<MaintenancePlanWriteController>>> sub;
   sub.emplace(world.container.listen(maintenancePlanWriteProvider(world.scope), [] {}));
   world.loop.runUntilIdle();
-  kit::spawn(world.controller()->update("p-1", world.fields()));
+  kit::spawn(world.controller()->update(MaintenancePlanId::require("p-1"), world.fields()));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.state().phase, kit::WritePhase::saving);
   // Any further write through the same controller does nothing.
-  kit::spawn(world.controller()->update("p-2", world.fields()));
-  kit::spawn(world.controller()->deactivate("p-1"));
+  kit::spawn(world.controller()->update(MaintenancePlanId::require("p-2"), world.fields()));
+  kit::spawn(world.controller()->deactivate(MaintenancePlanId::require("p-1")));
   world.controller()->reset();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.writer->calls, (std::vector<std::string>{"update:p-1"}));
@@ -341,24 +348,25 @@ TEST(MaintenancePlanWriteControllerTest, OneWritePerDeviceAndKindAcrossControlle
   world.loop.runUntilIdle();
   sub.emplace(world.container.listen(maintenancePlanWriteProvider(world.scope), [] {}));
   world.loop.runUntilIdle();
-  kit::spawn(world.controller()->update("p-1", world.fields()));
+  kit::spawn(world.controller()->update(MaintenancePlanId::require("p-1"), world.fields()));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.writer->calls.size(), 1u);
   // Another kind of write is its own key.
   kit::spawn(world.controller()->create(world.fields()));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.writer->calls, (std::vector<std::string>{"update:p-1", "create:d-1"}));
-  world.answer(MaintenancePlanWriteSuccess{"p-1"});  // the first, dropped controller's answer
+  world.answer(MaintenancePlanWriteSuccess{
+      MaintenancePlanId::require("p-1")});  // the first, dropped controller's answer
   world.answer(MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::denied});
   EXPECT_EQ(world.state(),
             (MaintenancePlanWriteState{.phase = kit::WritePhase::failure,
                                        .operation = MaintenancePlanWriteOperation::create,
                                        .failureCode = MaintenancePlanWriteFailureCode::denied}));
   // Both keys are free again.
-  kit::spawn(world.controller()->update("p-1", world.fields()));
+  kit::spawn(world.controller()->update(MaintenancePlanId::require("p-1"), world.fields()));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.writer->calls.size(), 3u);
-  world.answer(MaintenancePlanWriteSuccess{"p-1"});
+  world.answer(MaintenancePlanWriteSuccess{MaintenancePlanId::require("p-1")});
   EXPECT_EQ(world.state().planId, "p-1");
 }
 
@@ -370,7 +378,7 @@ TEST(MaintenancePlanWriteControllerTest, AContextChangeDropsTheAnswerAndAMemberN
   world.loop.runUntilIdle();
   world.setContext(world.context("org-2", "owner"));
   EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
-  world.answer(MaintenancePlanWriteSuccess{"p-1"});
+  world.answer(MaintenancePlanWriteSuccess{MaintenancePlanId::require("p-1")});
   EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
   world.setContext(std::nullopt);
   EXPECT_EQ(world.state().phase, kit::WritePhase::idle);
@@ -385,14 +393,14 @@ TEST(MaintenancePlanWriteControllerTest, AContextChangeDropsTheAnswerAndAMemberN
   world.loop.runUntilIdle();
   EXPECT_EQ(world.container.read(maintenancePlanWriteProvider(memberScope)).phase, kit::WritePhase::denied);
   EXPECT_EQ(world.writer->calls.size(), 1u);
-  kit::spawn(member->deactivate("p-1"));
+  kit::spawn(member->deactivate(MaintenancePlanId::require("p-1")));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.writer->calls.back(), "deactivate:p-1");
-  world.answer(MaintenancePlanWriteSuccess{"p-1"});
+  world.answer(MaintenancePlanWriteSuccess{MaintenancePlanId::require("p-1")});
 }
 
 MaintenancePlan plan(std::string id, std::string device, kit::DateTime due, bool active = true) {
-  return MaintenancePlan{.id = std::move(id),
+  return MaintenancePlan{.id = MaintenancePlanId::require(id),
                          .deviceId = DeviceId::require(device),
                          .title = "Plan",
                          .description = std::nullopt,
@@ -416,7 +424,7 @@ TEST(MaintenanceDueProjectionTest, ListsActivePlansDueByTheirDay) {
   };
   std::vector<MaintenanceDueProjectionItem> items = projectDueMaintenance(devices, plans, now);
   std::vector<std::string> ids;
-  for (const auto& item : items) ids.push_back(item.plan->id);
+  for (const auto& item : items) ids.push_back(item.plan->id.value());
   EXPECT_EQ(ids, (std::vector<std::string>{"orphan", "yesterday", "today-late"}));
   EXPECT_EQ(items[0].device, nullptr);
   EXPECT_EQ(items[1].device->id, "d-2");

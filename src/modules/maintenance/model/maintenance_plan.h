@@ -11,7 +11,7 @@
 namespace talvaris {
 
 struct MaintenancePlan {
-  std::string id;
+  MaintenancePlanId id;
   DeviceId deviceId;
   std::string title;
   std::optional<std::string> description;

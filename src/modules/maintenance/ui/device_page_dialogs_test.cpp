@@ -49,8 +49,8 @@ struct Entries final : OrganizationServiceHistoryStore {
   kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(DeviceId,
                                                                            OrganizationId) const override {
     return kit::Future<std::vector<ServiceHistoryEntry>>::ready(
-        {{"e-1", ServiceEventType::inspection, "Przegląd roczny", "Bez uwag.", "Jan Kowal", std::nullopt,
-          localMidnightAfterDays(kit::SystemClock().now(), -30)}});
+        {{ServiceHistoryEntryId::require("e-1"), ServiceEventType::inspection, "Przegląd roczny", "Bez uwag.",
+          "Jan Kowal", std::nullopt, localMidnightAfterDays(kit::SystemClock().now(), -30)}});
   }
 };
 
@@ -58,12 +58,13 @@ struct Creator final : OrganizationServiceHistoryEntryCreator {
   mutable int created = 0;
   kit::Future<CreateServiceHistoryEntryResult> create(CreateServiceHistoryEntryCommand) const override {
     ++created;
-    return kit::Future<CreateServiceHistoryEntryResult>::ready(CreateServiceHistoryEntrySuccess{"e-9"});
+    return kit::Future<CreateServiceHistoryEntryResult>::ready(
+        CreateServiceHistoryEntrySuccess{ServiceHistoryEntryId::require("e-9")});
   }
 };
 
 MaintenancePlan annualPlan() {
-  return MaintenancePlan{.id = "p-1",
+  return MaintenancePlan{.id = MaintenancePlanId::require("p-1"),
                          .deviceId = DeviceId::require("d-1"),
                          .title = "Przegląd roczny kotła",
                          .description = std::string("Zgodnie z instrukcją producenta."),
@@ -87,7 +88,8 @@ struct Writer final : OrganizationMaintenancePlanWriter {
   mutable std::vector<std::string> writes;
   kit::Future<MaintenancePlanWriteResult> done(std::string what) const {
     writes.push_back(std::move(what));
-    return kit::Future<MaintenancePlanWriteResult>::ready(MaintenancePlanWriteSuccess{"p-1"});
+    return kit::Future<MaintenancePlanWriteResult>::ready(
+        MaintenancePlanWriteSuccess{MaintenancePlanId::require("p-1")});
   }
   kit::Future<MaintenancePlanWriteResult> create(CreateMaintenancePlanCommand) const override {
     return done("create");
@@ -218,9 +220,11 @@ void fillPlan(DevicePageWorld& w) {
 void nothing(DevicePageWorld&) {}
 
 TEST(DevicePageDialogs, EachClosesAndTheDeviceReadsOnWithItsSections) {
-  const std::string planDetails = MaintenancePlansSection::detailsButtonKey("p-1");
-  const std::string planEdit = MaintenancePlansSection::editButtonKey("p-1");
-  const std::string planDeactivate = MaintenancePlansSection::deactivateButtonKey("p-1");
+  const std::string planDetails =
+      MaintenancePlansSection::detailsButtonKey(MaintenancePlanId::require("p-1"));
+  const std::string planEdit = MaintenancePlansSection::editButtonKey(MaintenancePlanId::require("p-1"));
+  const std::string planDeactivate =
+      MaintenancePlansSection::deactivateButtonKey(MaintenancePlanId::require("p-1"));
   const std::vector<DialogCase> cases = {
       {"device edit saved", [](DevicePageWorld& w) { openById(w, "device_details_edit"); },
        "device_form_save", nothing, "device_form_save", deviceWrites, 1},
@@ -277,9 +281,9 @@ TEST(DevicePageDialogs, APlanDialogSavesAfterThePageUnderItWasRebuilt) {
   };
   const std::vector<Case> cases = {
       {"new plan", "maintenance_plan_add", "maintenance_plan_form_save", fillPlan, "create"},
-      {"edited plan", MaintenancePlansSection::editButtonKey("p-1"), "maintenance_plan_form_save", nothing,
-       "update"},
-      {"deactivation", MaintenancePlansSection::deactivateButtonKey("p-1"),
+      {"edited plan", MaintenancePlansSection::editButtonKey(MaintenancePlanId::require("p-1")),
+       "maintenance_plan_form_save", nothing, "update"},
+      {"deactivation", MaintenancePlansSection::deactivateButtonKey(MaintenancePlanId::require("p-1")),
        "maintenance_plan_deactivate_confirm", nothing, "deactivate"},
   };
   for (const Case& c : cases) {

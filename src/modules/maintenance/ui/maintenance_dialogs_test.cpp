@@ -26,7 +26,7 @@ using Result = MaintenancePlanFormSubmitResult;
 const kit::DateTime kNow = kit::DateTime::local(2026, 3, 10, 9, 30);
 
 MaintenancePlan existingPlan() {
-  MaintenancePlan plan{.id = "p-1", .deviceId = DeviceId::require("d-1")};
+  MaintenancePlan plan{.id = MaintenancePlanId::require("p-1"), .deviceId = DeviceId::require("d-1")};
   plan.title = "Przegląd palnika";
   plan.intervalDays = 180;
   plan.nextDueDate = kit::DateTime::local(2026, 6, 1);

@@ -100,7 +100,7 @@ class MaintenancePlanSubmission {
   }
 
   kit::Future<MaintenancePlanFormSubmitResult> save(MaintenancePlanEditableFields fields,
-                                                    std::optional<std::string> planId) const {
+                                                    std::optional<MaintenancePlanId> planId) const {
     const MaintenancePlanSubmission self = *this;
     auto writer = self.container_->read(maintenancePlanWriteProvider(self.scope()).notifier());
     writer->reset();
@@ -114,7 +114,7 @@ class MaintenancePlanSubmission {
     co_return mapMaintenancePlanFormResult(state);
   }
 
-  kit::Future<MaintenancePlanDeactivateSubmitResult> deactivate(std::string planId) const {
+  kit::Future<MaintenancePlanDeactivateSubmitResult> deactivate(MaintenancePlanId planId) const {
     const MaintenancePlanSubmission self = *this;
     auto writer = self.container_->read(maintenancePlanWriteProvider(self.scope()).notifier());
     writer->reset();
@@ -157,7 +157,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     auto self = retain();
     if (dialogOpen_ || !grants(maintenance::kManageCapability)) co_return;
     dialogOpen_ = true;
-    std::optional<std::string> planId = plan ? std::optional<std::string>(plan->id) : std::nullopt;
+    std::optional<MaintenancePlanId> planId = plan ? std::optional(plan->id) : std::nullopt;
     auto onSubmit = [submission = submission(), planId](MaintenancePlanEditableFields fields) {
       return submission.save(std::move(fields), planId);
     };
@@ -542,7 +542,7 @@ class DueMaintenanceTableState final : public kit::ui::State<DueMaintenanceTable
                     make<kit::ui::Text>(item.plan->title),
                     make<kit::ui::Text>(kit::intl::formatDate(due, "yMd", language(context))),
                     make<kit::ui::Text>(delay, delayOptions)},
-          .key = kit::ui::Key("maintenance_due_row_" + item.plan->id)});
+          .key = kit::ui::Key("maintenance_due_row_" + item.plan->id.value())});
     }
     WidgetPtr table =
         make<kit::ui::ConstrainedBox>(kit::ui::BoxConstraints{.minWidth = 760},

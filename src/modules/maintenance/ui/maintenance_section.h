@@ -32,13 +32,15 @@ class MaintenancePlansSection final : public kit::ui::ConsumerStatefulWidget {
   MaintenancePlansSection(DeviceId deviceId, ActiveOrganizationContextFingerprint openedFingerprint)
       : deviceId(std::move(deviceId)), openedFingerprint(std::move(openedFingerprint)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  static std::string detailsButtonKey(const std::string& planId) {
-    return "maintenance_plan_details_" + planId;
+  static std::string detailsButtonKey(const MaintenancePlanId& planId) {
+    return "maintenance_plan_details_" + planId.value();
   }
-  static std::string deactivateButtonKey(const std::string& planId) {
-    return "maintenance_plan_deactivate_" + planId;
+  static std::string deactivateButtonKey(const MaintenancePlanId& planId) {
+    return "maintenance_plan_deactivate_" + planId.value();
   }
-  static std::string editButtonKey(const std::string& planId) { return "maintenance_plan_edit_" + planId; }
+  static std::string editButtonKey(const MaintenancePlanId& planId) {
+    return "maintenance_plan_edit_" + planId.value();
+  }
   const DeviceId deviceId;
   const ActiveOrganizationContextFingerprint openedFingerprint;
 };

@@ -84,14 +84,13 @@ std::vector<ResourceReading> resourceReadingsOf(const kit::Json& history) {
   };
   for (const kit::Json& row : list->elements()) {
     if (!row.isObject()) continue;
-    ResourceReading reading{.id = text(row, "id"),
-                            .value = text(row, "value"),
-                            .unit = text(row, "unit"),
-                            .recordedOn = text(row, "recorded_on")};
-    const kit::Json* supersedes = row.find("supersedes_id");
-    if (supersedes != nullptr && supersedes->isString())
-      reading.supersedesId = std::string(supersedes->asString());
-    readings.push_back(std::move(reading));
+    std::optional<ResourceReadingId> id = ResourceReadingId::from(text(row, "id"));
+    if (!id) continue;
+    readings.push_back(ResourceReading{.id = std::move(*id),
+                                       .value = text(row, "value"),
+                                       .unit = text(row, "unit"),
+                                       .recordedOn = text(row, "recorded_on"),
+                                       .supersedesId = ResourceReadingId::from(text(row, "supersedes_id"))});
   }
   return readings;
 }
@@ -110,7 +109,7 @@ kit::Json readingChanges(const std::string& value, const std::string& recordedOn
   changes.set("recordedOn", std::string(kit::text::trim(recordedOn)));
   changes.set("unit", unit);
   if (corrected) {
-    changes.set("supersedesId", corrected->id);
+    changes.set("supersedesId", corrected->id.value());
     changes.set("reason", std::string(kit::text::trim(reason)));
   }
   return changes.build();
@@ -121,12 +120,11 @@ std::optional<std::string> resourceLocation(const ResourceId& resourceId) {
   return kit::router::Location({"resources", resourceId.value()}, {}).toString();
 }
 
-std::optional<std::string> projectLocation(const std::string& projectId,
-                                           const OrganizationId& organizationId) {
-  if (!kit::isUuid(projectId) || !kit::isUuid(organizationId.value())) return std::nullopt;
+std::optional<std::string> projectLocation(const ProjectId& projectId, const OrganizationId& organizationId) {
+  if (!kit::isUuid(projectId.value()) || !kit::isUuid(organizationId.value())) return std::nullopt;
   kit::router::QueryParameters query;
   query.set("organizationId", organizationId.value());
-  return kit::router::Location({"projects", projectId}, std::move(query)).toString();
+  return kit::router::Location({"projects", projectId.value()}, std::move(query)).toString();
 }
 
 std::optional<std::string> saveFilterExtension(const std::string& fileName) {

@@ -56,10 +56,12 @@ class PayloadRequestId {
   std::string requestId_;
 };
 
-// A reading of the history object and whether it may be corrected: no other reading names it.
+// A reading of the history object and whether it may be corrected: no other reading names it. A reading
+// without an id is left out; a blank "supersedes_id" corrects nothing.
 struct ResourceReading {
-  std::string id, value, unit, recordedOn;
-  std::optional<std::string> supersedesId;
+  ResourceReadingId id;
+  std::string value, unit, recordedOn;
+  std::optional<ResourceReadingId> supersedesId;
 };
 std::vector<ResourceReading> resourceReadingsOf(const kit::Json& history);
 bool isReadingCorrectable(const ResourceReading& reading, const std::vector<ResourceReading>& readings);
@@ -70,8 +72,7 @@ kit::Json readingChanges(const std::string& value, const std::string& recordedOn
 // "/resources/<id>"; none unless the id is a UUID.
 std::optional<std::string> resourceLocation(const ResourceId& resourceId);
 // "/projects/<id>?organizationId=<organization>"; none unless both are UUIDs.
-std::optional<std::string> projectLocation(const std::string& projectId,
-                                           const OrganizationId& organizationId);
+std::optional<std::string> projectLocation(const ProjectId& projectId, const OrganizationId& organizationId);
 // The extension after the last "." of a safe file name; none when it has none.
 std::optional<std::string> saveFilterExtension(const std::string& fileName);
 

@@ -121,6 +121,7 @@ TEST(ResourceReadings, OnlyAnUncorrectedReadingMayBeCorrected) {
                                                     {"supersedes_id", "r1"}}})}};
   const std::vector<ResourceReading> readings = resourceReadingsOf(history);
   ASSERT_EQ(readings.size(), 2u);
+  EXPECT_EQ(readings[1].supersedesId, ResourceReadingId::require("r1"));
   EXPECT_FALSE(isReadingCorrectable(readings[0], readings));
   EXPECT_TRUE(isReadingCorrectable(readings[1], readings));
   EXPECT_EQ(readingChanges(" 12 ", " 2026-11-01 ", "h", std::nullopt, "ignored"),
@@ -133,6 +134,38 @@ TEST(ResourceReadings, OnlyAnUncorrectedReadingMayBeCorrected) {
                   {"reason", "typo"}}));
 }
 
+// A reading's ids are typed where the history is read: one without an id is not listed (it could not be
+// corrected by id), a blank "supersedes_id" names no reading, padded ids are trimmed.
+TEST(ResourceReadings, TheIdsAreCheckedWhereTheHistoryIsRead) {
+  struct Row {
+    const char* name;
+    Json id;
+    Json supersedes;
+    std::optional<std::string> listed;  // the id read, none when left out
+    std::optional<std::string> corrects;
+  };
+  const std::vector<Row> rows{{"an id", "r1", nullptr, "r1", std::nullopt},
+                              {"a padded id and correction", " r2\t", " r1 ", "r2", "r1"},
+                              {"a blank id", "  ", nullptr, std::nullopt, std::nullopt},
+                              {"no id", nullptr, nullptr, std::nullopt, std::nullopt},
+                              {"a number for an id", 7, nullptr, std::nullopt, std::nullopt},
+                              {"a blank correction", "r3", " ", "r3", std::nullopt}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Json history{{"readings", Json::array({Json{{"id", row.id},
+                                                      {"value", "10"},
+                                                      {"unit", "km"},
+                                                      {"recorded_on", "2026-10-01"},
+                                                      {"supersedes_id", row.supersedes}}})}};
+    const std::vector<ResourceReading> readings = resourceReadingsOf(history);
+    ASSERT_EQ(readings.size(), row.listed ? 1u : 0u);
+    if (!row.listed) continue;
+    EXPECT_EQ(readings[0].id, ResourceReadingId::require(*row.listed));
+    EXPECT_EQ(readings[0].supersedesId,
+              row.corrects ? std::optional(ResourceReadingId::require(*row.corrects)) : std::nullopt);
+  }
+}
+
 TEST(ResourceLocations, OpenOnlyUuidsAndEncodeEverything) {
   const std::string id = "9a8b7c6d-1e2f-4a3b-8c4d-000000000001";
   const std::string org = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
@@ -141,9 +174,10 @@ TEST(ResourceLocations, OpenOnlyUuidsAndEncodeEverything) {
   EXPECT_EQ(resource(id), "/resources/" + id);
   EXPECT_EQ(resource("../settings"), std::nullopt);
   EXPECT_EQ(resource(id + "?x=1"), std::nullopt);
-  EXPECT_EQ(projectLocation(id, organization(org)), "/projects/" + id + "?organizationId=" + org);
-  EXPECT_EQ(projectLocation(id, organization("o1&admin=1")), std::nullopt);
-  EXPECT_EQ(projectLocation("p/1", organization(org)), std::nullopt);
+  const auto project = [](const std::string& text) { return ProjectId::require(text); };
+  EXPECT_EQ(projectLocation(project(id), organization(org)), "/projects/" + id + "?organizationId=" + org);
+  EXPECT_EQ(projectLocation(project(id), organization("o1&admin=1")), std::nullopt);
+  EXPECT_EQ(projectLocation(project("p/1"), organization(org)), std::nullopt);
 }
 
 TEST(SaveFilterExtension, IsTheTextAfterTheLastDotOrNone) {

@@ -37,7 +37,7 @@ inline constexpr std::int64_t kResourceDocumentMaxBytes = 8388608;
 inline constexpr std::int64_t kResourceImageMaxBytes = 2097152;
 
 struct ResourceDocumentVersion {
-  DocumentVersionId versionId;
+  ResourceDocumentVersionId versionId;
   std::int64_t version = 1;
   std::string safeFileName;
   std::int64_t byteSize = 1;

@@ -261,11 +261,11 @@ class ResourceHistoryState final : public kit::ui::ConsumerState<ResourceHistory
         WidgetPtr trailing;
         if (writable && isReadingCorrectable(reading, readings_))
           trailing = keyed<material::IconButton>(
-              Key("resource-correct-" + reading.id), "edit_note",
+              Key("resource-correct-" + reading.id.value()), "edit_note",
               material::IconButtonOptions{.onPressed = [this, reading] { kit::spawn(addReading(reading)); },
                                           .tooltip = s.str("correctReading")});
         column.push_back(
-            keyed<material::ListTile>(Key("resource-reading-" + reading.id),
+            keyed<material::ListTile>(Key("resource-reading-" + reading.id.value()),
                                       material::ListTileOptions{.title = reading.value + " " + reading.unit,
                                                                 .subtitle = subtitle,
                                                                 .trailing = std::move(trailing),

@@ -2,6 +2,7 @@
 #include "src/modules/service_history/data/service_history_rows.h"
 
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
@@ -9,8 +10,7 @@ ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string
                                                ServiceHistoryRowDialect dialect) {
   const bool portal = dialect == ServiceHistoryRowDialect::portal;
   if (portal) validateDateTime(row, "created_at", context);
-  ServiceHistoryEntry entry;
-  entry.id = rowText(row, "id", context);
+  ServiceHistoryEntry entry{.id = rowId<ServiceHistoryEntryId>(row, "id", context)};
   const std::string type = rowText(row, "event_type", context);
   std::optional<ServiceEventType> known = serviceEventTypeFromWire(type);
   if (!known) {

@@ -89,5 +89,31 @@ TEST(ServiceHistoryRows, TheEventTypeIsReadAndWrittenThroughOneTable) {
   }
 }
 
+// The entry's id is typed where the row is read, in both dialects: trimmed, and a blank one refuses the row.
+TEST(ServiceHistoryRows, TheIdIsCheckedWhereTheRowIsRead) {
+  struct Row {
+    const char* name;
+    const char* id;
+    std::string error;  // "" when read
+  };
+  const std::vector<Row> rows{{"an id", "h-1", ""},
+                              {"a padded id", " h-1\n", ""},
+                              {"a blank id", " \t", "row: id must not be blank"},
+                              {"an empty id", "", "row: id must not be blank"}};
+  for (const Row& row : rows) {
+    for (ServiceHistoryRowDialect dialect :
+         {ServiceHistoryRowDialect::table, ServiceHistoryRowDialect::portal}) {
+      SCOPED_TRACE(std::string(row.name) + (dialect == ServiceHistoryRowDialect::portal ? " / portal" : ""));
+      const Json stored = kit::testing::jsonWith(historyRow(), {"id"}, row.id);
+      EXPECT_EQ(failureOf([dialect](const Json& r) { serviceHistoryEntryFromRow(r, kRowContext, dialect); })(
+                    stored),
+                row.error);
+      if (row.error.empty())
+        EXPECT_EQ(serviceHistoryEntryFromRow(stored, kRowContext, dialect).id,
+                  ServiceHistoryEntryId::require("h-1"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talvaris::service_history_rows_test

@@ -127,9 +127,10 @@ kit::Future<CreateServiceHistoryEntryResult> SupabaseOrganizationServiceHistoryE
     refused = CreateServiceHistoryEntryFailureCode::unavailable;
   }
   if (refused) co_return failureOf(*refused);
-  if (!reply->isString() || trimmed(std::string(reply->asString())).empty())
-    co_return failureOf(CreateServiceHistoryEntryFailureCode::unavailable);
-  co_return CreateServiceHistoryEntrySuccess{trimmed(std::string(reply->asString()))};
+  std::optional<ServiceHistoryEntryId> entry =
+      reply->isString() ? ServiceHistoryEntryId::from(reply->asString()) : std::nullopt;
+  if (!entry) co_return failureOf(CreateServiceHistoryEntryFailureCode::unavailable);
+  co_return CreateServiceHistoryEntrySuccess{std::move(*entry)};
 }
 
 const kit::Provider<std::shared_ptr<const OrganizationServiceHistoryEntryCreator>>

@@ -72,7 +72,7 @@ struct CreateServiceHistoryEntryCommand {
 };
 
 struct CreateServiceHistoryEntrySuccess {
-  std::string entryId;
+  ServiceHistoryEntryId entryId;
 };
 struct CreateServiceHistoryEntryFailure {
   CreateServiceHistoryEntryFailureCode code;

@@ -46,7 +46,7 @@ const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
 
 std::string DeviceServiceHistoryCreateState::toString() const {
   return std::string("DeviceServiceHistoryCreateState(kit::WritePhase.") + kit::writePhaseName(phase) +
-         ", entryId: " + entryId.value_or("null") + ", failureCode: " +
+         ", entryId: " + (entryId ? entryId->value() : std::string("null")) + ", failureCode: " +
          (failureCode ? std::string("CreateServiceHistoryEntryFailureCode.") +
                             createServiceHistoryEntryFailureCodeName(*failureCode)
                       : std::string("null")) +

@@ -40,7 +40,7 @@ extern const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
 
 struct DeviceServiceHistoryCreateState {
   kit::WritePhase phase = kit::WritePhase::idle;
-  std::optional<std::string> entryId{};
+  std::optional<ServiceHistoryEntryId> entryId{};
   std::optional<CreateServiceHistoryEntryFailureCode> failureCode{};
   friend bool operator==(const DeviceServiceHistoryCreateState&,
                          const DeviceServiceHistoryCreateState&) = default;

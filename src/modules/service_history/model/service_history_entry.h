@@ -7,6 +7,7 @@
 
 #include "kit/json/readers.h"
 #include "kit/time/date_time.h"
+#include "src/modules/service_history/model/service_history_ids.h"
 
 namespace talvaris {
 
@@ -25,7 +26,7 @@ std::string_view serviceEventTypeWire(ServiceEventType type);
 std::optional<ServiceEventType> serviceEventTypeFromWire(std::string_view wire);
 
 struct ServiceHistoryEntry {
-  std::string id;
+  ServiceHistoryEntryId id;
   ServiceEventType eventType = ServiceEventType::inspection;
   std::string title;
   std::string description;                       // may be empty

@@ -124,7 +124,7 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
                     make<kit::ui::Text>(std::string(s.eventType(entry->eventType))),
                     make<kit::ui::Text>(entry->performedBy), make<kit::ui::Text>(entry->title)},
           .onSelectChanged = [this, entry](bool) { openDetails(*entry); },
-          .key = kit::ui::Key("service_history_row_" + entry->id)});
+          .key = kit::ui::Key("service_history_row_" + entry->id.value())});
     }
     return make<shared::controls::AppScrollableTable>(make<material::DataTable>(
         material::DataTableOptions{.columns = {{.label = std::string(s.columnDate())},

@@ -153,7 +153,7 @@ TEST(ServiceHistoryWriterTest, AnswersEveryFaultAsAResult) {
                                 {StoreFault::serializationFailure, code("unavailable")},
                                 {StoreFault::invalidParameter, code("invalidCommand")}});
   auto ok = testing::settledValue(world, creator.create(command()));
-  EXPECT_EQ(std::get<CreateServiceHistoryEntrySuccess>(ok).entryId, "e-1");
+  EXPECT_EQ(std::get<CreateServiceHistoryEntrySuccess>(ok).entryId, ServiceHistoryEntryId::require("e-1"));
   world.fake->onRpc("create_service_history_entry_for_organization",
                     [](const Json&, const auto&) { return Json("  "); });
   auto blank = testing::settledValue(world, creator.create(command()));
@@ -289,9 +289,10 @@ TEST(ServiceHistoryCreateTest, OneCreateAtATimePerDeviceAndContext) {
   EXPECT_TRUE(coordinator->isHeld({world.fingerprint(), "d-1", "service_history.create"}));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.creator->sent.size(), 1u);
-  world.answer(CreateServiceHistoryEntrySuccess{"e-9"});
+  world.answer(CreateServiceHistoryEntrySuccess{ServiceHistoryEntryId::require("e-9")});
   EXPECT_EQ(world.state(),
-            (DeviceServiceHistoryCreateState{.phase = kit::WritePhase::success, .entryId = "e-9"}));
+            (DeviceServiceHistoryCreateState{.phase = kit::WritePhase::success,
+                                             .entryId = ServiceHistoryEntryId::require("e-9")}));
   EXPECT_FALSE(coordinator->isHeld({world.fingerprint(), "d-1", "service_history.create"}));
 
   // Another holder of the key: the submit does nothing at all.
@@ -317,7 +318,7 @@ TEST(ServiceHistoryCreateTest, PublishesFailuresAndDropsStaleAnswers) {
   world.loop.runUntilIdle();
   world.setContext(world.context("org-2", "owner"));
   EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
-  world.answer(CreateServiceHistoryEntrySuccess{"late"});
+  world.answer(CreateServiceHistoryEntrySuccess{ServiceHistoryEntryId::require("late")});
   EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
   EXPECT_FALSE(world.container.read(inFlightOperationCoordinatorProvider)
                    ->isHeld({world.fingerprint(), "d-1", "service_history.create"}));
@@ -343,8 +344,7 @@ TEST(ServiceHistoryCreateTest, AMemberWithoutTheCapabilityIsDeniedWithoutACall) 
 
 TEST(ServiceHistoryReadTest, PhasesFollowTheContextAndTheCapability) {
   HistoryWorld world;
-  ServiceHistoryEntry entry;
-  entry.id = "e-1";
+  ServiceHistoryEntry entry{.id = ServiceHistoryEntryId::require("e-1")};
   entry.title = "Przegląd";
   world.store->entries = {entry};
   DeviceServiceHistoryReadScope scope(DeviceId::require(" d-1 "), world.fingerprint());
@@ -443,7 +443,7 @@ TEST(AddServiceHistoryDialogTest, SavesOnceWithTrimmedTextsAndClosesOnSuccess) {
   EXPECT_NONFATAL_FAILURE(world.tap("add_service_history_save"), "disabled");
   EXPECT_NONFATAL_FAILURE(world.tap("add_service_history_cancel"), "disabled");
   EXPECT_EQ(world.creator->sent.size(), 1u);
-  world.answer(CreateServiceHistoryEntrySuccess{"e-1"});
+  world.answer(CreateServiceHistoryEntrySuccess{ServiceHistoryEntryId::require("e-1")});
   world.settle();
   EXPECT_FALSE(world.open());
   ASSERT_TRUE(world.closed && world.closed->isReady());

@@ -18,6 +18,7 @@
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
+#include "src/modules/service_requests/ui/service_request_details_page.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -208,7 +209,10 @@ ServiceRequestsCustomerContribution makeContribution() {
       .roles = {"owner", "member"},
       .fetch = fetchCustomerRecords,
       .routeOf =
-          [](const std::string& id) { return "/service-requests/" + kit::router::encodePathSegment(id); },
+          [](const std::string& id) {
+            const std::optional<ServiceRequestId> request = ServiceRequestId::from(id);
+            return request ? serviceRequestDetailsLocation(*request) : std::string("/service-requests");
+          },
       .statusLabel = [](const std::optional<std::string>& status,
                         const AppLocalizations& l10n) -> std::optional<std::string> {
         if (!status) return std::nullopt;

@@ -40,7 +40,7 @@ struct ServiceRequestsCustomerRecordsSpec {
   std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, CustomerRef,
                                        std::optional<std::string> afterId)>
       fetch;
-  // "/service-requests/<id as one percent-encoded segment>".
+  // serviceRequestDetailsLocation of the trimmed id; the list for a blank one.
   std::function<std::string(const std::string& sourceRecordId)> routeOf;
   // None for no status or one that is not a request status.
   std::function<std::optional<std::string>(const std::optional<std::string>& status, const AppLocalizations&)>

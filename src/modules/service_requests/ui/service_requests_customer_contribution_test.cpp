@@ -41,6 +41,8 @@ TEST(ServiceRequestsCustomerContribution, DeclaresTheActionAndTheRecordsSection)
   EXPECT_TRUE(action.requiresWrite);
   EXPECT_EQ(action.records.routeOf("r-1"), "/service-requests/r-1");
   EXPECT_EQ(action.records.routeOf("a/b c"), "/service-requests/a%2Fb%20c");
+  EXPECT_EQ(action.records.routeOf(" r-1\t"), "/service-requests/r-1");  // trimmed like a route
+  EXPECT_EQ(action.records.routeOf(" "), "/service-requests");           // a blank id opens the list
   const auto l10n = lookupAppLocalizations("pl");
   struct Case {
     std::optional<std::string> status;

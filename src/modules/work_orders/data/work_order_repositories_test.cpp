@@ -152,6 +152,9 @@ TEST(WorkOrderRowsTest, IdColumnsAreCheckedWhereTheRowIsRead) {
       {"blank device", "device_id", "\t", "work_orders[0]: device_id must not be blank"},
       {"blank request", "service_request_id", " ", "work_orders[0]: service_request_id must not be blank"},
       {"no request", "service_request_id", nullptr, ""},
+      {"blank plan", "maintenance_plan_id", " ", "work_orders[0]: maintenance_plan_id must not be blank"},
+      {"padded plan", "maintenance_plan_id", " plan-1\t", ""},
+      {"no plan", "maintenance_plan_id", nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,6 +164,8 @@ TEST(WorkOrderRowsTest, IdColumnsAreCheckedWhereTheRowIsRead) {
       const WorkOrder order = workOrderFromRow(row, "work_orders[0]");
       EXPECT_EQ(c.refusal, "");
       EXPECT_EQ(order.id, WorkOrderId::require("w-1"));
+      if (c.value.isString() && std::string_view(c.column) == "maintenance_plan_id")
+        EXPECT_EQ(order.maintenancePlanId, MaintenancePlanId::require("plan-1"));
     } catch (const kit::FormatError& e) {
       EXPECT_EQ(std::string(e.what()), c.refusal);
     }
@@ -259,7 +264,7 @@ TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
   EXPECT_TRUE(run(reports.getForWorkOrders({})).empty());
   const auto found = run(reports.getForWorkOrder(WorkOrderId::require("w-1")));
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[0].id, "r-2");
+  EXPECT_EQ(found[0].id, WorkOrderReportId::require("r-2"));
   EXPECT_EQ(found[0].laborCost, kit::Decimal(120));
   EXPECT_EQ(found[0].additionalCost, kit::Decimal());
   EXPECT_EQ(run(reports.getForWorkOrders({WorkOrderId::require("w-1"), WorkOrderId::require("w-1")})).size(),
@@ -282,6 +287,23 @@ TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
                                               {"labor_cost", 0.0},
                                               {"manual_material_cost", 10.5},
                                               {"additional_cost", 0.0}}));
+
+  // A report's ids are typed where its row is read: a padded one is trimmed, a blank one refuses the row.
+  EXPECT_EQ(workOrderReportFromRow(reportRow(" r-4\t", "w-2", "2026-02-01T00:00:00Z"), "reports[0]").id,
+            WorkOrderReportId::require("r-4"));
+  for (const char* blank : {"", "  "}) {
+    SCOPED_TRACE(blank);
+    EXPECT_THROW(
+        {
+          try {
+            workOrderReportFromRow(reportRow(blank, "w-2", "2026-02-01T00:00:00Z"), "reports[0]");
+          } catch (const kit::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), "reports[0]: id must not be blank");
+            throw;
+          }
+        },
+        kit::FormatError);
+  }
 }
 
 TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCosts) {
@@ -321,6 +343,8 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCo
        "get_work_order_part_usages_for_organization[0]: work_order_id must not be blank"},
       {"blank part", Json::array({kit::testing::jsonWith(usageRow("u-9", 1), {"part_id"}, Json("\t"))}),
        "get_work_order_part_usages_for_organization[0]: part_id must not be blank"},
+      {"blank usage", Json::array({usageRow(" ", 1)}),
+       "get_work_order_part_usages_for_organization[0]: id must not be blank"},
       {"a cost of more digits than can be read exactly",
        Json::array({costly("u-1", "w-1", 1, 1234567890.1234567)}),
        "get_work_order_part_usages_for_organization[0]: unit_cost has more digits than can be read exactly"},

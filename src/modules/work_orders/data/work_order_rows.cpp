@@ -69,7 +69,7 @@ WorkOrder workOrderFromRow(const kit::Json& row, std::string_view context) {
       .id = rowId<WorkOrderId>(row, "id", context),
       .serviceRequestId = rowOptionalId<ServiceRequestId>(row, "service_request_id", context),
       .source = enumByWireOr(row, "source", context, kWorkOrderSourceWire, WorkOrderSource::serviceRequest),
-      .maintenancePlanId = rowOptionalText(row, "maintenance_plan_id", context),
+      .maintenancePlanId = rowOptionalId<MaintenancePlanId>(row, "maintenance_plan_id", context),
       .customerId = rowId<CustomerId>(row, "customer_id", context),
       .deviceId = rowId<DeviceId>(row, "device_id", context),
       .title = rowText(row, "title", context),
@@ -91,7 +91,7 @@ kit::Json workOrderRecord(const WorkOrder& order) {
   kit::JsonObjectBuilder record;
   record.set("source", std::string(wireOf(kWorkOrderSourceWire, order.source)));
   record.set("service_request_id", idOrNull(order.serviceRequestId));
-  record.set("maintenance_plan_id", textOrNull(order.maintenancePlanId));
+  record.set("maintenance_plan_id", idOrNull(order.maintenancePlanId));
   record.set("customer_id", order.customerId.value());
   record.set("device_id", order.deviceId.value());
   record.set("title", order.title);
@@ -111,7 +111,7 @@ kit::Json workOrderRecord(const WorkOrder& order) {
 }
 
 WorkOrderReport workOrderReportFromRow(const kit::Json& row, std::string_view context) {
-  WorkOrderReport report{.id = rowText(row, "id", context),
+  WorkOrderReport report{.id = rowId<WorkOrderReportId>(row, "id", context),
                          .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context)};
   report.summary = rowText(row, "summary", context);
   report.actionsPerformed = rowText(row, "actions_performed", context);
@@ -138,7 +138,7 @@ kit::Json workOrderReportRecord(const WorkOrderReport& report) {
 }
 
 WorkOrderPartUsage workOrderPartUsageFromRow(const kit::Json& row, std::string_view context) {
-  WorkOrderPartUsage usage{.id = rowText(row, "id", context),
+  WorkOrderPartUsage usage{.id = rowId<WorkOrderPartUsageId>(row, "id", context),
                            .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context),
                            .partId = rowId<PartId>(row, "part_id", context)};
   usage.partName = rowOptionalText(row, "part_name", context);

@@ -3,6 +3,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
@@ -21,8 +22,7 @@ std::optional<kit::DateTime> civilFromRow(const kit::Json& row, std::string_view
 }
 
 ScheduledWorkOrder scheduledWorkOrderFromRow(const kit::Json& row, std::string_view context) {
-  ScheduledWorkOrder entry;
-  entry.workOrderId = rowText(row, "work_order_id", context);
+  ScheduledWorkOrder entry{.workOrderId = rowId<WorkOrderId>(row, "work_order_id", context)};
   entry.title = rowText(row, "title", context);
   entry.plannedStart = rowDateTime(row, "planned_start", context).toLocal();
   entry.plannedEnd = rowDateTime(row, "planned_end", context).toLocal();

@@ -98,7 +98,7 @@ TEST_F(ScheduleFixture, ANullTimeZoneFallsBackToTheOlderForm) {
   EXPECT_EQ(olderParams, (Json{{"organization_id_input", "org-1"},
                                {"range_start", "2026-03-01T22:30:00.000000Z"},
                                {"range_end", "2026-03-02T23:30:00.000000Z"}}));
-  EXPECT_EQ(future.value().entries.at(0).workOrderId, "w-old");
+  EXPECT_EQ(future.value().entries.at(0).workOrderId, WorkOrderId::require("w-old"));
   EXPECT_FALSE(future.value().timeZone.has_value());
   EXPECT_TRUE(future.value().days.empty());
 }
@@ -136,6 +136,11 @@ TEST_F(ScheduleFixture, RefusesBadRangesAndMalformedReplies) {
          r = kit::testing::jsonWithout(r, {"entries", 0, "serial_number"});
        },
        "get_my_calendar_service_schedule_v1: entries[0]: serial_number is required"},
+      {"entry with a blank order",
+       [](Json& r) {
+         r = kit::testing::jsonWith(r, {"entries", 1, "work_order_id"}, " ");
+       },
+       "get_my_calendar_service_schedule_v1: entries[1]: work_order_id must not be blank"},
       {"reply not an object", [](Json& r) { r = Json::array(); },
        "get_my_calendar_service_schedule_v1 must be an object"},
   };

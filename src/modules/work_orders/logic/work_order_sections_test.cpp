@@ -179,7 +179,7 @@ struct SectionsWorld : testing::OrganizationContextTestWorld {
     return container.read(workOrderPartUsageControllerProvider.notifier());
   }
   WorkOrderReport newReport(const std::string& order) {
-    WorkOrderReport report{.id = "1", .workOrderId = WorkOrderId::require(order)};
+    WorkOrderReport report{.id = WorkOrderReportId::require("1"), .workOrderId = WorkOrderId::require(order)};
     report.summary = "Gotowe";
     report.actionsPerformed = "Filtr";
     report.laborMinutes = 30;
@@ -428,7 +428,7 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
   const WorkOrderBillingSummaryData& data = load.value();
   EXPECT_EQ(data.customerName, "Piekarnia c-1");
   EXPECT_EQ(data.deviceLabel, "Atlas Copco GA 30 (SN-d-1)");
-  EXPECT_EQ(data.report->id, "r-new");
+  EXPECT_EQ(data.report->id, WorkOrderReportId::require("r-new"));
   ASSERT_EQ(data.partsById.size(), 2u);  // each distinct part read once
   EXPECT_EQ(data.partsById.at(PartId::require("p-1"))->name, "Filtr powietrza");
   EXPECT_FALSE(data.partsById.at(PartId::require("p-missing")).has_value());

@@ -51,7 +51,7 @@ void validateServiceSchedule(const WorkOrderCalendarSchedule& schedule, const Ca
   const WorkOrderCalendarDay* last = serviceScheduleDay(schedule, calendarShiftDays(window.until, -1));
   const kit::DateTime lowest = first ? first->start : window.from;
   const kit::DateTime highest = last ? last->end : window.until;
-  std::set<std::string> ids;
+  std::set<WorkOrderId> ids;
   for (const ScheduledWorkOrder& entry : schedule.entries) {
     const bool valid = ids.insert(entry.workOrderId).second && entry.plannedEnd > entry.plannedStart &&
                        entry.plannedStart < highest && entry.plannedEnd > lowest &&
@@ -154,13 +154,13 @@ CalendarDayEntry serviceScheduleCalendarEntry(const ScheduledWorkOrder& order, c
                                               const kit::DateTime& day, bool hasDayRecord) {
   const auto& fingerprint = window.scope.snapshot.fingerprint;
   return CalendarDayEntry{.sourceKey = kMachineServiceWorkOrdersCalendarKey,
-                          .entryId = kit::SharedText(order.workOrderId),
+                          .entryId = kit::SharedText(order.workOrderId.value()),
                           .organizationId = fingerprint ? kit::SharedText(fingerprint->organizationId.value())
                                                         : kit::SharedText(),
                           .title = kit::SharedText(order.title),
                           .detail = "",
                           .presentationKey = workOrderStatusMemberName(order.status),
-                          .targetId = kit::SharedText(order.workOrderId),
+                          .targetId = kit::SharedText(order.workOrderId.value()),
                           .day = day,
                           .exportable = hasDayRecord};
 }

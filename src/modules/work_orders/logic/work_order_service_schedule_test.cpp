@@ -18,7 +18,7 @@ namespace {
 using kit::DateTime;
 
 ScheduledWorkOrder scheduled(const std::string& id, DateTime start, DateTime end, bool civil = true) {
-  ScheduledWorkOrder order{.workOrderId = id,
+  ScheduledWorkOrder order{.workOrderId = WorkOrderId::require(id),
                            .title = "Przegląd " + id,
                            .customerName = "Piekarnia Złoty Kłos",
                            .deviceName = "Sprężarka",

@@ -29,7 +29,7 @@ struct WorkOrder {
   WorkOrderId id;
   std::optional<ServiceRequestId> serviceRequestId;
   WorkOrderSource source = WorkOrderSource::serviceRequest;
-  std::optional<std::string> maintenancePlanId;
+  std::optional<MaintenancePlanId> maintenancePlanId;
   CustomerId customerId;
   DeviceId deviceId;
   std::string title;

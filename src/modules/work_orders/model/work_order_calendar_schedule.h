@@ -21,7 +21,7 @@ struct WorkOrderCalendarDay {
 };
 
 struct ScheduledWorkOrder {
-  std::string workOrderId;
+  WorkOrderId workOrderId;
   std::string title;
   std::string customerName;
   std::string deviceName;

@@ -8,11 +8,12 @@
 #include "kit/money/decimal.h"
 #include "src/core/ids.h"
 #include "src/modules/inventory/model/inventory_ids.h"
+#include "src/modules/work_orders/model/work_order_ids.h"
 
 namespace talvaris {
 
 struct WorkOrderPartUsage {
-  std::string id;
+  WorkOrderPartUsageId id;
   WorkOrderId workOrderId;
   PartId partId;
   std::optional<std::string> partName;

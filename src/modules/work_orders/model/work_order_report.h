@@ -8,11 +8,12 @@
 #include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
+#include "src/modules/work_orders/model/work_order_ids.h"
 
 namespace talvaris {
 
 struct WorkOrderReport {
-  std::string id;
+  std::optional<WorkOrderReportId> id;  // none for a report not stored yet
   WorkOrderId workOrderId;
   std::string summary;
   std::string actionsPerformed;

@@ -200,7 +200,7 @@ struct WorkOrderSectionsDemo {
 inline WorkOrderCalendarSchedule demoSectionsWeek(bool zoned) {
   auto scheduled = [zoned](const std::string& id, const std::string& title, kit::DateTime start,
                            kit::DateTime end, WorkOrderStatus status) {
-    ScheduledWorkOrder order{.workOrderId = id,
+    ScheduledWorkOrder order{.workOrderId = WorkOrderId::require(id),
                              .title = title,
                              .customerName = "Piekarnia Złoty Kłos",
                              .deviceName = "Atlas Copco GA 30",

@@ -218,7 +218,7 @@ WidgetPtr WorkOrderDetailsPage::build(kit::ui::BuildContext& context, kit::ui::W
   };
   if (hosted.partsUsed) place(hosted.partsUsed(context, order));
   if (hosted.completionReport) place(hosted.completionReport(context, order));
-  place(make<WorkOrderDetailsSections>(order.id.value()));
+  place(make<WorkOrderDetailsSections>(order.id));
   if (order.status == WorkOrderStatus::completed && hosted.billingSummary) {
     place(hosted.billingSummary(context, order, *fingerprint));
   }

@@ -3,7 +3,7 @@
 // the sections other modules host on it, in this order: parts used, the completion report, the contributed
 // sections and, for a completed order, the billing summary.
 //
-//   make<WorkOrderDetailsPage>("w-1");
+//   make<WorkOrderDetailsPage>(talvaris::WorkOrderId::from(routeText));
 #pragma once
 
 #include <functional>
@@ -24,7 +24,7 @@ namespace talvaris {
 struct WorkOrderDetailsSection {
   std::string key;  // unique in the list
   ModuleKey requiredModuleKey;
-  std::function<kit::ui::WidgetPtr(kit::ui::BuildContext&, const std::string& workOrderId,
+  std::function<kit::ui::WidgetPtr(kit::ui::BuildContext&, const WorkOrderId& workOrderId,
                                    const ScopeRecord&)>
       builder;
 };
@@ -71,9 +71,9 @@ class WorkOrderExecutionStatusSection final : public kit::ui::ConsumerStatefulWi
 // The contributed sections for one order; "Duplicate service contribution" when two share a key.
 class WorkOrderDetailsSections final : public kit::ui::ConsumerWidget {
  public:
-  explicit WorkOrderDetailsSections(std::string workOrderId) : workOrderId(std::move(workOrderId)) {}
+  explicit WorkOrderDetailsSections(WorkOrderId workOrderId) : workOrderId(std::move(workOrderId)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::string workOrderId;
+  const WorkOrderId workOrderId;
 };
 
 }  // namespace talvaris

@@ -52,7 +52,7 @@ WidgetPtr partsHistory(kit::ui::BuildContext& context, const std::vector<WorkOrd
                                     make<kit::ui::Text>(formats.currency(usage.unitCost)),
                                     make<kit::ui::Text>(formats.currency(usage.lineCost())),
                                     make<kit::ui::Text>(usage.notes ? *usage.notes : std::string("-"))},
-                          .key = kit::ui::Key("work-order-part-" + usage.id)});
+                          .key = kit::ui::Key("work-order-part-" + usage.id.value())});
   }
   const material::ThemeData& theme = material::Theme::of(context);
   kit::ui::TextStyle bold = theme.textTheme.bodyMedium;

@@ -107,7 +107,7 @@ class WorkOrderReportDialogState final : public kit::ui::ConsumerState<WorkOrder
     const kit::DateTime now = kit::SystemClock().now();
     const std::string recommendations(kit::text::trim(recommendations_->text()));
     WorkOrderReport report{
-        .id = std::to_string(now.microsecondsSinceEpoch() / 1000),
+        .id = std::nullopt,
         .workOrderId = widget().workOrder.id,
         .summary = std::string(kit::text::trim(summary_->text())),
         .actionsPerformed = std::string(kit::text::trim(actionsPerformed_->text())),

@@ -7,6 +7,7 @@
 #include "kit/router/location.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/ui/work_order_details_page.h"
 
 namespace talvaris {
 namespace {
@@ -54,7 +55,8 @@ const WorkOrdersCustomerContribution& workOrdersCustomerContribution() {
           .fetch = &fetchWorkOrderRecords,
           .routeOf =
               [](const std::string& id) {
-                return "/machine-service-work-orders/" + kit::router::encodePathSegment(id);
+                const std::optional<WorkOrderId> order = WorkOrderId::from(id);
+                return order ? workOrderDetailsLocation(*order) : std::string("/machine-service-work-orders");
               },
           .statusLabelKey = &recordStatusLabelKey}};
   return contribution;

@@ -35,7 +35,7 @@ struct WorkOrdersCustomerRecordsSpec {
   std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, CustomerRef,
                                        std::optional<std::string> afterId)>
       fetch;
-  // "/machine-service-work-orders/<id as one percent-encoded segment>".
+  // workOrderDetailsLocation of the trimmed id; the list for a blank one.
   std::function<std::string(const std::string& sourceRecordId)> routeOf;
   // The WorkOrdersTexts key of a status's label; none for no status or one that is not a work-order status.
   std::function<std::optional<std::string>(const std::optional<std::string>& status)> statusLabelKey;

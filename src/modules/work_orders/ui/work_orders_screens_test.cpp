@@ -91,6 +91,8 @@ TEST(WorkOrdersCustomerContribution, RoutesEncodeTheIdAndLabelsKnowTheStatuses) 
   EXPECT_EQ(c.key, "customer_machine_work_orders");
   EXPECT_EQ(c.sortOrder, 500);
   EXPECT_EQ(c.records.routeOf("w 1/x"), "/machine-service-work-orders/w%201%2Fx");
+  EXPECT_EQ(c.records.routeOf(" w-1\n"), "/machine-service-work-orders/w-1");  // trimmed like a route
+  EXPECT_EQ(c.records.routeOf("  "), "/machine-service-work-orders");          // a blank id opens the list
   EXPECT_EQ(c.records.statusLabelKey(std::string("waiting_for_parts")), "customerWorkWaitingParts");
   EXPECT_EQ(c.records.statusLabelKey(std::string("on_hold")), std::nullopt);
   EXPECT_EQ(c.records.statusLabelKey(std::nullopt), std::nullopt);
@@ -339,12 +341,12 @@ TEST(WorkOrderDetailsPage, HostsTheSectionsInTheirOrderAndBillingOnlyWhenComplet
   std::vector<WorkOrderDetailsSection> contributed = {
       {.key = "service_finance",
        .requiredModuleKey = ModuleKey("finance"),
-       .builder = [](kit::ui::BuildContext&, const std::string& id, const ScopeRecord&) -> WidgetPtr {
-         return make<kit::ui::Text>("sekcja: finanse " + id);
+       .builder = [](kit::ui::BuildContext&, const WorkOrderId& id, const ScopeRecord&) -> WidgetPtr {
+         return make<kit::ui::Text>("sekcja: finanse " + id.value());
        }},
       {.key = "service_workforce",
        .requiredModuleKey = ModuleKey("technicians"),
-       .builder = [](kit::ui::BuildContext&, const std::string&, const ScopeRecord&) -> WidgetPtr {
+       .builder = [](kit::ui::BuildContext&, const WorkOrderId&, const ScopeRecord&) -> WidgetPtr {
          return make<kit::ui::Text>("sekcja: technicy");
        }}};
   const std::vector<kit::Override> overrides = {

@@ -117,7 +117,7 @@ kit::Future<WorkerWriteResult> SupabaseWorkforceRepository::command(std::string 
 }
 
 kit::Future<WorkerWriteResult> SupabaseWorkforceRepository::bindInvitation(std::int64_t expectedRevision,
-                                                                           std::string invitationId,
+                                                                           InvitationId invitationId,
                                                                            OrganizationId organizationId,
                                                                            std::string requestId,
                                                                            WorkerId workerId) {
@@ -125,7 +125,7 @@ kit::Future<WorkerWriteResult> SupabaseWorkforceRepository::bindInvitation(std::
   params.set("organization_id_input", organizationId.value());
   params.set("worker_id_input", workerId.value());
   params.set("expected_revision_input", expectedRevision);
-  params.set("invitation_id_input", invitationId);
+  params.set("invitation_id_input", invitationId.value());
   params.set("request_id_input", requestId);
   const kit::Json reply = co_await callWorkforceRpc(client_, "bind_my_worker_invitation", params.build());
   co_return writeResultOf(reply, organizationId, workerId);

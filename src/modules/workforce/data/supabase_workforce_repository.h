@@ -37,7 +37,7 @@ class SupabaseWorkforceRepository final : public WorkforceRepository {
   kit::Future<WorkerWriteResult> command(std::string command, std::int64_t expectedRevision,
                                          OrganizationId organizationId, kit::Json payload,
                                          std::string requestId, std::optional<WorkerId> workerId) override;
-  kit::Future<WorkerWriteResult> bindInvitation(std::int64_t expectedRevision, std::string invitationId,
+  kit::Future<WorkerWriteResult> bindInvitation(std::int64_t expectedRevision, InvitationId invitationId,
                                                 OrganizationId organizationId, std::string requestId,
                                                 WorkerId workerId) override;
 

@@ -129,20 +129,20 @@ TEST(SupabaseWorkforceRepository, CommandAndBindSendTheirRequestAndCheckTheWorke
             "Invalid Workforce response");
 
   reply = Json{{"worker", workerJson(2)}};
-  EXPECT_EQ(settledOutcome(
-                world, repository.bindInvitation(4, invitationUuidOf(1), orgIdOf(), "r-4", workerIdOf(2))),
+  EXPECT_EQ(settledOutcome(world, repository.bindInvitation(4, InvitationId::require(invitationUuidOf(1)),
+                                                            orgIdOf(), "r-4", workerIdOf(2))),
             "");
   const Json bind = lastParams(world, "bind_my_worker_invitation");
   EXPECT_EQ(bind.size(), 5u);
   EXPECT_EQ(bind["invitation_id_input"].asString(), invitationUuidOf(1));
   EXPECT_EQ(bind["expected_revision_input"].asInt(), 4);
   EXPECT_EQ(bind["request_id_input"].asString(), "r-4");
-  EXPECT_EQ(settledOutcome(
-                world, repository.bindInvitation(4, invitationUuidOf(1), orgIdOf(), "r-5", workerIdOf(3))),
+  EXPECT_EQ(settledOutcome(world, repository.bindInvitation(4, InvitationId::require(invitationUuidOf(1)),
+                                                            orgIdOf(), "r-5", workerIdOf(3))),
             "Invalid Workforce scope");
   reply = with(reply, "worker", workerJson(2, kOtherOrg));
-  EXPECT_EQ(settledOutcome(
-                world, repository.bindInvitation(4, invitationUuidOf(1), orgIdOf(), "r-6", workerIdOf(2))),
+  EXPECT_EQ(settledOutcome(world, repository.bindInvitation(4, InvitationId::require(invitationUuidOf(1)),
+                                                            orgIdOf(), "r-6", workerIdOf(2))),
             "Invalid Workforce scope");
 }
 
@@ -205,8 +205,8 @@ TEST(SupabaseWorkforceRepository, FaultMatrix) {
          .foreignReply = Json{{"worker", workerJson(1, kOtherOrg)}},
          .call =
              [&] {
-               return talvaris::testing::discard(
-                   repository.bindInvitation(4, invitationUuidOf(1), orgIdOf(), "r-1", workerIdOf(1)));
+               return talvaris::testing::discard(repository.bindInvitation(
+                   4, InvitationId::require(invitationUuidOf(1)), orgIdOf(), "r-1", workerIdOf(1)));
              }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Workforce scope"))}});
 }

@@ -45,7 +45,7 @@ class WorkforceRepository {
                                                  std::string requestId, std::optional<WorkerId> workerId) = 0;
   // Links the invitation to the worker record, so that the account accepting it is linked to the worker.
   virtual kit::Future<WorkerWriteResult> bindInvitation(std::int64_t expectedRevision,
-                                                        std::string invitationId,
+                                                        InvitationId invitationId,
                                                         OrganizationId organizationId, std::string requestId,
                                                         WorkerId workerId) = 0;
 };

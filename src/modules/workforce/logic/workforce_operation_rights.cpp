@@ -21,11 +21,12 @@ std::vector<std::string> offeredAssignmentActions(const WorkforceSectionRights& 
 }
 
 std::vector<std::string> offeredTimeActions(const WorkforceSectionRights& rights,
-                                            const WorkforceTimeEntry& entry, const std::string& identityId) {
+                                            const WorkforceTimeEntry& entry,
+                                            const std::optional<ProfileId>& identityId) {
   std::vector<std::string> actions;
   const bool pending = entry.status == "pending";
   const bool mayChange =
-      pending && (rights.manage || (rights.selfService && entry.submittedBy == identityId));
+      pending && (rights.manage || (rights.selfService && identityId && *identityId == entry.submittedBy));
   if (mayChange) actions.push_back("edit");
   if (pending && rights.manage) {
     actions.push_back("approve");

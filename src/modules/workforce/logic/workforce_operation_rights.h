@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ WorkforceSectionRights workforceSectionRights(bool writable, bool allowSelfServi
 std::vector<std::string> offeredAssignmentActions(const WorkforceSectionRights& rights,
                                                   const WorkforceAssignment& assignment);
 // In their order: "edit", "approve", "reject", "correct", "withdraw", "history" (always). A self-service
-// reader changes only a pending entry they submitted (`identityId`).
+// reader changes only a pending entry they submitted (`identityId`; none changes nothing).
 std::vector<std::string> offeredTimeActions(const WorkforceSectionRights& rights,
-                                            const WorkforceTimeEntry& entry, const std::string& identityId);
+                                            const WorkforceTimeEntry& entry,
+                                            const std::optional<ProfileId>& identityId);
 
 // "<h> <hours> <m> <minuteUnit>": 90 -> "1 h 30 min", 1440 -> "24 h 0 min".
 std::string workforceDurationText(std::int64_t minutes, const std::string& hoursWord,

@@ -66,15 +66,18 @@ TEST(WorkforceOperationRights, OfferTheCommandsOfEachReaderStateAndHost) {
     const WorkforceSectionRights rights = readerRights(row.reader, row.writable);
     const std::string state = row.state;
     const bool assignment = state == "live" || state == "cancelled" || state == "archived";
-    const Actions offered = assignment ? offeredAssignmentActions(rights, assignmentIn(state))
-                                       : offeredTimeActions(rights, entryIn(state), testing::kSubmitter);
+    const Actions offered =
+        assignment ? offeredAssignmentActions(rights, assignmentIn(state))
+                   : offeredTimeActions(rights, entryIn(state), ProfileId::require(testing::kSubmitter));
     EXPECT_EQ(offered, row.offered);
   }
 }
 
 TEST(WorkforceOperationRights, SelfServiceChangesOnlyWhatTheReaderSubmitted) {
   const WorkforceSectionRights own = workforceSectionRights(true, true, false, false, true);
-  EXPECT_EQ(offeredTimeActions(own, entryIn("pending"), testing::kProfile), Actions{"history"});
+  EXPECT_EQ(offeredTimeActions(own, entryIn("pending"), ProfileId::require(testing::kProfile)),
+            Actions{"history"});
+  EXPECT_EQ(offeredTimeActions(own, entryIn("pending"), std::nullopt), Actions{"history"});  // no session
 }
 
 TEST(WorkforceDurationText, WritesHoursAndRemainingMinutes) {

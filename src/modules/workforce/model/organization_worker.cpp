@@ -30,6 +30,12 @@ bool isOptionalId(const kit::Json* value) {
   return isAbsentOrNull(value) || isId(value);
 }
 
+// A value that passed isOptionalId: none, or a never blank id.
+std::optional<InvitationId> invitationOf(const kit::Json* value) {
+  if (isAbsentOrNull(value)) return std::nullopt;
+  return InvitationId::require(value->asString(), "invitationId");
+}
+
 bool isInvitationState(std::string_view state) {
   return state == "pending" || state == "accepted" || state == "revoked" || state == "expired";
 }
@@ -190,7 +196,7 @@ OrganizationWorker OrganizationWorker::fromJson(const kit::Json& value) {
       .collaborationType = *type,
       .jobFunctions = std::move(functions),
       .localNotes = kit::json::textIfText(notes),
-      .invitationId = kit::json::textIfText(invitationId),
+      .invitationId = invitationOf(invitationId),
       .invitationState = kit::json::textIfText(invitationState),
       .roleDetails = std::move(details)};
 }

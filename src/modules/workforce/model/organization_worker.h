@@ -15,6 +15,7 @@
 
 #include "kit/json/json.h"
 #include "src/invitations/access_invitation_values.h"
+#include "src/invitations/invitation_ids.h"
 #include "src/modules/workforce/model/workforce_ids.h"
 #include "src/parties/model/party_model.h"
 
@@ -72,7 +73,7 @@ struct OrganizationWorker {
   OrganizationCollaborationType collaborationType = OrganizationCollaborationType::employee;
   std::vector<JobFunction> jobFunctions;  // at most 32, distinct keys, in the order received
   std::optional<std::string> localNotes;
-  std::optional<std::string> invitationId;     // with invitationState, or neither
+  std::optional<InvitationId> invitationId;    // with invitationState, or neither
   std::optional<std::string> invitationState;  // "pending", "accepted", "revoked" or "expired"
   WorkerRoleDetails roleDetails;
 

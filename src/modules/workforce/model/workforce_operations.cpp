@@ -160,7 +160,7 @@ WorkforceTimeEntry WorkforceTimeEntry::fromJson(const kit::Json& value) {
   const std::int64_t reportedMinutes = minutes(value.find("reportedMinutes"));
   std::string reportedDescription =
       kit::json::textValue(value.find("reportedDescription"), refuseText, 10000);
-  std::string submittedBy = workforceId(value.find("submittedBy"));
+  auto submittedBy = workforceIdOf<ProfileId>(value.find("submittedBy"));
   (void)workforceTimestamp(value.find("submittedAt"));
   std::optional<WorkTargetRef> targetRef = optionalTarget(value.find("targetRef"), organizationId);
   std::optional<std::string> approvedText =

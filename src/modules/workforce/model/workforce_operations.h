@@ -76,8 +76,8 @@ struct WorkforceTimeEntry {
   std::string workDate;
   std::int64_t reportedMinutes = 1;  // 1..1440
   std::string reportedDescription;
-  std::string submittedBy;  // the identity that submitted it
-  std::string status;       // "pending", "approved", "rejected", "withdrawn"
+  ProfileId submittedBy;  // the identity that submitted it
+  std::string status;     // "pending", "approved", "rejected", "withdrawn"
   std::optional<std::string> workerName;
   std::optional<WorkTargetRef> targetRef;
   std::optional<std::int64_t> approvedMinutes;

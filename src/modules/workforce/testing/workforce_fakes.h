@@ -37,7 +37,7 @@ struct WorkerCommandCall {
 
 struct BindCall {
   std::int64_t expectedRevision;
-  std::string invitationId;
+  InvitationId invitationId;
   OrganizationId organizationId;
   std::string requestId;
   WorkerId workerId;
@@ -66,7 +66,7 @@ class FakeWorkforceRepository final : public WorkforceRepository {
     commandCalls.push_back({command, expectedRevision, organizationId, payload, requestId, workerId});
     return commandResults.next();
   }
-  kit::Future<WorkerWriteResult> bindInvitation(std::int64_t expectedRevision, std::string invitationId,
+  kit::Future<WorkerWriteResult> bindInvitation(std::int64_t expectedRevision, InvitationId invitationId,
                                                 OrganizationId organizationId, std::string requestId,
                                                 WorkerId workerId) override {
     bindCalls.push_back({expectedRevision, invitationId, organizationId, requestId, workerId});

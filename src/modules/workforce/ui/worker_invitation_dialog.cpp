@@ -148,9 +148,8 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
                        [](const std::string& k) { return OrganizationMemberCapabilityCatalog::isKnown(k); });
   }
   const OrganizationWorker& worker() const { return *workerRead_; }
-  std::optional<std::string> resultInvitationId() const {
-    return result_ && result_->invitationId ? std::optional<std::string>(result_->invitationId->value())
-                                            : std::nullopt;
+  std::optional<InvitationId> resultInvitationId() const {
+    return result_ ? result_->invitationId : std::nullopt;
   }
 
   AccessInvitationCreateRequest proposal() const {
@@ -167,7 +166,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
   }
 
   // The organization's invitation of this id; none without an id or once the dialog is no longer current.
-  kit::Future<std::optional<AccessInvitation>> lookup(std::optional<std::string> id) {
+  kit::Future<std::optional<AccessInvitation>> lookup(std::optional<InvitationId> id) {
     auto self = retain();
     if (!id) co_return std::nullopt;
     std::shared_ptr<AccessInvitationLifecycleCoordinator> coordinator =
@@ -209,7 +208,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
         if (found) {
           email_->setText(found->recipientEmail);
           requestRecorded_ = true;
-          bound_ = read.invitationId == std::optional<std::string>(found->id.value());
+          bound_ = read.invitationId == found->id;
           assignedProjects_ = contains(found->proposedCapabilityKeys, kAssignedProjects);
           selfService_ = contains(found->proposedCapabilityKeys, kSelfService);
         }
@@ -294,7 +293,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
         if (!bindCall_) {
           std::shared_ptr<WorkforceRepository> repository = ref().read(workforceRepositoryProvider);
           const std::int64_t revision = worker().revision;
-          const std::string invitationId = result_->invitationId->value();
+          const InvitationId invitationId = *result_->invitationId;
           const WorkerId workerId = widget().worker.workerId;
           const std::string requestId = newOperationRequestId();
           const OrganizationId organizationId = scopeOrganization(widget().scope);
@@ -440,7 +439,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
             requestRecorded_ = false;
           });
         } else {
-          std::optional<AccessInvitation> found = co_await lookup(id->value());
+          std::optional<AccessInvitation> found = co_await lookup(*id);
           if (current()) setState([this, &found] { invitation_ = found; });
         }
       }
@@ -522,7 +521,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     }
     if (message_) content.push_back(keyed<kit::ui::Text>(Key("worker-invitation-message"), *message_));
 
-    const std::optional<std::string> resultId = resultInvitationId();
+    const std::optional<InvitationId> resultId = resultInvitationId();
     const bool pending = invitation_ && invitation_->status == AccessInvitationStatus::pending;
     WidgetList actions{keyed<material::TextButton>(
         Key("worker-invitation-close"), b5("workforceClose"),

@@ -252,8 +252,8 @@ std::unique_ptr<kit::ui::StateBase> WorkerRoleCardView::createState() const {
   return std::make_unique<WorkerRoleCardViewState>();
 }
 
-std::string workerRoleCardKey(const WorkforceScope& scope, const std::string& workerId) {
-  return "worker-role-card|" + scopeKeyOf(scope) + "|" + workerId;
+std::string workerRoleCardKey(const WorkforceScope& scope, const WorkerId& workerId) {
+  return "worker-role-card|" + scopeKeyOf(scope) + "|" + workerId.value();
 }
 
 }  // namespace talvaris::workforce

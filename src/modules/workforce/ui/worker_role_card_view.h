@@ -27,6 +27,6 @@ class WorkerRoleCardView final : public kit::ui::ConsumerStatefulWidget {
 };
 
 // The element key of a role card view: a new scope or another worker builds a fresh view.
-std::string workerRoleCardKey(const WorkforceScope& scope, const std::string& workerId);
+std::string workerRoleCardKey(const WorkforceScope& scope, const WorkerId& workerId);
 
 }  // namespace talvaris::workforce

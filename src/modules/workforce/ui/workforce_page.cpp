@@ -356,7 +356,7 @@ WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Widg
                       }));
   }
   const WorkerRoleCard& value = card.requireValue();
-  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, value.worker.workerId.value())), scope, value,
+  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, value.worker.workerId)), scope, value,
                                    documentsInitiallyExpanded);
 }
 
@@ -379,8 +379,7 @@ WidgetPtr WorkforceSelfPage::build(kit::ui::BuildContext& context, kit::ui::Widg
   if (!own)
     return titledPage(context, make<kit::ui::Center>(keyed<kit::ui::Text>(Key("workforce-self-empty"),
                                                                           std::string(ops.text("empty")))));
-  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, own->worker.workerId.value())), scope, *own,
-                                   false);
+  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, own->worker.workerId)), scope, *own, false);
 }
 
 }  // namespace talvaris::workforce

@@ -600,7 +600,7 @@ TEST(WorkerInvitationDialogScreen, ProposesMembershipWithTheOwnCardAndBindsTheIn
   EXPECT_EQ(request.proposedCapabilityKeys, std::vector<std::string>{"technicians.self_service"});
   EXPECT_FALSE(request.retryDelivery);
   ASSERT_EQ(app.repository->bindCalls.size(), 1u);
-  EXPECT_EQ(app.repository->bindCalls[0].invitationId, testing::invitationUuidOf(5));
+  EXPECT_EQ(app.repository->bindCalls[0].invitationId, InvitationId::require(testing::invitationUuidOf(5)));
   EXPECT_EQ(app.repository->bindCalls[0].expectedRevision, 4);
   EXPECT_EQ(app.repository->bindCalls[0].workerId, workerUuidOf(1));
   // Bound: the filled button now delivers again.

@@ -122,8 +122,8 @@ class WorkforceTimeSectionState final : public WorkforceOperationsSectionState<W
     WidgetList column{
         workforceSectionHeader(std::move(header)),
         make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 6, .runSpacing = 6})};
-    const std::string identity =
-        scope.snapshot.fingerprint ? scope.snapshot.fingerprint->identityId.value() : std::string();
+    const std::optional<ProfileId> identity =
+        scope.snapshot.fingerprint ? std::optional(scope.snapshot.fingerprint->identityId) : std::nullopt;
     appendWorkforcePage(
         column, context, ref().watch(workforceTimeEntriesProvider(pageKey())), list,
         [&](const WorkforceTimeEntry& entry) { return card(context, entry, rights, identity); });
@@ -132,7 +132,7 @@ class WorkforceTimeSectionState final : public WorkforceOperationsSectionState<W
 
  private:
   WidgetPtr card(kit::ui::BuildContext& context, const WorkforceTimeEntry& entry,
-                 const WorkforceSectionRights& rights, const std::string& identity) {
+                 const WorkforceSectionRights& rights, const std::optional<ProfileId>& identity) {
     const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);

@@ -84,20 +84,19 @@ WorkOrderDetailsSection workforceServiceSection() {
   return WorkOrderDetailsSection{
       .key = "service_workforce",
       .requiredModuleKey = workforce::techniciansModuleKey(),
-      .builder = [](kit::ui::BuildContext&, const std::string& workOrderId,
+      .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
                     const ScopeRecord& scope) -> kit::ui::WidgetPtr {
-        // The page's ids are read once here; without an organization or an order there is nothing to show.
+        // Without an organization there is nothing to show.
         std::optional<OrganizationId> organizationId =
             scope.snapshot.fingerprint
                 ? OrganizationId::from(ScopeRecord{.snapshot = scope.snapshot}.organizationId())
                 : std::nullopt;
-        std::optional<WorkOrderId> order = WorkOrderId::from(workOrderId);
-        if (!organizationId || !order) return kit::ui::SizedBox::shrink();
+        if (!organizationId) return kit::ui::SizedBox::shrink();
         // A new scope or another order starts the section afresh.
         return keyed<ServiceWorkforceSection>(
             Key("service-workforce|" + std::to_string(scope.epoch) + "|" +
-                std::to_string(scope.snapshot.epoch) + "|" + order->value()),
-            std::move(*organizationId), std::move(*order));
+                std::to_string(scope.snapshot.epoch) + "|" + workOrderId.value()),
+            std::move(*organizationId), workOrderId);
       }};
 }
 

@@ -98,7 +98,7 @@ TEST(ServiceWorkforceSection, ShowsTheWorkforceByTheReadersRightsAndBothModules)
         [](const WorkforceScope&) -> kit::ui::WidgetPtr {
           return kit::ui::make<kit::ui::Builder>([](kit::ui::BuildContext& context) {
             const ScopeRecord scope = readScopeRecord(kit::ui::providerContainerOf(context));
-            return workforceServiceSection().builder(context, kWorkOrder, scope);
+            return workforceServiceSection().builder(context, WorkOrderId::require(kWorkOrder), scope);
           });
         },
         c.role);
@@ -121,30 +121,27 @@ TEST(ServiceWorkforceSection, ShowsTheWorkforceByTheReadersRightsAndBothModules)
   }
 }
 
-TEST(ServiceWorkforceSection, ReadsTheOrderIdOnceAndShowsNothingForABlankOne) {
+// The order's id is read where its text enters (the details route; a blank one shows the order as
+// unavailable there, WorkOrderDetailsPage's table), and the section asks for the id it was given.
+TEST(ServiceWorkforceSection, AsksForTheOrderTheRouteRead) {
   struct Row {
     const char* name;
-    std::string workOrderId;
-    bool shown;
+    std::string routeText;
   };
-  const Row rows[] = {{"the order", kWorkOrder, true},
-                      {"a padded order", std::string("  ") + kWorkOrder + "\n", true},
-                      {"a blank order", " \t ", false},
-                      {"no order", "", false}};
+  const Row rows[] = {{"the order", kWorkOrder}, {"a padded order", std::string("  ") + kWorkOrder + "\n"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     WorkforceScreens app;
-    const std::string workOrderId = row.workOrderId;
+    const WorkOrderId workOrderId = WorkOrderId::require(row.routeText);
     app.start([workOrderId](const WorkforceScope&) -> kit::ui::WidgetPtr {
       return kit::ui::make<kit::ui::Builder>([workOrderId](kit::ui::BuildContext& context) {
         const ScopeRecord scope = readScopeRecord(kit::ui::providerContainerOf(context));
         return workforceServiceSection().builder(context, workOrderId, scope);
       });
     });
-    EXPECT_EQ(app.has("workforce-work-target"), row.shown);
-    ASSERT_EQ(app.operations->assignmentQueries.empty(), !row.shown);
-    // The order is asked for as trimmed.
-    if (row.shown) EXPECT_EQ(app.operations->assignmentQueries.back().target->subjectId, kWorkOrder);
+    EXPECT_TRUE(app.has("workforce-work-target"));
+    ASSERT_FALSE(app.operations->assignmentQueries.empty());
+    EXPECT_EQ(app.operations->assignmentQueries.back().target->subjectId, kWorkOrder);
   }
 }
 

@@ -85,18 +85,18 @@ struct History final : OrganizationServiceHistoryStore {
   kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(DeviceId,
                                                                            OrganizationId) const override {
     return kit::Future<std::vector<ServiceHistoryEntry>>::ready(
-        {{"e-3", ServiceEventType::failure, "Błąd F4 – brak płomienia", "Zgłoszenie klienta.", "Piotr Nowak",
-          std::nullopt, daysFromToday(-3)},
-         {"e-2", ServiceEventType::repair, "Wymiana pompy obiegowej", "Pompa wymieniona.", "Piotr Nowak",
-          std::nullopt, daysFromToday(-12)},
-         {"e-1", ServiceEventType::inspection, "Przegląd roczny", "", "Jan Kowalski", std::nullopt,
-          daysFromToday(-60)}});
+        {{ServiceHistoryEntryId::require("e-3"), ServiceEventType::failure, "Błąd F4 – brak płomienia",
+          "Zgłoszenie klienta.", "Piotr Nowak", std::nullopt, daysFromToday(-3)},
+         {ServiceHistoryEntryId::require("e-2"), ServiceEventType::repair, "Wymiana pompy obiegowej",
+          "Pompa wymieniona.", "Piotr Nowak", std::nullopt, daysFromToday(-12)},
+         {ServiceHistoryEntryId::require("e-1"), ServiceEventType::inspection, "Przegląd roczny", "",
+          "Jan Kowalski", std::nullopt, daysFromToday(-60)}});
   }
 };
 
 MaintenancePlan plan(const char* id, const char* device, const char* title, int interval, int due,
                      bool active) {
-  return MaintenancePlan{.id = id,
+  return MaintenancePlan{.id = MaintenancePlanId::require(id),
                          .deviceId = DeviceId::require(device),
                          .title = title,
                          .description = std::string("Przegląd zgodnie z instrukcją producenta."),
@@ -126,13 +126,15 @@ struct Plans final : OrganizationMaintenancePlanStore {
 
 struct NoCreator final : OrganizationServiceHistoryEntryCreator {
   kit::Future<CreateServiceHistoryEntryResult> create(CreateServiceHistoryEntryCommand) const override {
-    return kit::Future<CreateServiceHistoryEntryResult>::ready(CreateServiceHistoryEntrySuccess{"e-9"});
+    return kit::Future<CreateServiceHistoryEntryResult>::ready(
+        CreateServiceHistoryEntrySuccess{ServiceHistoryEntryId::require("e-9")});
   }
 };
 
 struct NoWriter final : OrganizationMaintenancePlanWriter {
   static kit::Future<MaintenancePlanWriteResult> done() {
-    return kit::Future<MaintenancePlanWriteResult>::ready(MaintenancePlanWriteSuccess{"p-9"});
+    return kit::Future<MaintenancePlanWriteResult>::ready(
+        MaintenancePlanWriteSuccess{MaintenancePlanId::require("p-9")});
   }
   kit::Future<MaintenancePlanWriteResult> create(CreateMaintenancePlanCommand) const override {
     return done();

@@ -38,7 +38,7 @@ workforce::WorkforceTimeEntry entry(int n, const char* day, std::int64_t minutes
                                        .workDate = day,
                                        .reportedMinutes = minutes,
                                        .reportedDescription = description,
-                                       .submittedBy = "p-1",
+                                       .submittedBy = ProfileId::require("p-1"),
                                        .status = "approved",
                                        .approvedMinutes = minutes,
                                        .approvedDescription = description,

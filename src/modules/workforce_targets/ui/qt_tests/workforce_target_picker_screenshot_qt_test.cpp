@@ -110,7 +110,7 @@ TEST_F(WorkforceTargetPickerScreenshots, TheWorkOrdersWorkforceInPolishAndEnglis
               .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
                   kit::ui::EdgeInsets::all(24), make<kit::ui::Builder>([workOrder](BuildContext& context) {
                     const ScopeRecord scope = readScopeRecord(kit::ui::providerContainerOf(context));
-                    return workforceServiceSection().builder(context, workOrder, scope);
+                    return workforceServiceSection().builder(context, WorkOrderId::require(workOrder), scope);
                   })))});
         },
         nullptr, language));
