@@ -163,7 +163,7 @@ TEST(CostsArea, PagesFollowTheCursorToTheEnd) {
     world.await(world.store.command(world.orgId, std::nullopt, 0, "create", newCost(std::nullopt),
                                     costRequestIdOf(300 + i)));
   std::set<std::string> seen;
-  std::optional<std::string> cursor;
+  std::optional<CostId> cursor;
   int pages = 0;
   do {
     const auto page = world.await(world.store.list(world.orgId, std::nullopt, true, cursor));

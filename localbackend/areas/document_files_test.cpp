@@ -46,15 +46,15 @@ Json documentFilesRecord(const FakeBackend& backend, const std::string& organiza
 
 StoredDocumentView documentFilesView(const Json& value) {
   const Json& version = value["currentVersion"];
-  return StoredDocumentView{
-      .documentId = std::string(value["documentId"].asString()),
-      .organizationId = std::string(value["organizationId"].asString()),
-      .parentId = std::string(value["projectId"].asString()),
-      .currentVersion = StoredVersionView{.versionId = std::string(version["versionId"].asString()),
-                                          .verified = version["state"].asString() == "verified",
-                                          .sha256 = std::string(version["sha256"].asString()),
-                                          .byteSize = version["byteSize"].asInt(),
-                                          .safeFileName = "plik.pdf"}};
+  return StoredDocumentView{.documentId = std::string(value["documentId"].asString()),
+                            .organizationId = OrganizationId::require(value["organizationId"].asString()),
+                            .parentId = std::string(value["projectId"].asString()),
+                            .currentVersion = StoredVersionView{
+                                .versionId = DocumentVersionId::require(version["versionId"].asString()),
+                                .verified = version["state"].asString() == "verified",
+                                .sha256 = std::string(version["sha256"].asString()),
+                                .byteSize = version["byteSize"].asInt(),
+                                .safeFileName = "plik.pdf"}};
 }
 
 // A function of the shape the areas serve: staff may upload (owners, or members holding the right) and
@@ -97,7 +97,7 @@ struct DocumentFilesWorld {
   }
   kit::Future<kit::Json> upload(const std::string& bytes) {
     return uploadDocument(client, projectDocumentsChannel(),
-                          DocumentUpload{.organizationId = demo::kOrganizationId,
+                          DocumentUpload{.organizationId = OrganizationId::require(demo::kOrganizationId),
                                          .parentId = kProject,
                                          .requestId = kit::uuidV4(),
                                          .kind = "documentation",
@@ -105,8 +105,8 @@ struct DocumentFilesWorld {
                           bytes, documentFilesView, documentFilesFailure);
   }
   kit::Future<std::string> download(const StoredVersionView& version) {
-    return downloadDocument(client, projectDocumentsChannel(), demo::kOrganizationId, kProject, version,
-                            documentFilesFailure);
+    return downloadDocument(client, projectDocumentsChannel(), OrganizationId::require(demo::kOrganizationId),
+                            kProject, version, documentFilesFailure);
   }
   const std::string kProject = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
   kit::ManualEventLoop loop;
@@ -135,7 +135,7 @@ TEST(DocumentFiles, AnUploadIsStoredAndDownloadedAsTheVersionSaysAndAFaultIsRefu
   const StoredDocumentView view = documentFilesView(uploaded.value());
   ASSERT_TRUE(view.currentVersion);
   const std::optional<DocumentFileVersion> stored =
-      documentFileVersion(*files.backend, view.currentVersion->versionId);
+      documentFileVersion(*files.backend, view.currentVersion->versionId.value());
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->sha256, kit::sha256Hex(bytes));
   EXPECT_EQ(files.backend->objects().at(std::string(kFilesBucket) + "/" + stored->objectName), bytes);

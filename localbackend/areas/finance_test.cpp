@@ -170,7 +170,7 @@ TEST(FinanceArea, TheProviderRetrievesIssuesListsAndSendsPdfs) {
   EXPECT_EQ(
       world.failure(world.store.providerOperation(world.org, "issue", issueInput(large), "req-issue-3")),
       "uncertain");
-  EXPECT_EQ(world.document(large.id()).state(), "uncertain");
+  EXPECT_EQ(world.document(large.id().value()).state(), "uncertain");
 }
 
 TEST(FinanceArea, AnInvoicePdfPassesTheSectionsChecksAndOpensInAPdfReader) {

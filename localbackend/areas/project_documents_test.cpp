@@ -357,15 +357,16 @@ struct AssigneeAreaWorld : SignedInAreaWorld {
       const std::optional<DocumentFileVersion> file =
           documentFileVersion(*backend, textOf(row, "file_version_id"));
       if (!file) break;
-      return project_documents::ProjectDocumentVersion{.versionId = textOf(row, "id"),
-                                                       .safeFileName = textOf(row, "safe_file_name"),
-                                                       .mimeType = textOf(row, "mime_type"),
-                                                       .byteSize = file->byteSize,
-                                                       .sha256 = file->sha256,
-                                                       .verified = true};
+      return project_documents::ProjectDocumentVersion{
+          .versionId = DocumentVersionId::require(textOf(row, "id")),
+          .safeFileName = textOf(row, "safe_file_name"),
+          .mimeType = textOf(row, "mime_type"),
+          .byteSize = file->byteSize,
+          .sha256 = file->sha256,
+          .verified = true};
     }
     ADD_FAILURE() << "no version of " << document;
-    return {};
+    return {.versionId = DocumentVersionId::require("missing")};
   }
   const std::string org = demo::kOrganizationId;
   project_documents::SupabaseAssignedProjectStore cards{client};

@@ -148,11 +148,12 @@ TEST(ProjectPartsArea, TheDownloadedFilesOpenInIndependentReaders) {
   const ProjectPart drawing = world.part(kDrawingPart);
   std::map<std::string, std::string> files;
   for (const project_parts::ProjectPartOutputFile& file : project_parts::outputFiles(*drawing.output())) {
-    const auto downloaded = world.await(world.parts.download({.organizationId = world.org,
-                                                              .projectId = kPartsProject,
-                                                              .partId = kDrawingPart,
-                                                              .revision = drawing.revision(),
-                                                              .artifactId = file.artifactId}));
+    const auto downloaded =
+        world.await(world.parts.download({.organizationId = OrganizationId::require(world.org),
+                                          .projectId = ProjectId::require(kPartsProject),
+                                          .partId = kDrawingPart,
+                                          .revision = drawing.revision(),
+                                          .artifactId = file.artifactId}));
     EXPECT_EQ(downloaded.safeFileName, file.safeFileName);
     files[file.safeFileName] = downloaded.bytes;
   }
@@ -224,15 +225,15 @@ TEST(ProjectPartsArea, APartFromANewResultKeepsItsFilesForTheOrganization) {
   EXPECT_FALSE(
       world.await(world.results.preview(world.partsProject, PartResultId::require(kNewResult), ownerScope()))
           .shareRequired);
-  const auto file = world.await(world.parts.download({.organizationId = world.org,
-                                                      .projectId = kPartsProject,
+  const auto file = world.await(world.parts.download({.organizationId = OrganizationId::require(world.org),
+                                                      .projectId = ProjectId::require(kPartsProject),
                                                       .partId = made.partId().value(),
                                                       .revision = 1,
                                                       .artifactId = "svg"}));
   EXPECT_TRUE(file.bytes.starts_with("<?xml"));
   // A stale revision or a file the result does not have is refused.
-  EXPECT_EQ(world.failure(world.parts.download({.organizationId = world.org,
-                                                .projectId = kPartsProject,
+  EXPECT_EQ(world.failure(world.parts.download({.organizationId = OrganizationId::require(world.org),
+                                                .projectId = ProjectId::require(kPartsProject),
                                                 .partId = made.partId().value(),
                                                 .revision = 2,
                                                 .artifactId = "svg"})),
@@ -286,8 +287,8 @@ TEST(ProjectPartsArea, APartMadeByHandIsDesignedInTheSheetToolAndKeepsItsResult)
   EXPECT_EQ(designed.name(), "Kołnierz DN100");
   EXPECT_EQ(designed.json()["outputReference"], project_parts::toolResultReference(resultId.value()));
   ASSERT_TRUE(designed.output());
-  const auto outline = world.await(world.parts.download({.organizationId = world.org,
-                                                         .projectId = kPartsProject,
+  const auto outline = world.await(world.parts.download({.organizationId = OrganizationId::require(world.org),
+                                                         .projectId = ProjectId::require(kPartsProject),
                                                          .partId = designed.partId().value(),
                                                          .revision = designed.revision(),
                                                          .artifactId = "outline"}));
@@ -326,22 +327,22 @@ TEST(ProjectPartsArea, AReportIsAttachedOnlyForItsVersionsAndPartThenApproved) {
                                                       .projectId = ProjectId::require(kPartsProject)}));
   std::string dxf, step, oldReport;
   for (const auto& document : page.items) {
-    if (document.documentId == kDemoDxfDocument) dxf = document.currentVersion->versionId;
-    if (document.documentId == kDemoStepDocument) step = document.currentVersion->versionId;
+    if (document.documentId == kDemoDxfDocument) dxf = document.currentVersion->versionId.value();
+    if (document.documentId == kDemoStepDocument) step = document.currentVersion->versionId.value();
     if (document.currentVersion && document.currentVersion->mimeType == "application/pdf" &&
         document.kind == project_documents::ProjectDocumentKind::protocol)
-      oldReport = document.currentVersion->versionId;
+      oldReport = document.currentVersion->versionId.value();
   }
   ASSERT_FALSE(dxf.empty());
   ASSERT_FALSE(step.empty());
   ASSERT_FALSE(oldReport.empty());
   const ProjectPart part = world.part(kHandPart);
-  project_parts::ProjectCadComparison comparison{.organizationId = world.org,
-                                                 .projectId = kPartsProject,
+  project_parts::ProjectCadComparison comparison{.organizationId = OrganizationId::require(world.org),
+                                                 .projectId = ProjectId::require(kPartsProject),
                                                  .partId = part.partId().value(),
                                                  .expectedRevision = part.revision(),
-                                                 .dxfVersionId = dxf,
-                                                 .stepVersionId = step,
+                                                 .dxfVersionId = DocumentVersionId::require(dxf),
+                                                 .stepVersionId = DocumentVersionId::require(step),
                                                  .layers = "geometry"};
   const auto report = world.await(world.parts.compareCad(comparison));
   EXPECT_EQ(report.verdict, project_parts::ProjectCadVerdict::different);
@@ -360,8 +361,9 @@ TEST(ProjectPartsArea, AReportIsAttachedOnlyForItsVersionsAndPartThenApproved) {
   const kit::Json wrong{{"dxfVersionId", dxf}, {"stepVersionId", step}, {"reportVersionId", oldReport}};
   EXPECT_EQ(world.failure(world.parts.command(world.command("attach_cad", part, wrong, 11))),
             "parts.cad_invalid_report");
-  const kit::Json pins{
-      {"dxfVersionId", dxf}, {"stepVersionId", step}, {"reportVersionId", saved.currentVersion->versionId}};
+  const kit::Json pins{{"dxfVersionId", dxf},
+                       {"stepVersionId", step},
+                       {"reportVersionId", saved.currentVersion->versionId.value()}};
   const ProjectPart blocked = world.await(world.parts.command(world.command("attach_cad", part, pins, 12)));
   ASSERT_TRUE(blocked.cadReview());
   EXPECT_EQ(blocked.cadReview()->state, project_parts::ProjectCadReviewState::blocked);

@@ -46,16 +46,16 @@ CadVerdict cadVerdictOf(std::string_view name) {
 kit::http::Headers cadComparisonHeaders(const CadComparison& comparison) {
   kit::http::Headers headers;
   headers.add("x-project-operation", "compare-cad");
-  headers.add("x-organization-id", comparison.organizationId);
-  headers.add("x-project-id", comparison.projectId);
+  headers.add("x-organization-id", comparison.organizationId.value());
+  headers.add("x-project-id", comparison.projectId.value());
   return headers;
 }
 
 kit::Json cadComparisonBody(const CadComparison& comparison) {
   return kit::Json{{"partId", comparison.partId},
                    {"expectedRevision", comparison.expectedRevision},
-                   {"dxfVersionId", comparison.dxfVersionId},
-                   {"stepVersionId", comparison.stepVersionId},
+                   {"dxfVersionId", comparison.dxfVersionId.value()},
+                   {"stepVersionId", comparison.stepVersionId.value()},
                    {"layers", comparison.layers}};
 }
 
@@ -96,7 +96,7 @@ CadReport readCadReport(const kit::Json& reply) {
 
 kit::Future<CadReport> compareCad(std::shared_ptr<kit::backend::Client> client, CadComparison comparison,
                                   TransferFailure failure) {
-  if (!isHeaderId(comparison.organizationId) || !isHeaderId(comparison.projectId))
+  if (!isHeaderId(comparison.organizationId.value()) || !isHeaderId(comparison.projectId.value()))
     std::rethrow_exception(failure("projects.invalid_input"));
   kit::backend::FunctionInvokeOptions options;
   options.headers = cadComparisonHeaders(comparison);

@@ -15,7 +15,9 @@
 
 #include "kit/async/future.h"
 #include "kit/http/client.h"
+#include "src/backend_adapters/document_ids.h"
 #include "src/backend_adapters/document_transfer_channel.h"
+#include "src/core/ids.h"
 
 namespace kit {
 class Json;
@@ -31,13 +33,14 @@ enum class CadVerdict { match, different, blocked, uncertain };
 std::string_view cadVerdictName(CadVerdict verdict);
 CadVerdict cadVerdictOf(std::string_view name);
 
+// The part id is its module's id as text.
 struct CadComparison {
-  std::string organizationId{};
-  std::string projectId{};
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::string partId{};
   std::int64_t expectedRevision = 0;  // the part's revision
-  std::string dxfVersionId{};
-  std::string stepVersionId{};
+  DocumentVersionId dxfVersionId;
+  DocumentVersionId stepVersionId;
   std::string layers{};  // "all" or "geometry"
 };
 

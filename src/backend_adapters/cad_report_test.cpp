@@ -48,12 +48,12 @@ std::string cadOutcome(const Json& reply) {
 }
 
 CadComparison cadComparison() {
-  return CadComparison{.organizationId = kOrg,
-                       .projectId = kParent,
+  return CadComparison{.organizationId = kOrgId,
+                       .projectId = ProjectId::require(kParent),
                        .partId = uuidAt(10),
                        .expectedRevision = 7,
-                       .dxfVersionId = uuidAt(11),
-                       .stepVersionId = uuidAt(12),
+                       .dxfVersionId = DocumentVersionId::require(uuidAt(11)),
+                       .stepVersionId = DocumentVersionId::require(uuidAt(12)),
                        .layers = "geometry"};
 }
 
@@ -160,7 +160,8 @@ TEST(CadReport, MapsTheComparisonsCodesAndSendsNothingForIdsThatAreNoUuid) {
     SCOPED_TRACE(field == 0 ? "organization" : "project");
     testing::StoreTestWorld world;
     CadComparison comparison = cadComparison();
-    (field == 0 ? comparison.organizationId : comparison.projectId) = "not-a-uuid";
+    if (field == 0) comparison.organizationId = OrganizationId::require("not-a-uuid");
+    if (field == 1) comparison.projectId = ProjectId::require("not-a-uuid");
     EXPECT_EQ(outcomeOf(world, compareCad(world.client, comparison, transferTestFailure)),
               "projects.invalid_input");
     EXPECT_TRUE(world.fake->callsTo("POST", "/functions/v1/project-documents").empty());

@@ -9,21 +9,23 @@
 
 namespace talvaris {
 
-kit::http::Headers documentDownloadHeaders(const DocumentChannel& channel, const std::string& organizationId,
+kit::http::Headers documentDownloadHeaders(const DocumentChannel& channel,
+                                           const OrganizationId& organizationId,
                                            const std::string& parentId) {
   kit::http::Headers headers;
   headers.add(channel.operationHeader, "download");
-  headers.add("x-organization-id", organizationId);
+  headers.add("x-organization-id", organizationId.value());
   headers.add(channel.parentHeader, parentId);
   if (channel.kind == DocumentChannelKind::caseDocuments) headers.add("Content-Type", "application/json");
   return headers;
 }
 
 std::optional<std::string> refusedDownloadCode(const DocumentChannel& channel,
-                                               const std::string& organizationId, const std::string& parentId,
+                                               const OrganizationId& organizationId,
+                                               const std::string& parentId,
                                                const StoredVersionView& version) {
   if (!version.verified) return channel.unverifiedCode;
-  if (!isHeaderId(organizationId) || !isHeaderId(parentId)) return channel.invalidInputCode;
+  if (!isHeaderId(organizationId.value()) || !isHeaderId(parentId)) return channel.invalidInputCode;
   return std::nullopt;
 }
 
@@ -40,14 +42,14 @@ std::string downloadedBytes(const DocumentChannel& channel, const StoredVersionV
 }
 
 kit::Future<std::string> downloadDocument(std::shared_ptr<kit::backend::Client> client,
-                                          const DocumentChannel& channel, std::string organizationId,
+                                          const DocumentChannel& channel, OrganizationId organizationId,
                                           std::string parentId, StoredVersionView version,
                                           TransferFailure failure) {
   if (std::optional<std::string> refused = refusedDownloadCode(channel, organizationId, parentId, version))
     std::rethrow_exception(failure(*refused));
   kit::backend::FunctionInvokeOptions options;
   options.headers = documentDownloadHeaders(channel, organizationId, parentId);
-  const kit::Json body{{"versionId", version.versionId}};
+  const kit::Json body{{"versionId", version.versionId.value()}};
   if (channel.kind == DocumentChannelKind::caseDocuments) {
     options.body =
         kit::backend::FunctionBytes{.bytes = kit::json::compact(body), .contentType = "application/json"};

@@ -44,7 +44,7 @@ TEST(DocumentDownload, EachChannelSendsTheVersionIdWithItsHeaders) {
     testing::StoreTestWorld world;
     world.fake->onFunction(row.channel->function,
                            [&](const kit::http::Request&, const auto&) { return bytesReply(bytes); });
-    EXPECT_EQ(outcomeOf(world, downloadDocument(world.client, *row.channel, kOrg, kParent,
+    EXPECT_EQ(outcomeOf(world, downloadDocument(world.client, *row.channel, kOrgId, kParent,
                                                 verifiedVersion(bytes), transferTestFailure)),
               "");
     const auto calls = world.fake->callsTo("POST", std::string("/functions/v1/") + row.channel->function);
@@ -87,7 +87,7 @@ TEST(DocumentDownload, HandsOutOnlyTheVerifiedVersionsBytes) {
       testing::StoreTestWorld world;
       world.fake->onFunction(channel->function,
                              [&](const kit::http::Request&, const auto&) { return row.reply; });
-      auto download = downloadDocument(world.client, *channel, kOrg, kParent, verifiedVersion(bytes),
+      auto download = downloadDocument(world.client, *channel, kOrgId, kParent, verifiedVersion(bytes),
                                        transferTestFailure);
       EXPECT_EQ(outcomeOf(world, download),
                 channel == &caseDocumentsChannel() ? row.caseFailure : row.projectFailure);
@@ -104,23 +104,23 @@ TEST(DocumentDownload, AVersionNotVerifiedOrAnIdNotUuidSendsNothing) {
   struct Row {
     const char* name;
     const DocumentChannel* channel;
-    std::string organizationId;
+    OrganizationId organizationId;
     std::string parentId;
     StoredVersionView version;
     const char* failure;
   };
   const Row rows[] = {
-      {"a pending project version", &projectDocumentsChannel(), kOrg, kParent, pending,
+      {"a pending project version", &projectDocumentsChannel(), kOrgId, kParent, pending,
        "project_documents.unverified"},
-      {"a pending resource version", &resourceDocumentsChannel(), kOrg, kParent, pending,
+      {"a pending resource version", &resourceDocumentsChannel(), kOrgId, kParent, pending,
        "resource_documents.unverified"},
-      {"a case document without a version", &caseDocumentsChannel(), kOrg, kParent, pending,
+      {"a case document without a version", &caseDocumentsChannel(), kOrgId, kParent, pending,
        "fileUnverified"},
-      {"an organization that is no UUID", &projectDocumentsChannel(), "org-1", kParent, verifiedVersion("b"),
-       "project_documents.invalid_input"},
-      {"a resource that is no UUID", &resourceDocumentsChannel(), kOrg, "res", verifiedVersion("b"),
+      {"an organization that is no UUID", &projectDocumentsChannel(), OrganizationId::require("org-1"),
+       kParent, verifiedVersion("b"), "project_documents.invalid_input"},
+      {"a resource that is no UUID", &resourceDocumentsChannel(), kOrgId, "res", verifiedVersion("b"),
        "resource_documents.invalid_input"},
-      {"a case that is no UUID", &caseDocumentsChannel(), kOrg, "", verifiedVersion("b"), "fileInput"},
+      {"a case that is no UUID", &caseDocumentsChannel(), kOrgId, "", verifiedVersion("b"), "fileInput"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -105,9 +105,9 @@ DocumentVersionRecord readDocumentVersion(const kit::Json& value,
   if (!absentOrNull(object.find("sourceModule")) || !absentOrNull(object.find("sourceResult")))
     throw kit::FormatError(kInvalidVersion);
 
-  DocumentVersionRecord record;
   const kit::Json* versionId = object.find("versionId");
-  record.versionId = documentId(versionId == nullptr ? kit::Json() : *versionId);
+  DocumentVersionRecord record{
+      .versionId = typedDocumentId<DocumentVersionId>(versionId == nullptr ? kit::Json() : *versionId)};
   record.version = documentInteger(object.find("version"));
   record.mimeType = std::string(mime->asString());
   record.byteSize = documentInteger(object.find("byteSize"));
@@ -122,7 +122,7 @@ DocumentVersionRecord readDocumentVersion(const kit::Json& value,
   return record;
 }
 
-void checkDocumentPageIds(const std::vector<std::string>& ids, const std::optional<std::string>& nextCursor) {
+void checkDocumentPageIds(std::span<const std::string_view> ids, std::optional<std::string_view> nextCursor) {
   if (ids.size() > kDocumentPageLimit) throw kit::FormatError("Invalid document page cursor");
   checkPageIds(
       ids, nextCursor,
@@ -134,7 +134,7 @@ void checkVersionPage(const std::vector<DocumentVersionRecord>& versions,
                       const std::optional<std::int64_t>& nextVersionCursor) {
   constexpr const char* kMessage = "Invalid version cursor";
   if (versions.size() > kDocumentPageLimit) throw kit::FormatError(kMessage);
-  std::set<std::string> ids;
+  std::set<DocumentVersionId> ids;
   std::set<std::int64_t> numbers;
   for (const DocumentVersionRecord& version : versions) {
     if (!ids.insert(version.versionId).second || !numbers.insert(version.version).second)

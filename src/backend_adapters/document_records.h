@@ -37,6 +37,11 @@ inline constexpr std::string_view kWorkerDocumentMimeTypes[] = {"application/pdf
 kit::DateTime documentDate(const kit::Json& value);
 // The text of a backend UUID (any letter case), else "Invalid document identity".
 std::string documentId(const kit::Json& value);
+// The same as a typed id ("Invalid document identity").
+template <class Id>
+Id typedDocumentId(const kit::Json& value) {
+  return Id::require(documentId(value));  // a UUID is never blank
+}
 // A copy of the value when it is an object, else "Invalid document object".
 kit::Json documentObject(const kit::Json& value);
 // An integer 1 ..= 2^53 - 1, else "Invalid document integer".
@@ -58,7 +63,7 @@ kit::SaveFileOptions documentSaveOptions(std::string title, const std::string& s
                                          std::string filterName = {});
 
 struct DocumentVersionRecord {
-  std::string versionId;
+  DocumentVersionId versionId;
   std::int64_t version = 1;
   std::string safeFileName;
   std::string mimeType;
@@ -85,7 +90,16 @@ DocumentVersionRecord readDocumentVersion(const kit::Json& value,
 
 // A page of documents: at most 50 distinct ids, a cursor only on a non-empty page and equal to the last
 // id; else "Invalid document page cursor".
-void checkDocumentPageIds(const std::vector<std::string>& ids, const std::optional<std::string>& nextCursor);
+void checkDocumentPageIds(std::span<const std::string_view> ids, std::optional<std::string_view> nextCursor);
+template <class Tag>
+void checkDocumentPageIds(const std::vector<TypedId<Tag>>& ids,
+                          const std::optional<TypedId<Tag>>& nextCursor) {
+  std::vector<std::string_view> views;
+  views.reserve(ids.size());
+  for (const TypedId<Tag>& id : ids) views.push_back(id.value());
+  checkDocumentPageIds(views,
+                       nextCursor ? std::optional<std::string_view>(nextCursor->value()) : std::nullopt);
+}
 // A page of versions: at most 50, distinct ids and numbers, a cursor only on a non-empty page and equal
 // to the last number; else "Invalid version cursor".
 void checkVersionPage(const std::vector<DocumentVersionRecord>& versions,

@@ -28,25 +28,12 @@ bool isDocumentText(const kit::Json& value, const std::string& expected) {
   return value.isString() && value.asString() == expected;
 }
 
-kit::Json documentDetailParams(const DocumentOwner& owner, const std::string& organizationId,
-                               const std::string& documentId, std::optional<std::int64_t> afterVersion) {
-  return kit::Json{{"organization_id_input", organizationId},
-                   {std::string(owner.parameter), owner.id},
-                   {"document_id_input", documentId},
-                   {"after_version_input", afterVersion ? kit::Json(*afterVersion) : kit::Json(nullptr)}};
-}
-
-kit::Json documentCommandParams(const DocumentOwner& owner, const std::string& organizationId,
-                                const std::string& documentId, std::int64_t expectedRevision,
-                                const std::string& requestId, const std::string& command,
-                                const kit::Json& payload) {
-  return kit::Json{{"organization_id_input", organizationId},
-                   {std::string(owner.parameter), owner.id},
-                   {"document_id_input", documentId},
-                   {"expected_revision_input", expectedRevision},
-                   {"request_id_input", requestId},
-                   {"command_input", command},
-                   {"payload_input", payload.isObject() ? payload : kit::Json::object()}};
+kit::JsonObjectBuilder documentRpcParams(const DocumentOwner& owner, const OrganizationId& organizationId,
+                                         std::string_view document) {
+  return kit::JsonObjectBuilder()
+      .set("organization_id_input", organizationId.value())
+      .set(owner.parameter, owner.id)
+      .set("document_id_input", std::string(document));
 }
 
 }  // namespace talvaris

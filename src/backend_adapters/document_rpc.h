@@ -23,6 +23,7 @@
 #include "kit/json/json.h"
 #include "src/backend_adapters/document_records.h"
 #include "src/backend_adapters/document_transfer_channel.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -38,10 +39,16 @@ kit::Future<kit::Json> callDocumentRpc(std::shared_ptr<kit::backend::Client> cli
                                        kit::Json params, const RefusalCodeTable& refusals,
                                        TransferFailure failure);
 
-// The owner a family files its documents under, with the RPC parameter naming it ("worker_id_input").
+// The owner a family files its documents under, with the RPC parameter naming it ("worker_id_input"):
+// a project or a worker, so its id is kept as text.
 struct DocumentOwner {
   std::string_view parameter;
   std::string id;
+
+  template <class Tag>
+  static DocumentOwner of(std::string_view parameter, const TypedId<Tag>& owner) {
+    return DocumentOwner{.parameter = parameter, .id = owner.value()};
+  }
 };
 
 // What a returned document must belong to: the organization, its owner, and the asked document if any.
@@ -57,13 +64,30 @@ bool isDocumentSchemaOne(const kit::Json& value);
 // The reply's field is the text `expected`.
 bool isDocumentText(const kit::Json& value, const std::string& expected);
 
-kit::Json documentDetailParams(const DocumentOwner& owner, const std::string& organizationId,
-                               const std::string& documentId, std::optional<std::int64_t> afterVersion);
+// The organization, owner and document parameters every document call starts with.
+kit::JsonObjectBuilder documentRpcParams(const DocumentOwner& owner, const OrganizationId& organizationId,
+                                         std::string_view document);
+
+template <class Tag>
+kit::Json documentDetailParams(const DocumentOwner& owner, const OrganizationId& organizationId,
+                               const TypedId<Tag>& documentId, std::optional<std::int64_t> afterVersion) {
+  return documentRpcParams(owner, organizationId, documentId.value())
+      .set("after_version_input", afterVersion ? kit::Json(*afterVersion) : kit::Json(nullptr))
+      .build();
+}
 // `payload` when it is an object, else an empty one.
-kit::Json documentCommandParams(const DocumentOwner& owner, const std::string& organizationId,
-                                const std::string& documentId, std::int64_t expectedRevision,
+template <class Tag>
+kit::Json documentCommandParams(const DocumentOwner& owner, const OrganizationId& organizationId,
+                                const TypedId<Tag>& documentId, std::int64_t expectedRevision,
                                 const std::string& requestId, const std::string& command,
-                                const kit::Json& payload);
+                                const kit::Json& payload) {
+  return documentRpcParams(owner, organizationId, documentId.value())
+      .set("expected_revision_input", expectedRevision)
+      .set("request_id_input", requestId)
+      .set("command_input", command)
+      .set("payload_input", payload.isObject() ? payload : kit::Json::object())
+      .build();
+}
 
 // The family's record read from `value` (an object, else "Invalid document object"), refused with
 // "Invalid document scope" unless it belongs to `scope`.

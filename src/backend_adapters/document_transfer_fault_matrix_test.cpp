@@ -69,7 +69,7 @@ TEST(DocumentTransferFaultMatrix, EveryOperation) {
                                       {"sha256", kit::sha256Hex(bytes)}}},
                   {"bytesBase64", kit::base64Encode(bytes)}});
   });
-  const DocumentUpload upload{.organizationId = kOrg,
+  const DocumentUpload upload{.organizationId = kOrgId,
                               .parentId = kParent,
                               .requestId = kRequest,
                               .kind = "other",
@@ -83,19 +83,19 @@ TEST(DocumentTransferFaultMatrix, EveryOperation) {
   };
   const auto downloadFrom = [&](const DocumentChannel& channel) {
     return [&world, &channel, &bytes] {
-      return testing::discard(downloadDocument(world.client, channel, kOrg, kParent, verifiedVersion(bytes),
+      return testing::discard(downloadDocument(world.client, channel, kOrgId, kParent, verifiedVersion(bytes),
                                                transferTestFailure));
     };
   };
-  const CadComparison comparison{.organizationId = kOrg,
-                                 .projectId = kParent,
+  const CadComparison comparison{.organizationId = kOrgId,
+                                 .projectId = ProjectId::require(kParent),
                                  .partId = uuidAt(10),
                                  .expectedRevision = 1,
-                                 .dxfVersionId = uuidAt(11),
-                                 .stepVersionId = uuidAt(12),
+                                 .dxfVersionId = DocumentVersionId::require(uuidAt(11)),
+                                 .stepVersionId = DocumentVersionId::require(uuidAt(12)),
                                  .layers = "all"};
-  const PartResultRequest partFile{.organizationId = kOrg,
-                                   .projectId = kParent,
+  const PartResultRequest partFile{.organizationId = kOrgId,
+                                   .projectId = ProjectId::require(kParent),
                                    .partId = uuidAt(10),
                                    .revision = 1,
                                    .artifactId = "artifact-1"};

@@ -32,6 +32,8 @@ inline const std::string kDocument = uuidAt(2);
 inline const std::string kStage = uuidAt(3);
 inline const std::string kVersion = uuidAt(4);
 inline const std::string kRequest = uuidAt(5);
+inline const OrganizationId kOrgId = OrganizationId::require(kOrg);
+inline const DocumentVersionId kVersionId = DocumentVersionId::require(kVersion);
 
 // The caller's failure in these tests.
 class TransferTestFailure : public kit::Error {
@@ -83,15 +85,16 @@ inline Json withMember(const Json& object, const char* key, Json value) {
 inline StoredDocumentView readTestDocument(const Json& value) {
   if (!value.isObject()) throw kit::FormatError("Invalid document object");
   StoredDocumentView view{.documentId = std::string(value["documentId"].asString()),
-                          .organizationId = std::string(value["organizationId"].asString()),
+                          .organizationId = OrganizationId::require(value["organizationId"].asString()),
                           .parentId = std::string(value["parentId"].asString())};
   const Json& version = value["currentVersion"];
   if (version.isObject()) {
-    view.currentVersion = StoredVersionView{.versionId = std::string(version["versionId"].asString()),
-                                            .verified = version["state"].asString() == "verified",
-                                            .sha256 = std::string(version["sha256"].asString()),
-                                            .byteSize = version["byteSize"].asInt(),
-                                            .safeFileName = std::string(version["safeFileName"].asString())};
+    view.currentVersion =
+        StoredVersionView{.versionId = DocumentVersionId::require(version["versionId"].asString()),
+                          .verified = version["state"].asString() == "verified",
+                          .sha256 = std::string(version["sha256"].asString()),
+                          .byteSize = version["byteSize"].asInt(),
+                          .safeFileName = std::string(version["safeFileName"].asString())};
   }
   if (value["stage"].isObject()) view.stageId = std::string(value["stage"]["itemId"].asString());
   if (value["purposes"].isArray()) {
@@ -101,7 +104,7 @@ inline StoredDocumentView readTestDocument(const Json& value) {
 }
 
 inline StoredVersionView verifiedVersion(const std::string& bytes) {
-  return StoredVersionView{.versionId = kVersion,
+  return StoredVersionView{.versionId = kVersionId,
                            .verified = true,
                            .sha256 = kit::sha256Hex(bytes),
                            .byteSize = static_cast<std::int64_t>(bytes.size()),

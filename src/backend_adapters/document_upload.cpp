@@ -43,7 +43,7 @@ kit::http::Headers documentUploadHeaders(const DocumentChannel& channel, const D
   kit::http::Headers headers;
   if (contentTypeFirst) headers.add("Content-Type", "application/octet-stream");
   headers.add(channel.operationHeader, "upload");
-  headers.add("x-organization-id", upload.organizationId);
+  headers.add("x-organization-id", upload.organizationId.value());
   headers.add(channel.parentHeader, upload.parentId);
   if (upload.documentId) headers.add("x-document-id", *upload.documentId);
   if (upload.parentDocumentId) headers.add("x-parent-document-id", *upload.parentDocumentId);
@@ -60,7 +60,7 @@ kit::http::Headers documentUploadHeaders(const DocumentChannel& channel, const D
 std::optional<std::string> refusedUploadCode(const DocumentChannel& channel, const DocumentUpload& upload,
                                              std::size_t byteSize) {
   requireChannelFields(channel, upload);
-  if (!isHeaderId(upload.organizationId) || !isHeaderId(upload.parentId) ||
+  if (!isHeaderId(upload.organizationId.value()) || !isHeaderId(upload.parentId) ||
       (upload.documentId && !isHeaderId(*upload.documentId)) ||
       (upload.stageId && !isHeaderId(*upload.stageId)) ||
       (upload.parentDocumentId && !isHeaderId(*upload.parentDocumentId)))

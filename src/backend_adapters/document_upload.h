@@ -21,7 +21,9 @@
 
 #include "kit/async/future.h"
 #include "kit/http/client.h"
+#include "src/backend_adapters/document_ids.h"
 #include "src/backend_adapters/document_transfer_channel.h"
+#include "src/core/ids.h"
 
 namespace kit {
 class Json;
@@ -31,7 +33,7 @@ namespace talvaris {
 
 // What a transfer reads of a stored version.
 struct StoredVersionView {
-  std::string versionId{};
+  DocumentVersionId versionId;
   bool verified = false;
   std::string sha256{};
   std::int64_t byteSize = 0;
@@ -39,9 +41,10 @@ struct StoredVersionView {
 };
 
 // What a transfer reads of a stored document record.
+// The document, parent and stage ids are text: each family turns its own id types into them.
 struct StoredDocumentView {
   std::string documentId{};
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::string parentId{};  // the project, resource or case
   std::optional<StoredVersionView> currentVersion{};
   std::optional<std::string> stageId{};
@@ -53,7 +56,7 @@ struct StoredDocumentView {
 using DocumentReceiptReader = std::function<StoredDocumentView(const kit::Json& document)>;
 
 struct DocumentUpload {
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::string parentId{};
   std::optional<std::string> documentId{};  // a new version of this document; none: a new document
   std::int64_t expectedRevision = 0;        // the document's revision; 0 for a new document

@@ -32,7 +32,7 @@ TEST(DocumentUploadHeaders, EachChannelSendsItsHeadersInTheirFixedOrder) {
   const std::vector<Row> rows{
       {"a new project document with stage and purposes",
        &projectDocumentsChannel(),
-       {.organizationId = kOrg,
+       {.organizationId = kOrgId,
         .parentId = kParent,
         .expectedRevision = 0,
         .requestId = kRequest,
@@ -52,7 +52,7 @@ TEST(DocumentUploadHeaders, EachChannelSendsItsHeadersInTheirFixedOrder) {
         {"x-file-name", "Umowa%20%C5%9B%C4%87.pdf"}}},
       {"a new version of a project document, every purpose",
        &projectDocumentsChannel(),
-       {.organizationId = kOrg,
+       {.organizationId = kOrgId,
         .parentId = kParent,
         .documentId = kDocument,
         .expectedRevision = 12,
@@ -72,7 +72,7 @@ TEST(DocumentUploadHeaders, EachChannelSendsItsHeadersInTheirFixedOrder) {
         {"x-file-name", "plan%20(v2).pdf"}}},
       {"a project document without stage or purposes",
        &projectDocumentsChannel(),
-       {.organizationId = kOrg,
+       {.organizationId = kOrgId,
         .parentId = kParent,
         .requestId = kRequest,
         .kind = "photo",
@@ -87,7 +87,7 @@ TEST(DocumentUploadHeaders, EachChannelSendsItsHeadersInTheirFixedOrder) {
         {"x-file-name", "a.png"}}},
       {"a new version of a resource document",
        &resourceDocumentsChannel(),
-       {.organizationId = kOrg,
+       {.organizationId = kOrgId,
         .parentId = kParent,
         .documentId = kDocument,
         .expectedRevision = 3,
@@ -105,7 +105,7 @@ TEST(DocumentUploadHeaders, EachChannelSendsItsHeadersInTheirFixedOrder) {
         {"x-file-name", "przegl%C4%85d.pdf"}}},
       {"a case document",
        &caseDocumentsChannel(),
-       {.organizationId = kOrg,
+       {.organizationId = kOrgId,
         .parentId = kParent,
         .requestId = kRequest,
         .kind = "documentation",
@@ -163,7 +163,7 @@ TEST(DocumentUpload, RefusesAnEmptyOrOversizedFileWithoutARequest) {
       world.fake->onFunction(channel->function, [&](const kit::http::Request&, const auto&) {
         return FakeBackend::jsonResponse(200, Json{{"document", documentJson(bytes)}});
       });
-      const DocumentUpload upload{.organizationId = kOrg,
+      const DocumentUpload upload{.organizationId = kOrgId,
                                   .parentId = kParent,
                                   .requestId = kRequest,
                                   .kind = "other",
@@ -178,7 +178,7 @@ TEST(DocumentUpload, RefusesAnEmptyOrOversizedFileWithoutARequest) {
 }
 
 TEST(DocumentUpload, SendsNothingWhenAnIdForAHeaderIsNoUuid) {
-  const DocumentUpload valid{.organizationId = kOrg,
+  const DocumentUpload valid{.organizationId = kOrgId,
                              .parentId = kParent,
                              .documentId = kDocument,
                              .expectedRevision = 2,
@@ -191,7 +191,7 @@ TEST(DocumentUpload, SendsNothingWhenAnIdForAHeaderIsNoUuid) {
     DocumentUpload upload;
   };
   std::vector<Row> rows{{"organization", valid}, {"project", valid}, {"document", valid}, {"stage", valid}};
-  rows[0].upload.organizationId = "org-1";
+  rows[0].upload.organizationId = OrganizationId::require("org-1");
   rows[1].upload.parentId = kParent + " ";
   rows[2].upload.documentId = "00000000-0000-0000-0000-000000000000";
   rows[3].upload.stageId = "stage-1";
@@ -244,7 +244,7 @@ TEST(DocumentUploadReceipt, AcceptsOnlyAVerifiedVersionOfTheSentBytes) {
       {"no document", Json::object(), "Invalid document object"},
       {"an array", Json::array({document}), "Invalid document object"},
   };
-  const DocumentUpload upload{.organizationId = kOrg,
+  const DocumentUpload upload{.organizationId = kOrgId,
                               .parentId = kParent,
                               .documentId = kDocument,
                               .expectedRevision = 4,
@@ -266,7 +266,7 @@ TEST(DocumentUploadReceipt, AcceptsOnlyAVerifiedVersionOfTheSentBytes) {
 TEST(DocumentUploadReceipt, ANewProjectDocumentKeepsTheSentStageAndPurposes) {
   const std::string bytes = "plan";
   const SentFile sent{.byteSize = 4, .sha256 = kit::sha256Hex(bytes)};
-  const DocumentUpload sentNew{.organizationId = kOrg,
+  const DocumentUpload sentNew{.organizationId = kOrgId,
                                .parentId = kParent,
                                .requestId = kRequest,
                                .kind = "documentation",
@@ -325,7 +325,7 @@ TEST(DocumentUpload, AnUnconfirmedUploadIsSentAgainUnderTheSameRequestId) {
     return ++answered == 1 ? FakeBackend::jsonResponse(503, Json{{"code", "gateway"}})
                            : FakeBackend::jsonResponse(200, Json{{"document", documentJson(bytes)}});
   });
-  const DocumentUpload upload{.organizationId = kOrg,
+  const DocumentUpload upload{.organizationId = kOrgId,
                               .parentId = kParent,
                               .requestId = kRequest,
                               .kind = "other",

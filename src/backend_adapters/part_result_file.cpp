@@ -33,8 +33,8 @@ const std::vector<std::pair<std::string_view, std::string_view>>& partResultFile
 }
 
 kit::Json partResultBody(const PartResultRequest& request) {
-  return kit::Json{{"organization_id_input", request.organizationId},
-                   {"project_id_input", request.projectId},
+  return kit::Json{{"organization_id_input", request.organizationId.value()},
+                   {"project_id_input", request.projectId.value()},
                    {"part_id_input", request.partId},
                    {"revision_input", request.revision},
                    {"artifact_id_input", request.artifactId}};

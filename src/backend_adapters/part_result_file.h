@@ -17,6 +17,7 @@
 
 #include "kit/async/future.h"
 #include "src/backend_adapters/document_transfer_channel.h"
+#include "src/core/ids.h"
 
 namespace kit {
 class Json;
@@ -24,9 +25,10 @@ class Json;
 
 namespace talvaris {
 
+// The part and artifact ids are their module's ids as text.
 struct PartResultRequest {
-  std::string organizationId{};
-  std::string projectId{};
+  OrganizationId organizationId;
+  ProjectId projectId;
   std::string partId{};
   std::int64_t revision = 0;  // the part's revision
   std::string artifactId{};

@@ -42,8 +42,8 @@ std::string partOutcome(const Json& reply) {
 }
 
 PartResultRequest partRequest() {
-  return PartResultRequest{.organizationId = kOrg,
-                           .projectId = kParent,
+  return PartResultRequest{.organizationId = kOrgId,
+                           .projectId = ProjectId::require(kParent),
                            .partId = uuidAt(20),
                            .revision = 9,
                            .artifactId = kArtifactId};

@@ -197,14 +197,14 @@ class DocumentSectionState : public kit::ui::ConsumerState<Widget> {
     const std::string prefix(Family::kKey);
     const bool enabled = !busy_ && version.verified;
     return kit::ui::keyed<material::ListTile>(
-        kit::ui::Key(prefix + "-version-" + version.versionId),
+        kit::ui::Key(prefix + "-version-" + version.versionId.value()),
         material::ListTileOptions{
             .leading = kit::ui::make<kit::ui::Icon>(Family::versionIcon(version)),
             .title = version.safeFileName,
             .subtitle =
                 documentVersionSubtitle(version, s.text(version.verified ? "verified" : "unverified")),
             .trailing = kit::ui::keyed<material::IconButton>(
-                kit::ui::Key(prefix + "-download-" + version.versionId), "download",
+                kit::ui::Key(prefix + "-download-" + version.versionId.value()), "download",
                 material::IconButtonOptions{.onPressed = enabled ? std::function<void()>([this, version] {
                                               kit::spawn(download(version));
                                             })

@@ -32,7 +32,7 @@ class CostsStore {
   // One page of 50 after the cursor (the last cost id of the previous page).
   virtual kit::Future<CostsPageResult> list(OrganizationId organizationId,
                                             std::optional<CostTargetRef> target, bool includeArchived,
-                                            std::optional<std::string> afterId) = 0;
+                                            std::optional<CostId> afterId) = 0;
   // One page of 50 revisions below `beforeRevision` (none: the newest).
   virtual kit::Future<CostsHistoryResult> history(OrganizationId organizationId, CostId costId,
                                                   std::optional<std::int64_t> beforeRevision) = 0;

@@ -77,14 +77,13 @@ kit::Future<CostsSummary> SupabaseCostsStore::summary(OrganizationId organizatio
 
 kit::Future<CostsPageResult> SupabaseCostsStore::list(OrganizationId organization,
                                                       std::optional<CostTargetRef> target,
-                                                      bool includeArchived,
-                                                      std::optional<std::string> afterId) {
+                                                      bool includeArchived, std::optional<CostId> afterId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   setTarget(params, target);
   params.set("include_archived_input", includeArchived);
-  params.set("after_id_input", textOrNull(afterId));
+  params.set("after_id_input", idOrNull(afterId));
   params.set("limit_input", kPageLimit);
   const kit::Json reply = co_await callCostsRpc(client_, "list_my_organization_costs", params.build());
 
@@ -106,7 +105,7 @@ kit::Future<CostsPageResult> SupabaseCostsStore::list(OrganizationId organizatio
   if (cursor->isString()) {
     const std::string next(cursor->asString());
     if (!isCostUuid(next) || page.items.empty() || page.items.back().costId != next) throw refuse();
-    page.nextCursor = next;
+    page.nextCursor = page.items.back().costId;
   }
   co_return page;
 }

@@ -30,7 +30,7 @@ class SupabaseCostsStore final : public CostsStore, public CostsSummaryStore {
   kit::Future<CostsSummary> summary(OrganizationId organizationId,
                                     std::optional<CostTargetRef> target) override;
   kit::Future<CostsPageResult> list(OrganizationId organizationId, std::optional<CostTargetRef> target,
-                                    bool includeArchived, std::optional<std::string> afterId) override;
+                                    bool includeArchived, std::optional<CostId> afterId) override;
   kit::Future<CostsHistoryResult> history(OrganizationId organizationId, CostId costId,
                                           std::optional<std::int64_t> beforeRevision) override;
   kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<CostId> costId,

@@ -99,7 +99,8 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   SupabaseCostsStore store(world.client);
 
   (void)talvaris::testing::settledValue(
-      world, store.list(OrganizationId::require(kOrg), testing::projectTarget(), true, costUuidOf(9)));
+      world, store.list(OrganizationId::require(kOrg), testing::projectTarget(), true,
+                        CostId::require(costUuidOf(9))));
   const Json list = lastParams(world, "list_my_organization_costs");
   EXPECT_EQ(list["target_namespace_input"].asString(), "projects");
   EXPECT_EQ(list["target_id_input"].asString(), testing::kProject);

@@ -81,8 +81,8 @@ std::size_t CostsSummaryKeyHash::operator()(const CostsSummaryKey& key) const {
 }
 
 std::size_t CostsPageKeyHash::operator()(const CostsPageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, ScopeRecordHash{}(key.scope),
-                         targetHash(key.target));
+  return kit::hashValues(key.afterId ? key.afterId->value() : std::string(), key.includeArchived,
+                         ScopeRecordHash{}(key.scope), targetHash(key.target));
 }
 
 std::size_t CostsHistoryKeyHash::operator()(const CostsHistoryKey& key) const {

@@ -40,7 +40,7 @@ struct CostsSummaryKeyHash {
 };
 
 struct CostsPageKey {
-  std::optional<std::string> afterId{};
+  std::optional<CostId> afterId{};
   bool includeArchived = false;
   CostsScope scope{};
   std::optional<CostTargetRef> target{};

@@ -85,10 +85,11 @@ TEST(CostsLoaders, AskTheStoreForTheScopesOrganizationTargetFilterAndCursor) {
   world.costs->summaryResults.push(summaryOf({}, kOrg, projectTarget()));
   world.costs->historyResults.push(historyOf({costOf(1)}));
   const CostsScope scope = world.scope();
-  EXPECT_EQ(
-      world.outcomeOf(costsPagesProvider(
-          {.afterId = costUuidOf(7), .includeArchived = true, .scope = scope, .target = projectTarget()})),
-      "");
+  EXPECT_EQ(world.outcomeOf(costsPagesProvider({.afterId = CostId::require(costUuidOf(7)),
+                                                .includeArchived = true,
+                                                .scope = scope,
+                                                .target = projectTarget()})),
+            "");
   EXPECT_EQ(world.outcomeOf(costsSummaryProvider({.scope = scope, .target = projectTarget()})), "");
   EXPECT_EQ(world.outcomeOf(costsHistoryProvider(
                 {.beforeRevision = 5, .costId = CostId::require(costUuidOf(1)), .scope = scope})),

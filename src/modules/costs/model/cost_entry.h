@@ -60,7 +60,7 @@ struct CostEntry {
 
 struct CostsPageResult {
   std::vector<CostEntry> items;
-  std::optional<std::string> nextCursor;  // none: the last page
+  std::optional<CostId> nextCursor;  // the last entry's id; none: the last page
 };
 
 struct CostRevision {

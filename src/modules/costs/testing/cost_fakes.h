@@ -23,8 +23,8 @@ namespace talvaris::costs::testing {
 using projects::testing::Scripted;
 
 struct CostCommandCall {
-  std::string organizationId;
-  std::optional<std::string> costId;
+  OrganizationId organizationId;
+  std::optional<CostId> costId;
   std::int64_t expectedRevision;
   std::string command;
   kit::Json payload;
@@ -34,40 +34,40 @@ struct CostCommandCall {
 class FakeCostsStore final : public CostsStore, public CostsSummaryStore {
  public:
   struct ListCall {
-    std::string organizationId;
+    OrganizationId organizationId;
     std::optional<CostTargetRef> target;
     bool includeArchived;
-    std::optional<std::string> afterId;
+    std::optional<CostId> afterId;
   };
   struct HistoryCall {
-    std::string organizationId, costId;
+    OrganizationId organizationId;
+    CostId costId;
     std::optional<std::int64_t> beforeRevision;
   };
   struct SummaryCall {
-    std::string organizationId;
+    OrganizationId organizationId;
     std::optional<CostTargetRef> target;
   };
   kit::Future<CostsSummary> summary(OrganizationId organizationId,
                                     std::optional<CostTargetRef> target) override {
-    summaryCalls.push_back({organizationId.value(), target});
+    summaryCalls.push_back({organizationId, target});
     return summaryResults.next();
   }
   kit::Future<CostsPageResult> list(OrganizationId organizationId, std::optional<CostTargetRef> target,
-                                    bool includeArchived, std::optional<std::string> afterId) override {
-    listCalls.push_back({organizationId.value(), target, includeArchived, afterId});
+                                    bool includeArchived, std::optional<CostId> afterId) override {
+    listCalls.push_back({organizationId, target, includeArchived, afterId});
     if (pages) return kit::Future<CostsPageResult>::ready(pages(listCalls.back()));
     return listResults.next();
   }
   kit::Future<CostsHistoryResult> history(OrganizationId organizationId, CostId costId,
                                           std::optional<std::int64_t> beforeRevision) override {
-    historyCalls.push_back({organizationId.value(), costId.value(), beforeRevision});
+    historyCalls.push_back({organizationId, costId, beforeRevision});
     return historyResults.next();
   }
   kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<CostId> costId,
                                  std::int64_t expectedRevision, std::string command, kit::Json payload,
                                  std::string requestId) override {
-    commandCalls.push_back({organizationId.value(), costId ? std::optional(costId->value()) : std::nullopt,
-                            expectedRevision, command, payload, requestId});
+    commandCalls.push_back({organizationId, costId, expectedRevision, command, payload, requestId});
     return commandResults.next();
   }
   std::vector<SummaryCall> summaryCalls;

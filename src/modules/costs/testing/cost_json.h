@@ -99,7 +99,8 @@ inline CostsSummary summaryOf(std::vector<kit::Json> totals, const std::string& 
 
 inline CostsPageResult costPageOf(std::vector<CostEntry> items,
                                   std::optional<std::string> cursor = std::nullopt) {
-  return CostsPageResult{.items = std::move(items), .nextCursor = std::move(cursor)};
+  return CostsPageResult{.items = std::move(items),
+                         .nextCursor = cursor ? CostId::from(*cursor) : std::nullopt};
 }
 
 }  // namespace talvaris::costs::testing

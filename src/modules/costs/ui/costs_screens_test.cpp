@@ -305,7 +305,8 @@ TEST(CostsSection, PagesThroughAStackOfCursorsAndTheFilterStartsAgain) {
   CostsScreens app;
   // Page n holds cost n; after it comes cost n + 1's page.
   app.costs->pages = [](const testing::FakeCostsStore::ListCall& call) {
-    const int n = call.afterId ? std::stoi(call.afterId->substr(call.afterId->size() - 3)) + 1 : 1;
+    const int n =
+        call.afterId ? std::stoi(call.afterId->value().substr(call.afterId->value().size() - 3)) + 1 : 1;
     return costPageOf({costOf(n)}, n < 5 ? std::optional<std::string>(costUuidOf(n)) : std::nullopt);
   };
   app.start();

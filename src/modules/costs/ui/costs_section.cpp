@@ -213,7 +213,7 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
       if (result.items.empty())
         column.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("costs-empty"), t("empty")));
       for (const CostEntry& cost : result.items) column.push_back(card(context, cost, manage, archive));
-      const std::optional<std::string> next = result.nextCursor;
+      const std::optional<CostId> next = result.nextCursor;
       column.push_back(make<kit::ui::Wrap>(
           WidgetList{kit::ui::keyed<material::TextButton>(
                          kit::ui::Key("costs-previous"), t("previous"),
@@ -290,7 +290,7 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
   }
 
   bool includeArchived_ = false;
-  kit::PageCursor<> pages_;
+  kit::PageCursor<CostId> pages_;
 };
 
 std::unique_ptr<kit::ui::StateBase> CostList::createState() const {

@@ -58,10 +58,11 @@ std::exception_ptr caseFileFailure(std::string code) {
   return std::make_exception_ptr(CustomerCaseFailure(std::move(code)));
 }
 
-// The case parser accepts a current version only when it is verified.
-StoredVersionView caseVersionView(const CaseDocument& document) {
-  return StoredVersionView{.versionId = document.versionId ? document.versionId->value() : std::string(),
-                           .verified = document.versionId.has_value(),
+// The case parser accepts a current version only when it is verified; none without one.
+std::optional<StoredVersionView> caseVersionView(const CaseDocument& document) {
+  if (!document.versionId) return std::nullopt;
+  return StoredVersionView{.versionId = *document.versionId,
+                           .verified = true,
                            .sha256 = document.sha256,
                            .byteSize = document.byteSize,
                            .safeFileName = document.name};
@@ -70,9 +71,9 @@ StoredVersionView caseVersionView(const CaseDocument& document) {
 StoredDocumentView caseDocumentReceipt(const kit::Json& value) {
   const CaseDocument document = CaseDocument::fromJson(value);
   StoredDocumentView view{.documentId = document.id.value(),
-                          .organizationId = document.organizationId.value(),
+                          .organizationId = document.organizationId,
                           .parentId = document.caseIdValue.value()};
-  if (document.versionId) view.currentVersion = caseVersionView(document);
+  view.currentVersion = caseVersionView(document);
   return view;
 }
 
@@ -218,7 +219,7 @@ kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(Organization
 kit::Future<void> SupabaseCaseDocumentStore::upload(OrganizationId organizationId, CustomerCaseId caseIdValue,
                                                     std::string requestId, std::string fileName,
                                                     std::string bytes) {
-  DocumentUpload upload{.organizationId = organizationId.value(),
+  DocumentUpload upload{.organizationId = organizationId,
                         .parentId = caseIdValue.value(),
                         .expectedRevision = 0,
                         .requestId = std::move(requestId),
@@ -233,10 +234,11 @@ kit::Future<void> SupabaseCaseDocumentStore::upload(OrganizationId organizationI
 kit::Future<std::string> SupabaseCaseDocumentStore::download(OrganizationId organizationId,
                                                              CustomerCaseId caseIdValue,
                                                              CaseDocument document) {
-  StoredVersionView version = caseVersionView(document);
+  std::optional<StoredVersionView> version = caseVersionView(document);
+  if (!version) std::rethrow_exception(caseFileFailure(caseDocumentsChannel().unverifiedCode));
   TransferFailure failure = caseFileFailure;
-  std::string bytes = co_await downloadDocument(client_, caseDocumentsChannel(), organizationId.value(),
-                                                caseIdValue.value(), std::move(version), std::move(failure));
+  std::string bytes = co_await downloadDocument(client_, caseDocumentsChannel(), organizationId,
+                                                caseIdValue.value(), std::move(*version), std::move(failure));
   co_return bytes;
 }
 

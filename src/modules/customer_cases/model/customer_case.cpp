@@ -157,7 +157,7 @@ CaseDocument CaseDocument::fromJson(const kit::Json& value) {
                         .caseIdValue = caseId<CustomerCaseId>(object["caseId"])};
   if (const kit::Json* version = member(object, "currentVersion")) {
     const kit::Json current = caseObject(*version);
-    document.versionId = caseId<CaseDocumentVersionId>(current["versionId"]);
+    document.versionId = caseId<DocumentVersionId>(current["versionId"]);
     const kit::Json* state = current.find("state");
     const kit::Json* name = current.find("safeFileName");
     const kit::Json* size = current.find("byteSize");

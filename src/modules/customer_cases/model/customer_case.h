@@ -104,7 +104,7 @@ class CaseDocument {
   CaseDocumentId id;
   OrganizationId organizationId;
   CustomerCaseId caseIdValue;
-  std::optional<CaseDocumentVersionId> versionId;
+  std::optional<DocumentVersionId> versionId;
   std::string name;
   std::optional<std::string> mime;
   // Of the current version, for checking the bytes of a transfer.

@@ -4,18 +4,17 @@
 //   const talvaris::CustomerCaseId id = talvaris::caseId<talvaris::CustomerCaseId>(reply["caseId"]);
 #pragma once
 
+#include "src/backend_adapters/document_ids.h"
 #include "src/core/ids.h"
 
 namespace talvaris {
 
 struct CustomerCaseIdTag;
 struct CaseDocumentIdTag;
-struct CaseDocumentVersionIdTag;
 
 // A customer's inquiry, order or complaint.
 using CustomerCaseId = TypedId<CustomerCaseIdTag>;
-// A file kept on a case, and one stored version of it.
+// A file kept on a case; its stored versions are DocumentVersionIds, as every document family's.
 using CaseDocumentId = TypedId<CaseDocumentIdTag>;
-using CaseDocumentVersionId = TypedId<CaseDocumentVersionIdTag>;
 
 }  // namespace talvaris

@@ -24,7 +24,7 @@ class FinanceStore {
   virtual kit::Future<std::vector<FinanceConnection>> connections(OrganizationId organizationId) = 0;
   // One page after the cursor; without a target, the organization's documents.
   virtual kit::Future<FinancePageResult> documents(OrganizationId organizationId,
-                                                   std::optional<std::string> afterId,
+                                                   std::optional<FinanceDocumentId> afterId,
                                                    std::optional<FinanceTarget> target) = 0;
   // Creates (no existing document) or replaces a draft; the saved document.
   virtual kit::Future<FinanceDocument> saveDraft(OrganizationId organizationId, FinanceConnection connection,

@@ -4,6 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris::finance {
@@ -65,13 +66,13 @@ kit::Future<std::vector<FinanceConnection>> SupabaseFinanceStore::connections(Or
 }
 
 kit::Future<FinancePageResult> SupabaseFinanceStore::documents(OrganizationId organizationId,
-                                                               std::optional<std::string> afterId,
+                                                               std::optional<FinanceDocumentId> afterId,
                                                                std::optional<FinanceTarget> target) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("target_type_input", target ? kit::Json(target->targetType) : kit::Json(nullptr));
   params.set("target_id_input", target ? kit::Json(target->targetId) : kit::Json(nullptr));
-  params.set("after_id_input", textOrNull(afterId));
+  params.set("after_id_input", idOrNull(afterId));
   const kit::Json reply = finance_contract::financeObject(
       co_await callFinanceRpc(client_, "list_my_finance_documents", params.build()));
   const kit::Json* documents = reply.find("documents");
@@ -85,7 +86,7 @@ kit::Future<FinancePageResult> SupabaseFinanceStore::documents(OrganizationId or
   }
   const kit::Json* cursor = reply.find("nextCursor");
   if (cursor != nullptr && !cursor->isNull()) {
-    page.nextCursor = financeId(*cursor);
+    page.nextCursor = FinanceDocumentId::require(financeId(*cursor));
     // The next page starts after the last document of this one.
     if (page.items.empty() || page.items.back().id() != *page.nextCursor)
       throw kit::FormatError("Invalid documents");
@@ -103,8 +104,8 @@ kit::Future<FinanceDocument> SupabaseFinanceStore::saveDraft(OrganizationId orga
     throw FinanceFailure("denied");
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
-  params.set("document_id_input", existing ? kit::Json(existing->id()) : kit::Json(nullptr));
-  params.set("connection_id_input", connection.id());
+  params.set("document_id_input", existing ? kit::Json(existing->id().value()) : kit::Json(nullptr));
+  params.set("connection_id_input", connection.id().value());
   params.set("expected_revision_input", existing ? existing->revision() : std::int64_t{0});
   params.set("party_id_input", party.partyId());
   params.set("party_revision_input", party.revision());
@@ -122,7 +123,7 @@ kit::Future<void> SupabaseFinanceStore::link(OrganizationId organizationId, Fina
   if (document.organizationId() != organizationId) throw FinanceFailure("denied");
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
-  params.set("document_id_input", document.id());
+  params.set("document_id_input", document.id().value());
   params.set("expected_revision_input", document.revision());
   params.set("target_type_input", target.targetType);
   params.set("target_id_input", target.targetId);
@@ -134,8 +135,9 @@ kit::Future<void> SupabaseFinanceStore::link(OrganizationId organizationId, Fina
     return value != nullptr && value->isString() && value->asString() == expected;
   };
   const kit::Json* linked = reply.find("linked");
-  if (linked == nullptr || !linked->isBool() || !linked->asBool() || !textIs("documentId", document.id()) ||
-      !textIs("targetType", target.targetType) || !textIs("targetId", target.targetId))
+  if (linked == nullptr || !linked->isBool() || !linked->asBool() ||
+      !textIs("documentId", document.id().value()) || !textIs("targetType", target.targetType) ||
+      !textIs("targetId", target.targetId))
     throw kit::FormatError("Finance link mismatch");
 }
 

@@ -30,7 +30,8 @@ class SupabaseFinanceStore final : public FinanceStore {
   explicit SupabaseFinanceStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
   kit::Future<std::vector<FinanceConnection>> connections(OrganizationId organizationId) override;
-  kit::Future<FinancePageResult> documents(OrganizationId organizationId, std::optional<std::string> afterId,
+  kit::Future<FinancePageResult> documents(OrganizationId organizationId,
+                                           std::optional<FinanceDocumentId> afterId,
                                            std::optional<FinanceTarget> target) override;
   kit::Future<FinanceDocument> saveDraft(OrganizationId organizationId, FinanceConnection connection,
                                          std::optional<FinanceDocument> existing, kit::Json fields,

@@ -94,7 +94,8 @@ TEST(SupabaseFinanceStore, SendsEachCallsParametersAsTheBackendExpects) {
   EXPECT_EQ(financeParams(world, "list_my_finance_connections"), (Json{{"organization_id_input", kOrg}}));
 
   (void)talvaris::testing::settledValue(
-      world, store.documents(OrganizationId::require(kOrg), documentUuidOf(9), projectTarget()));
+      world, store.documents(OrganizationId::require(kOrg), FinanceDocumentId::require(documentUuidOf(9)),
+                             projectTarget()));
   const Json documents = financeParams(world, "list_my_finance_documents");
   EXPECT_EQ(documents["target_type_input"].asString(), "projects");
   EXPECT_EQ(documents["target_id_input"].asString(), testing::kProject);

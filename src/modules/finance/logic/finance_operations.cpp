@@ -18,7 +18,9 @@ kit::JsonObjectBuilder referencesOf(const FinanceConnection& connection, const F
 std::optional<FinanceChoice> choiceOf(const kit::Json& element) {
   const kit::Json* id = element.find("id");
   const kit::Json* name = element.find("name");
-  if (!id || !id->isString() || !name || !name->isString()) return std::nullopt;
+  // The provider's id goes back to it as sent; a blank one names nothing.
+  if (!id || !id->isString() || kit::text::trim(id->asString()).empty() || !name || !name->isString())
+    return std::nullopt;
   return FinanceChoice{std::string(id->asString()), std::string(name->asString())};
 }
 
@@ -74,7 +76,7 @@ std::string readFinancePdf(const kit::Json& result) {
 }
 
 std::string financePdfFileName(const FinanceDocument& document) {
-  return "faktura-" + document.id() + ".pdf";
+  return "faktura-" + document.id().value() + ".pdf";
 }
 
 FinanceCounterpartyPage mergeFinanceCounterparties(const std::vector<FinanceChoice>& held,

@@ -52,7 +52,7 @@ struct FinanceChoice {
 
 // The held counterparties with a new page appended (ids already held skipped, arrival order kept) and the
 // page's cursor. `counterparties` not a list: "Invalid counterparties"; an element not an object: "Invalid
-// finance record"; one without text `id` and `name`, or a cursor neither absent, null nor a text:
+// finance record"; one without text `id` (not blank) and `name`, or a cursor neither absent, null nor a text:
 // "Invalid counterparties" (kit::FormatError). The held list is never changed by a refused page.
 struct FinanceCounterpartyPage {
   std::vector<FinanceChoice> counterparties;
@@ -62,7 +62,7 @@ FinanceCounterpartyPage mergeFinanceCounterparties(const std::vector<FinanceChoi
                                                    const kit::Json& result);
 
 // The company preview's `companies`: not a list "Invalid company list", an element not an object
-// "Invalid finance record", one without text `id` and `name` "Invalid company list".
+// "Invalid finance record", one without text `id` (not blank) and `name` "Invalid company list".
 std::vector<FinanceChoice> readFinanceCompanies(const kit::Json& result);
 
 // What the connection dialog holds, as typed.

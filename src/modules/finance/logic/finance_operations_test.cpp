@@ -150,6 +150,9 @@ TEST(FinanceOperationResults, CounterpartyPagesAppendOnlyNewIds) {
       {"an element without a name",
        kit::Json::object({{"counterparties", kit::Json::array({kit::Json::object({{"id", "9"}})})}}),
        "Invalid counterparties"},
+      {"an element with a blank id",
+       kit::Json::object({{"counterparties", kit::Json::array({counterparty(" ", "Delta")})}}),
+       "Invalid counterparties"},
       {"a number cursor", kit::Json::object({{"counterparties", kit::Json::array({})}, {"nextCursor", 2}}),
        "Invalid counterparties"},
   };
@@ -169,6 +172,11 @@ TEST(FinanceOperationResults, ACompanyPreviewIsAListOfIdsAndNames) {
               (void)readFinanceCompanies(kit::Json::object({{"companies", kit::Json::array({"Firma"})}}));
             }),
             "Invalid finance record");
+  EXPECT_EQ(failureOf([] {
+              (void)readFinanceCompanies(
+                  kit::Json::object({{"companies", kit::Json::array({counterparty("", "Firma")})}}));
+            }),
+            "Invalid company list");
 }
 
 TEST(FinanceConnectionInputs, FollowTheProvider) {

@@ -77,7 +77,8 @@ kit::Future<FinancePageResult> loadDocuments(kit::Ref ref, FinanceDocumentsKey k
 }  // namespace
 
 std::size_t FinanceDocumentsKeyHash::operator()(const FinanceDocumentsKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), ScopeRecordHash{}(key.scope), targetHash(key.target));
+  return kit::hashValues(key.afterId ? key.afterId->value() : std::string(), ScopeRecordHash{}(key.scope),
+                         targetHash(key.target));
 }
 
 std::size_t FinancePerformKeyHash::operator()(const FinancePerformKey& key) const {

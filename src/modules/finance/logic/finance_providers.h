@@ -33,7 +33,7 @@ using FinanceScope = ScopeRecord;
 extern const kit::Provider<std::shared_ptr<FinanceStore>> financeStoreProvider;
 
 struct FinanceDocumentsKey {
-  std::optional<std::string> afterId{};
+  std::optional<FinanceDocumentId> afterId{};
   FinanceScope scope{};
   std::optional<FinanceTarget> target{};
   friend bool operator==(const FinanceDocumentsKey&, const FinanceDocumentsKey&) = default;

@@ -77,7 +77,7 @@ TEST(FinanceLoaders, AskForTheScopesOrganizationCursorAndTarget) {
   FinanceWorld world;
   world.prepare();
   const FinanceTarget target{"projects", testing::kProject};
-  const std::string cursor = testing::documentUuidOf(4);
+  const FinanceDocumentId cursor = FinanceDocumentId::require(testing::documentUuidOf(4));
   EXPECT_EQ(world.outcomeOf(
                 financeDocumentsProvider({.afterId = cursor, .scope = world.scope(), .target = target})),
             "");

@@ -171,15 +171,16 @@ FinanceDocument FinanceDocument::fromJson(const kit::Json& json) {
   return FinanceDocument(std::move(object));
 }
 
-std::string FinanceDocument::id() const {
-  return kit::json::textMemberIfText(json_, "documentId").value_or("");
+// The readers refused a record without its ids.
+FinanceDocumentId FinanceDocument::id() const {
+  return FinanceDocumentId::require(kit::json::textMemberIfText(json_, "documentId").value_or(""));
 }
 OrganizationId FinanceDocument::organizationId() const {
   // The reader refused a record without one.
   return OrganizationId::require(kit::json::textMemberIfText(json_, "organizationId").value_or(""));
 }
-std::string FinanceDocument::connectionId() const {
-  return kit::json::textMemberIfText(json_, "connectionId").value_or("");
+FinanceConnectionId FinanceDocument::connectionId() const {
+  return FinanceConnectionId::require(kit::json::textMemberIfText(json_, "connectionId").value_or(""));
 }
 std::int64_t FinanceDocument::revision() const {
   return json_["revision"].asInt();
@@ -213,7 +214,10 @@ kit::Json FinanceDocument::fields() const {
   return json_["fields"];
 }
 kit::Json FinanceDocument::operationRef() const {
-  return kit::JsonObjectBuilder().set("documentId", id()).set("expectedDocumentRevision", revision()).build();
+  return kit::JsonObjectBuilder()
+      .set("documentId", id().value())
+      .set("expectedDocumentRevision", revision())
+      .build();
 }
 
 FinanceConnection FinanceConnection::fromJson(const kit::Json& json) {
@@ -229,8 +233,8 @@ FinanceConnection FinanceConnection::fromJson(const kit::Json& json) {
   return FinanceConnection(std::move(object));
 }
 
-std::string FinanceConnection::id() const {
-  return kit::json::textMemberIfText(json_, "connectionId").value_or("");
+FinanceConnectionId FinanceConnection::id() const {
+  return FinanceConnectionId::require(kit::json::textMemberIfText(json_, "connectionId").value_or(""));
 }
 OrganizationId FinanceConnection::organizationId() const {
   // The reader refused a record without one.
@@ -263,7 +267,7 @@ bool FinanceConnection::supports(std::string_view capability) const {
 }
 kit::Json FinanceConnection::operationRef() const {
   return kit::JsonObjectBuilder()
-      .set("connectionId", id())
+      .set("connectionId", id().value())
       .set("expectedConnectionRevision", revision())
       .build();
 }

@@ -18,6 +18,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "src/core/ids.h"
+#include "src/modules/finance/model/finance_ids.h"
 
 namespace talvaris::finance {
 
@@ -38,9 +39,9 @@ class FinanceDocument {
   // (all kit::FormatError). Nothing is repaired.
   static FinanceDocument fromJson(const kit::Json& json);
 
-  std::string id() const;
+  FinanceDocumentId id() const;
   OrganizationId organizationId() const;
-  std::string connectionId() const;
+  FinanceConnectionId connectionId() const;
   std::int64_t revision() const;
   // "draft", "issuing", "issued", "uncertain" or "archived".
   std::string state() const;
@@ -71,7 +72,7 @@ class FinanceConnection {
   // (kit::FormatError).
   static FinanceConnection fromJson(const kit::Json& json);
 
-  std::string id() const;
+  FinanceConnectionId id() const;
   OrganizationId organizationId() const;
   std::int64_t revision() const;
   std::string provider() const;
@@ -134,8 +135,8 @@ bool isFinanceFailure(const std::exception_ptr& error, std::string_view code);
 inline constexpr std::size_t kFinancePageLimit = 50;
 
 struct FinancePageResult {
-  std::vector<FinanceDocument> items;     // at most kFinancePageLimit
-  std::optional<std::string> nextCursor;  // a finance UUID; none: the last page
+  std::vector<FinanceDocument> items;           // at most kFinancePageLimit
+  std::optional<FinanceDocumentId> nextCursor;  // the last item's id; none: the last page
 };
 
 }  // namespace talvaris::finance

@@ -166,9 +166,9 @@ TEST(FinanceDocument, AnswersFromTheObjectAsReceived) {
     b.set("number", "FV 7/2026").set("grossTotal", "12.50").set("kind", "vat").set("externalId", 991);
   });
   const FinanceDocument document = FinanceDocument::fromJson(json);
-  EXPECT_EQ(document.id(), kDocumentId);
+  EXPECT_EQ(document.id().value(), kDocumentId);
   EXPECT_EQ(document.organizationId(), kOrganizationId);
-  EXPECT_EQ(document.connectionId(), kConnectionId);
+  EXPECT_EQ(document.connectionId().value(), kConnectionId);
   EXPECT_EQ(document.revision(), 3);
   EXPECT_EQ(document.state(), "draft");
   EXPECT_EQ(document.direction(), "sale");
@@ -247,7 +247,7 @@ TEST(FinanceConnection, SupportsOnlyABooleanTrueCapability) {
 
 TEST(FinanceConnection, AnswersFromTheObject) {
   const FinanceConnection connection = FinanceConnection::fromJson(validConnection());
-  EXPECT_EQ(connection.id(), kConnectionId);
+  EXPECT_EQ(connection.id().value(), kConnectionId);
   EXPECT_EQ(connection.organizationId(), kOrganizationId);
   EXPECT_EQ(connection.revision(), 2);
   EXPECT_EQ(connection.provider(), "fakturownia");

@@ -32,8 +32,8 @@ inline PlatformContext financeContext(const std::string& role, const std::string
 class FakeFinanceStore final : public FinanceStore {
  public:
   struct DocumentsCall {
-    std::string organizationId;
-    std::optional<std::string> afterId;
+    OrganizationId organizationId;
+    std::optional<FinanceDocumentId> afterId;
     std::optional<FinanceTarget> target;
   };
   struct WriteCall {
@@ -48,9 +48,10 @@ class FakeFinanceStore final : public FinanceStore {
       return kit::Future<std::vector<FinanceConnection>>::ready(*connectionsFallback);
     return next(connectionsResults);
   }
-  kit::Future<FinancePageResult> documents(OrganizationId organizationId, std::optional<std::string> afterId,
+  kit::Future<FinancePageResult> documents(OrganizationId organizationId,
+                                           std::optional<FinanceDocumentId> afterId,
                                            std::optional<FinanceTarget> target) override {
-    documentsCalls.push_back({organizationId.value(), afterId, target});
+    documentsCalls.push_back({organizationId, afterId, target});
     if (documentsResults.empty() && documentsFallback)
       return kit::Future<FinancePageResult>::ready(*documentsFallback);
     return next(documentsResults);

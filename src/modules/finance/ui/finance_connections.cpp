@@ -415,7 +415,7 @@ class FinanceProviderCardState final : public kit::ui::ConsumerState<FinanceProv
       WidgetPtr trailing;
       if (connection.active() && mayConnect) {
         trailing = kit::ui::keyed<material::IconButton>(
-            Key("finance-disconnect-" + connection.id()), "link_off",
+            Key("finance-disconnect-" + connection.id().value()), "link_off",
             material::IconButtonOptions{
                 .onPressed = busy_ ? std::function<void()>() : std::function<void()>([this, connection] {
                   kit::spawn(disconnect(connection));
@@ -423,7 +423,7 @@ class FinanceProviderCardState final : public kit::ui::ConsumerState<FinanceProv
                 .tooltip = t("disconnect")});
       }
       rows.push_back(kit::ui::keyed<material::ListTile>(
-          Key("finance-connection-" + connection.id()),
+          Key("finance-connection-" + connection.id().value()),
           material::ListTileOptions{.title = connection.companyName(),
                                     .subtitle = t(connection.active() ? "active" : "disconnected"),
                                     .trailing = std::move(trailing),

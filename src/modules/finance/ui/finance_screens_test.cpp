@@ -71,7 +71,7 @@ FinanceDocument documentWith(int n, const char* state,
 
 FinancePageResult pageOf(std::vector<FinanceDocument> documents,
                          std::optional<std::string> next = std::nullopt) {
-  return FinancePageResult{std::move(documents), std::move(next)};
+  return FinancePageResult{std::move(documents), next ? FinanceDocumentId::from(*next) : std::nullopt};
 }
 
 struct FinanceScreens : testing::FinanceTestSources {
@@ -151,7 +151,7 @@ struct FinanceScreens : testing::FinanceTestSources {
     tester->pump();
   }
   void expand(const FinanceDocument& document) {
-    ASSERT_TRUE(tester->tap(find::semanticsId("finance-document-" + document.id())));
+    ASSERT_TRUE(tester->tap(find::semanticsId("finance-document-" + document.id().value())));
     tester->pumpAndSettle();
   }
   void choose(const std::string& dropdown, const std::string& label) {
@@ -233,8 +233,8 @@ TEST(FinanceSectionScreen, ButtonsFollowTheRightsAndTheConnections) {
     app.start(FinanceTarget{"projects", testing::kProject}, false, row.role, row.keys);
     app.expand(draft);
     EXPECT_EQ(app.has("finance-new-draft-" + std::string(kConnection)), row.draftButton);
-    EXPECT_EQ(app.has("finance-edit-" + draft.id()), row.editAction);
-    EXPECT_EQ(app.has("finance-issue-" + draft.id()), row.issueAction);
+    EXPECT_EQ(app.has("finance-edit-" + draft.id().value()), row.editAction);
+    EXPECT_EQ(app.has("finance-issue-" + draft.id().value()), row.issueAction);
     EXPECT_EQ(app.has("finance-link"), row.link);  // managing, with a target
   }
 }
@@ -244,7 +244,7 @@ TEST(FinanceSectionScreen, IssuesOnlyAfterConfirmationWithBothRevisions) {
   const FinanceDocument draft = documentWith(1, "draft");
   app.start();
   app.expand(draft);
-  app.tap("finance-issue-" + draft.id());
+  app.tap("finance-issue-" + draft.id().value());
   ASSERT_TRUE(app.has("finance-issue-confirm"));
   EXPECT_TRUE(app.shows("Firma Sp. z o.o.\n\n" + en("issueConfirm")));
   app.tap("finance-issue-cancel");
@@ -252,13 +252,13 @@ TEST(FinanceSectionScreen, IssuesOnlyAfterConfirmationWithBothRevisions) {
 
   app.store->operationResults.push_back(kit::Future<kit::Json>::ready(kit::Json::object({})));
   const std::size_t loads = app.store->documentsCalls.size();
-  app.tap("finance-issue-" + draft.id());
+  app.tap("finance-issue-" + draft.id().value());
   app.tap("finance-issue-confirm");
   ASSERT_EQ(app.writesOf("issue").size(), 1u);
   const kit::Json input = app.writesOf("issue")[0].input;
   EXPECT_EQ(input["connectionId"].asString(), kConnection);
   EXPECT_EQ(input["expectedConnectionRevision"].asInt(), 2);
-  EXPECT_EQ(input["documentId"].asString(), draft.id());
+  EXPECT_EQ(input["documentId"].asString(), draft.id().value());
   EXPECT_EQ(input["expectedDocumentRevision"].asInt(), 3);
   EXPECT_TRUE(input["confirmIssue"].asBool());
   EXPECT_GT(app.store->documentsCalls.size(), loads);  // the lists reload
@@ -266,10 +266,10 @@ TEST(FinanceSectionScreen, IssuesOnlyAfterConfirmationWithBothRevisions) {
   // A failure shows its text and the section stays usable.
   app.store->operationResults.push_back(
       kit::Future<kit::Json>::failed(std::make_exception_ptr(FinanceFailure("uncertain"))));
-  app.tap("finance-issue-" + draft.id());
+  app.tap("finance-issue-" + draft.id().value());
   app.tap("finance-issue-confirm");
   EXPECT_TRUE(app.shows(en("uncertain")));
-  EXPECT_TRUE(app.enabled("finance-issue-" + draft.id()));
+  EXPECT_TRUE(app.enabled("finance-issue-" + draft.id().value()));
 }
 
 TEST(FinanceSectionScreen, AnOrganizationSwitchClosesTheIssueConfirmationAndSendsNothing) {
@@ -277,7 +277,7 @@ TEST(FinanceSectionScreen, AnOrganizationSwitchClosesTheIssueConfirmationAndSend
   const FinanceDocument draft = documentWith(1, "draft");
   app.start();
   app.expand(draft);
-  app.tap("finance-issue-" + draft.id());
+  app.tap("finance-issue-" + draft.id().value());
   ASSERT_TRUE(app.has("finance-issue-confirm"));
   app.switchOrganization();
   EXPECT_FALSE(app.has("finance-issue-confirm"));
@@ -304,7 +304,7 @@ TEST(FinanceSectionScreen, TheDialogsOfASectionThatLeavesTheScreenGoWithIt) {
     return make<ShownWhile>(&shown, make<FinanceSection>(scope, std::nullopt, true, [] {}));
   });
   app.expand(draft);
-  app.tap("finance-issue-" + draft.id());
+  app.tap("finance-issue-" + draft.id().value());
   ASSERT_TRUE(app.has("finance-issue-confirm"));
   app.tester->container().read(shown.notifier())->setState(false);
   app.tester->pumpAndSettle();
@@ -409,9 +409,9 @@ TEST(FinanceSectionScreen, SavesOnlyAPdfUnderTheDocumentsId) {
     app.start();
     app.expand(issued);
     app.store->operationResults.push_back(kit::Future<kit::Json>::ready(row.reply));
-    app.tap("finance-pdf-" + issued.id());
+    app.tap("finance-pdf-" + issued.id().value());
     ASSERT_EQ(app.writesOf("pdf").size(), 1u);
-    EXPECT_EQ(app.writesOf("pdf")[0].input["documentId"].asString(), issued.id());
+    EXPECT_EQ(app.writesOf("pdf")[0].input["documentId"].asString(), issued.id().value());
     ASSERT_EQ(app.saved->size(), row.saves ? 1u : 0u);
     if (row.saves) {
       EXPECT_EQ(app.saved->front().first, "faktura-" + documentUuidOf(4) + ".pdf");
@@ -425,7 +425,7 @@ TEST(FinanceSectionScreen, SavesOnlyAPdfUnderTheDocumentsId) {
   app.store->documentsFallback = pageOf({issued});
   app.start();
   app.expand(issued);
-  EXPECT_FALSE(app.has("finance-pdf-" + issued.id()));
+  EXPECT_FALSE(app.has("finance-pdf-" + issued.id().value()));
 }
 
 TEST(FinanceSectionScreen, ThePickerListsEveryDocumentButOffersOnlyDraftsAndIssuedOnes) {
@@ -439,11 +439,11 @@ TEST(FinanceSectionScreen, ThePickerListsEveryDocumentButOffersOnlyDraftsAndIssu
   const bool choosable[] = {true, true, false, false};
   for (std::size_t i = 0; i < documents.size(); ++i) {
     SCOPED_TRACE(documents[i].state());
-    ASSERT_TRUE(app.has("finance-pick-" + documents[i].id()));
-    EXPECT_EQ(app.enabled("finance-pick-" + documents[i].id()), choosable[i]);
+    ASSERT_TRUE(app.has("finance-pick-" + documents[i].id().value()));
+    EXPECT_EQ(app.enabled("finance-pick-" + documents[i].id().value()), choosable[i]);
   }
   app.store->linkResults.push_back(kit::Future<void>::ready());
-  app.tap("finance-pick-" + documents[1].id());
+  app.tap("finance-pick-" + documents[1].id().value());
   ASSERT_EQ(app.writesOf("link").size(), 1u);
   EXPECT_EQ(app.writesOf("link")[0].input["targetType"].asString(), "machine_service_work_orders");
 }
@@ -485,7 +485,7 @@ TEST(FinanceSectionScreen, ADraftWhoseLinesCannotBeReadSaysSo) {
   app.store->documentsFallback = pageOf({broken});
   app.start();
   app.expand(broken);
-  EXPECT_TRUE(app.has("finance-lines-unreadable-" + broken.id()));
+  EXPECT_TRUE(app.has("finance-lines-unreadable-" + broken.id().value()));
 }
 
 // --- The draft dialog, opened from the section as a user does.
@@ -523,7 +523,7 @@ struct DraftScreens : FinanceScreens {
     store->documentsFallback = pageOf({document});
     start();
     expand(document);
-    tap("finance-edit-" + document.id());
+    tap("finance-edit-" + document.id().value());
     ASSERT_TRUE(tester->exists(find::semanticsId("finance-draft-dialog")));
   }
   bool dialogOpen() { return tester->exists(find::semanticsId("finance-draft-dialog")); }
@@ -712,7 +712,7 @@ TEST(FinanceDraftDialogScreen, ASaveReloadsEveryListAndLinksToTheSectionsTarget)
   app.store->documentsFallback = pageOf({draft});
   app.start(FinanceTarget{"projects", testing::kProject}, false);
   app.expand(draft);
-  app.tap("finance-edit-" + draft.id());
+  app.tap("finance-edit-" + draft.id().value());
   const std::size_t loads = app.store->documentsCalls.size();
   app.store->saveResults.push_back(kit::Future<FinanceDocument>::ready(draft));
   app.store->linkResults.push_back(kit::Future<void>::ready());

@@ -223,7 +223,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
       progress_.reset();
       message_.reset();
     });
-    const std::string connectionId = connection.id();
+    const FinanceConnectionId connectionId = connection.id();
     std::optional<std::string> cursor;
     if (auto held = cursors_.find(connectionId); more && held != cursors_.end()) cursor = held->second;
     const OrganizationId organizationId = scopeOrganization(widget().scope);
@@ -388,7 +388,8 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
       for (const FinanceConnection& connection : active) {
         if (!connection.supports("issueInvoice")) continue;
         header.push_back(kit::ui::keyed<material::FilledButton>(
-            Key("finance-new-draft-" + connection.id()), t("newDraft") + " · " + connection.companyName(),
+            Key("finance-new-draft-" + connection.id().value()),
+            t("newDraft") + " · " + connection.companyName(),
             material::ButtonOptions{
                 .onPressed = projects::enabledIf(
                     !busy_, [this, connection] { kit::spawn(draft(connection, std::nullopt)); }),
@@ -500,13 +501,13 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
                                                 .semanticsIdentifier = "finance-import-direction"}))};
     for (const FinanceConnection& connection : active) {
       controls.push_back(kit::ui::keyed<material::FilledButton>(
-          Key("finance-sync-" + connection.id()), t("sync") + " · " + connection.companyName(),
+          Key("finance-sync-" + connection.id().value()), t("sync") + " · " + connection.companyName(),
           material::ButtonOptions{.onPressed = projects::enabledIf(
                                       !busy_, [this, connection] { kit::spawn(sync(connection, false)); }),
                                   .icon = make<kit::ui::Icon>("sync")}));
       if (auto held = cursors_.find(connection.id()); held != cursors_.end() && held->second) {
         controls.push_back(kit::ui::keyed<material::TextButton>(
-            Key("finance-sync-more-" + connection.id()), t("more"),
+            Key("finance-sync-more-" + connection.id().value()), t("more"),
             material::ButtonOptions{.onPressed = projects::enabledIf(!busy_, [this, connection] {
                                       kit::spawn(sync(connection, true));
                                     })}));
@@ -557,7 +558,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     }
     WidgetList paging;
     if (result.nextCursor) {
-      const std::optional<std::string> next = result.nextCursor;
+      const std::optional<FinanceDocumentId> next = result.nextCursor;
       paging.push_back(kit::ui::keyed<material::TextButton>(
           Key("finance-documents-more"), t("more"), material::ButtonOptions{.onPressed = [this, next] {
             if (current()) setState([this, next] { cursor_ = next; });
@@ -578,7 +579,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
                         const FinanceConnection* connection, bool manage, bool mayIssue, bool saver) {
     const FinanceStrings s = FinanceStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
-    const std::string id = document.id();
+    const std::string id = document.id().value();
     const std::string state = document.state();
     WidgetList details;
     if (document.paid())
@@ -636,10 +637,10 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
   int year_ = 2000;
   int month_ = 1;
   bool syncing_ = false;
-  std::map<std::string, std::optional<std::string>> cursors_;
+  std::map<FinanceConnectionId, std::optional<std::string>> cursors_;  // sync cursors
   std::optional<ImportProgress> progress_;
   std::optional<std::string> message_;  // a text key
-  std::optional<std::string> cursor_;
+  std::optional<FinanceDocumentId> cursor_;
   shared::dialogs::OwnedDialogRoutes owned_;
 };
 
@@ -673,14 +674,14 @@ class FinanceDocumentPickerState final : public kit::ui::ConsumerState<FinanceDo
         std::function<void()> choose;
         if (choosable) choose = [ctx, document] { material::Navigator::of(*ctx).pop(document); };
         entries.push_back(
-            kit::ui::keyed<material::ListTile>(Key("finance-pick-" + document.id()),
+            kit::ui::keyed<material::ListTile>(Key("finance-pick-" + document.id().value()),
                                                material::ListTileOptions{.title = documentTitle(s, document),
                                                                          .subtitle = grossText(s, document),
                                                                          .onTap = std::move(choose),
                                                                          .enabled = choosable}));
       }
       if (result.nextCursor) {
-        const std::optional<std::string> next = result.nextCursor;
+        const std::optional<FinanceDocumentId> next = result.nextCursor;
         entries.push_back(kit::ui::keyed<material::TextButton>(
             Key("finance-picker-more"), t("more"), material::ButtonOptions{.onPressed = [this, next] {
               setState([this, next] { cursor_ = next; });
@@ -698,7 +699,7 @@ class FinanceDocumentPickerState final : public kit::ui::ConsumerState<FinanceDo
   }
 
  private:
-  std::optional<std::string> cursor_;
+  std::optional<FinanceDocumentId> cursor_;
 };
 
 std::unique_ptr<kit::ui::StateBase> FinanceDocumentPicker::createState() const {

@@ -60,17 +60,15 @@ kit::Future<ProjectDocumentPage> SupabaseProjectDocumentStore::list(ProjectDocum
       !isDocumentText(reply["projectId"], query.projectId.value()) || !documents.isArray())
     throw kit::FormatError("Invalid document page");
   ProjectDocumentPage page;
-  std::vector<std::string> ids;
+  std::vector<ProjectDocumentId> ids;
   for (const kit::Json& item : documents.elements()) {
     page.items.push_back(
         scopedDocument(item, {.organizationId = query.organizationId, .ownerId = query.projectId}));
-    ids.push_back(page.items.back().documentId.value());
+    ids.push_back(page.items.back().documentId);
   }
   const kit::Json& cursor = reply["nextCursor"];
-  std::optional<std::string> cursorText;
-  if (!cursor.isNull()) cursorText = talvaris::documentId(cursor);
-  checkDocumentPageIds(ids, cursorText);
-  if (cursorText) page.nextCursor = ProjectDocumentId::require(*cursorText);
+  if (!cursor.isNull()) page.nextCursor = typedDocumentId<ProjectDocumentId>(cursor);
+  checkDocumentPageIds(ids, page.nextCursor);
   page.budget = OrganizationFileBudget::fromJson(documentObject(reply["budget"]));
   co_return page;
 }
@@ -79,8 +77,8 @@ kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::option
                                                                      ProjectDocumentId documentId,
                                                                      OrganizationId organizationId,
                                                                      ProjectId projectId) {
-  kit::Json params = documentDetailParams({"project_id_input", projectId.value()}, organizationId.value(),
-                                          documentId.value(), afterVersion);
+  kit::Json params = documentDetailParams(DocumentOwner::of("project_id_input", projectId), organizationId,
+                                          documentId, afterVersion);
   const kit::Json reply =
       co_await callProjectDocumentRpc(client_, "get_my_project_documentation_v1", std::move(params));
   co_return readDocumentDetail<ProjectDocumentDetail>(
@@ -89,10 +87,9 @@ kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::option
 }
 
 kit::Future<ProjectDocument> SupabaseProjectDocumentStore::command(ProjectDocumentCommand command) {
-  kit::Json params =
-      documentCommandParams({"project_id_input", command.projectId.value()}, command.organizationId.value(),
-                            command.documentId.value(), command.expectedRevision, command.requestId,
-                            command.command, command.payload);
+  kit::Json params = documentCommandParams(
+      DocumentOwner::of("project_id_input", command.projectId), command.organizationId, command.documentId,
+      command.expectedRevision, command.requestId, command.command, command.payload);
   const kit::Json reply =
       co_await callProjectDocumentRpc(client_, "apply_my_project_document_command", std::move(params));
   co_return scopedDocument(reply, {.organizationId = command.organizationId,
@@ -102,7 +99,7 @@ kit::Future<ProjectDocument> SupabaseProjectDocumentStore::command(ProjectDocume
 
 kit::Future<ProjectDocument> SupabaseProjectDocumentStore::upload(ProjectDocumentUpload upload) {
   DocumentUpload transfer{
-      .organizationId = upload.organizationId.value(),
+      .organizationId = upload.organizationId,
       .parentId = upload.projectId.value(),
       .documentId = upload.documentId ? std::optional(upload.documentId->value()) : std::nullopt,
       .expectedRevision = upload.expectedRevision,
@@ -127,7 +124,7 @@ kit::Future<ProjectDocumentDownload> SupabaseProjectDocumentStore::download(Orga
                                                                             ProjectId projectId,
                                                                             ProjectDocumentVersion version) {
   const std::string name = version.safeFileName;
-  std::string bytes = co_await downloadDocument(client_, projectDocumentsChannel(), organizationId.value(),
+  std::string bytes = co_await downloadDocument(client_, projectDocumentsChannel(), organizationId,
                                                 projectId.value(), version.view(), &documentFailure);
   co_return ProjectDocumentDownload{.bytes = std::move(bytes), .safeFileName = name};
 }

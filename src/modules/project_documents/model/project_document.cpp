@@ -130,9 +130,8 @@ ProjectDocument ProjectDocument::fromJson(const kit::Json& value) {
 }
 
 StoredDocumentView ProjectDocument::receipt() const {
-  StoredDocumentView view{.documentId = documentId.value(),
-                          .organizationId = organizationId.value(),
-                          .parentId = projectId.value()};
+  StoredDocumentView view{
+      .documentId = documentId.value(), .organizationId = organizationId, .parentId = projectId.value()};
   if (currentVersion) view.currentVersion = currentVersion->view();
   if (stage) view.stageId = stage->itemId.value();
   for (ProjectDocumentPurpose purpose : purposes)

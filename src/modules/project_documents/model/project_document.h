@@ -59,12 +59,6 @@ struct ProjectDocumentSpecialty {
 // document object"; a repeated id: "Duplicate document specialties".
 std::vector<ProjectDocumentSpecialty> parseDocumentSpecialties(const kit::Json& value);
 
-// A reply's UUID as a typed id; not a UUID: "Invalid document identity".
-template <class Id>
-Id typedDocumentId(const kit::Json& value) {
-  return Id::require(talvaris::documentId(value));
-}
-
 using ProjectDocumentVersion = DocumentVersionRecord;
 ProjectDocumentVersion readProjectDocumentVersion(const kit::Json& value);
 

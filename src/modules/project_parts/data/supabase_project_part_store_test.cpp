@@ -76,8 +76,8 @@ ProjectPartCommand archiveCommand() {
 }
 
 ProjectPartDownload downloadOf(const std::string& artifact = "dxf") {
-  return ProjectPartDownload{.organizationId = kOrg,
-                             .projectId = kProject,
+  return ProjectPartDownload{.organizationId = OrganizationId::require(kOrg),
+                             .projectId = ProjectId::require(kProject),
                              .partId = partUuidOf(1),
                              .revision = 2,
                              .artifactId = artifact};
@@ -94,12 +94,12 @@ Json artifactReply(const std::string& bytes, const std::string& name = "part.dxf
 }
 
 ProjectCadComparison comparisonOf() {
-  return ProjectCadComparison{.organizationId = kOrg,
-                              .projectId = kProject,
+  return ProjectCadComparison{.organizationId = OrganizationId::require(kOrg),
+                              .projectId = ProjectId::require(kProject),
                               .partId = partUuidOf(1),
                               .expectedRevision = 2,
-                              .dxfVersionId = versionUuidOf(1),
-                              .stepVersionId = versionUuidOf(2),
+                              .dxfVersionId = DocumentVersionId::require(versionUuidOf(1)),
+                              .stepVersionId = DocumentVersionId::require(versionUuidOf(2)),
                               .layers = "all"};
 }
 

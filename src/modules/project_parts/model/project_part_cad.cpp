@@ -53,8 +53,7 @@ ProjectCadLayers cadLayersOf(std::string_view name) {
 
 ProjectCadDocumentRef ProjectCadDocumentRef::fromJson(const kit::Json& value) {
   const kit::Json object = documentObject(value);
-  ProjectCadDocumentRef ref;
-  ref.versionId = documentId(object["versionId"]);
+  ProjectCadDocumentRef ref{.versionId = typedDocumentId<DocumentVersionId>(object["versionId"])};
   ref.version = documentInteger(object.find("version"));
   ref.safeFileName = std::string(textMember(object, "safeFileName", "CAD document file name"));
   return ref;

@@ -33,7 +33,7 @@ std::string_view cadLayersName(ProjectCadLayers layers);
 ProjectCadLayers cadLayersOf(std::string_view name);
 
 struct ProjectCadDocumentRef {
-  std::string versionId;
+  DocumentVersionId versionId;
   std::string safeFileName;
   std::int64_t version = 1;  // 1 ..= 2^53 - 1
   // A map ("Invalid document object"), its version id ("Invalid document identity"), the number

@@ -58,7 +58,7 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
     });
   }
 
-  bool known(const std::optional<std::string>& id, std::string_view mime) const {
+  bool known(const std::optional<DocumentVersionId>& id, std::string_view mime) const {
     return id && std::any_of(candidates_.begin(), candidates_.end(), [&](const ProjectDocumentVersion& v) {
              return v.versionId == *id && v.mimeType == mime;
            });
@@ -115,8 +115,8 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
     std::exception_ptr failure;
     try {
       if (!reportWrite_.pending()) {
-        ProjectCadComparison comparison{.organizationId = part().organizationId().value(),
-                                        .projectId = part().projectId().value(),
+        ProjectCadComparison comparison{.organizationId = part().organizationId(),
+                                        .projectId = part().projectId(),
                                         .partId = part().partId().value(),
                                         .expectedRevision = part().revision(),
                                         .dxfVersionId = *dxf_,
@@ -172,32 +172,33 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
 
   // One of the three pickers: the candidates of `mime` in their order.
   WidgetPtr choice(const ProjectPartStrings& s, const std::string& key, const std::string& label,
-                   const char* mime, std::optional<std::string>& chosen, bool clearsReport) {
+                   const char* mime, std::optional<DocumentVersionId>& chosen, bool clearsReport) {
     std::vector<material::DropdownMenuItem<std::string>> items;
     for (const ProjectDocumentVersion& version : candidates_)
       if (version.mimeType == mime)
-        items.push_back({.value = version.versionId,
+        items.push_back({.value = version.versionId.value(),
                          .label = version.safeFileName + " · " + std::string(s.text("cadVersion")) + " " +
                                   std::to_string(version.version)});
     const bool open = !loading_ && !comparing_ && !reportWrite_.pending();
-    std::optional<std::string>* slot = &chosen;
+    std::optional<DocumentVersionId>* slot = &chosen;
     std::function<void(const std::string&)> changed;
     if (open)
       changed = [this, slot, clearsReport](const std::string& id) {
         setState([this, slot, clearsReport, id] {
-          *slot = id;
+          *slot = DocumentVersionId::from(id);
           if (clearsReport) report_.reset();
           verdict_.reset();
         });
       };
     return kit::ui::keyed<material::DropdownButton<std::string>>(
         kit::ui::Key("cad-" + key),
-        material::DropdownOptions<std::string>{.items = std::move(items),
-                                               .value = known(chosen, mime) ? chosen : std::nullopt,
-                                               .onChanged = std::move(changed),
-                                               .hint = std::string(s.text("cadChoose")),
-                                               .decoration = material::InputDecoration{.labelText = label},
-                                               .semanticsIdentifier = "cad-" + key});
+        material::DropdownOptions<std::string>{
+            .items = std::move(items),
+            .value = known(chosen, mime) ? std::optional(chosen->value()) : std::nullopt,
+            .onChanged = std::move(changed),
+            .hint = std::string(s.text("cadChoose")),
+            .decoration = material::InputDecoration{.labelText = label},
+            .semanticsIdentifier = "cad-" + key});
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
@@ -262,11 +263,12 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
                 .onPressed = projects::enabledIf(!comparing_, [at] { material::Navigator::of(*at).pop(); })}),
         kit::ui::keyed<material::FilledButton>(
             kit::ui::Key("cad-attach"), t("cadAttach"),
-            material::ButtonOptions{
-                .onPressed = projects::enabledIf(attachable, [this, at] {
-                  material::Navigator::of(*at).pop(kit::Json{
-                      {"dxfVersionId", *dxf_}, {"stepVersionId", *step_}, {"reportVersionId", *report_}});
-                })})};
+            material::ButtonOptions{.onPressed = projects::enabledIf(attachable, [this, at] {
+                                      material::Navigator::of(*at).pop(
+                                          kit::Json{{"dxfVersionId", dxf_->value()},
+                                                    {"stepVersionId", step_->value()},
+                                                    {"reportVersionId", report_->value()}});
+                                    })})};
     return make<material::PopScope>(
         make<material::AlertDialog>(material::AlertDialogOptions{
             .title = t("cadTitle"),
@@ -282,9 +284,9 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
   std::optional<ProjectDocumentId> cursor_;
   std::optional<std::string> loadErrorKey_;
   std::optional<std::string> compareErrorKey_;
-  std::optional<std::string> dxf_;
-  std::optional<std::string> step_;
-  std::optional<std::string> report_;
+  std::optional<DocumentVersionId> dxf_;
+  std::optional<DocumentVersionId> step_;
+  std::optional<DocumentVersionId> report_;
   bool loading_ = true;
   bool comparing_ = false;
   ProjectCadLayers layers_ = ProjectCadLayers::all;

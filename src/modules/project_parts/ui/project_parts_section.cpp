@@ -333,8 +333,8 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
     const Opened o = opened();
     try {
       std::shared_ptr<ProjectPartStore> store = ref().read(projectPartStoreProvider);
-      ProjectPartDownload asked{.organizationId = widget().scope.organizationId(),
-                                .projectId = widget().projectId.value(),
+      ProjectPartDownload asked{.organizationId = part.organizationId(),
+                                .projectId = widget().projectId,
                                 .partId = part.partId().value(),
                                 .revision = part.revision(),
                                 .artifactId = file.artifactId};

@@ -7,6 +7,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/json/document.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris::rentals {
 namespace {
@@ -109,12 +110,13 @@ kit::Future<std::vector<RentalOption>> SupabaseRentalsStore::options(Organizatio
       co_await callRentalRpc(client_, "list_my_rental_options", organizationId, params.build());
   std::vector<RentalOption> options;
   for (const kit::Json& value : requiredArrayMember(reply, "options").elements()) {
+    // The id (of a resource, customer or document version) trimmed; a blank one names nothing.
     const kit::Json* id = value.isObject() ? value.find("id") : nullptr;
     const kit::Json* label = value.isObject() ? value.find("label") : nullptr;
-    if (id == nullptr || !id->isString() || label == nullptr || !label->isString())
+    std::optional<std::string> text = trimmedTextIfAny(id);
+    if (!text || label == nullptr || !label->isString())
       throw kit::FormatError("Rental reply: an option needs a text id and label");
-    options.push_back(
-        RentalOption{.id = std::string(id->asString()), .label = std::string(label->asString())});
+    options.push_back(RentalOption{.id = std::move(*text), .label = std::string(label->asString())});
   }
   co_return options;
 }

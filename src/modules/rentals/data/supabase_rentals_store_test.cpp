@@ -231,6 +231,7 @@ TEST(SupabaseRentalsStore, RejectsMalformedRepliesWhole) {
         {"options", 0, "id"},
         1,
         "Rental reply: an option needs a text id and label"},
+       {"a blank id", {"options", 0, "id"}, " ", "Rental reply: an option needs a text id and label"},
        {"no label", {"options", 0, "label"}, nullptr, "Rental reply: an option needs a text id and label"},
        {"options of another kind", {"options"}, "r-1", "Rental reply: options must be a list"}},
       optionsFailure);

@@ -22,12 +22,12 @@
 
 namespace talvaris::rentals {
 
-// Whose write: the active context's organization and profile.
+// Whose write: the active context's organization and profile (none without one).
 struct RentalActorKey {
-  std::string organizationId{};
-  std::string profileId{};
+  std::optional<OrganizationId> organizationId{};
+  std::optional<ProfileId> profileId{};
   static RentalActorKey of(const RentalScope& scope) {
-    return {scope.organizationId(), rentalScopeProfileId(scope)};
+    return {OrganizationId::from(scope.organizationId()), rentalScopeProfileId(scope)};
   }
   friend auto operator<=>(const RentalActorKey&, const RentalActorKey&) = default;
 };

@@ -48,15 +48,17 @@ std::optional<std::int64_t> amount(const kit::Json& object, std::string_view key
   throw kit::FormatError("Invalid rental amount");
 }
 
-std::vector<std::string> textList(const kit::Json& object, std::string_view key) {
+std::vector<DocumentVersionId> versionIdList(const kit::Json& object, std::string_view key) {
   const kit::Json* value = object.find(key);
   if (value == nullptr || value->isNull()) return {};
   if (!value->isArray()) throw kit::FormatError("rental record: " + std::string(key) + " must be a list");
-  std::vector<std::string> items;
+  std::vector<DocumentVersionId> items;
   items.reserve(value->size());
   for (const kit::Json& item : value->elements()) {
     if (!item.isString()) throw kit::FormatError("rental record: " + std::string(key) + " holds a non-text");
-    items.emplace_back(item.asString());
+    std::optional<DocumentVersionId> id = DocumentVersionId::from(item.asString());
+    if (!id) throw kit::FormatError("rental record: " + std::string(key) + " holds a blank id");
+    items.push_back(std::move(*id));
   }
   return items;
 }
@@ -109,8 +111,8 @@ RentalRecord RentalRecord::fromJson(const kit::Json& object) {
   if (std::optional<std::string_view> deposit =
           kit::json::detail::optionalWireText(object, "depositStatus", kContext))
     record.depositStatus = rentalDepositStatusFromName(*deposit);
-  record.issueDocumentVersionIds = textList(object, "issueDocumentVersionIds");
-  record.returnDocumentVersionIds = textList(object, "returnDocumentVersionIds");
+  record.issueDocumentVersionIds = versionIdList(object, "issueDocumentVersionIds");
+  record.returnDocumentVersionIds = versionIdList(object, "returnDocumentVersionIds");
   return record;
 }
 

@@ -13,6 +13,7 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
+#include "src/backend_adapters/document_ids.h"
 #include "src/core/ids.h"
 #include "src/modules/rentals/model/rental_ids.h"
 #include "src/modules/resources/model/resource_ids.h"
@@ -52,8 +53,8 @@ struct RentalRecord {
   std::optional<std::string> currency;
   bool paymentRecorded = false;
   RentalDepositStatus depositStatus = RentalDepositStatus::none;
-  std::vector<std::string> issueDocumentVersionIds;
-  std::vector<std::string> returnDocumentVersionIds;
+  std::vector<DocumentVersionId> issueDocumentVersionIds;
+  std::vector<DocumentVersionId> returnDocumentVersionIds;
 
   // A missing, null or mistyped required member and a malformed timestamp or amount are
   // kit::FormatErrors; a status text naming no status is a kit::ArgumentError. No partial record.

@@ -48,7 +48,8 @@ TEST(RentalRecord, ReadsEveryMemberOfTheBackendsObject) {
   EXPECT_EQ(record.depositMinor, 20000);
   EXPECT_TRUE(record.paymentRecorded);
   EXPECT_EQ(record.depositStatus, RentalDepositStatus::held);
-  EXPECT_EQ(record.issueDocumentVersionIds, std::vector<std::string>{"v-1"});
+  EXPECT_EQ(record.issueDocumentVersionIds,
+            std::vector<DocumentVersionId>{DocumentVersionId::require("v-1")});
 }
 
 TEST(RentalRecord, ReaderTable) {
@@ -87,6 +88,8 @@ TEST(RentalRecord, ReaderTable) {
        }},
       {"a non-text document id", jsonWith(base, {"issueDocumentVersionIds"}, Json::array({"v-1", 7})),
        "format: rental record: issueDocumentVersionIds holds a non-text"},
+      {"a blank document id", jsonWith(base, {"returnDocumentVersionIds"}, Json::array({"v-1", " "})),
+       "format: rental record: returnDocumentVersionIds holds a blank id"},
       {"a document list of another kind", jsonWith(base, {"returnDocumentVersionIds"}, "v-1"),
        "format: rental record: returnDocumentVersionIds must be a list"},
       {"a timestamp that is no ISO-8601", jsonWith(base, {"startsAt"}, "1 December"),

@@ -3,8 +3,9 @@
 
 namespace talvaris::rentals {
 
-std::string rentalScopeProfileId(const RentalScope& scope) {
-  return scope.snapshot.fingerprint ? scope.snapshot.fingerprint->identityId.value() : std::string();
+std::optional<ProfileId> rentalScopeProfileId(const RentalScope& scope) {
+  if (!scope.snapshot.fingerprint) return std::nullopt;
+  return scope.snapshot.fingerprint->identityId;
 }
 
 }  // namespace talvaris::rentals

@@ -6,15 +6,17 @@
 //   if (!talvaris::scopeRecordIsCurrent(ref, scope)) co_return;
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "src/core/ids.h"
 #include "src/organizations/scope_record.h"
 
 namespace talvaris::rentals {
 
 using RentalScope = ScopeRecord;
 
-// The scope's signed-in person ("" without a fingerprint).
-std::string rentalScopeProfileId(const RentalScope& scope);
+// The scope's signed-in person (none without a fingerprint).
+std::optional<ProfileId> rentalScopeProfileId(const RentalScope& scope);
 
 }  // namespace talvaris::rentals

@@ -41,19 +41,21 @@ class FakeRentalsStore final : public RentalsStore {
   using Answer = std::variant<T, std::exception_ptr>;
 
   struct ListCall {
-    std::string organizationId{};
+    OrganizationId organizationId;
     std::optional<std::string> afterId{};
   };
   struct OptionsCall {
-    std::string organizationId{}, kind{}, query{};
-    std::optional<std::string> resourceId{};
+    OrganizationId organizationId;
+    std::string kind{}, query{};
+    std::optional<ResourceId> resourceId{};
   };
   struct CommandCall {
-    std::string organizationId{};
+    OrganizationId organizationId;
     RentalCommand command{};
   };
   struct ReceiptCall {
-    std::string organizationId{}, requestId{};
+    OrganizationId organizationId;
+    std::string requestId{};
   };
 
   // Queued answers; an empty queue answers an empty page, no options, the command's record or false.
@@ -73,18 +75,17 @@ class FakeRentalsStore final : public RentalsStore {
   std::vector<ReceiptCall> receipts;
 
   kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<std::string> afterId) override {
-    lists.push_back({organizationId.value(), afterId});
+    lists.push_back({organizationId, afterId});
     return answer(pages, RentalPage{});
   }
   kit::Future<std::vector<RentalOption>> options(OrganizationId organizationId, std::string kind,
                                                  std::string query,
                                                  std::optional<ResourceId> resourceId) override {
-    optionCalls.push_back({organizationId.value(), kind, query,
-                           resourceId ? std::optional(resourceId->value()) : std::nullopt});
+    optionCalls.push_back({organizationId, kind, query, resourceId});
     return answer(optionAnswers, std::vector<RentalOption>{});
   }
   kit::Future<RentalRecord> command(OrganizationId organizationId, RentalCommand command) override {
-    commands.push_back({organizationId.value(), command});
+    commands.push_back({organizationId, command});
     if (holdCommands) {
       heldCommands.emplace_back();
       return heldCommands.back().future();
@@ -93,7 +94,7 @@ class FakeRentalsStore final : public RentalsStore {
     return answer(commandAnswers, record);
   }
   kit::Future<bool> isCommandConfirmed(OrganizationId organizationId, std::string requestId) override {
-    receipts.push_back({organizationId.value(), requestId});
+    receipts.push_back({organizationId, requestId});
     if (holdReceipts) {
       heldReceipts.emplace_back();
       return heldReceipts.back().future();

@@ -409,8 +409,9 @@ WidgetPtr RentalsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
       body = centred(keyed<kit::ui::Text>(Key("rentals-denied"), strings("denied")));
     } else {
       const bool canManage = ref.watch(currentPersonCanPerformProvider(kRentalsManageCapability));
+      const std::optional<ProfileId> profile = rentalScopeProfileId(scope);
       const std::string key = std::to_string(snapshot.epoch) + "/" + scope.organizationId() + "/" +
-                              rentalScopeProfileId(scope) + "/" + std::to_string(epoch);
+                              (profile ? profile->value() : std::string()) + "/" + std::to_string(epoch);
       body = keyed<RentalWorkspace>(Key("rentals-workspace-" + key), scope, canManage);
     }
   }

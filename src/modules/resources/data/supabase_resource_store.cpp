@@ -362,7 +362,7 @@ kit::Future<ResourceDocument> SupabaseResourceDocumentStore::upload(
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(kResourceDocumentMaxBytes))
     throw ResourceDocumentFailure("resource_documents.invalid_file");
   DocumentUpload upload{
-      .organizationId = organizationId.value(),
+      .organizationId = organizationId,
       .parentId = resourceId.value(),
       .documentId = documentId ? std::optional<std::string>(documentId->value()) : std::nullopt,
       .expectedRevision = expectedRevision,
@@ -385,7 +385,7 @@ kit::Future<ResourceDocumentDownload> SupabaseResourceDocumentStore::download(
   if (!version.verified) throw ResourceDocumentFailure("resource_documents.unverified");
   StoredVersionView view = version.view();
   TransferFailure failure = documentFailure;
-  std::string bytes = co_await downloadDocument(client_, resourceDocumentsChannel(), organizationId.value(),
+  std::string bytes = co_await downloadDocument(client_, resourceDocumentsChannel(), organizationId,
                                                 resourceId.value(), std::move(view), std::move(failure));
   co_return ResourceDocumentDownload{.bytes = std::move(bytes), .safeFileName = version.safeFileName};
 }

@@ -170,7 +170,7 @@ ResourceDocumentVersion ResourceDocumentVersion::fromJson(const kit::Json& value
 }
 
 StoredVersionView ResourceDocumentVersion::view() const {
-  return StoredVersionView{.versionId = versionId.value(),
+  return StoredVersionView{.versionId = versionId,
                            .verified = verified,
                            .sha256 = sha256,
                            .byteSize = byteSize,
@@ -201,9 +201,8 @@ ResourceDocument ResourceDocument::fromJson(const kit::Json& value) {
 }
 
 StoredDocumentView ResourceDocument::view() const {
-  StoredDocumentView stored{.documentId = documentId.value(),
-                            .organizationId = organizationId.value(),
-                            .parentId = resourceId.value()};
+  StoredDocumentView stored{
+      .documentId = documentId.value(), .organizationId = organizationId, .parentId = resourceId.value()};
   if (currentVersion) stored.currentVersion = currentVersion->view();
   return stored;
 }

@@ -4,6 +4,7 @@
 //   const std::optional<talvaris::ResourcePlaceId> place = talvaris::ResourcePlaceId::from(text);
 #pragma once
 
+#include "src/backend_adapters/document_ids.h"
 #include "src/core/ids.h"
 
 namespace talvaris {
@@ -11,7 +12,6 @@ namespace talvaris {
 struct ResourcePlaceIdTag;
 struct ResourceLinkIdTag;
 struct ResourceDocumentIdTag;
-struct ResourceDocumentVersionIdTag;
 struct ResourceReadingIdTag;
 
 // A place (site or room) resources stand at.
@@ -20,8 +20,8 @@ using ResourcePlaceId = TypedId<ResourcePlaceIdTag>;
 using ResourceLinkId = TypedId<ResourceLinkIdTag>;
 // A document kept on a resource.
 using ResourceDocumentId = TypedId<ResourceDocumentIdTag>;
-// One stored version of such a document.
-using ResourceDocumentVersionId = TypedId<ResourceDocumentVersionIdTag>;
+// One stored version of such a document: the transfer layer's shared version id.
+using ResourceDocumentVersionId = DocumentVersionId;
 // A meter reading in a resource's history.
 using ResourceReadingId = TypedId<ResourceReadingIdTag>;
 

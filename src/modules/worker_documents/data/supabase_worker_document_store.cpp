@@ -61,21 +61,19 @@ kit::Future<WorkerDocumentPage> SupabaseWorkerDocumentStore::list(WorkerDocument
       !isParent(reply["parentDocumentId"], query.parentDocumentId) || !documents.isArray())
     throw kit::FormatError("Invalid document page");
   WorkerDocumentPage page;
-  std::vector<std::string> ids;
+  std::vector<WorkerDocumentId> ids;
   for (const kit::Json& item : documents.elements()) {
     page.documents.push_back(
         scopedDocument(item, {.organizationId = query.organizationId, .ownerId = query.workerId}));
-    ids.push_back(page.documents.back().documentId.value());
+    ids.push_back(page.documents.back().documentId);
   }
   const kit::Json& cursor = reply["nextCursor"];
-  std::optional<std::string> cursorText;
-  if (!cursor.isNull()) cursorText = talvaris::documentId(cursor);
+  if (!cursor.isNull()) page.nextCursor = typedDocumentId<WorkerDocumentId>(cursor);
   for (const WorkerDocument& document : page.documents) {
     if (document.parentDocumentId != query.parentDocumentId)
       throw kit::FormatError("Invalid document page cursor");
   }
-  checkDocumentPageIds(ids, cursorText);
-  if (cursorText) page.nextCursor = WorkerDocumentId::require(*cursorText);
+  checkDocumentPageIds(ids, page.nextCursor);
   const kit::Json& budget = reply["budget"];
   if (!budget.isNull()) page.budget = OrganizationFileBudget::fromJson(documentObject(budget));
   co_return page;
@@ -85,8 +83,8 @@ kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional
                                                                    WorkerDocumentId documentId,
                                                                    OrganizationId organizationId,
                                                                    WorkerId workerId) {
-  kit::Json params = documentDetailParams({"worker_id_input", workerId.value()}, organizationId.value(),
-                                          documentId.value(), afterVersion);
+  kit::Json params = documentDetailParams(DocumentOwner::of("worker_id_input", workerId), organizationId,
+                                          documentId, afterVersion);
   const kit::Json reply =
       co_await callWorkerDocumentRpc(client_, "get_my_worker_document", std::move(params));
   co_return readDocumentDetail<WorkerDocumentDetail>(
@@ -95,10 +93,9 @@ kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional
 }
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::command(WorkerDocumentCommand command) {
-  kit::Json params =
-      documentCommandParams({"worker_id_input", command.workerId.value()}, command.organizationId.value(),
-                            command.documentId.value(), command.expectedRevision, command.requestId,
-                            command.command, command.payload);
+  kit::Json params = documentCommandParams(
+      DocumentOwner::of("worker_id_input", command.workerId), command.organizationId, command.documentId,
+      command.expectedRevision, command.requestId, command.command, command.payload);
   const kit::Json reply =
       co_await callWorkerDocumentRpc(client_, "apply_my_worker_document_command", std::move(params));
   co_return scopedDocument(reply, {.organizationId = command.organizationId,
@@ -108,7 +105,7 @@ kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::command(WorkerDocumentC
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::upload(WorkerDocumentUpload upload) {
   DocumentUpload transfer{
-      .organizationId = upload.organizationId.value(),
+      .organizationId = upload.organizationId,
       .parentId = upload.workerId.value(),
       .documentId = upload.documentId ? std::optional(upload.documentId->value()) : std::nullopt,
       .expectedRevision = upload.expectedRevision,
@@ -133,7 +130,7 @@ kit::Future<WorkerDocumentDownload> SupabaseWorkerDocumentStore::download(Organi
                                                                           WorkerDocumentVersion version,
                                                                           WorkerId workerId) {
   const std::string name = version.safeFileName;
-  std::string bytes = co_await downloadDocument(client_, workerDocumentsChannel(), organizationId.value(),
+  std::string bytes = co_await downloadDocument(client_, workerDocumentsChannel(), organizationId,
                                                 workerId.value(), version.view(), &documentFailure);
   co_return WorkerDocumentDownload{.bytes = std::move(bytes), .safeFileName = name};
 }

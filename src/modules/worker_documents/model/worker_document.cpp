@@ -48,29 +48,26 @@ WorkerDocument WorkerDocument::fromJson(const kit::Json& value) {
   const std::size_t titleLength = kit::text::utf16Length(title.asString());
   if (titleLength < 1 || titleLength > kWorkerDocumentTitleLimit)
     throw kit::FormatError("Invalid document title");
-  WorkerDocument document{
-      .documentId = WorkerDocumentId::require(talvaris::documentId(object["documentId"])),
-      .organizationId = OrganizationId::require(talvaris::documentId(object["organizationId"])),
-      .workerId = WorkerId::require(talvaris::documentId(object["workerId"])),
-      .title = std::string(title.asString()),
-      .revision = documentInteger(object.find("revision"))};
+  WorkerDocument document{.documentId = typedDocumentId<WorkerDocumentId>(object["documentId"]),
+                          .organizationId = typedDocumentId<OrganizationId>(object["organizationId"]),
+                          .workerId = typedDocumentId<WorkerId>(object["workerId"]),
+                          .title = std::string(title.asString()),
+                          .revision = documentInteger(object.find("revision"))};
   document.kind = parseWorkerDocumentKind(object["kind"]);
   (void)documentDate(object["createdAt"]);
   (void)documentDate(object["updatedAt"]);
   const kit::Json* archivedAt = object.find("archivedAt");
   if (!absentOrNull(archivedAt)) document.archivedAt = documentDate(*archivedAt);
   const kit::Json* parent = object.find("parentDocumentId");
-  if (!absentOrNull(parent))
-    document.parentDocumentId = WorkerDocumentId::require(talvaris::documentId(*parent));
+  if (!absentOrNull(parent)) document.parentDocumentId = typedDocumentId<WorkerDocumentId>(*parent);
   const kit::Json* current = object.find("currentVersion");
   if (!absentOrNull(current)) document.currentVersion = readWorkerDocumentVersion(documentObject(*current));
   return document;
 }
 
 StoredDocumentView WorkerDocument::receipt() const {
-  StoredDocumentView view{.documentId = documentId.value(),
-                          .organizationId = organizationId.value(),
-                          .parentId = workerId.value()};
+  StoredDocumentView view{
+      .documentId = documentId.value(), .organizationId = organizationId, .parentId = workerId.value()};
   if (currentVersion) view.currentVersion = currentVersion->view();
   if (parentDocumentId) view.parentDocumentId = parentDocumentId->value();
   return view;

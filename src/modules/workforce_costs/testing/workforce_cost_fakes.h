@@ -19,7 +19,7 @@ namespace talvaris::workforce_costs::testing {
 using projects::testing::Scripted;
 
 struct SetRateCall {
-  std::string organizationId;
+  OrganizationId organizationId;
   WorkerId workerId;
   std::int64_t expectedRevision, rateMinor;
   std::string currency;
@@ -27,7 +27,8 @@ struct SetRateCall {
   std::string reason, requestId;
 };
 struct ReconcileCall {
-  std::string organizationId, timeEntryId;
+  OrganizationId organizationId;
+  WorkforceTimeEntryId timeEntryId;
   std::int64_t expectedRevision, rateRevision;
   std::string requestId;
 };
@@ -37,7 +38,7 @@ class FakeWorkforceCostStore final : public WorkforceCostStore {
   kit::Future<WorkforceCostStatus> status(OrganizationId organizationId,
                                           WorkforceTimeEntryId timeEntryId) override {
     statusCalls.push_back(organizationId.value() + "/" + timeEntryId.value());
-    if (statusOf) return kit::Future<WorkforceCostStatus>::ready(statusOf(timeEntryId.value()));
+    if (statusOf) return kit::Future<WorkforceCostStatus>::ready(statusOf(timeEntryId));
     return statusResults.next();
   }
   kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) override {
@@ -49,14 +50,13 @@ class FakeWorkforceCostStore final : public WorkforceCostStore {
                                          std::string currency, AmountBasis basis, std::string reason,
                                          std::string requestId) override {
     setRateCalls.push_back(
-        {organizationId.value(), workerId, expectedRevision, rateMinor, currency, basis, reason, requestId});
+        {organizationId, workerId, expectedRevision, rateMinor, currency, basis, reason, requestId});
     return setRateResults.next();
   }
   kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, WorkforceTimeEntryId timeEntryId,
                                              std::int64_t expectedRevision, std::int64_t rateRevision,
                                              std::string requestId) override {
-    reconcileCalls.push_back(
-        {organizationId.value(), timeEntryId.value(), expectedRevision, rateRevision, requestId});
+    reconcileCalls.push_back({organizationId, timeEntryId, expectedRevision, rateRevision, requestId});
     return reconcileResults.next();
   }
 
@@ -64,7 +64,7 @@ class FakeWorkforceCostStore final : public WorkforceCostStore {
   std::vector<SetRateCall> setRateCalls;
   std::vector<ReconcileCall> reconcileCalls;
   // When set, answers every status call in place of statusResults.
-  std::function<WorkforceCostStatus(const std::string& timeEntryId)> statusOf;
+  std::function<WorkforceCostStatus(const WorkforceTimeEntryId& timeEntryId)> statusOf;
   Scripted<WorkforceCostStatus> statusResults;
   Scripted<WorkforceCostRate> rateResults;
   Scripted<WorkforceCostRate> setRateResults;

@@ -75,7 +75,7 @@ struct CostsScreens : testing::CostingSources {
 
   CostsScreens() {
     costing->rateResults.fallback = rateOf(3, 4500, "PLN");
-    costing->statusOf = [](const std::string&) { return statusOf(costStatusJson("applied")); };
+    costing->statusOf = [](const WorkforceTimeEntryId&) { return statusOf(costStatusJson("applied")); };
     operations->timeResults.fallback = pageOf({});
   }
 
@@ -415,7 +415,7 @@ TEST(WorkerTimeCosts, EachRowShowsItsStateAmountAndWhetherItMayBeCompleted) {
     CostsScreens app;
     app.costing->rateResults.fallback = row.rate;
     const WorkforceCostStatus status = statusOf(row.status);
-    app.costing->statusOf = [status](const std::string&) { return status; };
+    app.costing->statusOf = [status](const WorkforceTimeEntryId&) { return status; };
     app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
     app.start();
     EXPECT_TRUE(app.shows("2024-05-06 · 480 min · Montaż zaworów"));
@@ -426,7 +426,9 @@ TEST(WorkerTimeCosts, EachRowShowsItsStateAmountAndWhetherItMayBeCompleted) {
 
 TEST(WorkerTimeCosts, ReadOnlyReadersSeeStatesWithoutTheOffer) {
   CostsScreens app;
-  app.costing->statusOf = [](const std::string&) { return statusOf(costStatusJson("rate_missing")); };
+  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+    return statusOf(costStatusJson("rate_missing"));
+  };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
   app.start("member", {"costs.view", "technicians.view", "technicians.manage"});
   EXPECT_TRUE(app.shows(en("rate_missing")));
@@ -439,7 +441,9 @@ TEST(WorkerTimeCosts, ReadOnlyReadersSeeStatesWithoutTheOffer) {
 
 TEST(WorkerTimeCosts, TheConfirmationShowsTheRateSentWithTheReconcile) {
   CostsScreens app;
-  app.costing->statusOf = [](const std::string&) { return statusOf(costStatusJson("rate_missing")); };
+  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+    return statusOf(costStatusJson("rate_missing"));
+  };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
   app.start();
   app.tap("time-cost-reconcile-" + timeIdOf(1));
@@ -465,7 +469,9 @@ TEST(WorkerTimeCosts, TheConfirmationShowsTheRateSentWithTheReconcile) {
 
 TEST(WorkerTimeCosts, AnUnconfirmedReconcileIsRetriedUnchangedAndAConflictOffersItAgain) {
   CostsScreens app;
-  app.costing->statusOf = [](const std::string&) { return statusOf(costStatusJson("rate_missing")); };
+  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+    return statusOf(costStatusJson("rate_missing"));
+  };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
   app.start();
   const std::string id = timeIdOf(1);
@@ -487,7 +493,9 @@ TEST(WorkerTimeCosts, AnUnconfirmedReconcileIsRetriedUnchangedAndAConflictOffers
 
 TEST(WorkerTimeCosts, TheConfirmationClosesWhenTheScopeLapses) {
   CostsScreens app;
-  app.costing->statusOf = [](const std::string&) { return statusOf(costStatusJson("rate_missing")); };
+  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+    return statusOf(costStatusJson("rate_missing"));
+  };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
   app.start();
   app.tap("time-cost-reconcile-" + timeIdOf(1));
@@ -499,7 +507,9 @@ TEST(WorkerTimeCosts, TheConfirmationClosesWhenTheScopeLapses) {
 
 TEST(WorkerTimeCosts, TheConfirmationClosesWhenAWriteRightIsLost) {
   CostsScreens app;
-  app.costing->statusOf = [](const std::string&) { return statusOf(costStatusJson("rate_missing")); };
+  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+    return statusOf(costStatusJson("rate_missing"));
+  };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
   app.start("member", {"costs.view", "technicians.view", "costs.manage", "technicians.manage"});
   app.tap("time-cost-reconcile-" + timeIdOf(1));

@@ -96,7 +96,8 @@ class FinanceScreenshots : public talvaris::testing::ScreenshotTest {
     testing::FinanceTestSources sources;
     sources.store->connectionsFallback =
         std::vector<FinanceConnection>{demoConnection(), oldSaldeoConnection()};
-    sources.store->documentsFallback = FinancePageResult{demoDocuments(), testing::documentUuidOf(5)};
+    sources.store->documentsFallback =
+        FinancePageResult{demoDocuments(), FinanceDocumentId::require(testing::documentUuidOf(5))};
     auto parties = std::make_shared<talvaris::testing::FakePartyDirectory>();
     parties->onGet = [](std::optional<OrganizationId>, PartyRef) {
       return kit::Future<PartyProjection>::ready(PartyProjection::fromJson(

@@ -45,7 +45,8 @@ workforce::WorkforceTimeEntry entry(int n, const char* day, std::int64_t minutes
                                        .revision = 2};
 }
 
-WorkforceCostStatus statusFor(const std::string& timeId) {
+WorkforceCostStatus statusFor(const WorkforceTimeEntryId& timeEntry) {
+  const std::string& timeId = timeEntry.value();
   if (timeId.back() == '1') {
     kit::Json applied = testing::costStatusJson("applied");
     applied = kit::testing::jsonWith(applied, {"amountMinor"}, kit::Json(36000));
