@@ -48,8 +48,9 @@ BENCHMARK(BM_MakeSourceAnswer)->Unit(benchmark::kMicrosecond);
 void BM_CheckSourceAnswer(benchmark::State& state) {
   const CalendarWindow window = weekWindow();
   const std::vector<CalendarDayEntry> entries = makeEntries(5000, window);
+  const talvaris::OrganizationId organization = talvaris::OrganizationId::require(kOrganization);
   for (auto _ : state) {
-    talvaris::calendar::checkCalendarSourceAnswer(entries, "projects", kOrganization, window);
+    talvaris::calendar::checkCalendarSourceAnswer(entries, "projects", organization, window);
     benchmark::ClobberMemory();
   }
 }

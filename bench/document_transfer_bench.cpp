@@ -46,15 +46,16 @@ const Json& uploadReply() {
 
 talvaris::StoredDocumentView benchDocumentView(const Json& value) {
   const Json& version = value["currentVersion"];
-  return talvaris::StoredDocumentView{.documentId = std::string(value["documentId"].asString()),
-                                      .organizationId = std::string(value["organizationId"].asString()),
-                                      .parentId = std::string(value["projectId"].asString()),
-                                      .currentVersion = talvaris::StoredVersionView{
-                                          .versionId = std::string(version["versionId"].asString()),
-                                          .verified = version["state"].asString() == "verified",
-                                          .sha256 = std::string(version["sha256"].asString()),
-                                          .byteSize = version["byteSize"].asInt(),
-                                          .safeFileName = std::string(version["safeFileName"].asString())}};
+  return talvaris::StoredDocumentView{
+      .documentId = std::string(value["documentId"].asString()),
+      .organizationId = talvaris::OrganizationId::require(value["organizationId"].asString()),
+      .parentId = std::string(value["projectId"].asString()),
+      .currentVersion = talvaris::StoredVersionView{
+          .versionId = talvaris::DocumentVersionId::require(version["versionId"].asString()),
+          .verified = version["state"].asString() == "verified",
+          .sha256 = std::string(version["sha256"].asString()),
+          .byteSize = version["byteSize"].asInt(),
+          .safeFileName = std::string(version["safeFileName"].asString())}};
 }
 
 void BM_UploadBareSha256(benchmark::State& state) {
@@ -63,7 +64,7 @@ void BM_UploadBareSha256(benchmark::State& state) {
 BENCHMARK(BM_UploadBareSha256)->Unit(benchmark::kMillisecond);
 
 void BM_UploadReceiptCheck(benchmark::State& state) {
-  const talvaris::DocumentUpload upload{.organizationId = kOrg,
+  const talvaris::DocumentUpload upload{.organizationId = talvaris::OrganizationId::require(kOrg),
                                         .parentId = kProject,
                                         .documentId = kDocument,
                                         .expectedRevision = 3,

@@ -69,8 +69,9 @@ BENCHMARK(BM_RentalScheduleParseOnly)->Unit(benchmark::kMicrosecond);
 void BM_RentalScheduleProjectOnly(benchmark::State& state) {
   const Json reply = kit::json::parseStrict(scheduleReply(), "rental schedule");
   const talvaris::calendar::CalendarWindow window = january();
+  const talvaris::OrganizationId organization = talvaris::OrganizationId::require(kOrganization);
   for (auto _ : state) {
-    const auto entries = talvaris::calendar_sources::projectRentalCalendar(reply, window, kOrganization);
+    const auto entries = talvaris::calendar_sources::projectRentalCalendar(reply, window, organization);
     if (entries.size() != static_cast<std::size_t>(kRentals * kRentalDays)) {
       state.SkipWithError("Rental projection size mismatch");
     }

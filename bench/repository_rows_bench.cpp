@@ -121,13 +121,15 @@ void BM_PartsReplyParseOnly(benchmark::State& state) {
 
 void BM_PartsReplyParseAndRead(benchmark::State& state) {
   const std::string body = partsReply();
+  const talvaris::OrganizationId organization = talvaris::OrganizationId::require("org-1");
   for (auto _ : state) {
     Json reply = kit::json::parseStrict(body, "parts");
-    auto parts = talvaris::rowsOf(reply, "parts", [](const Json& row, const std::string& context) {
-      talvaris::Part part = talvaris::partFromRow(row, context);
-      talvaris::requireRowOrganization(part.serviceCompanyId, "org-1", context);
-      return part;
-    });
+    auto parts =
+        talvaris::rowsOf(reply, "parts", [&organization](const Json& row, const std::string& context) {
+          talvaris::Part part = talvaris::partFromRow(row, context);
+          talvaris::requireRowOrganization(part.serviceCompanyId, organization, context);
+          return part;
+        });
     benchmark::DoNotOptimize(parts);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -156,12 +158,14 @@ void BM_WorkOrdersReplyParseAndRead(benchmark::State& state) {
 // The strict reading alone, of a reply parsed once: what the reading itself costs per reply.
 void BM_PartsReplyReadOnly(benchmark::State& state) {
   const Json reply = kit::json::parseStrict(partsReply(), "parts");
+  const talvaris::OrganizationId organization = talvaris::OrganizationId::require("org-1");
   for (auto _ : state) {
-    auto parts = talvaris::rowsOf(reply, "parts", [](const Json& row, const std::string& context) {
-      talvaris::Part part = talvaris::partFromRow(row, context);
-      talvaris::requireRowOrganization(part.serviceCompanyId, "org-1", context);
-      return part;
-    });
+    auto parts =
+        talvaris::rowsOf(reply, "parts", [&organization](const Json& row, const std::string& context) {
+          talvaris::Part part = talvaris::partFromRow(row, context);
+          talvaris::requireRowOrganization(part.serviceCompanyId, organization, context);
+          return part;
+        });
     benchmark::DoNotOptimize(parts);
   }
 }
