@@ -70,22 +70,18 @@ bool environmentFlag(const char* name) {
   return value != nullptr && std::string_view(value) == "1";
 }
 
-kit::ui::TextStyle interStyle(int weight, double size = kit::ui::TextStyle{}.fontSize) {
+kit::ui::TextStyle interStyle(int weight, double size) {
   kit::ui::TextStyle style;
   style.fontWeight = weight;
   style.fontSize = size;
   return style;
 }
 
-// The sign-in page and the workspace: Inter from regular to bold. Icons are drawn from the icon font's file
-// itself (kit/qt/qt_icon_glyphs.h), which the font database then needs not know.
-std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
-  return {interStyle(400), interStyle(500), interStyle(600), interStyle(700)};
-}
-
 // The weights and sizes the sign-in page and the workspace draw first, about in the order they are laid
-// out: their font patterns are substituted ahead (runner/font_match.cpp). One that is not here costs its
-// substitution when it is first drawn, as without any.
+// out: Inter from regular to bold. Their faces are added before the first layout, and their font patterns
+// are substituted ahead (runner/font_match.cpp); one that is not here costs its substitution when it is
+// first drawn. Icons are drawn from the icon font's file itself (kit/qt/qt_icon_glyphs.h), which the font
+// database then needs not know.
 std::vector<kit::ui::TextStyle> firstFrameTextStyles() {
   return {interStyle(400, 16), interStyle(500, 14), interStyle(700, 22), interStyle(700, 24),
           interStyle(400, 14), interStyle(700, 16), interStyle(400, 12), interStyle(600, 12),
@@ -143,7 +139,7 @@ int main(int argc, char** argv) {
   talvaris::installGlobalErrorHandling(app.loop(), std::cerr);
   // The faces the first screen shows, added before it is laid out: a face added while it is drawn would
   // make Qt build every font again.
-  kit::qt::addFontFaces(firstScreenTextStyles());
+  kit::qt::addFontFaces(firstFrameTextStyles());
   // The tools' screens name their own family; it is the application's sans.
   kit::qt::addFontFamilyAlias(talvaris::kToolsFontFamily, kit::qt::kInterFamily);
 #ifdef TALVARIS_E2E_PROBE

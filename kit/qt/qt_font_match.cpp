@@ -115,7 +115,8 @@ void rememberSubstitution(const FcPattern* pattern) {
 }
 
 bool substituteRemembered(FcConfig* config, FcPattern* pattern) {
-  if (pattern == nullptr) return false;
+  // Only patterns naming one file are remembered: any other goes on without the lock.
+  if (pattern == nullptr || !namesOneFile(pattern)) return false;
   Substitutions& all = substitutions();
   std::lock_guard lock(all.mutex);
   if (all.remembered.empty()) return false;
