@@ -72,6 +72,7 @@ struct WorkOrderIdTag;
 struct ProjectIdTag;
 struct ResourceIdTag;
 struct MaintenancePlanIdTag;
+struct WorkOrderReportIdTag;
 
 // A service company (organization); the backend's service_company_id / organization_id.
 using OrganizationId = TypedId<OrganizationIdTag>;
@@ -86,6 +87,8 @@ using ProjectId = TypedId<ProjectIdTag>;
 using ResourceId = TypedId<ResourceIdTag>;
 // A device's recurring maintenance plan; work orders made from one name it.
 using MaintenancePlanId = TypedId<MaintenancePlanIdTag>;
+// A work order's completion report; the service history entries it produced name it.
+using WorkOrderReportId = TypedId<WorkOrderReportIdTag>;
 
 }  // namespace talvaris
 

@@ -1,5 +1,5 @@
 // The typed ids the work-order module owns, in the form of src/core/ids.h: checked once where their text
-// enters (a reply) and passed on as they are. A work order's own id is the shared WorkOrderId.
+// enters (a reply) and passed on as they are. A work order's own id and its report's are shared (core).
 //
 //   const talvaris::WorkOrderPartUsageId usage = talvaris::rowId<talvaris::WorkOrderPartUsageId>(row, "id",
 //   context);
@@ -10,11 +10,8 @@
 namespace talvaris {
 
 struct WorkOrderPartUsageIdTag;
-struct WorkOrderReportIdTag;
 
 // One stock part used on a work order.
 using WorkOrderPartUsageId = TypedId<WorkOrderPartUsageIdTag>;
-// A work order's completion report.
-using WorkOrderReportId = TypedId<WorkOrderReportIdTag>;
 
 }  // namespace talvaris
