@@ -21,7 +21,7 @@ ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string
   entry.title = rowText(row, "title", context);
   entry.description = rowText(row, "description", context);
   entry.performedBy = rowText(row, "performed_by", context);
-  entry.workOrderReportId = rowOptionalText(row, "work_order_report_id", context);
+  entry.workOrderReportId = rowOptionalId<WorkOrderReportId>(row, "work_order_report_id", context);
   entry.eventAt = rowDateTime(row, "event_at", context);
   validateText(row, "device_id", context);
   if (portal) {

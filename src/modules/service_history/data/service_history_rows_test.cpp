@@ -89,28 +89,40 @@ TEST(ServiceHistoryRows, TheEventTypeIsReadAndWrittenThroughOneTable) {
   }
 }
 
-// The entry's id is typed where the row is read, in both dialects: trimmed, and a blank one refuses the row.
-TEST(ServiceHistoryRows, TheIdIsCheckedWhereTheRowIsRead) {
+// The entry's id and its report's are typed where the row is read, in both dialects: trimmed, and a blank
+// one refuses the row (a blank report id read as a report).
+TEST(ServiceHistoryRows, TheIdsAreCheckedWhereTheRowIsRead) {
   struct Row {
     const char* name;
-    const char* id;
+    const char* column;
+    Json value;
     std::string error;  // "" when read
   };
-  const std::vector<Row> rows{{"an id", "h-1", ""},
-                              {"a padded id", " h-1\n", ""},
-                              {"a blank id", " \t", "row: id must not be blank"},
-                              {"an empty id", "", "row: id must not be blank"}};
+  const std::vector<Row> rows{
+      {"an id", "id", "h-1", ""},
+      {"a padded id", "id", " h-1\n", ""},
+      {"a blank id", "id", " \t", "row: id must not be blank"},
+      {"an empty id", "id", "", "row: id must not be blank"},
+      {"a report", "work_order_report_id", "r-1", ""},
+      {"a padded report", "work_order_report_id", "\tr-1 ", ""},
+      {"no report", "work_order_report_id", nullptr, ""},
+      {"a blank report", "work_order_report_id", " ", "row: work_order_report_id must not be blank"},
+      {"an empty report", "work_order_report_id", "", "row: work_order_report_id must not be blank"}};
   for (const Row& row : rows) {
     for (ServiceHistoryRowDialect dialect :
          {ServiceHistoryRowDialect::table, ServiceHistoryRowDialect::portal}) {
       SCOPED_TRACE(std::string(row.name) + (dialect == ServiceHistoryRowDialect::portal ? " / portal" : ""));
-      const Json stored = kit::testing::jsonWith(historyRow(), {"id"}, row.id);
+      const Json stored = kit::testing::jsonWith(historyRow(), {row.column}, row.value);
       EXPECT_EQ(failureOf([dialect](const Json& r) { serviceHistoryEntryFromRow(r, kRowContext, dialect); })(
                     stored),
                 row.error);
-      if (row.error.empty())
-        EXPECT_EQ(serviceHistoryEntryFromRow(stored, kRowContext, dialect).id,
-                  ServiceHistoryEntryId::require("h-1"));
+      if (!row.error.empty()) continue;
+      const ServiceHistoryEntry entry = serviceHistoryEntryFromRow(stored, kRowContext, dialect);
+      EXPECT_EQ(entry.id, ServiceHistoryEntryId::require("h-1"));
+      if (row.value.isNull())
+        EXPECT_FALSE(entry.workOrderReportId.has_value());
+      else if (std::string(row.column) == "work_order_report_id")
+        EXPECT_EQ(entry.workOrderReportId, WorkOrderReportId::require("r-1"));
     }
   }
 }

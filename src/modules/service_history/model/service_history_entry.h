@@ -29,9 +29,9 @@ struct ServiceHistoryEntry {
   ServiceHistoryEntryId id;
   ServiceEventType eventType = ServiceEventType::inspection;
   std::string title;
-  std::string description;                       // may be empty
-  std::string performedBy;                       // the technician, as free text
-  std::optional<std::string> workOrderReportId;  // the completion report that produced the entry
+  std::string description;                             // may be empty
+  std::string performedBy;                             // the technician, as free text
+  std::optional<WorkOrderReportId> workOrderReportId;  // the completion report that produced the entry
   kit::DateTime eventAt;
 };
 
