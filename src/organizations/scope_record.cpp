@@ -11,6 +11,11 @@ const OrganizationId* ScopeRecord::organization() const {
   return snapshot.fingerprint ? &snapshot.fingerprint->organizationId : nullptr;
 }
 
+bool ScopeRecord::hasOrganization(const OrganizationId& organization) const {
+  const OrganizationId* own = this->organization();
+  return own && *own == organization;
+}
+
 std::string ScopeRecord::organizationId() const {
   const OrganizationId* id = organization();
   return id ? id->value() : std::string();
@@ -22,6 +27,12 @@ std::string ScopeRecord::role() const {
 
 std::size_t ScopeRecordHash::operator()(const ScopeRecord& scope) const {
   return kit::hashValues(scope.epoch, scope.snapshot.epoch, scope.organizationId(), scope.role());
+}
+
+std::string scopeRecordKey(const ScopeRecord& scope) {
+  const OrganizationId* organization = scope.organization();
+  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
+         (organization ? organization->value() : std::string());
 }
 
 ScopeRecord watchScopeRecord(const kit::Ref& ref) {

@@ -29,6 +29,8 @@ struct ScopeRecord {
   friend bool operator==(const ScopeRecord&, const ScopeRecord&) = default;
   // The scope's organization; null without a fingerprint (points into the record).
   const OrganizationId* organization() const;
+  // Whether that organization is this one (false without one).
+  bool hasOrganization(const OrganizationId& organization) const;
   // The same as text, and the membership role; "" without a fingerprint.
   std::string organizationId() const;
   std::string role() const;
@@ -37,6 +39,10 @@ struct ScopeRecord {
 struct ScopeRecordHash {
   std::size_t operator()(const ScopeRecord& scope) const;
 };
+
+// "<epoch>|<snapshot epoch>|<organization>" (none: ""): a widget key part that changes with the scope, so a
+// screen keyed by it starts afresh after a sign-in or an organization switch.
+std::string scopeRecordKey(const ScopeRecord& scope);
 
 // The live record, subscribed (rebuilds on a change) or read once.
 ScopeRecord watchScopeRecord(const kit::Ref& ref);
