@@ -105,8 +105,7 @@ TEST(ResourcesArea, ReadingsLinksPlacesAndDocumentsOfTheDemoWorld) {
   const auto excavatorLinks = world.await(world.store.links(world.org, kExcavatorId));
   ASSERT_EQ(excavatorLinks.size(), 1u);
   ASSERT_TRUE(excavatorLinks[0].reference.has_value());
-  const auto onProject =
-      world.await(world.store.forTarget("projects", world.org, excavatorLinks[0].reference->targetId));
+  const auto onProject = world.await(world.store.forTarget(excavatorLinks[0].reference->target, world.org));
   ASSERT_EQ(onProject.size(), 1u);
   EXPECT_EQ(onProject[0].id, kExcavator);
   const auto places = world.await(world.store.places(world.org));

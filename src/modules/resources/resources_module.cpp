@@ -51,17 +51,15 @@ std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {
                                                         const ResourceReference& reference,
                                                         const ResourceScope& scope) {
           // A project opens at its address; a worker's card is pushed over the current page.
-          if (reference.namespaceName == "workers") {
-            if (openWorker)
+          if (const WorkerId* worker = reference.target.worker()) {
+            if (const OrganizationId* organization = scope.organization(); openWorker && organization)
               kit::spawn((*openWorker)(
-                  context, workforce::WorkerCardOpenRequest{.organizationId = scope.organizationId(),
-                                                            .scope = scope,
-                                                            .workerId = reference.targetId}));
+                  context, workforce::WorkerCardOpenRequest{
+                               .organizationId = *organization, .scope = scope, .workerId = *worker}));
             return;
           }
-          if (reference.namespaceName != "projects" || !push || !scope.snapshot.fingerprint) return;
-          const std::optional<ProjectId> project = ProjectId::from(reference.targetId);
-          if (!project) return;
+          const ProjectId* project = reference.target.project();
+          if (!project || !push || !scope.snapshot.fingerprint) return;
           if (std::optional<std::string> location = projectLocation(*project, scopeOrganization(scope)))
             push(*location);
         });
@@ -95,8 +93,8 @@ projects::ProjectDetailsSection projectResourcesSection() {
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
         const std::string key = "project-resources|" + std::to_string(scope.epoch) + "|" +
                                 std::to_string(scope.snapshot.epoch) + "|" + project.projectId;
-        return kit::ui::keyed<ReferencedResourcesSection>(kit::ui::Key(key), scope, "projects",
-                                                          project.projectId);
+        return kit::ui::keyed<ReferencedResourcesSection>(kit::ui::Key(key), scope,
+                                                          ResourceLinkTarget(project.typedProjectId()));
       }};
 }
 
@@ -110,8 +108,8 @@ workforce::WorkerDetailsSection workerResourcesSection() {
                     const workforce::WorkforceScope& scope, std::function<void()>) -> kit::ui::WidgetPtr {
         const std::string key = "worker-resources|" + std::to_string(scope.epoch) + "|" +
                                 std::to_string(scope.snapshot.epoch) + "|" + worker.workerId.value();
-        return kit::ui::keyed<ReferencedResourcesSection>(kit::ui::Key(key), scope, "workers",
-                                                          worker.workerId.value());
+        return kit::ui::keyed<ReferencedResourcesSection>(kit::ui::Key(key), scope,
+                                                          ResourceLinkTarget(worker.workerId));
       }};
 }
 

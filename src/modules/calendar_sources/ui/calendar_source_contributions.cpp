@@ -36,7 +36,8 @@ namespace material = kit::ui::material;
 namespace {
 
 bool ofTheScopesOrganization(const CalendarDayEntry& entry, const ScopeRecord& scope) {
-  return scope.snapshot.fingerprint && entry.organizationId == scope.organizationId();
+  const OrganizationId* organization = scope.organization();
+  return organization && entry.organizationId == organization->value();
 }
 
 void push(BuildContext& context, material::Route::Builder builder) {
@@ -47,8 +48,11 @@ void push(BuildContext& context, material::Route::Builder builder) {
 void openWorkforceEntry(const CalendarReader& reader, BuildContext& context, const CalendarDayEntry& entry) {
   const ScopeRecord scope = reader.scope();
   if (entry.sourceKey != "workforce" || !ofTheScopesOrganization(entry, scope)) return;
+  // The entry names its worker as text: read once here; a blank one opens nothing.
+  std::optional<WorkerId> worker = WorkerId::from(entry.targetId.view());
+  if (!worker) return;
   workforce::WorkerCardOpenRequest request{
-      .organizationId = entry.organizationId, .scope = scope, .workerId = entry.targetId};
+      .organizationId = *scope.organization(), .scope = scope, .workerId = std::move(*worker)};
   kit::spawn(workforce::openWorkforceWorker(context, std::move(request)));
 }
 

@@ -233,14 +233,26 @@ TEST(CalendarContributions, ProjectDeadlinesShowTheirKindAndStatus) {
 }
 
 TEST(CalendarContributions, AWorkforceEntryOpensItsWorkerOnlyInItsOrganization) {
-  for (const bool foreign : {true, false}) {
-    SCOPED_TRACE(foreign ? "another organization" : "the active one");
+  const std::string worker = workforce::testing::workerUuidOf(1);
+  struct Row {
+    const char* name;
+    std::string organization;
+    std::string worker;
+    bool opens;
+  };
+  const Row rows[] = {{"the active one", kOrg, worker, true},
+                      {"another organization", testing::kOtherOrg, worker, false},
+                      {"a padded worker", kOrg, " " + worker + "\t", true},
+                      {"a blank worker", kOrg, " ", false},
+                      {"no worker", kOrg, "", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
     ContributionsWorld world;
     world.actAs("owner");
-    CalendarDayEntry assignment = entryOf("workforce", foreign ? testing::kOtherOrg : kOrg);
-    assignment.targetId = kit::SharedText(workforce::testing::workerUuidOf(1));
+    CalendarDayEntry assignment = entryOf("workforce", row.organization);
+    assignment.targetId = kit::SharedText(row.worker);
     world.open("workforce", assignment);
-    EXPECT_EQ(world.showsPage<workforce::WorkerDetailsPage>(), !foreign);
+    EXPECT_EQ(world.showsPage<workforce::WorkerDetailsPage>(), row.opens);
   }
 }
 

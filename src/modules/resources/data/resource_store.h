@@ -23,7 +23,7 @@ namespace talvaris::resources {
 class ResourceStore {
  public:
   virtual ~ResourceStore() = default;
-  virtual kit::Future<ResourcePage> list(std::optional<std::string> afterId, bool archived,
+  virtual kit::Future<ResourcePage> list(std::optional<ResourceId> afterId, bool archived,
                                          std::optional<ResourceKind> kind, OrganizationId organizationId,
                                          std::string query) = 0;
   virtual kit::Future<ResourceRecord> get(OrganizationId organizationId, ResourceId resourceId) = 0;
@@ -39,9 +39,8 @@ class ResourceStore {
   virtual kit::Future<ResourcePlaceId> createPlace(std::string name, OrganizationId organizationId,
                                                    std::optional<ResourceId> propertyId,
                                                    std::string requestId) = 0;
-  virtual kit::Future<std::vector<ResourceRecord>> forTarget(std::string namespaceName,
-                                                             OrganizationId organizationId,
-                                                             std::string targetId) = 0;
+  virtual kit::Future<std::vector<ResourceRecord>> forTarget(ResourceLinkTarget target,
+                                                             OrganizationId organizationId) = 0;
   virtual kit::Future<std::vector<ResourceLink>> links(OrganizationId organizationId,
                                                        ResourceId resourceId) = 0;
   // None when the namespace is not available to the person.
@@ -54,8 +53,9 @@ class ResourceStore {
 class ResourceDocumentStore {
  public:
   virtual ~ResourceDocumentStore() = default;
-  virtual kit::Future<ResourceDocumentPage> list(std::optional<std::string> afterId, bool includeArchived,
-                                                 OrganizationId organizationId, ResourceId resourceId) = 0;
+  virtual kit::Future<ResourceDocumentPage> list(std::optional<ResourceDocumentId> afterId,
+                                                 bool includeArchived, OrganizationId organizationId,
+                                                 ResourceId resourceId) = 0;
   virtual kit::Future<ResourceDocumentDetail> get(std::optional<std::int64_t> afterVersion,
                                                   ResourceDocumentId documentId,
                                                   OrganizationId organizationId, ResourceId resourceId) = 0;

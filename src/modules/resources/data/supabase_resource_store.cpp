@@ -91,7 +91,7 @@ ResourceLink linkOf(const kit::Json& value) {
   ResourceLink link{.id = std::move(*linkId), .namespaceName = std::string(ns->asString())};
   if (hasReference) {
     ResourceReference read = ResourceReference::fromJson(envelope(*reference));
-    if (read.targetId != target->asString() || read.namespaceName != link.namespaceName)
+    if (read.target != ResourceLinkTarget::from(link.namespaceName, target->asString()))
       throw kit::FormatError("Resource link scope mismatch");
     link.reference = std::move(read);
   }
@@ -144,7 +144,7 @@ std::string resourceDocumentRefusalCode(std::string_view code) {
   return table.map(code);
 }
 
-kit::Future<ResourcePage> SupabaseResourceStore::list(std::optional<std::string> afterId, bool archived,
+kit::Future<ResourcePage> SupabaseResourceStore::list(std::optional<ResourceId> afterId, bool archived,
                                                       std::optional<ResourceKind> kind,
                                                       OrganizationId organizationId, std::string query) {
   kit::JsonObjectBuilder params;
@@ -152,7 +152,7 @@ kit::Future<ResourcePage> SupabaseResourceStore::list(std::optional<std::string>
   params.set("kind_input", kind ? kit::Json(resourceKindName(*kind)) : kit::Json(nullptr));
   params.set("query_input", query);
   params.set("archived_input", archived);
-  params.set("after_id_input", textOrNull(afterId));
+  params.set("after_id_input", idOrNull(afterId));
   const kit::Json reply = envelope(co_await callResourceRpc(client_, "list_my_resources", params.build()));
   const kit::Json* records = reply.find("records");
   const kit::Json* cursor = reply.find("nextCursor");
@@ -173,7 +173,7 @@ kit::Future<ResourcePage> SupabaseResourceStore::list(std::optional<std::string>
   if (cursor != nullptr && cursor->isString()) {
     if (page.items.empty() || page.items.back().id != cursor->asString())
       throw kit::FormatError("Invalid resource cursor");
-    page.nextCursor = std::string(cursor->asString());
+    page.nextCursor = page.items.back().id;
   }
   page.readOnly = readOnly != nullptr && readOnly->asBool();
   co_return page;
@@ -241,13 +241,12 @@ kit::Future<ResourcePlaceId> SupabaseResourceStore::createPlace(std::string name
   co_return std::move(*place);
 }
 
-kit::Future<std::vector<ResourceRecord>> SupabaseResourceStore::forTarget(std::string namespaceName,
-                                                                          OrganizationId organizationId,
-                                                                          std::string targetId) {
+kit::Future<std::vector<ResourceRecord>> SupabaseResourceStore::forTarget(ResourceLinkTarget target,
+                                                                          OrganizationId organizationId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
-  params.set("namespace_input", namespaceName);
-  params.set("target_id_input", targetId);
+  params.set("namespace_input", target.namespaceName());
+  params.set("target_id_input", target.idText());
   const kit::Json reply =
       envelope(co_await callResourceRpc(client_, "list_my_referenced_resources", params.build()));
   const kit::Json* records = reply.find("records");
@@ -295,7 +294,8 @@ kit::Future<std::optional<std::vector<ResourceReference>>> SupabaseResourceStore
     result.push_back(ResourceReference::fromJson(envelope(value)));
   if (result.size() > kCandidateLimit) throw kit::FormatError("Resource candidate scope mismatch");
   for (const ResourceReference& reference : result) {
-    if (reference.namespaceName != namespaceName) throw kit::FormatError("Resource candidate scope mismatch");
+    if (reference.target.namespaceName() != namespaceName)
+      throw kit::FormatError("Resource candidate scope mismatch");
   }
   if (!available->asBool()) co_return std::nullopt;
   co_return result;
@@ -314,14 +314,13 @@ kit::Future<kit::Json> SupabaseResourceStore::history(OrganizationId organizatio
   co_return reply;
 }
 
-kit::Future<ResourceDocumentPage> SupabaseResourceDocumentStore::list(std::optional<std::string> afterId,
-                                                                      bool includeArchived,
-                                                                      OrganizationId organizationId,
-                                                                      ResourceId resourceId) {
+kit::Future<ResourceDocumentPage> SupabaseResourceDocumentStore::list(
+    std::optional<ResourceDocumentId> afterId, bool includeArchived, OrganizationId organizationId,
+    ResourceId resourceId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("resource_id_input", resourceId.value());
-  params.set("after_id_input", textOrNull(afterId));
+  params.set("after_id_input", idOrNull(afterId));
   params.set("include_archived_input", includeArchived);
   const kit::Json reply = co_await callDocumentRpc(client_, "list_my_resource_documents", params.build());
   co_return readResourceDocumentPage(reply, organizationId, resourceId);

@@ -29,7 +29,7 @@ class SupabaseResourceStore final : public ResourceStore {
  public:
   explicit SupabaseResourceStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
-  kit::Future<ResourcePage> list(std::optional<std::string> afterId, bool archived,
+  kit::Future<ResourcePage> list(std::optional<ResourceId> afterId, bool archived,
                                  std::optional<ResourceKind> kind, OrganizationId organizationId,
                                  std::string query) override;
   kit::Future<ResourceRecord> get(OrganizationId organizationId, ResourceId resourceId) override;
@@ -40,8 +40,8 @@ class SupabaseResourceStore final : public ResourceStore {
   kit::Future<ResourcePlaceId> createPlace(std::string name, OrganizationId organizationId,
                                            std::optional<ResourceId> propertyId,
                                            std::string requestId) override;
-  kit::Future<std::vector<ResourceRecord>> forTarget(std::string namespaceName, OrganizationId organizationId,
-                                                     std::string targetId) override;
+  kit::Future<std::vector<ResourceRecord>> forTarget(ResourceLinkTarget target,
+                                                     OrganizationId organizationId) override;
   kit::Future<std::vector<ResourceLink>> links(OrganizationId organizationId, ResourceId resourceId) override;
   kit::Future<std::optional<std::vector<ResourceReference>>> searchReferences(std::string namespaceName,
                                                                               OrganizationId organizationId,
@@ -57,7 +57,7 @@ class SupabaseResourceDocumentStore final : public ResourceDocumentStore {
   explicit SupabaseResourceDocumentStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<ResourceDocumentPage> list(std::optional<std::string> afterId, bool includeArchived,
+  kit::Future<ResourceDocumentPage> list(std::optional<ResourceDocumentId> afterId, bool includeArchived,
                                          OrganizationId organizationId, ResourceId resourceId) override;
   kit::Future<ResourceDocumentDetail> get(std::optional<std::int64_t> afterVersion,
                                           ResourceDocumentId documentId, OrganizationId organizationId,

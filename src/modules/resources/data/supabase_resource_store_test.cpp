@@ -189,7 +189,7 @@ TEST(SupabaseResourceStore, SendsEachCallsParameters) {
             {"archived_input", false},
             {"after_id_input", nullptr}}},
       {"a further page of all kinds",
-       [&] { return talvaris::testing::discard(store.list(kRes, true, std::nullopt, orgId(), "")); },
+       [&] { return talvaris::testing::discard(store.list(kResId, true, std::nullopt, orgId(), "")); },
        "list_my_resources",
        Json{{"organization_id_input", kOrg},
             {"kind_input", nullptr},
@@ -313,7 +313,7 @@ TEST(SupabaseResourceStore, ChecksPlacesLinksCandidatesAndHistory) {
     return talvaris::testing::discard(s.searchReferences("projects", orgId(), "ha"));
   };
   const auto forTarget = [](SupabaseResourceStore& s) {
-    return talvaris::testing::discard(s.forTarget("projects", orgId(), "p-1"));
+    return talvaris::testing::discard(s.forTarget(ProjectId::require("p-1"), orgId()));
   };
   const auto history = [](SupabaseResourceStore& s) {
     return talvaris::testing::discard(s.history(orgId(), kResId));
@@ -350,6 +350,22 @@ TEST(SupabaseResourceStore, ChecksPlacesLinksCandidatesAndHistory) {
        Json{{"schemaVersion", 1},
             {"links", Json::array({linkJson(true, "projects", referenceJson("projects", "p-2"))})}},
        "Resource link scope mismatch", links},
+      {"a reference naming the link's target padded", "get_my_resource_links",
+       Json{{"schemaVersion", 1},
+            {"links", Json::array({linkJson(true, "projects", referenceJson("projects", " p-1\t"))})}},
+       "", links},
+      {"a link naming its target padded", "get_my_resource_links",
+       Json{{"schemaVersion", 1}, {"links", Json::array({jsonWith(linkJson(), {"targetId"}, " p-1 ")})}}, "",
+       links},
+      {"a reference in the other namespace", "get_my_resource_links",
+       Json{{"schemaVersion", 1},
+            {"links", Json::array({linkJson(true, "projects", referenceJson("workers"))})}},
+       "Resource link scope mismatch", links},
+      {"a reference with a blank target", "get_my_resource_links",
+       Json{{"schemaVersion", 1},
+            {"links", Json::array({jsonWith(linkJson(true, "projects", referenceJson("projects", " ")),
+                                            {"targetId"}, " ")})}},
+       "Invalid resource reference", links},
       {"a link with a blank id", "get_my_resource_links",
        Json{{"schemaVersion", 1}, {"links", Json::array({jsonWith(linkJson(), {"id"}, "")})}},
        "Invalid resource link", links},
@@ -659,7 +675,7 @@ TEST(SupabaseResourceStores, FaultMatrix) {
             .foreignReply = Json{{"schemaVersion", 1},
                                  {"organizationId", kOrg},
                                  {"records", Json::array({resourceJson(1, "equipment", kOtherOrg)})}},
-            .call = [&] { return discard(store.forTarget("projects", orgId(), "p-1")); }},
+            .call = [&] { return discard(store.forTarget(ProjectId::require("p-1"), orgId())); }},
            resourceFaults(FaultOutcome::throws<kit::FormatError>("Invalid resource scope"))},
           {{.name = "links",
             .method = "POST",

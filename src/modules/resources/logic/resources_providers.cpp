@@ -48,7 +48,7 @@ kit::Future<ResourcePage> loadPage(kit::Ref ref, ResourcePageKey key) {
 kit::Future<ResourceRecord> loadDetails(kit::Ref ref, ResourceDetailsKey key) {
   ScopedModuleLoad<ResourceRecord, ResourceStore> load{.rules = readRules(), .store = &resourceStoreProvider};
   load.read = [key](ResourceStore& store) {
-    if (key.organizationId != key.scope.organizationId()) throw ResourceFailure(ResourceFailureKind::denied);
+    if (!key.scope.hasOrganization(key.organizationId)) throw ResourceFailure(ResourceFailureKind::denied);
     return store.get(key.organizationId, key.resourceId);
   };
   load.check = [key](const ResourceRecord& record) {
@@ -74,7 +74,7 @@ kit::Future<std::vector<ResourceRecord>> loadReferenced(kit::Ref ref, Referenced
   ScopedModuleLoad<std::vector<ResourceRecord>, ResourceStore> load{.rules = std::move(rules),
                                                                     .store = &resourceStoreProvider};
   load.read = [key](ResourceStore& store) {
-    return store.forTarget(key.namespaceName, scopeOrganization(key.scope), key.targetId);
+    return store.forTarget(key.target, scopeOrganization(key.scope));
   };
   load.check = [key](const std::vector<ResourceRecord>& records) {
     requireRowsOf(scopeOrganization(key.scope), records);
@@ -104,8 +104,8 @@ kit::Future<ResourceDocumentPage> loadDocuments(kit::Ref ref, ResourceDocumentsK
 }  // namespace
 
 std::size_t ResourcePageKeyHash::operator()(const ResourcePageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.archived, key.kind ? static_cast<int>(*key.kind) : -1,
-                         key.query, ScopeRecordHash{}(key.scope));
+  return kit::hashValues(key.afterId, key.archived, key.kind ? static_cast<int>(*key.kind) : -1, key.query,
+                         ScopeRecordHash{}(key.scope));
 }
 
 std::size_t ResourceDetailsKeyHash::operator()(const ResourceDetailsKey& key) const {
@@ -113,7 +113,8 @@ std::size_t ResourceDetailsKeyHash::operator()(const ResourceDetailsKey& key) co
 }
 
 std::size_t ReferencedResourcesKeyHash::operator()(const ReferencedResourcesKey& key) const {
-  return kit::hashValues(key.namespaceName, key.targetId, ScopeRecordHash{}(key.scope));
+  return kit::hashValues(std::string_view(key.target.namespaceName()), key.target.idText(),
+                         ScopeRecordHash{}(key.scope));
 }
 
 std::size_t ResourceWriteKeyHash::operator()(const ResourceWriteKey& key) const {
@@ -121,8 +122,7 @@ std::size_t ResourceWriteKeyHash::operator()(const ResourceWriteKey& key) const 
 }
 
 std::size_t ResourceDocumentsKeyHash::operator()(const ResourceDocumentsKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, key.resourceId,
-                         ScopeRecordHash{}(key.scope));
+  return kit::hashValues(key.afterId, key.includeArchived, key.resourceId, ScopeRecordHash{}(key.scope));
 }
 
 const kit::Provider<std::shared_ptr<ResourceStore>> resourceStoreProvider =

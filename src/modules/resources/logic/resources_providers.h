@@ -32,7 +32,7 @@ extern const kit::Provider<std::shared_ptr<ResourceStore>> resourceStoreProvider
 extern const kit::Provider<std::shared_ptr<ResourceDocumentStore>> resourceDocumentStoreProvider;
 
 struct ResourcePageKey {
-  std::optional<std::string> afterId{};
+  std::optional<ResourceId> afterId{};
   bool archived = false;
   std::optional<ResourceKind> kind{};
   std::string query{};
@@ -55,9 +55,8 @@ struct ResourceDetailsKeyHash {
 };
 
 struct ReferencedResourcesKey {
-  std::string namespaceName{};  // "projects" or "workers"
+  ResourceLinkTarget target;
   ResourceScope scope{};
-  std::string targetId{};
   friend bool operator==(const ReferencedResourcesKey&, const ReferencedResourcesKey&) = default;
 };
 struct ReferencedResourcesKeyHash {
@@ -74,7 +73,7 @@ struct ResourceWriteKeyHash {
 };
 
 struct ResourceDocumentsKey {
-  std::optional<std::string> afterId{};
+  std::optional<ResourceDocumentId> afterId{};
   bool includeArchived = false;
   ResourceId resourceId;
   ResourceScope scope{};

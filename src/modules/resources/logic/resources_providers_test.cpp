@@ -13,6 +13,7 @@ namespace {
 
 using testing::kOrg;
 using testing::kOtherOrg;
+using testing::resourceIdOf;
 using testing::resourceOf;
 using testing::resourcePageOf;
 using testing::resourceUuidOf;
@@ -66,7 +67,7 @@ TEST(ResourcesReadGuard, RefusesWithoutACallUnlessTheModuleIsOnAndThePersonMayVi
 TEST(ResourcesLoaders, AskTheStoreForTheKeysFilterAndCursor) {
   ResourcesWorld world;
   world.resources->listResults.push(resourcePageOf({resourceOf(1)}));
-  EXPECT_EQ(world.outcomeOf(resourcePagesProvider({.afterId = resourceUuidOf(9),
+  EXPECT_EQ(world.outcomeOf(resourcePagesProvider({.afterId = resourceIdOf(9),
                                                    .archived = true,
                                                    .kind = ResourceKind::property,
                                                    .query = "hala",
@@ -74,7 +75,7 @@ TEST(ResourcesLoaders, AskTheStoreForTheKeysFilterAndCursor) {
             "");
   ASSERT_EQ(world.resources->listCalls.size(), 1u);
   const auto& call = world.resources->listCalls[0];
-  EXPECT_EQ(call.afterId, resourceUuidOf(9));
+  EXPECT_EQ(call.afterId, resourceIdOf(9));
   EXPECT_TRUE(call.archived);
   EXPECT_EQ(call.kind, ResourceKind::property);
   EXPECT_EQ(call.organizationId, kOrg);
@@ -112,8 +113,8 @@ TEST(ResourcesLoaders, RefuseRepliesOfAnotherScope) {
       {"referenced resources holding another organization's",
        [](ResourcesWorld& w) {
          w.resources->forTargetResults.push({resourceOf(1, "equipment", kOtherOrg)});
-         return w.outcomeOf(referencedResourcesProvider(
-             {.namespaceName = "projects", .scope = w.scope(), .targetId = "p-1"}));
+         return w.outcomeOf(
+             referencedResourcesProvider({.target = ProjectId::require("p-1"), .scope = w.scope()}));
        },
        "Resource scope mismatch"},
   };
@@ -139,8 +140,8 @@ TEST(ResourcesLoaders, AStalePageIsNeverDelivered) {
 
 TEST(ResourcesLoaders, ReferencedResourcesDoNotReportDenials) {
   ResourcesWorld world("member", {});
-  EXPECT_EQ(world.outcomeOf(referencedResourcesProvider(
-                {.namespaceName = "workers", .scope = world.scope(), .targetId = "w-1"})),
+  EXPECT_EQ(world.outcomeOf(
+                referencedResourcesProvider({.target = WorkerId::require("w-1"), .scope = world.scope()})),
             "denied");
   EXPECT_TRUE(world.resources->forTargetCalls.empty());
   EXPECT_TRUE(world.resourceDenials->empty());

@@ -124,21 +124,17 @@ bool isDocumentUuid(std::string_view text) {
   return kit::isVersionedUuid(text);
 }
 
-std::string parseDocumentId(const kit::Json& value) {
-  if (!value.isString() || !isDocumentUuid(value.asString()))
-    throw kit::FormatError("Invalid document identity");
-  return std::string(value.asString());
-}
-
 }  // namespace resource_document
 
 using resource_document::documentObject;
-using resource_document::parseDocumentId;
 
 namespace {
+// The id when the value is a UUID text, else kit::FormatError "Invalid document identity".
 template <class Id>
 Id documentIdOf(const kit::Json& value) {
-  return Id::require(parseDocumentId(value));  // a UUID is never blank
+  if (!value.isString() || !resource_document::isDocumentUuid(value.asString()))
+    throw kit::FormatError("Invalid document identity");
+  return Id::require(value.asString());  // a UUID is never blank
 }
 }  // namespace
 
@@ -256,13 +252,12 @@ ResourceDocumentPage readResourceDocumentPage(const kit::Json& reply, const Orga
   }
   // 3.
   const kit::Json* cursor = object.find("nextCursor");
-  if (!isDocAbsent(cursor)) page.nextCursor = parseDocumentId(*cursor);
+  if (!isDocAbsent(cursor)) page.nextCursor = documentIdOf<ResourceDocumentId>(*cursor);
   // 4.
   std::set<std::string> ids;
   for (const ResourceDocument& document : page.items) ids.insert(document.documentId.value());
   if (page.items.size() > kPageLimit || ids.size() != page.items.size() ||
-      (page.nextCursor &&
-       (page.items.empty() || !sameId(page.items.back().documentId.value(), *page.nextCursor))))
+      (page.nextCursor && (page.items.empty() || !sameId(page.items.back().documentId, *page.nextCursor))))
     throw kit::FormatError("Invalid document page cursor");
   // 5.
   const kit::Json* budget = object.find("budget");

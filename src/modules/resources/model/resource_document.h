@@ -72,7 +72,7 @@ struct ResourceDocumentDetail {
 struct ResourceDocumentPage {
   std::vector<ResourceDocument> items;  // at most 50
   std::optional<OrganizationFileBudget> budget;
-  std::optional<std::string> nextCursor;  // the last item's id
+  std::optional<ResourceDocumentId> nextCursor;  // the last item's id
 };
 
 struct ResourceDocumentDownload {
@@ -97,8 +97,6 @@ std::string resourceDocumentErrorKey(const std::exception_ptr& error);
 namespace resource_document {
 // A copy of the value when it is an object, else kit::FormatError "Invalid document object".
 kit::Json documentObject(const kit::Json& value);
-// The value when it is a UUID text, else kit::FormatError "Invalid document identity".
-std::string parseDocumentId(const kit::Json& value);
 bool isDocumentUuid(std::string_view text);
 }  // namespace resource_document
 

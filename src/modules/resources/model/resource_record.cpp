@@ -229,17 +229,36 @@ ResourceRecord ResourceRecord::fromJson(const kit::Json& value) {
   return record;
 }
 
+std::optional<ResourceLinkTarget> ResourceLinkTarget::from(std::string_view namespaceName,
+                                                           std::string_view id) {
+  if (namespaceName == "projects") {
+    if (std::optional<ProjectId> project = ProjectId::from(id))
+      return ResourceLinkTarget(std::move(*project));
+  } else if (namespaceName == "workers") {
+    if (std::optional<WorkerId> worker = WorkerId::from(id)) return ResourceLinkTarget(std::move(*worker));
+  }
+  return std::nullopt;
+}
+
+const char* ResourceLinkTarget::namespaceName() const {
+  return project() ? "projects" : "workers";
+}
+
+const std::string& ResourceLinkTarget::idText() const {
+  return std::visit([](const auto& id) -> const std::string& { return id.value(); }, id_);
+}
+
 ResourceReference ResourceReference::fromJson(const kit::Json& value) {
   const kit::Json* ns = value.isObject() ? value.find("namespace") : nullptr;
   const kit::Json* target = value.isObject() ? value.find("targetId") : nullptr;
   const kit::Json* label = value.isObject() ? value.find("label") : nullptr;
   const kit::Json* revision = value.isObject() ? value.find("revision") : nullptr;
-  if (!isText(ns) || !isResourceNamespace(ns->asString()) || !isText(target) || !isText(label) ||
-      label->asString().empty() || !isIntAbove(revision, 0))
+  std::optional<ResourceLinkTarget> linked =
+      isText(ns) && isText(target) ? ResourceLinkTarget::from(ns->asString(), target->asString())
+                                   : std::nullopt;
+  if (!linked || !isText(label) || label->asString().empty() || !isIntAbove(revision, 0))
     throw kit::FormatError("Invalid resource reference");
-  return ResourceReference{.namespaceName = std::string(ns->asString()),
-                           .targetId = std::string(target->asString()),
-                           .label = std::string(label->asString())};
+  return ResourceReference{.target = std::move(*linked), .label = std::string(label->asString())};
 }
 
 }  // namespace talvaris::resources

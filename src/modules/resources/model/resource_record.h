@@ -12,11 +12,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
 #include "src/modules/resources/model/resource_ids.h"
+#include "src/modules/workforce/model/workforce_ids.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris::resources {
@@ -73,9 +75,9 @@ struct ResourceRecord {
 };
 
 struct ResourcePage {
-  std::vector<ResourceRecord> items;      // at most 50
-  std::optional<std::string> nextCursor;  // the last item's id when a further page exists
-  bool readOnly = false;                  // passed through from the backend
+  std::vector<ResourceRecord> items;     // at most 50
+  std::optional<ResourceId> nextCursor;  // the last item's id when a further page exists
+  bool readOnly = false;                 // passed through from the backend
 };
 
 struct ResourcePlace {
@@ -88,10 +90,30 @@ struct ResourceReceipt {
   ResourceId resourceId;
 };
 
+// What a resource links to: a project or a worker card.
+class ResourceLinkTarget {
+ public:
+  ResourceLinkTarget(ProjectId project) : id_(std::move(project)) {}
+  ResourceLinkTarget(WorkerId worker) : id_(std::move(worker)) {}
+  // The target a namespace ("projects", "workers") and an id's text name; none for another namespace or a
+  // blank id. The id is trimmed.
+  static std::optional<ResourceLinkTarget> from(std::string_view namespaceName, std::string_view id);
+
+  const char* namespaceName() const;
+  // The id as sent to the backend.
+  const std::string& idText() const;
+  const ProjectId* project() const { return std::get_if<ProjectId>(&id_); }
+  const WorkerId* worker() const { return std::get_if<WorkerId>(&id_); }
+
+  friend bool operator==(const ResourceLinkTarget&, const ResourceLinkTarget&) = default;
+
+ private:
+  std::variant<ProjectId, WorkerId> id_;
+};
+
 // A project or worker card as a link target.
 struct ResourceReference {
-  std::string namespaceName;  // "projects" or "workers"
-  std::string targetId;       // a project's or a worker's id, as the namespace says
+  ResourceLinkTarget target;
   std::string label;
 
   // One combined check, else kit::FormatError "Invalid resource reference".

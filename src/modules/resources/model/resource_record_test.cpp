@@ -137,6 +137,9 @@ TEST(ResourceReferenceReader, NeedsANamespaceATargetALabelAndARevision) {
       {"a blank label", jsonWith(valid, {"label"}, " "), true},
       {"revision 0", jsonWith(valid, {"revision"}, 0), false},
       {"no target", jsonWithout(valid, {"targetId"}), false},
+      {"a blank target", jsonWith(valid, {"targetId"}, " \t"), false},
+      {"a padded target", jsonWith(valid, {"targetId"}, " p-1 "), true},
+      {"a blank worker", jsonWith(jsonWith(valid, {"namespace"}, "workers"), {"targetId"}, " "), false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -148,6 +151,18 @@ TEST(ResourceReferenceReader, NeedsANamespaceATargetALabelAndARevision) {
     }
     EXPECT_EQ(failure, row.accepted ? "" : "Invalid resource reference");
   }
+}
+
+TEST(ResourceReferenceReader, ReadsTheTargetOfItsNamespaceTrimmed) {
+  const Json project{{"namespace", "projects"}, {"targetId", " p-1\t"}, {"label", "Hala"}, {"revision", 1}};
+  const ResourceReference read = ResourceReference::fromJson(project);
+  ASSERT_NE(read.target.project(), nullptr);
+  EXPECT_EQ(*read.target.project(), ProjectId::require("p-1"));
+  EXPECT_EQ(read.target.idText(), "p-1");
+  const ResourceReference worker = ResourceReference::fromJson(jsonWith(project, {"namespace"}, "workers"));
+  EXPECT_EQ(worker.target, ResourceLinkTarget(WorkerId::require("p-1")));
+  EXPECT_STREQ(worker.target.namespaceName(), "workers");
+  EXPECT_NE(worker.target, read.target);  // the same text in two namespaces names two cards
 }
 
 }  // namespace

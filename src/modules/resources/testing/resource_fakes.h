@@ -26,7 +26,7 @@ inline ResourceRecord resourceOf(int n, const std::string& kind = "equipment",
 }
 
 inline ResourcePage resourcePageOf(std::vector<ResourceRecord> items,
-                                   std::optional<std::string> next = std::nullopt) {
+                                   std::optional<ResourceId> next = std::nullopt) {
   return ResourcePage{.items = std::move(items), .nextCursor = std::move(next)};
 }
 
@@ -42,7 +42,7 @@ struct ResourceCommandCall {
 class FakeResourceStore final : public ResourceStore {
  public:
   struct ListCall {
-    std::optional<std::string> afterId;
+    std::optional<ResourceId> afterId;
     bool archived;
     std::optional<ResourceKind> kind;
     OrganizationId organizationId;
@@ -54,7 +54,7 @@ class FakeResourceStore final : public ResourceStore {
     std::optional<ResourceId> propertyId;
     std::string requestId;
   };
-  kit::Future<ResourcePage> list(std::optional<std::string> afterId, bool archived,
+  kit::Future<ResourcePage> list(std::optional<ResourceId> afterId, bool archived,
                                  std::optional<ResourceKind> kind, OrganizationId organizationId,
                                  std::string query) override {
     listCalls.push_back({afterId, archived, kind, organizationId, query});
@@ -80,9 +80,10 @@ class FakeResourceStore final : public ResourceStore {
     placeCalls.push_back({name, organizationId, propertyId, requestId});
     return placeResults.next();
   }
-  kit::Future<std::vector<ResourceRecord>> forTarget(std::string namespaceName, OrganizationId organizationId,
-                                                     std::string targetId) override {
-    forTargetCalls.push_back(namespaceName + "/" + organizationId.value() + "/" + targetId);
+  kit::Future<std::vector<ResourceRecord>> forTarget(ResourceLinkTarget target,
+                                                     OrganizationId organizationId) override {
+    forTargetCalls.push_back(std::string(target.namespaceName()) + "/" + organizationId.value() + "/" +
+                             target.idText());
     return forTargetResults.next();
   }
   kit::Future<std::vector<ResourceLink>> links(OrganizationId organizationId,
@@ -139,10 +140,10 @@ struct DocumentCommandCall {
 
 class FakeResourceDocumentStore final : public ResourceDocumentStore {
  public:
-  kit::Future<ResourceDocumentPage> list(std::optional<std::string> afterId, bool includeArchived,
+  kit::Future<ResourceDocumentPage> list(std::optional<ResourceDocumentId> afterId, bool includeArchived,
                                          OrganizationId organizationId, ResourceId resourceId) override {
-    listCalls.push_back(afterId.value_or("-") + "/" + (includeArchived ? "archived" : "active") + "/" +
-                        organizationId.value() + "/" + resourceId.value());
+    listCalls.push_back((afterId ? afterId->value() : "-") + "/" + (includeArchived ? "archived" : "active") +
+                        "/" + organizationId.value() + "/" + resourceId.value());
     return listResults.next();
   }
   kit::Future<ResourceDocumentDetail> get(std::optional<std::int64_t> afterVersion,

@@ -584,7 +584,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
             Key("resource-documents-first"), s.str("first"),
             material::ButtonOptions{.onPressed = [this] { setState([this] { cursor_.reset(); }); }}));
       if (value->nextCursor) {
-        const std::string next = *value->nextCursor;
+        const ResourceDocumentId next = *value->nextCursor;
         paging.push_back(keyed<material::TextButton>(Key("resource-documents-more"), s.str("more"),
                                                      material::ButtonOptions{.onPressed = [this, next] {
                                                        setState([this, next] { cursor_ = next; });
@@ -602,7 +602,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
  private:
   ResourceDocumentKind kind_ = ResourceDocumentKind::documentation;
   bool includeArchived_ = false;
-  std::optional<std::string> cursor_;
+  std::optional<ResourceDocumentId> cursor_;
   bool busy_ = false;
   std::optional<std::string> error_;
   PendingWrite<ResourceDocument> pending_;

@@ -137,9 +137,9 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
     kit::ui::BuildContext* ctx = &context;
     for (const ResourceReference& reference : results_) {
       column.push_back(keyed<material::ListTile>(
-          Key("resource-picker-" + reference.targetId),
+          Key("resource-picker-" + reference.target.idText()),
           material::ListTileOptions{
-              .leading = make<kit::ui::Icon>(reference.namespaceName == "projects" ? "work" : "person"),
+              .leading = make<kit::ui::Icon>(reference.target.project() ? "work" : "person"),
               .title = reference.label,
               .onTap = [ctx, reference] { material::Navigator::of(*ctx).pop(reference); },
               .dense = true}));
@@ -224,8 +224,10 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
     const ResourceScope scope = widget().scope;
     std::optional<ResourceReference> chosen = co_await showResourceReferencePicker(context(), scope);
     if (!chosen || !current()) co_return;
-    kit::Json changes = kit::Json{{"namespace", chosen->namespaceName}, {"targetId", chosen->targetId}};
-    kit::Future<void> sent = send(std::move(changes), "link", chosen->namespaceName + ":" + chosen->targetId);
+    const ResourceLinkTarget& target = chosen->target;
+    kit::Json changes = kit::Json{{"namespace", target.namespaceName()}, {"targetId", target.idText()}};
+    kit::Future<void> sent =
+        send(std::move(changes), "link", std::string(target.namespaceName()) + ":" + target.idText());
     co_await sent;
   }
 
@@ -334,8 +336,8 @@ WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit:
   if (live != scope) return kit::ui::SizedBox::shrink();
   const ResourcesStrings s = ResourcesStrings::of(context);
   const material::ThemeData& theme = material::Theme::of(context);
-  const kit::AsyncValue<std::vector<ResourceRecord>>& value = ref.watch(
-      referencedResourcesProvider({.namespaceName = namespaceName, .scope = scope, .targetId = targetId}));
+  const kit::AsyncValue<std::vector<ResourceRecord>>& value =
+      ref.watch(referencedResourcesProvider({.target = target, .scope = scope}));
   // Without the right to see resources the section stays away.
   if (value.hasError() && isResourceFailure(value.error(), ResourceFailureKind::denied))
     return kit::ui::SizedBox::shrink();
@@ -350,7 +352,7 @@ WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit:
     column.push_back(
         keyed<kit::ui::Text>(Key("referenced-resources-failure"), s.str(resourceMessageKey(value.error()))));
     kit::ProviderContainer* container = &ref.container();
-    const ReferencedResourcesKey key{.namespaceName = namespaceName, .scope = scope, .targetId = targetId};
+    const ReferencedResourcesKey key{.target = target, .scope = scope};
     column.push_back(make<kit::ui::Align>(
         keyed<material::TextButton>(
             Key("referenced-resources-retry"), s.str("retry"),

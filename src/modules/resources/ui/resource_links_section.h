@@ -4,7 +4,7 @@
 // hooks (resource_hooks.h); without them a tap does nothing.
 //
 //   keyed<ResourceLinksSection>(Key(id + ":" + revision), scope, record, refresh);
-//   make<ReferencedResourcesSection>(scope, "projects", projectId);
+//   make<ReferencedResourcesSection>(scope, ResourceLinkTarget(projectId));
 //   std::optional<ResourceReference> chosen = co_await showResourceReferencePicker(context, scope);
 #pragma once
 
@@ -37,12 +37,11 @@ kit::Future<std::optional<ResourceReference>> showResourceReferencePicker(kit::u
 
 class ReferencedResourcesSection final : public kit::ui::ConsumerWidget {
  public:
-  ReferencedResourcesSection(ResourceScope scope, std::string namespaceName, std::string targetId)
-      : scope(std::move(scope)), namespaceName(std::move(namespaceName)), targetId(std::move(targetId)) {}
+  ReferencedResourcesSection(ResourceScope scope, ResourceLinkTarget target)
+      : scope(std::move(scope)), target(std::move(target)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const ResourceScope scope;
-  const std::string namespaceName;
-  const std::string targetId;
+  const ResourceLinkTarget target;
 };
 
 }  // namespace talvaris::resources

@@ -48,11 +48,6 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
-std::string workspaceScopeKey(const ResourceScope& scope) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         scope.organizationId();
-}
-
 const char* kindIcon(ResourceKind kind) {
   switch (kind) {
     case ResourceKind::property:
@@ -452,7 +447,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
                                                        if (current()) setState([this] { afterId_.reset(); });
                                                      }}));
       if (value.nextCursor) {
-        const std::string next = *value.nextCursor;
+        const ResourceId next = *value.nextCursor;
         paging.push_back(keyed<material::TextButton>(Key("resources-more"), s.str("more"),
                                                      material::ButtonOptions{.onPressed = [this, next] {
                                                        if (current())
@@ -559,14 +554,15 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
 
   kit::Future<void> configureBudget(OrganizationFileBudgetConfigure hook) {
     auto self = retain();
-    if (!current()) co_return;
-    const bool saved = co_await hook(context(), widget().scope.organizationId());
+    const OrganizationId* organization = widget().scope.organization();
+    if (!current() || !organization) co_return;
+    const bool saved = co_await hook(context(), organization->value());
     if (saved && current()) ref().invalidate(resourceDocumentsProvider);
   }
 
   std::optional<ResourceKind> kind_;
   std::string query_;
-  std::optional<std::string> afterId_;
+  std::optional<ResourceId> afterId_;
   bool includeArchived_ = false;
   bool busy_ = false;
   std::shared_ptr<kit::ui::TextEditingController> search_ =
@@ -591,7 +587,7 @@ WidgetPtr ResourcesPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
     return make<material::Scaffold>(material::ScaffoldOptions{.body = make<kit::ui::Center>(text)});
   }
   return keyed<ResourceWorkspace>(
-      Key("resource-workspace|" + workspaceScopeKey(scope) + "|" + (resourceId ? resourceId->value() : "-") +
+      Key("resource-workspace|" + scopeRecordKey(scope) + "|" + (resourceId ? resourceId->value() : "-") +
           "|" + kind.value_or("-") + (embedded ? "|embedded" : "")),
       embedded, kind, scope, resourceId);
 }

@@ -39,6 +39,7 @@ using testing::documentJson;
 using testing::documentPageJson;
 using testing::documentUuidOf;
 using testing::kOrg;
+using testing::resourceIdOf;
 using testing::resourceOf;
 using testing::resourcePageOf;
 using testing::resourceUuidOf;
@@ -119,19 +120,19 @@ struct ResourcesScreens : testing::ResourceTestSources {
 
 TEST(ResourcesScreens, TheListFollowsSearchKindArchivedAndPaging) {
   ResourcesScreens world;
-  world.resources->listResults.push(resourcePageOf({resourceOf(1)}, resourceUuidOf(1)));
+  world.resources->listResults.push(resourcePageOf({resourceOf(1)}, resourceIdOf(1)));
   world.startList();
   EXPECT_TRUE(world.shows("Zasób 1"));
   struct Step {
     const char* name;
     std::function<void(ResourcesScreens&)> act;
-    std::optional<std::string> afterId;
+    std::optional<ResourceId> afterId;
     bool archived;
     std::optional<ResourceKind> kind;
     std::string query;
   };
   const std::vector<Step> steps{
-      {"next page", [](ResourcesScreens& w) { w.tap("resources-more"); }, resourceUuidOf(1), false,
+      {"next page", [](ResourcesScreens& w) { w.tap("resources-more"); }, resourceIdOf(1), false,
        std::nullopt, ""},
       {"kind starts again", [](ResourcesScreens& w) { w.tap("resources-kind-vehicle"); }, std::nullopt, false,
        ResourceKind::vehicle, ""},
@@ -354,7 +355,7 @@ TEST(ResourcesScreens, OnlyAReadingNoOtherCorrectsCanBeCorrected) {
 
 TEST(ResourcesScreens, LinksAreSearchedFromTwoCharactersAndUnlinkedByTheirId) {
   ResourcesScreens world;
-  const ResourceReference project{"projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b", "Hala Zachód"};
+  const ResourceReference project{ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b"), "Hala Zachód"};
   world.resources->linksResults.fallback = std::vector<ResourceLink>{
       {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5968"), "projects", project},
       {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969"), "workers", std::nullopt}};
@@ -373,11 +374,11 @@ TEST(ResourcesScreens, LinksAreSearchedFromTwoCharactersAndUnlinkedByTheirId) {
   EXPECT_TRUE(world.resources->searchCalls.empty());
   world.submit("resource-picker-query", "ha");
   ASSERT_EQ(world.resources->searchCalls.size(), 1u);
-  world.tap("resource-picker-" + project.targetId);
+  world.tap("resource-picker-" + project.target.idText());
   ASSERT_EQ(world.resources->commandCalls.size(), 2u);
   EXPECT_EQ(world.resources->commandCalls[1].operation, "link");
   EXPECT_EQ(world.resources->commandCalls[1].changes["namespace"].asString(), "projects");
-  EXPECT_EQ(world.resources->commandCalls[1].changes["targetId"].asString(), project.targetId);
+  EXPECT_EQ(world.resources->commandCalls[1].changes["targetId"].asString(), project.target.idText());
 }
 
 TEST(ResourcesScreens, AnUnconfirmedUploadIsSentAgainWithTheSameRequestAndBytes) {
@@ -525,9 +526,9 @@ TEST(ResourcesScreens, TheProjectSectionListsItsResourcesAndStaysAwayWhenDeniedO
     const ResourceScope scope = readScopeRecord(world.tester->container());
     world.tester->pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [scope](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<material::Scaffold>(
-              material::ScaffoldOptions{.body = make<ReferencedResourcesSection>(
-                                            scope, "projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b")});
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<ReferencedResourcesSection>(
+                  scope, ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b"))});
         }}));
     world.tester->pumpAndSettle();
     EXPECT_EQ(world.shows("Zasób 1"), c.shown) << c.role;

@@ -92,12 +92,12 @@ void refreshWorkforceOperations(const RefT& ref) {
 std::string workforceOperationErrorKey(const std::exception_ptr& error);
 
 // Hooks of the composition root.
-// The ids as the caller holds them (a reference, a row); the opener reads them once and opens nothing for
-// a blank one.
+// A worker's card in an organization; the opener opens nothing unless it is the scope's and the scope is
+// current.
 struct WorkerCardOpenRequest {
-  std::string organizationId;
+  OrganizationId organizationId;
   WorkforceScope scope;
-  std::string workerId;
+  WorkerId workerId;
 };
 using WorkforceWorkerCardOpener =
     std::function<kit::Future<void>(kit::ui::BuildContext&, WorkerCardOpenRequest)>;

@@ -52,17 +52,18 @@ kit::ui::WidgetPtr WorkforceOpenWorkerButton::build(kit::ui::BuildContext& conte
   kit::ProviderContainer* container = &ref.container();
   kit::ui::BuildContext* at = &context;
   const WorkforceScope captured = scope;
-  const std::string id = workerId.value();
+  const WorkerId id = workerId;
   const WorkforceWorkerCardOpener open = *opener;
   return keyed<material::TextButton>(
       Key(key), std::string(WorkforceOperationsStrings::of(context).text("openWorker")),
       material::ButtonOptions{
           .onPressed =
               [container, at, captured, id, open] {
-                if (!scopeRecordIsCurrent(*container, captured)) return;
-                kit::spawn(open(*at, WorkerCardOpenRequest{.organizationId = captured.organizationId(),
-                                                           .scope = captured,
-                                                           .workerId = id}));
+                const OrganizationId* organization = captured.organization();
+                if (!organization || !scopeRecordIsCurrent(*container, captured)) return;
+                kit::spawn(
+                    open(*at, WorkerCardOpenRequest{
+                                  .organizationId = *organization, .scope = captured, .workerId = id}));
               },
           .icon = make<kit::ui::Icon>("badge")});
 }

@@ -61,14 +61,12 @@ projects::ProjectDetailsSection projectWorkforceSection() {
 
 kit::Future<void> openWorkforceWorker(kit::ui::BuildContext& context, WorkerCardOpenRequest request) {
   kit::ProviderContainer& container = kit::ui::providerContainerOf(context);
-  // The ids come as other modules hold them: read once here, trimmed; a blank one opens nothing.
-  std::optional<OrganizationId> organizationId = OrganizationId::from(request.organizationId);
-  std::optional<WorkerId> workerId = WorkerId::from(request.workerId);
-  if (!organizationId || !workerId || organizationId->value() != request.scope.organizationId() ||
+  const OrganizationId* scopeOrganization = request.scope.organization();
+  if (!scopeOrganization || *scopeOrganization != request.organizationId ||
       !projects::projectScopeIsCurrent(container, request.scope))
     co_return;
-  material::RoutePtr route =
-      material::pageRoute([organizationId = *organizationId, workerId = *workerId](kit::ui::BuildContext&) {
+  material::RoutePtr route = material::pageRoute(
+      [organizationId = request.organizationId, workerId = request.workerId](kit::ui::BuildContext&) {
         return make<WorkerDetailsPage>(organizationId, workerId, false);
       });
   co_await material::Navigator::of(context).push(std::move(route));

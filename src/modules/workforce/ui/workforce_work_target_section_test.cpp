@@ -92,29 +92,24 @@ TEST(ProjectWorkforceSection, IsLeftOutForAReaderWithoutAWorkforceRight) {
   }
 }
 
-TEST(WorkforceWorkerCardOpener, OpensTheWorkersPageOnlyForTheScopesOrganizationAndAWorkerId) {
+TEST(WorkforceWorkerCardOpener, OpensTheWorkersPageOnlyForTheScopesOrganization) {
+  // Blank and padded worker ids are refused or trimmed where they enter (a link's reference, a row).
   struct Row {
     const char* name;
-    std::string organizationId;
-    std::string workerId;
+    OrganizationId organizationId;
     bool opens;
   };
   const std::string worker = workerUuidOf(1);
-  const Row rows[] = {{"the scope's organization", kOrg, worker, true},
-                      {"another organization", testing::kOtherOrg, worker, false},
-                      {"a padded organization", std::string(" ") + kOrg + "\t", worker, true},
-                      {"a padded worker", kOrg, "  " + worker + " ", true},
-                      {"a blank worker", kOrg, " \t", false},
-                      {"no worker", kOrg, "", false},
-                      {"a blank organization", " ", worker, false}};
+  const Row rows[] = {{"the scope's organization", testing::orgIdOf(), true},
+                      {"another organization", testing::orgIdOf(testing::kOtherOrg), false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     WorkforceScreens app;
     withRows(app);
     app.operations->roleCardResults.fallback =
         WorkerRoleCard::fromJson(testing::roleCardJson(1), OrganizationId::require(kOrg));
-    const std::string organizationId = row.organizationId;
-    const std::string workerId = row.workerId;
+    const OrganizationId organizationId = row.organizationId;
+    const WorkerId workerId = WorkerId::require(worker);
     app.start([organizationId, workerId](const WorkforceScope& scope) -> WidgetPtr {
       return make<kit::ui::Builder>(
           [organizationId, workerId, scope](kit::ui::BuildContext& context) -> WidgetPtr {
@@ -132,7 +127,7 @@ TEST(WorkforceWorkerCardOpener, OpensTheWorkersPageOnlyForTheScopesOrganizationA
     EXPECT_EQ(app.has("worker-role-card"), row.opens);
     EXPECT_FALSE(app.has("worker-page-denied"));  // what it refuses opens no page at all
     ASSERT_EQ(app.operations->roleCardCalls.size(), row.opens ? 1u : 0u);
-    // The card is read for the ids as trimmed.
+    // The card is read for the request's ids.
     if (row.opens) EXPECT_EQ(app.operations->roleCardCalls[0], std::string(kOrg) + "/" + worker);
   }
 }

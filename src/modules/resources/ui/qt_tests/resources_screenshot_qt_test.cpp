@@ -27,6 +27,7 @@ using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace find = kit::ui::find;
 using testing::kOrg;
+using testing::resourceIdOf;
 using testing::resourceUuidOf;
 
 struct DemoResource {
@@ -119,21 +120,22 @@ class ResourcesScreenshots : public talvaris::testing::ScreenshotTest {
       const std::function<void(BuildContext&, ResourceScope)>& openDialog = {}) {
     testing::ResourceTestSources sources;
     const std::vector<ResourceRecord> items = demoResources();
-    sources.resources->listResults.fallback = ResourcePage{.items = items, .nextCursor = resourceUuidOf(5)};
+    sources.resources->listResults.fallback = ResourcePage{.items = items, .nextCursor = resourceIdOf(5)};
     sources.resources->getResults.fallback = items[2];
     sources.resources->historyResults.fallback = demoHistory();
     sources.resources->placesResults.fallback = std::vector<ResourcePlace>{
         {ResourcePlaceId::require("7b1c2d3e-4f50-4a61-8b72-9c8d7e6f5a41"), "Baza Radom"}};
     sources.resources->linksResults.fallback = std::vector<ResourceLink>{
         {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5968"), "projects",
-         ResourceReference{"projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b",
+         ResourceReference{ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b"),
                            "Modernizacja kotłowni — Szkoła nr 4"}},
         {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969"), "workers",
-         ResourceReference{"workers", "2a3b4c5d-6e7f-4a8b-9c0d-1e2f3a4b5c6d", "Marek Nowicki"}},
+         ResourceReference{WorkerId::require("2a3b4c5d-6e7f-4a8b-9c0d-1e2f3a4b5c6d"), "Marek Nowicki"}},
         {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5970"), "projects", std::nullopt}};
     sources.resources->searchResults.fallback = std::vector<ResourceReference>{
-        {"projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b", "Modernizacja kotłowni — Szkoła nr 4"},
-        {"projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5c", "Montaż klimatyzacji — Biurowiec Kolejowa"}};
+        {ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b"), "Modernizacja kotłowni — Szkoła nr 4"},
+        {ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5c"),
+         "Montaż klimatyzacji — Biurowiec Kolejowa"}};
     sources.documents->listResults.fallback = demoDocuments();
     talvaris::testing::ScreenshotHost app("resources", {1280, 1400}, sources.overrides());
     app.container()
