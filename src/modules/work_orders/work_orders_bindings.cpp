@@ -41,7 +41,7 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
     const ScopeRecord scope{.epoch = ref.read(sessionAuthEpochProvider),
                             .snapshot = ref.read(activeOrganizationContextSnapshotProvider)};
     auto current = [&ref, &scope, &organizationId] {
-      if (!scopeRecordIsCurrent(ref, scope) || !(scope.organizationId() == organizationId.value())) {
+      if (!scopeRecordIsCurrent(ref, scope) || !scope.hasOrganization(organizationId)) {
         throw StaleActiveOrganizationContextException();
       }
     };

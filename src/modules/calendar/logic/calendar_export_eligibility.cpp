@@ -21,10 +21,10 @@ bool isExportableCalendarEntryId(std::string_view entryId) {
 }
 
 bool calendarEntryExportable(const CalendarWindow& window, const CalendarDayEntry& entry) {
-  const std::string organizationId = window.scope.organizationId();
+  const OrganizationId* organization = window.scope.organization();
   return entry.exportable && isExportableCalendarSource(entry.sourceKey) &&
-         isExportableCalendarEntryId(entry.entryId) && !organizationId.empty() &&
-         entry.organizationId == organizationId && window.contains(entry.day);
+         isExportableCalendarEntryId(entry.entryId) && organization &&
+         entry.organizationId == organization->value() && window.contains(entry.day);
 }
 
 }  // namespace talvaris::calendar

@@ -73,7 +73,7 @@ kit::Future<std::vector<CalendarDayEntry>> loadSourceEntries(kit::Ref ref, Calen
     }
   };
   requireCurrent();
-  const std::optional<OrganizationId> organizationId = OrganizationId::from(key.range.scope.organizationId());
+  const OrganizationId* organizationId = key.range.scope.organization();
   if (!organizationId || !isValidCalendarDateRange(key.range.from, key.range.until)) {
     throw kit::FormatError("Invalid calendar range");
   }

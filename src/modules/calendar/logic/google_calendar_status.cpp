@@ -10,15 +10,14 @@ const kit::FutureProvider<GoogleCalendarStatus>::Family<ScopeRecord, ScopeRecord
     googleCalendarStatusProvider =
         kit::FutureProvider<GoogleCalendarStatus>::family<ScopeRecord, ScopeRecordHash>(
             [](kit::Ref& ref, const ScopeRecord& scope) -> kit::Future<GoogleCalendarStatus> {
-              const std::string organizationId = scope.organizationId();
-              if (organizationId.empty() || !isOrganizationWorkspaceActor(scope.role()) ||
+              const OrganizationId* organizationId = scope.organization();
+              if (!organizationId || !isOrganizationWorkspaceActor(scope.role()) ||
                   !(ref.watch(googleCalendarScopeProvider) == scope)) {
                 return kit::Future<GoogleCalendarStatus>::failed(
                     std::make_exception_ptr(GoogleCalendarFailure("GOOGLE_CALENDAR_ACCESS_DENIED")));
               }
               (void)ref.watch(googleCalendarAccessProvider);
-              return ref.watch(googleCalendarConnectionProvider)
-                  ->status(OrganizationId::require(organizationId));
+              return ref.watch(googleCalendarConnectionProvider)->status(*organizationId);
             })
             .named("googleCalendarStatusProvider")
             .autoDispose();

@@ -82,30 +82,30 @@ inline CalendarDayEntry calendarEntry(const std::string& source, const std::stri
 
 struct RecordedGoogleCall {
   std::string operation;
-  std::string organizationId;
+  OrganizationId organizationId;
   std::vector<std::string> arguments;
 };
 
 class FakeGoogleCalendarConnection final : public GoogleCalendarConnection {
  public:
   kit::Future<GoogleCalendarStatus> status(OrganizationId organizationId) override {
-    calls.push_back({"status", organizationId.value(), {}});
+    calls.push_back({"status", organizationId, {}});
     if (statusError) return kit::Future<GoogleCalendarStatus>::failed(std::make_exception_ptr(*statusError));
     if (heldStatus) return heldStatus->future();
     return kit::Future<GoogleCalendarStatus>::ready(statusValue);
   }
   kit::Future<std::string> start(OrganizationId organizationId, std::string locale) override {
-    calls.push_back({"start", organizationId.value(), {std::move(locale)}});
+    calls.push_back({"start", organizationId, {std::move(locale)}});
     return kit::Future<std::string>::ready("https://accounts.google.com/o/oauth2/v2/auth?state=s");
   }
   kit::Future<void> disconnect(OrganizationId organizationId) override {
-    calls.push_back({"disconnect", organizationId.value(), {}});
+    calls.push_back({"disconnect", organizationId, {}});
     return finish();
   }
   kit::Future<void> exportDate(OrganizationId organizationId, std::string date, std::string locale,
                                std::string entryId, std::string sourceKey) override {
     calls.push_back({"export",
-                     organizationId.value(),
+                     organizationId,
                      {std::move(date), std::move(locale), std::move(entryId), std::move(sourceKey)}});
     return finish();
   }
@@ -129,7 +129,7 @@ class FakeGoogleCalendarConnection final : public GoogleCalendarConnection {
 };
 
 struct RecordedManualCall {
-  std::string organizationId;
+  OrganizationId organizationId;
   ManualProviderKind kind;
   std::string action;
   kit::Json fields;  // the further fields as one object, in order
@@ -143,7 +143,7 @@ class FakeManualProviderClient final : public ManualProviderClient {
                               ManualProviderFields fields) override {
     kit::JsonObjectBuilder recorded;
     for (auto& [key, value] : fields) recorded.set(key, value);
-    calls.push_back({organizationId.value(), kind, action, recorded.build()});
+    calls.push_back({organizationId, kind, action, recorded.build()});
     if (auto failure = failures.find(action); failure != failures.end()) {
       return kit::Future<kit::Json>::failed(std::make_exception_ptr(ManualProviderFailure(failure->second)));
     }

@@ -57,11 +57,6 @@ WidgetPtr stretchedColumn(WidgetList children) {
                                                        .mainAxisSize = MainAxisSize::min});
 }
 
-std::string scopeKey(const ScopeRecord& scope) {
-  return "calendar-view-" + std::to_string(scope.epoch) + "-" + std::to_string(scope.snapshot.epoch) + "-" +
-         scope.organizationId();
-}
-
 // Today's local calendar date by the application's clock (the system clock without one).
 kit::DateTime today(WidgetRef& ref) {
   std::shared_ptr<kit::Clock> clock;
@@ -438,7 +433,8 @@ WidgetPtr CalendarPage::build(BuildContext& context, WidgetRef& ref) const {
   if (snapshot.fingerprint && canUseOrganizationWorkspaceModuleScreen(
                                   calendarModuleKey(), snapshot.fingerprint->membershipRole, granted)) {
     const ScopeRecord scope{.epoch = epoch, .snapshot = snapshot};
-    return keyed<CalendarOrganizationView>(Key(scopeKey(scope)), scope, headerAction);
+    return keyed<CalendarOrganizationView>(Key("calendar-view|" + scopeRecordKey(scope)), scope,
+                                           headerAction);
   }
   return make<Center>(keyed<Text>(Key("calendar-denied"),
                                   std::string(CalendarTexts::of(context).text("youDoNotHaveAccess"))));

@@ -294,8 +294,7 @@ WidgetPtr ManualProviderCard::build(BuildContext&, WidgetRef& ref) const {
   const ScopeRecord scope = ref.watch(googleCalendarScopeProvider);
   const ManualProviderCardArguments arguments{kind, scope};
   return keyed<ManualProviderCardBody>(
-      Key("manual-card-" + std::string(manualProviderKindName(kind)) + "-" + std::to_string(scope.epoch) +
-          "-" + std::to_string(scope.snapshot.epoch) + "-" + scope.organizationId()),
+      Key("manual-card-" + std::string(manualProviderKindName(kind)) + "|" + scopeRecordKey(scope)),
       arguments);
 }
 

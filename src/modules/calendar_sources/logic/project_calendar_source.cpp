@@ -69,7 +69,7 @@ kit::Future<std::vector<CalendarDayEntry>> ProjectCalendarSource::list(const Cal
   if (!isValidCalendarDateRange(range.from, range.until)) throw kit::FormatError("Invalid deadline range");
   const bool permitted = co_await projectCalendarAllowed(reader, range.scope);
   if (!permitted) co_return std::vector<CalendarDayEntry>{};
-  const std::optional<OrganizationId> organization = OrganizationId::from(range.scope.organizationId());
+  const OrganizationId* organization = range.scope.organization();
   if (!organization) throw kit::FormatError("Invalid project deadline range");
   const std::int64_t first = calendarDateOrdinal(range.from);
   const std::int64_t end = calendarDateOrdinal(range.until);

@@ -33,7 +33,7 @@ using workforce::testing::kOtherOrg;
 struct DeadlineListCall {
   std::optional<std::string> afterCursor;
   kit::DateTime from;
-  std::string organizationId;
+  OrganizationId organizationId;
   kit::DateTime until;
 };
 
@@ -42,7 +42,7 @@ class FakeProjectDeadlineStore final : public projects::ProjectDeadlineStore {
   kit::Future<projects::ProjectDeadlinePage> list(std::optional<std::string> afterCursor, kit::DateTime from,
                                                   OrganizationId organizationId,
                                                   kit::DateTime until) override {
-    calls.push_back({afterCursor, from, organizationId.value(), until});
+    calls.push_back({afterCursor, from, organizationId, until});
     return results.next();
   }
   std::vector<DeadlineListCall> calls;

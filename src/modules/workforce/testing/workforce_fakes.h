@@ -84,10 +84,10 @@ class FakeWorkforceRepository final : public WorkforceRepository {
 };
 
 struct OperationsCommandCall {
-  std::optional<std::string> entityId;
+  std::optional<std::string> entityId;  // an assignment's or a time entry's, as text
   std::string command;
   std::int64_t expectedRevision;
-  std::string organizationId;
+  OrganizationId organizationId;
   kit::Json payload;
   std::string requestId;
 };
@@ -127,7 +127,7 @@ class FakeWorkforceOperationsStore final : public WorkforceOperationsStore {
                                                      OrganizationId organizationId, kit::Json payload,
                                                      std::string requestId) override {
     assignmentCommands.push_back(
-        {textOf(assignmentId), command, expectedRevision, organizationId.value(), payload, requestId});
+        {textOf(assignmentId), command, expectedRevision, organizationId, payload, requestId});
     return assignmentCommandResults.next();
   }
   kit::Future<WorkforceTimeEntry> timeCommand(std::string command, std::int64_t expectedRevision,
@@ -135,7 +135,7 @@ class FakeWorkforceOperationsStore final : public WorkforceOperationsStore {
                                               std::string requestId,
                                               std::optional<WorkforceTimeEntryId> timeEntryId) override {
     timeCommands.push_back(
-        {textOf(timeEntryId), command, expectedRevision, organizationId.value(), payload, requestId});
+        {textOf(timeEntryId), command, expectedRevision, organizationId, payload, requestId});
     return timeCommandResults.next();
   }
 

@@ -33,11 +33,6 @@ std::string dayText(const kit::Date& day) {
   return text;
 }
 
-std::string scopeKey(const WorkforceScope& scope) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         scope.organizationId();
-}
-
 // A group's content, lined up with its title.
 WidgetPtr indented(WidgetPtr child) {
   return make<kit::ui::Padding>(kit::ui::EdgeInsets::only(16, 0, 16, 8), std::move(child));
@@ -79,7 +74,8 @@ class WorkerDaySectionState final : public kit::ui::ConsumerState<WorkerDaySecti
     const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
     const std::optional<std::string> day =
         allDays_ ? std::nullopt : std::optional<std::string>(dayText(day_));
-    const std::string keyBase = scopeKey(w.scope) + "|" + w.workerId.value() + "|" + day.value_or("all");
+    const std::string keyBase =
+        scopeRecordKey(w.scope) + "|" + w.workerId.value() + "|" + day.value_or("all");
     const WorkforceSectionInputs inputs{.scope = w.scope,
                                         .workerId = w.workerId,
                                         .day = day,

@@ -135,7 +135,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
 
   bool current() {
     if (!mounted() || !projects::scopeIsLive(ref(), widget().scope)) return false;
-    return !widget().worker || widget().worker->organizationId == widget().scope.organizationId();
+    return !widget().worker || widget().scope.hasOrganization(widget().worker->organizationId);
   }
   bool canWrite() {
     return current() &&
@@ -264,7 +264,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     }
     if (!current()) co_return;
     if (saved) {
-      const bool ours = saved->worker.organizationId == widget().scope.organizationId() &&
+      const bool ours = widget().scope.hasOrganization(saved->worker.organizationId) &&
                         (!widget().worker || saved->worker.workerId == widget().worker->workerId);
       if (ours) {
         write_.drop();

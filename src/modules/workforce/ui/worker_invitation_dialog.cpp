@@ -99,7 +99,6 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
   const ActiveOrganizationContextFingerprint& fingerprint() const {
     return *widget().scope.snapshot.fingerprint;
   }
-  std::string organizationId() const { return widget().scope.organizationId(); }
   std::string identityId() const { return fingerprint().identityId.value(); }
 
   bool current() { return mounted() && !closed_ && projects::scopeIsLive(ref(), widget().scope); }
@@ -195,7 +194,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
       OrganizationWorker read =
           co_await repository->get(scopeOrganization(widget().scope), widget().worker.workerId);
       if (!current()) co_return;
-      if (read.workerId != widget().worker.workerId || read.organizationId != organizationId())
+      if (read.workerId != widget().worker.workerId || !widget().scope.hasOrganization(read.organizationId))
         throw kit::FormatError("Invalid worker scope");
       std::optional<AccessInvitation> found =
           co_await lookup(read.invitationId ? read.invitationId : resultInvitationId());
@@ -234,7 +233,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
       requestRecorded_ = true;
       message_.reset();
     });
-    const std::string organization = organizationId();
+    const ScopeRecord scope = widget().scope;
     try {
       const bool skipCreation = !retryDelivery && result_ && (!bound_ || !result_->canRetryDelivery());
       bool stop = false;
@@ -304,7 +303,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
         WorkerWriteResult bound = co_await bindCall_();
         if (current()) {
           if (bound.worker.workerId != widget().worker.workerId ||
-              bound.worker.organizationId != organization)
+              !scope.hasOrganization(bound.worker.organizationId))
             throw kit::FormatError("Invalid bound worker scope");
           setState([this, &bound] {
             workerRead_ = bound.worker;

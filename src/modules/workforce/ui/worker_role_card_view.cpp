@@ -34,11 +34,6 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
-std::string scopeKeyOf(const WorkforceScope& scope) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         scope.organizationId();
-}
-
 // The offered employment forms by their text, none as "other", anything else as stored.
 std::string employmentText(const WorkerJourneyStrings& journey, const std::optional<std::string>& form) {
   if (form && !isOfferedEmploymentForm(*form)) return *form;
@@ -191,8 +186,9 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
       body.push_back(slot(WorkerDetailsSlot::links));
 
     // The day.
-    body.push_back(keyed<WorkerDaySection>(Key(scopeKeyOf(scope) + "|" + worker.workerId.value() + "|day"),
-                                           scope, worker.workerId, card.selfService, worker.active));
+    body.push_back(
+        keyed<WorkerDaySection>(Key(scopeRecordKey(scope) + "|" + worker.workerId.value() + "|day"), scope,
+                                worker.workerId, card.selfService, worker.active));
 
     // The account.
     WidgetList account{
@@ -253,7 +249,7 @@ std::unique_ptr<kit::ui::StateBase> WorkerRoleCardView::createState() const {
 }
 
 std::string workerRoleCardKey(const WorkforceScope& scope, const WorkerId& workerId) {
-  return "worker-role-card|" + scopeKeyOf(scope) + "|" + workerId.value();
+  return "worker-role-card|" + scopeRecordKey(scope) + "|" + workerId.value();
 }
 
 }  // namespace talvaris::workforce

@@ -128,7 +128,7 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
     const WorkforceScope scope = widget().scope;
     std::optional<WorkTargetRef> chosen = co_await (*picker)(context(), draft_->target, scope);
     if (!chosen || !current() || closing_ || draft_->saving() || draft_->unconfirmed()) co_return;
-    if (chosen->organizationId != scope.organizationId()) {
+    if (!scope.hasOrganization(chosen->organizationId)) {
       setState([this] { errorKey_ = "denied"; });
       co_return;
     }

@@ -310,8 +310,7 @@ WidgetPtr WorkforcePage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
   }
   const bool canView = ref.watch(currentPersonCanPerformProvider(kViewCapability));
   const bool selfService = ref.watch(currentPersonCanPerformProvider(kSelfServiceCapability));
-  const std::string key = "workforce-" + std::to_string(scope.epoch) + "-" +
-                          std::to_string(scope.snapshot.epoch) + "-" + scope.organizationId();
+  const std::string key = "workforce-" + scopeRecordKey(scope);
   WidgetPtr body = canView || !selfService ? WidgetPtr(keyed<WorkerList>(Key(key), scope))
                                            : WidgetPtr(keyed<WorkforceSelfPage>(Key(key + "-self"), scope));
   return make<material::Scaffold>(material::ScaffoldOptions{.body = std::move(body)});
@@ -341,8 +340,7 @@ WidgetPtr cardFailure(kit::ui::BuildContext& context, const std::exception_ptr& 
 WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const WorkforceScope scope = projects::watchProjectScope(ref);
   const WorkforceOperationsStrings ops = WorkforceOperationsStrings::of(context);
-  if (!scope.snapshot.fingerprint || scope.organizationId() != organizationId.value() ||
-      !isWorkforceId(workerId.value()))
+  if (!scope.hasOrganization(organizationId) || !isWorkforceId(workerId.value()))
     return titledPage(context, make<kit::ui::Center>(keyed<kit::ui::Text>(Key("worker-page-denied"),
                                                                           std::string(ops.text("denied")))));
   const WorkerRoleCardKey key{.scope = scope, .workerId = workerId};

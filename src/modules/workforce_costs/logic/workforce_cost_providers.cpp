@@ -22,7 +22,7 @@ kit::Future<void> requireCostingRead(kit::Ref ref, ScopeRecord scope) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
   requireScopeRecordCurrent(ref, scope);
-  if (scope.organizationId().empty()) throw costs::CostsFailure("costs.access_denied");
+  if (!scope.organization()) throw costs::CostsFailure("costs.access_denied");
   std::vector<std::string> costRights{costs::kViewCapability};
   const bool costsAllowed =
       co_await awaitScopedModuleRead(ref, scope, costs::costsModuleKey(), std::move(costRights));

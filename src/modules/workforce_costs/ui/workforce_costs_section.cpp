@@ -67,11 +67,6 @@ bool watchWritable(kit::ui::WidgetRef& ref, const ScopeRecord& scope) {
   return costs && workforce;
 }
 
-std::string scopeKey(const ScopeRecord& scope) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         scope.organizationId();
-}
-
 WidgetPtr progressLine() {
   return make<material::LinearProgressIndicator>();
 }
@@ -523,8 +518,8 @@ class WorkerTimeCostsState final : public kit::ui::ConsumerState<WorkerTimeCosts
       column.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("time-costs-empty"), t("noTime")));
     for (const workforce::WorkforceTimeEntry& entry : result.items) {
       column.push_back(kit::ui::keyed<TimeCostRow>(
-          kit::ui::Key("time-cost-row|" + scopeKey(widget().scope) + "|" + entry.timeEntryId.value() + "|" +
-                       std::to_string(entry.revision)),
+          kit::ui::Key("time-cost-row|" + scopeRecordKey(widget().scope) + "|" + entry.timeEntryId.value() +
+                       "|" + std::to_string(entry.revision)),
           widget().scope, entry, widget().rate, widget().editable));
     }
     WidgetList paging;
@@ -622,7 +617,7 @@ class WorkforceCostsBodyState final : public kit::ui::ConsumerState<WorkforceCos
           kit::ui::Alignment::centerLeft()));
     }
     column.push_back(kit::ui::keyed<WorkerTimeCosts>(
-        kit::ui::Key("worker-time-costs|" + scopeKey(scope) + "|" + widget().workerId.value()), scope,
+        kit::ui::Key("worker-time-costs|" + scopeRecordKey(scope) + "|" + widget().workerId.value()), scope,
         widget().workerId, value, editable));
     return projects::spacedColumn(std::move(column), 8);
   }
@@ -643,7 +638,7 @@ kit::ui::WidgetPtr WorkforceCostsSection::build(kit::ui::BuildContext&, kit::ui:
   return make<kit::ui::Semantics>(
       kit::ui::SemanticsProperties{.identifier = "workforce-costs-section"},
       kit::ui::keyed<WorkforceCostsBody>(
-          kit::ui::Key("workforce-costs|" + scopeKey(scope) + "|" + workerId.value()), scope, workerId,
+          kit::ui::Key("workforce-costs|" + scopeRecordKey(scope) + "|" + workerId.value()), scope, workerId,
           active));
 }
 

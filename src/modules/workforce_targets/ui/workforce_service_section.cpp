@@ -37,7 +37,7 @@ kit::ui::WidgetPtr message(kit::ui::BuildContext& context, const char* key, cons
 kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context,
                                                   kit::ui::WidgetRef& ref) const {
   const ScopeRecord scope = projects::watchProjectScope(ref);
-  if (scope.organizationId() != organizationId.value()) return kit::ui::SizedBox::shrink();
+  if (!scope.hasOrganization(organizationId)) return kit::ui::SizedBox::shrink();
   const bool view = ref.watch(currentPersonCanPerformProvider(workforce::kViewCapability));
   const bool selfService = ref.watch(currentPersonCanPerformProvider(workforce::kSelfServiceCapability));
   if (!view && !selfService) return kit::ui::SizedBox::shrink();
@@ -81,23 +81,19 @@ kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context
 }
 
 WorkOrderDetailsSection workforceServiceSection() {
-  return WorkOrderDetailsSection{
-      .key = "service_workforce",
-      .requiredModuleKey = workforce::techniciansModuleKey(),
-      .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
-                    const ScopeRecord& scope) -> kit::ui::WidgetPtr {
-        // Without an organization there is nothing to show.
-        std::optional<OrganizationId> organizationId =
-            scope.snapshot.fingerprint
-                ? OrganizationId::from(ScopeRecord{.snapshot = scope.snapshot}.organizationId())
-                : std::nullopt;
-        if (!organizationId) return kit::ui::SizedBox::shrink();
-        // A new scope or another order starts the section afresh.
-        return keyed<ServiceWorkforceSection>(
-            Key("service-workforce|" + std::to_string(scope.epoch) + "|" +
-                std::to_string(scope.snapshot.epoch) + "|" + workOrderId.value()),
-            std::move(*organizationId), workOrderId);
-      }};
+  return WorkOrderDetailsSection{.key = "service_workforce",
+                                 .requiredModuleKey = workforce::techniciansModuleKey(),
+                                 .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
+                                               const ScopeRecord& scope) -> kit::ui::WidgetPtr {
+                                   // Without an organization there is nothing to show.
+                                   const OrganizationId* organizationId = scope.organization();
+                                   if (!organizationId) return kit::ui::SizedBox::shrink();
+                                   // A new scope or another order starts the section afresh.
+                                   return keyed<ServiceWorkforceSection>(
+                                       Key("service-workforce|" + std::to_string(scope.epoch) + "|" +
+                                           std::to_string(scope.snapshot.epoch) + "|" + workOrderId.value()),
+                                       *organizationId, workOrderId);
+                                 }};
 }
 
 }  // namespace talvaris::workforce_targets
