@@ -138,7 +138,7 @@ TEST(WorkforceArea, PagesFollowTheCursorToTheEnd) {
                                          workerPayload("Osoba " + std::to_string(i)),
                                          workerRequestIdOf(100 + i), std::nullopt));
   std::set<std::string> seen;
-  std::optional<std::string> cursor;
+  std::optional<WorkerId> cursor;
   int pages = 0;
   do {
     const WorkforcePageResult page = world.await(world.repository.list(cursor, false, world.orgId));

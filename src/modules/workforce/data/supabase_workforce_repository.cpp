@@ -53,13 +53,13 @@ const RefusalCodeTable& workforceRefusalCodes() {
   return table;
 }
 
-kit::Future<WorkforcePageResult> SupabaseWorkforceRepository::list(std::optional<std::string> afterId,
+kit::Future<WorkforcePageResult> SupabaseWorkforceRepository::list(std::optional<WorkerId> afterId,
                                                                    bool includeArchived,
                                                                    OrganizationId organizationId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("include_archived_input", includeArchived);
-  params.set("after_id_input", afterId ? kit::Json(*afterId) : kit::Json(nullptr));
+  params.set("after_id_input", idOrNull(afterId));
   params.set("limit_input", static_cast<std::int64_t>(kWorkforcePageLimit));
   const kit::Json reply = co_await callWorkforceRpc(client_, "list_my_organization_workers", params.build());
 
@@ -82,9 +82,9 @@ kit::Future<WorkforcePageResult> SupabaseWorkforceRepository::list(std::optional
   for (const OrganizationWorker& worker : page.workers) ids.insert(worker.workerId);
   bool sound = page.workers.size() <= kWorkforcePageLimit && ids.size() == page.workers.size();
   if (cursor != nullptr && cursor->isString()) {
-    page.nextCursor = std::string(cursor->asString());
-    sound = sound && isWorkforceId(*page.nextCursor) && page.workers.size() == kWorkforcePageLimit &&
-            page.workers.back().workerId == *page.nextCursor;
+    sound = sound && isWorkforceId(cursor->asString()) && page.workers.size() == kWorkforcePageLimit &&
+            page.workers.back().workerId == cursor->asString();
+    if (sound) page.nextCursor = page.workers.back().workerId;
   }
   if (!sound) throw kit::FormatError("Invalid Workforce page identity");
   co_return page;

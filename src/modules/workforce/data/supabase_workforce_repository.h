@@ -31,7 +31,7 @@ class SupabaseWorkforceRepository final : public WorkforceRepository {
  public:
   explicit SupabaseWorkforceRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<WorkforcePageResult> list(std::optional<std::string> afterId, bool includeArchived,
+  kit::Future<WorkforcePageResult> list(std::optional<WorkerId> afterId, bool includeArchived,
                                         OrganizationId organizationId) override;
   kit::Future<OrganizationWorker> get(OrganizationId organizationId, WorkerId workerId) override;
   kit::Future<WorkerWriteResult> command(std::string command, std::int64_t expectedRevision,

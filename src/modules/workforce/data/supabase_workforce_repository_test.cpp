@@ -89,7 +89,8 @@ TEST(SupabaseWorkforceRepository, ListSendsThePageRequestAndChecksThePageIdentit
     world.fake->onRpc("list_my_organization_workers",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseWorkforceRepository repository(world.client);
-    EXPECT_EQ(settledOutcome(world, repository.list(workerUuidOf(9), true, orgIdOf())), row.outcome);
+    EXPECT_EQ(settledOutcome(world, repository.list(WorkerId::require(workerUuidOf(9)), true, orgIdOf())),
+              row.outcome);
     const Json sent = lastParams(world, "list_my_organization_workers");
     EXPECT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent["organization_id_input"].asString(), kOrg);

@@ -25,7 +25,7 @@ inline constexpr std::size_t kWorkforcePageLimit = 50;
 // page, the last worker's id.
 struct WorkforcePageResult {
   std::vector<OrganizationWorker> workers;
-  std::optional<std::string> nextCursor;
+  std::optional<WorkerId> nextCursor;
 };
 
 struct WorkerWriteResult {
@@ -35,7 +35,7 @@ struct WorkerWriteResult {
 class WorkforceRepository {
  public:
   virtual ~WorkforceRepository() = default;
-  virtual kit::Future<WorkforcePageResult> list(std::optional<std::string> afterId, bool includeArchived,
+  virtual kit::Future<WorkforcePageResult> list(std::optional<WorkerId> afterId, bool includeArchived,
                                                 OrganizationId organizationId) = 0;
   // Exactly the worker with these ids.
   virtual kit::Future<OrganizationWorker> get(OrganizationId organizationId, WorkerId workerId) = 0;

@@ -83,7 +83,7 @@ void reportWorkforceReadDenial(const kit::Ref& ref, const WorkforceScope& scope,
 }
 
 std::size_t WorkforcePageKeyHash::operator()(const WorkforcePageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.archived, WorkforceScopeHash{}(key.scope));
+  return kit::hashValues(key.afterId, key.archived, WorkforceScopeHash{}(key.scope));
 }
 
 std::size_t WorkforceWorkerKeyHash::operator()(const WorkforceWorkerKey& key) const {

@@ -31,7 +31,7 @@ using WorkforceScopeHash = projects::ProjectScopeHash;
 extern const kit::Provider<std::shared_ptr<WorkforceRepository>> workforceRepositoryProvider;
 
 struct WorkforcePageKey {
-  std::optional<std::string> afterId{};
+  std::optional<WorkerId> afterId{};
   bool archived = false;
   WorkforceScope scope{};
   friend bool operator==(const WorkforcePageKey&, const WorkforcePageKey&) = default;

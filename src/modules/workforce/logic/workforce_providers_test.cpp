@@ -53,12 +53,12 @@ TEST(WorkforcePages, LetOwnersAndMembersWithTheViewCapabilityRead) {
     world.container.read(world.moduleAllowed.notifier())->setState(row.moduleAllowed);
     world.repository->listResults.push(pageOf({workerOf(1)}));
     const bool allowed = std::string(row.outcome).empty();
-    EXPECT_EQ(
-        world.outcomeOf(workforcePagesProvider({.afterId = "c", .archived = true, .scope = world.scope()})),
-        row.outcome);
+    EXPECT_EQ(world.outcomeOf(workforcePagesProvider(
+                  {.afterId = WorkerId::require("c"), .archived = true, .scope = world.scope()})),
+              row.outcome);
     ASSERT_EQ(world.repository->listCalls.size(), allowed ? 1u : 0u);
     if (allowed) {
-      EXPECT_EQ(world.repository->listCalls[0].afterId, std::optional<std::string>("c"));
+      EXPECT_EQ(world.repository->listCalls[0].afterId, std::optional<WorkerId>(WorkerId::require("c")));
       EXPECT_TRUE(world.repository->listCalls[0].includeArchived);
       EXPECT_EQ(world.repository->listCalls[0].organizationId, kOrg);
     }

@@ -44,14 +44,14 @@ struct BindCall {
 };
 
 struct ListCall {
-  std::optional<std::string> afterId;
+  std::optional<WorkerId> afterId;
   bool includeArchived;
   OrganizationId organizationId;
 };
 
 class FakeWorkforceRepository final : public WorkforceRepository {
  public:
-  kit::Future<WorkforcePageResult> list(std::optional<std::string> afterId, bool includeArchived,
+  kit::Future<WorkforcePageResult> list(std::optional<WorkerId> afterId, bool includeArchived,
                                         OrganizationId organizationId) override {
     listCalls.push_back({afterId, includeArchived, organizationId});
     return listResults.next();
@@ -156,7 +156,7 @@ class FakeWorkforceOperationsStore final : public WorkforceOperationsStore {
 };
 
 inline WorkforcePageResult pageOf(std::vector<OrganizationWorker> workers,
-                                  std::optional<std::string> cursor = std::nullopt) {
+                                  std::optional<WorkerId> cursor = std::nullopt) {
   return WorkforcePageResult{.workers = std::move(workers), .nextCursor = std::move(cursor)};
 }
 
@@ -164,8 +164,8 @@ inline WorkforcePageResult pageOf(std::vector<OrganizationWorker> workers,
 inline WorkforcePageResult fullPage(int first, bool more) {
   std::vector<OrganizationWorker> workers;
   for (int i = first; i < first + 50; ++i) workers.push_back(workerOf(i));
-  std::optional<std::string> cursor;
-  if (more) cursor = workers.back().workerId.value();
+  std::optional<WorkerId> cursor;
+  if (more) cursor = workers.back().workerId;
   return pageOf(std::move(workers), cursor);
 }
 

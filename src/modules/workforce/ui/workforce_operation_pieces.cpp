@@ -77,26 +77,23 @@ kit::ui::WidgetPtr workforcePageFailure(kit::ui::BuildContext& context, const st
       kit::ui::Alignment::centerLeft());
 }
 
-kit::ui::WidgetList workforcePagingArrows(const std::string& key, kit::PageCursor<>& pages,
-                                          const std::optional<std::string>& next,
-                                          std::function<bool()> current,
+kit::ui::WidgetList workforcePagingArrows(const std::string& key, std::function<void()> previous,
+                                          std::function<void()> next, std::function<bool()> current,
                                           std::function<void(std::function<void()>)> update) {
   kit::ui::WidgetList arrows;
-  if (pages.hasPrevious()) {
+  if (previous) {
     arrows.push_back(
         keyed<material::IconButton>(Key(key + "-previous"), "arrow_back",
-                                    material::IconButtonOptions{.onPressed = [&pages, current, update] {
-                                      if (!current() || !pages.hasPrevious()) return;
-                                      update([&pages] { pages.previous(); });
+                                    material::IconButtonOptions{.onPressed = [previous, current, update] {
+                                      if (current()) update(previous);
                                     }}));
   }
   if (next) {
-    arrows.push_back(keyed<material::IconButton>(
-        Key(key + "-next"), "arrow_forward",
-        material::IconButtonOptions{.onPressed = [&pages, current, update, cursor = *next] {
-          if (!current()) return;
-          update([&pages, cursor] { pages.next(cursor); });
-        }}));
+    arrows.push_back(
+        keyed<material::IconButton>(Key(key + "-next"), "arrow_forward",
+                                    material::IconButtonOptions{.onPressed = [next, current, update] {
+                                      if (current()) update(next);
+                                    }}));
   }
   return arrows;
 }

@@ -55,10 +55,21 @@ kit::ui::WidgetPtr workforcePageFailure(kit::ui::BuildContext& context, const st
 // The previous and next arrows of a paged list ("<key>-previous", "<key>-next"): previous while there are
 // pages before, next when the page names one. A press moves `pages` inside `update` (the screen's
 // setState) while `current` still holds.
-kit::ui::WidgetList workforcePagingArrows(const std::string& key, kit::PageCursor<>& pages,
-                                          const std::optional<std::string>& next,
-                                          std::function<bool()> current,
+// `previous`, `next`: the moves (none: no arrow).
+kit::ui::WidgetList workforcePagingArrows(const std::string& key, std::function<void()> previous,
+                                          std::function<void()> next, std::function<bool()> current,
                                           std::function<void(std::function<void()>)> update);
+template <class Cursor>
+kit::ui::WidgetList workforcePagingArrows(const std::string& key, kit::PageCursor<Cursor>& pages,
+                                          const std::optional<Cursor>& next, std::function<bool()> current,
+                                          std::function<void(std::function<void()>)> update) {
+  std::function<void()> back;
+  if (pages.hasPrevious()) back = [&pages] { pages.previous(); };
+  std::function<void()> forward;
+  if (next) forward = [&pages, cursor = *next] { pages.next(cursor); };
+  return workforcePagingArrows(key, std::move(back), std::move(forward), std::move(current),
+                               std::move(update));
+}
 
 // A section's paged list: its key ("workforce-time"), the text of an empty page, its place and how the
 // screen reloads, checks currency and moves its state.

@@ -76,7 +76,7 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
     if (current()) ref().invalidate(workforcePagesProvider);
   }
 
-  void next(std::string cursor) {
+  void next(WorkerId cursor) {
     if (!current()) return;
     setState([this, cursor] { pages_.next(cursor); });
   }
@@ -178,8 +178,8 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
         paging.push_back(
             keyed<material::TextButton>(Key("workforce-previous"), b5(context, "workforcePrevious"),
                                         material::ButtonOptions{.onPressed = [this] { previous(); }}));
-      if (const std::optional<std::string>& cursor = page.requireValue().nextCursor) {
-        const std::string nextCursor = *cursor;
+      if (const std::optional<WorkerId>& cursor = page.requireValue().nextCursor) {
+        const WorkerId nextCursor = *cursor;
         paging.push_back(keyed<material::TextButton>(
             Key("workforce-next"), b5(context, "workforceNext"),
             material::ButtonOptions{.onPressed = [this, nextCursor] { next(nextCursor); }}));
@@ -281,7 +281,7 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
   }
 
   bool archived_ = false;
-  kit::PageCursor<> pages_;
+  kit::PageCursor<WorkerId> pages_;
   std::set<std::string> expanded_;
 };
 

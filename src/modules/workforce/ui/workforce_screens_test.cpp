@@ -192,7 +192,7 @@ TEST(WorkforcePageScreen, PagesOverCursorsAndTheArchivedFilterStartsAgainAtTheFi
   const std::vector<testing::ListCall>& calls = app.repository->listCalls;
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].afterId, std::nullopt);
-  EXPECT_EQ(calls[1].afterId, std::optional<std::string>(workerUuidOf(50)));
+  EXPECT_EQ(calls[1].afterId, std::optional<WorkerId>(WorkerId::require(workerUuidOf(50))));
   EXPECT_EQ(calls[2].afterId, std::nullopt);
   EXPECT_TRUE(calls[2].includeArchived);
   EXPECT_FALSE(app.has("workforce-previous"));

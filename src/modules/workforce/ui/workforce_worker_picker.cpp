@@ -90,7 +90,7 @@ class WorkforceWorkerPickerState final : public kit::ui::ConsumerState<Workforce
   }
 
  private:
-  kit::PageCursor<> pages_;
+  kit::PageCursor<WorkerId> pages_;
 };
 
 }  // namespace
