@@ -95,8 +95,8 @@ class ResourceLinkTarget {
  public:
   ResourceLinkTarget(ProjectId project) : id_(std::move(project)) {}
   ResourceLinkTarget(WorkerId worker) : id_(std::move(worker)) {}
-  // The target a namespace ("projects", "workers") and an id's text name; none for another namespace or a
-  // blank id. The id is trimmed.
+  // The target named by a namespace ("projects", "workers") and an id's text, trimmed; none for another
+  // namespace or a blank id.
   static std::optional<ResourceLinkTarget> from(std::string_view namespaceName, std::string_view id);
 
   const char* namespaceName() const;
