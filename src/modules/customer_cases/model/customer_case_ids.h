@@ -4,7 +4,6 @@
 //   const talvaris::CustomerCaseId id = talvaris::caseId<talvaris::CustomerCaseId>(reply["caseId"]);
 #pragma once
 
-#include "src/backend_adapters/document_ids.h"
 #include "src/core/ids.h"
 
 namespace talvaris {
