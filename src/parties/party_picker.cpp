@@ -213,8 +213,8 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
     const PartyPickerOptions options = widget().options;
     if (options.organizationId && snapshotOrganization(recorded.snapshot) != options.organizationId)
       co_return;
-    std::optional<std::string> cursor;
-    if (continuation && !results_.empty()) cursor = results_.back().ref.partyId();
+    std::optional<PartyId> cursor;
+    if (continuation && !results_.empty()) cursor = results_.back().ref.id();
     setState([this, continuation] {
       searching_ = true;
       failed_ = false;
