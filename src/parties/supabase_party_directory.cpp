@@ -290,7 +290,7 @@ kit::Future<PartyProjection> SupabasePartyDirectory::resolveRegistryConflict(Par
                          .build();
   const kit::Json reply = co_await registryRpc(client_, "resolve_party_registry_conflict", std::move(params));
   PartyProjection party = partyRead(reply);
-  if (party.ref.partyId() != ref.partyId()) throw kit::FormatError("Registry identity mismatch");
+  if (party.ref.id() != ref.id()) throw kit::FormatError("Registry identity mismatch");
   co_return party;
 }
 
