@@ -43,8 +43,7 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 std::string sectionScopeKey(const FinanceScope& scope, const std::optional<FinanceTarget>& target) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         scope.organizationId() + "|" +
+  return scopeRecordKey(scope) + "|" +
          (target ? target->targetType + "/" + target->targetId : std::string("-"));
 }
 
