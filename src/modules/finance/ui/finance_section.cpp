@@ -44,7 +44,7 @@ using kit::ui::WidgetPtr;
 
 std::string sectionScopeKey(const FinanceScope& scope, const std::optional<FinanceTarget>& target) {
   return scopeRecordKey(scope) + "|" +
-         (target ? target->targetType + "/" + target->targetId : std::string("-"));
+         (target ? std::string(target->targetType()) + "/" + target->targetId() : std::string("-"));
 }
 
 kit::Future<void> withoutResult(kit::Future<kit::Json> operation) {
