@@ -19,6 +19,7 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
+#include "src/modules/rentals/model/rental_ids.h"
 #include "src/modules/rentals/model/rental_record.h"
 
 namespace talvaris::rentals {
