@@ -156,12 +156,12 @@ class MetadataDialogState final : public kit::ui::State<ProjectDocumentMetadataD
           kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleSmall}));
       fields.push_back(make<kit::ui::Text>(std::string(specialty.text("linkHint"))));
       for (const projects::ProjectSpecialty& item : *widget().options.specialties) {
-        const bool linked = choice_.specialtyIds.contains(item.specialtyId.value());
+        const bool linked = choice_.specialtyIds.contains(item.specialtyId);
         const std::string label =
             item.isArchived() ? item.name + " · " + std::string(specialty.text("archived")) : item.name;
-        const std::string id = item.specialtyId.value();
+        const ProjectSpecialtyId id = item.specialtyId;
         fields.push_back(kit::ui::keyed<material::CheckboxListTile>(
-            kit::ui::Key("project-document-specialty-" + id), label,
+            kit::ui::Key("project-document-specialty-" + id.value()), label,
             material::CheckboxOptions{.value = linked,
                                       .onChanged = (!item.isArchived() || linked)
                                                        ? std::function<void(std::optional<bool>)>(
@@ -175,7 +175,7 @@ class MetadataDialogState final : public kit::ui::State<ProjectDocumentMetadataD
                                                                });
                                                              })
                                                        : std::function<void(std::optional<bool>)>(),
-                                      .semanticsIdentifier = "project-document-specialty-" + id}));
+                                      .semanticsIdentifier = "project-document-specialty-" + id.value()}));
       }
     }
     if (discardAsked_)
