@@ -185,38 +185,23 @@ std::vector<DocumentUploadCase> documentUploadCases() {
   };
 }
 
-// A failure of the family's type with exactly `code`.
-template <class Failure>
-FaultOutcome failsWithFamilyCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const Failure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
-}
-
 // A family RPC under the fault matrix: refusals by the family's table, the rest as they come.
 template <class Failure>
 std::vector<StoreFaultCase> documentRpcFaults(const std::string& family, FaultOutcome otherOrganization) {
   return withOutcomes(
       passThroughFaults(std::move(otherOrganization)),
-      {{StoreFault::serverError, failsWithFamilyCode<Failure>(family + ".unconfirmed")},
-       {StoreFault::insufficientPrivilege, failsWithFamilyCode<Failure>(family + ".access_denied")},
-       {StoreFault::jwtExpired, failsWithFamilyCode<Failure>(family + ".access_denied")},
-       {StoreFault::serializationFailure, failsWithFamilyCode<Failure>(family + ".revision_conflict")},
-       {StoreFault::invalidParameter, failsWithFamilyCode<Failure>(family + ".invalid_input")}});
+      {{StoreFault::serverError, failsWithCode<Failure>(family + ".unconfirmed")},
+       {StoreFault::insufficientPrivilege, failsWithCode<Failure>(family + ".access_denied")},
+       {StoreFault::jwtExpired, failsWithCode<Failure>(family + ".access_denied")},
+       {StoreFault::serializationFailure, failsWithCode<Failure>(family + ".revision_conflict")},
+       {StoreFault::invalidParameter, failsWithCode<Failure>(family + ".invalid_input")}});
 }
 
 // The family's transfer function names no code of its own for a fault: each one is unconfirmed.
 template <class Failure>
 std::vector<StoreFaultCase> documentFunctionFaults(const std::string& family, FaultOutcome malformed,
                                                    FaultOutcome otherOrganization) {
-  return withOutcomes(everyFault(failsWithFamilyCode<Failure>(family + ".unconfirmed")),
+  return withOutcomes(everyFault(failsWithCode<Failure>(family + ".unconfirmed")),
                       {{StoreFault::malformedJson, std::move(malformed)},
                        {StoreFault::otherOrganizationRow, std::move(otherOrganization)}});
 }

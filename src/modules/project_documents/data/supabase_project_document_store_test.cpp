@@ -32,7 +32,7 @@ std::string failureOf(StoreTestWorld& world, auto future) {
 }
 
 FaultOutcome failsWithDocumentCode(std::string code) {
-  return talvaris::testing::failsWithFamilyCode<ProjectDocumentFailure>(std::move(code));
+  return talvaris::testing::failsWithCode<ProjectDocumentFailure>(std::move(code));
 }
 
 // The project's documents for the cases every document family runs.

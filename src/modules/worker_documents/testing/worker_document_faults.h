@@ -16,7 +16,7 @@
 namespace talvaris::worker_documents::testing {
 
 inline talvaris::testing::FaultOutcome failsWithDocumentCode(std::string code) {
-  return talvaris::testing::failsWithFamilyCode<WorkerDocumentFailure>(std::move(code));
+  return talvaris::testing::failsWithCode<WorkerDocumentFailure>(std::move(code));
 }
 
 inline std::vector<talvaris::testing::StoreFaultCase> uploadFunctionFaults(
