@@ -15,26 +15,13 @@ namespace talvaris {
 namespace {
 
 using kit::Json;
+using testing::failsWithCode;
 using testing::FaultOutcome;
 using testing::StoreFault;
 
 Json numberingReply(const std::string& org, const std::string& type = "projects") {
   return Json{{"organizationId", org}, {"entityType", type}, {"schemaVersion", 1}, {"revision", 2},
               {"automatic", true},     {"prefix", "P-"},     {"padding", 6}};
-}
-
-template <class Failure>
-FaultOutcome failsWithCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const Failure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
 }
 
 TEST(SupabaseEntityNumberingStore, SendsProjectsAndChecksTheScope) {

@@ -98,16 +98,7 @@ kit::http::Response bytesReply(const std::string& bytes, const char* type = "app
 }
 
 FaultOutcome failsWithCaseCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const CustomerCaseFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<CustomerCaseFailure>(std::move(code));
 }
 
 TEST(CustomerCaseRefusalCodes, EachStoreMapsCodesByItsOwnTable) {

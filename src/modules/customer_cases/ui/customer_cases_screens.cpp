@@ -30,6 +30,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 #include "src/modules/customer_cases/ui/customer_case_documents.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris {
@@ -49,24 +50,11 @@ bool scopeIsLive(kit::ui::WidgetRef& ref, const ScopeRecord& scope) {
          ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot;
 }
 
-WidgetPtr spacedColumn(WidgetList children, double gap = 8,
-                       kit::ui::CrossAxisAlignment cross = kit::ui::CrossAxisAlignment::stretch) {
-  WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), gap);
-  return make<kit::ui::Column>(
-      std::move(spaced),
-      kit::ui::FlexOptions{.crossAxisAlignment = cross, .mainAxisSize = kit::ui::MainAxisSize::min});
-}
+using shared::controls::enabledIf;
+using shared::controls::spacedColumn;
 
 WidgetPtr errorText(kit::ui::BuildContext& context, std::string message, const char* key) {
-  const material::ThemeData& theme = material::Theme::of(context);
-  kit::ui::TextStyle style = theme.textTheme.bodyMedium;
-  style.color = theme.colorScheme.error;
-  return kit::ui::keyed<kit::ui::Text>(kit::ui::Key(key), std::move(message),
-                                       kit::ui::TextOptions{.style = style});
-}
-
-std::function<void()> enabledIf(bool enabled, std::function<void()> action) {
-  return enabled ? std::move(action) : std::function<void()>();
+  return shared::controls::errorLine(context, std::move(message), key);
 }
 
 // The dialog guard's options for a scope: the dialog closes once the auth epoch or the snapshot moves on.
