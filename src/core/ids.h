@@ -73,6 +73,10 @@ struct ProjectIdTag;
 struct ResourceIdTag;
 struct MaintenancePlanIdTag;
 struct WorkOrderReportIdTag;
+struct DocumentVersionIdTag;
+struct LegalDocumentVersionIdTag;
+struct PriceVersionIdTag;
+struct PresetVersionIdTag;
 
 // A service company (organization); the backend's service_company_id / organization_id.
 using OrganizationId = TypedId<OrganizationIdTag>;
@@ -89,6 +93,16 @@ using ResourceId = TypedId<ResourceIdTag>;
 using MaintenancePlanId = TypedId<MaintenancePlanIdTag>;
 // A work order's completion report; the service history entries it produced name it.
 using WorkOrderReportId = TypedId<WorkOrderReportIdTag>;
+// One stored file version, shared by every document family (projects, workers, resources, cases, rentals):
+// the document transfer layer reads and sends them.
+using DocumentVersionId = TypedId<DocumentVersionIdTag>;
+// One version (draft or published) of a platform legal document, the privacy notice among them; the backend
+// may send it as a number.
+using LegalDocumentVersionId = TypedId<LegalDocumentVersionIdTag>;
+// A published price version of a catalogue product (commerce, and the public offer a sign-in carries).
+using PriceVersionId = TypedId<PriceVersionIdTag>;
+// A published preset version (a set of products offered together).
+using PresetVersionId = TypedId<PresetVersionIdTag>;
 
 }  // namespace talvaris
 

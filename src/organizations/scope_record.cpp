@@ -11,11 +11,6 @@ const OrganizationId* ScopeRecord::organization() const {
   return snapshot.fingerprint ? &snapshot.fingerprint->organizationId : nullptr;
 }
 
-bool ScopeRecord::hasOrganization(const OrganizationId& organization) const {
-  const OrganizationId* own = this->organization();
-  return own && *own == organization;
-}
-
 std::string ScopeRecord::organizationId() const {
   const OrganizationId* id = organization();
   return id ? id->value() : std::string();
@@ -25,14 +20,24 @@ std::string ScopeRecord::role() const {
   return snapshot.fingerprint ? snapshot.fingerprint->membershipRole : std::string();
 }
 
-std::size_t ScopeRecordHash::operator()(const ScopeRecord& scope) const {
-  return kit::hashValues(scope.epoch, scope.snapshot.epoch, scope.organizationId(), scope.role());
+bool scopeRecordHolds(const ScopeRecord& scope, const OrganizationId& organization) {
+  const OrganizationId* id = scope.organization();
+  return id != nullptr && *id == organization;
+}
+
+bool scopeRecordHolds(const ScopeRecord& scope, std::string_view organizationId) {
+  const OrganizationId* id = scope.organization();
+  return id != nullptr && *id == organizationId;
 }
 
 std::string scopeRecordKey(const ScopeRecord& scope) {
-  const OrganizationId* organization = scope.organization();
+  const OrganizationId* id = scope.organization();
   return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         (organization ? organization->value() : std::string());
+         (id ? id->value() : std::string());
+}
+
+std::size_t ScopeRecordHash::operator()(const ScopeRecord& scope) const {
+  return kit::hashValues(scope.epoch, scope.snapshot.epoch, scope.organizationId(), scope.role());
 }
 
 ScopeRecord watchScopeRecord(const kit::Ref& ref) {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -29,20 +30,21 @@ struct ScopeRecord {
   friend bool operator==(const ScopeRecord&, const ScopeRecord&) = default;
   // The scope's organization; null without a fingerprint (points into the record).
   const OrganizationId* organization() const;
-  // Whether that organization is this one (false without one).
-  bool hasOrganization(const OrganizationId& organization) const;
   // The same as text, and the membership role; "" without a fingerprint.
   std::string organizationId() const;
   std::string role() const;
 };
 
+// Whether a row of this organization belongs to the record's organization; never for a record without one.
+bool scopeRecordHolds(const ScopeRecord& scope, const OrganizationId& organization);
+bool scopeRecordHolds(const ScopeRecord& scope, std::string_view organizationId);
+// "epoch|snapshot epoch|organization" ("" without one): a widget or loader key part that changes with the
+// record.
+std::string scopeRecordKey(const ScopeRecord& scope);
+
 struct ScopeRecordHash {
   std::size_t operator()(const ScopeRecord& scope) const;
 };
-
-// "<epoch>|<snapshot epoch>|<organization>" (none: ""): a widget key part that changes with the scope, so a
-// screen keyed by it starts afresh after a sign-in or an organization switch.
-std::string scopeRecordKey(const ScopeRecord& scope);
 
 // The live record, subscribed (rebuilds on a change) or read once.
 ScopeRecord watchScopeRecord(const kit::Ref& ref);

@@ -41,7 +41,7 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
     const ScopeRecord scope{.epoch = ref.read(sessionAuthEpochProvider),
                             .snapshot = ref.read(activeOrganizationContextSnapshotProvider)};
     auto current = [&ref, &scope, &organizationId] {
-      if (!scopeRecordIsCurrent(ref, scope) || !scope.hasOrganization(organizationId)) {
+      if (!scopeRecordIsCurrent(ref, scope) || !scopeRecordHolds(scope, organizationId)) {
         throw StaleActiveOrganizationContextException();
       }
     };

@@ -21,10 +21,9 @@ bool isExportableCalendarEntryId(std::string_view entryId) {
 }
 
 bool calendarEntryExportable(const CalendarWindow& window, const CalendarDayEntry& entry) {
-  const OrganizationId* organization = window.scope.organization();
   return entry.exportable && isExportableCalendarSource(entry.sourceKey) &&
-         isExportableCalendarEntryId(entry.entryId) && organization &&
-         entry.organizationId == organization->value() && window.contains(entry.day);
+         isExportableCalendarEntryId(entry.entryId) &&
+         scopeRecordHolds(window.scope, entry.organizationId.view()) && window.contains(entry.day);
 }
 
 }  // namespace talvaris::calendar

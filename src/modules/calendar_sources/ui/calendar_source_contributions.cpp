@@ -36,8 +36,7 @@ namespace material = kit::ui::material;
 namespace {
 
 bool ofTheScopesOrganization(const CalendarDayEntry& entry, const ScopeRecord& scope) {
-  const OrganizationId* organization = scope.organization();
-  return organization && entry.organizationId == organization->value();
+  return scopeRecordHolds(scope, entry.organizationId.view());
 }
 
 void push(BuildContext& context, material::Route::Builder builder) {

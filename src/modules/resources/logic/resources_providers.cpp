@@ -48,7 +48,7 @@ kit::Future<ResourcePage> loadPage(kit::Ref ref, ResourcePageKey key) {
 kit::Future<ResourceRecord> loadDetails(kit::Ref ref, ResourceDetailsKey key) {
   ScopedModuleLoad<ResourceRecord, ResourceStore> load{.rules = readRules(), .store = &resourceStoreProvider};
   load.read = [key](ResourceStore& store) {
-    if (!key.scope.hasOrganization(key.organizationId)) throw ResourceFailure(ResourceFailureKind::denied);
+    if (!scopeRecordHolds(key.scope, key.organizationId)) throw ResourceFailure(ResourceFailureKind::denied);
     return store.get(key.organizationId, key.resourceId);
   };
   load.check = [key](const ResourceRecord& record) {

@@ -43,7 +43,7 @@ kit::Future<WorkforcePageResult> loadPage(kit::Ref ref, WorkforcePageKey key) {
   };
   load.check = [key](const WorkforcePageResult& page) {
     for (const OrganizationWorker& worker : page.workers) {
-      if (!key.scope.hasOrganization(worker.organizationId))
+      if (!scopeRecordHolds(key.scope, worker.organizationId))
         throw kit::FormatError("Workforce scope mismatch");
     }
   };
@@ -54,7 +54,7 @@ kit::Future<OrganizationWorker> loadWorker(kit::Ref ref, WorkforceWorkerKey key)
   ScopedModuleLoad<OrganizationWorker, WorkforceRepository> load{.rules = readRules({kViewCapability}),
                                                                  .store = &workforceRepositoryProvider};
   load.read = [key](WorkforceRepository& repository) {
-    if (!key.scope.hasOrganization(key.organizationId)) throw WorkforceFailure("workforce.access_denied");
+    if (!scopeRecordHolds(key.scope, key.organizationId)) throw WorkforceFailure("workforce.access_denied");
     return repository.get(key.organizationId, key.workerId);
   };
   load.check = [key](const OrganizationWorker& worker) {

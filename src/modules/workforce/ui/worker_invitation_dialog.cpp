@@ -194,7 +194,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
       OrganizationWorker read =
           co_await repository->get(scopeOrganization(widget().scope), widget().worker.workerId);
       if (!current()) co_return;
-      if (read.workerId != widget().worker.workerId || !widget().scope.hasOrganization(read.organizationId))
+      if (read.workerId != widget().worker.workerId || !scopeRecordHolds(widget().scope, read.organizationId))
         throw kit::FormatError("Invalid worker scope");
       std::optional<AccessInvitation> found =
           co_await lookup(read.invitationId ? read.invitationId : resultInvitationId());
@@ -303,7 +303,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
         WorkerWriteResult bound = co_await bindCall_();
         if (current()) {
           if (bound.worker.workerId != widget().worker.workerId ||
-              !scope.hasOrganization(bound.worker.organizationId))
+              !scopeRecordHolds(scope, bound.worker.organizationId))
             throw kit::FormatError("Invalid bound worker scope");
           setState([this, &bound] {
             workerRead_ = bound.worker;

@@ -340,7 +340,7 @@ WidgetPtr cardFailure(kit::ui::BuildContext& context, const std::exception_ptr& 
 WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const WorkforceScope scope = projects::watchProjectScope(ref);
   const WorkforceOperationsStrings ops = WorkforceOperationsStrings::of(context);
-  if (!scope.hasOrganization(organizationId) || !isWorkforceId(workerId.value()))
+  if (!scopeRecordHolds(scope, organizationId) || !isWorkforceId(workerId.value()))
     return titledPage(context, make<kit::ui::Center>(keyed<kit::ui::Text>(Key("worker-page-denied"),
                                                                           std::string(ops.text("denied")))));
   const WorkerRoleCardKey key{.scope = scope, .workerId = workerId};

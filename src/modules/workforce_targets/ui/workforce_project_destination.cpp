@@ -49,7 +49,7 @@ WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit
 
 kit::Future<void> openWorkforceProject(kit::ui::BuildContext& context, ScopeRecord scope,
                                        WorkTargetRef target) {
-  if (target.ns != kProjectTargets || !target.accessible || !scope.hasOrganization(target.organizationId) ||
+  if (target.ns != kProjectTargets || !target.accessible || !scopeRecordHolds(scope, target.organizationId) ||
       !ProjectId::from(target.subjectId))
     co_return;
   if (!projects::projectScopeIsCurrent(kit::ui::providerContainerOf(context), scope)) co_return;

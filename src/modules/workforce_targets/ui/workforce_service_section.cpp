@@ -37,7 +37,7 @@ kit::ui::WidgetPtr message(kit::ui::BuildContext& context, const char* key, cons
 kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context,
                                                   kit::ui::WidgetRef& ref) const {
   const ScopeRecord scope = projects::watchProjectScope(ref);
-  if (!scope.hasOrganization(organizationId)) return kit::ui::SizedBox::shrink();
+  if (!scopeRecordHolds(scope, organizationId)) return kit::ui::SizedBox::shrink();
   const bool view = ref.watch(currentPersonCanPerformProvider(workforce::kViewCapability));
   const bool selfService = ref.watch(currentPersonCanPerformProvider(workforce::kSelfServiceCapability));
   if (!view && !selfService) return kit::ui::SizedBox::shrink();

@@ -200,7 +200,7 @@ kit::Future<std::optional<WorkTargetRef>> chooseWorkforceTarget(kit::ui::BuildCo
 
 std::optional<WorkforceTargetPage> workforceTargetPageOf(const WorkTargetRef& target,
                                                          const ScopeRecord& scope, bool scopeCurrent) {
-  if (!target.accessible || !scope.hasOrganization(target.organizationId) || !scopeCurrent)
+  if (!target.accessible || !scopeRecordHolds(scope, target.organizationId) || !scopeCurrent)
     return std::nullopt;
   if (target.ns == kProjectTargets) return WorkforceTargetPage::project;
   if (target.ns == kServiceTargets) return WorkforceTargetPage::workOrder;
