@@ -22,7 +22,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 #include "src/shared/values/amount_basis.h"
 
 namespace talvaris::costs {
@@ -173,17 +173,17 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
       const CostsStrings s = CostsStrings::of(context());
       const CostsScope scope = widget().scope;
       // The question closes itself too when the context leaves the scope.
-      shared::dialogs::DiscardQuestion question{
+      shared::dialogs::YesNoQuestion question{
           .title = std::string(s.text("discard")),
           .content = std::string(s.text(unconfirmed_ ? "discardUnconfirmedHint" : "discardHint")),
           .cancel = std::string(s.text("cancel")),
           .confirm = std::string(s.text("discard")),
-          .keyPrefix = "cost",
+          .keyPrefix = "cost-discard",
           .semanticsIdentifier = "cost-discard-dialog",
           .wrap = [scope](WidgetPtr dialog) {
             return make<projects::ProjectDialogScopeBoundary>(scope, std::move(dialog));
           }};
-      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
       const bool discard = co_await asked;
       discardRoute_.reset();
       if (!discard || !mounted() || !current()) co_return;
