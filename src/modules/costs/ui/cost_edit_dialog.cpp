@@ -2,6 +2,7 @@
 #include "src/modules/costs/ui/cost_edit_dialog.h"
 
 #include "kit/async/helpers.h"
+#include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/buttons.h"
@@ -33,11 +34,7 @@ using kit::ui::make;
 using kit::ui::WidgetPtr;
 
 std::string upperTrimmed(std::string_view text) {
-  std::string out(kit::text::trim(text));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
+  return kit::text::asciiUpper(kit::text::trim(text));
 }
 
 std::optional<AmountBasis> basisOfWire(const std::string& wire) {
