@@ -21,7 +21,6 @@
 
 #include "kit/async/future.h"
 #include "kit/http/client.h"
-#include "src/backend_adapters/document_ids.h"
 #include "src/backend_adapters/document_transfer_channel.h"
 #include "src/core/ids.h"
 

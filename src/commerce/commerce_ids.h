@@ -13,8 +13,6 @@ struct SubscriptionOrderIdTag;
 struct CommerceOfferIdTag;
 struct CommerceContractIdTag;
 struct CommerceSnapshotIdTag;
-struct PriceVersionIdTag;
-struct PresetVersionIdTag;
 struct SubscriptionPaymentIdTag;
 struct CommercialBasePlanIdTag;
 struct CommercialAccessProgramIdTag;
@@ -30,10 +28,6 @@ using CommerceOfferId = TypedId<CommerceOfferIdTag>;
 using CommerceContractId = TypedId<CommerceContractIdTag>;
 // The commerce snapshot a catalogue was read from.
 using CommerceSnapshotId = TypedId<CommerceSnapshotIdTag>;
-// A published price version of a catalogue product.
-using PriceVersionId = TypedId<PriceVersionIdTag>;
-// A published preset version (a set of products offered together).
-using PresetVersionId = TypedId<PresetVersionIdTag>;
 // A subscription base plan the operator configures.
 using CommercialBasePlanId = TypedId<CommercialBasePlanIdTag>;
 // A commercial access programme (beta, early access).

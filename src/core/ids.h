@@ -72,6 +72,10 @@ struct WorkOrderIdTag;
 struct ProjectIdTag;
 struct ResourceIdTag;
 struct MaintenancePlanIdTag;
+struct DocumentVersionIdTag;
+struct LegalDocumentVersionIdTag;
+struct PriceVersionIdTag;
+struct PresetVersionIdTag;
 
 // A service company (organization); the backend's service_company_id / organization_id.
 using OrganizationId = TypedId<OrganizationIdTag>;
@@ -86,6 +90,16 @@ using ProjectId = TypedId<ProjectIdTag>;
 using ResourceId = TypedId<ResourceIdTag>;
 // A device's recurring maintenance plan; work orders made from one name it.
 using MaintenancePlanId = TypedId<MaintenancePlanIdTag>;
+// One stored file version, shared by every document family (projects, workers, resources, cases, rentals):
+// the document transfer layer reads and sends them.
+using DocumentVersionId = TypedId<DocumentVersionIdTag>;
+// One version (draft or published) of a platform legal document, the privacy notice among them; the backend
+// may send it as a number.
+using LegalDocumentVersionId = TypedId<LegalDocumentVersionIdTag>;
+// A published price version of a catalogue product (commerce, and the public offer a sign-in carries).
+using PriceVersionId = TypedId<PriceVersionIdTag>;
+// A published preset version (a set of products offered together).
+using PresetVersionId = TypedId<PresetVersionIdTag>;
 
 }  // namespace talvaris
 

@@ -44,10 +44,6 @@ bool legalDocumentContainsTodo(std::string_view text);
 // The starting template of a document (Polish in every language: it is document content).
 std::string_view legalDocumentTemplate(PlatformLegalDocumentKey key);
 
-struct LegalDocumentVersionIdTag;
-// One version (draft or published) of a platform legal document; the backend may send it as a number.
-using LegalDocumentVersionId = TypedId<LegalDocumentVersionIdTag>;
-
 struct PlatformOperatorProfile {
   std::string legalName{};
   std::string tradeName = "Talvaris";

@@ -92,7 +92,8 @@ TEST_F(SupabasePartyDirectoryTest, FindVisibleTakesAtMostThirtyParties) {
     return std::move(parties).build();
   };
   answer("find_my_visible_parties", page(30));
-  auto thirty = directory_.findVisible(PartyKind::organization, std::nullopt, "Serwis", testing::kPartyB);
+  auto thirty = directory_.findVisible(PartyKind::organization, std::nullopt, "Serwis",
+                                       PartyId::require(testing::kPartyB));
   EXPECT_EQ(settledFailure(thirty), "");
   EXPECT_EQ(thirty.value().size(), 30u);
   EXPECT_EQ(

@@ -195,9 +195,9 @@ TEST(SupabaseCustomerPartyCandidateSource, ReadsEachCandidateAsAPartyInTheReplie
     return reply;
   });
   SupabaseCustomerPartyCandidateSource source(world.client);
-  const auto parties =
-      testing::settledValue(world, source.findCandidates(testing::kPartyA, PartyKind::organization,
-                                                         OrganizationId::require("org-1"), "Nowak"));
+  const auto parties = testing::settledValue(
+      world, source.findCandidates(PartyId::require(testing::kPartyA), PartyKind::organization,
+                                   OrganizationId::require("org-1"), "Nowak"));
   ASSERT_EQ(parties.size(), 2u);
   EXPECT_EQ(parties[0].ref.partyId(), testing::kPartyB);
   EXPECT_EQ(parties[1].ref.partyId(), testing::kPartyA);

@@ -74,7 +74,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
 
   bool current() {
     if (!mounted() || !projects::scopeIsLive(ref(), widget().scope)) return false;
-    return !widget().cost || widget().cost->organizationId == widget().scope.organizationId();
+    return !widget().cost || scopeRecordHolds(widget().scope, widget().cost->organizationId);
   }
   CostsWriteKey writeKey() const { return CostsWriteKey{.archive = confirmation(), .scope = widget().scope}; }
   bool mayWrite() {

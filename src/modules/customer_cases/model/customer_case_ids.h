@@ -4,17 +4,19 @@
 //   const talvaris::CustomerCaseId id = talvaris::caseId<talvaris::CustomerCaseId>(reply["caseId"]);
 #pragma once
 
-#include "src/backend_adapters/document_ids.h"
 #include "src/core/ids.h"
 
 namespace talvaris {
 
 struct CustomerCaseIdTag;
 struct CaseDocumentIdTag;
+struct CaseMessageIdTag;
 
 // A customer's inquiry, order or complaint.
 using CustomerCaseId = TypedId<CustomerCaseIdTag>;
 // A file kept on a case; its stored versions are DocumentVersionIds, as every document family's.
 using CaseDocumentId = TypedId<CaseDocumentIdTag>;
+// One message in a case's conversation; its pages follow the last message's id.
+using CaseMessageId = TypedId<CaseMessageIdTag>;
 
 }  // namespace talvaris

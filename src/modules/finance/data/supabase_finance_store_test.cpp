@@ -45,7 +45,7 @@ FinanceConnection connectionOf(const std::string& org = kOrg) {
 }
 
 FinanceTarget projectTarget() {
-  return FinanceTarget{"projects", testing::kProject};
+  return FinanceTarget{ProjectId::require(testing::kProject)};
 }
 
 Json linkedReply(const std::string& documentId = documentUuidOf(1)) {

@@ -227,7 +227,9 @@ class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialE
     const MaterialEditorOptions& o = widget().options;
     const kit::Json payload = materialEditorPayload(o.command, fields_->input());
     std::shared_ptr<ProjectMaterialStore> store = ref().read(projectMaterialStoreProvider);
-    const OrganizationId organization = OrganizationId::require(o.scope.organizationId(), "organizationId");
+    // A scope without an organization is refused as a blank id.
+    const OrganizationId* scoped = o.scope.organization();
+    const OrganizationId organization = scoped ? *scoped : OrganizationId::require("", "organizationId");
     const ProjectId projectId = o.projectId;
     const std::string command = o.command;
     const std::optional<ProjectMaterial> m = o.material;

@@ -120,7 +120,8 @@ TEST(SupabaseProjectPartStore, SendsEachOperationsParameters) {
     return historyJson({historyVersionJson(1)});
   });
   SupabaseProjectPartStore store(world.client);
-  (void)talvaris::testing::settledValue(world, store.list(kOrgId, kProjectId, partUuidOf(9), true));
+  (void)talvaris::testing::settledValue(
+      world, store.list(kOrgId, kProjectId, ProjectPartId::require(partUuidOf(9)), true));
   ProjectPartCommand create = archiveCommand();
   create.command = "create";
   create.partId.reset();

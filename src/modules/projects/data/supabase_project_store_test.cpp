@@ -109,7 +109,8 @@ TEST(SupabaseProjectStore, ListPicksTheCategoryCallAndSendsTheFilterAsTheBackend
                              .dueFrom = kit::Date(2025, 3, 1),
                              .dueUntil = kit::Date(2025, 3, 31),
                              .includeArchived = true};
-  (void)talvaris::testing::settledValue(world, store.list(orgIdOf(), filter, projectUuidOf(9)));
+  (void)talvaris::testing::settledValue(world,
+                                        store.list(orgIdOf(), filter, ProjectId::require(projectUuidOf(9))));
   const Json sent = lastParams(world, "list_my_organization_projects_in_category");
   EXPECT_EQ(sent["category_id_input"].asString(), testing::kCategory);
   EXPECT_TRUE(sent["query_input"].isNull());

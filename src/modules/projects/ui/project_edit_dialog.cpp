@@ -97,7 +97,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
 
   bool current() {
     if (!mounted() || !scopeIsLive(ref(), widget().scope)) return false;
-    return !widget().project || widget().project->organizationId == widget().scope.organizationId();
+    return !widget().project || scopeRecordHolds(widget().scope, widget().project->organizationId);
   }
   bool canWrite() {
     return current() &&
@@ -175,7 +175,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
     }
     if (!mounted() || !current()) co_return;
     if (saved) {
-      const bool ours = saved->organizationId == widget().scope.organizationId() &&
+      const bool ours = scopeRecordHolds(widget().scope, saved->organizationId) &&
                         (!widget().project || saved->projectId == widget().project->projectId);
       if (ours) {
         write_.drop();

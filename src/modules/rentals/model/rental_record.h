@@ -13,7 +13,6 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
-#include "src/backend_adapters/document_ids.h"
 #include "src/core/ids.h"
 #include "src/modules/rentals/model/rental_ids.h"
 #include "src/modules/resources/model/resource_ids.h"

@@ -4,7 +4,6 @@
 //   const std::optional<talvaris::ResourcePlaceId> place = talvaris::ResourcePlaceId::from(text);
 #pragma once
 
-#include "src/backend_adapters/document_ids.h"
 #include "src/core/ids.h"
 
 namespace talvaris {
