@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kit/ui/material/form.h"
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/widget.h"
 
 namespace talvaris::resources {
