@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "kit/ui/material/form.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/material/form.h"
 #include "kit/ui/widget.h"
 
 namespace talvaris::resources {
