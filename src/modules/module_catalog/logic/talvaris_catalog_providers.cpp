@@ -82,9 +82,9 @@ kit::Future<std::optional<TalvarisCatalogSnapshot>> buildCatalog(kit::Ref ref) {
       !moduleCatalog) {
     co_return std::nullopt;
   }
-  if (moduleCatalog->organizationId != organizationId) {
+  if (moduleCatalog->organizationId != fingerprint->organizationId) {
     throw kit::StateError(mismatchMessage("ModuleCatalogSnapshot.organizationId", organizationId,
-                                          moduleCatalog->organizationId));
+                                          moduleCatalog->organizationId.value()));
   }
   std::shared_ptr<OrganizationVisibleCommercialCatalogSource> source =
       ref.read(organizationVisibleCommercialCatalogSourceProvider);
