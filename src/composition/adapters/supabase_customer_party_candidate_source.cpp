@@ -10,8 +10,8 @@ kit::Future<std::vector<PartyProjection>> SupabaseCustomerPartyCandidateSource::
     std::optional<std::string> afterPartyId, PartyKind kind, OrganizationId organizationId,
     std::string query) {
   auto client = client_;
-  kit::Json params = customerPartyCandidateParams(query, organizationId.value(),
-                                                  std::string(partyKindName(kind)), afterPartyId);
+  kit::Json params =
+      customerPartyCandidateParams(query, organizationId, std::string(partyKindName(kind)), afterPartyId);
   const kit::Json reply = co_await client->rpc("find_my_customer_party_candidates", std::move(params));
   co_return parseCustomerPartyCandidates(reply);
 }
