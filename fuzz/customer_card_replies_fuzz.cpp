@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    .organizationId = talvaris::OrganizationId::require(kOrganization)});
       require(page.records.size() <= 50, "page size");
       const bool history = kind == talvaris::CustomerCardRecordKind::history;
-      require(!page.hasMore || (history ? page.nextHistoryId : page.nextId).has_value(), "cursor when more");
+      require(!page.hasMore || (history ? page.nextHistoryId.has_value() : page.nextId.has_value()),
+              "cursor when more");
+      require(!page.nextId || (!page.records.empty() && page.records.back().id == *page.nextId),
+              "cursor names the last entry");
       for (const talvaris::CustomerCardRecord& record : page.records)
         require(history || record.recordKind == talvaris::customerCardRecordKindName(kind),
                 "entry of the kind");

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
   auto firstScreenPainted = [&onFirstScreen] {
     for (auto& callback : onFirstScreen) callback();
   };
+  std::function<void()> afterFirstScreen = std::move(launch.afterFirstScreen);
   kit::Future<kit::ui::WidgetPtr> first = talvaris::finishTalvarisLaunch(std::move(launch), std::cerr);
   first.onComplete([&](const kit::Future<kit::ui::WidgetPtr>& screen) {
     if (screen.hasError()) {
@@ -197,5 +199,7 @@ int main(int argc, char** argv) {
       });
     });
   }
+  // Last: the marks above are taken before it.
+  if (afterFirstScreen) onFirstScreen.push_back(std::move(afterFirstScreen));
   return app.run();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,25 @@ TEST(KeyedTokenLock, AReleaseFromBeforeAClearDoesNotFreeTheNewHolder) {
   EXPECT_TRUE(locks.isHeld("k")) << "the late release of the old work must not free the new holder";
   locks.release("k", *fresh);
   EXPECT_FALSE(locks.isHeld("k"));
+}
+
+TEST(KeyedTokenLock, AHoldFreesItsKeyWhenItGoesAndOnlyItsOwn) {
+  kit::KeyedTokenLock locks;
+  {
+    std::optional<kit::KeyedTokenLock::Hold> held = locks.tryHold("k");
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(locks.tryHold("k")) << "the key is held";
+    std::optional<kit::KeyedTokenLock::Hold> moved(std::move(*held));
+    held.reset();
+    EXPECT_TRUE(locks.isHeld("k")) << "the moved-from hold frees nothing";
+  }
+  EXPECT_FALSE(locks.isHeld("k"));
+  std::optional<kit::KeyedTokenLock::Hold> old = locks.tryHold("k");
+  locks.clear();
+  const auto fresh = locks.tryAcquire("k");
+  ASSERT_TRUE(fresh);
+  old.reset();
+  EXPECT_TRUE(locks.isHeld("k")) << "a hold from before a clear must not free the new holder";
 }
 
 }  // namespace

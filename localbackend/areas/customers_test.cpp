@@ -186,7 +186,7 @@ TEST(CustomerCardArea, RefusesACursorThatNamesNoEntry) {
                                      .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "22023");
   EXPECT_EQ(world.failureOf(
-                world.store.records({.afterId = "no-such-entry",
+                world.store.records({.afterId = CustomerCardEntryId::require("no-such-entry"),
                                      .customerId = CustomerId::require(demo::kPortalCustomerId),
                                      .kind = CustomerCardRecordKind::contact,
                                      .organizationId = OrganizationId::require(demo::kOrganizationId)})),

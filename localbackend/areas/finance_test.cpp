@@ -82,8 +82,11 @@ TEST(FinanceArea, TheDemoDocumentsCoverEveryStateAndAreLinkedToAProjectAndAWorkO
     SCOPED_TRACE(type);
     for (const Json& row : world.backend->rows("finance_document_links").elements()) {
       if (textOf(row, "target_type") != type) continue;
-      const auto targeted = world.await(
-          world.store.documents(world.org, std::nullopt, FinanceTarget{type, textOf(row, "target_id")}));
+      const std::string id = textOf(row, "target_id");
+      const FinanceTarget target = std::string_view(type) == "projects"
+                                       ? FinanceTarget{ProjectId::require(id)}
+                                       : FinanceTarget{WorkOrderId::require(id)};
+      const auto targeted = world.await(world.store.documents(world.org, std::nullopt, target));
       ASSERT_EQ(targeted.items.size(), 1u);
       ++linked;
     }
@@ -110,7 +113,7 @@ TEST(FinanceArea, DraftsFollowRevisionsAndReplayUnderTheirRequestId) {
                                                 "req-draft-3")),
             "conflict");
   // Linking it to a project makes it one of the project's documents.
-  const FinanceTarget target{"projects", "b2d4f6a8-0c1e-4000-8000-000000000001"};
+  const FinanceTarget target{ProjectId::require("b2d4f6a8-0c1e-4000-8000-000000000001")};
   EXPECT_EQ(world.failure(world.store.link(world.org, edited, target, "req-link-1")), "");
   const auto linked = world.await(world.store.documents(world.org, std::nullopt, target));
   bool found = false;

@@ -73,7 +73,7 @@ TEST_F(PartiesAreaTest, SearchFindsTheDemoOrganizationsPartiesInOrder) {
   ASSERT_EQ(people.items().size(), 1u);
   EXPECT_EQ(people.items()[0].displayName, "Jan Kowalski");
   PartySearchPage after =
-      settle(search.search(companies.items()[0].ref.partyId(), PartyKind::organization, organization_, ""));
+      settle(search.search(companies.items()[0].ref.id(), PartyKind::organization, organization_, ""));
   EXPECT_EQ(after.items().size(), 4u);
 }
 

@@ -113,7 +113,7 @@ TEST(ProjectsArea, PagesFollowTheCursorToTheEnd) {
                                     std::nullopt, requestIdOf(100 + i)));
   }
   std::set<std::string> seen;
-  std::optional<std::string> cursor;
+  std::optional<ProjectId> cursor;
   int pages = 0;
   do {
     const ProjectPageResult page = world.await(world.store.list(world.org, ProjectFilter{}, cursor));

@@ -154,4 +154,23 @@ std::vector<DocumentVersionRecord> readDocumentVersions(const kit::Json* version
   return records;
 }
 
+std::string documentErrorKey(const std::exception_ptr& error, std::string_view family) {
+  if (!error) return "unconfirmed";
+  try {
+    std::rethrow_exception(error);
+  } catch (const DocumentFamilyFailure& failure) {
+    const std::string_view code = failure.code();
+    if (!code.starts_with(family) || code.substr(family.size(), 1) != ".") return "unconfirmed";
+    const std::string_view reason = code.substr(family.size() + 1);
+    if (reason == "access_denied" || reason == "authentication_required") return "denied";
+    if (reason == "revision_conflict") return "changed";
+    if (reason == "quota_unconfigured" || reason == "quota_exceeded" || reason == "unverified")
+      return std::string(reason);
+    if (reason == "invalid_input") return "invalid";
+    if (reason == "invalid_file") return "invalidFile";
+  } catch (...) {
+  }
+  return "unconfirmed";
+}
+
 }  // namespace talvaris

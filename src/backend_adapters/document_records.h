@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/json/readers.h"
 #include "kit/os/file_picker.h"
@@ -81,6 +83,37 @@ struct DocumentVersionRecord {
   }
   friend bool operator==(const DocumentVersionRecord&, const DocumentVersionRecord&) = default;
 };
+
+// One document with a page of its versions.
+template <class Document>
+struct DocumentDetail {
+  Document document;
+  std::optional<std::int64_t> nextVersionCursor;
+  std::vector<DocumentVersionRecord> versions;
+};
+
+// A downloaded version's bytes and the name to save them under.
+struct DocumentDownload {
+  std::string bytes;
+  std::string safeFileName;
+};
+
+// A family's refusal, "<family>.<reason>": authentication_required, access_denied, revision_conflict,
+// quota_unconfigured, quota_exceeded, unverified, invalid_input, invalid_file, unconfirmed (the write may
+// or may not have happened). Each family derives its own type.
+class DocumentFamilyFailure : public kit::Error {
+ public:
+  explicit DocumentFamilyFailure(std::string code) : kit::Error(code), code_(std::move(code)) {}
+  const std::string& code() const { return code_; }
+
+ private:
+  std::string code_;
+};
+
+// The text key a screen shows for any error of `family` ("project_documents"): "denied", "changed",
+// "quota_unconfigured", "quota_exceeded", "unverified", "invalid", "invalidFile"; every other code (another
+// family's too) and every other error "unconfirmed".
+std::string documentErrorKey(const std::exception_ptr& error, std::string_view family);
 
 // One version, in this order: name, MIME type (one of `mimeTypes`), digest, state and its verifiedAt
 // pairing, no source module or result ("Invalid document version"); the id ("Invalid document identity");

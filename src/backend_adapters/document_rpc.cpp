@@ -20,6 +20,17 @@ kit::Future<kit::Json> callDocumentRpc(std::shared_ptr<kit::backend::Client> cli
   std::rethrow_exception(failure(code));
 }
 
+RefusalCodeTable documentRefusalCodes(std::string_view family) {
+  const std::string prefix = std::string(family) + ".";
+  return RefusalCodeTable({{{"42501", "PGRST301"}, prefix + "access_denied"},
+                           {{"40001"}, prefix + "revision_conflict"},
+                           {{"P5175"}, prefix + "quota_unconfigured"},
+                           {{"P5176"}, prefix + "quota_exceeded"},
+                           {{"P5177"}, prefix + "unverified"},
+                           {{"22023", "22P02", "23514", "23502", "23505"}, prefix + "invalid_input"}},
+                          prefix + "unconfirmed");
+}
+
 bool isDocumentSchemaOne(const kit::Json& value) {
   return value.kind() == kit::Json::Kind::integer && value.asInt() == 1;
 }

@@ -39,6 +39,10 @@ kit::Future<kit::Json> callDocumentRpc(std::shared_ptr<kit::backend::Client> cli
                                        kit::Json params, const RefusalCodeTable& refusals,
                                        TransferFailure failure);
 
+// A family's refusal table: the backend's codes as "<family>.access_denied", revision_conflict,
+// quota_unconfigured, quota_exceeded, unverified and invalid_input; every other code "<family>.unconfirmed".
+RefusalCodeTable documentRefusalCodes(std::string_view family);
+
 // The owner a family files its documents under, with the RPC parameter naming it ("worker_id_input"):
 // a project or a worker, so its id is kept as text.
 struct DocumentOwner {

@@ -128,17 +128,7 @@ std::string outcomeOf(testing::StoreTestWorld& world, const kit::Future<T>& futu
 }
 
 inline testing::FaultOutcome failsWithTransferCode(std::string code) {
-  return testing::FaultOutcome::matches(
-      [code](std::exception_ptr error, testing::StoreFault) -> ::testing::AssertionResult {
-        try {
-          std::rethrow_exception(error);
-        } catch (const TransferTestFailure& failure) {
-          if (failure.code() == code) return ::testing::AssertionSuccess();
-          return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-        } catch (const std::exception& e) {
-          return ::testing::AssertionFailure() << "another error: " << e.what();
-        }
-      });
+  return testing::failsWithCode<TransferTestFailure>(std::move(code));
 }
 
 // The header names of a request in their order, leaving out the client's own.

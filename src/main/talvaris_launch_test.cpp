@@ -1,7 +1,7 @@
-// The entry's steps around the application update: earlier runs' installer folders go before anything
-// else (a file still in use stays), the update's ports reach the root scope, the refresh of an expired
-// stored session never stops start-up at the sign-in-unavailable screen, and a compiled tool that left its
-// release stops start-up at the broken-composition screen.
+// The entry's steps around the application update: earlier runs' installer folders go once the first
+// screen is shown (a file still in use stays), the update's ports reach the root scope, the refresh of an
+// expired stored session never stops start-up at the sign-in-unavailable screen, and a compiled tool that
+// left its release stops start-up at the broken-composition screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,7 +56,7 @@ struct LaunchWorld {
   }
 };
 
-TEST(TalvarisLaunch, RemovesEarlierUpdateFoldersAndSkipsAFileInUse) {
+TEST(TalvarisLaunch, RemovesEarlierUpdateFoldersOnceTheFirstScreenIsShownAndSkipsAFileInUse) {
   for (bool configured : {true, false}) {
     SCOPED_TRACE(configured ? "configured" : "configuration missing");
     LaunchWorld world;
@@ -66,6 +66,9 @@ TEST(TalvarisLaunch, RemovesEarlierUpdateFoldersAndSkipsAFileInUse) {
     world.storage->holdInUse(busy + "/Talvaris-Setup-1.2.0.exe");
     TalvarisLaunch launch = world.launch(configured);
     EXPECT_EQ(launch.errorScreen == nullptr, configured);
+    EXPECT_TRUE(std::filesystem::exists(done)) << "the listing waits for the first screen";
+    ASSERT_TRUE(launch.afterFirstScreen);
+    launch.afterFirstScreen();
     EXPECT_FALSE(std::filesystem::exists(done));
     EXPECT_TRUE(std::filesystem::exists(busy + "/Talvaris-Setup-1.2.0.exe")) << "in use: skipped";
     EXPECT_TRUE(std::filesystem::exists(other + "/raport.pdf")) << "not an update folder";

@@ -48,11 +48,13 @@ void bindAppUpdatePorts(const TalvarisEntryOptions& options, std::vector<kit::Ov
 }  // namespace
 
 TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream& console) {
-  // An installer started by an earlier run is done with its folder by now (one still running keeps its
-  // files, which are skipped).
-  if (options.temporaryStorage) removeLeftoverUpdateFolders(*options.temporaryStorage);
   TalvarisLaunch launch;
   launch.entryPath = options.entryPath;
+  // An installer started by an earlier run is done with its folder by now (one still running keeps its
+  // files, which are skipped). No update of this run can have begun before its first screen.
+  if (std::shared_ptr<kit::TemporaryStorage> storage = options.temporaryStorage) {
+    launch.afterFirstScreen = [storage] { removeLeftoverUpdateFolders(*storage); };
+  }
   LoadedConfiguration loaded =
       loadSupabaseConfiguration(options.settings, options.readEnvironmentFile, console);
   if (!loaded.supabase) {

@@ -53,10 +53,13 @@ struct TalvarisLaunch {
   kit::ui::WidgetPtr errorScreen{};
   std::shared_ptr<const TalvarisCompositionRoot> root{};
   std::string entryPath{};
+  // Work that waits until the first screen is painted: the earlier runs' update folders removed (a listing
+  // of the system's temporary folder, hundreds of entries). Empty when there is none.
+  std::function<void()> afterFirstScreen{};
 };
 
-// Steps before the event loop runs: the earlier runs' update folders removed, the configuration, the
-// backend client, the composition and the update's ports bound. A failed composition (its tool release
+// Steps before the event loop runs: the configuration, the backend client, the composition and the
+// update's ports bound. A failed composition (its tool release
 // check, its registries) is reported on the console and stops start-up at its error screen.
 TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream& console);
 

@@ -20,6 +20,22 @@ std::string ScopeRecord::role() const {
   return snapshot.fingerprint ? snapshot.fingerprint->membershipRole : std::string();
 }
 
+bool scopeRecordHolds(const ScopeRecord& scope, const OrganizationId& organization) {
+  const OrganizationId* id = scope.organization();
+  return id != nullptr && *id == organization;
+}
+
+bool scopeRecordHolds(const ScopeRecord& scope, std::string_view organizationId) {
+  const OrganizationId* id = scope.organization();
+  return id != nullptr && *id == organizationId;
+}
+
+std::string scopeRecordKey(const ScopeRecord& scope) {
+  const OrganizationId* id = scope.organization();
+  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
+         (id ? id->value() : std::string());
+}
+
 std::size_t ScopeRecordHash::operator()(const ScopeRecord& scope) const {
   const OrganizationId* organization = scope.organization();
   return kit::hashValues(scope.epoch, scope.snapshot.epoch,

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -33,6 +34,13 @@ struct ScopeRecord {
   std::string organizationId() const;
   std::string role() const;
 };
+
+// Whether a row of this organization belongs to the record's organization; never for a record without one.
+bool scopeRecordHolds(const ScopeRecord& scope, const OrganizationId& organization);
+bool scopeRecordHolds(const ScopeRecord& scope, std::string_view organizationId);
+// "epoch|snapshot epoch|organization" ("" without one): a widget or loader key part that changes with the
+// record.
+std::string scopeRecordKey(const ScopeRecord& scope);
 
 struct ScopeRecordHash {
   std::size_t operator()(const ScopeRecord& scope) const;

@@ -24,7 +24,7 @@ class CustomerPartyCandidateSource {
   virtual ~CustomerPartyCandidateSource() = default;
   // In the source's order; the caller checks the page (validatePartySearchSlice). The cursor is a party
   // id as the last page gave it, checked with the page.
-  virtual kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<std::string> afterPartyId,
+  virtual kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<PartyId> afterPartyId,
                                                                    PartyKind kind,
                                                                    OrganizationId organizationId,
                                                                    std::string query) = 0;

@@ -50,10 +50,10 @@ class PartyDirectory : public VerifiedPartyLinkDirectory {
   virtual kit::Future<std::vector<PartyProjection>> findVisible(PartyKind kind,
                                                                 std::optional<OrganizationId> organizationId,
                                                                 std::string query,
-                                                                std::optional<std::string> afterPartyId) = 0;
+                                                                std::optional<PartyId> afterPartyId) = 0;
   virtual kit::Future<PartyProjection> getMyAccountParty() = 0;
 
-  virtual kit::Future<PartySharePage> shares(PartyId partyId, std::optional<std::string> afterRecipient) = 0;
+  virtual kit::Future<PartySharePage> shares(PartyId partyId, std::optional<ProfileId> afterRecipient) = 0;
   virtual kit::Future<PartyShareToken> createShare(PartyId partyId) = 0;
   virtual kit::Future<void> revokeShare(PartyId partyId, ProfileId recipientProfileId) = 0;
   virtual kit::Future<void> revokeIssuedShare(std::string token) = 0;
@@ -62,7 +62,7 @@ class PartyDirectory : public VerifiedPartyLinkDirectory {
   // Profile-link calls fail with PartyProfileLinkFailure for the backend's refusals.
   virtual kit::Future<PartyProfileLinkAccess> profileLinkAccess(std::optional<OrganizationId> organizationId,
                                                                 PartyId partyId) = 0;
-  virtual kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<std::string> afterId) = 0;
+  virtual kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<PartyClaimId> afterId) = 0;
   virtual kit::Future<PartyProfileLinkIssue> issueProfileLink(std::optional<OrganizationId> organizationId,
                                                               PartyRef ref, std::string requestId) = 0;
   virtual kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, PartyClaimId claimId,

@@ -213,8 +213,8 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
     const PartyPickerOptions options = widget().options;
     if (options.organizationId && snapshotOrganization(recorded.snapshot) != options.organizationId)
       co_return;
-    std::optional<std::string> cursor;
-    if (continuation && !results_.empty()) cursor = results_.back().ref.partyId();
+    std::optional<PartyId> cursor;
+    if (continuation && !results_.empty()) cursor = results_.back().ref.id();
     setState([this, continuation] {
       searching_ = true;
       failed_ = false;
@@ -238,10 +238,10 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
       try {
         std::vector<PartyProjection> items = validatePartySearchSlice(page->items(), cursor, options.kind);
         if (continuation) combined = results_;
-        std::set<std::string> ids;
-        for (const PartyProjection& party : combined) ids.insert(party.ref.partyId());
+        std::set<PartyId> ids;
+        for (const PartyProjection& party : combined) ids.insert(party.ref.id());
         for (PartyProjection& party : items) {
-          if (!ids.insert(party.ref.partyId()).second || (party.kind && *party.kind != options.kind)) {
+          if (!ids.insert(party.ref.id()).second || (party.kind && *party.kind != options.kind)) {
             throw kit::FormatError("Invalid party page");
           }
           combined.push_back(std::move(party));

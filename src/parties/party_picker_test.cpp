@@ -34,8 +34,8 @@ PartyProjection pickerParty(int n, std::optional<std::string> kind = "organizati
 // Pages the test queues (or holds back with a completer), and the searches made.
 class ScriptedSearchSource final : public PartySearchSource {
  public:
-  kit::Future<PartySearchPage> search(std::optional<std::string> after, PartyKind,
-                                      std::optional<OrganizationId>, std::string query) override {
+  kit::Future<PartySearchPage> search(std::optional<PartyId> after, PartyKind, std::optional<OrganizationId>,
+                                      std::string query) override {
     calls.push_back({std::move(after), std::move(query)});
     if (held) {
       auto future = held->future();
@@ -48,7 +48,7 @@ class ScriptedSearchSource final : public PartySearchSource {
     return kit::Future<PartySearchPage>::ready(std::move(page));
   }
   struct Call {
-    std::optional<std::string> after;
+    std::optional<PartyId> after;
     std::string query;
   };
   std::vector<Call> calls;

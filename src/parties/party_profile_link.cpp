@@ -151,7 +151,7 @@ PartyProfileLinkPage PartyProfileLinkPage::parse(const kit::Json& value) {
     if (page.claims.empty() || next != kit::Json(page.claims.back().claimId.value())) {
       refuseLink("Invalid identity link cursor");
     }
-    page.nextId = std::string(next.asString());
+    page.nextId = page.claims.back().claimId;
   } else if (!next.isNull()) {
     refuseLink("Invalid identity link cursor");
   }

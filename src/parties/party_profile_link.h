@@ -49,7 +49,7 @@ struct PartyProfileLinkAccess {
 struct PartyProfileLinkPage {
   std::vector<PartyProfileLink> claims{};  // at most 30, ids unique
   bool hasMore = false;
-  std::optional<std::string> nextId{};
+  std::optional<PartyClaimId> nextId{};  // the last claim's id when hasMore
 
   static PartyProfileLinkPage parse(const kit::Json& value);
 };

@@ -221,7 +221,7 @@ class InboxScopeState final : public PartyBindingState<InboxScope> {
 
   kit::Future<void> load() {
     kit::WeakRef<InboxScopeState> self = weak_.get();
-    const std::optional<std::string> cursor = cursor_;
+    const std::optional<PartyClaimId> cursor = cursor_;
     const PartyLinkSteps::Ticket generation = steps_->begin();
     steps_->setBusy(true);
     steps_->setMessage(std::nullopt);
@@ -342,7 +342,7 @@ class InboxScopeState final : public PartyBindingState<InboxScope> {
   std::shared_ptr<ui::TextEditingController> code_;
   std::optional<PartyProfileLinkPreview> preview_;
   std::optional<PartyProfileLinkPage> page_;
-  std::optional<std::string> cursor_;
+  std::optional<PartyClaimId> cursor_;
   bool consent_ = false;
   bool consentSaved_ = false;
   kit::WeakFactory<InboxScopeState> weak_{this};

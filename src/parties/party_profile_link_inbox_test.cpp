@@ -54,8 +54,8 @@ class InboxTest : public ::testing::Test {
   }
   void answerPage(std::vector<PartyProfileLink> claims, bool hasMore = false) {
     PartyProfileLinkPage page{claims, hasMore, std::nullopt};
-    if (hasMore) page.nextId = claims.back().claimId.value();
-    t_.directory->onProfileLinkRequests = [this, page](std::optional<std::string> after) {
+    if (hasMore) page.nextId = claims.back().claimId;
+    t_.directory->onProfileLinkRequests = [this, page](std::optional<PartyClaimId> after) {
       cursors_.push_back(after);
       return kit::Future<PartyProfileLinkPage>::ready(page);
     };
@@ -69,7 +69,7 @@ class InboxTest : public ::testing::Test {
 
   kit::testing::ScopedLocalTimeZone zone_{"Europe/Warsaw"};
   testing::PartyScreenTester t_;
-  std::vector<std::optional<std::string>> cursors_;
+  std::vector<std::optional<PartyClaimId>> cursors_;
   int refreshes_ = 0;
 };
 
@@ -235,8 +235,8 @@ TEST_F(InboxTest, PagesFollowTheCursorAndReturnToTheFirst) {
   EXPECT_TRUE(has("party-profile-link-first-page"));
   t_.tester.tap(find::byKey("party-profile-link-first-page"));
   t_.tester.pump();
-  EXPECT_EQ(cursors_, (std::vector<std::optional<std::string>>{std::nullopt, std::string(testing::kClaimId),
-                                                               std::nullopt}));
+  EXPECT_EQ(cursors_, (std::vector<std::optional<PartyClaimId>>{
+                          std::nullopt, PartyClaimId::require(testing::kClaimId), std::nullopt}));
 }
 
 }  // namespace

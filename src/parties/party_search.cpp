@@ -16,7 +16,7 @@ constexpr auto kCallLimit = std::chrono::seconds(8);
 
 kit::Future<std::vector<PartyProjection>> readSlice(std::shared_ptr<PartyDirectory> directory, PartyKind kind,
                                                     std::optional<OrganizationId> organizationId,
-                                                    std::string query, std::optional<std::string> cursor) {
+                                                    std::string query, std::optional<PartyId> cursor) {
   std::vector<PartyProjection> items = co_await kit::timeout(
       directory->findVisible(kind, organizationId, std::move(query), cursor), kCallLimit);
   co_return validatePartySearchSlice(std::move(items), cursor, kind);
@@ -37,22 +37,22 @@ int comparePartySearchIds(std::string_view lhs, std::string_view rhs) {
 }
 
 std::vector<PartyProjection> validatePartySearchSlice(std::vector<PartyProjection> items,
-                                                      const std::optional<std::string>& afterPartyId,
+                                                      const std::optional<PartyId>& afterPartyId,
                                                       PartyKind kind) {
   if (items.size() > kPageSize) throw kit::FormatError("Invalid party page size");
-  if (afterPartyId) PartyRef(*afterPartyId, 1);
-  std::optional<std::string> previous = afterPartyId;
+  if (afterPartyId) PartyRef(afterPartyId->value(), 1);
+  std::optional<PartyId> previous = afterPartyId;
   for (const PartyProjection& item : items) {
     if (item.kind && *item.kind != kind) throw kit::FormatError("Invalid party search page");
-    if (previous && comparePartySearchIds(item.ref.partyId(), *previous) <= 0) {
+    if (previous && comparePartySearchIds(item.ref.partyId(), previous->value()) <= 0) {
       throw kit::FormatError("Invalid party search page");
     }
-    previous = item.ref.partyId();
+    previous = item.ref.id();
   }
   return items;
 }
 
-kit::Future<PartySearchPage> DirectoryPartySearchSource::search(std::optional<std::string> afterPartyId,
+kit::Future<PartySearchPage> DirectoryPartySearchSource::search(std::optional<PartyId> afterPartyId,
                                                                 PartyKind kind,
                                                                 std::optional<OrganizationId> organizationId,
                                                                 std::string query) {
@@ -60,7 +60,7 @@ kit::Future<PartySearchPage> DirectoryPartySearchSource::search(std::optional<st
   std::vector<PartyProjection> first =
       co_await readSlice(directory, kind, organizationId, query, afterPartyId);
   if (first.size() < kPageSize) co_return PartySearchPage(std::move(first), false);
-  const std::string cursor = first.back().ref.partyId();
+  const PartyId cursor = first.back().ref.id();
   std::optional<bool> more;
   try {
     std::vector<PartyProjection> next = co_await readSlice(directory, kind, organizationId, query, cursor);

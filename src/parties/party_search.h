@@ -41,7 +41,7 @@ class PartySearchSource {
  public:
   virtual ~PartySearchSource() = default;
   // The query is trimmed and its length checked by the caller.
-  virtual kit::Future<PartySearchPage> search(std::optional<std::string> afterPartyId, PartyKind kind,
+  virtual kit::Future<PartySearchPage> search(std::optional<PartyId> afterPartyId, PartyKind kind,
                                               std::optional<OrganizationId> organizationId,
                                               std::string query) = 0;
 };
@@ -50,7 +50,7 @@ class DirectoryPartySearchSource final : public PartySearchSource {
  public:
   explicit DirectoryPartySearchSource(std::shared_ptr<PartyDirectory> directory)
       : directory_(std::move(directory)) {}
-  kit::Future<PartySearchPage> search(std::optional<std::string> afterPartyId, PartyKind kind,
+  kit::Future<PartySearchPage> search(std::optional<PartyId> afterPartyId, PartyKind kind,
                                       std::optional<OrganizationId> organizationId,
                                       std::string query) override;
 
@@ -62,7 +62,7 @@ class DirectoryPartySearchSource final : public PartySearchSource {
 // cursor ("Invalid PartyRef"), items of the kind (or without kind) in strictly ascending id order
 // ("Invalid party search page"). kit::FormatError.
 std::vector<PartyProjection> validatePartySearchSlice(std::vector<PartyProjection> items,
-                                                      const std::optional<std::string>& afterPartyId,
+                                                      const std::optional<PartyId>& afterPartyId,
                                                       PartyKind kind);
 
 // Negative, zero or positive as the lower-cased lhs sorts before, with or after the lower-cased rhs.

@@ -31,7 +31,7 @@ std::vector<PartyProjection> searchParties(int from, int count) {
 
 class PartySearchTest : public ::testing::Test {
  protected:
-  kit::Future<PartySearchPage> search(std::optional<std::string> after = std::nullopt) {
+  kit::Future<PartySearchPage> search(std::optional<PartyId> after = std::nullopt) {
     return source_.search(std::move(after), PartyKind::person, std::nullopt, "Nowak");
   }
   void answerPages(std::vector<std::vector<PartyProjection>> pages) {
@@ -104,7 +104,7 @@ TEST_F(PartySearchTest, AFirstPageThatTimesOutFailsTheSearch) {
 }
 
 TEST(ValidatePartySearchSlice, ChecksKindOrderAndCursor) {
-  auto failure = [](std::vector<PartyProjection> items, std::optional<std::string> after, PartyKind kind) {
+  auto failure = [](std::vector<PartyProjection> items, std::optional<PartyId> after, PartyKind kind) {
     try {
       validatePartySearchSlice(std::move(items), after, kind);
     } catch (const kit::FormatError& e) {
@@ -117,8 +117,8 @@ TEST(ValidatePartySearchSlice, ChecksKindOrderAndCursor) {
   EXPECT_EQ(failure({searchParty(b), searchParty(a)}, std::nullopt, PartyKind::person),
             "Invalid party search page");
   EXPECT_EQ(failure({searchParty(a), searchParty(b)}, std::nullopt, PartyKind::person), "");
-  EXPECT_EQ(failure({searchParty(a)}, a, PartyKind::person), "Invalid party search page");
-  EXPECT_EQ(failure({searchParty(b)}, "not-an-id", PartyKind::person), "Invalid PartyRef");
+  EXPECT_EQ(failure({searchParty(a)}, PartyId::require(a), PartyKind::person), "Invalid party search page");
+  EXPECT_EQ(failure({searchParty(b)}, PartyId::require("not-an-id"), PartyKind::person), "Invalid PartyRef");
   EXPECT_EQ(failure({searchParty(a)}, std::nullopt, PartyKind::organization), "Invalid party search page");
   EXPECT_EQ(failure({searchParty(a, std::nullopt)}, std::nullopt, PartyKind::organization), "");
   EXPECT_EQ(failure(searchParties(0, 31), std::nullopt, PartyKind::person), "Invalid party page size");

@@ -50,7 +50,7 @@ PartySharePage PartySharePage::parse(const kit::Json& value, const PartyId& expe
     if (page.grants.empty() || next != kit::Json(page.grants.back().recipientProfileId.value())) {
       throw kit::FormatError("Invalid share cursor");
     }
-    page.nextRecipientId = std::string(next.asString());
+    page.nextRecipientId = page.grants.back().recipientProfileId;
   } else if (!next.isNull()) {
     throw kit::FormatError("Invalid share cursor");
   }

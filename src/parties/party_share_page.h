@@ -24,7 +24,7 @@ struct PartyShareGrant {
 struct PartySharePage {
   std::vector<PartyShareGrant> grants{};  // at most 30, recipient ids unique
   bool hasMore = false;
-  std::optional<std::string> nextRecipientId{};  // the last grant's recipient when hasMore
+  std::optional<ProfileId> nextRecipientId{};  // the last grant's recipient when hasMore
 
   static PartySharePage parse(const kit::Json& value, const PartyId& expectedPartyId);
 };

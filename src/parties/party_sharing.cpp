@@ -175,7 +175,7 @@ class SharingScopeState final : public PartyBindingState<SharingScope> {
 
   kit::Future<void> load() {
     kit::WeakRef<SharingScopeState> self = weak_.get();
-    const std::optional<std::string> cursor = cursor_;
+    const std::optional<ProfileId> cursor = cursor_;
     const kit::RequestClock<>::Ticket generation = clock_.begin();
     busy_ = true;
     failed_ = false;
@@ -305,7 +305,7 @@ class SharingScopeState final : public PartyBindingState<SharingScope> {
 
   std::optional<PartyProjection> party_;
   std::optional<PartySharePage> page_;
-  std::optional<std::string> cursor_;
+  std::optional<ProfileId> cursor_;
   std::optional<std::string> code_;  // memory only: never shown, stored or logged
   kit::Timer expiry_;
   bool busy_ = false;

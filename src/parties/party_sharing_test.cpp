@@ -47,7 +47,7 @@ class SharingTest : public ::testing::Test {
   }
   void show(const char* profileId = "p1") {
     t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
-    t_.directory->onProfileLinkRequests = [](std::optional<std::string>) {
+    t_.directory->onProfileLinkRequests = [](std::optional<PartyClaimId>) {
       return kit::Future<PartyProfileLinkPage>::ready(PartyProfileLinkPage{});
     };
     t_.show(make<MyAccountPartySharing>(ProfileId::require(profileId)));
@@ -55,8 +55,8 @@ class SharingTest : public ::testing::Test {
   }
   void answerPage(std::vector<PartyShareGrant> grants, bool hasMore = false) {
     PartySharePage page{grants, hasMore, std::nullopt};
-    if (hasMore) page.nextRecipientId = grants.back().recipientProfileId.value();
-    t_.directory->onShares = [page](PartyId, std::optional<std::string>) {
+    if (hasMore) page.nextRecipientId = grants.back().recipientProfileId;
+    t_.directory->onShares = [page](PartyId, std::optional<ProfileId>) {
       return kit::Future<PartySharePage>::ready(page);
     };
   }
@@ -170,11 +170,11 @@ TEST_F(SharingTest, PagesFollowTheRecipientCursor) {
   t_.tester.tap(find::byKey("party-share-first-page"));
   t_.tester.pump();
   EXPECT_EQ(t_.directory->shareCursors,
-            (std::vector<std::optional<std::string>>{std::nullopt, std::string("r1"), std::nullopt}));
+            (std::vector<std::optional<ProfileId>>{std::nullopt, ProfileId::require("r1"), std::nullopt}));
 }
 
 TEST_F(SharingTest, ALoadFailureShowsNoCardAndRetryLoadsAgain) {
-  t_.directory->onShares = [](PartyId, std::optional<std::string>) {
+  t_.directory->onShares = [](PartyId, std::optional<ProfileId>) {
     return kit::Future<PartySharePage>::failed(
         std::make_exception_ptr(kit::FormatError("Invalid share page")));
   };

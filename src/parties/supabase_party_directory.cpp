@@ -11,11 +11,8 @@ namespace talvaris {
 
 namespace {
 
-kit::Json orNull(const std::optional<std::string>& text) {
-  return text ? kit::Json(*text) : kit::Json();
-}
-
-kit::Json organizationOrNull(const std::optional<OrganizationId>& id) {
+template <class Id>
+kit::Json orNull(const std::optional<Id>& id) {
   return id ? kit::Json(id->value()) : kit::Json();
 }
 
@@ -80,7 +77,7 @@ kit::Future<PartyProjection> SupabasePartyDirectory::get(std::optional<Organizat
   kit::Json params = kit::JsonObjectBuilder()
                          .set("party_id_input", ref.partyId())
                          .set("revision_input", ref.revision())
-                         .set("organization_id_input", organizationOrNull(organizationId))
+                         .set("organization_id_input", orNull(organizationId))
                          .build();
   const kit::Json reply = co_await client->rpc("get_my_party_projection", std::move(params));
   PartyProjection party = partyRead(reply);
@@ -90,12 +87,12 @@ kit::Future<PartyProjection> SupabasePartyDirectory::get(std::optional<Organizat
 
 kit::Future<std::vector<PartyProjection>> SupabasePartyDirectory::findVisible(
     PartyKind kind, std::optional<OrganizationId> organizationId, std::string query,
-    std::optional<std::string> afterPartyId) {
+    std::optional<PartyId> afterPartyId) {
   auto client = client_;
   kit::Json params = kit::JsonObjectBuilder()
                          .set("query_input", query)
                          .set("kind_input", partyKindName(kind))
-                         .set("organization_id_input", organizationOrNull(organizationId))
+                         .set("organization_id_input", orNull(organizationId))
                          .set("after_id_input", orNull(afterPartyId))
                          .build();
   const kit::Json reply = co_await client->rpc("find_my_visible_parties", std::move(params));
@@ -114,7 +111,7 @@ kit::Future<PartyProjection> SupabasePartyDirectory::getMyAccountParty() {
 }
 
 kit::Future<PartySharePage> SupabasePartyDirectory::shares(PartyId partyId,
-                                                           std::optional<std::string> afterRecipient) {
+                                                           std::optional<ProfileId> afterRecipient) {
   auto client = client_;
   kit::Json params = kit::JsonObjectBuilder()
                          .set("party_id_input", partyId.value())
@@ -168,7 +165,7 @@ kit::Future<PartyIdentityVerification> SupabasePartyDirectory::identityVerificat
     std::optional<OrganizationId> organizationId, PartyRef ref) {
   kit::Json params = kit::JsonObjectBuilder()
                          .set("party_id_input", ref.partyId())
-                         .set("organization_id_input", organizationOrNull(organizationId))
+                         .set("organization_id_input", orNull(organizationId))
                          .build();
   const kit::Json reply =
       co_await profileLinkRpc(client_, "get_my_party_identity_verification_state", std::move(params));
@@ -179,7 +176,7 @@ kit::Future<PartyProfileLinkAccess> SupabasePartyDirectory::profileLinkAccess(
     std::optional<OrganizationId> organizationId, PartyId partyId) {
   kit::Json params = kit::JsonObjectBuilder()
                          .set("party_id_input", partyId.value())
-                         .set("organization_id_input", organizationOrNull(organizationId))
+                         .set("organization_id_input", orNull(organizationId))
                          .build();
   const kit::Json reply =
       co_await profileLinkRpc(client_, "get_my_party_profile_link_state", std::move(params));
@@ -187,7 +184,7 @@ kit::Future<PartyProfileLinkAccess> SupabasePartyDirectory::profileLinkAccess(
 }
 
 kit::Future<PartyProfileLinkPage> SupabasePartyDirectory::profileLinkRequests(
-    std::optional<std::string> afterId) {
+    std::optional<PartyClaimId> afterId) {
   kit::Json params = kit::JsonObjectBuilder().set("after_id_input", orNull(afterId)).build();
   const kit::Json reply =
       co_await profileLinkRpc(client_, "get_my_party_profile_link_requests", std::move(params));
@@ -200,7 +197,7 @@ kit::Future<PartyProfileLinkIssue> SupabasePartyDirectory::issueProfileLink(
                          .set("party_id_input", ref.partyId())
                          .set("expected_party_revision_input", ref.revision())
                          .set("request_id_input", requestId)
-                         .set("organization_id_input", organizationOrNull(organizationId))
+                         .set("organization_id_input", orNull(organizationId))
                          .build();
   const kit::Json reply = co_await profileLinkRpc(client_, "issue_my_party_profile_link", std::move(params));
   const kit::Json* token = reply.find("token");
@@ -273,7 +270,7 @@ kit::Future<PartyRegistryState> SupabasePartyDirectory::registryState(
     std::optional<OrganizationId> organizationId, PartyRef ref) {
   kit::Json params = kit::JsonObjectBuilder()
                          .set("party_id_input", ref.partyId())
-                         .set("organization_id_input", organizationOrNull(organizationId))
+                         .set("organization_id_input", orNull(organizationId))
                          .build();
   const kit::Json reply = co_await registryRpc(client_, "get_my_party_registry_state", std::move(params));
   if (!reply.isObject()) throw kit::FormatError("Invalid registry response");
@@ -293,7 +290,7 @@ kit::Future<PartyProjection> SupabasePartyDirectory::resolveRegistryConflict(Par
                          .build();
   const kit::Json reply = co_await registryRpc(client_, "resolve_party_registry_conflict", std::move(params));
   PartyProjection party = partyRead(reply);
-  if (party.ref.partyId() != ref.partyId()) throw kit::FormatError("Registry identity mismatch");
+  if (party.ref.id() != ref.id()) throw kit::FormatError("Registry identity mismatch");
   co_return party;
 }
 

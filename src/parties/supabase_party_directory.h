@@ -27,9 +27,9 @@ class SupabasePartyDirectory final : public PartyDirectory {
   kit::Future<std::vector<PartyProjection>> findVisible(PartyKind kind,
                                                         std::optional<OrganizationId> organizationId,
                                                         std::string query,
-                                                        std::optional<std::string> afterPartyId) override;
+                                                        std::optional<PartyId> afterPartyId) override;
   kit::Future<PartyProjection> getMyAccountParty() override;
-  kit::Future<PartySharePage> shares(PartyId partyId, std::optional<std::string> afterRecipient) override;
+  kit::Future<PartySharePage> shares(PartyId partyId, std::optional<ProfileId> afterRecipient) override;
   kit::Future<PartyShareToken> createShare(PartyId partyId) override;
   kit::Future<void> revokeShare(PartyId partyId, ProfileId recipientProfileId) override;
   kit::Future<void> revokeIssuedShare(std::string token) override;
@@ -38,7 +38,7 @@ class SupabasePartyDirectory final : public PartyDirectory {
                                                               PartyRef ref) override;
   kit::Future<PartyProfileLinkAccess> profileLinkAccess(std::optional<OrganizationId> organizationId,
                                                         PartyId partyId) override;
-  kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<std::string> afterId) override;
+  kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<PartyClaimId> afterId) override;
   kit::Future<PartyProfileLinkIssue> issueProfileLink(std::optional<OrganizationId> organizationId,
                                                       PartyRef ref, std::string requestId) override;
   kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, PartyClaimId claimId,

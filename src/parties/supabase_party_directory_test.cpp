@@ -35,16 +35,7 @@ Json personJson(const char* id = testing::kPartyA, std::int64_t revision = 3, bo
 }
 
 FaultOutcome registryFailure(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const PartyRegistryFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<PartyRegistryFailure>(std::move(code));
 }
 
 FaultOutcome linkFailure(PartyProfileLinkFailureKind kind) {
@@ -101,7 +92,8 @@ TEST_F(SupabasePartyDirectoryTest, FindVisibleTakesAtMostThirtyParties) {
     return std::move(parties).build();
   };
   answer("find_my_visible_parties", page(30));
-  auto thirty = directory_.findVisible(PartyKind::organization, std::nullopt, "Serwis", testing::kPartyB);
+  auto thirty = directory_.findVisible(PartyKind::organization, std::nullopt, "Serwis",
+                                       PartyId::require(testing::kPartyB));
   EXPECT_EQ(settledFailure(thirty), "");
   EXPECT_EQ(thirty.value().size(), 30u);
   EXPECT_EQ(

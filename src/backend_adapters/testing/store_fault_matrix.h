@@ -118,6 +118,21 @@ std::vector<StoreFaultCase> passThroughFaults(FaultOutcome otherOrganization);
 // The same without the case of another organization's row, for replies that carry no organization's data
 // (storage bytes, authentication tokens, empty replies).
 std::vector<StoreFaultCase> passThroughFaultsWithoutRows();
+// A failure of type `Failure` (anything with a code()) with exactly `code`; another code or another error
+// fails the case.
+template <class Failure>
+FaultOutcome failsWithCode(std::string code) {
+  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
+    try {
+      std::rethrow_exception(error);
+    } catch (const Failure& failure) {
+      if (failure.code() == code) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
+    } catch (const std::exception& e) {
+      return ::testing::AssertionFailure() << "another error: " << e.what();
+    }
+  });
+}
 // One outcome for every fault (a call that turns each failure into the same value or error).
 std::vector<StoreFaultCase> everyFault(const FaultOutcome& outcome, bool withOtherOrganizationRow = true);
 // The same table with the outcome of some faults replaced.

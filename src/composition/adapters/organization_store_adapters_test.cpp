@@ -15,26 +15,13 @@ namespace talvaris {
 namespace {
 
 using kit::Json;
+using testing::failsWithCode;
 using testing::FaultOutcome;
 using testing::StoreFault;
 
 Json numberingReply(const std::string& org, const std::string& type = "projects") {
   return Json{{"organizationId", org}, {"entityType", type}, {"schemaVersion", 1}, {"revision", 2},
               {"automatic", true},     {"prefix", "P-"},     {"padding", 6}};
-}
-
-template <class Failure>
-FaultOutcome failsWithCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const Failure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
 }
 
 TEST(SupabaseEntityNumberingStore, SendsProjectsAndChecksTheScope) {
@@ -208,9 +195,9 @@ TEST(SupabaseCustomerPartyCandidateSource, ReadsEachCandidateAsAPartyInTheReplie
     return reply;
   });
   SupabaseCustomerPartyCandidateSource source(world.client);
-  const auto parties =
-      testing::settledValue(world, source.findCandidates(testing::kPartyA, PartyKind::organization,
-                                                         OrganizationId::require("org-1"), "Nowak"));
+  const auto parties = testing::settledValue(
+      world, source.findCandidates(PartyId::require(testing::kPartyA), PartyKind::organization,
+                                   OrganizationId::require("org-1"), "Nowak"));
   ASSERT_EQ(parties.size(), 2u);
   EXPECT_EQ(parties[0].ref.partyId(), testing::kPartyB);
   EXPECT_EQ(parties[1].ref.partyId(), testing::kPartyA);

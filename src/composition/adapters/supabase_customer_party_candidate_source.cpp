@@ -7,11 +7,11 @@
 namespace talvaris {
 
 kit::Future<std::vector<PartyProjection>> SupabaseCustomerPartyCandidateSource::findCandidates(
-    std::optional<std::string> afterPartyId, PartyKind kind, OrganizationId organizationId,
-    std::string query) {
+    std::optional<PartyId> afterPartyId, PartyKind kind, OrganizationId organizationId, std::string query) {
   auto client = client_;
   kit::Json params =
-      customerPartyCandidateParams(query, organizationId, std::string(partyKindName(kind)), afterPartyId);
+      customerPartyCandidateParams(query, organizationId, std::string(partyKindName(kind)),
+                                   afterPartyId ? std::optional(afterPartyId->value()) : std::nullopt);
   const kit::Json reply = co_await client->rpc("find_my_customer_party_candidates", std::move(params));
   co_return parseCustomerPartyCandidates(reply);
 }

@@ -21,7 +21,7 @@ class SupabaseCustomerPartyCandidateSource final : public CustomerPartyCandidate
  public:
   explicit SupabaseCustomerPartyCandidateSource(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<std::string> afterPartyId,
+  kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<PartyId> afterPartyId,
                                                            PartyKind kind, OrganizationId organizationId,
                                                            std::string query) override;
 

@@ -222,7 +222,7 @@ std::vector<kit::Override> overrides() {
       locationUsageGuardProvider.overrideWithValue(
           std::shared_ptr<const LocationUsageGuard>(std::make_shared<NothingUsed>())),
       customerAnalyticsSourceProvider.overrideWithValue(CustomerAnalyticsSource(
-          [](const OrganizationId&, const CustomerId& customerId, std::optional<std::string>) {
+          [](const OrganizationId&, const CustomerId& customerId, std::optional<DeviceId>) {
             return kit::Future<kit::Json>::ready(analyticsReply(customerId.value()));
           })),
   };

@@ -42,22 +42,21 @@ costs::CostDetailsSection costFinanceSection() {
                     const costs::CostsScope& scope) -> kit::ui::WidgetPtr {
         return kit::ui::make<kit::ui::material::ExpansionTile>(
             std::string(FinanceStrings::of(context).text("documents")),
-            kit::ui::WidgetList{financeSectionFor(
-                scope, FinanceTarget{std::string(kFinanceTargetCost), cost.costId.value()})},
+            kit::ui::WidgetList{financeSectionFor(scope, FinanceTarget{cost.costId})},
             kit::ui::material::ExpansionTileOptions{.semanticsIdentifier =
                                                         "cost-finance-" + cost.costId.value()});
       }};
 }
 
 WorkOrderDetailsSection workOrderFinanceSection() {
-  return WorkOrderDetailsSection{
-      .key = "service_finance",
-      .requiredModuleKey = financeModuleKey(),
-      .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
-                    const ScopeRecord& scope) -> kit::ui::WidgetPtr {
-        return financeSectionFor(FinanceScope{.epoch = scope.epoch, .snapshot = scope.snapshot},
-                                 FinanceTarget{std::string(kFinanceTargetWorkOrder), workOrderId.value()});
-      }};
+  return WorkOrderDetailsSection{.key = "service_finance",
+                                 .requiredModuleKey = financeModuleKey(),
+                                 .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
+                                               const ScopeRecord& scope) -> kit::ui::WidgetPtr {
+                                   return financeSectionFor(
+                                       FinanceScope{.epoch = scope.epoch, .snapshot = scope.snapshot},
+                                       FinanceTarget{workOrderId});
+                                 }};
 }
 
 }  // namespace
@@ -69,7 +68,7 @@ projects::ProjectDetailsSection projectFinanceSection() {
       .sortOrder = 250,
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
-        return financeSectionFor(scope, FinanceTarget{std::string(kFinanceTargetProject), project.projectId});
+        return financeSectionFor(scope, FinanceTarget{project.typedProjectId()});
       }};
 }
 

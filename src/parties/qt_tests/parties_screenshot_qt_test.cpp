@@ -186,7 +186,7 @@ PartyProfileLink screenshotClaim(std::string_view state, const char* claimId, co
 
 class ScreenshotSearchSource final : public PartySearchSource {
  public:
-  kit::Future<PartySearchPage> search(std::optional<std::string>, PartyKind, std::optional<OrganizationId>,
+  kit::Future<PartySearchPage> search(std::optional<PartyId>, PartyKind, std::optional<OrganizationId>,
                                       std::string) override {
     std::vector<PartyProjection> items;
     const char* names[] = {"Hydro-Tech Poznań sp. z o.o.", "Hydro-Serwis Kraków S.A.", "Hydrotherm Gdańsk"};
@@ -231,7 +231,7 @@ TEST_F(PartiesScreenshots, DrawsTheSharingSectionWithTheProfileLinkInbox) {
   directory_->onGetMyAccountParty = [] {
     return kit::Future<PartyProjection>::ready(screenshotPerson(testing::kPartyB, "Ala Nowak", true));
   };
-  directory_->onShares = [](PartyId, std::optional<std::string>) {
+  directory_->onShares = [](PartyId, std::optional<ProfileId>) {
     return kit::Future<PartySharePage>::ready(
         PartySharePage{{PartyShareGrant{ProfileId::require("8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b02"),
                                         PartyId::require("3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11"),
@@ -239,7 +239,7 @@ TEST_F(PartiesScreenshots, DrawsTheSharingSectionWithTheProfileLinkInbox) {
                        false,
                        std::nullopt});
   };
-  directory_->onProfileLinkRequests = [](std::optional<std::string>) {
+  directory_->onProfileLinkRequests = [](std::optional<PartyClaimId>) {
     return kit::Future<PartyProfileLinkPage>::ready(PartyProfileLinkPage{
         {screenshotClaim("pending", testing::kClaimId, "2026-01-01T00:15:00Z"),
          screenshotClaim("approved", "7d1e2f30-4a5b-4c6d-8e9f-0a1b2c3d4e02", "2026-01-01T00:15:00Z")},

@@ -22,8 +22,7 @@ kit::Future<PartyProjection> FakePartyDirectory::get(std::optional<OrganizationI
 }
 
 kit::Future<std::vector<PartyProjection>> FakePartyDirectory::findVisible(
-    PartyKind kind, std::optional<OrganizationId>, std::string query,
-    std::optional<std::string> afterPartyId) {
+    PartyKind kind, std::optional<OrganizationId>, std::string query, std::optional<PartyId> afterPartyId) {
   searches.push_back({kind, std::move(query), std::move(afterPartyId)});
   if (!onFindVisible) return unscripted<std::vector<PartyProjection>>("findVisible");
   return onFindVisible(searches.back());
@@ -33,7 +32,7 @@ kit::Future<PartyProjection> FakePartyDirectory::getMyAccountParty() {
   if (!onGetMyAccountParty) return unscripted<PartyProjection>("getMyAccountParty");
   return onGetMyAccountParty();
 }
-kit::Future<PartySharePage> FakePartyDirectory::shares(PartyId partyId, std::optional<std::string> after) {
+kit::Future<PartySharePage> FakePartyDirectory::shares(PartyId partyId, std::optional<ProfileId> after) {
   shareCursors.push_back(after);
   if (!onShares) return unscripted<PartySharePage>("shares");
   return onShares(std::move(partyId), std::move(after));
@@ -67,7 +66,7 @@ kit::Future<PartyProfileLinkAccess> FakePartyDirectory::profileLinkAccess(std::o
   return onProfileLinkAccess(std::move(partyId));
 }
 kit::Future<PartyProfileLinkPage> FakePartyDirectory::profileLinkRequests(
-    std::optional<std::string> afterId) {
+    std::optional<PartyClaimId> afterId) {
   if (!onProfileLinkRequests) return unscripted<PartyProfileLinkPage>("profileLinkRequests");
   return onProfileLinkRequests(std::move(afterId));
 }

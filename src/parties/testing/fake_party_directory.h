@@ -23,7 +23,7 @@ struct RecordedResolution {
 struct RecordedSearch {
   PartyKind kind = PartyKind::person;
   std::string query;
-  std::optional<std::string> afterPartyId;
+  std::optional<PartyId> afterPartyId;
 };
 
 struct RecordedLinkWrite {
@@ -36,14 +36,14 @@ struct RecordedLinkWrite {
 class FakePartyDirectory final : public PartyDirectory {
  public:
   std::function<kit::Future<PartyProjection>()> onGetMyAccountParty{};
-  std::function<kit::Future<PartySharePage>(PartyId, std::optional<std::string>)> onShares{};
+  std::function<kit::Future<PartySharePage>(PartyId, std::optional<ProfileId>)> onShares{};
   std::function<kit::Future<PartyShareToken>(PartyId)> onCreateShare{};
   std::function<kit::Future<void>(PartyId, ProfileId)> onRevokeShare{};
   std::function<kit::Future<void>(std::string)> onRevokeIssuedShare{};
   std::function<kit::Future<PartyProjection>(std::string)> onAcceptShare{};
   std::function<kit::Future<PartyIdentityVerification>(PartyRef)> onIdentityVerification{};
   std::function<kit::Future<PartyProfileLinkAccess>(PartyId)> onProfileLinkAccess{};
-  std::function<kit::Future<PartyProfileLinkPage>(std::optional<std::string>)> onProfileLinkRequests{};
+  std::function<kit::Future<PartyProfileLinkPage>(std::optional<PartyClaimId>)> onProfileLinkRequests{};
   std::function<kit::Future<PartyProfileLinkIssue>(const RecordedLinkWrite&)> onIssueProfileLink{};
   std::function<kit::Future<PartyProfileLink>(const RecordedLinkWrite&, std::string token)>
       onRequestProfileLink{};
@@ -51,7 +51,7 @@ class FakePartyDirectory final : public PartyDirectory {
   std::function<kit::Future<PartyProfileLinkPreview>(std::string)> onPreviewProfileLink{};
 
   std::vector<RecordedLinkWrite> linkWrites;
-  std::vector<std::optional<std::string>> shareCursors;
+  std::vector<std::optional<ProfileId>> shareCursors;
   int identityReads = 0;
   int accessReads = 0;
 
@@ -68,9 +68,9 @@ class FakePartyDirectory final : public PartyDirectory {
   kit::Future<std::vector<PartyProjection>> findVisible(PartyKind kind,
                                                         std::optional<OrganizationId> organizationId,
                                                         std::string query,
-                                                        std::optional<std::string> afterPartyId) override;
+                                                        std::optional<PartyId> afterPartyId) override;
   kit::Future<PartyProjection> getMyAccountParty() override;
-  kit::Future<PartySharePage> shares(PartyId partyId, std::optional<std::string> afterRecipient) override;
+  kit::Future<PartySharePage> shares(PartyId partyId, std::optional<ProfileId> afterRecipient) override;
   kit::Future<PartyShareToken> createShare(PartyId partyId) override;
   kit::Future<void> revokeShare(PartyId partyId, ProfileId recipientProfileId) override;
   kit::Future<void> revokeIssuedShare(std::string token) override;
@@ -79,7 +79,7 @@ class FakePartyDirectory final : public PartyDirectory {
                                                               PartyRef ref) override;
   kit::Future<PartyProfileLinkAccess> profileLinkAccess(std::optional<OrganizationId> organizationId,
                                                         PartyId partyId) override;
-  kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<std::string> afterId) override;
+  kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<PartyClaimId> afterId) override;
   kit::Future<PartyProfileLinkIssue> issueProfileLink(std::optional<OrganizationId> organizationId,
                                                       PartyRef ref, std::string requestId) override;
   kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, PartyClaimId claimId,

@@ -15,6 +15,7 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/shared/dialogs/app_dialog.h"
+#include "src/shared/dialogs/discard_question.h"
 #include "src/shared/inputs/app_text_field.h"
 #include "src/shared/menus/personal_menu.h"
 #include "src/shared/values/amount_basis.h"
@@ -69,6 +70,69 @@ TEST(AppConfirmDialog, CancelAnswersFalseAndConfirmTrueWithTheDefaultLabels) {
   EXPECT_TRUE(app.tester.exists(find::text("Abbrechen")));
   EXPECT_TRUE(app.tester.exists(find::text("Archivieren")));
   EXPECT_FALSE(app.tester.exists(find::text("Löschen")));
+}
+
+TEST(DiscardQuestion, OnlyTheButtonsAnswerAndTheRouteIsTheCallers) {
+  struct Row {
+    const char* name;
+    std::function<void(DialogsApp&, material::RoutePtr&)> act;
+    std::optional<bool> answer;  // none: still asking
+  };
+  const Row rows[] = {
+      {"cancel",
+       [](DialogsApp& app, material::RoutePtr&) {
+         app.tester.tap(find::byKey(kit::ui::Key("x-discard-cancel")));
+       },
+       false},
+      {"confirm",
+       [](DialogsApp& app, material::RoutePtr&) {
+         app.tester.tap(find::byKey(kit::ui::Key("x-discard-confirm")));
+       },
+       true},
+      {"the barrier",
+       [](DialogsApp& app, material::RoutePtr&) {
+         EXPECT_TRUE(app.tester.tapAt(find::byType<material::Navigator>(), {4, 4}));  // the barrier's corner
+       },
+       std::nullopt},
+      {"the route removed",
+       [](DialogsApp&, material::RoutePtr& route) { route->navigator()->removeRoute(route); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DialogsApp app;
+    material::RoutePtr route;
+    int built = 0;
+    kit::Future<bool> answer = shared::dialogs::askDiscard(
+        *app.home,
+        shared::dialogs::DiscardQuestion{.title = "Odrzucić?",
+                                         .content = "Zmiany przepadną.",
+                                         .cancel = "Anuluj",
+                                         .confirm = "Odrzuć",
+                                         .keyPrefix = "x",
+                                         .semanticsIdentifier = "x-discard-dialog",
+                                         .wrap =
+                                             [](WidgetPtr dialog) {
+                                               return kit::ui::keyed<kit::ui::Builder>(
+                                                   kit::ui::Key("wrapped"),
+                                                   [dialog](BuildContext&) { return dialog; });
+                                             },
+                                         .onBuild = [&built](BuildContext&) { ++built; }},
+        &route);
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(route);
+    EXPECT_GT(built, 0);
+    EXPECT_TRUE(app.tester.exists(
+        find::descendant(find::byKey(kit::ui::Key("wrapped")), find::text("Zmiany przepadną."))));
+    EXPECT_TRUE(app.tester.exists(find::semanticsId("x-discard-dialog")));
+    row.act(app, route);
+    app.tester.pumpAndSettle();
+    ASSERT_EQ(answer.isReady(), row.answer.has_value());
+    if (row.answer) {
+      EXPECT_EQ(answer.value(), *row.answer);
+    } else {
+      EXPECT_TRUE(app.tester.exists(find::text("Odrzucić?")));
+    }
+  }
 }
 
 TEST(SharedAppDialog, ShowsContentElseChildAndStaysWithinTheWindow) {

@@ -58,16 +58,7 @@ Json lastParams(const talvaris::testing::StoreTestWorld& world, const std::strin
 }
 
 FaultOutcome failsWithCostsCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const CostsFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<CostsFailure>(std::move(code));
 }
 
 TEST(CostsRefusalCodes, MapTheBackendCodes) {

@@ -51,7 +51,7 @@ CostCommand prepareCostCommand(const CostsScope& scope, const std::optional<Cost
 
 const CostEntry& requireSavedCost(const CostEntry& reply, const CostsScope& scope,
                                   const std::optional<CostEntry>& cost) {
-  if (reply.organizationId != scope.organizationId() || (cost && reply.costId != cost->costId))
+  if (!scopeRecordHolds(scope, reply.organizationId) || (cost && reply.costId != cost->costId))
     throw kit::FormatError("Invalid saved Costs scope");
   return reply;
 }

@@ -40,7 +40,7 @@ kit::Future<CostsSummary> loadSummary(kit::Ref ref, CostsSummaryKey key) {
     return store.summary(scopeOrganization(key.scope), key.target);
   };
   load.check = [key](const CostsSummary& summary) {
-    if (summary.organizationId != key.scope.organizationId() || summary.targetRef != key.target)
+    if (!scopeRecordHolds(key.scope, summary.organizationId) || summary.targetRef != key.target)
       throw kit::FormatError("Costs summary scope mismatch");
   };
   return loadScopedModuleRead(ref, key.scope, std::move(load));
@@ -53,7 +53,7 @@ kit::Future<CostsPageResult> loadPage(kit::Ref ref, CostsPageKey key) {
   };
   load.check = [key](const CostsPageResult& page) {
     for (const CostEntry& entry : page.items) {
-      if (entry.organizationId != key.scope.organizationId()) throw kit::FormatError("Costs scope mismatch");
+      if (!scopeRecordHolds(key.scope, entry.organizationId)) throw kit::FormatError("Costs scope mismatch");
     }
   };
   return loadScopedModuleRead(ref, key.scope, std::move(load));
@@ -66,7 +66,7 @@ kit::Future<CostsHistoryResult> loadHistory(kit::Ref ref, CostsHistoryKey key) {
   };
   load.check = [key](const CostsHistoryResult& history) {
     for (const CostRevision& revision : history.items) {
-      if (revision.snapshot.organizationId != key.scope.organizationId() ||
+      if (!scopeRecordHolds(key.scope, revision.snapshot.organizationId) ||
           revision.snapshot.costId != key.costId)
         throw kit::FormatError("Costs history scope mismatch");
     }

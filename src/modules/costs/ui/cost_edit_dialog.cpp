@@ -22,6 +22,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/dialogs/discard_question.h"
 #include "src/shared/values/amount_basis.h"
 
 namespace talvaris::costs {
@@ -76,7 +77,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
 
   bool current() {
     if (!mounted() || !projects::scopeIsLive(ref(), widget().scope)) return false;
-    return !widget().cost || widget().cost->organizationId == widget().scope.organizationId();
+    return !widget().cost || scopeRecordHolds(widget().scope, widget().cost->organizationId);
   }
   CostsWriteKey writeKey() const { return CostsWriteKey{.archive = confirmation(), .scope = widget().scope}; }
   bool mayWrite() {
@@ -169,35 +170,23 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
     }
     if (busy_) co_return;
     if (dirty_ || unconfirmed_) {
-      const bool unconfirmed = unconfirmed_;
+      const CostsStrings s = CostsStrings::of(context());
       const CostsScope scope = widget().scope;
       // The question closes itself too when the context leaves the scope.
-      material::Route::Builder builder = [unconfirmed, scope](kit::ui::BuildContext& c) -> WidgetPtr {
-        const CostsStrings s = CostsStrings::of(c);
-        kit::ui::BuildContext* ctx = &c;
-        return make<projects::ProjectDialogScopeBoundary>(
-            scope,
-            make<material::AlertDialog>(material::AlertDialogOptions{
-                .title = std::string(s.text("discard")),
-                .contentText = std::string(s.text(unconfirmed ? "discardUnconfirmedHint" : "discardHint")),
-                .actions = {kit::ui::keyed<material::TextButton>(
-                                kit::ui::Key("cost-discard-cancel"), std::string(s.text("cancel")),
-                                material::ButtonOptions{
-                                    .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                            kit::ui::keyed<material::FilledButton>(
-                                kit::ui::Key("cost-discard-confirm"), std::string(s.text("discard")),
-                                material::ButtonOptions{
-                                    .onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
-                .layout = {.semanticsIdentifier = "cost-discard-dialog"}}));
-      };
-      material::DialogOptions options{.barrierDismissible = false};
-      material::RoutePtr route;
-      kit::Future<std::optional<bool>> asked =
-          material::showDialog<bool>(context(), std::move(builder), std::move(options), &route);
-      discardRoute_ = route;
-      std::optional<bool> answer = co_await asked;
+      shared::dialogs::DiscardQuestion question{
+          .title = std::string(s.text("discard")),
+          .content = std::string(s.text(unconfirmed_ ? "discardUnconfirmedHint" : "discardHint")),
+          .cancel = std::string(s.text("cancel")),
+          .confirm = std::string(s.text("discard")),
+          .keyPrefix = "cost",
+          .semanticsIdentifier = "cost-discard-dialog",
+          .wrap = [scope](WidgetPtr dialog) {
+            return make<projects::ProjectDialogScopeBoundary>(scope, std::move(dialog));
+          }};
+      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      const bool discard = co_await asked;
       discardRoute_.reset();
-      if (!answer.value_or(false) || !mounted() || !current()) co_return;
+      if (!discard || !mounted() || !current()) co_return;
     }
     closing_ = true;
     material::Navigator::of(context()).pop();

@@ -31,8 +31,7 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 std::string scopeKey(const CostsScope& scope, const std::optional<CostTargetRef>& target) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         scope.organizationId() + "|" +
+  return scopeRecordKey(scope) + "|" +
          (target ? target->namespaceName + "/" + target->subjectId : std::string("-"));
 }
 

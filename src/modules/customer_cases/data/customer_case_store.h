@@ -22,13 +22,13 @@ class CustomerCaseStore {
   // At most 50 cases of the organization (of one customer when given), after the cursor.
   virtual kit::Future<CasePage<CustomerCase>> list(OrganizationId organizationId,
                                                    std::optional<CustomerId> customerId,
-                                                   std::optional<std::string> afterId) = 0;
+                                                   std::optional<CustomerCaseId> afterId) = 0;
   virtual kit::Future<CaseDetail> get(OrganizationId organizationId, CustomerCaseId caseId,
-                                      std::optional<std::string> afterMessageId) = 0;
+                                      std::optional<CaseMessageId> afterMessageId) = 0;
   // The shared projects a complaint may refer to.
   virtual kit::Future<CasePage<CaseTarget>> targets(OrganizationId organizationId,
                                                     std::optional<CustomerId> customerId,
-                                                    std::optional<std::string> afterId) = 0;
+                                                    std::optional<ProjectId> afterId) = 0;
   // One command ("create", "reply", "state", "cancel", "convert"); the case after it.
   virtual kit::Future<CustomerCase> command(OrganizationId organizationId,
                                             std::optional<CustomerCaseId> caseId,
@@ -40,7 +40,7 @@ class CaseDocumentStore {
  public:
   virtual ~CaseDocumentStore() = default;
   virtual kit::Future<CasePage<CaseDocument>> list(OrganizationId organizationId, CustomerCaseId caseId,
-                                                   std::optional<std::string> afterId) = 0;
+                                                   std::optional<CaseDocumentId> afterId) = 0;
   // Completes once the backend holds a verified version of exactly these bytes.
   virtual kit::Future<void> upload(OrganizationId organizationId, CustomerCaseId caseId,
                                    std::string requestId, std::string fileName, std::string bytes) = 0;

@@ -37,12 +37,6 @@ const kit::Json* pageArray(const kit::Json& reply, std::string_view key) {
   return items != nullptr && items->isArray() && items->size() <= kPageLimit ? items : nullptr;
 }
 
-std::optional<std::string> pageCursor(const kit::Json& reply, std::string_view key) {
-  const kit::Json* cursor = reply.find(key);
-  if (cursor == nullptr || cursor->isNull()) return std::nullopt;
-  return caseUuidText(*cursor);
-}
-
 // The file failure code of an RPC refusal of the document store, or none for errors that pass.
 std::optional<std::string> documentFailureCode(std::exception_ptr error) {
   try {
@@ -107,11 +101,11 @@ std::string caseDocumentEdgeFailureCode(const std::optional<std::string>& code, 
 
 kit::Future<CasePage<CustomerCase>> SupabaseCustomerCaseStore::list(OrganizationId organizationId,
                                                                     std::optional<CustomerId> customerId,
-                                                                    std::optional<std::string> afterId) {
+                                                                    std::optional<CustomerCaseId> afterId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("customer_id_input", idOrNull(customerId));
-  params.set("after_id_input", textOrNull(afterId));
+  params.set("after_id_input", idOrNull(afterId));
   const kit::Json reply = co_await callCaseRpc(client_, "list_my_customer_cases", params.build());
   const kit::Json* schema = reply.find("schemaVersion");
   const kit::Json* organization = reply.find("organizationId");
@@ -127,20 +121,18 @@ kit::Future<CasePage<CustomerCase>> SupabaseCustomerCaseStore::list(Organization
     page.items.push_back(caseOfOrganization(value, organizationId));
     ids.push_back(page.items.back().id().value());
   }
-  page.nextCursor = pageCursor(reply, "nextCursor");
-  checkPageIds(
-      ids, page.nextCursor,
-      PageRules{.distinctIds = true, .cursorIsLastId = true, .cursorMessage = "Invalid cases cursor"});
+  readCasePageCursor(page, reply.find("nextCursor"), "Invalid cases cursor");
+  checkPageIds(ids, std::nullopt, PageRules{.distinctIds = true, .cursorMessage = "Invalid cases cursor"});
   co_return page;
 }
 
 kit::Future<CaseDetail> SupabaseCustomerCaseStore::get(OrganizationId organizationId,
                                                        CustomerCaseId caseIdValue,
-                                                       std::optional<std::string> afterMessageId) {
+                                                       std::optional<CaseMessageId> afterMessageId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("case_id_input", caseIdValue.value());
-  params.set("after_message_id_input", textOrNull(afterMessageId));
+  params.set("after_message_id_input", idOrNull(afterMessageId));
   const kit::Json reply = co_await callCaseRpc(client_, "get_my_customer_case", params.build());
   CaseDetail detail = CaseDetail::fromJson(reply);
   if (detail.item.organizationId() != organizationId || detail.item.id() != caseIdValue)
@@ -150,18 +142,17 @@ kit::Future<CaseDetail> SupabaseCustomerCaseStore::get(OrganizationId organizati
 
 kit::Future<CasePage<CaseTarget>> SupabaseCustomerCaseStore::targets(OrganizationId organizationId,
                                                                      std::optional<CustomerId> customerId,
-                                                                     std::optional<std::string> afterId) {
+                                                                     std::optional<ProjectId> afterId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("customer_id_input", idOrNull(customerId));
-  params.set("after_id_input", textOrNull(afterId));
+  params.set("after_id_input", idOrNull(afterId));
   const kit::Json reply = co_await callCaseRpc(client_, "list_my_customer_case_targets", params.build());
   const kit::Json* targets = pageArray(reply, "targets");
   if (targets == nullptr) throw kit::FormatError("Invalid targets page");
   CasePage<CaseTarget> page;
   for (const kit::Json& value : targets->elements()) page.items.push_back(CaseTarget::fromJson(value));
-  page.nextCursor = pageCursor(reply, "nextCursor");
-  if (page.nextCursor && page.items.empty()) throw kit::FormatError("Invalid targets page");
+  readCasePageCursor(page, reply.find("nextCursor"), "Invalid targets page");
   co_return page;
 }
 
@@ -183,11 +174,11 @@ kit::Future<CustomerCase> SupabaseCustomerCaseStore::command(OrganizationId orga
 
 kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(OrganizationId organizationId,
                                                                     CustomerCaseId caseIdValue,
-                                                                    std::optional<std::string> afterId) {
+                                                                    std::optional<CaseDocumentId> afterId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("case_id_input", caseIdValue.value());
-  params.set("after_id_input", textOrNull(afterId));
+  params.set("after_id_input", idOrNull(afterId));
   params.set("include_archived_input", false);
   kit::Json reply;
   try {
@@ -212,7 +203,7 @@ kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(Organization
       throw kit::FormatError("File scope mismatch");
     page.items.push_back(std::move(document));
   }
-  page.nextCursor = pageCursor(reply, "nextCursor");
+  readCasePageCursor(page, reply.find("nextCursor"), "Invalid case file page");
   co_return page;
 }
 

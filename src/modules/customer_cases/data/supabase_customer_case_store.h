@@ -31,12 +31,12 @@ class SupabaseCustomerCaseStore final : public CustomerCaseStore {
       : client_(std::move(client)) {}
   kit::Future<CasePage<CustomerCase>> list(OrganizationId organizationId,
                                            std::optional<CustomerId> customerId,
-                                           std::optional<std::string> afterId) override;
+                                           std::optional<CustomerCaseId> afterId) override;
   kit::Future<CaseDetail> get(OrganizationId organizationId, CustomerCaseId caseId,
-                              std::optional<std::string> afterMessageId) override;
+                              std::optional<CaseMessageId> afterMessageId) override;
   kit::Future<CasePage<CaseTarget>> targets(OrganizationId organizationId,
                                             std::optional<CustomerId> customerId,
-                                            std::optional<std::string> afterId) override;
+                                            std::optional<ProjectId> afterId) override;
   kit::Future<CustomerCase> command(OrganizationId organizationId, std::optional<CustomerCaseId> caseId,
                                     std::int64_t expectedRevision, std::string command, kit::Json payload,
                                     std::string requestId) override;
@@ -50,7 +50,7 @@ class SupabaseCaseDocumentStore final : public CaseDocumentStore {
   explicit SupabaseCaseDocumentStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
   kit::Future<CasePage<CaseDocument>> list(OrganizationId organizationId, CustomerCaseId caseId,
-                                           std::optional<std::string> afterId) override;
+                                           std::optional<CaseDocumentId> afterId) override;
   // Sends nothing for an organization or case id that is no UUID ("fileInput") or a file outside 1 byte
   // to 8 MiB ("fileInvalid"). The receipt must name a verified version of exactly these bytes (size and
   // SHA-256), else the format error "Upload not verified": the same request id may be sent again.

@@ -98,16 +98,7 @@ kit::http::Response bytesReply(const std::string& bytes, const char* type = "app
 }
 
 FaultOutcome failsWithCaseCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const CustomerCaseFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<CustomerCaseFailure>(std::move(code));
 }
 
 TEST(CustomerCaseRefusalCodes, EachStoreMapsCodesByItsOwnTable) {
@@ -231,7 +222,7 @@ TEST(SupabaseCustomerCaseStore, ChecksTheScopeOfDetailsCommandsAndTargets) {
       {"targets",
        Json::array({Json{
            {"type", "projects"}, {"id", uuidAt(3)}, {"revision", 1}, {"title", ""}, {"number", "PRJ-1"}}})},
-      {"nextCursor", uuidAt(77)}};
+      {"nextCursor", uuidAt(3)}};
   world.fake->onRpc("get_my_customer_case", [&](const Json&, const auto&) { return detail; });
   world.fake->onRpc("apply_my_customer_case_command", [&](const Json&, const auto&) { return commandReply; });
   world.fake->onRpc("list_my_customer_case_targets", [&](const Json&, const auto&) { return targets; });
@@ -246,10 +237,17 @@ TEST(SupabaseCustomerCaseStore, ChecksTheScopeOfDetailsCommandsAndTargets) {
       testing::settledValue(world, store.targets(kOrgId, kCustomerId, std::nullopt));
   ASSERT_EQ(page.items.size(), 1u);
   EXPECT_EQ(page.items[0].label(), "PRJ-1 · ");
-  EXPECT_EQ(page.nextCursor, uuidAt(77));
-  targets = withMember(targets, "nextCursor", "");
+  EXPECT_EQ(page.nextCursor, uuidAt(3));
+  // The cursor is the last target's id.
+  for (const auto& [cursor, failure] : std::vector<std::pair<Json, std::string>>{
+           {Json(""), "Invalid case identity"}, {Json(uuidAt(77)), "Invalid targets page"}}) {
+    SCOPED_TRACE(cursor.isString() ? std::string(cursor.asString()) : "");
+    targets = withMember(targets, "nextCursor", cursor);
+    EXPECT_EQ(testing::settledFailure(world, store.targets(kOrgId, kCustomerId, std::nullopt)), failure);
+  }
+  targets = withMember(withMember(targets, "targets", Json::array({})), "nextCursor", uuidAt(3));
   EXPECT_EQ(testing::settledFailure(world, store.targets(kOrgId, kCustomerId, std::nullopt)),
-            "Invalid case identity");
+            "Invalid targets page");
 }
 
 TEST(SupabaseCaseDocumentStore, ListsDocumentsOfTheCaseOnly) {
@@ -294,6 +292,13 @@ TEST(SupabaseCaseDocumentStore, EachIdOfAPageAndItsDocumentsMustBeTheOneAsked) {
        "File scope mismatch"},
       {"a document of another case",
        withMember(valid, "documents", Json::array({documentJson("abc", uuidAt(2))})), "File scope mismatch"},
+      {"a cursor of the last document", withMember(valid, "nextCursor", uuidAt(800)), ""},
+      {"a cursor of another document", withMember(valid, "nextCursor", uuidAt(801)),
+       "Invalid case file page"},
+      {"a cursor on an empty page",
+       withMember(withMember(valid, "documents", Json::array({})), "nextCursor", uuidAt(800)),
+       "Invalid case file page"},
+      {"a cursor not a UUID", withMember(valid, "nextCursor", "next"), "Invalid case identity"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -41,7 +41,7 @@ kit::Future<CasePage<CustomerCase>> loadCases(kit::Ref ref, CaseListKey key) {
   co_return page;
 }
 
-kit::Future<CaseDetail> loadDetail(kit::Ref ref, CasePartKey key) {
+kit::Future<CaseDetail> loadDetail(kit::Ref ref, CaseDetailKey key) {
   std::shared_ptr<CustomerCaseStore> store = ref.watch(customerCaseStoreProvider);
   kit::Future<void> guard = caseRequire(ref, key.scope, [ref] { return ref.mounted(); });
   co_await guard;
@@ -53,7 +53,7 @@ kit::Future<CaseDetail> loadDetail(kit::Ref ref, CasePartKey key) {
   co_return detail;
 }
 
-kit::Future<CasePage<CaseDocument>> loadDocuments(kit::Ref ref, CasePartKey key) {
+kit::Future<CasePage<CaseDocument>> loadDocuments(kit::Ref ref, CaseDocumentsKey key) {
   std::shared_ptr<CaseDocumentStore> store = ref.watch(caseDocumentStoreProvider);
   kit::Future<void> guard = caseRequire(ref, key.scope, [ref] { return ref.mounted(); });
   co_await guard;
@@ -70,12 +70,9 @@ kit::Future<CasePage<CaseDocument>> loadDocuments(kit::Ref ref, CasePartKey key)
 }  // namespace
 
 std::size_t CaseListKeyHash::operator()(const CaseListKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.customerId ? key.customerId->value() : std::string(),
+  return kit::hashValues(key.afterId ? key.afterId->value() : std::string(),
+                         key.customerId ? key.customerId->value() : std::string(),
                          ScopeRecordHash{}(key.scope));
-}
-
-std::size_t CasePartKeyHash::operator()(const CasePartKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.id.value(), ScopeRecordHash{}(key.scope));
 }
 
 const kit::Provider<std::shared_ptr<CustomerCaseStore>> customerCaseStoreProvider =
@@ -119,17 +116,20 @@ const kit::FutureProvider<CasePage<CustomerCase>>::Family<CaseListKey, CaseListK
                                 .named("customerCasesProvider")
                                 .autoDispose();
 
-const kit::FutureProvider<CaseDetail>::Family<CasePartKey, CasePartKeyHash> customerCaseDetailProvider =
-    kit::FutureProvider<CaseDetail>::family<CasePartKey, CasePartKeyHash>(
-        [](kit::Ref& ref, const CasePartKey& key) { return loadDetail(ref, key); })
-        .named("customerCaseDetailProvider")
-        .autoDispose();
+const kit::FutureProvider<CaseDetail>::Family<CaseDetailKey, CasePartKeyHash<CaseMessageId>>
+    customerCaseDetailProvider =
+        kit::FutureProvider<CaseDetail>::family<CaseDetailKey, CasePartKeyHash<CaseMessageId>>(
+            [](kit::Ref& ref, const CaseDetailKey& key) { return loadDetail(ref, key); })
+            .named("customerCaseDetailProvider")
+            .autoDispose();
 
-const kit::FutureProvider<CasePage<CaseDocument>>::Family<CasePartKey, CasePartKeyHash>
-    caseDocumentsProvider = kit::FutureProvider<CasePage<CaseDocument>>::family<CasePartKey, CasePartKeyHash>(
-                                [](kit::Ref& ref, const CasePartKey& key) { return loadDocuments(ref, key); })
-                                .named("caseDocumentsProvider")
-                                .autoDispose();
+const kit::FutureProvider<CasePage<CaseDocument>>::Family<CaseDocumentsKey, CasePartKeyHash<CaseDocumentId>>
+    caseDocumentsProvider =
+        kit::FutureProvider<CasePage<CaseDocument>>::family<CaseDocumentsKey,
+                                                            CasePartKeyHash<CaseDocumentId>>(
+            [](kit::Ref& ref, const CaseDocumentsKey& key) { return loadDocuments(ref, key); })
+            .named("caseDocumentsProvider")
+            .autoDispose();
 
 const kit::Provider<bool>::Family<ScopeRecord, ScopeRecordHash> customerCaseCanWriteProvider =
     kit::Provider<bool>::family<ScopeRecord, ScopeRecordHash>([](kit::Ref& ref, const ScopeRecord& scope) {

@@ -39,7 +39,7 @@ kit::Future<void> caseRequire(kit::Ref ref, ScopeRecord scope, std::function<boo
 OrganizationId caseOrganizationOf(const ScopeRecord& scope);
 
 struct CaseListKey {
-  std::optional<std::string> afterId{};
+  std::optional<CustomerCaseId> afterId{};
   std::optional<CustomerId> customerId{};
   ScopeRecord scope{};
   friend bool operator==(const CaseListKey&, const CaseListKey&) = default;
@@ -47,21 +47,31 @@ struct CaseListKey {
 struct CaseListKeyHash {
   std::size_t operator()(const CaseListKey& key) const;
 };
-// (afterId, id, scope): a case's detail with a page of messages, or a page of its documents.
+// (afterId, id, scope): a case's detail with a page of messages after a message, or a page of its
+// documents after a document.
+template <class Cursor>
 struct CasePartKey {
-  std::optional<std::string> afterId{};
+  std::optional<Cursor> afterId{};
   CustomerCaseId id;
   ScopeRecord scope{};
   friend bool operator==(const CasePartKey&, const CasePartKey&) = default;
 };
+template <class Cursor>
 struct CasePartKeyHash {
-  std::size_t operator()(const CasePartKey& key) const;
+  std::size_t operator()(const CasePartKey<Cursor>& key) const {
+    return kit::hashValues(key.afterId ? key.afterId->value() : std::string(), key.id.value(),
+                           ScopeRecordHash{}(key.scope));
+  }
 };
+using CaseDetailKey = CasePartKey<CaseMessageId>;
+using CaseDocumentsKey = CasePartKey<CaseDocumentId>;
 
 extern const kit::FutureProvider<CasePage<CustomerCase>>::Family<CaseListKey, CaseListKeyHash>
     customerCasesProvider;
-extern const kit::FutureProvider<CaseDetail>::Family<CasePartKey, CasePartKeyHash> customerCaseDetailProvider;
-extern const kit::FutureProvider<CasePage<CaseDocument>>::Family<CasePartKey, CasePartKeyHash>
+extern const kit::FutureProvider<CaseDetail>::Family<CaseDetailKey, CasePartKeyHash<CaseMessageId>>
+    customerCaseDetailProvider;
+extern const kit::FutureProvider<CasePage<CaseDocument>>::Family<CaseDocumentsKey,
+                                                                 CasePartKeyHash<CaseDocumentId>>
     caseDocumentsProvider;
 
 // Whether the acting person may create cases and write to them in this scope.

@@ -65,7 +65,8 @@ TEST(CaseLoaders, RejectRecordsOutsideTheScopeAsked) {
   EXPECT_EQ(world.outcomeOf(customerCasesProvider({.customerId = testing::caseCustomerId(), .scope = scope})),
             "Case scope mismatch");
   world.cases->lists.push(testing::casePageOf({caseJson(1, "inquiry", "submitted", caseUuid(901))}));
-  EXPECT_EQ(world.outcomeOf(customerCasesProvider({.afterId = caseUuid(5), .scope = scope})),
+  EXPECT_EQ(world.outcomeOf(
+                customerCasesProvider({.afterId = CustomerCaseId::require(caseUuid(5)), .scope = scope})),
             "Case scope mismatch");
   world.cases->details.push(testing::caseDetailOf(caseJson(2)));
   EXPECT_EQ(world.outcomeOf(customerCaseDetailProvider({.id = testing::caseIdAt(1), .scope = scope})),

@@ -145,8 +145,12 @@ CaseDetail CaseDetail::fromJson(const kit::Json& value) {
     requireDateTime(message, "createdAt", "Invalid message");
     detail.messages.push_back(message);
   }
-  if (const kit::Json* cursor = member(object, "nextMessageCursor"))
-    detail.nextCursor = caseUuidText(*cursor);
+  if (const kit::Json* cursor = member(object, "nextMessageCursor")) {
+    const std::string next = caseUuidText(*cursor);
+    if (detail.messages.empty() || detail.messages.back()["messageId"] != kit::Json(next))
+      fail("Invalid message cursor");
+    detail.nextCursor = CaseMessageId::require(next);
+  }
   return detail;
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "kit/core/errors.h"
@@ -92,8 +94,8 @@ class CaseDetail {
   CustomerCase item;
   bool canManage = false;
   bool canWrite = false;
-  std::vector<kit::Json> messages;  // at most 50, in the backend's order
-  std::optional<std::string> nextCursor;
+  std::vector<kit::Json> messages;          // at most 50, in the backend's order
+  std::optional<CaseMessageId> nextCursor;  // the last message's id
 };
 
 class CaseDocument {
@@ -112,10 +114,32 @@ class CaseDocument {
   std::string sha256;
 };
 
+// The id of a page's item, which the page's cursor names.
+inline const CustomerCaseId& casePageItemId(const CustomerCase& item) {
+  return item.id();
+}
+inline const ProjectId& casePageItemId(const CaseTarget& item) {
+  return item.id();
+}
+inline const CaseDocumentId& casePageItemId(const CaseDocument& item) {
+  return item.id;
+}
+
 template <class T>
 struct CasePage {
+  using Id = std::decay_t<decltype(casePageItemId(std::declval<const T&>()))>;
   std::vector<T> items;
-  std::optional<std::string> nextCursor;
+  std::optional<Id> nextCursor;  // the last item's id; none on the last page
 };
+
+// The page's cursor from its reply's `cursor` member (null or absent: none). Any other cursor must be the
+// case UUID of the last item ("Invalid case identity"; another id or an empty page: `message`).
+template <class T>
+void readCasePageCursor(CasePage<T>& page, const kit::Json* cursor, const char* message) {
+  if (cursor == nullptr || cursor->isNull()) return;
+  const std::string text = caseUuidText(*cursor);
+  if (page.items.empty() || casePageItemId(page.items.back()) != text) throw kit::FormatError(message);
+  page.nextCursor = casePageItemId(page.items.back());
+}
 
 }  // namespace talvaris

@@ -10,10 +10,13 @@ namespace talvaris {
 
 struct CustomerCaseIdTag;
 struct CaseDocumentIdTag;
+struct CaseMessageIdTag;
 
 // A customer's inquiry, order or complaint.
 using CustomerCaseId = TypedId<CustomerCaseIdTag>;
 // A file kept on a case; its stored versions are DocumentVersionIds, as every document family's.
 using CaseDocumentId = TypedId<CaseDocumentIdTag>;
+// One message in a case's conversation; its pages follow the last message's id.
+using CaseMessageId = TypedId<CaseMessageIdTag>;
 
 }  // namespace talvaris

@@ -196,6 +196,8 @@ TEST(CaseDetailReader, HoldsAtMostFiftyValidMessages) {
       {"canWrite missing", without(detail(1), "canWrite"), "Invalid case detail"},
       {"a null cursor", detail(1, nullptr), ""},
       {"an empty cursor", detail(1, Json("")), "Invalid case identity"},
+      {"a cursor of an earlier message", detail(2, Json(caseUuid(100))), "Invalid message cursor"},
+      {"a cursor without messages", detail(0, Json(caseUuid(100))), "Invalid message cursor"},
       {"a message of an unknown author",
        with(detail(0), "messages", Json::array({with(message(1), "authorKind", "bot")})), "Invalid message"},
       {"a message without id", with(detail(0), "messages", Json::array({without(message(1), "messageId")})),

@@ -70,7 +70,7 @@ inline kit::Json caseJson(int n, const char* kind = "inquiry", const char* state
 inline CasePage<CustomerCase> casePageOf(std::vector<kit::Json> cases, std::optional<std::string> next = {}) {
   CasePage<CustomerCase> page;
   for (const kit::Json& c : cases) page.items.push_back(CustomerCase::fromJson(c));
-  page.nextCursor = std::move(next);
+  if (next) page.nextCursor = CustomerCaseId::require(*next);
   return page;
 }
 
@@ -131,21 +131,21 @@ class FakeCustomerCaseStore final : public CustomerCaseStore {
  public:
   kit::Future<CasePage<CustomerCase>> list(OrganizationId organizationId,
                                            std::optional<CustomerId> customerId,
-                                           std::optional<std::string> afterId) override {
-    listCalls.push_back(
-        {organizationId.value(), customerId ? customerId->value() : std::string(), afterId.value_or("")});
+                                           std::optional<CustomerCaseId> afterId) override {
+    listCalls.push_back({organizationId.value(), customerId ? customerId->value() : std::string(),
+                         afterId ? afterId->value() : std::string()});
     if (lists.results.empty() && lists.held.empty() && defaultList)
       return kit::Future<CasePage<CustomerCase>>::ready(*defaultList);
     return lists.next();
   }
-  kit::Future<CaseDetail> get(OrganizationId, CustomerCaseId caseId, std::optional<std::string>) override {
+  kit::Future<CaseDetail> get(OrganizationId, CustomerCaseId caseId, std::optional<CaseMessageId>) override {
     getCalls.push_back(caseId.value());
     if (details.results.empty() && defaultDetail) return kit::Future<CaseDetail>::ready(*defaultDetail);
     return details.next();
   }
   kit::Future<CasePage<CaseTarget>> targets(OrganizationId, std::optional<CustomerId>,
-                                            std::optional<std::string> afterId) override {
-    targetCalls.push_back(afterId.value_or(""));
+                                            std::optional<ProjectId> afterId) override {
+    targetCalls.push_back(afterId ? afterId->value() : std::string());
     return targetPages.next();
   }
   kit::Future<CustomerCase> command(OrganizationId organizationId, std::optional<CustomerCaseId> caseId,
@@ -176,7 +176,7 @@ struct RecordedUpload {
 class FakeCaseDocumentStore final : public CaseDocumentStore {
  public:
   kit::Future<CasePage<CaseDocument>> list(OrganizationId, CustomerCaseId caseId,
-                                           std::optional<std::string>) override {
+                                           std::optional<CaseDocumentId>) override {
     listCalls.push_back(caseId.value());
     if (pages.results.empty() && defaultPage) return kit::Future<CasePage<CaseDocument>>::ready(*defaultPage);
     return pages.next();

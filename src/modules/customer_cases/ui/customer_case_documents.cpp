@@ -124,12 +124,15 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
   kit::Future<void> configureBudget(kit::ui::BuildContext* context) {
     auto self = retain();
     OrganizationFileBudgetConfigure configure = ref().read(organizationFileBudgetConfigureProvider);
-    if (busy_ || !current() || !configure) co_return;
+    // Without an organization there is nothing to configure.
+    const OrganizationId* organization = widget().scope.organization();
+    if (busy_ || !current() || !configure || organization == nullptr) co_return;
+    const OrganizationId organizationId = *organization;
     setState([this] { busy_ = true; });
     bool saved = false;
     bool failed = false;
     try {
-      saved = co_await configure(*context, widget().scope.organizationId());
+      saved = co_await configure(*context, organizationId.value());
     } catch (...) {
       failed = true;
     }
@@ -147,7 +150,7 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
     if (live != widget().scope) return kit::ui::SizedBox::shrink();
     const CustomerCasesStrings s = CustomerCasesStrings::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
-    const CasePartKey key{.afterId = cursor_, .id = widget().caseId, .scope = widget().scope};
+    const CaseDocumentsKey key{.afterId = cursor_, .id = widget().caseId, .scope = widget().scope};
     const kit::AsyncValue<CasePage<CaseDocument>>& page = ref().watch(caseDocumentsProvider(key));
     const bool canSave = static_cast<bool>(ref().watch(caseFileSaverProvider));
     const bool canConfigure = static_cast<bool>(ref().watch(organizationFileBudgetConfigureProvider));
@@ -227,7 +230,7 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
             material::ButtonOptions{.onPressed = [this] { setState([this] { cursor_.reset(); }); }}));
       }
       if (documents->nextCursor) {
-        const std::string next = *documents->nextCursor;
+        const CaseDocumentId next = *documents->nextCursor;
         paging.push_back(
             kit::ui::keyed<material::TextButton>(kit::ui::Key("case-files-more"), std::string(s.text("more")),
                                                  material::ButtonOptions{.onPressed = [this, next] {
@@ -247,7 +250,7 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
  private:
   bool busy_ = false;
   std::exception_ptr lastError_;
-  std::optional<std::string> cursor_;
+  std::optional<CaseDocumentId> cursor_;
   std::optional<PendingUpload> pending_;
 };
 

@@ -30,6 +30,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 #include "src/modules/customer_cases/ui/customer_case_documents.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris {
@@ -49,24 +50,11 @@ bool scopeIsLive(kit::ui::WidgetRef& ref, const ScopeRecord& scope) {
          ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot;
 }
 
-WidgetPtr spacedColumn(WidgetList children, double gap = 8,
-                       kit::ui::CrossAxisAlignment cross = kit::ui::CrossAxisAlignment::stretch) {
-  WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), gap);
-  return make<kit::ui::Column>(
-      std::move(spaced),
-      kit::ui::FlexOptions{.crossAxisAlignment = cross, .mainAxisSize = kit::ui::MainAxisSize::min});
-}
+using shared::controls::enabledIf;
+using shared::controls::spacedColumn;
 
 WidgetPtr errorText(kit::ui::BuildContext& context, std::string message, const char* key) {
-  const material::ThemeData& theme = material::Theme::of(context);
-  kit::ui::TextStyle style = theme.textTheme.bodyMedium;
-  style.color = theme.colorScheme.error;
-  return kit::ui::keyed<kit::ui::Text>(kit::ui::Key(key), std::move(message),
-                                       kit::ui::TextOptions{.style = style});
-}
-
-std::function<void()> enabledIf(bool enabled, std::function<void()> action) {
-  return enabled ? std::move(action) : std::function<void()>();
+  return shared::controls::errorLine(context, std::move(message), key);
 }
 
 // The dialog guard's options for a scope: the dialog closes once the auth epoch or the snapshot moves on.
@@ -131,7 +119,7 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
     auto self = retain();
     if (targetsLoading_ || !current()) co_return;
     setState([this] { targetsLoading_ = true; });
-    std::optional<std::string> after = more ? targetsCursor_ : std::nullopt;
+    std::optional<ProjectId> after = more ? targetsCursor_ : std::nullopt;
     std::exception_ptr failure;
     CasePage<CaseTarget> page;
     try {
@@ -400,7 +388,7 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
   std::string kind_ = "inquiry";
   std::optional<std::string> chosenTargetId_;
   std::vector<CaseTarget> targets_;
-  std::optional<std::string> targetsCursor_;
+  std::optional<ProjectId> targetsCursor_;
   bool targetsLoading_ = false;
   bool sending_ = false;
   std::exception_ptr lastError_;
@@ -506,7 +494,7 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
             material::ButtonOptions{.onPressed = [this] { setState([this] { cursor_.reset(); }); }}));
       }
       if (cases->nextCursor) {
-        const std::string next = *cases->nextCursor;
+        const CustomerCaseId next = *cases->nextCursor;
         paging.push_back(
             kit::ui::keyed<material::TextButton>(kit::ui::Key("customer-cases-more"), text(context, "more"),
                                                  material::ButtonOptions{.onPressed = [this, next] {
@@ -520,7 +508,7 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
   }
 
  private:
-  std::optional<std::string> cursor_;
+  std::optional<CustomerCaseId> cursor_;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -596,7 +584,7 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
                                     .body = make<kit::ui::Center>(kit::ui::keyed<kit::ui::Text>(
                                         kit::ui::Key("customer-case-stale"), text(context, "stale")))});
     }
-    const CasePartKey key{.afterId = messageCursor_, .id = widget().caseId, .scope = widget().scope};
+    const CaseDetailKey key{.afterId = messageCursor_, .id = widget().caseId, .scope = widget().scope};
     const kit::AsyncValue<CaseDetail>& detail = ref().watch(customerCaseDetailProvider(key));
     const bool canWrite = ref().watch(customerCaseCanWriteProvider(widget().scope));
     const bool conversion = ref().watch(customerCaseConversionAvailableProvider);
@@ -622,7 +610,7 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
   }
 
   WidgetPtr content(kit::ui::BuildContext& context, const material::ThemeData& theme,
-                    const CaseDetail& detail, bool canWrite, bool conversion, const CasePartKey& key) {
+                    const CaseDetail& detail, bool canWrite, bool conversion, const CaseDetailKey& key) {
     const CustomerCase& item = detail.item;
     const std::string state = item.text("state");
     const bool terminal = isTerminalCaseState(state);
@@ -705,7 +693,7 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
           material::ButtonOptions{.onPressed = [this] { setState([this] { messageCursor_.reset(); }); }}));
     }
     if (detail.nextCursor) {
-      const std::string next = *detail.nextCursor;
+      const CaseMessageId next = *detail.nextCursor;
       paging.push_back(
           kit::ui::keyed<material::TextButton>(kit::ui::Key("case-messages-more"), text(context, "more"),
                                                material::ButtonOptions{.onPressed = [this, next] {
@@ -765,7 +753,7 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
   std::shared_ptr<kit::ui::TextEditingController> reply_ = std::make_shared<kit::ui::TextEditingController>();
   bool busy_ = false;
   std::exception_ptr lastError_;
-  std::optional<std::string> messageCursor_;
+  std::optional<CaseMessageId> messageCursor_;
   std::optional<PendingCommand> pending_;
 };
 

@@ -73,12 +73,12 @@ struct InviteChoice {
 struct PortalAccessGate {
   ActiveOrganizationContextSnapshot opened;
   int epoch = 0;
-  std::string organizationId;
+  std::optional<OrganizationId> organizationId;  // the customer's organization
   bool matches(WidgetRef& ref) const {
     if (ref.watch(activeOrganizationContextSnapshotProvider) != opened) return false;
     if (ref.watch(sessionAuthEpochProvider) != epoch) return false;
     if (!opened.fingerprint || opened.fingerprint->membershipRole != "owner") return false;
-    if (opened.fingerprint->organizationId.value() != organizationId) return false;
+    if (opened.fingerprint->organizationId != organizationId) return false;
     const kit::AsyncValue<ModuleAccessDecision>& portal =
         ref.watch(currentModuleAccessProvider(customerPortalModuleKey()));
     return !portal.isLoading() && !portal.hasError() && portal.hasValue() &&
@@ -220,7 +220,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
   void initState() override {
     gate_.opened = ref().read(activeOrganizationContextSnapshotProvider);
     gate_.epoch = ref().read(sessionAuthEpochProvider);
-    gate_.organizationId = widget().customer.serviceCompanyId.value();
+    gate_.organizationId = widget().customer.serviceCompanyId;
     if (gate_.opened.fingerprint) profileId_ = gate_.opened.fingerprint->identityId;
   }
   void dispose() override { alive_.invalidate(); }

@@ -118,7 +118,8 @@ std::size_t CustomerCardScopeHash::operator()(const CustomerCardScope& scope) co
 }
 std::size_t CustomerCardRecordsKeyHash::operator()(const CustomerCardRecordsKey& key) const {
   return kit::hashValues(CustomerCardScopeHash()(key.scope), static_cast<int>(key.kind),
-                         key.afterId.value_or(""), key.filter.value_or(""), key.historyBeforeId.value_or(""));
+                         key.afterId ? key.afterId->value() : std::string(), key.filter.value_or(""),
+                         key.historyBeforeId.value_or(""));
 }
 std::size_t CustomerCardWriteKeyHash::operator()(const CustomerCardWriteKey& key) const {
   return kit::hashValues(CustomerCardScopeHash()(key.scope), key.archive);

@@ -30,7 +30,7 @@ struct CustomerCardScopeHash {
 };
 
 struct CustomerCardRecordsKey {
-  std::optional<std::string> afterId{};
+  std::optional<CustomerCardEntryId> afterId{};
   std::optional<std::string> filter{};
   std::optional<std::string> historyBeforeId{};
   CustomerCardRecordKind kind = CustomerCardRecordKind::contact;

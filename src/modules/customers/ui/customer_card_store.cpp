@@ -78,6 +78,10 @@ Json nullable(const std::optional<std::string>& value) {
   return value ? Json(*value) : Json();
 }
 
+Json nullable(const std::optional<CustomerCardEntryId>& id) {
+  return id ? Json(id->value()) : Json();
+}
+
 }  // namespace
 
 std::string_view customerCardRecordKindName(CustomerCardRecordKind kind) {
@@ -192,7 +196,12 @@ CustomerCardRecordsPage readCustomerCardRecordsReply(const Json& reply,
     record.after = optionalObject(row, "after_record");
     result.records.push_back(std::move(record));
   }
-  result.nextId = optionalText(page, "nextId");
+  // An entry page's cursor is its last entry; history pages page by nextHistoryId alone.
+  const std::optional<std::string> nextId = optionalText(page, "nextId");
+  if (nextId && !history) {
+    if (result.records.empty() || result.records.back().id != *nextId) fail("Invalid customer page cursor");
+    result.nextId = result.records.back().id;
+  }
   const Json& nextHistory = member(page, "nextHistoryId");
   if (nextHistory.isString()) {
     result.nextHistoryId = std::string(nextHistory.asString());
@@ -201,8 +210,8 @@ CustomerCardRecordsPage readCustomerCardRecordsReply(const Json& reply,
   } else if (!nextHistory.isNull()) {
     fail(kInvalidResponse);
   }
-  const std::optional<std::string>& cursor = history ? result.nextHistoryId : result.nextId;
-  if (result.hasMore && !cursor) fail("Missing customer page cursor");
+  if (result.hasMore && !(history ? result.nextHistoryId.has_value() : result.nextId.has_value()))
+    fail("Missing customer page cursor");
   return result;
 }
 

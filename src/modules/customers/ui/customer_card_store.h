@@ -70,8 +70,8 @@ struct CustomerCardRecord {
 struct CustomerCardRecordsPage {
   std::vector<CustomerCardRecord> records;  // at most 50, in reply order
   bool hasMore = false;
-  std::optional<std::string> nextId{};
-  std::optional<std::string> nextHistoryId{};
+  std::optional<CustomerCardEntryId> nextId{};  // the last entry; none on history pages
+  std::optional<std::string> nextHistoryId{};   // a history row's id, text or number
   friend bool operator==(const CustomerCardRecordsPage&, const CustomerCardRecordsPage&) = default;
 };
 
@@ -92,7 +92,7 @@ struct CustomerDuplicateCandidate {
 };
 
 struct CustomerCardRecordsQuery {
-  std::optional<std::string> afterId{};
+  std::optional<CustomerCardEntryId> afterId{};
   CustomerId customerId;
   std::optional<std::string> filter{};
   std::optional<std::string> historyBeforeId{};

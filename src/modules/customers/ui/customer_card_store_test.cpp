@@ -144,6 +144,13 @@ TEST(CustomerCardStoreReaders, ReadsPagesStrictly) {
       {"more without a cursor", K::contact, customerRecordsPageJson({contact}, true),
        "Missing customer page cursor"},
       {"more with a cursor", K::contact, customerRecordsPageJson({contact}, true, "r-1"), ""},
+      {"a cursor past another entry", K::contact, customerRecordsPageJson({contact}, true, "r-9"),
+       "Invalid customer page cursor"},
+      {"a padded cursor", K::contact, customerRecordsPageJson({contact}, true, " r-1"),
+       "Invalid customer page cursor"},
+      {"a cursor on an empty page", K::contact, customerRecordsPageJson({}, true, "r-1"),
+       "Invalid customer page cursor"},
+      {"a numeric cursor", K::contact, customerRecordsPageJson({contact}, true, 7), kInvalid},
       {"history of every kind", K::history,
        customerRecordsPageJson(
            {customerHistoryRowJson("c", afterState, Json()),

@@ -350,7 +350,7 @@ class CardRecordsSectionState final : public kit::ui::ConsumerState<RecordsSecti
                                           material::CardOptions{.padding = kit::ui::EdgeInsets::all(16)});
   }
 
-  std::optional<std::string> afterId_;
+  std::optional<CustomerCardEntryId> afterId_;
   std::optional<std::string> historyBeforeId_;
   std::optional<std::string> filter_;
 };

@@ -124,7 +124,7 @@ TEST(CustomerDetailsPage, ShowsEntriesAndPagesThroughThem) {
       c.isPrimary = true;
       page.records.push_back(c);
       page.hasMore = !q.afterId;
-      if (page.hasMore) page.nextId = "r-1";
+      if (page.hasMore) page.nextId = CustomerCardEntryId::require("r-1");
     }
     if (q.kind == CustomerCardRecordKind::history) {
       CustomerCardRecord h = entry("c", "relationship", Json::object());

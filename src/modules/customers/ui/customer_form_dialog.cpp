@@ -68,10 +68,6 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   CustomerCardScope scope() const {
     return {.record = {epoch_, opened_}, .customerId = widget().customer->id};
   }
-  std::optional<std::string> organizationId() const {
-    if (!opened_.fingerprint) return std::nullopt;
-    return opened_.fingerprint->organizationId.value();
-  }
 
   void initState() override {
     opened_ = ref().read(activeOrganizationContextSnapshotProvider);

@@ -16,8 +16,8 @@ constexpr std::size_t kPageSize = 30;
 
 class UnboundCandidates final : public CustomerPartyCandidateSource {
  public:
-  kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<std::string>, PartyKind,
-                                                           OrganizationId, std::string) override {
+  kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<PartyId>, PartyKind, OrganizationId,
+                                                           std::string) override {
     return kit::Future<std::vector<PartyProjection>>::failed(
         std::make_exception_ptr(kit::StateError("Customer candidate source is not configured")));
   }
@@ -34,7 +34,7 @@ std::string lowered(const std::string& id) {
 
 // A slice read that fails in any way gives none.
 kit::Future<Slice> optionalSlice(std::function<kit::Future<std::vector<PartyProjection>>()> read,
-                                 std::optional<std::string> cursor, PartyKind kind, kit::Duration limit) {
+                                 std::optional<PartyId> cursor, PartyKind kind, kit::Duration limit) {
   try {
     kit::Future<std::vector<PartyProjection>> started = read();
     kit::Future<std::vector<PartyProjection>> bounded = kit::timeout(started, limit);
@@ -73,7 +73,7 @@ std::vector<PartyProjection> CustomerPartySearchSource::merge(const std::vector<
   return merged;
 }
 
-kit::Future<PartySearchPage> CustomerPartySearchSource::search(std::optional<std::string> afterPartyId,
+kit::Future<PartySearchPage> CustomerPartySearchSource::search(std::optional<PartyId> afterPartyId,
                                                                PartyKind kind,
                                                                std::optional<OrganizationId> organizationId,
                                                                std::string query) {
@@ -82,11 +82,11 @@ kit::Future<PartySearchPage> CustomerPartySearchSource::search(std::optional<std
   auto directory = directory_;
   auto candidates = candidates_;
   const kit::Duration limit = timeout_;
-  auto aliasesAfter = [=](std::optional<std::string> cursor) {
+  auto aliasesAfter = [=](std::optional<PartyId> cursor) {
     return optionalSlice([=] { return candidates->findCandidates(cursor, kind, organization, query); },
                          cursor, kind, limit);
   };
-  auto canonicalAfter = [=](std::optional<std::string> cursor) {
+  auto canonicalAfter = [=](std::optional<PartyId> cursor) {
     return optionalSlice([=] { return directory->findVisible(kind, organizationId, query, cursor); }, cursor,
                          kind, limit);
   };
@@ -109,7 +109,7 @@ kit::Future<PartySearchPage> CustomerPartySearchSource::search(std::optional<std
     co_return PartySearchPage(std::move(merged), true, false);
   }
   if (merged.size() == kPageSize) {
-    const std::string last = merged.back().ref.partyId();
+    const PartyId last = merged.back().ref.id();
     auto probe = [&](const Slice& slice, auto after) -> kit::Future<Slice> {
       if (!slice) return kit::Future<Slice>::ready(std::nullopt);
       if (slice->size() < kPageSize) return kit::Future<Slice>::ready(std::vector<PartyProjection>{});

@@ -28,7 +28,7 @@ class CustomerPartySearchSource final : public PartySearchSource {
       : directory_(std::move(directory)), candidates_(std::move(candidates)), timeout_(timeout) {}
   // kit::ArgumentError "Customer search requires an organization" for no organization; kit::StateError
   // "Party search sources are unavailable" when both slices fail.
-  kit::Future<PartySearchPage> search(std::optional<std::string> afterPartyId, PartyKind kind,
+  kit::Future<PartySearchPage> search(std::optional<PartyId> afterPartyId, PartyKind kind,
                                       std::optional<OrganizationId> organizationId,
                                       std::string query) override;
 

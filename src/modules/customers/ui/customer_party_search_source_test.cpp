@@ -57,8 +57,8 @@ kit::Future<Parties> answer(const SliceAnswer& a) {
 class ScriptedCandidates final : public CustomerPartyCandidateSource {
  public:
   std::vector<SliceAnswer> answers;
-  std::vector<std::optional<std::string>> cursors;
-  kit::Future<Parties> findCandidates(std::optional<std::string> after, PartyKind, OrganizationId,
+  std::vector<std::optional<PartyId>> cursors;
+  kit::Future<Parties> findCandidates(std::optional<PartyId> after, PartyKind, OrganizationId,
                                       std::string) override {
     cursors.push_back(after);
     if (answers.empty()) return answer(failed());

@@ -78,11 +78,11 @@ CustomerAnalyticsRow parseRow(const kit::Json& row, std::set<std::string>& seen)
 
 kit::Future<kit::Json> callAnalyticsPage(std::shared_ptr<kit::backend::Client> client,
                                          OrganizationId organizationId, CustomerId customerId,
-                                         std::optional<std::string> afterId) {
+                                         std::optional<DeviceId> afterId) {
   kit::Json params = kit::JsonObjectBuilder()
                          .set("organization_id_input", organizationId.value())
                          .set("customer_id_input", customerId.value())
-                         .set("after_device_id_input", afterId ? kit::Json(*afterId) : kit::Json())
+                         .set("after_device_id_input", afterId ? kit::Json(afterId->value()) : kit::Json())
                          .build();
   co_return co_await client->rpc("get_customer_device_analytics_page", params);
 }
@@ -142,8 +142,8 @@ std::shared_ptr<const DashboardContribution> deviceAnalyticsDashboardContributio
 }
 
 std::size_t CustomerAnalyticsPageKeyHash::operator()(const CustomerAnalyticsPageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(std::string("\x01")), key.customerId.value(), key.epoch,
-                         key.organizationId.value(), key.snapshot.epoch);
+  return kit::hashValues(key.afterId ? key.afterId->value() : std::string("\x01"), key.customerId.value(),
+                         key.epoch, key.organizationId.value(), key.snapshot.epoch);
 }
 
 CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply,
@@ -169,9 +169,11 @@ CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply,
   const kit::Json* nextId = member(reply, "nextId");
   if (nextId != nullptr && !nextId->isNull() && !nextId->isString()) refuse(kInvalidPage);
   page.hasMore = hasMore->asBool();
-  if (nextId != nullptr && nextId->isString()) page.nextId = std::string(nextId->asString());
-  if (page.hasMore && (page.rows.empty() || page.nextId != page.rows.back().deviceId.value()))
-    refuse(kInvalidCursor);
+  if (page.hasMore) {
+    if (page.rows.empty() || nextId == nullptr || *nextId != kit::Json(page.rows.back().deviceId.value()))
+      refuse(kInvalidCursor);
+    page.nextId = page.rows.back().deviceId;
+  }
   return page;
 }
 
@@ -179,8 +181,7 @@ const kit::Provider<CustomerAnalyticsSource> customerAnalyticsSourceProvider =
     kit::Provider<CustomerAnalyticsSource>([](kit::Ref& ref) {
       std::shared_ptr<kit::backend::Client> client = ref.watch(backendClientProvider);
       return CustomerAnalyticsSource([client](const OrganizationId& organizationId,
-                                              const CustomerId& customerId,
-                                              std::optional<std::string> afterId) {
+                                              const CustomerId& customerId, std::optional<DeviceId> afterId) {
         return callAnalyticsPage(client, organizationId, customerId, std::move(afterId));
       });
     }).named("customerAnalyticsSourceProvider");

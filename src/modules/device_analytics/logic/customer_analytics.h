@@ -28,9 +28,9 @@ class DashboardContribution;
 // "device_analytics.recorded_repairs", owners only, refreshed by devices and work-order changes.
 std::shared_ptr<const DashboardContribution> deviceAnalyticsDashboardContribution();
 
-// Which page of which customer, read in which context. The cursor is the backend's text.
+// Which page of which customer, read in which context. The cursor is the last device of the page before.
 struct CustomerAnalyticsPageKey {
-  std::optional<std::string> afterId{};
+  std::optional<DeviceId> afterId{};
   CustomerId customerId;
   std::int64_t epoch = 0;
   OrganizationId organizationId;
@@ -53,7 +53,7 @@ struct CustomerAnalyticsRow {
 struct CustomerAnalyticsPage {
   std::vector<CustomerAnalyticsRow> rows{};  // at most 50, no device twice
   bool hasMore = false;
-  std::optional<std::string> nextId{};  // the last row's device id when hasMore
+  std::optional<DeviceId> nextId{};  // the last row's device id when hasMore
 };
 
 // The page of `reply` for `key`; a kit::FormatError "Invalid customer analytics page", "Invalid customer
@@ -62,7 +62,7 @@ CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply, const C
 
 // The raw reply of get_customer_device_analytics_page for (organization, customer, cursor).
 using CustomerAnalyticsSource = std::function<kit::Future<kit::Json>(
-    const OrganizationId& organizationId, const CustomerId& customerId, std::optional<std::string> afterId)>;
+    const OrganizationId& organizationId, const CustomerId& customerId, std::optional<DeviceId> afterId)>;
 // Calls the backend client of the application; needs no binding.
 extern const kit::Provider<CustomerAnalyticsSource> customerAnalyticsSourceProvider;
 

@@ -155,7 +155,7 @@ class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<Custom
     }
     if (page.hasMore) {
       if (!buttons.empty()) buttons.push_back(make<kit::ui::SizedBox>(8, -1));
-      std::optional<std::string> next = page.nextId;
+      std::optional<DeviceId> next = page.nextId;
       buttons.push_back(keyed<material::TextButton>(Key("customer-analytics-next-page"),
                                                     std::string(strings.text("customerNextPage")),
                                                     material::ButtonOptions{.onPressed = [this, next] {
@@ -175,7 +175,7 @@ class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<Custom
     ref().read(appPushLocationProvider)(deviceDetailsLocation(deviceId));
   }
 
-  std::optional<std::string> cursor_;
+  std::optional<DeviceId> cursor_;
 };
 
 std::unique_ptr<kit::ui::StateBase> CustomerAnalyticsSectionWidget::createState() const {

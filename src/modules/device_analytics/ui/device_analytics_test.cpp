@@ -52,7 +52,7 @@ kit::Json analyticsPage(std::vector<kit::Json> rows, bool hasMore = false, kit::
       {"nextId", std::move(nextId)}, {"observedAt", "2026-12-17T08:00:00Z"}};
 }
 
-CustomerAnalyticsPageKey pageKey(std::optional<std::string> afterId = std::nullopt) {
+CustomerAnalyticsPageKey pageKey(std::optional<DeviceId> afterId = std::nullopt) {
   return {.afterId = std::move(afterId),
           .customerId = CustomerId::require("c-1"),
           .epoch = 0,
@@ -163,7 +163,7 @@ TEST(CustomerAnalyticsPage, ReadsRowsInOrderWithTheirValues) {
   ASSERT_TRUE(page.rows[0].lastRepairAt);
   EXPECT_FALSE(page.rows[1].lastRepairAt);
   EXPECT_TRUE(page.hasMore);
-  EXPECT_EQ(page.nextId, std::optional<std::string>("d-2"));
+  EXPECT_EQ(page.nextId, DeviceId::require("d-2"));
 }
 
 TEST(CustomerAnalyticsPage, RefusesRepliesThatBreakTheFormat) {
@@ -244,13 +244,12 @@ struct AnalyticsApp {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
     return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
   }};
-  std::vector<std::optional<std::string>> sentCursors;
+  std::vector<std::optional<DeviceId>> sentCursors;
   std::vector<std::string> pushed;
-  std::function<kit::Json(const std::optional<std::string>&)> answer =
-      [](const std::optional<std::string>& after) {
-        if (!after) return analyticsPage({analyticsRow("d-1"), analyticsRow("a/b")}, true, kit::Json("a/b"));
-        return analyticsPage({analyticsRow("d-3")});
-      };
+  std::function<kit::Json(const std::optional<DeviceId>&)> answer = [](const std::optional<DeviceId>& after) {
+    if (!after) return analyticsPage({analyticsRow("d-1"), analyticsRow("a/b")}, true, kit::Json("a/b"));
+    return analyticsPage({analyticsRow("d-3")});
+  };
   bool analyticsAllowed = true;
   kit::ui::WidgetTester tester{options()};
 
@@ -269,7 +268,7 @@ struct AnalyticsApp {
                           : ModuleAccessDecision::allowed());
                 }),
                 customerAnalyticsSourceProvider.overrideWithValue(CustomerAnalyticsSource(
-                    [this](const OrganizationId&, const CustomerId&, std::optional<std::string> after) {
+                    [this](const OrganizationId&, const CustomerId&, std::optional<DeviceId> after) {
                       sentCursors.push_back(after);
                       return kit::Future<kit::Json>::ready(answer(after));
                     })),
@@ -312,7 +311,7 @@ TEST(CustomerAnalyticsSection, PagesForwardAndBackWithTheCursor) {
   app.tester.pumpAndSettle();
   EXPECT_TRUE(app.shows("Kocioł d-1"));
   EXPECT_EQ(app.sentCursors,
-            (std::vector<std::optional<std::string>>{std::nullopt, std::string("a/b"), std::nullopt}));
+            (std::vector<std::optional<DeviceId>>{std::nullopt, DeviceId::require("a/b"), std::nullopt}));
 }
 
 TEST(CustomerAnalyticsSection, ADeviceNameOpensItsPageOnlyInTheSectionsContext) {
@@ -330,7 +329,7 @@ TEST(CustomerAnalyticsSection, ADeviceNameOpensItsPageOnlyInTheSectionsContext) 
 
 TEST(CustomerAnalyticsSection, AMissingLastRepairShowsNoObservations) {
   AnalyticsApp app;
-  app.answer = [](const std::optional<std::string>&) {
+  app.answer = [](const std::optional<DeviceId>&) {
     return analyticsPage(
         {kit::JsonObjectBuilder(analyticsRow("d-1")).set("last_repair_at", kit::Json()).build()});
   };
@@ -357,7 +356,7 @@ TEST(CustomerAnalyticsSection, FailuresShowUnavailableOrFailedAndRetryReadsTheSa
     SCOPED_TRACE(c.name);
     AnalyticsApp app;
     app.analyticsAllowed = c.analyticsAllowed;
-    if (c.malformed) app.answer = [](const std::optional<std::string>&) { return kit::Json::object(); };
+    if (c.malformed) app.answer = [](const std::optional<DeviceId>&) { return kit::Json::object(); };
     app.setRole(c.role);
     app.show();
     EXPECT_TRUE(app.shows(c.shown)) << ::testing::PrintToString(app.tester.texts());

@@ -279,88 +279,59 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   requireCurrent(mutation);
 }
 
+DeviceMutationLocks::Hold DeviceController::holdMutation(const std::string& key) {
+  std::optional<DeviceMutationLocks::Hold> held = locks_.tryHold(key);
+  if (!held) throw DeviceMutationBusyException();
+  return std::move(*held);
+}
+
 kit::Future<void> DeviceController::addDevice(NewDevice input) {
   auto self = sharedSelf<DeviceController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesManage);
-  const std::string key = "add:" + fingerprint.identityId.value() + ":" + fingerprint.organizationId.value() +
-                          ":" + fingerprint.membershipRole + ":" +
-                          (fingerprint.accessScope ? fingerprint.accessScope->cacheKey() : std::string());
-  std::optional<std::int64_t> token = locks_.tryAcquire(key);
-  if (!token) throw DeviceMutationBusyException();
+  const DeviceMutationLocks::Hold held =
+      holdMutation("add:" + fingerprint.identityId.value() + ":" + fingerprint.organizationId.value() + ":" +
+                   fingerprint.membershipRole + ":" +
+                   (fingerprint.accessScope ? fingerprint.accessScope->cacheKey() : std::string()));
   Mutation mutation{fingerprint, mutations_.current()};
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> write = store_->addForOrganization(fingerprint.organizationId, std::move(input));
-    co_await awaitForMutation(std::move(write), mutation);
-    co_await reloadAfterMutation(mutation);
-    requireCurrent(mutation);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  locks_.release(key, *token);
-  if (failure) std::rethrow_exception(failure);
+  kit::Future<void> write = store_->addForOrganization(fingerprint.organizationId, std::move(input));
+  co_await awaitForMutation(std::move(write), mutation);
+  co_await reloadAfterMutation(mutation);
+  requireCurrent(mutation);
 }
 
 kit::Future<void> DeviceController::updateDevice(Device device) {
   auto self = sharedSelf<DeviceController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesManage);
-  const std::string key = fingerprint.organizationId.value() + ":" + device.id.value();
-  std::optional<std::int64_t> token = locks_.tryAcquire(key);
-  if (!token) throw DeviceMutationBusyException();
+  const DeviceMutationLocks::Hold held =
+      holdMutation(fingerprint.organizationId.value() + ":" + device.id.value());
   Mutation mutation{fingerprint, mutations_.current()};
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> write = store_->updateForOrganization(fingerprint.organizationId, std::move(device));
-    co_await awaitForMutation(std::move(write), mutation);
-    co_await reloadAfterMutation(mutation);
-    requireCurrent(mutation);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  locks_.release(key, *token);
-  if (failure) std::rethrow_exception(failure);
+  kit::Future<void> write = store_->updateForOrganization(fingerprint.organizationId, std::move(device));
+  co_await awaitForMutation(std::move(write), mutation);
+  co_await reloadAfterMutation(mutation);
+  requireCurrent(mutation);
 }
 
 kit::Future<DeviceArchiveOutcome> DeviceController::archiveDevice(DeviceId id) {
   auto self = sharedSelf<DeviceController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesArchive);
-  const std::string key = fingerprint.organizationId.value() + ":" + id.value();
-  std::optional<std::int64_t> token = locks_.tryAcquire(key);
-  if (!token) throw DeviceMutationBusyException();
+  const DeviceMutationLocks::Hold held = holdMutation(fingerprint.organizationId.value() + ":" + id.value());
   Mutation mutation{fingerprint, mutations_.current()};
-  std::exception_ptr failure;
-  DeviceArchiveOutcome outcome;
-  try {
-    kit::Future<DeviceArchiveOutcome> write = store_->archiveForOrganization(id, fingerprint.organizationId);
-    outcome = co_await awaitForMutation(std::move(write), mutation);
-    if (outcome.archived) co_await reloadAfterMutation(mutation);
-    requireCurrent(mutation);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  locks_.release(key, *token);
-  if (failure) std::rethrow_exception(failure);
+  kit::Future<DeviceArchiveOutcome> write = store_->archiveForOrganization(id, fingerprint.organizationId);
+  const DeviceArchiveOutcome outcome = co_await awaitForMutation(std::move(write), mutation);
+  if (outcome.archived) co_await reloadAfterMutation(mutation);
+  requireCurrent(mutation);
   co_return outcome;
 }
 
 kit::Future<void> DeviceController::restoreDevice(DeviceId id) {
   auto self = sharedSelf<DeviceController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesArchive);
-  const std::string key = fingerprint.organizationId.value() + ":" + id.value();
-  std::optional<std::int64_t> token = locks_.tryAcquire(key);
-  if (!token) throw DeviceMutationBusyException();
+  const DeviceMutationLocks::Hold held = holdMutation(fingerprint.organizationId.value() + ":" + id.value());
   Mutation mutation{fingerprint, mutations_.current()};
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> write = store_->restoreForOrganization(id, fingerprint.organizationId);
-    co_await awaitForMutation(std::move(write), mutation);
-    co_await reloadAfterMutation(mutation);
-    requireCurrent(mutation);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  locks_.release(key, *token);
-  if (failure) std::rethrow_exception(failure);
+  kit::Future<void> write = store_->restoreForOrganization(id, fingerprint.organizationId);
+  co_await awaitForMutation(std::move(write), mutation);
+  co_await reloadAfterMutation(mutation);
+  requireCurrent(mutation);
 }
 
 const kit::NotifierProvider<DeviceController> deviceControllerProvider =

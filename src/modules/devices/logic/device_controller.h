@@ -104,6 +104,8 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   template <class T>
   kit::Future<T> awaitForMutation(kit::Future<T> future, Mutation mutation);
   kit::Future<void> reloadAfterMutation(Mutation mutation);
+  // The mutation lock of `key` while the returned hold lives; DeviceMutationBusyException when held.
+  DeviceMutationLocks::Hold holdMutation(const std::string& key);
   void clearToPhase(kit::LoadPhase phase);
   void applyFilter();
 

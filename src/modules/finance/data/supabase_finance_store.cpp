@@ -70,8 +70,8 @@ kit::Future<FinancePageResult> SupabaseFinanceStore::documents(OrganizationId or
                                                                std::optional<FinanceTarget> target) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
-  params.set("target_type_input", target ? kit::Json(target->targetType) : kit::Json(nullptr));
-  params.set("target_id_input", target ? kit::Json(target->targetId) : kit::Json(nullptr));
+  params.set("target_type_input", target ? kit::Json(target->targetType()) : kit::Json(nullptr));
+  params.set("target_id_input", target ? kit::Json(target->targetId()) : kit::Json(nullptr));
   params.set("after_id_input", idOrNull(afterId));
   const kit::Json reply = finance_contract::financeObject(
       co_await callFinanceRpc(client_, "list_my_finance_documents", params.build()));
@@ -125,19 +125,19 @@ kit::Future<void> SupabaseFinanceStore::link(OrganizationId organizationId, Fina
   params.set("organization_id_input", organizationId.value());
   params.set("document_id_input", document.id().value());
   params.set("expected_revision_input", document.revision());
-  params.set("target_type_input", target.targetType);
-  params.set("target_id_input", target.targetId);
+  params.set("target_type_input", target.targetType());
+  params.set("target_id_input", target.targetId());
   params.set("request_id_input", requestId);
   const kit::Json reply = finance_contract::financeObject(
       co_await callFinanceRpc(client_, "link_my_finance_document", params.build()));
-  const auto textIs = [&reply](const char* key, const std::string& expected) {
+  const auto textIs = [&reply](const char* key, std::string_view expected) {
     const kit::Json* value = reply.find(key);
     return value != nullptr && value->isString() && value->asString() == expected;
   };
   const kit::Json* linked = reply.find("linked");
   if (linked == nullptr || !linked->isBool() || !linked->asBool() ||
-      !textIs("documentId", document.id().value()) || !textIs("targetType", target.targetType) ||
-      !textIs("targetId", target.targetId))
+      !textIs("documentId", document.id().value()) || !textIs("targetType", target.targetType()) ||
+      !textIs("targetId", target.targetId()))
     throw kit::FormatError("Finance link mismatch");
 }
 

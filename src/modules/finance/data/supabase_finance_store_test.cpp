@@ -45,7 +45,7 @@ FinanceConnection connectionOf(const std::string& org = kOrg) {
 }
 
 FinanceTarget projectTarget() {
-  return FinanceTarget{"projects", testing::kProject};
+  return FinanceTarget{ProjectId::require(testing::kProject)};
 }
 
 Json linkedReply(const std::string& documentId = documentUuidOf(1)) {
@@ -56,16 +56,7 @@ Json linkedReply(const std::string& documentId = documentUuidOf(1)) {
 }
 
 FaultOutcome failsWithFinanceCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const FinanceFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<FinanceFailure>(std::move(code));
 }
 
 TEST(FinanceRefusalCodes, MapTheBackendCodes) {

@@ -76,7 +76,7 @@ TEST(FinanceReadGuard, RefusesWithoutACallUnlessTheModuleIsOnAndThePersonMayView
 TEST(FinanceLoaders, AskForTheScopesOrganizationCursorAndTarget) {
   FinanceWorld world;
   world.prepare();
-  const FinanceTarget target{"projects", testing::kProject};
+  const FinanceTarget target{ProjectId::require(testing::kProject)};
   const FinanceDocumentId cursor = FinanceDocumentId::require(testing::documentUuidOf(4));
   EXPECT_EQ(world.outcomeOf(
                 financeDocumentsProvider({.afterId = cursor, .scope = world.scope(), .target = target})),

@@ -272,8 +272,18 @@ kit::Json FinanceConnection::operationRef() const {
       .build();
 }
 
+std::string_view FinanceTarget::targetType() const {
+  constexpr std::array<std::string_view, 3> kTypes{kFinanceTargetProject, kFinanceTargetWorkOrder,
+                                                   kFinanceTargetCost};
+  return kTypes[id.index()];
+}
+
+const std::string& FinanceTarget::targetId() const {
+  return std::visit([](const auto& typed) -> const std::string& { return typed.value(); }, id);
+}
+
 kit::Json FinanceTarget::toJson() const {
-  return kit::JsonObjectBuilder().set("targetType", targetType).set("targetId", targetId).build();
+  return kit::JsonObjectBuilder().set("targetType", targetType()).set("targetId", targetId()).build();
 }
 
 std::span<const FinanceConnectionProvider> financeConnectionProviders() {

@@ -13,11 +13,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "src/core/ids.h"
+#include "src/modules/costs/model/cost_ids.h"
 #include "src/modules/finance/model/finance_ids.h"
 
 namespace talvaris::finance {
@@ -98,10 +100,13 @@ inline constexpr std::string_view kFinanceTargetProject = "projects";
 inline constexpr std::string_view kFinanceTargetWorkOrder = "machine_service_work_orders";
 inline constexpr std::string_view kFinanceTargetCost = "costs";
 
+// What documents are linked to: a project, a work order or a cost, by its typed id.
 struct FinanceTarget {
-  std::string targetType;
-  std::string targetId;
+  std::variant<ProjectId, WorkOrderId, CostId> id;
 
+  // The kind's wire name: kFinanceTargetProject, kFinanceTargetWorkOrder or kFinanceTargetCost.
+  std::string_view targetType() const;
+  const std::string& targetId() const;
   // {"targetType", "targetId"}.
   kit::Json toJson() const;
   friend bool operator==(const FinanceTarget&, const FinanceTarget&) = default;
@@ -144,8 +149,8 @@ struct FinancePageResult {
 template <>
 struct std::hash<talvaris::finance::FinanceTarget> {
   std::size_t operator()(const talvaris::finance::FinanceTarget& target) const noexcept {
-    const std::size_t type = std::hash<std::string>{}(target.targetType);
+    const std::size_t type = target.id.index();
     return type ^
-           (std::hash<std::string>{}(target.targetId) + 0x9e3779b97f4a7c15ULL + (type << 6) + (type >> 2));
+           (std::hash<std::string>{}(target.targetId()) + 0x9e3779b97f4a7c15ULL + (type << 6) + (type >> 2));
   }
 };

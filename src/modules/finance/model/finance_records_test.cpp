@@ -261,12 +261,26 @@ TEST(FinanceConnection, AnswersFromTheObject) {
 }
 
 TEST(FinanceValues, TargetsProvidersAndFailures) {
-  const FinanceTarget project{"projects", kDocumentId};
-  EXPECT_EQ(project.toJson(), kit::Json::object({{"targetType", "projects"}, {"targetId", kDocumentId}}));
-  EXPECT_NE(project, (FinanceTarget{"costs", kDocumentId}));
-  EXPECT_NE(project, (FinanceTarget{"projects", kPartyId}));
-  std::unordered_set<FinanceTarget> targets{project, FinanceTarget{"projects", kDocumentId},
-                                            FinanceTarget{"costs", kDocumentId}};
+  const struct {
+    const char* name;
+    FinanceTarget target;
+    const char* wireType;
+  } kinds[] = {
+      {"a project", FinanceTarget{ProjectId::require(kDocumentId)}, "projects"},
+      {"a work order", FinanceTarget{WorkOrderId::require(kDocumentId)}, "machine_service_work_orders"},
+      {"a cost", FinanceTarget{CostId::require(kDocumentId)}, "costs"},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    EXPECT_EQ(kind.target.targetType(), kind.wireType);
+    EXPECT_EQ(kind.target.toJson(),
+              kit::Json::object({{"targetType", kind.wireType}, {"targetId", kDocumentId}}));
+  }
+  const FinanceTarget project{ProjectId::require(kDocumentId)};
+  EXPECT_NE(project, (FinanceTarget{CostId::require(kDocumentId)}));
+  EXPECT_NE(project, (FinanceTarget{ProjectId::require(kPartyId)}));
+  std::unordered_set<FinanceTarget> targets{project, FinanceTarget{ProjectId::require(kDocumentId)},
+                                            FinanceTarget{CostId::require(kDocumentId)}};
   EXPECT_EQ(targets.size(), 2u);
 
   const auto providers = financeConnectionProviders();

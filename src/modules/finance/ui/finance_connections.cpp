@@ -40,8 +40,7 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 std::string cardScopeKey(const FinanceScope& scope, FinanceConnectionProvider provider) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         scope.organizationId() + "|" + std::string(providerKey(provider));
+  return scopeRecordKey(scope) + "|" + std::string(providerKey(provider));
 }
 
 bool definiteFailure(const std::exception_ptr& failure) {

@@ -230,7 +230,7 @@ TEST(FinanceSectionScreen, ButtonsFollowTheRightsAndTheConnections) {
     app.store->connectionsFallback = std::vector<FinanceConnection>{connectionWith({}, row.status)};
     const FinanceDocument draft = documentWith(1, "draft");
     app.store->documentsFallback = pageOf({draft});
-    app.start(FinanceTarget{"projects", testing::kProject}, false, row.role, row.keys);
+    app.start(FinanceTarget{ProjectId::require(testing::kProject)}, false, row.role, row.keys);
     app.expand(draft);
     EXPECT_EQ(app.has("finance-new-draft-" + std::string(kConnection)), row.draftButton);
     EXPECT_EQ(app.has("finance-edit-" + draft.id().value()), row.editAction);
@@ -433,7 +433,7 @@ TEST(FinanceSectionScreen, ThePickerListsEveryDocumentButOffersOnlyDraftsAndIssu
   const std::vector<FinanceDocument> documents{documentWith(1, "draft"), documentWith(2, "issued"),
                                                documentWith(3, "archived"), documentWith(4, "uncertain")};
   app.store->documentsFallback = pageOf(documents);
-  app.start(FinanceTarget{"machine_service_work_orders", documentUuidOf(90)}, false);
+  app.start(FinanceTarget{WorkOrderId::require(documentUuidOf(90))}, false);
   app.tap("finance-link");
   ASSERT_TRUE(app.tester->exists(find::semanticsId("finance-document-picker")));
   const bool choosable[] = {true, true, false, false};
@@ -710,7 +710,7 @@ TEST(FinanceDraftDialogScreen, ASaveReloadsEveryListAndLinksToTheSectionsTarget)
   DraftScreens app;
   const FinanceDocument draft = completeDraft();
   app.store->documentsFallback = pageOf({draft});
-  app.start(FinanceTarget{"projects", testing::kProject}, false);
+  app.start(FinanceTarget{ProjectId::require(testing::kProject)}, false);
   app.expand(draft);
   app.tap("finance-edit-" + draft.id().value());
   const std::size_t loads = app.store->documentsCalls.size();

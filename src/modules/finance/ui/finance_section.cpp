@@ -43,9 +43,8 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 std::string sectionScopeKey(const FinanceScope& scope, const std::optional<FinanceTarget>& target) {
-  return std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
-         scope.organizationId() + "|" +
-         (target ? target->targetType + "/" + target->targetId : std::string("-"));
+  return scopeRecordKey(scope) + "|" +
+         (target ? std::string(target->targetType()) + "/" + target->targetId() : std::string("-"));
 }
 
 kit::Future<void> withoutResult(kit::Future<kit::Json> operation) {

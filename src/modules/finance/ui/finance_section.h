@@ -8,7 +8,7 @@
 // frame. FinancePage is "/finance": the section for the live scope,
 // without a target, with the import tools and an action that opens the extensions page.
 //
-//   make<FinanceSection>(scope, FinanceTarget{"projects", projectId}, false, nullptr);
+//   make<FinanceSection>(scope, FinanceTarget{projectId}, false, nullptr);
 #pragma once
 
 #include <functional>

@@ -30,8 +30,8 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
-std::optional<std::string> effectiveCatalogSupplierFilter(const std::optional<std::string>& chosen,
-                                                          const std::vector<Supplier>& allSuppliers) {
+std::optional<SupplierId> effectiveCatalogSupplierFilter(const std::optional<SupplierId>& chosen,
+                                                         const std::vector<Supplier>& allSuppliers) {
   if (!chosen) return std::nullopt;
   for (const Supplier& supplier : allSuppliers) {
     if (supplier.id == *chosen) return chosen;
@@ -40,8 +40,8 @@ std::optional<std::string> effectiveCatalogSupplierFilter(const std::optional<st
 }
 
 bool catalogPartMatches(const GlobalInventoryPart& part, const std::string& query,
-                        const std::optional<std::string>& supplierFilter,
-                        const std::map<std::string, std::string>& supplierNames) {
+                        const std::optional<SupplierId>& supplierFilter,
+                        const std::map<SupplierId, std::string>& supplierNames) {
   if (supplierFilter && (!part.supplierId || *part.supplierId != *supplierFilter)) return false;
   if (query.empty()) return true;
   const auto has = [&query](const std::string& text) {
@@ -51,7 +51,7 @@ bool catalogPartMatches(const GlobalInventoryPart& part, const std::string& quer
     return true;
   std::string supplierName;
   if (part.supplierId) {
-    const auto found = supplierNames.find(part.supplierId->value());
+    const auto found = supplierNames.find(*part.supplierId);
     if (found != supplierNames.end()) supplierName = found->second;
   }
   return has(supplierName);
@@ -62,14 +62,13 @@ namespace {
 class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPage> {
  public:
   void initState() override {
-    supplierId_ = widget().supplier ? std::optional(widget().supplier->id.value()) : std::nullopt;
+    supplierId_ = widget().supplier ? std::optional(widget().supplier->id) : std::nullopt;
   }
 
   void didUpdateWidget(const CatalogPartsPage& old) override {
-    const std::optional<std::string> previous =
-        old.supplier ? std::optional(old.supplier->id.value()) : std::nullopt;
-    const std::optional<std::string> next =
-        widget().supplier ? std::optional(widget().supplier->id.value()) : std::nullopt;
+    const std::optional<SupplierId> previous = old.supplier ? std::optional(old.supplier->id) : std::nullopt;
+    const std::optional<SupplierId> next =
+        widget().supplier ? std::optional(widget().supplier->id) : std::nullopt;
     if (previous != next) supplierId_ = next;
   }
 
@@ -86,9 +85,10 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
     // Every offered supplier, whatever the suppliers tab searches for.
     const std::vector<Supplier> allSuppliers =
         ref().read(supplierControllerProvider.notifier())->allSuppliers();
-    std::map<std::string, std::string> supplierNames;
-    for (const Supplier& supplier : allSuppliers) supplierNames[supplier.id.value()] = supplier.name;
-    const std::optional<std::string> filter = effectiveCatalogSupplierFilter(supplierId_, allSuppliers);
+    std::map<SupplierId, std::string> supplierNames;
+    for (const Supplier& supplier : allSuppliers) supplierNames[supplier.id] = supplier.name;
+    const std::optional<SupplierId> filter = effectiveCatalogSupplierFilter(supplierId_, allSuppliers);
+    const std::string filterValue = filter ? filter->value() : std::string();
 
     std::vector<material::DropdownMenuItem<std::string>> items{{"", text("allSuppliers")}};
     for (const Supplier& supplier : allSuppliers) items.push_back({supplier.id.value(), supplier.name});
@@ -97,16 +97,16 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
           setState([&] { query_ = kit::text::toLower(kit::text::trim(value)); });
         });
     WidgetPtr dropdown = kit::ui::keyed<controls::AppDropdown<std::string>>(
-        kit::ui::Key("catalog-supplier-" + filter.value_or("")),
-        controls::AppDropdownOptions<std::string>{
-            .label = text("partsTableSupplier"),
-            .items = std::move(items),
-            .initialValue = filter.value_or(""),
-            .onChanged =
-                [this](const std::string& id) {
-                  setState([&] { supplierId_ = id.empty() ? std::nullopt : std::optional<std::string>(id); });
-                },
-            .semanticsIdentifier = "catalog-supplier"});
+        kit::ui::Key("catalog-supplier-" + filterValue),
+        controls::AppDropdownOptions<std::string>{.label = text("partsTableSupplier"),
+                                                  .items = std::move(items),
+                                                  .initialValue = filterValue,
+                                                  .onChanged =
+                                                      [this](const std::string& id) {
+                                                        // The empty entry is "all suppliers".
+                                                        setState([&] { supplierId_ = SupplierId::from(id); });
+                                                      },
+                                                  .semanticsIdentifier = "catalog-supplier"});
     WidgetPtr filters = make<kit::ui::LayoutBuilder>([search, dropdown](kit::ui::BuildContext&,
                                                                         const kit::ui::BoxConstraints& c) {
       if (c.maxWidth >= 700) {
@@ -133,7 +133,7 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
       if (rows->empty()) {
         content = make<InventoryListNotice>(text("noMatchingParts"));
       } else {
-        auto names = std::make_shared<const std::map<std::string, std::string>>(supplierNames);
+        auto names = std::make_shared<const std::map<SupplierId, std::string>>(supplierNames);
         kit::WeakRef<CatalogPartsPageState> self = weak_.get();
         content = make<InventoryTable>(InventoryTableOptions{
             .columns = {{text("customerName"), 220},
@@ -176,7 +176,7 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
                   }
                   std::string supplier = "-";
                   if (part.supplierId) {
-                    const auto found = names->find(part.supplierId->value());
+                    const auto found = names->find(*part.supplierId);
                     if (found != names->end()) supplier = found->second;
                   }
                   return WidgetList{inventoryCellText(part.name),
@@ -216,7 +216,7 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
 
  private:
   std::string query_;
-  std::optional<std::string> supplierId_;
+  std::optional<SupplierId> supplierId_;
   kit::WeakFactory<CatalogPartsPageState> weak_{this};
 };
 

@@ -9,17 +9,18 @@
 
 #include "kit/ui/consumer.h"
 #include "src/modules/inventory/model/global_inventory_part.h"
+#include "src/modules/inventory/model/inventory_ids.h"
 #include "src/modules/inventory/model/supplier.h"
 
 namespace talvaris::inventory {
 
 // The supplier filter that applies: the chosen id when the organization's supplier list holds it.
-std::optional<std::string> effectiveCatalogSupplierFilter(const std::optional<std::string>& chosen,
-                                                          const std::vector<Supplier>& allSuppliers);
+std::optional<SupplierId> effectiveCatalogSupplierFilter(const std::optional<SupplierId>& chosen,
+                                                         const std::vector<Supplier>& allSuppliers);
 // The search (lower-cased) matches name, number, manufacturer or the supplier's name (not the category).
 bool catalogPartMatches(const GlobalInventoryPart& part, const std::string& query,
-                        const std::optional<std::string>& supplierFilter,
-                        const std::map<std::string, std::string>& supplierNames);
+                        const std::optional<SupplierId>& supplierFilter,
+                        const std::map<SupplierId, std::string>& supplierNames);
 
 class CatalogPartsPage final : public kit::ui::ConsumerStatefulWidget {
  public:

@@ -55,9 +55,9 @@ kit::Future<std::optional<ModuleCatalogSnapshot>> buildModuleCatalog(kit::Ref re
   const std::optional<OrganizationModuleEntitlements> entitlements =
       co_await ref.watch(currentOrganizationModuleEntitlementsProvider.future());
   if (!ref.mounted() || !fingerprintHolds(ref, *fingerprint) || !entitlements) co_return std::nullopt;
-  const std::string& expected = fingerprint->organizationId.value();
+  const OrganizationId& expected = fingerprint->organizationId;
   if (entitlements->organizationId() != expected) {
-    throw kit::StateError(mismatchMessage("OrganizationModuleEntitlements.organizationId", expected,
+    throw kit::StateError(mismatchMessage("OrganizationModuleEntitlements.organizationId", expected.value(),
                                           entitlements->organizationId().value()));
   }
   co_return projection->project(*entitlements);
@@ -68,7 +68,7 @@ kit::Future<std::optional<TalvarisCatalogSnapshot>> buildCatalog(kit::Ref ref) {
   const std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
   if (!fingerprint) co_return std::nullopt;
-  const std::string organizationId = fingerprint->organizationId.value();
+  const OrganizationId organizationId = fingerprint->organizationId;
   const TalvarisCatalogBrowseAccessDecision decision =
       ref.watch(talvarisCatalogAccessResolverProvider)
           .resolveBrowseAccess(&*context, fingerprint->organizationId);
@@ -82,8 +82,8 @@ kit::Future<std::optional<TalvarisCatalogSnapshot>> buildCatalog(kit::Ref ref) {
       !moduleCatalog) {
     co_return std::nullopt;
   }
-  if (moduleCatalog->organizationId != fingerprint->organizationId) {
-    throw kit::StateError(mismatchMessage("ModuleCatalogSnapshot.organizationId", organizationId,
+  if (organizationId != moduleCatalog->organizationId) {
+    throw kit::StateError(mismatchMessage("ModuleCatalogSnapshot.organizationId", organizationId.value(),
                                           moduleCatalog->organizationId.value()));
   }
   std::shared_ptr<OrganizationVisibleCommercialCatalogSource> source =

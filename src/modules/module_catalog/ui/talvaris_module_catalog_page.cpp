@@ -115,13 +115,13 @@ std::optional<TalvarisCatalogOfferModule> currentOfferModule(WidgetRef& ref, con
   const kit::AsyncValue<std::optional<TalvarisCatalogSnapshot>> catalog =
       ref.watch(currentTalvarisCatalogProvider);
   if (!decision.canBrowse || !context || !context->activeOrganizationId()) return std::nullopt;
-  const std::string& organizationId = context->activeOrganizationId()->value();
-  if (decision.organizationId != context->activeOrganizationId()) return std::nullopt;
+  const OrganizationId& organizationId = *context->activeOrganizationId();
+  if (decision.organizationId != organizationId) return std::nullopt;
   if (catalog.isLoading() || catalog.hasError() || !catalog.hasValue() || !catalog.requireValue()) {
     return std::nullopt;
   }
   const TalvarisCatalogSnapshot& snapshot = *catalog.requireValue();
-  if (snapshot.organizationId() != organizationId) return std::nullopt;
+  if (organizationId != snapshot.organizationId()) return std::nullopt;
   for (TalvarisCatalogOfferModule& module : TalvarisCatalogOfferFilter{}.modulesForOffer(snapshot)) {
     if (module.item.entry.moduleKey.value() == moduleKey) return std::move(module);
   }
@@ -412,7 +412,7 @@ std::unique_ptr<kit::ui::StateBase> CatalogOfferView::createState() const {
 
 WidgetPtr catalogBody(BuildContext& context, WidgetRef& ref, const TalvarisCatalogStrings& strings,
                       const TalvarisCatalogBrowseAccessDecision& decision,
-                      const std::optional<std::string>& organizationId) {
+                      const std::optional<OrganizationId>& organizationId) {
   kit::ProviderContainer* container = &kit::ui::providerContainerOf(context);
   auto back = [container] { goBack(*container); };
   auto backPane = [&](std::string_view message) {
@@ -425,8 +425,7 @@ WidgetPtr catalogBody(BuildContext& context, WidgetRef& ref, const TalvarisCatal
         decision.denialReason == TalvarisCatalogAccessDenialReason::missingActiveOrganization;
     return backPane(context ? strings.missingContext() : strings.accessDenied());
   }
-  if (!decision.organizationId || decision.organizationId->value() != *organizationId)
-    return backPane(strings.missingContext());
+  if (decision.organizationId != organizationId) return backPane(strings.missingContext());
   const kit::AsyncValue<std::optional<TalvarisCatalogSnapshot>> catalog =
       ref.watch(currentTalvarisCatalogProvider);
   if (catalog.isLoading()) return loadingPane(context, strings);
@@ -436,7 +435,7 @@ WidgetPtr catalogBody(BuildContext& context, WidgetRef& ref, const TalvarisCatal
   }
   if (!catalog.hasValue() || !catalog.requireValue()) return backPane(strings.missingContext());
   const TalvarisCatalogSnapshot& snapshot = *catalog.requireValue();
-  if (snapshot.organizationId() != *organizationId) return loadingPane(context, strings);
+  if (*organizationId != snapshot.organizationId()) return loadingPane(context, strings);
   return make<CatalogOfferView>(snapshot, decision);
 }
 
@@ -454,9 +453,8 @@ WidgetPtr TalvarisModuleCatalogPage::build(BuildContext& context, WidgetRef& ref
   kit::ProviderContainer* container = &kit::ui::providerContainerOf(context);
   const TalvarisCatalogBrowseAccessDecision decision = ref.watch(currentTalvarisCatalogBrowseAccessProvider);
   const std::optional<PlatformContext> platform = ref.watch(activeOrganizationPlatformContextProvider);
-  std::optional<std::string> organizationId;
-  if (platform && platform->activeOrganizationId())
-    organizationId = platform->activeOrganizationId()->value();
+  std::optional<OrganizationId> organizationId;
+  if (platform && platform->activeOrganizationId()) organizationId = *platform->activeOrganizationId();
   WidgetList rows{make<kit::ui::Padding>(
       kit::ui::EdgeInsets::only(12, 12, 24, 4),
       make<kit::ui::Row>(WidgetList{
@@ -467,8 +465,8 @@ WidgetPtr TalvarisModuleCatalogPage::build(BuildContext& context, WidgetRef& ref
           kit::ui::SizedBox::ofWidth(8),
           make<kit::ui::Expanded>(styledText(text(strings.title()), theme.textTheme.titleLarge))}))};
   const OrganizationMembership* membership = platform ? platform->activeMembership() : nullptr;
-  if (decision.canBrowse && organizationId && decision.organizationId &&
-      decision.organizationId->value() == *organizationId && membership && membership->role == "owner") {
+  if (decision.canBrowse && organizationId && decision.organizationId == organizationId && membership &&
+      membership->role == "owner") {
     rows.push_back(make<kit::ui::Padding>(
         kit::ui::EdgeInsets::symmetric(24, 4),
         make<kit::ui::Align>(

@@ -159,6 +159,54 @@ class OrderRequestState : public kit::ui::State<W> {
                                     }});
   }
 
+  // What a request dialog shows: its title and form, and the keys and label of its buttons.
+  struct RequestDialogParts {
+    std::string title;
+    WidgetPtr content;
+    std::string keyPrefix;  // "invoice-request": its cancel is "invoice-request-cancel"
+    std::string submitKey;  // "save": the submit button is "invoice-request-save"
+    std::string submitText;
+    bool busy = false;
+    bool canSubmit = false;
+    double width = 520;
+  };
+  // The discard question while it is asked, else the form with "cancel" (while idle) and the submit
+  // button (while it may submit); a back press goes through withDiscardGuard.
+  kit::ui::WidgetPtr requestDialog(const InvoiceStrings& texts, RequestDialogParts parts) {
+    kit::WeakRef<Self> weak = static_cast<Self*>(this)->weakRef();
+    WidgetPtr dialog;
+    if (confirmingDiscard_) {
+      dialog = discardQuestion(
+          texts,
+          [weak] {
+            if (auto* s = weak.get()) s->setState([&] { s->confirmingDiscard_ = false; });
+          },
+          [weak] {
+            if (auto* s = weak.get()) s->discard();
+          });
+    } else {
+      const std::string submit = parts.keyPrefix + "-" + parts.submitKey;
+      dialog = make<material::AlertDialog>(material::AlertDialogOptions{
+          .title = std::move(parts.title),
+          .content = std::move(parts.content),
+          .actions = {kit::ui::keyed<material::TextButton>(
+                          kit::ui::Key(parts.keyPrefix + "-cancel"), std::string(texts.text("cancel")),
+                          material::ButtonOptions{.onPressed = parts.busy ? std::function<void()>()
+                                                                          : [weak] { if (auto* s = weak.get()) s->cancel(); }}),
+                      kit::ui::keyed<material::FilledButton>(
+                          kit::ui::Key(submit), std::move(parts.submitText),
+                          material::ButtonOptions{
+                              .onPressed = parts.canSubmit ? std::function<void()>([weak] {
+                                if (auto* s = weak.get()) s->save();
+                              })
+                                                           : std::function<void()>(),
+                              .semanticsIdentifier = submit})},
+          .layout = {.width = parts.width},
+          .scrollable = true});
+    }
+    return withDiscardGuard(std::move(dialog));
+  }
+
   kit::RequestClock<> clock_;
   bool closed_ = false;
   bool confirmingDiscard_ = false;
@@ -205,35 +253,14 @@ class InvoiceRequestDialogState final
 
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) override {
     const InvoiceStrings texts = InvoiceStrings::of(context);
-    auto weak = weakRef();
-    WidgetPtr dialog;
-    if (confirmingDiscard_) {
-      dialog = discardQuestion(
-          texts,
-          [weak] {
-            if (auto* s = weak.get()) s->setState([&] { s->confirmingDiscard_ = false; });
-          },
-          [weak] {
-            if (auto* s = weak.get()) s->discard();
-          });
-    } else {
-      dialog = make<material::AlertDialog>(material::AlertDialogOptions{
-          .title = std::string(texts.text("title")),
-          .content = form(context, texts),
-          .actions = {kit::ui::keyed<material::TextButton>(
-                          kit::ui::Key("invoice-request-cancel"), std::string(texts.text("cancel")),
-                          material::ButtonOptions{.onPressed = busy_ ? std::function<void()>()
-                                                                     : [weak] { if (auto* s = weak.get()) s->cancel(); }}),
-                      kit::ui::keyed<material::FilledButton>(
-                          kit::ui::Key("invoice-request-save"), std::string(texts.text("submit")),
-                          material::ButtonOptions{
-                              .onPressed = busy_ || !context_ ? std::function<void()>()
-                                                              : [weak] { if (auto* s = weak.get()) s->save(); },
-                              .semanticsIdentifier = "invoice-request-save"})},
-          .layout = {.width = 560},
-          .scrollable = true});
-    }
-    return withDiscardGuard(std::move(dialog));
+    return requestDialog(texts, {.title = std::string(texts.text("title")),
+                                 .content = confirmingDiscard_ ? nullptr : form(context, texts),
+                                 .keyPrefix = "invoice-request",
+                                 .submitKey = "save",
+                                 .submitText = std::string(texts.text("submit")),
+                                 .busy = busy_,
+                                 .canSubmit = !busy_ && context_,
+                                 .width = 560});
   }
 
   void load() {
@@ -468,75 +495,58 @@ class OrderSupportDialogState final : public OrderRequestState<OrderSupportDialo
 
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) override {
     const InvoiceStrings texts = InvoiceStrings::of(context);
+    return requestDialog(texts, {.title = std::string(texts.text("support")),
+                                 .content = confirmingDiscard_ ? nullptr : form(context, texts),
+                                 .keyPrefix = "order-support",
+                                 .submitKey = "send",
+                                 .submitText = std::string(texts.text("sendSupport")),
+                                 .busy = busy_,
+                                 .canSubmit = !busy_ && error_ != "readFailed",
+                                 .width = 520});
+  }
+
+  WidgetPtr form(kit::ui::BuildContext& context, const InvoiceStrings& texts) {
     auto weak = weakRef();
-    WidgetPtr dialog;
-    if (confirmingDiscard_) {
-      dialog = discardQuestion(
-          texts,
-          [weak] {
-            if (auto* s = weak.get()) s->setState([&] { s->confirmingDiscard_ = false; });
-          },
-          [weak] {
-            if (auto* s = weak.get()) s->discard();
-          });
-    } else {
-      WidgetList children;
-      if (busy_) children.push_back(make<material::LinearProgressIndicator>());
-      if (error_) children.push_back(errorText(context, texts.text(*error_)));
-      if (error_ == "readFailed" && !busy_) {
-        children.push_back(kit::ui::keyed<material::OutlinedButton>(
-            kit::ui::Key("order-support-retry"), std::string(texts.text("retry")),
-            material::ButtonOptions{.onPressed = [weak] {
-              if (auto* s = weak.get()) s->load();
-            }}));
-      }
-      material::DropdownOptions<std::string> reasons{
-          .value = reason_,
-          .decoration = material::InputDecoration{.labelText = std::string(texts.text("reason"))},
-          .semanticsIdentifier = "order-support-reason"};
-      bool known = false;
-      for (const char* value : kSupportReasons) {
-        known = known || reason_ == value;
-        reasons.items.push_back(
-            {.value = value, .label = std::string(texts.text("support_" + std::string(value)))});
-      }
-      if (!known)
-        reasons.items.push_back({.value = reason_, .label = reason_});  // a stored reason kept as it is
-      if (!busy_) {
-        reasons.onChanged = [weak](const std::string& value) {
-          if (auto* s = weak.get()) s->setState([&] { s->reason_ = value; });
-        };
-      }
-      children.push_back(kit::ui::keyed<material::DropdownButton<std::string>>(
-          kit::ui::Key("order-support-reason"), reasons));
-      children.push_back(kit::ui::keyed<material::TextField>(
-          kit::ui::Key("order-support-note"),
-          material::TextFieldOptions{.controller = note_,
-                                     .decoration = {.labelText = std::string(texts.text("supportNote"))},
-                                     .keyboardType = kit::ui::TextInputType::multiline,
-                                     .enabled = !busy_,
-                                     .maxLines = 8,
-                                     .minLines = 3,
-                                     .maxLength = 2000,
-                                     .semanticsIdentifier = "order-support-note"}));
-      dialog = make<material::AlertDialog>(material::AlertDialogOptions{
-          .title = std::string(texts.text("support")),
-          .content = column(kit::ui::withVerticalGaps(std::move(children), 12)),
-          .actions = {kit::ui::keyed<material::TextButton>(
-                          kit::ui::Key("order-support-cancel"), std::string(texts.text("cancel")),
-                          material::ButtonOptions{.onPressed = busy_ ? std::function<void()>()
-                                                                     : [weak] { if (auto* s = weak.get()) s->cancel(); }}),
-                      kit::ui::keyed<material::FilledButton>(
-                          kit::ui::Key("order-support-send"), std::string(texts.text("sendSupport")),
-                          material::ButtonOptions{
-                              .onPressed = busy_ || error_ == "readFailed"
-                                               ? std::function<void()>()
-                                               : [weak] { if (auto* s = weak.get()) s->save(); },
-                              .semanticsIdentifier = "order-support-send"})},
-          .layout = {.width = 520},
-          .scrollable = true});
+    WidgetList children;
+    if (busy_) children.push_back(make<material::LinearProgressIndicator>());
+    if (error_) children.push_back(errorText(context, texts.text(*error_)));
+    if (error_ == "readFailed" && !busy_) {
+      children.push_back(kit::ui::keyed<material::OutlinedButton>(
+          kit::ui::Key("order-support-retry"), std::string(texts.text("retry")),
+          material::ButtonOptions{.onPressed = [weak] {
+            if (auto* s = weak.get()) s->load();
+          }}));
     }
-    return withDiscardGuard(std::move(dialog));
+    material::DropdownOptions<std::string> reasons{
+        .value = reason_,
+        .decoration = material::InputDecoration{.labelText = std::string(texts.text("reason"))},
+        .semanticsIdentifier = "order-support-reason"};
+    bool known = false;
+    for (const char* value : kSupportReasons) {
+      known = known || reason_ == value;
+      reasons.items.push_back(
+          {.value = value, .label = std::string(texts.text("support_" + std::string(value)))});
+    }
+    if (!known)
+      reasons.items.push_back({.value = reason_, .label = reason_});  // a stored reason kept as it is
+    if (!busy_) {
+      reasons.onChanged = [weak](const std::string& value) {
+        if (auto* s = weak.get()) s->setState([&] { s->reason_ = value; });
+      };
+    }
+    children.push_back(
+        kit::ui::keyed<material::DropdownButton<std::string>>(kit::ui::Key("order-support-reason"), reasons));
+    children.push_back(kit::ui::keyed<material::TextField>(
+        kit::ui::Key("order-support-note"),
+        material::TextFieldOptions{.controller = note_,
+                                   .decoration = {.labelText = std::string(texts.text("supportNote"))},
+                                   .keyboardType = kit::ui::TextInputType::multiline,
+                                   .enabled = !busy_,
+                                   .maxLines = 8,
+                                   .minLines = 3,
+                                   .maxLength = 2000,
+                                   .semanticsIdentifier = "order-support-note"}));
+    return column(kit::ui::withVerticalGaps(std::move(children), 12));
   }
 
   void load() {

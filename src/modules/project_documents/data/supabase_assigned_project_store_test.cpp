@@ -31,16 +31,7 @@ const OrganizationId kOrgId = documentsOrg();
 const ProjectId kAssignedProjectId = projectIdOf(1);
 
 FaultOutcome failsWithProjectCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const projects::ProjectFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<projects::ProjectFailure>(std::move(code));
 }
 
 std::vector<kit::http::Request> cardCalls(const StoreTestWorld& world) {

@@ -7,25 +7,35 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string_view>
 
+#include "src/backend_adapters/document_store.h"
 #include "src/modules/project_documents/data/project_document_store.h"
-
-namespace kit::backend {
-class Client;
-}
-
-namespace talvaris {
-class RefusalCodeTable;
-}
 
 namespace talvaris::project_documents {
 
 const RefusalCodeTable& projectDocumentRefusalCodes();
 
+// What the project documents' wire names (DocumentStoreSkeleton).
+struct ProjectDocumentWire {
+  using Document = ProjectDocument;
+  using Owner = ProjectId;
+  static constexpr auto kOwner = &ProjectDocument::projectId;
+  static constexpr std::string_view kOwnerParameter = "project_id_input";
+  static constexpr std::string_view kOwnerField = "projectId";
+  static constexpr std::string_view kDetailRpc = "get_my_project_documentation_v1";
+  static constexpr std::string_view kCommandRpc = "apply_my_project_document_command";
+  static std::span<const std::string_view> mimeTypes();
+  static const RefusalCodeTable& refusals();
+  static const DocumentChannel& channel();
+  static std::exception_ptr failure(std::string code);
+};
+
 class SupabaseProjectDocumentStore final : public ProjectDocumentStore {
  public:
   explicit SupabaseProjectDocumentStore(std::shared_ptr<kit::backend::Client> client)
-      : client_(std::move(client)) {}
+      : documents_(std::move(client)) {}
   kit::Future<ProjectDocumentPage> list(ProjectDocumentListQuery query) override;
   kit::Future<ProjectDocumentDetail> get(std::optional<std::int64_t> afterVersion,
                                          ProjectDocumentId documentId, OrganizationId organizationId,
@@ -36,7 +46,8 @@ class SupabaseProjectDocumentStore final : public ProjectDocumentStore {
                                                 ProjectDocumentVersion version) override;
 
  private:
-  std::shared_ptr<kit::backend::Client> client_;
+  using Documents = DocumentStoreSkeleton<ProjectDocumentWire>;
+  Documents documents_;
 };
 
 }  // namespace talvaris::project_documents

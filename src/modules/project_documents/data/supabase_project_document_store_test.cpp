@@ -7,6 +7,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/sha256.h"
+#include "src/backend_adapters/testing/document_store_cases.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/project_documents/testing/project_document_json.h"
 
@@ -31,17 +32,28 @@ std::string failureOf(StoreTestWorld& world, auto future) {
 }
 
 FaultOutcome failsWithDocumentCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const ProjectDocumentFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<ProjectDocumentFailure>(std::move(code));
 }
+
+// The project's documents for the cases every document family runs.
+struct ProjectDocumentsCases {
+  static constexpr const char* kFamily = "project_documents";
+  static constexpr const char* kOwnerField = "projectId";
+  static inline const std::string kBytes = "plan bytes";
+  static inline const std::string kOrg = testing::kOrg;
+  static inline const std::string kOtherOrg = testing::kOtherOrg;
+  static Json documentJson(int n, const std::string& org = kOrg, int owner = 1) {
+    return testing::documentJson(n, org, owner);
+  }
+  static Json pageJson(std::vector<Json> documents, Json cursor = nullptr) {
+    return testing::pageJson(std::move(documents), std::move(cursor));
+  }
+  static Json versionJson(int n) { return testing::versionJson(n); }
+  static Json storedReceipt(const std::string& bytes, const char* state = "verified");
+  static std::string documentUuidOf(int n) { return testing::documentUuidOf(n); }
+  static std::string ownerUuidOf(int n) { return projectUuidOf(n); }
+  static std::string versionUuidOf(int n) { return testing::versionUuidOf(n); }
+};
 
 ProjectDocumentListQuery firstPage() {
   return ProjectDocumentListQuery{.organizationId = kDocumentOrg, .projectId = kDocumentProject};
@@ -79,28 +91,9 @@ TEST(SupabaseProjectDocumentStore, ListSendsOnlyTheGivenFilters) {
 }
 
 TEST(SupabaseProjectDocumentStore, PageRules) {
-  std::vector<Json> repeated = documents(2);
-  repeated[1] = documentJson(1);
-  const struct {
-    const char* name;
-    Json reply;
-    std::string failure;
-  } cases[] = {
-      {"one page", pageJson(documents(3)), ""},
-      {"50 with a cursor at the last", pageJson(documents(50), documentUuidOf(50)), ""},
-      {"51 documents", pageJson(documents(51)), "Invalid document page cursor"},
-      {"a repeated id", pageJson(repeated), "Invalid document page cursor"},
-      {"a cursor not the last id", pageJson(documents(2), documentUuidOf(1)), "Invalid document page cursor"},
-      {"a cursor on an empty page", pageJson({}, documentUuidOf(1)), "Invalid document page cursor"},
-      {"a cursor that is no id", pageJson(documents(1), "next"), "Invalid document identity"},
-      {"no budget", pageJson(documents(1), nullptr, nullptr), "Invalid document object"},
-      {"schema 2", withMember(pageJson(documents(1)), "schemaVersion", 2), "Invalid document page"},
-      {"another project echoed", withMember(pageJson(documents(1)), "projectId", projectUuidOf(2)),
-       "Invalid document page"},
-      {"a document of another organization", pageJson({documentJson(1, kOtherOrg)}),
-       "Invalid document scope"},
-      {"a document of another project", pageJson({documentJson(1, kOrg, 2)}), "Invalid document scope"},
-  };
+  std::vector<talvaris::testing::DocumentReplyCase> cases =
+      talvaris::testing::documentPageCases<ProjectDocumentsCases>();
+  cases.push_back({"no budget", pageJson(documents(1), nullptr, nullptr), "Invalid document object"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StoreTestWorld world;
@@ -112,33 +105,13 @@ TEST(SupabaseProjectDocumentStore, PageRules) {
 }
 
 Json detailJson(std::vector<int> numbers, Json cursor, Json document = documentJson(1)) {
-  kit::JsonArrayBuilder versions;
-  for (int n : numbers) versions.push(versionJson(n));
-  return Json{{"document", std::move(document)},
-              {"versions", std::move(versions).build()},
-              {"nextVersionCursor", std::move(cursor)}};
+  std::vector<Json> versions;
+  for (int n : numbers) versions.push_back(versionJson(n));
+  return talvaris::testing::documentDetailJson(std::move(document), std::move(versions), std::move(cursor));
 }
 
 TEST(SupabaseProjectDocumentStore, VersionPageRules) {
-  Json sameNumber = detailJson({3, 2}, nullptr);
-  const struct {
-    const char* name;
-    Json reply;
-    std::string failure;
-  } cases[] = {
-      {"cursor at the last number", detailJson({5, 4, 3}, 3), ""},
-      {"cursor past the last number", detailJson({5, 4, 3}, 4), "Invalid version cursor"},
-      {"cursor 0", detailJson({1}, 0), "Invalid document integer"},
-      {"same number twice",
-       Json{{"document", documentJson(1)},
-            {"versions", Json::array({versionJson(2), withMember(versionJson(3), "version", 2)})},
-            {"nextVersionCursor", nullptr}},
-       "Invalid version cursor"},
-      {"cursor on no versions", detailJson({}, 1), "Invalid version cursor"},
-      {"versions not a list", withMember(sameNumber, "versions", "none"), "Invalid document versions"},
-      {"another document", detailJson({1}, nullptr, documentJson(2)), "Invalid document scope"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : talvaris::testing::documentVersionPageCases<ProjectDocumentsCases>()) {
     SCOPED_TRACE(c.name);
     StoreTestWorld world;
     world.fake->onRpc("get_my_project_documentation_v1",
@@ -173,17 +146,7 @@ TEST(SupabaseProjectDocumentStore, CommandChecksTheDocumentAndMapsCodes) {
   EXPECT_EQ(sent["payload_input"], Json::object());
   reply = documentJson(1);
   EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "");
-  world.fake->inject("POST", "/rest/v1/rpc/apply_my_project_document_command",
-                     InjectedFailure::postgres("P5176"));
-  EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "project_documents.quota_exceeded");
-  const struct {
-    const char* code;
-    const char* failure;
-  } codes[] = {
-      {"P5175", "project_documents.quota_unconfigured"}, {"P5177", "project_documents.unverified"},
-      {"23502", "project_documents.invalid_input"},      {"23505", "project_documents.invalid_input"},
-      {"P0001", "project_documents.unconfirmed"},        {"40001", "project_documents.revision_conflict"}};
-  for (const auto& c : codes) {
+  for (const auto& c : talvaris::testing::documentRefusalCases<ProjectDocumentsCases>()) {
     SCOPED_TRACE(c.code);
     world.fake->inject("POST", "/rest/v1/rpc/apply_my_project_document_command",
                        InjectedFailure::postgres(c.code));
@@ -203,46 +166,29 @@ ProjectDocumentUpload uploadOf(std::string bytes) {
 }
 
 // What the function stores for an upload: the sent bytes as a verified version, the stage and purposes.
-Json storedReceipt(const std::string& bytes, const char* state = "verified") {
+Json ProjectDocumentsCases::storedReceipt(const std::string& bytes, const char* state) {
   Json document =
-      withMember(documentJson(1), "currentVersion", versionJson(1, bytes, "application/pdf", state));
+      withMember(documentJson(1), "currentVersion", testing::versionJson(1, bytes, "application/pdf", state));
   document =
       withMember(document, "stage", Json{{"itemId", stageUuidOf(1)}, {"title", "Etap"}, {"archived", false}});
   return withMember(document, "purposes", Json::array({"project", "offer"}));
 }
 
+Json storedReceipt(const std::string& bytes, const char* state = "verified") {
+  return ProjectDocumentsCases::storedReceipt(bytes, state);
+}
+
 TEST(SupabaseProjectDocumentStore, UploadSizesAndReceipts) {
   const std::string eightMiB(8388608, 'a');
-  const struct {
-    const char* name;
-    std::size_t size;
-    std::function<Json(const std::string& bytes)> receipt;
-    std::string failure;
-    bool called;
-  } cases[] = {
-      {"0 bytes", 0, nullptr, "project_documents.invalid_file", false},
-      {"8 MiB + 1", 8388609, nullptr, "project_documents.invalid_file", false},
-      {"8 MiB", 8388608, [](const std::string& b) { return storedReceipt(b); }, "", true},
-      {"a pending version", 10, [](const std::string& b) { return storedReceipt(b, "pending"); },
-       "Upload not verified", true},
-      {"another digest", 10, [](const std::string&) { return storedReceipt("other bytes"); },
-       "Upload not verified", true},
-      {"one byte off", 10,
-       [](const std::string& b) {
-         return withMember(
-             storedReceipt(b), "currentVersion",
-             withMember(versionJson(1, b), "byteSize", static_cast<std::int64_t>(b.size() + 1)));
-       },
-       "Upload not verified", true},
-      {"no stage", 10, [](const std::string& b) { return withMember(storedReceipt(b), "stage", nullptr); },
-       "Upload not verified", true},
+  std::vector<talvaris::testing::DocumentUploadCase> cases =
+      talvaris::testing::documentUploadCases<ProjectDocumentsCases>();
+  cases.push_back({"no stage", 10,
+                   [](const std::string& b) { return withMember(storedReceipt(b), "stage", nullptr); },
+                   "Upload not verified", true});
+  cases.push_back(
       {"a purpose missing", 10,
        [](const std::string& b) { return withMember(storedReceipt(b), "purposes", Json::array({"offer"})); },
-       "Upload not verified", true},
-      {"another project", 10,
-       [](const std::string& b) { return withMember(storedReceipt(b), "projectId", projectUuidOf(2)); },
-       "Invalid document scope", true},
-  };
+       "Upload not verified", true});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StoreTestWorld world;
@@ -271,29 +217,15 @@ TEST(SupabaseProjectDocumentStore, UploadSizesAndReceipts) {
 }
 
 TEST(SupabaseProjectDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
-  const std::string bytes = "plan bytes";
-  const struct {
-    const char* name;
-    const char* state;
-    std::string answer;
-    std::string failure;
-    int calls;
-  } cases[] = {{"the version's bytes", "verified", bytes, "", 1},
-               {"a pending version", "pending", bytes, "project_documents.unverified", 0},
-               {"one byte too many", "verified", bytes + "x", "project_documents.unconfirmed", 1},
-               {"another digest", "verified", "plan bytez", "project_documents.unconfirmed", 1}};
-  for (const auto& c : cases) {
+  const std::string bytes = ProjectDocumentsCases::kBytes;
+  for (const auto& c : talvaris::testing::documentDownloadCases<ProjectDocumentsCases>()) {
     SCOPED_TRACE(c.name);
     StoreTestWorld world;
     int calls = 0;
     world.fake->onFunction("project-documents", [&](const kit::http::Request& request, const CallContext&) {
       ++calls;
       EXPECT_EQ(request.headers.get("x-project-operation"), std::optional<std::string>("download"));
-      kit::http::Response response;
-      response.status = 200;
-      response.headers.set("Content-Type", "application/octet-stream");
-      response.body = c.answer;
-      return response;
+      return talvaris::testing::documentBytesAnswer(c.answer);
     });
     SupabaseProjectDocumentStore store(world.client);
     auto download =
@@ -318,37 +250,18 @@ TEST(SupabaseProjectDocumentStore, FaultMatrix) {
   world.fake->onRpc("apply_my_project_document_command",
                     [](const Json&, const CallContext&) { return documentJson(1); });
   world.fake->onFunction("project-documents", [&](const kit::http::Request& request, const CallContext&) {
-    if (request.headers.get("x-project-operation") == std::optional<std::string>("download")) {
-      kit::http::Response response;
-      response.status = 200;
-      response.headers.set("Content-Type", "application/octet-stream");
-      response.body = bytes;
-      return response;
-    }
+    if (request.headers.get("x-project-operation") == std::optional<std::string>("download"))
+      return talvaris::testing::documentBytesAnswer(bytes);
     return FakeBackend::jsonResponse(200, Json{{"document", storedReceipt(request.body)}});
   });
   SupabaseProjectDocumentStore store(world.client);
   const auto rpcFaults = [](FaultOutcome otherOrganization) {
-    return talvaris::testing::withOutcomes(
-        talvaris::testing::passThroughFaults(std::move(otherOrganization)),
-        {{StoreFault::serverError, failsWithDocumentCode("project_documents.unconfirmed")},
-         {StoreFault::insufficientPrivilege, failsWithDocumentCode("project_documents.access_denied")},
-         {StoreFault::jwtExpired, failsWithDocumentCode("project_documents.access_denied")},
-         {StoreFault::serializationFailure, failsWithDocumentCode("project_documents.revision_conflict")},
-         {StoreFault::invalidParameter, failsWithDocumentCode("project_documents.invalid_input")}});
+    return talvaris::testing::documentRpcFaults<ProjectDocumentFailure>("project_documents",
+                                                                        std::move(otherOrganization));
   };
-  // The function names no code of its own for these faults: each one is unconfirmed.
   const auto functionFaults = [](FaultOutcome malformed, FaultOutcome otherOrganization) {
-    const FaultOutcome unconfirmed = failsWithDocumentCode("project_documents.unconfirmed");
-    return std::vector<talvaris::testing::StoreFaultCase>{
-        {StoreFault::timeout, unconfirmed},
-        {StoreFault::serverError, unconfirmed},
-        {StoreFault::malformedJson, std::move(malformed)},
-        {StoreFault::otherOrganizationRow, std::move(otherOrganization)},
-        {StoreFault::insufficientPrivilege, unconfirmed},
-        {StoreFault::jwtExpired, unconfirmed},
-        {StoreFault::serializationFailure, unconfirmed},
-        {StoreFault::invalidParameter, unconfirmed}};
+    return talvaris::testing::documentFunctionFaults<ProjectDocumentFailure>(
+        "project_documents", std::move(malformed), std::move(otherOrganization));
   };
   const ProjectDocumentVersion version = readProjectDocumentVersion(versionJson(1, bytes));
   talvaris::testing::runStoreFaultMatrix(

@@ -9,8 +9,8 @@
 namespace talvaris::project_documents {
 namespace {
 
-std::optional<std::string> stageIdOf(const std::optional<projects::ProjectStageRef>& stage) {
-  return stage ? std::optional<std::string>(stage->itemId.value()) : std::nullopt;
+std::optional<ProjectWorkItemId> stageIdOf(const std::optional<projects::ProjectStageRef>& stage) {
+  return stage ? std::optional(stage->itemId) : std::nullopt;
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ MetadataChoice MetadataChoice::of(const ProjectDocument& document) {
                         .purposes = document.purposes,
                         .specialtyIds = {}};
   for (const ProjectDocumentSpecialty& specialty : document.specialties)
-    choice.specialtyIds.insert(specialty.specialtyId.value());
+    choice.specialtyIds.insert(specialty.specialtyId);
   return choice;
 }
 
@@ -33,9 +33,9 @@ kit::Json buildMetadataPayload(const ProjectDocument& document, const MetadataCh
   payload.set("title", std::string(kit::text::trim(choice.title)));
   payload.set("kind", std::string(projectDocumentKindName(choice.kind)));
   payload.set("sharedWithAssignees", choice.kind != ProjectDocumentKind::agreement && choice.shared);
-  const std::optional<std::string> stage = stageIdOf(choice.stage);
+  const std::optional<ProjectWorkItemId> stage = stageIdOf(choice.stage);
   if (stage != stageIdOf(document.stage))
-    payload.set("stageId", stage ? kit::Json(*stage) : kit::Json(nullptr));
+    payload.set("stageId", stage ? kit::Json(stage->value()) : kit::Json(nullptr));
   if (choice.purposes != document.purposes) {
     std::vector<std::string> names;
     for (ProjectDocumentPurpose purpose : choice.purposes)
@@ -47,7 +47,7 @@ kit::Json buildMetadataPayload(const ProjectDocument& document, const MetadataCh
   }
   if (withSpecialties) {
     kit::JsonArrayBuilder ids;
-    for (const std::string& id : choice.specialtyIds) ids.push(id);  // a set: sorted
+    for (const ProjectSpecialtyId& id : choice.specialtyIds) ids.push(id.value());  // a set: sorted
     payload.set("specialtyIds", std::move(ids).build());
   }
   return std::move(payload).build();
@@ -61,7 +61,7 @@ bool metadataIsDirty(const ProjectDocument& document, const MetadataChoice& choi
   if (choice.purposes != document.purposes) return true;
   if (choice.specialtyIds.size() != document.specialties.size()) return true;
   for (const ProjectDocumentSpecialty& specialty : document.specialties) {
-    if (!choice.specialtyIds.contains(specialty.specialtyId.value())) return true;
+    if (!choice.specialtyIds.contains(specialty.specialtyId)) return true;
   }
   return false;
 }

@@ -81,7 +81,8 @@ TEST(DocumentMetadataPayload, SendsWhatChangedOnly) {
          c.shared = true;
        }),
        false, Json{{"title", "Plan 1"}, {"kind", "agreement"}, {"sharedWithAssignees", false}}, true},
-      {"a specialty unlinked", with([](MetadataChoice& c) { c.specialtyIds.erase(specialtyUuidOf(1)); }),
+      {"a specialty unlinked",
+       with([](MetadataChoice& c) { c.specialtyIds.erase(ProjectSpecialtyId::require(specialtyUuidOf(1))); }),
        true,
        Json{{"title", "Plan 1"},
             {"kind", "documentation"},
@@ -89,8 +90,8 @@ TEST(DocumentMetadataPayload, SendsWhatChangedOnly) {
             {"specialtyIds", Json::array({specialtyUuidOf(2)})}},
        true},
       {"one specialty swapped for another", with([](MetadataChoice& c) {
-         c.specialtyIds.erase(specialtyUuidOf(1));
-         c.specialtyIds.insert(specialtyUuidOf(3));
+         c.specialtyIds.erase(ProjectSpecialtyId::require(specialtyUuidOf(1)));
+         c.specialtyIds.insert(ProjectSpecialtyId::require(specialtyUuidOf(3)));
        }),
        false, Json{{"title", "Plan 1"}, {"kind", "documentation"}, {"sharedWithAssignees", false}}, true},
   };

@@ -140,22 +140,7 @@ StoredDocumentView ProjectDocument::receipt() const {
 }
 
 std::string projectDocumentErrorKey(const std::exception_ptr& error) {
-  if (!error) return "unconfirmed";
-  try {
-    std::rethrow_exception(error);
-  } catch (const ProjectDocumentFailure& failure) {
-    const std::string& code = failure.code();
-    if (code == "project_documents.access_denied" || code == "project_documents.authentication_required")
-      return "denied";
-    if (code == "project_documents.revision_conflict") return "changed";
-    if (code == "project_documents.quota_unconfigured") return "quota_unconfigured";
-    if (code == "project_documents.quota_exceeded") return "quota_exceeded";
-    if (code == "project_documents.unverified") return "unverified";
-    if (code == "project_documents.invalid_input") return "invalid";
-    if (code == "project_documents.invalid_file") return "invalidFile";
-  } catch (...) {
-  }
-  return "unconfirmed";
+  return documentErrorKey(error, "project_documents");
 }
 
 }  // namespace talvaris::project_documents

@@ -90,32 +90,16 @@ struct ProjectDocumentPage {
   std::optional<ProjectDocumentId> nextCursor;  // the last item's id
 };
 
-struct ProjectDocumentDetail {
-  ProjectDocument document;
-  std::optional<std::int64_t> nextVersionCursor;
-  std::vector<ProjectDocumentVersion> versions;
-};
+using ProjectDocumentDetail = DocumentDetail<ProjectDocument>;
+using ProjectDocumentDownload = DocumentDownload;
 
-struct ProjectDocumentDownload {
-  std::string bytes;
-  std::string safeFileName;
-};
-
-// "project_documents.<reason>": authentication_required, access_denied, revision_conflict,
-// quota_unconfigured, quota_exceeded, unverified, invalid_input, invalid_file, unconfirmed (the write may
-// or may not have happened).
-class ProjectDocumentFailure : public kit::Error {
+// "project_documents.<reason>", as DocumentFamilyFailure lists them.
+class ProjectDocumentFailure : public DocumentFamilyFailure {
  public:
-  explicit ProjectDocumentFailure(std::string code) : kit::Error(code), code_(std::move(code)) {}
-  const std::string& code() const { return code_; }
-
- private:
-  std::string code_;
+  using DocumentFamilyFailure::DocumentFamilyFailure;
 };
 
-// The text key a screen shows for any error: "denied", "changed", "quota_unconfigured",
-// "quota_exceeded", "unverified", "invalid", "invalidFile"; every other code and every other error
-// "unconfirmed".
+// The text key a screen shows for any error (documentErrorKey).
 std::string projectDocumentErrorKey(const std::exception_ptr& error);
 
 }  // namespace talvaris::project_documents

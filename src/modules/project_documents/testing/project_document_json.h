@@ -3,7 +3,6 @@
 //   kit::Json document = talvaris::project_documents::testing::documentJson(1);
 #pragma once
 
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -11,8 +10,8 @@
 #include <vector>
 
 #include "kit/async/future.h"
-#include "kit/crypto/sha256.h"
 #include "kit/json/json.h"
+#include "src/backend_adapters/testing/document_json.h"
 #include "src/modules/project_documents/data/assigned_project_store.h"
 #include "src/modules/project_documents/data/project_document_store.h"
 #include "src/modules/projects/testing/project_json.h"
@@ -23,11 +22,12 @@ namespace talvaris::project_documents::testing {
 using projects::testing::kOrg;
 using projects::testing::kOtherOrg;
 using projects::testing::projectUuidOf;
+using talvaris::testing::availableBudget;
+using talvaris::testing::withMember;
+using talvaris::testing::withoutMember;
 
 inline std::string documentUuidOf(int n) {
-  char text[40];
-  std::snprintf(text, sizeof text, "d0c0e0a0-1b2c-4d3e-8f40-%012d", n);
-  return text;
+  return talvaris::testing::numberedUuid("d0c0e0a0-1b2c-4d3e-8f40-", n);
 }
 inline ProjectDocumentId documentIdOf(int n) {
   return ProjectDocumentId::require(documentUuidOf(n));
@@ -40,39 +40,22 @@ inline ProjectId projectIdOf(int n) {
   return ProjectId::require(projectUuidOf(n));
 }
 inline std::string versionUuidOf(int n) {
-  char text[40];
-  std::snprintf(text, sizeof text, "e1f2a3b4-1b2c-4d3e-9f40-%012d", n);
-  return text;
+  return talvaris::testing::numberedUuid("e1f2a3b4-1b2c-4d3e-9f40-", n);
 }
 inline std::string stageUuidOf(int n) {
-  char text[40];
-  std::snprintf(text, sizeof text, "a9b8c7d6-1b2c-4d3e-af40-%012d", n);
-  return text;
+  return talvaris::testing::numberedUuid("a9b8c7d6-1b2c-4d3e-af40-", n);
 }
 inline ProjectWorkItemId stageIdOf(int n) {
   return ProjectWorkItemId::require(stageUuidOf(n));
 }
 inline std::string specialtyUuidOf(int n) {
-  char text[40];
-  std::snprintf(text, sizeof text, "b7c6d5e4-1b2c-4d3e-bf40-%012d", n);
-  return text;
+  return talvaris::testing::numberedUuid("b7c6d5e4-1b2c-4d3e-bf40-", n);
 }
 
 inline kit::Json versionJson(int n, const std::string& bytes = "plan bytes",
                              const char* mime = "application/pdf", const char* state = "verified",
                              const char* name = "plan.pdf") {
-  const bool verified = std::string(state) == "verified";
-  return kit::Json{{"versionId", versionUuidOf(n)},
-                   {"version", n},
-                   {"safeFileName", name},
-                   {"mimeType", mime},
-                   {"sha256", kit::sha256Hex(bytes)},
-                   {"byteSize", static_cast<std::int64_t>(bytes.size())},
-                   {"state", state},
-                   {"createdAt", "2026-11-30T10:00:00Z"},
-                   {"verifiedAt", verified ? kit::Json("2026-11-30T10:00:05Z") : kit::Json(nullptr)},
-                   {"sourceModule", nullptr},
-                   {"sourceResult", nullptr}};
+  return talvaris::testing::documentVersionJson(versionUuidOf(n), n, bytes, name, mime, state);
 }
 
 // Document n of project 1 of kOrg with version 1 of "plan bytes".
@@ -91,21 +74,6 @@ inline kit::Json documentJson(int n, const std::string& org = kOrg, int project 
                    {"updatedAt", "2026-11-30T10:00:05Z"},
                    {"archivedAt", nullptr},
                    {"currentVersion", versionJson(1)}};
-}
-
-inline kit::Json withMember(const kit::Json& object, const char* key, kit::Json value) {
-  kit::JsonObjectBuilder changed(object);
-  changed.set(key, std::move(value));
-  return changed.build();
-}
-inline kit::Json withoutMember(const kit::Json& object, const char* key) {
-  kit::JsonObjectBuilder changed(object);
-  changed.remove(key);
-  return changed.build();
-}
-
-inline kit::Json availableBudget(std::int64_t used = 1000, std::int64_t limit = 100000000) {
-  return kit::Json{{"status", "available"}, {"limitBytes", limit}, {"retainedBytes", used}, {"revision", 1}};
 }
 
 inline kit::Json pageJson(std::vector<kit::Json> documents, kit::Json cursor = nullptr,

@@ -22,6 +22,7 @@
 #include "src/modules/project_documents/texts/project_documents_strings.h"
 #include "src/modules/projects/texts/projects_strings.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/shared/documents/document_metadata_form.h"
 
 namespace talvaris::project_documents {
 namespace {
@@ -30,40 +31,31 @@ namespace material = kit::ui::material;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 
-class MetadataDialogState final : public kit::ui::State<ProjectDocumentMetadataDialog> {
+struct ProjectMetadataFamily {
+  using Kind = ProjectDocumentKind;
+  using Strings = ProjectDocumentsStrings;
+  static constexpr std::string_view kKey = "project-document";
+  static constexpr std::size_t kTitleLimit = kDocumentTitleLimit;
+  static constexpr auto& kKinds = kProjectDocumentKinds;
+  static std::string_view kindName(ProjectDocumentKind kind) { return projectDocumentKindName(kind); }
+};
+
+class MetadataDialogState final
+    : public shared::documents::DocumentMetadataFormState<ProjectDocumentMetadataDialog,
+                                                          ProjectMetadataFamily> {
  public:
   void initState() override {
     choice_ = MetadataChoice::of(widget().options.document);
-    title_->setText(widget().options.document.title);
+    setTitle(widget().options.document.title);
   }
 
-  bool dirty() {
-    choice_.title = title_->text();
+  bool changed(const std::string& title) override {
+    choice_.title = title;
     return metadataIsDirty(widget().options.document, choice_);
   }
-  void edited(const std::function<void()>& change) {
-    setState([this, &change] {
-      change();
-      discardAsked_ = false;
-    });
-  }
-  void close() {
-    if (!dirty() || discardAsked_) {
-      closing_ = true;
-      material::Navigator::of(context()).pop();
-      return;
-    }
-    setState([this] { discardAsked_ = true; });
-  }
-  void save() {
-    if (!form_->validate()) {
-      setState([] {});
-      return;
-    }
-    choice_.title = title_->text();
-    closing_ = true;
-    material::Navigator::of(context()).pop(
-        buildMetadataPayload(widget().options.document, choice_, widget().options.specialties.has_value()));
+  kit::Json payload(const std::string& title) override {
+    choice_.title = title;
+    return buildMetadataPayload(widget().options.document, choice_, widget().options.specialties.has_value());
   }
   kit::Future<void> pickStage() {
     auto self = retain();
@@ -78,35 +70,12 @@ class MetadataDialogState final : public kit::ui::State<ProjectDocumentMetadataD
     const ProjectDocumentsStrings s = ProjectDocumentsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const ProjectDocument& document = widget().options.document;
-    const std::string invalid = t("invalid");
-    kit::ui::WidgetList fields;
-    fields.push_back(make<material::TextFormField>(material::TextFormFieldOptions{
-        .field = {.controller = title_,
-                  .decoration = {.labelText = t("name")},
-                  .maxLength = static_cast<int>(kDocumentTitleLimit),
-                  .onChanged = [this](const std::string&) { edited([] {}); },
-                  .semanticsIdentifier = "project-document-title"},
-        .validator = [invalid](const std::string& value) -> std::optional<std::string> {
-          if (kit::text::trim(value).empty()) return invalid;
-          return std::nullopt;
-        }}));
-    std::vector<material::DropdownMenuItem<ProjectDocumentKind>> kinds;
-    for (ProjectDocumentKind kind : kProjectDocumentKinds)
-      kinds.push_back({.value = kind, .label = t(projectDocumentKindName(kind))});
-    fields.push_back(make<kit::ui::Text>(t("kind")));
-    fields.push_back(kit::ui::keyed<material::DropdownButton<ProjectDocumentKind>>(
-        kit::ui::Key("project-document-kind"),
-        material::DropdownOptions<ProjectDocumentKind>{.items = std::move(kinds),
-                                                       .value = choice_.kind,
-                                                       .onChanged =
-                                                           [this](const ProjectDocumentKind& kind) {
-                                                             edited([this, kind] {
-                                                               choice_.kind = kind;
-                                                               if (kind == ProjectDocumentKind::agreement)
-                                                                 choice_.shared = false;
-                                                             });
-                                                           },
-                                                       .semanticsIdentifier = "project-document-kind"}));
+    kit::ui::WidgetList fields = titleAndKind(s, choice_.kind, [this](ProjectDocumentKind kind) {
+      edited([this, kind] {
+        choice_.kind = kind;
+        if (kind == ProjectDocumentKind::agreement) choice_.shared = false;
+      });
+    });
     fields.push_back(kit::ui::keyed<material::ListTile>(
         kit::ui::Key("project-document-stage"),
         material::ListTileOptions{.leading = make<kit::ui::Icon>("flag"),
@@ -156,12 +125,12 @@ class MetadataDialogState final : public kit::ui::State<ProjectDocumentMetadataD
           kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleSmall}));
       fields.push_back(make<kit::ui::Text>(std::string(specialty.text("linkHint"))));
       for (const projects::ProjectSpecialty& item : *widget().options.specialties) {
-        const bool linked = choice_.specialtyIds.contains(item.specialtyId.value());
+        const bool linked = choice_.specialtyIds.contains(item.specialtyId);
         const std::string label =
             item.isArchived() ? item.name + " · " + std::string(specialty.text("archived")) : item.name;
-        const std::string id = item.specialtyId.value();
+        const ProjectSpecialtyId id = item.specialtyId;
         fields.push_back(kit::ui::keyed<material::CheckboxListTile>(
-            kit::ui::Key("project-document-specialty-" + id), label,
+            kit::ui::Key("project-document-specialty-" + id.value()), label,
             material::CheckboxOptions{.value = linked,
                                       .onChanged = (!item.isArchived() || linked)
                                                        ? std::function<void(std::optional<bool>)>(
@@ -175,39 +144,14 @@ class MetadataDialogState final : public kit::ui::State<ProjectDocumentMetadataD
                                                                });
                                                              })
                                                        : std::function<void(std::optional<bool>)>(),
-                                      .semanticsIdentifier = "project-document-specialty-" + id}));
+                                      .semanticsIdentifier = "project-document-specialty-" + id.value()}));
       }
     }
-    if (discardAsked_)
-      fields.push_back(projects::errorLine(context, t("discardHint"), "project-document-discard-hint"));
-    const bool canPop = closing_ || !dirty();
-    return make<material::PopScope>(
-        make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = t("metadata"),
-            .content = make<material::Form>(projects::spacedColumn(std::move(fields), 8),
-                                            material::FormOptions{.controller = form_}),
-            .actions = {kit::ui::keyed<material::TextButton>(
-                            kit::ui::Key("project-document-metadata-cancel"),
-                            t(discardAsked_ ? "discard" : "cancel"),
-                            material::ButtonOptions{.onPressed = [this] { close(); }}),
-                        kit::ui::keyed<material::FilledButton>(
-                            kit::ui::Key("project-document-metadata-save"), t("save"),
-                            material::ButtonOptions{.onPressed = [this] { save(); }})},
-            .layout = {.width = 420,
-                       .maxHeightFactor = 0.9,
-                       .semanticsIdentifier = "project-document-metadata"},
-            .scrollable = true}),
-        material::PopScope::Options{.canPop = canPop, .onPopInvoked = [this](bool didPop) {
-                                      if (!didPop) setState([this] { discardAsked_ = true; });
-                                    }});
+    return dialog(context, s, std::move(fields));
   }
 
  private:
   MetadataChoice choice_{};
-  std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
-  std::shared_ptr<kit::ui::TextEditingController> title_ = std::make_shared<kit::ui::TextEditingController>();
-  bool discardAsked_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace

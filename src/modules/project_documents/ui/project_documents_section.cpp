@@ -54,20 +54,15 @@ bool isImageExtension(const std::string& extension) {
   return extension == "jpg" || extension == "jpeg" || extension == "png" || extension == "webp";
 }
 
-kit::Future<ProjectDocument> sendUpload(std::shared_ptr<ProjectDocumentStore> store,
-                                        ProjectDocumentUpload upload) {
-  return store->upload(std::move(upload));
-}
-kit::Future<ProjectDocument> sendCommand(std::shared_ptr<ProjectDocumentStore> store,
-                                         ProjectDocumentCommand command) {
-  return store->command(std::move(command));
-}
-
 struct ProjectDocumentFamily {
   using Document = ProjectDocument;
   using Detail = ProjectDocumentDetail;
   using Strings = ProjectDocumentsStrings;
+  using Kind = ProjectDocumentKind;
   static constexpr std::string_view kKey = "project-document";
+  static constexpr std::string_view kListKey = "project-documents";
+  static constexpr auto& kKinds = kProjectDocumentKinds;
+  static std::string_view kindName(ProjectDocumentKind kind) { return projectDocumentKindName(kind); }
   static const auto& storeProvider() { return projectDocumentStoreProvider; }
   static const ProjectId& ownerOf(const ProjectDocument& document) { return document.projectId; }
   static std::string errorKey(const std::exception_ptr& error) { return projectDocumentErrorKey(error); }
@@ -146,15 +141,6 @@ class ProjectDocumentsSectionState final
     });
   }
 
-  void setFilter(const std::function<void()>& change) {
-    setState([this, &change] {
-      change();
-      cursor_.reset();
-      historyId_.reset();
-      history_.reset();
-    });
-  }
-
   // --- Upload -------------------------------------------------------------------------------------------
 
   kit::Future<void> upload(std::optional<ProjectDocument> document, bool photoOnly) {
@@ -216,12 +202,7 @@ class ProjectDocumentsSectionState final
             .purposes = {},
             .stageId = document ? std::nullopt : stageId()};
         if (!document && purposeFilter_) sent.purposes = {*purposeFilter_};
-        write_.prepare([store, sent](const std::string& requestId) {
-          ProjectDocumentUpload withId = sent;
-          withId.requestId = requestId;
-          return PendingWrite<ProjectDocument>::Write([store, withId] { return sendUpload(store, withId); });
-        });
-        pendingArchive_ = false;
+        keepWrite(store, &ProjectDocumentStore::upload, std::move(sent), false);
       }
     } catch (...) {
       failure = std::current_exception();
@@ -236,7 +217,7 @@ class ProjectDocumentsSectionState final
 
   // --- Writes -------------------------------------------------------------------------------------------
 
-  kit::Future<void> command(ProjectDocument document, std::string name) {
+  kit::Future<void> runCommand(ProjectDocument document, std::string name) override {
     auto self = retain();
     const bool archive = name == "archive" || name == "restore";
     if (!canWrite(archive) || busy_ || write_.pending()) co_return;
@@ -244,30 +225,9 @@ class ProjectDocumentsSectionState final
     const ProjectDocumentsStrings s = ProjectDocumentsStrings::of(context());
     std::optional<kit::Json> payload;
     if (archive) {
-      const std::string title(s.text(name));
-      const std::string content(s.text("archiveConfirm"));
-      const std::string cancel(s.text("cancel"));
-      auto slot = confirmDialog_;
-      material::Route::Builder builder = [slot, title, content,
-                                          cancel](kit::ui::BuildContext& c) -> WidgetPtr {
-        *slot = material::routeOf(c);
-        kit::ui::BuildContext* at = &c;
-        return make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = title,
-            .contentText = content,
-            .actions = {
-                kit::ui::keyed<material::TextButton>(
-                    kit::ui::Key("project-document-confirm-cancel"), cancel,
-                    material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(false); }}),
-                kit::ui::keyed<material::FilledButton>(kit::ui::Key("project-document-confirm"), title,
-                                                       material::ButtonOptions{.onPressed = [at] {
-                                                         material::Navigator::of(*at).pop(true);
-                                                       }})}});
-      };
-      material::DialogOptions shown{.barrierDismissible = true};
-      std::optional<bool> confirmed =
-          co_await material::showDialog<bool>(context(), std::move(builder), std::move(shown));
-      if (!confirmed.value_or(false)) co_return;
+      kit::Future<bool> confirming =
+          confirm(std::string(s.text(name)), std::string(s.text("archiveConfirm")));
+      if (!co_await confirming) co_return;
       payload = kit::Json::object();
     } else {
       std::optional<std::vector<projects::ProjectSpecialty>> specialties;
@@ -305,12 +265,7 @@ class ProjectDocumentsSectionState final
                                       .payload = *payload,
                                       .projectId = options().projectId,
                                       .requestId = {}};
-    write_.prepare([store, sent](const std::string& requestId) {
-      ProjectDocumentCommand withId = sent;
-      withId.requestId = requestId;
-      return PendingWrite<ProjectDocument>::Write([store, withId] { return sendCommand(store, withId); });
-    });
-    pendingArchive_ = archive;
+    keepWrite(store, &ProjectDocumentStore::command, sent, archive);
     co_await save();
   }
 
@@ -342,24 +297,13 @@ class ProjectDocumentsSectionState final
 
   // --- Build --------------------------------------------------------------------------------------------
 
-  WidgetPtr documentCard(kit::ui::BuildContext& context, const ProjectDocumentsStrings& s,
-                         const ProjectDocument& document, bool mayWrite, bool mayArchive, bool uploadsOpen) {
-    const material::ThemeData& theme = material::Theme::of(context);
+  WidgetPtr projectDocumentCard(kit::ui::BuildContext& context, const ProjectDocumentsStrings& s,
+                                const ProjectDocument& document, bool mayWrite, bool mayArchive,
+                                bool uploadsOpen) {
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
-    const bool idle = !busy_ && !write_.pending();
-    std::string kindLine = t(projectDocumentKindName(document.kind));
-    if (document.isArchived()) kindLine += " · " + t("archived");
     WidgetList rows;
-    rows.push_back(make<material::ListTile>(material::ListTileOptions{
-        .leading = make<kit::ui::Icon>(document.kind == ProjectDocumentKind::photo ? "photo" : "folder"),
-        .title = document.title,
-        .subtitle = kindLine,
-        .trailing = kit::ui::keyed<material::IconButton>(
-            kit::ui::Key("project-document-history-" + document.documentId.value()), "history",
-            material::IconButtonOptions{
-                .onPressed =
-                    enabledIf(!busy_, [this, document] { kit::spawn(history(document, std::nullopt)); }),
-                .tooltip = t("history")})}));
+    rows.push_back(
+        documentTitle(s, document, document.kind == ProjectDocumentKind::photo ? "photo" : "folder"));
     WidgetList chips;
     if (document.stage) {
       std::string label = document.stage->title;
@@ -380,66 +324,14 @@ class ProjectDocumentsSectionState final
       rows.push_back(make<kit::ui::Padding>(
           kit::ui::EdgeInsets::symmetric(16, 0),
           make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 6, .runSpacing = 6})));
-    if (document.currentVersion) {
-      rows.push_back(versionLine(s, *document.currentVersion));
-    } else {
-      kit::ui::TextStyle muted = theme.textTheme.bodySmall;
-      muted.color = theme.colorScheme.onSurfaceVariant;
-      rows.push_back(
-          make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(16, 4),
-                                 make<kit::ui::Text>(t("unverified"), kit::ui::TextOptions{.style = muted})));
-    }
-    const std::string archiveCommand = document.isArchived() ? "restore" : "archive";
+    rows.push_back(currentVersionLine(context, s, document, std::nullopt));
     rows.push_back(make<kit::ui::Padding>(
         kit::ui::EdgeInsets::symmetric(8, 0),
-        make<kit::ui::Wrap>(
-            WidgetList{
-                kit::ui::keyed<material::TextButton>(
-                    kit::ui::Key("project-document-replace-" + document.documentId.value()), t("replace"),
-                    material::ButtonOptions{
-                        .onPressed = enabledIf(mayWrite && idle && !document.isArchived() && uploadsOpen,
-                                               [this, document] { kit::spawn(upload(document, false)); }),
-                        .icon = make<kit::ui::Icon>("upload_file")}),
-                kit::ui::keyed<material::TextButton>(
-                    kit::ui::Key("project-document-metadata-" + document.documentId.value()), t("metadata"),
-                    material::ButtonOptions{.onPressed = enabledIf(mayWrite && idle && !document.isArchived(),
-                                                                   [this, document] {
-                                                                     kit::spawn(
-                                                                         command(document, "metadata"));
-                                                                   }),
-                                            .icon = make<kit::ui::Icon>("edit")}),
-                kit::ui::keyed<material::TextButton>(
-                    kit::ui::Key("project-document-" + archiveCommand + "-" + document.documentId.value()),
-                    t(archiveCommand),
-                    material::ButtonOptions{
-                        .onPressed = enabledIf(mayArchive && idle,
-                                               [this, document, archiveCommand] {
-                                                 kit::spawn(command(document, archiveCommand));
-                                               }),
-                        .icon = make<kit::ui::Icon>(document.isArchived() ? "unarchive" : "archive")})},
-            kit::ui::WrapOptions{.spacing = 4, .runSpacing = 4})));
-    if (historyId_ == document.documentId && history_) {
-      for (const ProjectDocumentVersion& version : history_->versions)
-        rows.push_back(versionLine(s, version));
-      if (history_->nextVersionCursor) {
-        const std::int64_t next = *history_->nextVersionCursor;
-        rows.push_back(make<kit::ui::Align>(
-            kit::ui::keyed<material::TextButton>(
-                kit::ui::Key("project-document-versions-more-" + document.documentId.value()), t("more"),
-                material::ButtonOptions{
-                    .onPressed =
-                        enabledIf(!busy_, [this, document, next] { kit::spawn(history(document, next)); })}),
-            kit::ui::Alignment::centerLeft()));
-      }
-    }
-    return kit::ui::keyed<material::Card>(
-        kit::ui::Key("project-document-" + document.documentId.value()),
-        make<kit::ui::Padding>(
-            kit::ui::EdgeInsets::symmetric(0, 4),
-            kit::ui::keyed<kit::ui::Column>(
-                kit::ui::Key("project-document-rows-" + document.documentId.value()), std::move(rows),
-                kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                     .mainAxisSize = kit::ui::MainAxisSize::min})));
+        make<kit::ui::Wrap>(documentActions(s, document, mayWrite, mayArchive, uploadsOpen,
+                                            [this, document] { kit::spawn(upload(document, false)); }),
+                            kit::ui::WrapOptions{.spacing = 4, .runSpacing = 4})));
+    addHistory(rows, s, document);
+    return documentCard(document, std::move(rows));
   }
 
   WidgetPtr specialtyFilter(kit::ui::BuildContext& context, bool filtersOpen) {
@@ -503,15 +395,8 @@ class ProjectDocumentsSectionState final
     const bool idle = !busy_ && !write_.pending();
     const bool uploadsOpen = page.budget.status == "available";
     WidgetList children;
-    std::string budgetLine;
-    std::string budgetKey;
-    if (page.budget.status == "available") {
-      budgetLine = s.usage(page.budget.retainedBytes, page.budget.limitBytes.value_or(0));
-    } else {
-      budgetKey = page.budget.status == "unconfigured" ? "quota_unconfigured" : "quota_exceeded";
-      budgetLine = t(budgetKey);
-    }
-    WidgetList budget{kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-documents-budget"), budgetLine)};
+    WidgetList budget{
+        kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-documents-budget"), budgetText(s, page.budget))};
     if (options().onConfigureStorage) {
       kit::ui::BuildContext* at = &context;
       budget.push_back(kit::ui::keyed<material::TextButton>(
@@ -525,45 +410,22 @@ class ProjectDocumentsSectionState final
     if (!mayWrite)
       children.push_back(
           kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-documents-read-only"), t("readOnly")));
-    std::vector<material::DropdownMenuItem<ProjectDocumentKind>> kinds;
-    for (ProjectDocumentKind kind : kProjectDocumentKinds)
-      kinds.push_back({.value = kind, .label = t(projectDocumentKindName(kind))});
+    WidgetList toolbar{uploadKindPicker(s, mayWrite && idle),
+                       kit::ui::keyed<material::FilledButton>(
+                           kit::ui::Key("project-documents-add"), t("add"),
+                           material::ButtonOptions{
+                               .onPressed = enabledIf(mayWrite && idle && uploadsOpen,
+                                                      [this] { kit::spawn(upload(std::nullopt, false)); }),
+                               .icon = make<kit::ui::Icon>("attach_file")}),
+                       kit::ui::keyed<material::OutlinedButton>(
+                           kit::ui::Key("project-documents-add-photo"), t("addPhoto"),
+                           material::ButtonOptions{
+                               .onPressed = enabledIf(mayWrite && idle && uploadsOpen,
+                                                      [this] { kit::spawn(upload(std::nullopt, true)); }),
+                               .icon = make<kit::ui::Icon>("photo_camera")})};
+    for (WidgetPtr& control : listControls(s, filtersOpen)) toolbar.push_back(std::move(control));
     children.push_back(make<kit::ui::Wrap>(
-        WidgetList{
-            kit::ui::keyed<material::DropdownButton<ProjectDocumentKind>>(
-                kit::ui::Key("project-documents-kind"),
-                material::DropdownOptions<ProjectDocumentKind>{
-                    .items = std::move(kinds),
-                    .value = uploadKind_,
-                    .onChanged = mayWrite && idle ? std::function<void(const ProjectDocumentKind&)>(
-                                                        [this](const ProjectDocumentKind& kind) {
-                                                          setState([this, kind] { uploadKind_ = kind; });
-                                                        })
-                                                  : std::function<void(const ProjectDocumentKind&)>(),
-                    .semanticsIdentifier = "project-documents-kind"}),
-            kit::ui::keyed<material::FilledButton>(
-                kit::ui::Key("project-documents-add"), t("add"),
-                material::ButtonOptions{
-                    .onPressed = enabledIf(mayWrite && idle && uploadsOpen,
-                                           [this] { kit::spawn(upload(std::nullopt, false)); }),
-                    .icon = make<kit::ui::Icon>("attach_file")}),
-            kit::ui::keyed<material::OutlinedButton>(
-                kit::ui::Key("project-documents-add-photo"), t("addPhoto"),
-                material::ButtonOptions{
-                    .onPressed = enabledIf(mayWrite && idle && uploadsOpen,
-                                           [this] { kit::spawn(upload(std::nullopt, true)); }),
-                    .icon = make<kit::ui::Icon>("photo_camera")}),
-            kit::ui::keyed<material::FilterChip>(
-                kit::ui::Key("project-documents-include-archived"), t("includeArchived"),
-                material::ChipOptions{.selected = includeArchived_,
-                                      .onSelected = filtersOpen ? std::function<void(bool)>([this](bool on) {
-                                        setFilter([this, on] { includeArchived_ = on; });
-                                      })
-                                                                : std::function<void(bool)>()}),
-            kit::ui::keyed<material::IconButton>(
-                kit::ui::Key("project-documents-refresh"), "refresh",
-                material::IconButtonOptions{.onPressed = enabledIf(!busy_, [this] { refresh(); }),
-                                            .tooltip = t("refresh")})},
+        std::move(toolbar),
         kit::ui::WrapOptions{
             .spacing = 8, .runSpacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
     if (page.items.empty()) {
@@ -573,37 +435,15 @@ class ProjectDocumentsSectionState final
                                                        kit::ui::TextOptions{.style = muted}));
     }
     for (const ProjectDocument& document : page.items)
-      children.push_back(documentCard(context, s, document, mayWrite, mayArchive, uploadsOpen));
-    WidgetList paging;
-    if (cursor_)
-      paging.push_back(kit::ui::keyed<material::TextButton>(
-          kit::ui::Key("project-documents-first"), t("first"),
-          material::ButtonOptions{.onPressed =
-                                      enabledIf(!busy_, [this] { setState([this] { cursor_.reset(); }); })}));
-    if (page.nextCursor) {
-      const ProjectDocumentId next = *page.nextCursor;
-      paging.push_back(kit::ui::keyed<material::TextButton>(
-          kit::ui::Key("project-documents-more"), t("more"),
-          material::ButtonOptions{
-              .onPressed = enabledIf(!busy_, [this, next] { setState([this, next] { cursor_ = next; }); })}));
-    }
-    if (!paging.empty())
-      children.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
+      children.push_back(projectDocumentCard(context, s, document, mayWrite, mayArchive, uploadsOpen));
+    addPaging(children, s, page.nextCursor);
     return projects::spacedColumn(std::move(children), 8);
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const projects::ProjectScope live = projects::watchProjectScope(ref());
-    if (live != options().scope) {
-      if (watchedScope_ == options().scope) {
-        watchedScope_ = live;
-        kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
-          if (alive) contextChanged();
-        });
-      }
+    if (!followScope(context, projects::watchProjectScope(ref()), options().scope, watchedScope_,
+                     alive_.get(), [this] { contextChanged(); }))
       return kit::ui::SizedBox::shrink();
-    }
-    watchedScope_ = live;
     if (const auto* scope = context.dependOnInheritedWidgetOfExactType<kit::ui::ImageCodecScope>())
       codec_ = scope->codec;
     bool mayWrite = false;
@@ -617,8 +457,7 @@ class ProjectDocumentsSectionState final
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     const bool filtersOpen = !busy_ && !write_.pending();
-    kit::ui::TextStyle muted = theme.textTheme.bodySmall;
-    muted.color = theme.colorScheme.onSurfaceVariant;
+    const kit::ui::TextStyle muted = shared::documents::mutedTextStyle(context);
 
     WidgetList children;
     children.push_back(make<kit::ui::Text>(options().stage ? options().stage->title : t("title"),
@@ -655,9 +494,7 @@ class ProjectDocumentsSectionState final
             .spacing = 8, .runSpacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
     children.push_back(make<kit::ui::Text>(t("placementHint"), kit::ui::TextOptions{.style = muted}));
     if (options().showSpecialties) children.push_back(specialtyFilter(context, filtersOpen));
-    if (busy_)
-      children.push_back(
-          kit::ui::keyed<material::LinearProgressIndicator>(kit::ui::Key("project-documents-busy")));
+    addBusy(children);
     if (errorKey_) {
       WidgetList error{projects::errorLine(context, t(*errorKey_), "project-documents-error")};
       if ((*errorKey_ == "quota_unconfigured" || *errorKey_ == "quota_exceeded") &&
@@ -668,41 +505,20 @@ class ProjectDocumentsSectionState final
             material::ButtonOptions{.onPressed =
                                         enabledIf(!busy_, [this, at] { kit::spawn(configure(at)); })}));
       }
-      if (write_.pending())
-        error.push_back(kit::ui::keyed<material::FilledButton>(
-            kit::ui::Key("project-documents-retry-write"), t("retryWrite"),
-            material::ButtonOptions{.onPressed = enabledIf(!busy_, [this] { kit::spawn(save()); })}));
+      addRetryWrite(error, s);
       children.push_back(projects::spacedColumn(std::move(error), 4, kit::ui::CrossAxisAlignment::start));
     }
-    const auto& page = ref().watch(projectDocumentsProvider(key()));
-    if (page.isLoading() && !page.hasValue() && !page.hasError()) {
-      children.push_back(make<kit::ui::Center>(make<material::CircularProgressIndicator>()));
-    } else if (page.hasError()) {
-      const std::string shown = projectDocumentErrorKey(page.error()) == "denied" ? "denied" : "loadFailed";
-      children.push_back(
-          kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-documents-load-failed"), t(shown)));
-      children.push_back(make<kit::ui::Align>(
-          kit::ui::keyed<material::TextButton>(
-              kit::ui::Key("project-documents-retry"), t("retry"),
-              material::ButtonOptions{.onPressed = enabledIf(!busy_, [this] { refresh(); })}),
-          kit::ui::Alignment::centerLeft()));
-    } else if (page.hasValue()) {
-      children.push_back(pageBody(context, s, page.requireValue(), mayWrite, mayArchive, filtersOpen));
-    }
-    return kit::ui::keyed<kit::ui::Column>(
-        kit::ui::Key("project-documents"), kit::ui::withVerticalGaps(std::move(children), 8),
-        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                             .mainAxisSize = kit::ui::MainAxisSize::min});
+    addPage(children, s, ref().watch(projectDocumentsProvider(key())), [&](const ProjectDocumentPage& page) {
+      return pageBody(context, s, page, mayWrite, mayArchive, filtersOpen);
+    });
+    return sectionColumn(std::move(children));
   }
 
  private:
   kit::media::ImageCodec* codec_ = nullptr;
-  bool includeArchived_ = false;
-  std::optional<ProjectDocumentId> cursor_;
   std::optional<ProjectSpecialtyId> specialtyFilter_;
   std::optional<ProjectDocumentPurpose> purposeFilter_;
   std::optional<projects::ProjectStageRef> stageFilter_;
-  ProjectDocumentKind uploadKind_ = ProjectDocumentKind::documentation;
   projects::ProjectScope watchedScope_{};
   kit::WeakFactory<ProjectDocumentsSectionState> alive_{this};  // last member, so it dies first
 };

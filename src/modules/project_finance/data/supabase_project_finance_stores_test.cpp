@@ -96,16 +96,7 @@ Json materialHistoryJson(std::vector<Json> versions, Json next = nullptr) {
 }
 
 FaultOutcome failsWithCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const ProjectFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<ProjectFailure>(std::move(code));
 }
 
 TEST(ProjectFinanceRefusalCodes, MapEachAdaptersCodesByItsOwnTable) {

@@ -170,8 +170,7 @@ kit::Future<std::optional<ProjectFinanceTerms>> showProjectFinanceTermsEditor(ki
       .title = std::string(s.text("edit")),
       .canWrite =
           [scope, terms](kit::ui::WidgetRef& ref) {
-            return scope.snapshot.fingerprint &&
-                   terms.organizationId == scope.snapshot.fingerprint->organizationId &&
+            return scopeRecordHolds(scope, terms.organizationId) &&
                    ref.watch(projectFinanceCanManageProvider(scope));
           },
       .builder = [form](bool enabled, std::function<void()> changed) -> WidgetPtr {

@@ -26,6 +26,7 @@
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/dialogs/discard_question.h"
 
 namespace talvaris::project_finance {
 namespace {
@@ -154,28 +155,19 @@ kit::Future<ProjectMaterial> sendMaterialEvent(std::shared_ptr<ProjectMaterialSt
 // A yes/no question for an unsaved or unconfirmed draft, under the scope boundary.
 kit::Future<bool> confirmDiscard(kit::ui::BuildContext& context, ProjectScope scope,
                                  std::function<void(kit::ui::BuildContext&)> ownRoute) {
-  material::Route::Builder builder = [scope, ownRoute](kit::ui::BuildContext& c) -> WidgetPtr {
-    if (ownRoute) ownRoute(c);
-    const ProjectMaterialsStrings s = ProjectMaterialsStrings::of(c);
-    kit::ui::BuildContext* ctx = &c;
-    return make<projects::ProjectDialogScopeBoundary>(
-        scope, make<material::AlertDialog>(material::AlertDialogOptions{
-                   .title = std::string(s.text("discard")),
-                   .contentText = std::string(s.text("discardHint")),
-                   .actions = {kit::ui::keyed<material::TextButton>(
-                                   kit::ui::Key("material-discard-cancel"), std::string(s.text("cancel")),
-                                   material::ButtonOptions{
-                                       .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                               kit::ui::keyed<material::FilledButton>(
-                                   kit::ui::Key("material-discard-confirm"), std::string(s.text("discard")),
-                                   material::ButtonOptions{
-                                       .onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})}}));
-  };
-  material::DialogOptions options{.barrierDismissible = false};
-  kit::Future<std::optional<bool>> asking =
-      material::showDialog<bool>(context, std::move(builder), std::move(options));
-  std::optional<bool> answer = co_await asking;
-  co_return answer.value_or(false);
+  const ProjectMaterialsStrings s = ProjectMaterialsStrings::of(context);
+  shared::dialogs::DiscardQuestion question{.title = std::string(s.text("discard")),
+                                            .content = std::string(s.text("discardHint")),
+                                            .cancel = std::string(s.text("cancel")),
+                                            .confirm = std::string(s.text("discard")),
+                                            .keyPrefix = "material",
+                                            .wrap =
+                                                [scope](WidgetPtr dialog) {
+                                                  return make<projects::ProjectDialogScopeBoundary>(
+                                                      scope, std::move(dialog));
+                                                },
+                                            .onBuild = std::move(ownRoute)};
+  return shared::dialogs::askDiscard(context, std::move(question), nullptr);
 }
 
 class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialEditor> {
@@ -235,7 +227,9 @@ class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialE
     const MaterialEditorOptions& o = widget().options;
     const kit::Json payload = materialEditorPayload(o.command, fields_->input());
     std::shared_ptr<ProjectMaterialStore> store = ref().read(projectMaterialStoreProvider);
-    const OrganizationId organization = OrganizationId::require(o.scope.organizationId(), "organizationId");
+    // A scope without an organization is refused as a blank id.
+    const OrganizationId* scoped = o.scope.organization();
+    const OrganizationId organization = scoped ? *scoped : OrganizationId::require("", "organizationId");
     const ProjectId projectId = o.projectId;
     const std::string command = o.command;
     const std::optional<ProjectMaterial> m = o.material;

@@ -49,9 +49,9 @@ using ProjectCadReport = CadReport;
 class ProjectPartStore {
  public:
   virtual ~ProjectPartStore() = default;
-  // `afterId` is the page cursor.
+  // The page after the part `afterId` (the previous page's cursor).
   virtual kit::Future<ProjectPartPage> list(OrganizationId organizationId, ProjectId projectId,
-                                            std::optional<std::string> afterId, bool includeArchived) = 0;
+                                            std::optional<ProjectPartId> afterId, bool includeArchived) = 0;
   // The part after the command.
   virtual kit::Future<ProjectPart> command(ProjectPartCommand command) = 0;
   // At most 100 versions in the backend's order, each checked.
@@ -73,8 +73,8 @@ class ProjectPartResultSource {
   virtual ~ProjectPartResultSource() = default;
   // Checks the scope before and after the call (StaleActiveOrganizationContextException); the next page
   // is asked for with the last item's id as `beforeId`.
-  virtual kit::Future<ProjectPartCandidatePage> list(std::optional<std::string> beforeId, ProjectId projectId,
-                                                     ScopeRecord scope) = 0;
+  virtual kit::Future<ProjectPartCandidatePage> list(std::optional<PartResultId> beforeId,
+                                                     ProjectId projectId, ScopeRecord scope) = 0;
   virtual kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, PartResultId resultId,
                                                        ScopeRecord scope) = 0;
 };

@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/model/project_values.h"
 
@@ -26,7 +27,7 @@ kit::Future<kit::Json> callSource(std::shared_ptr<kit::backend::Client> client,
                                   SupabaseProjectPartResultSource::ScopeTest isCurrent, std::string name,
                                   ScopeRecord scope, ProjectId project, kit::JsonObjectBuilder own) {
   requireCurrent(isCurrent, scope);
-  const std::string organizationId = scope.organizationId();
+  const std::string& organizationId = scope.organization()->value();  // requireCurrent refused none
   const std::string& projectId = project.value();
   if (!projects::isProjectUuid(organizationId) || !projects::isProjectUuid(projectId))
     throw kit::FormatError("Invalid project source scope");
@@ -62,10 +63,11 @@ const RefusalCodeTable& projectPartSourceRefusalCodes() {
 }
 
 kit::Future<ProjectPartCandidatePage> SupabaseProjectPartResultSource::list(
-    std::optional<std::string> beforeId, ProjectId projectId, ScopeRecord scope) {
-  if (beforeId && !projects::isProjectUuid(*beforeId)) throw kit::FormatError("Invalid source cursor");
+    std::optional<PartResultId> beforeId, ProjectId projectId, ScopeRecord scope) {
+  if (beforeId && !projects::isProjectUuid(beforeId->value()))
+    throw kit::FormatError("Invalid source cursor");
   kit::JsonObjectBuilder own;
-  own.set("before_id_input", beforeId ? kit::Json(*beforeId) : kit::Json(nullptr)).set("limit_input", 50);
+  own.set("before_id_input", idOrNull(beforeId)).set("limit_input", 50);
   const kit::Json reply = co_await callSource(client_, isCurrent_, "list_my_project_part_result_candidates",
                                               std::move(scope), std::move(projectId), std::move(own));
   const kit::Json& items = reply["items"];
@@ -82,12 +84,12 @@ kit::Future<ProjectPartCandidatePage> SupabaseProjectPartResultSource::list(
         !ids.insert(candidate.resultId).second)
       throw kit::FormatError(kIdentity);
   const kit::Json& cursor = reply["nextCursor"];
-  std::optional<std::string> next;
+  std::optional<PartResultId> next;
   if (!cursor.isNull()) {
     if (!cursor.isString() || !projects::isProjectUuid(cursor.asString()) || candidates.empty() ||
-        cursor.asString() != candidates.back().resultId)
+        candidates.back().resultId != cursor.asString())
       throw kit::FormatError(kIdentity);
-    next = std::string(cursor.asString());
+    next = candidates.back().resultId;
   }
   if (candidates.size() > kCandidatePageLimit) throw kit::FormatError(kIdentity);
   co_return ProjectPartCandidatePage::of(std::move(candidates), std::move(next));

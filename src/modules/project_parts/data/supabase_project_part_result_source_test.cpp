@@ -71,7 +71,8 @@ TEST(SupabaseProjectPartResultSource, SendsTheScopesIdsWithEachCall) {
     sent.push_back(params);
     return envelope(previewJson(1));
   });
-  (void)talvaris::testing::settledValue(w.world, w.source.list(resultUuidOf(9), kSourceProjectId, scopeOf()));
+  (void)talvaris::testing::settledValue(
+      w.world, w.source.list(PartResultId::require(resultUuidOf(9)), kSourceProjectId, scopeOf()));
   const ProjectPartReusePreview preview = talvaris::testing::settledValue(
       w.world, w.source.preview(kSourceProjectId, PartResultId::require(resultUuidOf(1)), scopeOf()));
   EXPECT_TRUE(preview.shareRequired);
@@ -132,7 +133,7 @@ TEST(SupabaseProjectPartResultSource, RefusesIdsThatAreNoUuidWithoutACall) {
     ++calls;
     return envelope(previewJson(1));
   });
-  EXPECT_EQ(sourceFailure(w.world, w.source.list(std::string("next"), kSourceProjectId, scopeOf())),
+  EXPECT_EQ(sourceFailure(w.world, w.source.list(PartResultId::require("next"), kSourceProjectId, scopeOf())),
             "Invalid source cursor");
   EXPECT_EQ(sourceFailure(w.world, w.source.list(std::nullopt, ProjectId::require("project-1"), scopeOf())),
             "Invalid project source scope");

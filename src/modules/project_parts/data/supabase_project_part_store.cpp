@@ -66,11 +66,11 @@ const RefusalCodeTable& projectPartRefusalCodes() {
 
 kit::Future<ProjectPartPage> SupabaseProjectPartStore::list(OrganizationId organizationId,
                                                             ProjectId projectId,
-                                                            std::optional<std::string> afterId,
+                                                            std::optional<ProjectPartId> afterId,
                                                             bool includeArchived) {
   const kit::Json params{{"organization_id_input", organizationId.value()},
                          {"project_id_input", projectId.value()},
-                         {"after_id_input", textOrNull(afterId)},
+                         {"after_id_input", idOrNull(afterId)},
                          {"include_archived_input", includeArchived}};
   const kit::Json reply = co_await callPartRpc(client_, "list_my_project_parts", params);
   const kit::Json& parts = reply["parts"];
@@ -88,7 +88,7 @@ kit::Future<ProjectPartPage> SupabaseProjectPartStore::list(OrganizationId organ
     if (!cursor.isString() || !projects::isProjectUuid(cursor.asString()) || page.items.empty() ||
         cursor.asString() != page.items.back().partId())
       throw kit::FormatError("Invalid parts cursor");
-    page.nextCursor = std::string(cursor.asString());
+    page.nextCursor = page.items.back().partId();
   }
   if (page.items.size() > kPartPageLimit || ids.size() != page.items.size())
     throw kit::FormatError("Invalid parts cursor");

@@ -28,7 +28,7 @@ class SupabaseProjectPartStore final : public ProjectPartStore, public ProjectPa
   explicit SupabaseProjectPartStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
   kit::Future<ProjectPartPage> list(OrganizationId organizationId, ProjectId projectId,
-                                    std::optional<std::string> afterId, bool includeArchived) override;
+                                    std::optional<ProjectPartId> afterId, bool includeArchived) override;
   kit::Future<ProjectPart> command(ProjectPartCommand command) override;
   kit::Future<std::vector<ProjectPartVersion>> history(OrganizationId organizationId, ProjectId projectId,
                                                        ProjectPartId partId) override;

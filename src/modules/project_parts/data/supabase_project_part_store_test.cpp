@@ -35,16 +35,7 @@ std::string storeFailure(StoreTestWorld& world, auto future) {
 }
 
 FaultOutcome failsWithProjectCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const projects::ProjectFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<projects::ProjectFailure>(std::move(code));
 }
 
 Json partsPageJson(std::vector<Json> parts, Json cursor = nullptr, const std::string& org = kOrg) {
@@ -129,7 +120,8 @@ TEST(SupabaseProjectPartStore, SendsEachOperationsParameters) {
     return historyJson({historyVersionJson(1)});
   });
   SupabaseProjectPartStore store(world.client);
-  (void)talvaris::testing::settledValue(world, store.list(kOrgId, kProjectId, partUuidOf(9), true));
+  (void)talvaris::testing::settledValue(
+      world, store.list(kOrgId, kProjectId, ProjectPartId::require(partUuidOf(9)), true));
   ProjectPartCommand create = archiveCommand();
   create.command = "create";
   create.partId.reset();

@@ -34,7 +34,7 @@ kit::Future<ProjectPartPage> loadParts(kit::Ref ref, ProjectPartsKey key) {
 }  // namespace
 
 std::size_t ProjectPartsKeyHash::operator()(const ProjectPartsKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, key.projectId,
+  return kit::hashValues(key.afterId, key.includeArchived, key.projectId,
                          projects::ProjectScopeHash{}(key.scope));
 }
 

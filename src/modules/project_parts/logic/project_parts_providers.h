@@ -42,7 +42,7 @@ using ProjectPartToolEditorSupport = std::function<bool(const ProjectPart&)>;
 extern const kit::Provider<ProjectPartToolEditorSupport> projectPartToolEditorSupportProvider;
 
 struct ProjectPartsKey {
-  std::optional<std::string> afterId{};  // the page cursor
+  std::optional<ProjectPartId> afterId{};  // the page cursor
   bool includeArchived = false;
   ProjectId projectId;
   ProjectScope scope{};

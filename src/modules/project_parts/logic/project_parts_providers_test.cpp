@@ -17,7 +17,7 @@ struct PartsWorld : talvaris::testing::ProviderTestWorld<PartsTestSources, proje
   PartsWorld() { act(projects::testing::projectContext("owner")); }
   ProjectScope scope() { return readScopeRecord(container); }
   ProjectPartsKey key(std::optional<std::string> after = std::nullopt) {
-    return ProjectPartsKey{.afterId = std::move(after),
+    return ProjectPartsKey{.afterId = after ? ProjectPartId::from(*after) : std::nullopt,
                            .includeArchived = true,
                            .projectId = projects::testing::projectIdOf(1),
                            .scope = scope()};
@@ -31,7 +31,7 @@ TEST(ProjectPartsLoader, ReadsTheProjectThenThePageOfItsOrganization) {
   ASSERT_EQ(world.projects->getCalls.size(), 1u);
   ASSERT_EQ(world.parts->listCalls.size(), 1u);
   EXPECT_EQ(world.parts->listCalls[0].organizationId, kOrg);
-  EXPECT_EQ(world.parts->listCalls[0].afterId, std::optional<std::string>(partUuidOf(0)));
+  EXPECT_EQ(world.parts->listCalls[0].afterId, ProjectPartId::from(partUuidOf(0)));
   EXPECT_TRUE(world.parts->listCalls[0].includeArchived);
 }
 

@@ -61,7 +61,7 @@ class ProjectPart {
 
 struct ProjectPartPage {
   std::vector<ProjectPart> items;
-  std::optional<std::string> nextCursor;  // the last part's id
+  std::optional<ProjectPartId> nextCursor;  // the last part's id
 };
 
 // One stored version of a part, checked before anyone reads it: its revision (at least 1), when it was

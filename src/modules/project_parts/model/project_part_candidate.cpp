@@ -59,14 +59,14 @@ ProjectPartCandidate ProjectPartCandidate::fromJson(const kit::Json& value) {
 }
 
 ProjectPartCandidatePage ProjectPartCandidatePage::of(std::vector<ProjectPartCandidate> items,
-                                                      std::optional<std::string> nextCursor) {
+                                                      std::optional<PartResultId> nextCursor) {
   constexpr const char* kInvalid = "Invalid project result page";
   if (items.size() > kCandidatePageLimit) throw kit::FormatError(kInvalid);
   std::set<PartResultId> seen;
   for (const ProjectPartCandidate& item : items)
     if (!seen.insert(item.resultId).second) throw kit::FormatError(kInvalid);
-  if (nextCursor &&
-      (items.empty() || !projects::isProjectUuid(*nextCursor) || *nextCursor != items.back().resultId))
+  if (nextCursor && (items.empty() || !projects::isProjectUuid(nextCursor->value()) ||
+                     *nextCursor != items.back().resultId))
     throw kit::FormatError(kInvalid);
   return ProjectPartCandidatePage{.items = std::move(items), .nextCursor = std::move(nextCursor)};
 }

@@ -32,11 +32,11 @@ struct ProjectPartCandidate {
 
 struct ProjectPartCandidatePage {
   std::vector<ProjectPartCandidate> items;
-  std::optional<std::string> nextCursor;  // the last result's id
+  std::optional<PartResultId> nextCursor;  // the last result's id
   // At most 50 distinct results; a cursor only after at least one and equal to the last one's id; else
   // "Invalid project result page".
   static ProjectPartCandidatePage of(std::vector<ProjectPartCandidate> items,
-                                     std::optional<std::string> nextCursor);
+                                     std::optional<PartResultId> nextCursor);
 };
 
 struct ProjectPartReusePreview {

@@ -66,7 +66,8 @@ TEST(ProjectPartCandidatePage, HoldsFiftyDistinctResultsAndTheLastOnesIdAsCursor
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(candidateFailure([&] { (void)ProjectPartCandidatePage::of(c.items, c.cursor); }), c.failure);
+    const std::optional<PartResultId> cursor = c.cursor ? PartResultId::from(*c.cursor) : std::nullopt;
+    EXPECT_EQ(candidateFailure([&] { (void)ProjectPartCandidatePage::of(c.items, cursor); }), c.failure);
   }
 }
 

@@ -25,11 +25,11 @@ class FakeProjectPartStore final : public ProjectPartStore, public ProjectPartCa
   struct ListCall {
     OrganizationId organizationId;
     ProjectId projectId;
-    std::optional<std::string> afterId;
+    std::optional<ProjectPartId> afterId;
     bool includeArchived;
   };
   kit::Future<ProjectPartPage> list(OrganizationId organizationId, ProjectId projectId,
-                                    std::optional<std::string> afterId, bool includeArchived) override {
+                                    std::optional<ProjectPartId> afterId, bool includeArchived) override {
     listCalls.push_back({organizationId, projectId, afterId, includeArchived});
     if (pages) return pages(listCalls.back());
     return listResults.next();
@@ -67,7 +67,7 @@ class FakeProjectPartStore final : public ProjectPartStore, public ProjectPartCa
 
 class FakeProjectPartResultSource final : public ProjectPartResultSource {
  public:
-  kit::Future<ProjectPartCandidatePage> list(std::optional<std::string> beforeId, ProjectId,
+  kit::Future<ProjectPartCandidatePage> list(std::optional<PartResultId> beforeId, ProjectId,
                                              ScopeRecord) override {
     listCalls.push_back(beforeId);
     return listResults.next();
@@ -76,7 +76,7 @@ class FakeProjectPartResultSource final : public ProjectPartResultSource {
     previewCalls.push_back(resultId.value());
     return previewResults.next();
   }
-  std::vector<std::optional<std::string>> listCalls;
+  std::vector<std::optional<PartResultId>> listCalls;
   std::vector<std::string> previewCalls;
   Scripted<ProjectPartCandidatePage> listResults;
   Scripted<ProjectPartReusePreview> previewResults;
@@ -84,7 +84,8 @@ class FakeProjectPartResultSource final : public ProjectPartResultSource {
 
 inline ProjectPartPage partPage(std::vector<ProjectPart> parts,
                                 std::optional<std::string> cursor = std::nullopt) {
-  return ProjectPartPage{.items = std::move(parts), .nextCursor = std::move(cursor)};
+  return ProjectPartPage{.items = std::move(parts),
+                         .nextCursor = cursor ? ProjectPartId::from(*cursor) : std::nullopt};
 }
 
 // The projects sources with the part store (also the comparator), a result source and a scripted

@@ -580,7 +580,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
                                      kit::ui::keyed<kit::ui::Text>(kit::ui::Key("parts-empty"), t("empty"))));
         for (const ProjectPart& part : value.items) rows.push_back(partTile(context, s, part, hooks));
         if (last && value.nextCursor) {
-          const std::string next = *value.nextCursor;
+          const ProjectPartId next = *value.nextCursor;
           rows.push_back(make<kit::ui::Align>(
               kit::ui::keyed<material::TextButton>(
                   kit::ui::Key("parts-more"), t("more"),
@@ -602,7 +602,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
   std::optional<std::string> errorKey_;
   bool errorFromProjects_ = false;
   std::string pendingCommand_;
-  std::vector<std::optional<std::string>> cursors_{std::nullopt};
+  std::vector<std::optional<ProjectPartId>> cursors_{std::nullopt};
   PendingWrite<ProjectPart> write_;
   shared::dialogs::OwnedDialogRoutes routes_;
   kit::RequestClock<> clock_;

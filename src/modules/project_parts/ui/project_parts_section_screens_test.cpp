@@ -70,7 +70,7 @@ TEST(ProjectPartsSection, AnEmptyFirstPageSaysSoAndAnEmptyLaterPageDoesNot) {
   EXPECT_FALSE(paged.has("parts-empty"));
   EXPECT_FALSE(paged.has("parts-more"));
   ASSERT_EQ(paged.parts->listCalls.size(), 2u);
-  EXPECT_EQ(paged.parts->listCalls[1].afterId, std::optional<std::string>(partUuidOf(1)));
+  EXPECT_EQ(paged.parts->listCalls[1].afterId, ProjectPartId::from(partUuidOf(1)));
 }
 
 TEST(ProjectPartsSection, PagesAppendAndTheArchivedFilterStartsAgain) {

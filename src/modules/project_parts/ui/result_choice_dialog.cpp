@@ -71,7 +71,7 @@ class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog
     });
     std::exception_ptr failure;
     try {
-      std::optional<std::string> before = more ? nextCursor_ : std::nullopt;
+      std::optional<PartResultId> before = more ? nextCursor_ : std::nullopt;
       kit::Future<ProjectPartCandidatePage> listing =
           options().source->list(std::move(before), options().projectId, options().scope);
       ProjectPartCandidatePage page = co_await listing;
@@ -258,7 +258,7 @@ class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog
 
  private:
   std::vector<ProjectPartCandidate> candidates_;
-  std::optional<std::string> nextCursor_;
+  std::optional<PartResultId> nextCursor_;
   std::optional<std::string> errorKey_;
   std::optional<ProjectPartCandidate> selected_;
   std::optional<ProjectPartReusePreview> preview_;

@@ -43,7 +43,7 @@ struct ProjectFilterHash {
 // At most 50 projects of one organization, distinct, in the backend's order; the cursor is the last id.
 struct ProjectPageResult {
   std::vector<OrganizationProject> projects;
-  std::optional<std::string> nextCursor;
+  std::optional<ProjectId> nextCursor;
 };
 
 // `available` false: customers cannot be offered at all, and the list is empty.
@@ -57,9 +57,9 @@ class ProjectStore {
   virtual ~ProjectStore() = default;
   // Exactly the project with these ids.
   virtual kit::Future<OrganizationProject> get(OrganizationId organizationId, ProjectId projectId) = 0;
-  // `afterId` is the page cursor.
+  // The page after the project `afterId` (the previous page's cursor).
   virtual kit::Future<ProjectPageResult> list(OrganizationId organizationId, ProjectFilter filter,
-                                              std::optional<std::string> afterId) = 0;
+                                              std::optional<ProjectId> afterId) = 0;
   virtual kit::Future<ProjectCustomerSearchResult> searchCustomers(OrganizationId organizationId,
                                                                    std::string query) = 0;
   // "create" (expected revision 0, no project id), "update", "archive", "restore"; the stored project.

@@ -25,7 +25,7 @@
 namespace talvaris::projects {
 
 struct ProjectWorkListQuery {
-  std::optional<std::string> afterId{};  // the page cursor
+  std::optional<ProjectWorkItemId> afterId{};  // the page cursor: the previous page's last item
   bool includeArchived = false;
   ProjectWorkKind kind = ProjectWorkKind::task;
   OrganizationId organizationId;

@@ -87,7 +87,7 @@ kit::Future<OrganizationProject> SupabaseProjectStore::get(OrganizationId organi
 }
 
 kit::Future<ProjectPageResult> SupabaseProjectStore::list(OrganizationId organizationId, ProjectFilter filter,
-                                                          std::optional<std::string> afterId) {
+                                                          std::optional<ProjectId> afterId) {
   kit::JsonObjectBuilder params;
   if (filter.categoryId) params.set("category_id_input", filter.categoryId->value());
   params.set("organization_id_input", organizationId.value());
@@ -98,7 +98,7 @@ kit::Future<ProjectPageResult> SupabaseProjectStore::list(OrganizationId organiz
   params.set("due_from_input", textOrNull(projectDateValue(filter.dueFrom)));
   params.set("due_until_input", textOrNull(projectDateValue(filter.dueUntil)));
   params.set("include_archived_input", filter.includeArchived);
-  params.set("after_id_input", textOrNull(afterId));
+  params.set("after_id_input", idOrNull(afterId));
   params.set("limit_input", static_cast<std::int64_t>(kPageLimit));
   const char* rpc =
       filter.categoryId ? "list_my_organization_projects_in_category" : "list_my_organization_projects";
@@ -117,13 +117,15 @@ kit::Future<ProjectPageResult> SupabaseProjectStore::list(OrganizationId organiz
   std::vector<std::string_view> ids;
   ids.reserve(page.projects.size());
   for (const OrganizationProject& project : page.projects) ids.push_back(project.projectId);
-  if (!cursor->isNull()) page.nextCursor = std::string(cursor->asString());
-  if (ids.size() > kPageLimit || (page.nextCursor && !isProjectUuid(*page.nextCursor)))
+  std::optional<std::string_view> next;
+  if (!cursor->isNull()) next = cursor->asString();
+  if (ids.size() > kPageLimit || (next && !isProjectUuid(*next)))
     throw kit::FormatError("Invalid projects page identity");
   checkPageIds(
-      ids, page.nextCursor,
+      ids, next,
       PageRules{
           .distinctIds = true, .cursorIsLastId = true, .cursorMessage = "Invalid projects page identity"});
+  if (next) page.nextCursor = page.projects.back().typedProjectId();
   co_return page;
 }
 

@@ -32,7 +32,7 @@ class SupabaseProjectStore final : public ProjectStore {
   explicit SupabaseProjectStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
   kit::Future<OrganizationProject> get(OrganizationId organizationId, ProjectId projectId) override;
   kit::Future<ProjectPageResult> list(OrganizationId organizationId, ProjectFilter filter,
-                                      std::optional<std::string> afterId) override;
+                                      std::optional<ProjectId> afterId) override;
   kit::Future<ProjectCustomerSearchResult> searchCustomers(OrganizationId organizationId,
                                                            std::string query) override;
   kit::Future<OrganizationProject> command(std::string command, std::int64_t expectedRevision,

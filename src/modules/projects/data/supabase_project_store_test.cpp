@@ -58,16 +58,7 @@ Json lastParams(const talvaris::testing::StoreTestWorld& world, const std::strin
 }
 
 FaultOutcome failsWithProjectCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const ProjectFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<ProjectFailure>(std::move(code));
 }
 
 TEST(ProjectRefusalCodes, MapEachStoresCodesByItsOwnTable) {
@@ -118,7 +109,8 @@ TEST(SupabaseProjectStore, ListPicksTheCategoryCallAndSendsTheFilterAsTheBackend
                              .dueFrom = kit::Date(2025, 3, 1),
                              .dueUntil = kit::Date(2025, 3, 31),
                              .includeArchived = true};
-  (void)talvaris::testing::settledValue(world, store.list(orgIdOf(), filter, projectUuidOf(9)));
+  (void)talvaris::testing::settledValue(world,
+                                        store.list(orgIdOf(), filter, ProjectId::require(projectUuidOf(9))));
   const Json sent = lastParams(world, "list_my_organization_projects_in_category");
   EXPECT_EQ(sent["category_id_input"].asString(), testing::kCategory);
   EXPECT_TRUE(sent["query_input"].isNull());

@@ -116,7 +116,7 @@ kit::Future<ProjectWorkPage> SupabaseProjectWorkStore::list(ProjectWorkListQuery
   params.set("status_input",
              query.status ? kit::Json(std::string(wireValue(*query.status))) : kit::Json(nullptr));
   params.set("include_archived_input", query.includeArchived);
-  params.set("after_id_input", workTextOrNull(query.afterId));
+  params.set("after_id_input", idOrNull(query.afterId));
   const kit::Json reply = co_await callWorkRpc(client_, "list_my_project_work_items", params.build());
 
   const kit::Json* items = reply.find("items");
@@ -137,15 +137,17 @@ kit::Future<ProjectWorkPage> SupabaseProjectWorkStore::list(ProjectWorkListQuery
     ids.push_back(item.itemId.value());
   }
   const kit::Json* cursor = reply.find("nextCursor");
+  std::optional<std::string_view> next;
   if (cursor != nullptr && !cursor->isNull()) {
     if (!cursor->isString() || !isProjectUuid(cursor->asString()))
       throw kit::FormatError("Invalid work page cursor");
-    page.nextCursor = std::string(cursor->asString());
+    next = cursor->asString();
   }
   if (ids.size() > kWorkPageLimit) throw kit::FormatError("Invalid work page cursor");
   checkPageIds(
-      ids, page.nextCursor,
+      ids, next,
       PageRules{.distinctIds = true, .cursorIsLastId = true, .cursorMessage = "Invalid work page cursor"});
+  if (next) page.nextCursor = page.items.back().itemId;
   static const kit::Json null;
   const kit::Json* summary = reply.find("summary");
   page.summary = ProjectWorkSummary::fromJson(summary == nullptr ? null : *summary);

@@ -40,7 +40,7 @@ Json sentParams(const talvaris::testing::StoreTestWorld& world, const std::strin
 }
 
 ProjectWorkListQuery taskQuery(std::optional<std::string> after = std::nullopt) {
-  return ProjectWorkListQuery{.afterId = std::move(after),
+  return ProjectWorkListQuery{.afterId = after ? ProjectWorkItemId::from(*after) : std::nullopt,
                               .kind = ProjectWorkKind::task,
                               .organizationId = kOrgId,
                               .projectId = kProjectId};

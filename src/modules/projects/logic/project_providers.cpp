@@ -57,7 +57,7 @@ kit::Future<ProjectPageResult> loadPage(kit::Ref ref, ProjectPageKey key) {
   };
   load.check = [key](const ProjectPageResult& page) {
     for (const OrganizationProject& project : page.projects) {
-      if (project.organizationId != key.scope.organizationId())
+      if (!scopeRecordHolds(key.scope, project.organizationId))
         throw kit::FormatError("Projects scope mismatch");
     }
   };
@@ -91,8 +91,7 @@ std::size_t ProjectDetailsKeyHash::operator()(const ProjectDetailsKey& key) cons
 }
 
 std::size_t ProjectPageKeyHash::operator()(const ProjectPageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), ProjectFilterHash{}(key.filter),
-                         ProjectScopeHash{}(key.scope));
+  return kit::hashValues(key.afterId, ProjectFilterHash{}(key.filter), ProjectScopeHash{}(key.scope));
 }
 
 std::size_t ProjectWriteKeyHash::operator()(const ProjectWriteKey& key) const {

@@ -43,7 +43,7 @@ struct ProjectDetailsKeyHash {
 };
 
 struct ProjectPageKey {
-  std::optional<std::string> afterId{};  // the page cursor
+  std::optional<ProjectId> afterId{};  // the page cursor
   ProjectFilter filter{};
   ProjectScope scope{};
   friend bool operator==(const ProjectPageKey&, const ProjectPageKey&) = default;

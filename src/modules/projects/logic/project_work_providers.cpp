@@ -72,8 +72,8 @@ kit::Future<std::vector<ProjectSpecialty>> loadSpecialties(kit::Ref ref, Project
 }  // namespace
 
 std::size_t ProjectWorkPageKeyHash::operator()(const ProjectWorkPageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, static_cast<int>(key.kind),
-                         key.projectId, ProjectScopeHash{}(key.scope), key.stageId,
+  return kit::hashValues(key.afterId, key.includeArchived, static_cast<int>(key.kind), key.projectId,
+                         ProjectScopeHash{}(key.scope), key.stageId,
                          key.status ? static_cast<int>(*key.status) : -1, key.ungrouped);
 }
 

@@ -31,7 +31,7 @@ extern const kit::Provider<std::shared_ptr<ProjectSpecialtyStore>> projectSpecia
 extern const kit::Provider<std::shared_ptr<ProjectDeadlineStore>> projectDeadlineStoreProvider;
 
 struct ProjectWorkPageKey {
-  std::optional<std::string> afterId{};  // the page cursor
+  std::optional<ProjectWorkItemId> afterId{};  // the page cursor
   bool includeArchived = false;
   ProjectWorkKind kind = ProjectWorkKind::task;
   ProjectId projectId;

@@ -33,7 +33,7 @@ TEST(ProjectWorkPageLoader, ReadsTheProjectThenListsWithTheKeysValues) {
   WorkWorld world;
   world.work->listResults.push(workPageOf({workTaskOf(1)}));
   ProjectWorkPageKey key = world.taskKey();
-  key.afterId = testing::workUuidOf(9);
+  key.afterId = ProjectWorkItemId::require(testing::workUuidOf(9));
   key.status = ProjectTaskStatus::blocked;
   key.includeArchived = true;
   EXPECT_EQ(world.outcomeOf(projectWorkPageProvider(key)), "");

@@ -75,8 +75,8 @@ struct ProjectWorkSummary {
 };
 
 struct ProjectWorkPage {
-  std::vector<ProjectWorkItem> items;     // in the reply's order
-  std::optional<std::string> nextCursor;  // the last item's id when a further page exists (a cursor)
+  std::vector<ProjectWorkItem> items;           // in the reply's order
+  std::optional<ProjectWorkItemId> nextCursor;  // the last item's id when a further page exists
   ProjectWorkSummary summary;
 };
 

@@ -68,7 +68,7 @@ class FakeProjectStore final : public ProjectStore {
     return getResults.next();
   }
   kit::Future<ProjectPageResult> list(OrganizationId organizationId, ProjectFilter filter,
-                                      std::optional<std::string> afterId) override {
+                                      std::optional<ProjectId> afterId) override {
     listCalls.push_back({organizationId, filter, afterId});
     return listResults.next();
   }
@@ -88,7 +88,7 @@ class FakeProjectStore final : public ProjectStore {
   struct ListCall {
     OrganizationId organizationId;
     ProjectFilter filter;
-    std::optional<std::string> afterId;
+    std::optional<ProjectId> afterId;
   };
   std::vector<std::string> getCalls;
   std::vector<ListCall> listCalls;

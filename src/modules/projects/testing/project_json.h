@@ -58,7 +58,8 @@ inline OrganizationProject projectOf(int n, const std::string& org = kOrg) {
 
 inline ProjectPageResult pageOf(std::vector<OrganizationProject> projects,
                                 std::optional<std::string> cursor = std::nullopt) {
-  return ProjectPageResult{.projects = std::move(projects), .nextCursor = std::move(cursor)};
+  return ProjectPageResult{.projects = std::move(projects),
+                           .nextCursor = cursor ? ProjectId::from(*cursor) : std::nullopt};
 }
 
 }  // namespace talvaris::projects::testing

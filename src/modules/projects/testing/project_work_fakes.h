@@ -73,7 +73,9 @@ inline ProjectWorkItem workStageOf(int n) {
 inline ProjectWorkPage workPageOf(std::vector<ProjectWorkItem> items,
                                   std::optional<std::string> cursor = std::nullopt,
                                   ProjectWorkSummary summary = {}) {
-  return ProjectWorkPage{.items = std::move(items), .nextCursor = std::move(cursor), .summary = summary};
+  return ProjectWorkPage{.items = std::move(items),
+                         .nextCursor = cursor ? ProjectWorkItemId::from(*cursor) : std::nullopt,
+                         .summary = summary};
 }
 inline ProjectSpecialty specialtyOf(int n) {
   return ProjectSpecialty::fromJson(specialtyJson(n));

@@ -30,6 +30,7 @@
 #include "src/platform/pending_write.h"
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
+#include "src/shared/dialogs/discard_question.h"
 
 namespace talvaris::projects {
 
@@ -96,7 +97,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
 
   bool current() {
     if (!mounted() || !scopeIsLive(ref(), widget().scope)) return false;
-    return !widget().project || widget().project->organizationId == widget().scope.organizationId();
+    return !widget().project || scopeRecordHolds(widget().scope, widget().project->organizationId);
   }
   bool canWrite() {
     return current() &&
@@ -174,7 +175,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
     }
     if (!mounted() || !current()) co_return;
     if (saved) {
-      const bool ours = saved->organizationId == widget().scope.organizationId() &&
+      const bool ours = scopeRecordHolds(widget().scope, saved->organizationId) &&
                         (!widget().project || saved->projectId == widget().project->projectId);
       if (ours) {
         write_.drop();
@@ -231,31 +232,16 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
     }
     if (saving_) co_return;
     if (dirty_ || unconfirmed_) {
-      const ProjectScope scope = widget().scope;
-      const bool unconfirmed = unconfirmed_;
-      material::Route::Builder builder = [unconfirmed](kit::ui::BuildContext& c) -> WidgetPtr {
-        kit::ui::BuildContext* ctx = &c;
-        return make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = projectText(c, "discard"),
-            .contentText = projectText(c, unconfirmed ? "discardUnconfirmedHint" : "discardHint"),
-            .actions = {kit::ui::keyed<material::TextButton>(
-                            kit::ui::Key("project-discard-cancel"), projectText(c, "cancel"),
-                            material::ButtonOptions{
-                                .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                        kit::ui::keyed<material::FilledButton>(kit::ui::Key("project-discard-confirm"),
-                                                               projectText(c, "discard"),
-                                                               material::ButtonOptions{.onPressed = [ctx] {
-                                                                 material::Navigator::of(*ctx).pop(true);
-                                                               }})}});
-      };
-      material::DialogOptions options{.barrierDismissible = false};
-      material::RoutePtr route;
-      kit::Future<std::optional<bool>> asked =
-          material::showDialog<bool>(context(), std::move(builder), std::move(options), &route);
-      discardRoute_ = route;
-      std::optional<bool> answer = co_await asked;
+      shared::dialogs::DiscardQuestion question{
+          .title = projectText(context(), "discard"),
+          .content = projectText(context(), unconfirmed_ ? "discardUnconfirmedHint" : "discardHint"),
+          .cancel = projectText(context(), "cancel"),
+          .confirm = projectText(context(), "discard"),
+          .keyPrefix = "project"};
+      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      const bool discard = co_await asked;
       discardRoute_.reset();
-      if (!answer.value_or(false) || !mounted() || !current()) co_return;
+      if (!discard || !mounted() || !current()) co_return;
     }
     closing_ = true;
     material::Navigator::of(context()).pop();

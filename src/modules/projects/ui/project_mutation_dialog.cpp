@@ -13,6 +13,7 @@
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/dialogs/discard_question.h"
 
 namespace talvaris::projects {
 namespace {
@@ -30,27 +31,16 @@ std::string failureKey(const std::exception_ptr& error) {
 kit::Future<bool> confirmDiscard(kit::ui::BuildContext& context, ProjectScope scope, bool unconfirmed,
                                  std::function<void(kit::ui::BuildContext&)> ownRoute,
                                  std::string keyPrefix) {
-  material::Route::Builder builder = [scope, unconfirmed, ownRoute,
-                                      keyPrefix](kit::ui::BuildContext& c) -> WidgetPtr {
-    if (ownRoute) ownRoute(c);
-    kit::ui::BuildContext* ctx = &c;
-    return make<ProjectDialogScopeBoundary>(
-        scope, make<material::AlertDialog>(material::AlertDialogOptions{
-                   .title = projectText(c, "discard"),
-                   .contentText = projectText(c, unconfirmed ? "discardUnconfirmedHint" : "discardHint"),
-                   .actions = {kit::ui::keyed<material::TextButton>(
-                                   kit::ui::Key(keyPrefix + "-discard-cancel"), projectText(c, "cancel"),
-                                   material::ButtonOptions{
-                                       .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                               kit::ui::keyed<material::FilledButton>(
-                                   kit::ui::Key(keyPrefix + "-discard-confirm"), projectText(c, "discard"),
-                                   material::ButtonOptions{
-                                       .onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})}}));
-  };
-  material::DialogOptions options{.barrierDismissible = false};
-  std::optional<bool> answer =
-      co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
-  co_return answer.value_or(false);
+  shared::dialogs::DiscardQuestion question{
+      .title = projectText(context, "discard"),
+      .content = projectText(context, unconfirmed ? "discardUnconfirmedHint" : "discardHint"),
+      .cancel = projectText(context, "cancel"),
+      .confirm = projectText(context, "discard"),
+      .keyPrefix = std::move(keyPrefix),
+      .wrap =
+          [scope](WidgetPtr dialog) { return make<ProjectDialogScopeBoundary>(scope, std::move(dialog)); },
+      .onBuild = std::move(ownRoute)};
+  return shared::dialogs::askDiscard(context, std::move(question), nullptr);
 }
 
 class ProjectMutationDialogState final : public kit::ui::ConsumerState<ProjectMutationDialog> {

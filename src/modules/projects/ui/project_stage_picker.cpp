@@ -27,8 +27,9 @@ using kit::ui::WidgetPtr;
 // One page of active stages after a cursor.
 class StagePickerBlock final : public kit::ui::ConsumerWidget {
  public:
-  StagePickerBlock(ProjectWorkPageKey key, std::function<bool(const std::string&)> known,
-                   std::function<void(std::string)> more, std::function<void(const ProjectWorkItem&)> pick)
+  StagePickerBlock(ProjectWorkPageKey key, std::function<bool(const ProjectWorkItemId&)> known,
+                   std::function<void(ProjectWorkItemId)> more,
+                   std::function<void(const ProjectWorkItem&)> pick)
       : key(std::move(key)), known(std::move(known)), more(std::move(more)), pick(std::move(pick)) {}
   WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
     const auto& page = ref.watch(projectWorkPageProvider(key));
@@ -47,7 +48,7 @@ class StagePickerBlock final : public kit::ui::ConsumerWidget {
                                     .onTap = [choose, stage] { choose(stage); }}));
     }
     if (value.nextCursor && !known(*value.nextCursor)) {
-      const std::string next = *value.nextCursor;
+      const ProjectWorkItemId next = *value.nextCursor;
       const auto append = more;
       rows.push_back(
           make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(
@@ -60,8 +61,8 @@ class StagePickerBlock final : public kit::ui::ConsumerWidget {
                                               .mainAxisSize = kit::ui::MainAxisSize::min});
   }
   const ProjectWorkPageKey key;
-  const std::function<bool(const std::string&)> known;
-  const std::function<void(std::string)> more;
+  const std::function<bool(const ProjectWorkItemId&)> known;
+  const std::function<void(ProjectWorkItemId)> more;
   const std::function<void(const ProjectWorkItem&)> pick;
 };
 
@@ -85,18 +86,18 @@ class ProjectStagePickerState final : public kit::ui::ConsumerState<ProjectStage
         material::ListTileOptions{.leading = make<kit::ui::Icon>("block"),
                                   .title = o.noneLabel ? *o.noneLabel : projectText(context, "workUngrouped"),
                                   .onTap = [this] { answer(ProjectStagePick{}); }})};
-    for (const std::optional<std::string>& cursor : cursors_) {
+    for (const std::optional<ProjectWorkItemId>& cursor : cursors_) {
       rows.push_back(make<StagePickerBlock>(
           ProjectWorkPageKey{.afterId = cursor,
                              .includeArchived = false,
                              .kind = ProjectWorkKind::stage,
                              .projectId = o.projectId,
                              .scope = o.scope},
-          [this](const std::string& next) {
-            return std::find(cursors_.begin(), cursors_.end(), std::optional<std::string>(next)) !=
+          [this](const ProjectWorkItemId& next) {
+            return std::find(cursors_.begin(), cursors_.end(), std::optional<ProjectWorkItemId>(next)) !=
                    cursors_.end();
           },
-          [this](std::string next) {
+          [this](ProjectWorkItemId next) {
             if (!mounted()) return;
             setState([this, &next] { cursors_.push_back(std::move(next)); });
           },
@@ -122,7 +123,7 @@ class ProjectStagePickerState final : public kit::ui::ConsumerState<ProjectStage
   }
 
  private:
-  std::vector<std::optional<std::string>> cursors_{std::nullopt};
+  std::vector<std::optional<ProjectWorkItemId>> cursors_{std::nullopt};
 };
 
 }  // namespace

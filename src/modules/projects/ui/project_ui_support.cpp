@@ -12,6 +12,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/localization_scope.h"
 #include "src/modules/projects/texts/projects_strings.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris::projects {
 
@@ -36,22 +37,15 @@ std::string mediumDateTime(kit::ui::BuildContext& context, const kit::DateTime& 
 }
 
 kit::ui::WidgetPtr spacedColumn(kit::ui::WidgetList children, double gap, kit::ui::CrossAxisAlignment cross) {
-  kit::ui::WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), gap);
-  return make<kit::ui::Column>(
-      std::move(spaced),
-      kit::ui::FlexOptions{.crossAxisAlignment = cross, .mainAxisSize = kit::ui::MainAxisSize::min});
+  return shared::controls::spacedColumn(std::move(children), gap, cross);
 }
 
 kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key) {
-  const material::ThemeData& theme = material::Theme::of(context);
-  kit::ui::TextStyle style = theme.textTheme.bodyMedium;
-  style.color = theme.colorScheme.error;
-  return kit::ui::keyed<kit::ui::Text>(kit::ui::Key(key), std::move(message),
-                                       kit::ui::TextOptions{.style = style});
+  return shared::controls::errorLine(context, std::move(message), key);
 }
 
 std::function<void()> enabledIf(bool enabled, std::function<void()> action) {
-  return enabled ? std::move(action) : std::function<void()>();
+  return shared::controls::enabledIf(enabled, std::move(action));
 }
 
 ProjectScope watchProjectScope(kit::ui::WidgetRef& ref) {

@@ -48,7 +48,7 @@ namespace material = kit::ui::material;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 
-using Cursors = std::vector<std::optional<std::string>>;
+using Cursors = std::vector<std::optional<ProjectWorkItemId>>;
 
 std::string statusText(kit::ui::BuildContext& context, ProjectTaskStatus status) {
   return projectText(context, "workStatus_" + std::string(wireValue(status)));
@@ -63,8 +63,8 @@ kit::ui::FlexOptions stretchedColumn() {
 struct WorkBlockProps {
   ProjectWorkPageKey key;
   bool first = false;
-  std::function<bool(const std::string&)> known;
-  std::function<void(std::string)> more;
+  std::function<bool(const ProjectWorkItemId&)> known;
+  std::function<void(ProjectWorkItemId)> more;
   std::function<WidgetPtr(kit::ui::BuildContext&, const ProjectWorkItem&)> row;
 };
 
@@ -115,7 +115,7 @@ class WorkPageBlock final : public kit::ui::ConsumerWidget {
           make<kit::ui::Text>(projectText(context, tasks ? "workEmptyTasks" : "workEmptyStages")));
     for (const ProjectWorkItem& item : items) children.push_back(props.row(context, item));
     if (value.nextCursor && !props.known(*value.nextCursor)) {
-      const std::string next = *value.nextCursor;
+      const ProjectWorkItemId next = *value.nextCursor;
       const auto append = props.more;
       children.push_back(
           make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(
@@ -407,7 +407,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
         material::CardOptions{.semanticsIdentifier = "work-" + idText});
   }
 
-  WidgetPtr block(ProjectWorkKind kind, const std::optional<std::string>& cursor, bool canWrite) {
+  WidgetPtr block(ProjectWorkKind kind, const std::optional<ProjectWorkItemId>& cursor, bool canWrite) {
     Cursors& cursors = kind == ProjectWorkKind::stage ? stageCursors_ : taskCursors_;
     return make<WorkPageBlock>(WorkBlockProps{
         .key = ProjectWorkPageKey{.afterId = cursor,
@@ -418,12 +418,12 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
                                   .status = kind == ProjectWorkKind::task ? statusFilter_ : std::nullopt},
         .first = !cursor,
         .known =
-            [&cursors](const std::string& next) {
-              return std::find(cursors.begin(), cursors.end(), std::optional<std::string>(next)) !=
+            [&cursors](const ProjectWorkItemId& next) {
+              return std::find(cursors.begin(), cursors.end(), std::optional<ProjectWorkItemId>(next)) !=
                      cursors.end();
             },
         .more =
-            [this, kind](std::string next) {
+            [this, kind](ProjectWorkItemId next) {
               if (!mounted()) return;
               setState([this, kind, &next] {
                 (kind == ProjectWorkKind::stage ? stageCursors_ : taskCursors_).push_back(std::move(next));
@@ -475,7 +475,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
                                   });
                                 }}));
     kit::ui::WidgetList stages;
-    for (const std::optional<std::string>& cursor : stageCursors_)
+    for (const std::optional<ProjectWorkItemId>& cursor : stageCursors_)
       stages.push_back(block(ProjectWorkKind::stage, cursor, canWrite));
     children.push_back(
         make<material::ExpansionTile>(t("workStages"), std::move(stages),
@@ -503,7 +503,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
                                     .decoration = material::InputDecoration{.labelText = t("workFilter")},
                                     .semanticsIdentifier = "work-filter"})),
         kit::ui::Alignment::centerLeft()));
-    for (const std::optional<std::string>& cursor : taskCursors_)
+    for (const std::optional<ProjectWorkItemId>& cursor : taskCursors_)
       children.push_back(block(ProjectWorkKind::task, cursor, canWrite));
     return kit::ui::keyed<kit::ui::Column>(
         kit::ui::Key("work-plan"), kit::ui::withVerticalGaps(std::move(children), 8), stretchedColumn());

@@ -104,7 +104,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     if (current()) ref().invalidate(projectPagesProvider);
   }
 
-  void next(std::string cursor) {
+  void next(ProjectId cursor) {
     if (!current()) return;
     setState([this, cursor] { pages_.next(cursor); });
   }
@@ -138,7 +138,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
 
   kit::Future<void> open(OrganizationProject project) {
     auto self = retain();
-    if (!current() || project.organizationId != widget().scope.organizationId()) co_return;
+    if (!current() || !scopeRecordHolds(widget().scope, project.organizationId)) co_return;
     const OrganizationId organizationId = project.typedOrganizationId();
     const ProjectId projectId = project.typedProjectId();
     material::RoutePtr route = material::pageRoute([organizationId, projectId](kit::ui::BuildContext&) {
@@ -227,8 +227,8 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
         paging.push_back(kit::ui::keyed<material::TextButton>(
             kit::ui::Key("projects-previous"), t("previous"),
             material::ButtonOptions{.onPressed = [this] { previous(); }}));
-      if (const std::optional<std::string>& nextCursor = page.requireValue().nextCursor) {
-        const std::string cursor = *nextCursor;
+      if (const std::optional<ProjectId>& nextCursor = page.requireValue().nextCursor) {
+        const ProjectId cursor = *nextCursor;
         paging.push_back(kit::ui::keyed<material::TextButton>(
             kit::ui::Key("projects-next"), t("next"),
             material::ButtonOptions{.onPressed = [this, cursor] { next(cursor); }}));
@@ -383,7 +383,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
   std::optional<kit::Date> dueUntil_;
   bool includeArchived_ = false;
   std::optional<std::string> filterError_;
-  kit::PageCursor<> pages_;
+  kit::PageCursor<ProjectId> pages_;
   material::RoutePtr dateRoute_;
 };
 
@@ -399,8 +399,7 @@ kit::ui::WidgetPtr ProjectsPage::build(kit::ui::BuildContext& context, kit::ui::
     return make<kit::ui::Center>(
         kit::ui::keyed<kit::ui::Text>(kit::ui::Key("projects-denied"), projectText(context, "denied")));
   }
-  const std::string key = "projects-" + std::to_string(scope.epoch) + "-" +
-                          std::to_string(scope.snapshot.epoch) + "-" + scope.organizationId();
+  const std::string key = "projects-" + scopeRecordKey(scope);
   return make<material::Scaffold>(
       material::ScaffoldOptions{.body = kit::ui::keyed<ProjectList>(kit::ui::Key(key), scope)});
 }

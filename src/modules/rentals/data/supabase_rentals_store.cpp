@@ -70,10 +70,10 @@ RentalFailureKind rentalRefusalKind(std::string_view code) {
 }
 
 kit::Future<RentalPage> SupabaseRentalsStore::list(OrganizationId organization,
-                                                   std::optional<std::string> afterId) {
+                                                   std::optional<RentalId> afterId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params = paramsOf(organizationId);
-  if (afterId) params.set("after_id_input", *afterId);
+  if (afterId) params.set("after_id_input", afterId->value());
   const kit::Json reply = co_await callRentalRpc(client_, "list_my_rentals", organizationId, params.build());
   RentalPage page;
   const kit::Json& records = requiredArrayMember(reply, "records");
@@ -89,7 +89,10 @@ kit::Future<RentalPage> SupabaseRentalsStore::list(OrganizationId organization,
   const kit::Json* cursor = reply.find("nextCursor");
   if (cursor != nullptr && !cursor->isNull()) {
     if (!cursor->isString()) throw kit::FormatError("Rental reply: nextCursor must be text or null");
-    page.nextCursor = std::string(cursor->asString());
+    // The next page starts after the last record shown, so the cursor must name it exactly.
+    if (page.records.empty() || page.records.back().id != cursor->asString())
+      throw kit::FormatError("Rental reply: nextCursor must be the last record's id");
+    page.nextCursor = page.records.back().id;
   }
   const kit::Json* readOnly = reply.find("readOnly");
   if (readOnly == nullptr || !readOnly->isBool())

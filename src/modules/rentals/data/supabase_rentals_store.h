@@ -26,7 +26,7 @@ class SupabaseRentalsStore final : public RentalsStore {
  public:
   explicit SupabaseRentalsStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
-  kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<std::string> afterId) override;
+  kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<RentalId> afterId) override;
   kit::Future<std::vector<RentalOption>> options(OrganizationId organizationId, std::string kind,
                                                  std::string query,
                                                  std::optional<ResourceId> resourceId) override;

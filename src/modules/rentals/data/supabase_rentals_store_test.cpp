@@ -110,8 +110,8 @@ TEST(SupabaseRentalsStore, SendsOptionalParametersOnlyWhenSet) {
   });
   SupabaseRentalsStore store(world.client);
   (void)talvaris::testing::settledValue(world, store.list(OrganizationId::require(kOrg), std::nullopt));
-  (void)talvaris::testing::settledValue(world,
-                                        store.list(OrganizationId::require(kOrg), std::string("rental-1")));
+  (void)talvaris::testing::settledValue(
+      world, store.list(OrganizationId::require(kOrg), RentalId::require("rental-1")));
   const auto options = talvaris::testing::settledValue(
       world, store.options(OrganizationId::require(kOrg), "document", "", ResourceId::require("res-1")));
   (void)talvaris::testing::settledValue(
@@ -190,9 +190,16 @@ TEST(SupabaseRentalsStore, RejectsMalformedRepliesWhole) {
        {"records of another kind", {"records"}, Json::object(), "Rental reply: records must be a list"},
        {"a record that is no object", {"records", 0}, "a", "Rental reply: records must hold objects"},
        {"a cursor of another kind", {"nextCursor"}, 5, "Rental reply: nextCursor must be text or null"},
+       {"a cursor naming an earlier record",
+        {"nextCursor"},
+        "a",
+        "Rental reply: nextCursor must be the last record's id"},
+       {"a blank cursor", {"nextCursor"}, "", "Rental reply: nextCursor must be the last record's id"},
        {"no read-only flag", {"readOnly"}, nullptr, "Rental reply: readOnly must be a boolean"}},
       listFailure);
   EXPECT_EQ(listFailure(Json::array({})), "Rental reply is not an object");
+  EXPECT_EQ(listFailure(pageJson(Json::array({}), "a")),
+            "Rental reply: nextCursor must be the last record's id");
   EXPECT_EQ(listFailure(kit::testing::jsonWithout(pageJson(Json::array({})), {"readOnly"})),
             "Rental reply: readOnly must be a boolean");
 

@@ -27,7 +27,9 @@ struct RentalActorKey {
   std::optional<OrganizationId> organizationId{};
   std::optional<ProfileId> profileId{};
   static RentalActorKey of(const RentalScope& scope) {
-    return {OrganizationId::from(scope.organizationId()), rentalScopeProfileId(scope)};
+    const OrganizationId* organization = scope.organization();
+    return {organization ? std::optional<OrganizationId>(*organization) : std::nullopt,
+            rentalScopeProfileId(scope)};
   }
   friend auto operator<=>(const RentalActorKey&, const RentalActorKey&) = default;
 };

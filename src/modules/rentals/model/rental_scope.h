@@ -2,7 +2,7 @@
 // built for. Results and dialogs of a scope that is no longer current are dropped.
 //
 //   const talvaris::rentals::RentalScope scope = talvaris::readScopeRecord(ref);
-//   auto page = co_await store->list(scope.organizationId(), std::nullopt);
+//   auto page = co_await store->list(*scope.organization(), std::nullopt);
 //   if (!talvaris::scopeRecordIsCurrent(ref, scope)) co_return;
 #pragma once
 

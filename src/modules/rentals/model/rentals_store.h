@@ -19,6 +19,7 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
+#include "src/modules/rentals/model/rental_ids.h"
 #include "src/modules/rentals/model/rental_record.h"
 
 namespace talvaris::rentals {
@@ -47,8 +48,8 @@ struct RentalOption {
 
 struct RentalPage {
   std::vector<RentalRecord> records{};
-  std::optional<std::string> nextCursor{};  // none on the last page
-  bool readOnly = false;                    // the backend reports the acting member's rentals as read-only
+  std::optional<RentalId> nextCursor{};  // the last record's id; none on the last page
+  bool readOnly = false;                 // the backend reports the acting member's rentals as read-only
 };
 
 // One write. `changes` is the dialog's map, sent unchanged; a "create" has no rental id or revision.
@@ -63,8 +64,8 @@ struct RentalCommand {
 class RentalsStore {
  public:
   virtual ~RentalsStore() = default;
-  // One page of the organization's rentals after `afterId` (none: the first page).
-  virtual kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<std::string> afterId) = 0;
+  // One page of the organization's rentals after the record `afterId` (none: the first page).
+  virtual kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<RentalId> afterId) = 0;
   // The options of `kind` matching the trimmed `query`, of one resource when `resourceId` is given.
   virtual kit::Future<std::vector<RentalOption>> options(OrganizationId organizationId, std::string kind,
                                                          std::string query,

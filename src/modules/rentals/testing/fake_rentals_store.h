@@ -42,7 +42,7 @@ class FakeRentalsStore final : public RentalsStore {
 
   struct ListCall {
     OrganizationId organizationId;
-    std::optional<std::string> afterId{};
+    std::optional<RentalId> afterId{};
   };
   struct OptionsCall {
     OrganizationId organizationId;
@@ -74,7 +74,7 @@ class FakeRentalsStore final : public RentalsStore {
   std::vector<CommandCall> commands;
   std::vector<ReceiptCall> receipts;
 
-  kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<std::string> afterId) override {
+  kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<RentalId> afterId) override {
     lists.push_back({organizationId, afterId});
     return answer(pages, RentalPage{});
   }

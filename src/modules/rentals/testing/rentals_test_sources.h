@@ -29,7 +29,9 @@ using talvaris::testing::Source;
 
 inline RentalPage rentalPageOf(std::vector<RentalRecord> records,
                                std::optional<std::string> next = std::nullopt, bool readOnly = false) {
-  return RentalPage{.records = std::move(records), .nextCursor = std::move(next), .readOnly = readOnly};
+  return RentalPage{.records = std::move(records),
+                    .nextCursor = next ? RentalId::from(*next) : std::nullopt,
+                    .readOnly = readOnly};
 }
 
 struct RentalTestSources : talvaris::testing::ModuleAccessTestSources {

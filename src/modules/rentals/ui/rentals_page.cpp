@@ -141,7 +141,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
   RentalActorKey actor() const { return RentalActorKey::of(widget().scope); }
   bool current() { return mounted() && scopeRecordIsCurrent(ref().container(), widget().scope); }
 
-  kit::Future<void> list(std::optional<std::string> afterId) {
+  kit::Future<void> list(std::optional<RentalId> afterId) {
     auto self = retain();
     const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] {
@@ -176,7 +176,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
 
   void more() {
     if (!page_ || !page_->nextCursor) return;
-    const std::string cursor = *page_->nextCursor;
+    const RentalId cursor = *page_->nextCursor;
     setState([this] {
       earlier_.insert(earlier_.end(), page_->records.begin(), page_->records.end());
       page_.reset();
@@ -410,8 +410,7 @@ WidgetPtr RentalsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
     } else {
       const bool canManage = ref.watch(currentPersonCanPerformProvider(kRentalsManageCapability));
       const std::optional<ProfileId> profile = rentalScopeProfileId(scope);
-      const std::string key = std::to_string(snapshot.epoch) + "/" + scope.organizationId() + "/" +
-                              (profile ? profile->value() : std::string()) + "/" + std::to_string(epoch);
+      const std::string key = scopeRecordKey(scope) + "/" + (profile ? profile->value() : std::string());
       body = keyed<RentalWorkspace>(Key("rentals-workspace-" + key), scope, canManage);
     }
   }

@@ -8,6 +8,7 @@
 #include "kit/json/document.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/backend_adapters/document_download.h"
+#include "src/backend_adapters/document_rpc.h"
 #include "src/backend_adapters/document_upload.h"
 #include "src/backend_adapters/row_id_reader.h"
 
@@ -133,14 +134,7 @@ ResourceFailureKind resourceRefusalKind(std::string_view code) {
 }
 
 std::string resourceDocumentRefusalCode(std::string_view code) {
-  static const RefusalCodeTable table(
-      {{{"42501", "PGRST301"}, "resource_documents.access_denied"},
-       {{"40001"}, "resource_documents.revision_conflict"},
-       {{"P5175"}, "resource_documents.quota_unconfigured"},
-       {{"P5176"}, "resource_documents.quota_exceeded"},
-       {{"P5177"}, "resource_documents.unverified"},
-       {{"22023", "22P02", "23514", "23502", "23505"}, "resource_documents.invalid_input"}},
-      "resource_documents.unconfirmed");
+  static const RefusalCodeTable table = documentRefusalCodes("resource_documents");
   return table.map(code);
 }
 

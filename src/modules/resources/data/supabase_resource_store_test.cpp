@@ -86,16 +86,7 @@ FaultOutcome failsWithKind(ResourceFailureKind kind) {
 }
 
 FaultOutcome failsWithDocumentCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const ResourceDocumentFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<ResourceDocumentFailure>(std::move(code));
 }
 
 kit::http::Response bytesReply(const std::string& bytes) {

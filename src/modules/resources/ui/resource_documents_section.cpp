@@ -29,6 +29,7 @@
 #include "src/modules/resources/texts/resources_strings.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/dialogs/discard_question.h"
 
 namespace talvaris::resources {
 namespace {
@@ -63,25 +64,15 @@ class ResourceDocumentMetadataDialogState final : public kit::ui::State<Resource
   kit::Future<void> cancel() {
     auto self = retain();
     if (dirty_) {
-      material::Route::Builder builder = [](kit::ui::BuildContext& c) -> WidgetPtr {
-        const ResourceDocumentsStrings s = ResourceDocumentsStrings::of(c);
-        kit::ui::BuildContext* ctx = &c;
-        return make<material::AlertDialog>(material::AlertDialogOptions{
-            .contentText = s.str("discardHint"),
-            .actions = {keyed<material::TextButton>(
-                            Key("resource-document-discard-cancel"), s.str("cancel"),
-                            material::ButtonOptions{
-                                .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                        keyed<material::FilledButton>(
-                            Key("resource-document-discard-confirm"), s.str("discard"),
-                            material::ButtonOptions{
-                                .onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
-            .layout = {.semanticsIdentifier = "resource-document-discard-dialog"}});
-      };
-      material::DialogOptions options{.barrierDismissible = false};
-      std::optional<bool> answer =
-          co_await material::showDialog<bool>(context(), std::move(builder), std::move(options));
-      if (!mounted() || !answer.value_or(false)) co_return;
+      const ResourceDocumentsStrings s = ResourceDocumentsStrings::of(context());
+      shared::dialogs::DiscardQuestion question{.content = s.str("discardHint"),
+                                                .cancel = s.str("cancel"),
+                                                .confirm = s.str("discard"),
+                                                .keyPrefix = "resource-document",
+                                                .semanticsIdentifier = "resource-document-discard-dialog"};
+      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), nullptr);
+      const bool discard = co_await asked;
+      if (!mounted() || !discard) co_return;
     }
     material::Navigator::of(context()).pop();
   }

@@ -27,6 +27,7 @@
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/dialogs/discard_question.h"
 
 namespace talvaris::resources {
 namespace {
@@ -179,30 +180,20 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     if (busy_) co_return;
     if (dirty_) {
       const ResourceScope scope = widget().scope;
-      material::Route::Builder builder = [scope](kit::ui::BuildContext& c) -> WidgetPtr {
-        const ResourcesStrings s = ResourcesStrings::of(c);
-        kit::ui::BuildContext* ctx = &c;
-        return make<projects::ProjectDialogScopeBoundary>(
-            scope, make<material::AlertDialog>(material::AlertDialogOptions{
-                       .contentText = s.str("unsaved"),
-                       .actions = {keyed<material::TextButton>(
-                                       Key("resource-discard-cancel"), s.str("cancel"),
-                                       material::ButtonOptions{
-                                           .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                                   keyed<material::FilledButton>(
-                                       Key("resource-discard-confirm"), s.str("back"),
-                                       material::ButtonOptions{
-                                           .onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
-                       .layout = {.semanticsIdentifier = "resource-discard-dialog"}}));
-      };
-      material::DialogOptions options{.barrierDismissible = false};
-      material::RoutePtr route;
-      kit::Future<std::optional<bool>> asked =
-          material::showDialog<bool>(context(), std::move(builder), std::move(options), &route);
-      discardRoute_ = route;
-      std::optional<bool> answer = co_await asked;
+      const ResourcesStrings s = ResourcesStrings::of(context());
+      shared::dialogs::DiscardQuestion question{.content = s.str("unsaved"),
+                                                .cancel = s.str("cancel"),
+                                                .confirm = s.str("back"),
+                                                .keyPrefix = "resource",
+                                                .semanticsIdentifier = "resource-discard-dialog",
+                                                .wrap = [scope](WidgetPtr dialog) {
+                                                  return make<projects::ProjectDialogScopeBoundary>(
+                                                      scope, std::move(dialog));
+                                                }};
+      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      const bool discard = co_await asked;
       discardRoute_.reset();
-      if (!answer.value_or(false) || !current()) co_return;
+      if (!discard || !current()) co_return;
     }
     closing_ = true;
     material::Navigator::of(context()).pop();

@@ -37,7 +37,7 @@ ServiceRequestOptionalIntegrationAccess::~ServiceRequestOptionalIntegrationAcces
 OrganizationServiceRequestFormReferenceDataSource::~OrganizationServiceRequestFormReferenceDataSource() =
     default;
 
-std::string serviceRequestDeviceDisplayName(const std::string& id, const std::string& manufacturer,
+std::string serviceRequestDeviceDisplayName(const DeviceId& id, const std::string& manufacturer,
                                             const std::string& model, const std::string& serialNumber) {
   std::string joined;
   for (std::string_view part : {kit::text::trim(manufacturer), kit::text::trim(model)}) {
@@ -46,7 +46,7 @@ std::string serviceRequestDeviceDisplayName(const std::string& id, const std::st
     joined += part;
   }
   const std::string serial(kit::text::trim(serialNumber));
-  if (joined.empty() && serial.empty()) return id;
+  if (joined.empty() && serial.empty()) return id.value();
   if (joined.empty()) return serial;
   if (serial.empty()) return joined;
   return joined + " (" + serial + ")";
@@ -129,8 +129,8 @@ OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::getForOrga
         const std::optional<CustomerId>& owner = device.customerId;
         if (owner && (!customerDevicesOffered || !customerIds.contains(*owner))) continue;
         devices.push_back({device.id, owner,
-                           serviceRequestDeviceDisplayName(device.id.value(), device.manufacturer,
-                                                           device.model, device.serialNumber)});
+                           serviceRequestDeviceDisplayName(device.id, device.manufacturer, device.model,
+                                                           device.serialNumber)});
       }
     } catch (...) {
       devices.clear();

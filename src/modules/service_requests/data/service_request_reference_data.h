@@ -103,7 +103,7 @@ class OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource final
 
 // Manufacturer and model joined by a blank, then " (" + serial + ")"; the serial alone, the joined text
 // alone, or the id when all three are blank.
-std::string serviceRequestDeviceDisplayName(const std::string& id, const std::string& manufacturer,
+std::string serviceRequestDeviceDisplayName(const DeviceId& id, const std::string& manufacturer,
                                             const std::string& model, const std::string& serialNumber);
 
 struct ActiveOrganizationContextFingerprintHash {

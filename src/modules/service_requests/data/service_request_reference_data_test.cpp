@@ -221,7 +221,8 @@ TEST(ServiceRequestReferenceData, DeviceDisplayNames) {
        {Case{" Viessmann ", "Vitodens 200-W", " 7543 ", "Viessmann Vitodens 200-W (7543)"},
         Case{"", "  ", "7543", "7543"}, Case{"Bosch", "", "", "Bosch"}, Case{" ", "", " ", "d-42"}}) {
     SCOPED_TRACE(c.shown);
-    EXPECT_EQ(serviceRequestDeviceDisplayName("d-42", c.manufacturer, c.model, c.serial), c.shown);
+    EXPECT_EQ(serviceRequestDeviceDisplayName(DeviceId::require("d-42"), c.manufacturer, c.model, c.serial),
+              c.shown);
   }
 }
 

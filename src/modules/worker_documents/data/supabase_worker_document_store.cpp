@@ -4,29 +4,10 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
-#include "src/backend_adapters/document_download.h"
-#include "src/backend_adapters/document_rpc.h"
-#include "src/backend_adapters/document_transfer_channel.h"
-#include "src/backend_adapters/document_upload.h"
 #include "src/backend_adapters/row_id_reader.h"
-#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris::worker_documents {
 namespace {
-
-std::exception_ptr documentFailure(std::string code) {
-  return std::make_exception_ptr(WorkerDocumentFailure(std::move(code)));
-}
-
-kit::Future<kit::Json> callWorkerDocumentRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
-                                             kit::Json params) {
-  return callDocumentRpc(std::move(client), std::move(name), std::move(params), workerDocumentRefusalCodes(),
-                         &documentFailure);
-}
-
-WorkerDocument scopedDocument(const kit::Json& value, const DocumentScope<WorkerDocument, WorkerId>& scope) {
-  return talvaris::scopedDocument<WorkerDocument>(value, &WorkerDocument::workerId, scope);
-}
 
 bool isParent(const kit::Json& value, const std::optional<WorkerDocumentId>& expected) {
   return expected ? isDocumentText(value, expected->value()) : value.isNull();
@@ -34,15 +15,21 @@ bool isParent(const kit::Json& value, const std::optional<WorkerDocumentId>& exp
 
 }  // namespace
 
+std::exception_ptr WorkerDocumentWire::failure(std::string code) {
+  return std::make_exception_ptr(WorkerDocumentFailure(std::move(code)));
+}
+std::span<const std::string_view> WorkerDocumentWire::mimeTypes() {
+  return kWorkerDocumentMimeTypes;
+}
+const RefusalCodeTable& WorkerDocumentWire::refusals() {
+  return workerDocumentRefusalCodes();
+}
+const DocumentChannel& WorkerDocumentWire::channel() {
+  return workerDocumentsChannel();
+}
+
 const RefusalCodeTable& workerDocumentRefusalCodes() {
-  static const RefusalCodeTable table(
-      {{{"42501", "PGRST301"}, "worker_documents.access_denied"},
-       {{"40001"}, "worker_documents.revision_conflict"},
-       {{"P5175"}, "worker_documents.quota_unconfigured"},
-       {{"P5176"}, "worker_documents.quota_exceeded"},
-       {{"P5177"}, "worker_documents.unverified"},
-       {{"22023", "22P02", "23514", "23502", "23505"}, "worker_documents.invalid_input"}},
-      "worker_documents.unconfirmed");
+  static const RefusalCodeTable table = documentRefusalCodes("worker_documents");
   return table;
 }
 
@@ -52,28 +39,16 @@ kit::Future<WorkerDocumentPage> SupabaseWorkerDocumentStore::list(WorkerDocument
                          {"after_id_input", idOrNull(query.afterId)},
                          {"parent_document_id_input", idOrNull(query.parentDocumentId)},
                          {"include_archived_input", query.includeArchived}};
-  const kit::Json reply =
-      co_await callWorkerDocumentRpc(client_, "list_my_worker_document_position_files", params);
-  const kit::Json& documents = reply["documents"];
-  if (!isDocumentSchemaOne(reply["schemaVersion"]) ||
-      !isDocumentText(reply["organizationId"], query.organizationId.value()) ||
-      !isDocumentText(reply["workerId"], query.workerId.value()) ||
-      !isParent(reply["parentDocumentId"], query.parentDocumentId) || !documents.isArray())
-    throw kit::FormatError("Invalid document page");
-  WorkerDocumentPage page;
-  std::vector<WorkerDocumentId> ids;
-  for (const kit::Json& item : documents.elements()) {
-    page.documents.push_back(
-        scopedDocument(item, {.organizationId = query.organizationId, .ownerId = query.workerId}));
-    ids.push_back(page.documents.back().documentId);
-  }
-  const kit::Json& cursor = reply["nextCursor"];
-  if (!cursor.isNull()) page.nextCursor = typedDocumentId<WorkerDocumentId>(cursor);
-  for (const WorkerDocument& document : page.documents) {
+  const kit::Json reply = co_await documents_.rpc("list_my_worker_document_position_files", params);
+  auto [documents, nextCursor] =
+      Documents::readPage(reply, {.organizationId = query.organizationId, .ownerId = query.workerId},
+                          isParent(reply["parentDocumentId"], query.parentDocumentId));
+  for (const WorkerDocument& document : documents) {
     if (document.parentDocumentId != query.parentDocumentId)
       throw kit::FormatError("Invalid document page cursor");
   }
-  checkDocumentPageIds(ids, page.nextCursor);
+  WorkerDocumentPage page{
+      .budget = std::nullopt, .documents = std::move(documents), .nextCursor = nextCursor};
   const kit::Json& budget = reply["budget"];
   if (!budget.isNull()) page.budget = OrganizationFileBudget::fromJson(documentObject(budget));
   co_return page;
@@ -83,24 +58,14 @@ kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional
                                                                    WorkerDocumentId documentId,
                                                                    OrganizationId organizationId,
                                                                    WorkerId workerId) {
-  kit::Json params = documentDetailParams(DocumentOwner::of("worker_id_input", workerId), organizationId,
-                                          documentId, afterVersion);
-  const kit::Json reply =
-      co_await callWorkerDocumentRpc(client_, "get_my_worker_document", std::move(params));
-  co_return readDocumentDetail<WorkerDocumentDetail>(
-      reply, kWorkerDocumentMimeTypes, &WorkerDocument::workerId,
-      {.organizationId = organizationId, .ownerId = workerId, .documentId = documentId});
+  return documents_.get(afterVersion, std::move(documentId), std::move(organizationId), std::move(workerId));
 }
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::command(WorkerDocumentCommand command) {
-  kit::Json params = documentCommandParams(
-      DocumentOwner::of("worker_id_input", command.workerId), command.organizationId, command.documentId,
-      command.expectedRevision, command.requestId, command.command, command.payload);
-  const kit::Json reply =
-      co_await callWorkerDocumentRpc(client_, "apply_my_worker_document_command", std::move(params));
-  co_return scopedDocument(reply, {.organizationId = command.organizationId,
-                                   .ownerId = command.workerId,
-                                   .documentId = command.documentId});
+  return documents_.command(std::move(command.organizationId), std::move(command.workerId),
+                            std::move(command.documentId), command.expectedRevision,
+                            std::move(command.requestId), std::move(command.command),
+                            std::move(command.payload));
 }
 
 kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::upload(WorkerDocumentUpload upload) {
@@ -116,23 +81,13 @@ kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::upload(WorkerDocumentUp
       .fileName = upload.fileName,
       .parentDocumentId =
           upload.parentDocumentId ? std::optional(upload.parentDocumentId->value()) : std::nullopt};
-  std::optional<WorkerDocument> stored;
-  DocumentReceiptReader read = [&stored](const kit::Json& value) {
-    stored = WorkerDocument::fromJson(value);
-    return stored->receipt();
-  };
-  (void)co_await uploadDocument(client_, workerDocumentsChannel(), std::move(transfer),
-                                std::move(upload.bytes), std::move(read), &documentFailure);
-  co_return *stored;
+  return documents_.upload(std::move(transfer), std::move(upload.bytes));
 }
 
 kit::Future<WorkerDocumentDownload> SupabaseWorkerDocumentStore::download(OrganizationId organizationId,
                                                                           WorkerDocumentVersion version,
                                                                           WorkerId workerId) {
-  const std::string name = version.safeFileName;
-  std::string bytes = co_await downloadDocument(client_, workerDocumentsChannel(), organizationId,
-                                                workerId.value(), version.view(), &documentFailure);
-  co_return WorkerDocumentDownload{.bytes = std::move(bytes), .safeFileName = name};
+  return documents_.download(std::move(organizationId), std::move(workerId), std::move(version));
 }
 
 }  // namespace talvaris::worker_documents

@@ -7,25 +7,35 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string_view>
 
+#include "src/backend_adapters/document_store.h"
 #include "src/modules/worker_documents/data/worker_document_store.h"
-
-namespace kit::backend {
-class Client;
-}
-
-namespace talvaris {
-class RefusalCodeTable;
-}
 
 namespace talvaris::worker_documents {
 
 const RefusalCodeTable& workerDocumentRefusalCodes();
 
+// What the worker documents' wire names (DocumentStoreSkeleton).
+struct WorkerDocumentWire {
+  using Document = WorkerDocument;
+  using Owner = WorkerId;
+  static constexpr auto kOwner = &WorkerDocument::workerId;
+  static constexpr std::string_view kOwnerParameter = "worker_id_input";
+  static constexpr std::string_view kOwnerField = "workerId";
+  static constexpr std::string_view kDetailRpc = "get_my_worker_document";
+  static constexpr std::string_view kCommandRpc = "apply_my_worker_document_command";
+  static std::span<const std::string_view> mimeTypes();
+  static const RefusalCodeTable& refusals();
+  static const DocumentChannel& channel();
+  static std::exception_ptr failure(std::string code);
+};
+
 class SupabaseWorkerDocumentStore final : public WorkerDocumentStore {
  public:
   explicit SupabaseWorkerDocumentStore(std::shared_ptr<kit::backend::Client> client)
-      : client_(std::move(client)) {}
+      : documents_(std::move(client)) {}
   kit::Future<WorkerDocumentPage> list(WorkerDocumentListQuery query) override;
   kit::Future<WorkerDocumentDetail> get(std::optional<std::int64_t> afterVersion, WorkerDocumentId documentId,
                                         OrganizationId organizationId, WorkerId workerId) override;
@@ -35,7 +45,8 @@ class SupabaseWorkerDocumentStore final : public WorkerDocumentStore {
                                                WorkerId workerId) override;
 
  private:
-  std::shared_ptr<kit::backend::Client> client_;
+  using Documents = DocumentStoreSkeleton<WorkerDocumentWire>;
+  Documents documents_;
 };
 
 }  // namespace talvaris::worker_documents

@@ -7,6 +7,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/sha256.h"
+#include "src/backend_adapters/testing/document_store_cases.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/worker_documents/testing/worker_document_faults.h"
 #include "src/modules/worker_documents/testing/worker_document_json.h"
@@ -32,6 +33,26 @@ const WorkerDocumentId kPositionId = documentIdOf(1);
 std::string failureOf(StoreTestWorld& world, auto future) {
   return talvaris::testing::settledFailure(world, future);
 }
+
+// The worker's documents for the cases every document family runs: its positions.
+struct WorkerDocumentsCases {
+  static constexpr const char* kFamily = "worker_documents";
+  static constexpr const char* kOwnerField = "workerId";
+  static inline const std::string kBytes = "umowa bytes";
+  static inline const std::string kOrg = testing::kOrg;
+  static inline const std::string kOtherOrg = testing::kOtherOrg;
+  static Json documentJson(int n, const std::string& org = kOrg, int owner = 1) {
+    return workerDocumentJson(n, org, owner);
+  }
+  static Json pageJson(std::vector<Json> documents, Json cursor = nullptr) {
+    return workerPageJson(std::move(documents), std::move(cursor));
+  }
+  static Json versionJson(int n) { return testing::versionJson(n); }
+  static Json storedReceipt(const std::string& bytes, const char* state = "verified");
+  static std::string documentUuidOf(int n) { return testing::documentUuidOf(n); }
+  static std::string ownerUuidOf(int n) { return workerUuidOf(n); }
+  static std::string versionUuidOf(int n) { return testing::versionUuidOf(n); }
+};
 
 WorkerDocumentListQuery positions() {
   return WorkerDocumentListQuery{.organizationId = kOrgId, .workerId = kWorkerId};
@@ -77,22 +98,16 @@ TEST(SupabaseWorkerDocumentStore, ListSendsTheLevelAndReadsTheBudget) {
 }
 
 TEST(SupabaseWorkerDocumentStore, PageRules) {
-  std::vector<Json> repeated = documents(2);
-  repeated[1] = workerDocumentJson(1);
-  const struct {
-    const char* name;
+  struct Case {
+    std::string name;
     Json reply;
     bool inside;
     std::string failure;
-  } cases[] = {
-      {"one page", workerPageJson(documents(3)), false, ""},
-      {"50 with a cursor at the last", workerPageJson(documents(50), documentUuidOf(50)), false, ""},
-      {"51 documents", workerPageJson(documents(51)), false, "Invalid document page cursor"},
-      {"a repeated id", workerPageJson(repeated), false, "Invalid document page cursor"},
-      {"a cursor not the last id", workerPageJson(documents(2), documentUuidOf(1)), false,
-       "Invalid document page cursor"},
-      {"a cursor on an empty page", workerPageJson({}, documentUuidOf(1)), false,
-       "Invalid document page cursor"},
+  };
+  std::vector<Case> cases;
+  for (auto& c : talvaris::testing::documentPageCases<WorkerDocumentsCases>())
+    cases.push_back({c.name, c.reply, false, c.failure});
+  const std::vector<Case> levels = {
       {"a file at the top level", workerPageJson(documents(1, kPosition)), false,
        "Invalid document page cursor"},
       {"a file of another position",
@@ -101,20 +116,10 @@ TEST(SupabaseWorkerDocumentStore, PageRules) {
       {"a position inside a position", workerPageJson(documents(1), nullptr, availableBudget(), kPosition),
        true, "Invalid document page cursor"},
       {"another parent echoed", workerPageJson(documents(1, kPosition)), true, "Invalid document page"},
-      {"a cursor that is no id", workerPageJson(documents(1), "next"), false, "Invalid document identity"},
       {"a budget that is no object", workerPageJson(documents(1), nullptr, "full"), false,
        "Invalid document object"},
-      {"schema 2", withMember(workerPageJson(documents(1)), "schemaVersion", 2), false,
-       "Invalid document page"},
-      {"another worker echoed", withMember(workerPageJson(documents(1)), "workerId", workerUuidOf(2)), false,
-       "Invalid document page"},
-      {"documents no list", withMember(workerPageJson({}), "documents", Json::object()), false,
-       "Invalid document page"},
-      {"a document of another organization", workerPageJson({workerDocumentJson(1, kOtherOrg)}), false,
-       "Invalid document scope"},
-      {"a document of another worker", workerPageJson({workerDocumentJson(1, kOrg, 2)}), false,
-       "Invalid document scope"},
   };
+  cases.insert(cases.end(), levels.begin(), levels.end());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StoreTestWorld world;
@@ -128,40 +133,13 @@ TEST(SupabaseWorkerDocumentStore, PageRules) {
 }
 
 Json detailJson(std::vector<int> numbers, Json cursor, Json document = workerDocumentJson(1)) {
-  kit::JsonArrayBuilder versions;
-  for (int n : numbers) versions.push(versionJson(n));
-  return Json{{"document", std::move(document)},
-              {"versions", std::move(versions).build()},
-              {"nextVersionCursor", std::move(cursor)}};
+  std::vector<Json> versions;
+  for (int n : numbers) versions.push_back(versionJson(n));
+  return talvaris::testing::documentDetailJson(std::move(document), std::move(versions), std::move(cursor));
 }
 
 TEST(SupabaseWorkerDocumentStore, VersionPageRules) {
-  const struct {
-    const char* name;
-    Json reply;
-    std::string failure;
-  } cases[] = {
-      {"cursor at the last number", detailJson({5, 4, 3}, 3), ""},
-      {"cursor past the last number", detailJson({5, 4, 3}, 4), "Invalid version cursor"},
-      {"cursor 0", detailJson({1}, 0), "Invalid document integer"},
-      {"same number twice",
-       Json{{"document", workerDocumentJson(1)},
-            {"versions", Json::array({versionJson(2), withMember(versionJson(3), "version", 2)})},
-            {"nextVersionCursor", nullptr}},
-       "Invalid version cursor"},
-      {"same id twice",
-       Json{{"document", workerDocumentJson(1)},
-            {"versions",
-             Json::array({versionJson(2), withMember(versionJson(3), "versionId", versionUuidOf(2))})},
-            {"nextVersionCursor", nullptr}},
-       "Invalid version cursor"},
-      {"cursor on no versions", detailJson({}, 1), "Invalid version cursor"},
-      {"versions not a list", withMember(detailJson({}, nullptr), "versions", "none"),
-       "Invalid document versions"},
-      {"a version no object", withMember(detailJson({}, nullptr), "versions", Json::array({1})),
-       "Invalid document object"},
-      {"another document", detailJson({1}, nullptr, workerDocumentJson(2)), "Invalid document scope"},
-  };
+  const auto cases = talvaris::testing::documentVersionPageCases<WorkerDocumentsCases>();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StoreTestWorld world;
@@ -208,17 +186,7 @@ TEST(SupabaseWorkerDocumentStore, CommandChecksTheDocumentAndMapsCodes) {
   EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "");
   reply = Json::array();
   EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "Invalid document object");
-  const struct {
-    const char* code;
-    const char* failure;
-  } codes[] = {
-      {"42501", "worker_documents.access_denied"},     {"PGRST301", "worker_documents.access_denied"},
-      {"40001", "worker_documents.revision_conflict"}, {"P5175", "worker_documents.quota_unconfigured"},
-      {"P5176", "worker_documents.quota_exceeded"},    {"P5177", "worker_documents.unverified"},
-      {"22023", "worker_documents.invalid_input"},     {"22P02", "worker_documents.invalid_input"},
-      {"23514", "worker_documents.invalid_input"},     {"23502", "worker_documents.invalid_input"},
-      {"23505", "worker_documents.invalid_input"},     {"P0001", "worker_documents.unconfirmed"}};
-  for (const auto& c : codes) {
+  for (const auto& c : talvaris::testing::documentRefusalCases<WorkerDocumentsCases>()) {
     SCOPED_TRACE(c.code);
     world.fake->inject("POST", "/rest/v1/rpc/apply_my_worker_document_command",
                        InjectedFailure::postgres(c.code));
@@ -245,24 +213,17 @@ Json storedReceipt(const std::string& bytes, const char* state = "verified",
                     versionJson(1, bytes, "application/pdf", state));
 }
 
+Json WorkerDocumentsCases::storedReceipt(const std::string& bytes, const char* state) {
+  return talvaris::worker_documents::storedReceipt(bytes, state);
+}
+
 TEST(SupabaseWorkerDocumentStore, UploadSizesParentsAndReceipts) {
   const std::string eightMiB(8388608, 'a');
-  const struct {
-    const char* name;
-    std::size_t size;
-    std::function<Json(const std::string& bytes)> receipt;
-    std::string failure;
-    bool called;
-  } cases[] = {
-      {"0 bytes", 0, nullptr, "worker_documents.invalid_file", false},
-      {"8 MiB + 1", 8388609, nullptr, "worker_documents.invalid_file", false},
-      {"8 MiB", 8388608, [](const std::string& b) { return storedReceipt(b); }, "", true},
-      {"a pending version", 10, [](const std::string& b) { return storedReceipt(b, "pending"); },
-       "Upload not verified", true},
+  std::vector<talvaris::testing::DocumentUploadCase> cases =
+      talvaris::testing::documentUploadCases<WorkerDocumentsCases>();
+  const std::vector<talvaris::testing::DocumentUploadCase> parents = {
       {"no current version", 10,
        [](const std::string& b) { return withMember(storedReceipt(b), "currentVersion", nullptr); },
-       "Upload not verified", true},
-      {"another digest", 10, [](const std::string&) { return storedReceipt("other bytes"); },
        "Upload not verified", true},
       {"an upper-case digest", 10,
        [](const std::string& b) {
@@ -272,20 +233,11 @@ TEST(SupabaseWorkerDocumentStore, UploadSizesParentsAndReceipts) {
                            withMember(versionJson(1, b), "sha256", upper));
        },
        "Invalid document version", true},
-      {"one byte off", 10,
-       [](const std::string& b) {
-         return withMember(
-             storedReceipt(b), "currentVersion",
-             withMember(versionJson(1, b), "byteSize", static_cast<std::int64_t>(b.size() + 1)));
-       },
-       "Upload not verified", true},
       {"returned without its parent", 10,
        [](const std::string& b) { return storedReceipt(b, "verified", std::nullopt); }, "Upload not verified",
        true},
-      {"another worker", 10,
-       [](const std::string& b) { return withMember(storedReceipt(b), "workerId", workerUuidOf(2)); },
-       "Invalid document scope", true},
   };
+  cases.insert(cases.end(), parents.begin(), parents.end());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StoreTestWorld world;
@@ -379,17 +331,8 @@ TEST(SupabaseWorkerDocumentStore, FunctionRefusalsKeepOnlyTheirOwnCodes) {
 }
 
 TEST(SupabaseWorkerDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
-  const std::string bytes = "umowa bytes";
-  const struct {
-    const char* name;
-    const char* state;
-    std::string answer;
-    std::string failure;
-    int calls;
-  } cases[] = {{"the version's bytes", "verified", bytes, "", 1},
-               {"a pending version", "pending", bytes, "worker_documents.unverified", 0},
-               {"one byte too many", "verified", bytes + "x", "worker_documents.unconfirmed", 1},
-               {"another digest", "verified", "umowa bytez", "worker_documents.unconfirmed", 1}};
+  const std::string bytes = WorkerDocumentsCases::kBytes;
+  const auto cases = talvaris::testing::documentDownloadCases<WorkerDocumentsCases>();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StoreTestWorld world;
@@ -399,11 +342,7 @@ TEST(SupabaseWorkerDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
       EXPECT_EQ(request.headers.get("x-document-operation"), std::optional<std::string>("download"));
       EXPECT_EQ(request.headers.get("x-worker-id"), std::optional<std::string>(kWorker));
       EXPECT_EQ(Json::parse(request.body), (Json{{"versionId", versionUuidOf(1)}}));
-      kit::http::Response response;
-      response.status = 200;
-      response.headers.set("Content-Type", "application/octet-stream");
-      response.body = c.answer;
-      return response;
+      return talvaris::testing::documentBytesAnswer(c.answer);
     });
     SupabaseWorkerDocumentStore store(world.client);
     auto download = store.download(
@@ -427,24 +366,14 @@ TEST(SupabaseWorkerDocumentStore, FaultMatrix) {
   world.fake->onRpc("apply_my_worker_document_command",
                     [](const Json&, const CallContext&) { return workerDocumentJson(1); });
   world.fake->onFunction("worker-documents", [&](const kit::http::Request& request, const CallContext&) {
-    if (request.headers.get("x-document-operation") == std::optional<std::string>("download")) {
-      kit::http::Response response;
-      response.status = 200;
-      response.headers.set("Content-Type", "application/octet-stream");
-      response.body = bytes;
-      return response;
-    }
+    if (request.headers.get("x-document-operation") == std::optional<std::string>("download"))
+      return talvaris::testing::documentBytesAnswer(bytes);
     return FakeBackend::jsonResponse(200, Json{{"document", storedReceipt(request.body)}});
   });
   SupabaseWorkerDocumentStore store(world.client);
   const auto rpcFaults = [](FaultOutcome otherOrganization) {
-    return talvaris::testing::withOutcomes(
-        talvaris::testing::passThroughFaults(std::move(otherOrganization)),
-        {{StoreFault::serverError, failsWithDocumentCode("worker_documents.unconfirmed")},
-         {StoreFault::insufficientPrivilege, failsWithDocumentCode("worker_documents.access_denied")},
-         {StoreFault::jwtExpired, failsWithDocumentCode("worker_documents.access_denied")},
-         {StoreFault::serializationFailure, failsWithDocumentCode("worker_documents.revision_conflict")},
-         {StoreFault::invalidParameter, failsWithDocumentCode("worker_documents.invalid_input")}});
+    return talvaris::testing::documentRpcFaults<WorkerDocumentFailure>("worker_documents",
+                                                                       std::move(otherOrganization));
   };
   const WorkerDocumentVersion version = readWorkerDocumentVersion(versionJson(1, bytes));
   talvaris::testing::runStoreFaultMatrix(

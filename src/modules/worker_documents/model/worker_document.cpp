@@ -74,22 +74,7 @@ StoredDocumentView WorkerDocument::receipt() const {
 }
 
 std::string workerDocumentErrorKey(const std::exception_ptr& error) {
-  if (!error) return "unconfirmed";
-  try {
-    std::rethrow_exception(error);
-  } catch (const WorkerDocumentFailure& failure) {
-    const std::string& code = failure.code();
-    if (code == "worker_documents.access_denied" || code == "worker_documents.authentication_required")
-      return "denied";
-    if (code == "worker_documents.revision_conflict") return "changed";
-    if (code == "worker_documents.quota_unconfigured") return "quota_unconfigured";
-    if (code == "worker_documents.quota_exceeded") return "quota_exceeded";
-    if (code == "worker_documents.unverified") return "unverified";
-    if (code == "worker_documents.invalid_input") return "invalid";
-    if (code == "worker_documents.invalid_file") return "invalidFile";
-  } catch (...) {
-  }
-  return "unconfirmed";
+  return documentErrorKey(error, "worker_documents");
 }
 
 }  // namespace talvaris::worker_documents

@@ -68,32 +68,16 @@ struct WorkerDocumentPage {
   std::optional<WorkerDocumentId> nextCursor;  // the last document's id
 };
 
-struct WorkerDocumentDetail {
-  WorkerDocument document;
-  std::optional<std::int64_t> nextVersionCursor;
-  std::vector<WorkerDocumentVersion> versions;
-};
+using WorkerDocumentDetail = DocumentDetail<WorkerDocument>;
+using WorkerDocumentDownload = DocumentDownload;
 
-struct WorkerDocumentDownload {
-  std::string bytes;
-  std::string safeFileName;
-};
-
-// "worker_documents.<reason>": authentication_required, access_denied, revision_conflict,
-// quota_unconfigured, quota_exceeded, unverified, invalid_input, invalid_file, unconfirmed (the write may
-// or may not have happened).
-class WorkerDocumentFailure : public kit::Error {
+// "worker_documents.<reason>", as DocumentFamilyFailure lists them.
+class WorkerDocumentFailure : public DocumentFamilyFailure {
  public:
-  explicit WorkerDocumentFailure(std::string code) : kit::Error(code), code_(std::move(code)) {}
-  const std::string& code() const { return code_; }
-
- private:
-  std::string code_;
+  using DocumentFamilyFailure::DocumentFamilyFailure;
 };
 
-// The text key a screen shows for any error: "denied", "changed", "quota_unconfigured",
-// "quota_exceeded", "unverified", "invalid", "invalidFile"; every other code and every other error
-// "unconfirmed".
+// The text key a screen shows for any error (documentErrorKey).
 std::string workerDocumentErrorKey(const std::exception_ptr& error);
 
 }  // namespace talvaris::worker_documents

@@ -9,32 +9,20 @@
 #include <utility>
 #include <vector>
 
+#include "src/backend_adapters/testing/document_store_cases.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/worker_documents/model/worker_document.h"
 
 namespace talvaris::worker_documents::testing {
 
 inline talvaris::testing::FaultOutcome failsWithDocumentCode(std::string code) {
-  return talvaris::testing::FaultOutcome::matches(
-      [code](std::exception_ptr error, talvaris::testing::StoreFault) -> ::testing::AssertionResult {
-        try {
-          std::rethrow_exception(error);
-        } catch (const WorkerDocumentFailure& failure) {
-          if (failure.code() == code) return ::testing::AssertionSuccess();
-          return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-        } catch (const std::exception& e) {
-          return ::testing::AssertionFailure() << "another error: " << e.what();
-        }
-      });
+  return talvaris::testing::failsWithCode<WorkerDocumentFailure>(std::move(code));
 }
 
 inline std::vector<talvaris::testing::StoreFaultCase> uploadFunctionFaults(
     talvaris::testing::FaultOutcome malformed, talvaris::testing::FaultOutcome otherOrganization) {
-  using talvaris::testing::StoreFault;
-  return talvaris::testing::withOutcomes(
-      talvaris::testing::everyFault(failsWithDocumentCode("worker_documents.unconfirmed")),
-      {{StoreFault::malformedJson, std::move(malformed)},
-       {StoreFault::otherOrganizationRow, std::move(otherOrganization)}});
+  return talvaris::testing::documentFunctionFaults<WorkerDocumentFailure>(
+      "worker_documents", std::move(malformed), std::move(otherOrganization));
 }
 
 }  // namespace talvaris::worker_documents::testing

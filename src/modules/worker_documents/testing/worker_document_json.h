@@ -4,20 +4,22 @@
 //   kit::Json file = workerDocumentJson(2, kOrg, 1, documentUuidOf(1));   // filed under position 1
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/async/future.h"
-#include "kit/crypto/sha256.h"
 #include "kit/json/json.h"
+#include "src/backend_adapters/testing/document_json.h"
 #include "src/modules/worker_documents/data/worker_document_store.h"
 #include "src/modules/workforce/testing/workforce_json.h"
 
 namespace talvaris::worker_documents::testing {
 
+using talvaris::testing::availableBudget;
+using talvaris::testing::withMember;
+using talvaris::testing::withoutMember;
 using workforce::testing::kOrg;
 using workforce::testing::kOtherOrg;
 using workforce::testing::orgIdOf;
@@ -25,34 +27,19 @@ using workforce::testing::workerIdOf;
 using workforce::testing::workerUuidOf;
 
 inline std::string documentUuidOf(int n) {
-  char text[40];
-  std::snprintf(text, sizeof text, "c0d0e0f0-2b3c-4d4e-8f50-%012d", n);
-  return text;
+  return talvaris::testing::numberedUuid("c0d0e0f0-2b3c-4d4e-8f50-", n);
 }
 inline WorkerDocumentId documentIdOf(int n) {
   return WorkerDocumentId::require(documentUuidOf(n));
 }
 inline std::string versionUuidOf(int n) {
-  char text[40];
-  std::snprintf(text, sizeof text, "f1e2d3c4-2b3c-4d4e-9f50-%012d", n);
-  return text;
+  return talvaris::testing::numberedUuid("f1e2d3c4-2b3c-4d4e-9f50-", n);
 }
 
 inline kit::Json versionJson(int n, const std::string& bytes = "umowa bytes",
                              const char* mime = "application/pdf", const char* state = "verified",
                              const char* name = "umowa.pdf") {
-  const bool verified = std::string(state) == "verified";
-  return kit::Json{{"versionId", versionUuidOf(n)},
-                   {"version", n},
-                   {"safeFileName", name},
-                   {"mimeType", mime},
-                   {"sha256", kit::sha256Hex(bytes)},
-                   {"byteSize", static_cast<std::int64_t>(bytes.size())},
-                   {"state", state},
-                   {"createdAt", "2026-11-30T10:00:00Z"},
-                   {"verifiedAt", verified ? kit::Json("2026-11-30T10:00:05Z") : kit::Json(nullptr)},
-                   {"sourceModule", nullptr},
-                   {"sourceResult", nullptr}};
+  return talvaris::testing::documentVersionJson(versionUuidOf(n), n, bytes, name, mime, state);
 }
 
 // Document n on the file of worker `worker` of `org`, revision 2, version 1 of "umowa bytes".
@@ -69,21 +56,6 @@ inline kit::Json workerDocumentJson(int n, const std::string& org = kOrg, int wo
                    {"archivedAt", nullptr},
                    {"parentDocumentId", parent ? kit::Json(*parent) : kit::Json(nullptr)},
                    {"currentVersion", versionJson(1)}};
-}
-
-inline kit::Json withMember(const kit::Json& object, const char* key, kit::Json value) {
-  kit::JsonObjectBuilder changed(object);
-  changed.set(key, std::move(value));
-  return changed.build();
-}
-inline kit::Json withoutMember(const kit::Json& object, const char* key) {
-  kit::JsonObjectBuilder changed(object);
-  changed.remove(key);
-  return changed.build();
-}
-
-inline kit::Json availableBudget(std::int64_t used = 1000, std::int64_t limit = 100000000) {
-  return kit::Json{{"status", "available"}, {"limitBytes", limit}, {"retainedBytes", used}, {"revision", 1}};
 }
 
 inline kit::Json workerPageJson(std::vector<kit::Json> documents, kit::Json cursor = nullptr,

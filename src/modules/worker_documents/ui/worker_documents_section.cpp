@@ -34,6 +34,7 @@
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/documents/document_metadata_form.h"
 #include "src/shared/documents/document_section_state.h"
 
 namespace talvaris::worker_documents {
@@ -61,92 +62,40 @@ class WorkerDocumentMetadataDialog final : public kit::ui::StatefulWidget {
   const WorkerDocument document;
 };
 
-class MetadataDialogState final : public kit::ui::State<WorkerDocumentMetadataDialog> {
+struct WorkerMetadataFamily {
+  using Kind = WorkerDocumentKind;
+  using Strings = WorkerDocumentsStrings;
+  static constexpr std::string_view kKey = "worker-document";
+  static constexpr std::size_t kTitleLimit = kWorkerDocumentTitleLimit;
+  static constexpr auto& kKinds = kWorkerDocumentKinds;
+  static std::string_view kindName(WorkerDocumentKind kind) { return workerDocumentKindName(kind); }
+};
+
+// Title and kind.
+class MetadataDialogState final
+    : public shared::documents::DocumentMetadataFormState<WorkerDocumentMetadataDialog,
+                                                          WorkerMetadataFamily> {
  public:
   void initState() override {
     kind_ = widget().document.kind;
-    title_->setText(widget().document.title);
+    setTitle(widget().document.title);
   }
-  bool dirty() const { return title_->text() != widget().document.title || kind_ != widget().document.kind; }
-  void edited(const std::function<void()>& change) {
-    setState([this, &change] {
-      change();
-      discardAsked_ = false;
-    });
+  bool changed(const std::string& title) override {
+    return title != widget().document.title || kind_ != widget().document.kind;
   }
-  void close() {
-    if (!dirty() || discardAsked_) {
-      closing_ = true;
-      material::Navigator::of(context()).pop();
-      return;
-    }
-    setState([this] { discardAsked_ = true; });
-  }
-  void save() {
-    if (!form_->validate()) {
-      setState([] {});
-      return;
-    }
-    closing_ = true;
-    material::Navigator::of(context()).pop(kit::Json{{"title", kit::text::trim(title_->text())},
-                                                     {"kind", std::string(workerDocumentKindName(kind_))}});
+  kit::Json payload(const std::string& title) override {
+    return kit::Json{{"title", kit::text::trim(title)}, {"kind", std::string(workerDocumentKindName(kind_))}};
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const WorkerDocumentsStrings s = WorkerDocumentsStrings::of(context);
-    const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
-    const std::string invalid = t("invalid");
-    WidgetList fields;
-    fields.push_back(make<material::TextFormField>(material::TextFormFieldOptions{
-        .field = {.controller = title_,
-                  .decoration = {.labelText = t("name")},
-                  .maxLength = static_cast<int>(kWorkerDocumentTitleLimit),
-                  .onChanged = [this](const std::string&) { edited([] {}); },
-                  .semanticsIdentifier = "worker-document-title"},
-        .validator = [invalid](const std::string& value) -> std::optional<std::string> {
-          if (kit::text::trim(value).empty()) return invalid;
-          return std::nullopt;
-        }}));
-    std::vector<material::DropdownMenuItem<WorkerDocumentKind>> kinds;
-    for (WorkerDocumentKind kind : kWorkerDocumentKinds)
-      kinds.push_back({.value = kind, .label = t(workerDocumentKindName(kind))});
-    fields.push_back(make<kit::ui::Text>(t("kind")));
-    fields.push_back(keyed<material::DropdownButton<WorkerDocumentKind>>(
-        Key("worker-document-kind"),
-        material::DropdownOptions<WorkerDocumentKind>{
-            .items = std::move(kinds),
-            .value = kind_,
-            .onChanged = [this](const WorkerDocumentKind& kind) { edited([this, kind] { kind_ = kind; }); },
-            .semanticsIdentifier = "worker-document-kind"}));
-    if (discardAsked_)
-      fields.push_back(projects::errorLine(context, t("discardHint"), "worker-document-discard-hint"));
-    const bool canPop = closing_ || !dirty();
-    return make<material::PopScope>(
-        make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = t("metadata"),
-            .content = make<material::Form>(projects::spacedColumn(std::move(fields), 8),
-                                            material::FormOptions{.controller = form_}),
-            .actions = {keyed<material::TextButton>(
-                            Key("worker-document-metadata-cancel"), t(discardAsked_ ? "discard" : "cancel"),
-                            material::ButtonOptions{.onPressed = [this] { close(); }}),
-                        keyed<material::FilledButton>(
-                            Key("worker-document-metadata-save"), t("save"),
-                            material::ButtonOptions{.onPressed = [this] { save(); }})},
-            .layout = {.width = 420,
-                       .maxHeightFactor = 0.9,
-                       .semanticsIdentifier = "worker-document-metadata"},
-            .scrollable = true}),
-        material::PopScope::Options{.canPop = canPop, .onPopInvoked = [this](bool didPop) {
-                                      if (!didPop) setState([this] { discardAsked_ = true; });
-                                    }});
+    return dialog(context, s, titleAndKind(s, kind_, [this](WorkerDocumentKind kind) {
+                    edited([this, kind] { kind_ = kind; });
+                  }));
   }
 
  private:
   WorkerDocumentKind kind_ = WorkerDocumentKind::documentation;
-  std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
-  std::shared_ptr<kit::ui::TextEditingController> title_ = std::make_shared<kit::ui::TextEditingController>();
-  bool discardAsked_ = false;
-  bool closing_ = false;
 };
 
 std::unique_ptr<kit::ui::StateBase> WorkerDocumentMetadataDialog::createState() const {
@@ -169,16 +118,15 @@ struct UploadBatch {
   std::optional<std::string> cached;  // the bytes of files[index], once read
 };
 
-kit::Future<WorkerDocument> sendCommand(std::shared_ptr<WorkerDocumentStore> store,
-                                        WorkerDocumentCommand command) {
-  return store->command(std::move(command));
-}
-
 struct WorkerDocumentFamily {
   using Document = WorkerDocument;
   using Detail = WorkerDocumentDetail;
   using Strings = WorkerDocumentsStrings;
+  using Kind = WorkerDocumentKind;
   static constexpr std::string_view kKey = "worker-document";
+  static constexpr std::string_view kListKey = "worker-documents";
+  static constexpr auto& kKinds = kWorkerDocumentKinds;
+  static std::string_view kindName(WorkerDocumentKind kind) { return workerDocumentKindName(kind); }
   static const auto& storeProvider() { return workerDocumentStoreProvider; }
   static const WorkerId& ownerOf(const WorkerDocument& document) { return document.workerId; }
   static std::string errorKey(const std::exception_ptr& error) { return workerDocumentErrorKey(error); }
@@ -378,7 +326,7 @@ class WorkerDocumentsSectionState final
 
   // --- Writes -------------------------------------------------------------------------------------------
 
-  kit::Future<void> command(WorkerDocument document, std::string name) {
+  kit::Future<void> runCommand(WorkerDocument document, std::string name) override {
     auto self = retain();
     const bool archive = name == "archive" || name == "restore";
     if (!canWrite(archive) || busy_ || write_.pending()) co_return;
@@ -386,31 +334,11 @@ class WorkerDocumentsSectionState final
     const WorkerDocumentsStrings s = WorkerDocumentsStrings::of(context());
     kit::Json payload = kit::Json::object();
     if (archive) {
-      const std::string title(s.text(name));
-      const std::string content(
-          s.text(name == "archive" && document.isPosition() ? "archivePosition" : "archiveConfirm"));
-      const std::string cancel(s.text("cancel"));
-      RouteSlot slot = confirmDialog_;
-      material::Route::Builder builder = [slot, title, content,
-                                          cancel](kit::ui::BuildContext& c) -> WidgetPtr {
-        *slot = material::routeOf(c);
-        kit::ui::BuildContext* at = &c;
-        return make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = title,
-            .contentText = content,
-            .actions = {
-                keyed<material::TextButton>(
-                    Key("worker-document-confirm-cancel"), cancel,
-                    material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(false); }}),
-                keyed<material::FilledButton>(Key("worker-document-confirm"), title,
-                                              material::ButtonOptions{.onPressed = [at] {
-                                                material::Navigator::of(*at).pop(true);
-                                              }})}});
-      };
-      material::DialogOptions shown{.barrierDismissible = true};
-      std::optional<bool> confirmed =
-          co_await material::showDialog<bool>(context(), std::move(builder), std::move(shown));
-      if (!confirmed.value_or(false)) co_return;
+      kit::Future<bool> confirming =
+          confirm(std::string(s.text(name)),
+                  std::string(s.text(name == "archive" && document.isPosition() ? "archivePosition"
+                                                                                : "archiveConfirm")));
+      if (!co_await confirming) co_return;
     } else {
       RouteSlot slot = metadataDialog_;
       material::Route::Builder builder = [slot, document](kit::ui::BuildContext& c) -> WidgetPtr {
@@ -434,12 +362,7 @@ class WorkerDocumentsSectionState final
                                      .payload = payload,
                                      .requestId = {},
                                      .workerId = options().workerId};
-    write_.prepare([store, sent](const std::string& requestId) {
-      WorkerDocumentCommand withId = sent;
-      withId.requestId = requestId;
-      return PendingWrite<WorkerDocument>::Write([store, withId] { return sendCommand(store, withId); });
-    });
-    pendingArchive_ = archive;
+    keepWrite(store, &WorkerDocumentStore::command, sent, archive);
     setState([this] {
       batchSaved_ = 0;
       batchTotal_ = 0;
@@ -450,89 +373,36 @@ class WorkerDocumentsSectionState final
   // --- Build --------------------------------------------------------------------------------------------
 
   WidgetPtr mutedLine(kit::ui::BuildContext& context, std::string text, const std::string& key) {
-    const material::ThemeData& theme = material::Theme::of(context);
-    kit::ui::TextStyle muted = theme.textTheme.bodySmall;
-    muted.color = theme.colorScheme.onSurfaceVariant;
     return make<kit::ui::Padding>(
         kit::ui::EdgeInsets::symmetric(16, 4),
-        keyed<kit::ui::Text>(Key(key), std::move(text), kit::ui::TextOptions{.style = muted}));
+        keyed<kit::ui::Text>(Key(key), std::move(text),
+                             kit::ui::TextOptions{.style = shared::documents::mutedTextStyle(context)}));
   }
 
-  WidgetPtr documentCard(kit::ui::BuildContext& context, const WorkerDocumentsStrings& s,
-                         const WorkerDocument& document, bool mayWrite, bool mayArchive, bool uploadsOpen) {
-    const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
+  WidgetPtr workerDocumentCard(kit::ui::BuildContext& context, const WorkerDocumentsStrings& s,
+                               const WorkerDocument& document, bool mayWrite, bool mayArchive,
+                               bool uploadsOpen) {
     const bool idle = !busy_ && !write_.pending();
     const bool topLevel = !openPosition_;
-    std::string kindLine = t(workerDocumentKindName(document.kind));
-    if (document.isArchived()) kindLine += " · " + t("archived");
     WidgetList rows;
-    rows.push_back(make<material::ListTile>(material::ListTileOptions{
-        .leading = make<kit::ui::Icon>(topLevel ? "folder" : "description"),
-        .title = document.title,
-        .subtitle = kindLine,
-        .trailing = keyed<material::IconButton>(
-            Key("worker-document-history-" + document.documentId.value()), "history",
-            material::IconButtonOptions{
-                .onPressed =
-                    enabledIf(!busy_, [this, document] { kit::spawn(history(document, std::nullopt)); }),
-                .tooltip = t("history")})}));
-    if (document.currentVersion) {
-      rows.push_back(versionLine(s, *document.currentVersion));
-    } else {
-      rows.push_back(
-          mutedLine(context, t("unverified"), "worker-document-no-version-" + document.documentId.value()));
-    }
+    rows.push_back(documentTitle(s, document, topLevel ? "folder" : "description"));
+    rows.push_back(currentVersionLine(context, s, document,
+                                      "worker-document-no-version-" + document.documentId.value()));
     WidgetList buttons;
     if (topLevel) {
       buttons.push_back(keyed<material::TextButton>(
-          Key("worker-document-open-" + document.documentId.value()), t("openFiles"),
+          Key("worker-document-open-" + document.documentId.value()), std::string(s.text("openFiles")),
           material::ButtonOptions{.onPressed = enabledIf(idle, [this, document] { openPosition(document); }),
                                   .icon = make<kit::ui::Icon>("folder_open")}));
     }
-    buttons.push_back(keyed<material::TextButton>(
-        Key("worker-document-replace-" + document.documentId.value()), t("replace"),
-        material::ButtonOptions{
-            .onPressed = enabledIf(mayWrite && idle && !document.isArchived() && uploadsOpen,
-                                   [this, document] { kit::spawn(upload(document)); }),
-            .icon = make<kit::ui::Icon>("upload_file")}));
-    buttons.push_back(keyed<material::TextButton>(
-        Key("worker-document-metadata-" + document.documentId.value()), t("metadata"),
-        material::ButtonOptions{
-            .onPressed = enabledIf(mayWrite && idle && !document.isArchived(),
-                                   [this, document] { kit::spawn(command(document, "metadata")); }),
-            .icon = make<kit::ui::Icon>("edit")}));
-    const std::string archiveCommand = document.isArchived() ? "restore" : "archive";
-    buttons.push_back(keyed<material::TextButton>(
-        Key("worker-document-" + archiveCommand + "-" + document.documentId.value()), t(archiveCommand),
-        material::ButtonOptions{
-            .onPressed = enabledIf(
-                mayArchive && idle,
-                [this, document, archiveCommand] { kit::spawn(command(document, archiveCommand)); }),
-            .icon = make<kit::ui::Icon>(document.isArchived() ? "unarchive" : "archive")}));
+    for (WidgetPtr& action : documentActions(s, document, mayWrite, mayArchive, uploadsOpen,
+                                             [this, document] { kit::spawn(upload(document)); }))
+      buttons.push_back(std::move(action));
     rows.push_back(make<kit::ui::Padding>(
         kit::ui::EdgeInsets::symmetric(8, 0),
         make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 4, .runSpacing = 4})));
-    if (historyId_ == document.documentId && history_) {
-      for (const WorkerDocumentVersion& version : history_->versions) rows.push_back(versionLine(s, version));
-      if (history_->nextVersionCursor) {
-        const std::int64_t next = *history_->nextVersionCursor;
-        rows.push_back(make<kit::ui::Align>(
-            keyed<material::TextButton>(
-                Key("worker-document-versions-more-" + document.documentId.value()), t("more"),
-                material::ButtonOptions{
-                    .onPressed =
-                        enabledIf(!busy_, [this, document, next] { kit::spawn(history(document, next)); })}),
-            kit::ui::Alignment::centerLeft()));
-      }
-    }
-    return keyed<material::Card>(
-        Key("worker-document-" + document.documentId.value()),
-        make<kit::ui::Padding>(
-            kit::ui::EdgeInsets::symmetric(0, 4),
-            make<kit::ui::Column>(
-                std::move(rows),
-                kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                     .mainAxisSize = kit::ui::MainAxisSize::min})));
+    addHistory(rows, s, document);
+    return documentCard(document, std::move(rows));
   }
 
   WidgetPtr pageBody(kit::ui::BuildContext& context, const WorkerDocumentsStrings& s,
@@ -542,54 +412,17 @@ class WorkerDocumentsSectionState final
     const bool uploadsOpen = page.budget && page.budget->status == "available";
     const bool topLevel = !openPosition_;
     WidgetList children;
-    if (page.budget) {
-      std::string line;
-      if (page.budget->status == "available") {
-        line = s.usage(page.budget->retainedBytes, page.budget->limitBytes.value_or(0));
-      } else {
-        line = t(page.budget->status == "unconfigured" ? "quota_unconfigured" : "quota_exceeded");
-      }
-      children.push_back(keyed<kit::ui::Text>(Key("worker-documents-budget"), line));
-    }
+    if (page.budget)
+      children.push_back(keyed<kit::ui::Text>(Key("worker-documents-budget"), budgetText(s, *page.budget)));
     if (!mayWrite) children.push_back(keyed<kit::ui::Text>(Key("worker-documents-read-only"), t("readOnly")));
     WidgetList toolbar;
-    if (topLevel) {
-      std::vector<material::DropdownMenuItem<WorkerDocumentKind>> kinds;
-      for (WorkerDocumentKind kind : kWorkerDocumentKinds)
-        kinds.push_back({.value = kind, .label = t(workerDocumentKindName(kind))});
-      toolbar.push_back(keyed<material::DropdownButton<WorkerDocumentKind>>(
-          Key("worker-documents-kind"),
-          material::DropdownOptions<WorkerDocumentKind>{
-              .items = std::move(kinds),
-              .value = uploadKind_,
-              .onChanged = mayWrite && idle ? std::function<void(const WorkerDocumentKind&)>(
-                                                  [this](const WorkerDocumentKind& kind) {
-                                                    setState([this, kind] { uploadKind_ = kind; });
-                                                  })
-                                            : std::function<void(const WorkerDocumentKind&)>(),
-              .semanticsIdentifier = "worker-documents-kind"}));
-    }
+    if (topLevel) toolbar.push_back(uploadKindPicker(s, mayWrite && idle));
     toolbar.push_back(keyed<material::FilledButton>(
         Key("worker-documents-add"), t(topLevel ? "add" : "addFiles"),
         material::ButtonOptions{.onPressed = enabledIf(mayWrite && idle && uploadsOpen,
                                                        [this] { kit::spawn(upload(std::nullopt)); }),
                                 .icon = make<kit::ui::Icon>("attach_file")}));
-    toolbar.push_back(keyed<material::FilterChip>(
-        Key("worker-documents-include-archived"), t("includeArchived"),
-        material::ChipOptions{.selected = includeArchived_,
-                              .onSelected = idle ? std::function<void(bool)>([this](bool on) {
-                                setState([this, on] {
-                                  includeArchived_ = on;
-                                  cursor_.reset();
-                                  historyId_.reset();
-                                  history_.reset();
-                                });
-                              })
-                                                 : std::function<void(bool)>()}));
-    toolbar.push_back(keyed<material::IconButton>(
-        Key("worker-documents-refresh"), "refresh",
-        material::IconButtonOptions{.onPressed = enabledIf(!busy_, [this] { refresh(); }),
-                                    .tooltip = t("refresh")}));
+    for (WidgetPtr& control : listControls(s, idle)) toolbar.push_back(std::move(control));
     children.push_back(make<kit::ui::Wrap>(
         std::move(toolbar),
         kit::ui::WrapOptions{
@@ -597,37 +430,15 @@ class WorkerDocumentsSectionState final
     if (page.documents.empty())
       children.push_back(mutedLine(context, t(topLevel ? "empty" : "emptyFiles"), "worker-documents-empty"));
     for (const WorkerDocument& document : page.documents)
-      children.push_back(documentCard(context, s, document, mayWrite, mayArchive, uploadsOpen));
-    WidgetList paging;
-    if (cursor_)
-      paging.push_back(keyed<material::TextButton>(
-          Key("worker-documents-first"), t("first"),
-          material::ButtonOptions{.onPressed =
-                                      enabledIf(!busy_, [this] { setState([this] { cursor_.reset(); }); })}));
-    if (page.nextCursor) {
-      const WorkerDocumentId next = *page.nextCursor;
-      paging.push_back(keyed<material::TextButton>(
-          Key("worker-documents-more"), t("more"),
-          material::ButtonOptions{
-              .onPressed = enabledIf(!busy_, [this, next] { setState([this, next] { cursor_ = next; }); })}));
-    }
-    if (!paging.empty())
-      children.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
+      children.push_back(workerDocumentCard(context, s, document, mayWrite, mayArchive, uploadsOpen));
+    addPaging(children, s, page.nextCursor);
     return projects::spacedColumn(std::move(children), 8);
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const projects::ProjectScope live = projects::watchProjectScope(ref());
-    if (live != options().scope) {
-      if (watchedScope_ == options().scope) {
-        watchedScope_ = live;
-        kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
-          if (alive) contextChanged();
-        });
-      }
+    if (!followScope(context, projects::watchProjectScope(ref()), options().scope, watchedScope_,
+                     alive_.get(), [this] { contextChanged(); }))
       return kit::ui::SizedBox::shrink();
-    }
-    watchedScope_ = live;
     bool mayWrite = false;
     bool mayArchive = false;
     if (options().workerActive && positionWritable()) {
@@ -640,8 +451,7 @@ class WorkerDocumentsSectionState final
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     const bool idle = !busy_ && !write_.pending();
-    kit::ui::TextStyle muted = theme.textTheme.bodySmall;
-    muted.color = theme.colorScheme.onSurfaceVariant;
+    const kit::ui::TextStyle muted = shared::documents::mutedTextStyle(context);
 
     WidgetList children;
     children.push_back(
@@ -664,40 +474,19 @@ class WorkerDocumentsSectionState final
     if (batchTotal_ > 1)
       children.push_back(
           keyed<kit::ui::Text>(Key("worker-documents-batch"), s.batchSaved(batchSaved_, batchTotal_)));
-    if (busy_) children.push_back(keyed<material::LinearProgressIndicator>(Key("worker-documents-busy")));
+    addBusy(children);
     if (errorKey_) {
       WidgetList error{projects::errorLine(context, t(*errorKey_), "worker-documents-error")};
-      if (write_.pending())
-        error.push_back(keyed<material::FilledButton>(
-            Key("worker-documents-retry-write"), t("retryWrite"),
-            material::ButtonOptions{.onPressed = enabledIf(!busy_, [this] { kit::spawn(save()); })}));
+      addRetryWrite(error, s);
       children.push_back(projects::spacedColumn(std::move(error), 4, kit::ui::CrossAxisAlignment::start));
     }
-    const auto& page = ref().watch(workerDocumentsProvider(key()));
-    if (page.isLoading() && !page.hasValue() && !page.hasError()) {
-      children.push_back(make<kit::ui::Center>(make<material::CircularProgressIndicator>()));
-    } else if (page.hasError()) {
-      const std::string shown = workerDocumentErrorKey(page.error()) == "denied" ? "denied" : "loadFailed";
-      children.push_back(keyed<kit::ui::Text>(Key("worker-documents-load-failed"), t(shown)));
-      children.push_back(make<kit::ui::Align>(
-          keyed<material::TextButton>(
-              Key("worker-documents-retry"), t("retry"),
-              material::ButtonOptions{.onPressed = enabledIf(!busy_, [this] { refresh(); })}),
-          kit::ui::Alignment::centerLeft()));
-    } else if (page.hasValue()) {
-      children.push_back(pageBody(context, s, page.requireValue(), mayWrite, mayArchive));
-    }
-    return keyed<kit::ui::Column>(
-        Key("worker-documents"), kit::ui::withVerticalGaps(std::move(children), 8),
-        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                             .mainAxisSize = kit::ui::MainAxisSize::min});
+    addPage(children, s, ref().watch(workerDocumentsProvider(key())),
+            [&](const WorkerDocumentPage& page) { return pageBody(context, s, page, mayWrite, mayArchive); });
+    return sectionColumn(std::move(children));
   }
 
  private:
-  bool includeArchived_ = false;
-  std::optional<WorkerDocumentId> cursor_;
   std::optional<WorkerDocument> openPosition_;
-  WorkerDocumentKind uploadKind_ = WorkerDocumentKind::agreement;
   int batchSaved_ = 0;
   int batchTotal_ = 0;
   projects::ProjectScope watchedScope_{};

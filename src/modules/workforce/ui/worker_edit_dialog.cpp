@@ -34,6 +34,7 @@
 #include "src/parties/party_directory.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/dialogs/discard_question.h"
 
 namespace talvaris::workforce {
 
@@ -295,29 +296,16 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     }
     if (busy_) co_return;
     if (dirty_ || unconfirmed_) {
-      material::Route::Builder builder = [](kit::ui::BuildContext& c) -> WidgetPtr {
-        kit::ui::BuildContext* ctx = &c;
-        const WorkforceTexts s = WorkforceTexts::of(c);
-        return make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = std::string(s.text("workforceDiscard")),
-            .contentText = std::string(s.text("workforceDiscardHint")),
-            .actions = {keyed<material::TextButton>(
-                            Key("worker-discard-cancel"), std::string(s.text("cancel")),
-                            material::ButtonOptions{
-                                .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                        keyed<material::FilledButton>(Key("worker-discard-confirm"),
-                                                      std::string(s.text("workforceDiscard")),
-                                                      material::ButtonOptions{.onPressed = [ctx] {
-                                                        material::Navigator::of(*ctx).pop(true);
-                                                      }})}});
-      };
-      material::RoutePtr route;
-      kit::Future<std::optional<bool>> asked = material::showDialog<bool>(
-          context(), std::move(builder), material::DialogOptions{.barrierDismissible = false}, &route);
-      discardRoute_ = route;
-      std::optional<bool> answer = co_await asked;
+      const WorkforceTexts s = WorkforceTexts::of(context());
+      shared::dialogs::DiscardQuestion question{.title = std::string(s.text("workforceDiscard")),
+                                                .content = std::string(s.text("workforceDiscardHint")),
+                                                .cancel = std::string(s.text("cancel")),
+                                                .confirm = std::string(s.text("workforceDiscard")),
+                                                .keyPrefix = "worker"};
+      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      const bool discard = co_await asked;
       discardRoute_.reset();
-      if (!answer.value_or(false) || !current()) co_return;
+      if (!discard || !current()) co_return;
     }
     closing_ = true;
     material::Navigator::of(context()).pop(false);

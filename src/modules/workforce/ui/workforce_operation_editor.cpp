@@ -22,6 +22,7 @@
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/dialogs/discard_question.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -148,31 +149,21 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
     if (draft_->saving()) co_return;
     if (dirty_ || draft_->unconfirmed()) {
       const WorkforceScope scope = widget().scope;
-      material::Route::Builder builder = [scope](kit::ui::BuildContext& c) -> WidgetPtr {
-        const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(c);
-        kit::ui::BuildContext* at = &c;
-        return make<projects::ProjectDialogScopeBoundary>(
-            scope, make<material::AlertDialog>(material::AlertDialogOptions{
-                       .title = std::string(s.text("discard")),
-                       .contentText = std::string(s.text("discardHint")),
-                       .actions = {keyed<material::TextButton>(
-                                       Key("workforce-discard-cancel"), std::string(s.text("cancel")),
-                                       material::ButtonOptions{
-                                           .onPressed = [at] { material::Navigator::of(*at).pop(false); }}),
-                                   keyed<material::FilledButton>(
-                                       Key("workforce-discard-confirm"), std::string(s.text("discard")),
-                                       material::ButtonOptions{
-                                           .onPressed = [at] { material::Navigator::of(*at).pop(true); }})},
-                       .layout = {.semanticsIdentifier = "workforce-discard-dialog"}}));
-      };
-      material::DialogOptions options{.barrierDismissible = false};
-      material::RoutePtr route;
-      kit::Future<std::optional<bool>> asked =
-          material::showDialog<bool>(context(), std::move(builder), std::move(options), &route);
-      discardRoute_ = route;
-      const std::optional<bool> answer = co_await asked;
+      const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context());
+      shared::dialogs::DiscardQuestion question{.title = std::string(s.text("discard")),
+                                                .content = std::string(s.text("discardHint")),
+                                                .cancel = std::string(s.text("cancel")),
+                                                .confirm = std::string(s.text("discard")),
+                                                .keyPrefix = "workforce",
+                                                .semanticsIdentifier = "workforce-discard-dialog",
+                                                .wrap = [scope](WidgetPtr dialog) {
+                                                  return make<projects::ProjectDialogScopeBoundary>(
+                                                      scope, std::move(dialog));
+                                                }};
+      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      const bool discard = co_await asked;
       discardRoute_.reset();
-      if (!answer.value_or(false) || !current() || closing_) co_return;
+      if (!discard || !current() || closing_) co_return;
     }
     closing_ = true;
     draft_->abandon();

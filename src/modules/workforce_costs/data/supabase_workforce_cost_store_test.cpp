@@ -239,16 +239,7 @@ TEST(SupabaseWorkforceCostStore, RefusesRepliesOfAnotherScope) {
 }
 
 FaultOutcome failsWithCostsCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const costs::CostsFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& other) {
-      return ::testing::AssertionFailure() << "another error: " << other.what();
-    }
-  });
+  return talvaris::testing::failsWithCode<costs::CostsFailure>(std::move(code));
 }
 
 TEST(SupabaseWorkforceCostStore, FaultMatrix) {

@@ -56,7 +56,7 @@ CustomerCardRecordsPage demoPage(const CustomerCardRecordsQuery& query) {
                                      {"preferredChannel", "phone"}},
                                 true)};
       page.hasMore = true;
-      page.nextId = "r-1";
+      page.nextId = CustomerCardEntryId::require("r-1");
       break;
     case CustomerCardRecordKind::address:
       page.records = {demoEntry("a-1", "address",

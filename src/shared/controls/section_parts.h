@@ -1,0 +1,24 @@
+// Small pieces sections and dialogs build with: a column with gaps, a line in the error colour, and a
+// button action that is only there when enabled.
+//
+//   children.push_back(talvaris::shared::controls::errorLine(context, message, "worker-documents-error"));
+//   .onPressed = talvaris::shared::controls::enabledIf(!busy, [this] { refresh(); })
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "kit/ui/flex.h"
+#include "kit/ui/widget.h"
+
+namespace talvaris::shared::controls {
+
+// The children `gap` apart, as small as they are along the column.
+kit::ui::WidgetPtr spacedColumn(kit::ui::WidgetList children, double gap = 8,
+                                kit::ui::CrossAxisAlignment cross = kit::ui::CrossAxisAlignment::stretch);
+// `message` in the theme's body text and error colour, keyed `key`.
+kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key);
+// The action when enabled, else none (a disabled button).
+std::function<void()> enabledIf(bool enabled, std::function<void()> action);
+
+}  // namespace talvaris::shared::controls
