@@ -67,4 +67,12 @@ bool containsIgnoringCase(std::string_view haystack, std::string_view needle) {
   return searchForm(haystack).indexOf(folded) >= 0;
 }
 
+std::string asciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
 }  // namespace kit::text

@@ -15,6 +15,9 @@ namespace kit::text {
 std::string toLower(std::string_view text, std::string_view language = {});
 std::string toUpper(std::string_view text, std::string_view language = {});
 
+// Only a..z upper-cased, every other byte as it is: for ASCII codes such as "pln" -> "PLN".
+std::string asciiUpper(std::string_view text);
+
 // Full default case folding, for comparing texts without regard to case: "Straße" and "STRASSE" both
 // fold to "strasse". Not for display.
 std::string foldCase(std::string_view text);

@@ -39,6 +39,17 @@ TEST(CaseMapping, ReplacesIllFormedBytesAndRejectsBadLanguageTags) {
   EXPECT_THROW(toLower("A", "not a tag!"), kit::ArgumentError);
 }
 
+TEST(CaseMapping, AsciiUpperLeavesEverythingButLowerLettersAsItIs) {
+  const struct {
+    const char* in;
+    const char* out;
+  } rows[] = {{"pln", "PLN"}, {"eUr 1z", "EUR 1Z"}, {"łódź", "łóDź"}, {"", ""}, {"AZaz@[`{", "AZAZ@[`{"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.in);
+    EXPECT_EQ(kit::text::asciiUpper(row.in), row.out);
+  }
+}
+
 TEST(CaseFolding, FoldsToOneFormForComparison) {
   EXPECT_EQ(foldCase("Straße"), "strasse");
   EXPECT_EQ(foldCase("STRASSE"), "strasse");

@@ -33,4 +33,24 @@ std::unique_ptr<kit::ui::StateBase> AppScrollableTable::createState() const {
   return std::make_unique<AppScrollableTableState>();
 }
 
+double TableColumns::width() const {
+  double total = 0;
+  for (double w : widths) total += w;
+  return total;
+}
+
+kit::ui::WidgetPtr TableColumns::cell(int column, kit::ui::WidgetPtr child) const {
+  return kit::ui::make<kit::ui::SizedBox>(
+      widths[static_cast<std::size_t>(column)], rowHeight - 1,
+      kit::ui::make<kit::ui::Padding>(
+          kit::ui::EdgeInsets::symmetric(cellPadding, 0),
+          kit::ui::make<kit::ui::Align>(std::move(child), kit::ui::Alignment::centerLeft())));
+}
+
+kit::ui::WidgetPtr TableColumns::textCell(int column, const std::string& text,
+                                          const kit::ui::TextStyle& style) const {
+  return cell(column, kit::ui::make<kit::ui::Text>(
+                          text, kit::ui::TextOptions{.style = style, .maxLines = 1, .ellipsis = true}));
+}
+
 }  // namespace talvaris::shared::controls

@@ -15,7 +15,7 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/shared/dialogs/app_dialog.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 #include "src/shared/inputs/app_text_field.h"
 #include "src/shared/menus/personal_menu.h"
 #include "src/shared/values/amount_basis.h"
@@ -72,7 +72,7 @@ TEST(AppConfirmDialog, CancelAnswersFalseAndConfirmTrueWithTheDefaultLabels) {
   EXPECT_FALSE(app.tester.exists(find::text("Löschen")));
 }
 
-TEST(DiscardQuestion, OnlyTheButtonsAnswerAndTheRouteIsTheCallers) {
+TEST(YesNoQuestion, OnlyTheButtonsAnswerAndTheRouteIsTheCallers) {
   struct Row {
     const char* name;
     std::function<void(DialogsApp&, material::RoutePtr&)> act;
@@ -102,21 +102,21 @@ TEST(DiscardQuestion, OnlyTheButtonsAnswerAndTheRouteIsTheCallers) {
     DialogsApp app;
     material::RoutePtr route;
     int built = 0;
-    kit::Future<bool> answer = shared::dialogs::askDiscard(
+    kit::Future<bool> answer = shared::dialogs::askYesNo(
         *app.home,
-        shared::dialogs::DiscardQuestion{.title = "Odrzucić?",
-                                         .content = "Zmiany przepadną.",
-                                         .cancel = "Anuluj",
-                                         .confirm = "Odrzuć",
-                                         .keyPrefix = "x",
-                                         .semanticsIdentifier = "x-discard-dialog",
-                                         .wrap =
-                                             [](WidgetPtr dialog) {
-                                               return kit::ui::keyed<kit::ui::Builder>(
-                                                   kit::ui::Key("wrapped"),
-                                                   [dialog](BuildContext&) { return dialog; });
-                                             },
-                                         .onBuild = [&built](BuildContext&) { ++built; }},
+        shared::dialogs::YesNoQuestion{.title = "Odrzucić?",
+                                       .content = "Zmiany przepadną.",
+                                       .cancel = "Anuluj",
+                                       .confirm = "Odrzuć",
+                                       .keyPrefix = "x-discard",
+                                       .semanticsIdentifier = "x-discard-dialog",
+                                       .wrap =
+                                           [](WidgetPtr dialog) {
+                                             return kit::ui::keyed<kit::ui::Builder>(
+                                                 kit::ui::Key("wrapped"),
+                                                 [dialog](BuildContext&) { return dialog; });
+                                           },
+                                       .onBuild = [&built](BuildContext&) { ++built; }},
         &route);
     app.tester.pumpAndSettle();
     ASSERT_TRUE(route);

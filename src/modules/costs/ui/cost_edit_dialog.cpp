@@ -2,6 +2,7 @@
 #include "src/modules/costs/ui/cost_edit_dialog.h"
 
 #include "kit/async/helpers.h"
+#include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/buttons.h"
@@ -22,7 +23,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 #include "src/shared/values/amount_basis.h"
 
 namespace talvaris::costs {
@@ -33,11 +34,7 @@ using kit::ui::make;
 using kit::ui::WidgetPtr;
 
 std::string upperTrimmed(std::string_view text) {
-  std::string out(kit::text::trim(text));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
+  return kit::text::asciiUpper(kit::text::trim(text));
 }
 
 std::optional<AmountBasis> basisOfWire(const std::string& wire) {
@@ -173,17 +170,17 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
       const CostsStrings s = CostsStrings::of(context());
       const CostsScope scope = widget().scope;
       // The question closes itself too when the context leaves the scope.
-      shared::dialogs::DiscardQuestion question{
+      shared::dialogs::YesNoQuestion question{
           .title = std::string(s.text("discard")),
           .content = std::string(s.text(unconfirmed_ ? "discardUnconfirmedHint" : "discardHint")),
           .cancel = std::string(s.text("cancel")),
           .confirm = std::string(s.text("discard")),
-          .keyPrefix = "cost",
+          .keyPrefix = "cost-discard",
           .semanticsIdentifier = "cost-discard-dialog",
           .wrap = [scope](WidgetPtr dialog) {
             return make<projects::ProjectDialogScopeBoundary>(scope, std::move(dialog));
           }};
-      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
       const bool discard = co_await asked;
       discardRoute_.reset();
       if (!discard || !mounted() || !current()) co_return;

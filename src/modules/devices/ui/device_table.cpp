@@ -29,22 +29,19 @@ constexpr double kRowHeight = 52;
 constexpr double kHeadingHeight = 48;
 constexpr double kCellPadding = 12;
 
+const shared::controls::TableColumns kTable{
+    .widths = kColumnWidths, .rowHeight = kRowHeight, .cellPadding = kCellPadding};
+
 double tableWidth() {
-  double width = 0;
-  for (double w : kColumnWidths) width += w;
-  return width;
+  return kTable.width();
 }
 
 WidgetPtr cell(int column, WidgetPtr child) {
-  return make<kit::ui::SizedBox>(
-      kColumnWidths[column], kRowHeight - 1,
-      make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(kCellPadding, 0),
-                             make<kit::ui::Align>(std::move(child), kit::ui::Alignment::centerLeft())));
+  return kTable.cell(column, std::move(child));
 }
 
 WidgetPtr textCell(int column, const std::string& text, const kit::ui::TextStyle& style) {
-  return cell(column, make<kit::ui::Text>(
-                          text, kit::ui::TextOptions{.style = style, .maxLines = 1, .ellipsis = true}));
+  return kTable.textCell(column, text, style);
 }
 
 std::string tableContentKey(const std::vector<Device>& devices, bool archived,

@@ -29,6 +29,7 @@
 #include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::finance {
 namespace {
@@ -299,24 +300,20 @@ class FinanceProviderCardState final : public kit::ui::ConsumerState<FinanceProv
     auto self = retain();
     if (busy_ || !canConnect()) co_return;
     const std::string company = connection.companyName();
-    material::Route::Builder content = [company](kit::ui::BuildContext& c) -> WidgetPtr {
-      const FinanceStrings s = FinanceStrings::of(c);
-      kit::ui::BuildContext* ctx = &c;
-      return make<material::AlertDialog>(material::AlertDialogOptions{
-          .title = std::string(s.text("disconnect")),
-          .contentText = company + "\n\n" + std::string(s.text("disconnectHint")),
-          .actions =
-              {kit::ui::keyed<material::TextButton>(
-                   Key("finance-disconnect-cancel"), std::string(s.text("cancel")),
-                   material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-               kit::ui::keyed<material::FilledButton>(
-                   Key("finance-disconnect-confirm"), std::string(s.text("disconnect")),
-                   material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
-          .layout = {.width = 480, .semanticsIdentifier = "finance-disconnect-dialog"}});
-    };
-    std::optional<bool> answer =
-        co_await showFinanceDialog<bool>(context(), widget().scope, std::move(content));
-    if (!answer.value_or(false) || busy_ || !canConnect()) co_return;
+    const FinanceStrings s = FinanceStrings::of(context());
+    const FinanceScope scope = widget().scope;
+    shared::dialogs::YesNoQuestion question{
+        .title = std::string(s.text("disconnect")),
+        .content = company + "\n\n" + std::string(s.text("disconnectHint")),
+        .cancel = std::string(s.text("cancel")),
+        .confirm = std::string(s.text("disconnect")),
+        .keyPrefix = "finance-disconnect",
+        .semanticsIdentifier = "finance-disconnect-dialog",
+        .width = 480,
+        .wrap = [scope](WidgetPtr dialog) { return make<FinanceDialogGuard>(scope, std::move(dialog)); }};
+    kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), nullptr);
+    const bool confirmed = co_await asked;
+    if (!confirmed || busy_ || !canConnect()) co_return;
     setState([this] {
       busy_ = true;
       message_.reset();

@@ -29,6 +29,7 @@
 #include "src/parties/party_directory.h"
 #include "src/parties/party_picker.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::finance {
 namespace {
@@ -231,24 +232,18 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
     auto self = retain();
     if (busy_) co_return;
     if (dirty_) {
-      material::Route::Builder content = [](kit::ui::BuildContext& c) -> WidgetPtr {
-        const FinanceStrings s = FinanceStrings::of(c);
-        kit::ui::BuildContext* ctx = &c;
-        return make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = std::string(s.text("discard")),
-            .actions = {kit::ui::keyed<material::TextButton>(
-                            Key("finance-discard-cancel"), std::string(s.text("cancel")),
-                            material::ButtonOptions{
-                                .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                        kit::ui::keyed<material::FilledButton>(
-                            Key("finance-discard-confirm"), std::string(s.text("close")),
-                            material::ButtonOptions{
-                                .onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
-            .layout = {.semanticsIdentifier = "finance-discard-dialog"}});
-      };
-      std::optional<bool> answer =
-          co_await showFinanceDialog<bool>(context(), widget().scope, std::move(content));
-      if (!answer.value_or(false)) co_return;
+      const FinanceStrings s = FinanceStrings::of(context());
+      const FinanceScope scope = widget().scope;
+      shared::dialogs::YesNoQuestion question{
+          .title = std::string(s.text("discard")),
+          .cancel = std::string(s.text("cancel")),
+          .confirm = std::string(s.text("close")),
+          .keyPrefix = "finance-discard",
+          .semanticsIdentifier = "finance-discard-dialog",
+          .wrap = [scope](WidgetPtr dialog) { return make<FinanceDialogGuard>(scope, std::move(dialog)); }};
+      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), nullptr);
+      const bool confirmed = co_await asked;
+      if (!confirmed) co_return;
     }
     if (!current()) co_return;
     closing_ = true;

@@ -32,6 +32,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/shared/dialogs/owned_dialog_routes.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::finance {
 namespace {
@@ -183,27 +184,22 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
         !connection.supports("issueInvoice"))
       co_return;
     const std::string company = connection.companyName();
-    material::Route::Builder content = [company](kit::ui::BuildContext& c) -> WidgetPtr {
-      const FinanceStrings s = FinanceStrings::of(c);
-      kit::ui::BuildContext* ctx = &c;
-      return make<material::AlertDialog>(material::AlertDialogOptions{
-          .title = std::string(s.text("issue")),
-          .contentText = company + "\n\n" + std::string(s.text("issueConfirm")),
-          .actions =
-              {kit::ui::keyed<material::TextButton>(
-                   Key("finance-issue-cancel"), std::string(s.text("cancel")),
-                   material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-               kit::ui::keyed<material::FilledButton>(
-                   Key("finance-issue-confirm"), std::string(s.text("issue")),
-                   material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
-          .layout = {.width = 480, .semanticsIdentifier = "finance-issue-dialog"}});
-    };
+    const FinanceStrings s = FinanceStrings::of(context());
+    const FinanceScope scope = widget().scope;
+    shared::dialogs::YesNoQuestion question{
+        .title = std::string(s.text("issue")),
+        .content = company + "\n\n" + std::string(s.text("issueConfirm")),
+        .cancel = std::string(s.text("cancel")),
+        .confirm = std::string(s.text("issue")),
+        .keyPrefix = "finance-issue",
+        .semanticsIdentifier = "finance-issue-dialog",
+        .width = 480,
+        .wrap = [scope](WidgetPtr dialog) { return make<FinanceDialogGuard>(scope, std::move(dialog)); }};
     material::RoutePtr route;
-    kit::Future<std::optional<bool>> asked =
-        showFinanceDialog<bool>(context(), widget().scope, std::move(content), &route);
+    kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &route);
     own(route);
-    std::optional<bool> answer = co_await std::move(asked);
-    if (!answer.value_or(false) || !current()) co_return;
+    const bool confirmed = co_await asked;
+    if (!confirmed || !current()) co_return;
     std::shared_ptr<FinanceStore> store = ref().read(financeStoreProvider);
     const OrganizationId organizationId = scopeOrganization(widget().scope);
     const kit::Json input = financeIssueInput(connection, document);

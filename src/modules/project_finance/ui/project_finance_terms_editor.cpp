@@ -6,6 +6,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/money/money.h"
+#include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/dropdown.h"
@@ -25,9 +26,7 @@ using kit::ui::make;
 using kit::ui::WidgetPtr;
 
 std::string upperTrimmed(const std::string& text) {
-  std::string out(kit::text::trim(text));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return kit::text::asciiUpper(kit::text::trim(text));
 }
 
 bool hasAmounts(const std::string& price, const std::string& budget) {

@@ -26,7 +26,7 @@
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::project_finance {
 namespace {
@@ -156,18 +156,18 @@ kit::Future<ProjectMaterial> sendMaterialEvent(std::shared_ptr<ProjectMaterialSt
 kit::Future<bool> confirmDiscard(kit::ui::BuildContext& context, ProjectScope scope,
                                  std::function<void(kit::ui::BuildContext&)> ownRoute) {
   const ProjectMaterialsStrings s = ProjectMaterialsStrings::of(context);
-  shared::dialogs::DiscardQuestion question{.title = std::string(s.text("discard")),
-                                            .content = std::string(s.text("discardHint")),
-                                            .cancel = std::string(s.text("cancel")),
-                                            .confirm = std::string(s.text("discard")),
-                                            .keyPrefix = "material",
-                                            .wrap =
-                                                [scope](WidgetPtr dialog) {
-                                                  return make<projects::ProjectDialogScopeBoundary>(
-                                                      scope, std::move(dialog));
-                                                },
-                                            .onBuild = std::move(ownRoute)};
-  return shared::dialogs::askDiscard(context, std::move(question), nullptr);
+  shared::dialogs::YesNoQuestion question{.title = std::string(s.text("discard")),
+                                          .content = std::string(s.text("discardHint")),
+                                          .cancel = std::string(s.text("cancel")),
+                                          .confirm = std::string(s.text("discard")),
+                                          .keyPrefix = "material-discard",
+                                          .wrap =
+                                              [scope](WidgetPtr dialog) {
+                                                return make<projects::ProjectDialogScopeBoundary>(
+                                                    scope, std::move(dialog));
+                                              },
+                                          .onBuild = std::move(ownRoute)};
+  return shared::dialogs::askYesNo(context, std::move(question), nullptr);
 }
 
 class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialEditor> {

@@ -30,7 +30,7 @@
 #include "src/platform/pending_write.h"
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::projects {
 
@@ -232,13 +232,13 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
     }
     if (saving_) co_return;
     if (dirty_ || unconfirmed_) {
-      shared::dialogs::DiscardQuestion question{
+      shared::dialogs::YesNoQuestion question{
           .title = projectText(context(), "discard"),
           .content = projectText(context(), unconfirmed_ ? "discardUnconfirmedHint" : "discardHint"),
           .cancel = projectText(context(), "cancel"),
           .confirm = projectText(context(), "discard"),
-          .keyPrefix = "project"};
-      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+          .keyPrefix = "project-discard"};
+      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
       const bool discard = co_await asked;
       discardRoute_.reset();
       if (!discard || !mounted() || !current()) co_return;

@@ -13,7 +13,7 @@
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::projects {
 namespace {
@@ -31,16 +31,16 @@ std::string failureKey(const std::exception_ptr& error) {
 kit::Future<bool> confirmDiscard(kit::ui::BuildContext& context, ProjectScope scope, bool unconfirmed,
                                  std::function<void(kit::ui::BuildContext&)> ownRoute,
                                  std::string keyPrefix) {
-  shared::dialogs::DiscardQuestion question{
+  shared::dialogs::YesNoQuestion question{
       .title = projectText(context, "discard"),
       .content = projectText(context, unconfirmed ? "discardUnconfirmedHint" : "discardHint"),
       .cancel = projectText(context, "cancel"),
       .confirm = projectText(context, "discard"),
-      .keyPrefix = std::move(keyPrefix),
+      .keyPrefix = keyPrefix + "-discard",
       .wrap =
           [scope](WidgetPtr dialog) { return make<ProjectDialogScopeBoundary>(scope, std::move(dialog)); },
       .onBuild = std::move(ownRoute)};
-  return shared::dialogs::askDiscard(context, std::move(question), nullptr);
+  return shared::dialogs::askYesNo(context, std::move(question), nullptr);
 }
 
 class ProjectMutationDialogState final : public kit::ui::ConsumerState<ProjectMutationDialog> {

@@ -29,7 +29,7 @@
 #include "src/modules/resources/texts/resources_strings.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/platform/pending_write.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::resources {
 namespace {
@@ -65,12 +65,12 @@ class ResourceDocumentMetadataDialogState final : public kit::ui::State<Resource
     auto self = retain();
     if (dirty_) {
       const ResourceDocumentsStrings s = ResourceDocumentsStrings::of(context());
-      shared::dialogs::DiscardQuestion question{.content = s.str("discardHint"),
-                                                .cancel = s.str("cancel"),
-                                                .confirm = s.str("discard"),
-                                                .keyPrefix = "resource-document",
-                                                .semanticsIdentifier = "resource-document-discard-dialog"};
-      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), nullptr);
+      shared::dialogs::YesNoQuestion question{.content = s.str("discardHint"),
+                                              .cancel = s.str("cancel"),
+                                              .confirm = s.str("discard"),
+                                              .keyPrefix = "resource-document-discard",
+                                              .semanticsIdentifier = "resource-document-discard-dialog"};
+      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), nullptr);
       const bool discard = co_await asked;
       if (!mounted() || !discard) co_return;
     }

@@ -27,7 +27,7 @@
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::resources {
 namespace {
@@ -181,16 +181,16 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     if (dirty_) {
       const ResourceScope scope = widget().scope;
       const ResourcesStrings s = ResourcesStrings::of(context());
-      shared::dialogs::DiscardQuestion question{.content = s.str("unsaved"),
-                                                .cancel = s.str("cancel"),
-                                                .confirm = s.str("back"),
-                                                .keyPrefix = "resource",
-                                                .semanticsIdentifier = "resource-discard-dialog",
-                                                .wrap = [scope](WidgetPtr dialog) {
-                                                  return make<projects::ProjectDialogScopeBoundary>(
-                                                      scope, std::move(dialog));
-                                                }};
-      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      shared::dialogs::YesNoQuestion question{.content = s.str("unsaved"),
+                                              .cancel = s.str("cancel"),
+                                              .confirm = s.str("back"),
+                                              .keyPrefix = "resource-discard",
+                                              .semanticsIdentifier = "resource-discard-dialog",
+                                              .wrap = [scope](WidgetPtr dialog) {
+                                                return make<projects::ProjectDialogScopeBoundary>(
+                                                    scope, std::move(dialog));
+                                              }};
+      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
       const bool discard = co_await asked;
       discardRoute_.reset();
       if (!discard || !current()) co_return;

@@ -23,6 +23,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/resources/logic/resource_commands.h"
 #include "src/modules/resources/texts/resources_strings.h"
+#include "src/modules/resources/ui/resource_form_dialog.h"
 #include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::resources {
@@ -125,22 +126,14 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
     fields.push_back(field(s, "recordedOn", recordedOn_, true));
     if (widget().corrected) fields.push_back(field(s, "reason", reason_, true));
     if (error_) fields.push_back(projects::errorLine(context, *error_, "resource-reading-error"));
-    kit::ui::BuildContext* ctx = &context;
-    return make<material::AlertDialog>(material::AlertDialogOptions{
-        .title = s.str(widget().corrected ? "correctReading" : "addReading"),
-        .content = make<material::Form>(projects::spacedColumn(std::move(fields), 12),
-                                        material::FormOptions{.controller = form_}),
-        .actions = {keyed<material::TextButton>(
-                        Key("resource-reading-cancel"), s.str("cancel"),
-                        material::ButtonOptions{
-                            .onPressed = projects::enabledIf(
-                                !busy_, [ctx] { material::Navigator::of(*ctx).pop(false); })}),
-                    keyed<material::FilledButton>(
-                        Key("resource-reading-save"), s.str("save"),
-                        material::ButtonOptions{
-                            .onPressed = projects::enabledIf(!busy_, [this] { kit::spawn(save()); }),
-                            .loading = busy_})},
-        .layout = {.width = 420, .semanticsIdentifier = "resource-reading-dialog"}});
+    return resourceFormDialog(context, {.title = s.str(widget().corrected ? "correctReading" : "addReading"),
+                                        .fields = std::move(fields),
+                                        .form = form_,
+                                        .keyPrefix = "resource-reading",
+                                        .cancel = s.str("cancel"),
+                                        .save = s.str("save"),
+                                        .busy = busy_,
+                                        .onSave = [this] { kit::spawn(save()); }});
   }
 
  private:

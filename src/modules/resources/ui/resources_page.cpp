@@ -31,6 +31,7 @@
 #include "src/modules/resources/texts/resources_strings.h"
 #include "src/modules/resources/ui/resource_documents_section.h"
 #include "src/modules/resources/ui/resource_form.h"
+#include "src/modules/resources/ui/resource_form_dialog.h"
 #include "src/modules/resources/ui/resource_history.h"
 #include "src/modules/resources/ui/resource_hooks.h"
 #include "src/modules/resources/ui/resource_links_section.h"
@@ -133,22 +134,14 @@ class ResourcePlaceDialogState final : public kit::ui::ConsumerState<ResourcePla
               if (kit::text::isBlank(value)) return required;
               return std::nullopt;
             }}));
-    kit::ui::BuildContext* ctx = &context;
-    return make<material::AlertDialog>(material::AlertDialogOptions{
-        .title = s.str(widget().propertyId ? "room" : "newPlace"),
-        .content = make<material::Form>(projects::spacedColumn(std::move(fields), 12),
-                                        material::FormOptions{.controller = form_}),
-        .actions = {keyed<material::TextButton>(
-                        Key("resource-place-cancel"), s.str("cancel"),
-                        material::ButtonOptions{
-                            .onPressed = projects::enabledIf(
-                                !busy_, [ctx] { material::Navigator::of(*ctx).pop(false); })}),
-                    keyed<material::FilledButton>(
-                        Key("resource-place-save"), s.str("save"),
-                        material::ButtonOptions{
-                            .onPressed = projects::enabledIf(!busy_, [this] { kit::spawn(save()); }),
-                            .loading = busy_})},
-        .layout = {.width = 420, .semanticsIdentifier = "resource-place-dialog"}});
+    return resourceFormDialog(context, {.title = s.str(widget().propertyId ? "room" : "newPlace"),
+                                        .fields = std::move(fields),
+                                        .form = form_,
+                                        .keyPrefix = "resource-place",
+                                        .cancel = s.str("cancel"),
+                                        .save = s.str("save"),
+                                        .busy = busy_,
+                                        .onSave = [this] { kit::spawn(save()); }});
   }
 
  private:

@@ -34,7 +34,7 @@
 #include "src/parties/party_directory.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::workforce {
 
@@ -297,12 +297,12 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     if (busy_) co_return;
     if (dirty_ || unconfirmed_) {
       const WorkforceTexts s = WorkforceTexts::of(context());
-      shared::dialogs::DiscardQuestion question{.title = std::string(s.text("workforceDiscard")),
-                                                .content = std::string(s.text("workforceDiscardHint")),
-                                                .cancel = std::string(s.text("cancel")),
-                                                .confirm = std::string(s.text("workforceDiscard")),
-                                                .keyPrefix = "worker"};
-      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      shared::dialogs::YesNoQuestion question{.title = std::string(s.text("workforceDiscard")),
+                                              .content = std::string(s.text("workforceDiscardHint")),
+                                              .cancel = std::string(s.text("cancel")),
+                                              .confirm = std::string(s.text("workforceDiscard")),
+                                              .keyPrefix = "worker-discard"};
+      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
       const bool discard = co_await asked;
       discardRoute_.reset();
       if (!discard || !current()) co_return;

@@ -33,16 +33,7 @@ using kit::ui::WidgetPtr;
 class WorkforceAssignmentsSectionState final
     : public WorkforceOperationsSectionState<WorkforceAssignmentsSection> {
  public:
-  WorkforceOperationsKey pageKey() const {
-    return WorkforceOperationsKey{.afterId = pages_.at(),
-                                  .archived = archived_,
-                                  .from = in().day,
-                                  .scope = in().scope,
-                                  .status = std::nullopt,
-                                  .target = in().target,
-                                  .until = in().day,
-                                  .workerId = in().workerId};
-  }
+  WorkforceOperationsKey pageKey() const { return operationsKey(archived_, std::nullopt); }
 
   void reload() override {
     if (current()) ref().invalidate(workforceAssignmentsProvider(pageKey()));

@@ -22,7 +22,7 @@
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/shared/dialogs/discard_question.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -150,17 +150,17 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
     if (dirty_ || draft_->unconfirmed()) {
       const WorkforceScope scope = widget().scope;
       const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context());
-      shared::dialogs::DiscardQuestion question{.title = std::string(s.text("discard")),
-                                                .content = std::string(s.text("discardHint")),
-                                                .cancel = std::string(s.text("cancel")),
-                                                .confirm = std::string(s.text("discard")),
-                                                .keyPrefix = "workforce",
-                                                .semanticsIdentifier = "workforce-discard-dialog",
-                                                .wrap = [scope](WidgetPtr dialog) {
-                                                  return make<projects::ProjectDialogScopeBoundary>(
-                                                      scope, std::move(dialog));
-                                                }};
-      kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+      shared::dialogs::YesNoQuestion question{.title = std::string(s.text("discard")),
+                                              .content = std::string(s.text("discardHint")),
+                                              .cancel = std::string(s.text("cancel")),
+                                              .confirm = std::string(s.text("discard")),
+                                              .keyPrefix = "workforce-discard",
+                                              .semanticsIdentifier = "workforce-discard-dialog",
+                                              .wrap = [scope](WidgetPtr dialog) {
+                                                return make<projects::ProjectDialogScopeBoundary>(
+                                                    scope, std::move(dialog));
+                                              }};
+      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
       const bool discard = co_await asked;
       discardRoute_.reset();
       if (!discard || !current() || closing_) co_return;

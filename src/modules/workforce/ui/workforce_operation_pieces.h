@@ -19,6 +19,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/text.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_operations.h"
 #include "src/modules/workforce/ui/workforce_assignments_section.h"
@@ -126,6 +127,18 @@ class WorkforceOperationsSectionState : public kit::ui::ConsumerState<Widget> {
         .current = [this] { return current(); },
         .update = [this](std::function<void()> move) { this->setState(std::move(move)); },
         .reload = [this] { reload(); }};
+  }
+
+  // The list's current page: the section's day, target and worker, archived rows or not, of `status` only.
+  WorkforceOperationsKey operationsKey(bool archived, std::optional<std::string> status) const {
+    return WorkforceOperationsKey{.afterId = pages_.at(),
+                                  .archived = archived,
+                                  .from = in().day,
+                                  .scope = in().scope,
+                                  .status = std::move(status),
+                                  .target = in().target,
+                                  .until = in().day,
+                                  .workerId = in().workerId};
   }
 
   // The row's worker, else the section's, else the one the user picks; none when the pick is cancelled or

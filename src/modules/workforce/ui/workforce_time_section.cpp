@@ -41,16 +41,7 @@ const char* const kStatusChips[] = {"", "pending", "approved", "rejected", "with
 
 class WorkforceTimeSectionState final : public WorkforceOperationsSectionState<WorkforceTimeSection> {
  public:
-  WorkforceOperationsKey pageKey() const {
-    return WorkforceOperationsKey{.afterId = pages_.at(),
-                                  .archived = false,
-                                  .from = in().day,
-                                  .scope = in().scope,
-                                  .status = status_,
-                                  .target = in().target,
-                                  .until = in().day,
-                                  .workerId = in().workerId};
-  }
+  WorkforceOperationsKey pageKey() const { return operationsKey(false, status_); }
 
   void reload() override {
     if (current()) ref().invalidate(workforceTimeEntriesProvider(pageKey()));

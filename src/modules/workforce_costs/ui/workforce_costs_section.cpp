@@ -3,6 +3,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/state/page_cursor.h"
+#include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -46,11 +47,7 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 std::string upperTrimmed(std::string_view text) {
-  std::string out(kit::text::trim(text));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
+  return kit::text::asciiUpper(kit::text::trim(text));
 }
 
 std::optional<AmountBasis> basisOfWire(const std::string& wire) {

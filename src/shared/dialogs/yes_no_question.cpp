@@ -1,5 +1,5 @@
-// The question before a changed form is left.
-#include "src/shared/dialogs/discard_question.h"
+// A yes/no question.
+#include "src/shared/dialogs/yes_no_question.h"
 
 #include <optional>
 #include <utility>
@@ -11,8 +11,8 @@ namespace talvaris::shared::dialogs {
 
 namespace material = kit::ui::material;
 
-kit::Future<bool> askDiscard(kit::ui::BuildContext& context, DiscardQuestion question,
-                             kit::ui::material::RoutePtr* route) {
+kit::Future<bool> askYesNo(kit::ui::BuildContext& context, YesNoQuestion question,
+                           kit::ui::material::RoutePtr* route) {
   material::Route::Builder builder = [question = std::move(question)](kit::ui::BuildContext& c) {
     if (question.onBuild) question.onBuild(c);
     kit::ui::BuildContext* at = &c;
@@ -21,11 +21,12 @@ kit::Future<bool> askDiscard(kit::ui::BuildContext& context, DiscardQuestion que
     options.contentText = question.content;
     options.actions = {
         kit::ui::keyed<material::TextButton>(
-            kit::ui::Key(question.keyPrefix + "-discard-cancel"), question.cancel,
+            kit::ui::Key(question.keyPrefix + "-cancel"), question.cancel,
             material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(false); }}),
         kit::ui::keyed<material::FilledButton>(
-            kit::ui::Key(question.keyPrefix + "-discard-confirm"), question.confirm,
+            kit::ui::Key(question.keyPrefix + "-confirm"), question.confirm,
             material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(true); }})};
+    options.layout.width = question.width;
     options.layout.semanticsIdentifier = question.semanticsIdentifier;
     kit::ui::WidgetPtr dialog = kit::ui::make<material::AlertDialog>(std::move(options));
     return question.wrap ? question.wrap(std::move(dialog)) : dialog;

@@ -1,15 +1,16 @@
-// The question before a changed form is left: its texts, "cancel" (false) and the confirming button
-// (true), keyed "<keyPrefix>-discard-cancel" and "<keyPrefix>-discard-confirm"; the barrier does not
+// A yes/no question (leaving a changed form, disconnecting, issuing): its texts, "cancel" (false) and the
+// confirming button (true), keyed "<keyPrefix>-cancel" and "<keyPrefix>-confirm"; the barrier does not
 // dismiss it, so only the buttons answer.
 //
-//   shared::dialogs::DiscardQuestion question{.title = t("discard"), .content = t("discardHint"),
-//                                             .cancel = t("cancel"), .confirm = t("discard"), .keyPrefix =
-//                                             "cost"};
-//   kit::Future<bool> asked = shared::dialogs::askDiscard(context(), std::move(question), &discardRoute_);
+//   shared::dialogs::YesNoQuestion question{.title = t("discard"), .content = t("discardHint"),
+//                                           .cancel = t("cancel"), .confirm = t("discard"),
+//                                           .keyPrefix = "cost-discard"};
+//   kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
 //   if (!co_await asked) co_return;
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "kit/async/future.h"
@@ -18,13 +19,14 @@
 
 namespace talvaris::shared::dialogs {
 
-struct DiscardQuestion {
+struct YesNoQuestion {
   std::string title{};  // empty: none
   std::string content{};
   std::string cancel;
   std::string confirm;
   std::string keyPrefix;
   std::string semanticsIdentifier{};  // the dialog's, when set
+  std::optional<double> width{};      // unset: as wide as the content
   // Wraps the question (a scope boundary that removes it when the scope goes); none: as it is.
   std::function<kit::ui::WidgetPtr(kit::ui::WidgetPtr)> wrap{};
   // Called with the question's context when it is built (to keep its route).
@@ -33,7 +35,7 @@ struct DiscardQuestion {
 
 // True when confirmed; false for "cancel" or when the route went without an answer. `route`, when given,
 // holds the question's route from now on.
-kit::Future<bool> askDiscard(kit::ui::BuildContext& context, DiscardQuestion question,
-                             kit::ui::material::RoutePtr* route);
+kit::Future<bool> askYesNo(kit::ui::BuildContext& context, YesNoQuestion question,
+                           kit::ui::material::RoutePtr* route);
 
 }  // namespace talvaris::shared::dialogs
