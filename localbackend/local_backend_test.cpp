@@ -187,7 +187,7 @@ TEST_F(LocalBackendOverLoopback, EveryDemoAccountSignsInAndReachesItsOrganizatio
         lbAwait(SupabaseActiveOrganizationDirectorySource(client).fetchForCurrentAccount());
     std::vector<std::string> organizations;
     for (const OrganizationPublicIdentity& row : directory) {
-      organizations.push_back(row.organizationId);
+      organizations.push_back(row.organizationId.value());
       EXPECT_TRUE(row.isAvailable);
     }
     EXPECT_EQ(organizations, c.organizations);

@@ -277,7 +277,8 @@ TEST(CommerceArea, ThePublicCatalogueListsThePublicPresetVariantsToAnyone) {
   installLocalAreas(*world.backend, {"accounts", "commerce"});
   commerce::SupabasePublicOfferAvailabilitySource source(world.client);
   const auto asked = [&](const char* preset, const char* price) {
-    auto future = source.contains({.priceVersionId = price, .presetVersionId = preset});
+    auto future = source.contains({.priceVersionId = PriceVersionId::require(price),
+                                   .presetVersionId = PresetVersionId::require(preset)});
     world.loop.runUntilIdle();
     return future.value();
   };

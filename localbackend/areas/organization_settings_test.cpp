@@ -64,7 +64,7 @@ TEST(OrganizationSettingsArea, TheOwnerSwitchesAModuleThroughTheController) {
   const auto snapshot = world.container.read(activeOrganizationContextSnapshotProvider);
   settledOrFail(world.loop, controller->setModuleEnabled(false, "rentals", snapshot));
   auto command = world.container.read(organizationConfigurationCommandProvider);
-  const auto read = settledOrFail(world.loop, command->read(demo::kOrganizationId));
+  const auto read = settledOrFail(world.loop, command->read(OrganizationId::require(demo::kOrganizationId)));
   ASSERT_NE(read->moduleState("rentals"), nullptr);
   EXPECT_FALSE(read->moduleState("rentals")->preferenceEnabled);
   EXPECT_EQ(read->configurationVersion(), "v2");
@@ -144,7 +144,7 @@ TEST(OrganizationSettingsArea, TheOwnerUploadsReadsAndRemovesTheLogoAgainstItsVe
   bool listed = false;
   for (const kit::Json& row : directory.elements()) {
     if (row["organization_id"] != kit::Json(demo::kOrganizationId)) continue;
-    listed = row["logo_asset_id"] == kit::Json(logo.assetId) && row["logo_version"] == kit::Json(1);
+    listed = row["logo_asset_id"] == kit::Json(logo.assetId.value()) && row["logo_version"] == kit::Json(1);
   }
   EXPECT_TRUE(listed) << "the directory announces the new logo";
   // Writes against the version before are conflicts; the member may not write at all.

@@ -113,8 +113,10 @@ TEST(PersonalCommerceArea, APurchaseIsPricedOrderedOnceAndHandedToCheckout) {
   EXPECT_EQ(catalog["providerMode"], Json("test"));
   EXPECT_EQ(catalog["skus"].elements().size(), 4u);
 
-  PersonalOrderRequest ask{
-      .skuVersionId = kUnitsSku, .currency = "PLN", .providerMode = "test", .discountCode = "WIOSNA10"};
+  PersonalOrderRequest ask{.skuVersionId = PersonalSkuVersionId::require(kUnitsSku),
+                           .currency = "PLN",
+                           .providerMode = "test",
+                           .discountCode = "WIOSNA10"};
   const Json preview = world.settled(world.adapter->previewOrder(ask));
   EXPECT_EQ(preview["grossAmountMinor"], Json(1900));
   EXPECT_EQ(preview["discountAmountMinor"], Json(190));
@@ -141,9 +143,10 @@ TEST(PersonalCommerceArea, APurchaseIsPricedOrderedOnceAndHandedToCheckout) {
   EXPECT_EQ(order["terms"]["amountMinor"], Json(1710));
 
   const std::string address =
-      world.settled(world.adapter->checkout(std::string(order["orderId"].asString())));
+      world.settled(world.adapter->checkout(PersonalOrderId::require(order["orderId"].asString())));
   EXPECT_EQ(address.rfind("https://checkout.stripe.com/", 0), 0u);
-  const Json receipt = world.settled(world.adapter->orderReceipt(std::string(order["orderId"].asString())));
+  const Json receipt =
+      world.settled(world.adapter->orderReceipt(PersonalOrderId::require(order["orderId"].asString())));
   EXPECT_EQ(receipt["status"], Json("checkout_open"));
 }
 
@@ -178,21 +181,26 @@ TEST(PersonalCommerceArea, TheDemoPersonHasCreditsOrdersInEveryStatusAndHistory)
 
 TEST(PersonalCommerceArea, RenewalCancellationAndRequestsKeepTheirRevisions) {
   PersonalCommerceWorld world;
-  EXPECT_EQ(world.failureOf(world.adapter->cancelRenewal(kActiveContract, 3, kRequest)), "none");
-  EXPECT_EQ(world.failureOf(world.adapter->cancelRenewal(kActiveContract, 3, kRequest)), "none");  // replayed
+  EXPECT_EQ(world.failureOf(
+                world.adapter->cancelRenewal(PersonalContractId::require(kActiveContract), 3, kRequest)),
+            "none");
+  EXPECT_EQ(world.failureOf(
+                world.adapter->cancelRenewal(PersonalContractId::require(kActiveContract), 3, kRequest)),
+            "none");  // replayed
   for (const Json& c : world.settled(world.adapter->subscriptions())) {
     if (c["contractId"] == Json(kActiveContract)) {
       EXPECT_EQ(c["revision"], Json(4));
       EXPECT_EQ(c["providerState"]["cancelAtPeriodEnd"], Json(true));
     }
   }
-  const std::optional<Json> support =
-      world.settled(world.adapter->supportContext("9d200000-0000-4000-8000-000000000007"));
+  const std::optional<Json> support = world.settled(
+      world.adapter->supportContext(PersonalOrderId::require("9d200000-0000-4000-8000-000000000007")));
   ASSERT_TRUE(support.has_value());
   EXPECT_EQ((*support)["revision"], Json(3));
-  EXPECT_FALSE(world.settled(world.adapter->supportContext(kPaidOrder)).has_value());
+  EXPECT_FALSE(
+      world.settled(world.adapter->supportContext(PersonalOrderId::require(kPaidOrder))).has_value());
 
-  const Json context = world.settled(world.adapter->invoiceContext(kPaidOrder));
+  const Json context = world.settled(world.adapter->invoiceContext(PersonalOrderId::require(kPaidOrder)));
   EXPECT_EQ(context["request"]["revision"], Json(2));
   Json buyer{{"kind", "organization"}, {"name", "Serwis"},    {"taxNumber", ""},
              {"countryCode", "PL"},    {"line1", "Prosta 1"}, {"line2", ""},
@@ -203,7 +211,7 @@ TEST(PersonalCommerceArea, RenewalCancellationAndRequestsKeepTheirRevisions) {
               {"party_id_input", nullptr},
               {"party_revision_input", 4},
               {"request_id_input", kRequest}};
-  kit::Future<Json> refused = world.adapter->requestInvoice(kPaidOrder, params);
+  kit::Future<Json> refused = world.adapter->requestInvoice(PersonalOrderId::require(kPaidOrder), params);
   world.loop.runUntilIdle();
   ASSERT_TRUE(refused.hasError());
   try {
@@ -216,8 +224,10 @@ TEST(PersonalCommerceArea, RenewalCancellationAndRequestsKeepTheirRevisions) {
                .set("buyer_input", buyer)
                .set("request_id_input", "c2222222-2222-4222-8222-222222222222")
                .build();
-  world.settled(world.adapter->requestInvoice(kPaidOrder, params));
-  EXPECT_EQ(world.settled(world.adapter->invoiceContext(kPaidOrder))["request"]["revision"], Json(3));
+  world.settled(world.adapter->requestInvoice(PersonalOrderId::require(kPaidOrder), params));
+  EXPECT_EQ(world.settled(
+                world.adapter->invoiceContext(PersonalOrderId::require(kPaidOrder)))["request"]["revision"],
+            Json(3));
 }
 
 TEST(PersonalCommerceArea, EverySectionOfTheDemoPersonPassesThePanelsReplyCheck) {

@@ -2,6 +2,7 @@
 #include "src/account/privacy_notice.h"
 
 #include "kit/backend/client.h"
+#include "kit/core/errors.h"
 #include "kit/json/readers.h"
 
 namespace talvaris {
@@ -10,8 +11,11 @@ std::optional<PrivacyNotice> readPrivacyNotice(const kit::Json& reply) {
   if (reply.isNull()) return std::nullopt;
   constexpr std::string_view context = "privacy notice";
   kit::json::asObject(reply, context);
+  std::optional<LegalDocumentVersionId> id =
+      LegalDocumentVersionId::from(kit::json::requiredText(reply, "versionId", context));
+  if (!id) throw kit::FormatError(kit::json::memberContext(context, "versionId") + " must not be blank");
   return PrivacyNotice{.acknowledged = !reply["acknowledgedAt"].isNull(),
-                       .id = kit::json::requiredText(reply, "versionId", context),
+                       .id = std::move(*id),
                        .label = kit::json::requiredText(reply, "versionLabel", context),
                        .markdown = kit::json::requiredText(reply, "contentMarkdown", context)};
 }
@@ -31,9 +35,9 @@ kit::Future<void> privacyAcknowledged(kit::Future<kit::Json> call) {
 }  // namespace
 
 kit::Future<void> acknowledgeMyPrivacyNotice(std::shared_ptr<kit::backend::Client> client,
-                                             std::string versionId) {
+                                             LegalDocumentVersionId versionId) {
   kit::JsonObjectBuilder params;
-  params.set("version_id_input", std::move(versionId));
+  params.set("version_id_input", versionId.value());
   return privacyAcknowledged(client->rpc("acknowledge_my_privacy_notice", params.build()));
 }
 

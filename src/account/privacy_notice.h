@@ -10,6 +10,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -19,18 +20,18 @@ namespace talvaris {
 
 struct PrivacyNotice {
   bool acknowledged = false;
-  std::string id{};        // the notice version's id
-  std::string label{};     // the version label
-  std::string markdown{};  // the legal markdown subset
+  LegalDocumentVersionId id;  // the notice version's id
+  std::string label{};        // the version label
+  std::string markdown{};     // the legal markdown subset
   friend bool operator==(const PrivacyNotice&, const PrivacyNotice&) = default;
 };
 
-// Null: no notice published; else versionId, versionLabel, contentMarkdown (text) and acknowledgedAt
-// (present and not null: acknowledged). kit::FormatError for another shape.
+// Null: no notice published; else versionId (not blank), versionLabel, contentMarkdown (text) and
+// acknowledgedAt (present and not null: acknowledged). kit::FormatError for another shape.
 std::optional<PrivacyNotice> readPrivacyNotice(const kit::Json& reply);
 
 kit::Future<std::optional<PrivacyNotice>> getMyPrivacyNotice(std::shared_ptr<kit::backend::Client> client);
 kit::Future<void> acknowledgeMyPrivacyNotice(std::shared_ptr<kit::backend::Client> client,
-                                             std::string versionId);
+                                             LegalDocumentVersionId versionId);
 
 }  // namespace talvaris

@@ -32,7 +32,11 @@ TEST(PrivacyNoticeCalls, RunTheFaultMatrix) {
                    .method = "POST",
                    .path = "/rest/v1/rpc/acknowledge_my_privacy_notice",
                    .foreignReply = Json::object(),  // the reply is not read
-                   .call = [&] { return acknowledgeMyPrivacyNotice(world.client, "v-2"); }},
+                   .call =
+                       [&] {
+                         return acknowledgeMyPrivacyNotice(world.client,
+                                                           LegalDocumentVersionId::require("v-2"));
+                       }},
                   testing::passThroughFaults(FaultOutcome::succeeds())},
              });
 }
@@ -47,7 +51,7 @@ TEST(PrivacyNoticeReply, NullIsNoNoticeAndAnyAcknowledgementCounts) {
   const std::optional<PrivacyNotice> open = readPrivacyNotice(kNotice);
   ASSERT_TRUE(open);
   EXPECT_FALSE(open->acknowledged);
-  EXPECT_EQ(open->id, "v-3");
+  EXPECT_EQ(open->id.value(), "v-3");
   EXPECT_TRUE(readPrivacyNotice(kit::testing::jsonWith(kNotice, {"acknowledgedAt"}, "2026-01-01T00:00:00Z"))
                   ->acknowledged);
 }
@@ -58,6 +62,16 @@ TEST(PrivacyNoticeReply, EveryTextOfTheNoticeIsRequired) {
       {{"versionId", "privacy notice: versionId is required"},
        {"versionLabel", "privacy notice: versionLabel is required"},
        {"contentMarkdown", "privacy notice: contentMarkdown is required"}},
+      [](const Json& reply) { return kit::testing::failureOf([&] { readPrivacyNotice(reply); }); });
+}
+
+// A blank version id would be acknowledged as "": the notice is refused instead.
+TEST(PrivacyNoticeReply, ABlankVersionIdIsRefused) {
+  EXPECT_EQ(readPrivacyNotice(kit::testing::jsonWith(kNotice, {"versionId"}, "  v-3 "))->id.value(), "v-3");
+  kit::testing::expectChangesRefused(
+      kNotice,
+      {{"empty", {"versionId"}, Json(""), "privacy notice: versionId must not be blank"},
+       {"spaces", {"versionId"}, Json(" \t"), "privacy notice: versionId must not be blank"}},
       [](const Json& reply) { return kit::testing::failureOf([&] { readPrivacyNotice(reply); }); });
 }
 

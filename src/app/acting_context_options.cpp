@@ -44,7 +44,7 @@ std::vector<ActingContextOption> projectActingContextOptions(
         !canSelectOrganizationActingContext(entry.membership.role)) {
       continue;
     }
-    options.push_back({ActingContextKind::organization, entry.organization.organizationId,
+    options.push_back({ActingContextKind::organization, entry.organization.organizationId.value(),
                        entry.organization.organizationName, entry.organization.logo});
   }
   if (resolved->context.identity().systemRoleKeys.contains("platform_owner"))

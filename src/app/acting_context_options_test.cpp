@@ -10,8 +10,10 @@ using Options = std::vector<ActiveOrganizationSelectorOption>;
 
 ActiveOrganizationSelectorOption entry(std::string id, std::string name, std::string role = "member",
                                        bool active = true, bool available = true) {
-  OrganizationPublicIdentity organization{id, std::move(name), std::nullopt, 0, available};
-  if (id == "o-logo") organization.logo = OrganizationLogoReference{"asset", 2};
+  OrganizationPublicIdentity organization{OrganizationId::require(id), std::move(name), std::nullopt, 0,
+                                          available};
+  if (id == "o-logo")
+    organization.logo = OrganizationLogoReference{OrganizationLogoAssetId::require("asset"), 2};
   return {organization,
           OrganizationMembership{OrganizationId::require(id), std::move(role), active, std::nullopt}};
 }
@@ -64,8 +66,9 @@ TEST(ActingContextOptions, ProjectsSelectableOrganizations) {
   ASSERT_EQ(options.size(), 2u);
   EXPECT_EQ(options[0], ActingContextOption::personalAccount());
   EXPECT_EQ(options[0].label, "Konto osobiste");
-  EXPECT_EQ(options[1], (ActingContextOption{ActingContextKind::organization, "o-logo", "Logo sp. z o.o.",
-                                             OrganizationLogoReference{"asset", 2}}));
+  EXPECT_EQ(options[1],
+            (ActingContextOption{ActingContextKind::organization, "o-logo", "Logo sp. z o.o.",
+                                 OrganizationLogoReference{OrganizationLogoAssetId::require("asset"), 2}}));
   EXPECT_EQ(ActingContextOption::platformAdministration().label, "Administracja Talvaris");
 }
 

@@ -41,7 +41,7 @@ inline std::set<std::string> organizationTexts(const std::set<OrganizationId>& i
 
 inline OrganizationMembership membershipOf(std::string org, std::string role = "member", bool active = true) {
   OrganizationMembership m{OrganizationId::require(org), std::move(role), active, std::nullopt};
-  if (m.role == "customer") m.accessScope = OrganizationAccessScope("c-" + org);
+  if (m.role == "customer") m.accessScope = OrganizationAccessScope(CustomerId::require("c-" + org));
   return m;
 }
 
@@ -76,7 +76,8 @@ struct ActingContextEnv : ActingContextSources, TestWorld {
     std::vector<ActiveOrganizationSelectorOption> options;
     for (const std::string& id : ids) {
       options.push_back(
-          {OrganizationPublicIdentity{id, "Firma " + id, std::nullopt, 0, true}, membershipOf(id)});
+          {OrganizationPublicIdentity{OrganizationId::require(id), "Firma " + id, std::nullopt, 0, true},
+           membershipOf(id)});
     }
     return confirmActiveOrganizationDirectory(testProfile(userId()), epoch(), options);
   }

@@ -2,7 +2,6 @@
 #include "src/app/authenticated_app_surface.h"
 
 #include "kit/core/overloaded.h"
-#include "kit/text/trim.h"
 #include "src/organizations/platform_context_providers.h"
 
 namespace talvaris {
@@ -19,8 +18,7 @@ AuthenticatedAppSurface surfaceOfActiveMembership(const OrganizationMembership& 
   if (!membership.isActive) return AuthenticatedAppSurfaceForbidden{};
   if (membership.role == "owner" || membership.role == "member")
     return AuthenticatedAppSurfaceOrganizationWorkspace{membership.serviceCompanyId};
-  if (membership.role == "customer" && membership.accessScope &&
-      !kit::text::trim(membership.accessScope->customerId()).empty()) {
+  if (membership.role == "customer" && membership.accessScope) {
     return AuthenticatedAppSurfaceCustomerPortal{membership.serviceCompanyId};
   }
   return AuthenticatedAppSurfaceForbidden{};  // also "platform_owner" and unknown roles

@@ -13,7 +13,9 @@ using Kind = PlatformSurfaceKind;
 OrganizationMembership membership(std::string org, std::string role, bool active = true,
                                   std::optional<std::string> customer = std::nullopt) {
   OrganizationMembership m{OrganizationId::require(org), std::move(role), active, std::nullopt};
-  if (customer) m.accessScope = OrganizationAccessScope(*customer);
+  // A blank customer enters as none: a scope always names its customer.
+  if (std::optional<CustomerId> id = customer ? CustomerId::from(*customer) : std::nullopt)
+    m.accessScope = OrganizationAccessScope(std::move(*id));
   return m;
 }
 

@@ -11,8 +11,6 @@
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
 #include "kit/time/date.h"
-#include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
 
 namespace talvaris {
 namespace {
@@ -197,26 +195,11 @@ std::optional<std::string> trimmedTextIfAny(const kit::Json* value) {
   return trimmed;
 }
 
-std::string requireTrimmedId(const std::string& value, const std::string& name, const std::string& message) {
-  std::string trimmed(kit::text::trim(value));
-  if (trimmed.empty()) throw KernelArgumentError(name, value, message);
-  return trimmed;
-}
-
-std::string requireOrganizationId(const std::string& organizationId) {
-  return requireTrimmedId(organizationId, "organizationId", polishText(coreTextTable(), "blankValue"));
-}
-
-void requireRowOrganization(const std::string& rowOrganizationId, const std::string& organizationId,
+void requireRowOrganization(const OrganizationId& rowOrganizationId, const OrganizationId& organizationId,
                             std::string_view context) {
   if (rowOrganizationId != organizationId) {
     failRowColumn(context, "service_company_id", "belongs to another organization");
   }
-}
-
-void requireRowOrganization(const OrganizationId& rowOrganizationId, const OrganizationId& organizationId,
-                            std::string_view context) {
-  requireRowOrganization(rowOrganizationId.value(), organizationId.value(), context);
 }
 
 std::string trimmedText(const std::string& text) {

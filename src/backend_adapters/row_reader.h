@@ -143,15 +143,8 @@ auto rowsOf(const kit::Json& reply, std::string_view context, ReadRow&& readRow)
 }
 
 // --- organizations ---
-// The organization id of a call, trimmed; a blank one is a KernelArgumentError naming "organizationId",
-// carrying the value and saying "nie może być pusty", before any call.
-std::string requireOrganizationId(const std::string& organizationId);
-// Any id argument checked the same way, with the caller's name and message.
-std::string requireTrimmedId(const std::string& value, const std::string& name, const std::string& message);
 // A row that names its organization must name the requested one; another organization's row refuses the
 // whole reply.
-void requireRowOrganization(const std::string& rowOrganizationId, const std::string& organizationId,
-                            std::string_view context);
 void requireRowOrganization(const OrganizationId& rowOrganizationId, const OrganizationId& organizationId,
                             std::string_view context);
 

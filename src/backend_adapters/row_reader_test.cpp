@@ -247,11 +247,12 @@ TEST(RowReader, RepliesMustBeListsOfObjects) {
 }
 
 TEST(RowReader, OrganizationChecks) {
-  EXPECT_EQ(requireOrganizationId("\u00A0 org-1 \t"), "org-1");
+  // A call's organization is checked as the stores name it.
+  EXPECT_EQ(OrganizationId::require("\u00A0 org-1 \t", "organizationId").value(), "org-1");
   for (const std::string blank : {"", "   ", "\t\n", "\u3000"}) {
     SCOPED_TRACE(blank);
     try {
-      requireOrganizationId(blank);
+      OrganizationId::require(blank, "organizationId");
       ADD_FAILURE() << "accepted a blank id";
     } catch (const KernelArgumentError& e) {
       EXPECT_EQ(e.argumentName(), "organizationId");
@@ -259,10 +260,12 @@ TEST(RowReader, OrganizationChecks) {
       EXPECT_EQ(e.message(), "nie może być pusty");
     }
   }
-  EXPECT_NO_THROW(requireRowOrganization("org-1", "org-1", "parts[0]"));
-  expectRefusals({{"other organization", Json::object(),
-                   "parts[0]: service_company_id belongs to another organization"}},
-                 [](const Json&) { requireRowOrganization("org-2", "org-1", "parts[0]"); });
+  const OrganizationId org1 = OrganizationId::require("org-1");
+  EXPECT_NO_THROW(requireRowOrganization(org1, org1, "parts[0]"));
+  expectRefusals(
+      {{"other organization", Json::object(),
+        "parts[0]: service_company_id belongs to another organization"}},
+      [&](const Json&) { requireRowOrganization(OrganizationId::require("org-2"), org1, "parts[0]"); });
 }
 
 TEST(RowReader, WritesTrimOptionalTextsToNullAndArchiveInUtc) {

@@ -99,7 +99,8 @@ class TalvarisCatalogSnapshot {
       : moduleCatalog_(std::move(moduleCatalog)), modules_(std::move(modules)) {}
   const ModuleCatalogSnapshot& moduleCatalog() const { return moduleCatalog_; }
   const std::vector<TalvarisModuleCatalogItem>& modules() const { return modules_; }
-  const std::string& organizationId() const { return moduleCatalog_.organizationId; }
+  // As text: the offer rules read it as the organization they are asked about.
+  const std::string& organizationId() const { return moduleCatalog_.organizationId.value(); }
 
  private:
   ModuleCatalogSnapshot moduleCatalog_;

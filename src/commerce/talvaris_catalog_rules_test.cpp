@@ -357,7 +357,7 @@ TEST(CatalogOffer, KeepsTheModuleOrderAndDropsUnavailableOrInvisible) {
     return TalvarisModuleCatalogItem{{ModuleKey(key), key, status}, std::move(d)};
   };
   const TalvarisCatalogSnapshot snapshot(
-      ModuleCatalogSnapshot{.organizationId = "o1", .modules = {}, .presets = {}},
+      ModuleCatalogSnapshot{.organizationId = OrganizationId::require("o1"), .modules = {}, .presets = {}},
       {item("customers", Status::enabled, std::nullopt),
        item("devices", Status::enabled, with(definition("devices"), [](auto& d) { d.displayOrder = 9; })),
        item("calendar", Status::notEnabledReady,

@@ -34,12 +34,14 @@ std::optional<PublicOfferSelection> PublicOfferSelection::fromEntry(const WebAdd
   std::optional<std::string> price = offerIdentifier(entry, "priceVersionId");
   std::optional<std::string> preset = offerIdentifier(entry, "presetVersionId");
   if (!price || !preset) return std::nullopt;
-  return PublicOfferSelection{.priceVersionId = *price, .presetVersionId = *preset};
+  // A UUID is never blank.
+  return PublicOfferSelection{.priceVersionId = PriceVersionId::require(*price),
+                              .presetVersionId = PresetVersionId::require(*preset)};
 }
 
 std::string PublicOfferSelection::toUri(const std::optional<std::string>& lang) const {
-  std::vector<std::pair<std::string, std::string>> query{{"priceVersionId", priceVersionId},
-                                                         {"presetVersionId", presetVersionId}};
+  std::vector<std::pair<std::string, std::string>> query{{"priceVersionId", priceVersionId.value()},
+                                                         {"presetVersionId", presetVersionId.value()}};
   if (std::optional<std::string> language = supportedLanguageParameter(lang)) {
     query.emplace_back("lang", *language);
   }

@@ -9,13 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "src/core/ids.h"
 #include "src/core/web_address.h"
 
 namespace talvaris {
 
 struct PublicOfferSelection {
-  std::string priceVersionId;   // lower-case UUID
-  std::string presetVersionId;  // lower-case UUID
+  PriceVersionId priceVersionId;    // lower-case UUID
+  PresetVersionId presetVersionId;  // lower-case UUID
 
   // The path must be exactly "/public-offer", without a fragment; each id exactly once, in UUID form.
   static std::optional<PublicOfferSelection> fromEntry(const WebAddress& entry);

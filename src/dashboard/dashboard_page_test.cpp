@@ -125,7 +125,8 @@ struct DashboardApp {
         TalvarisExtension::Contents{.modules = {def("customers"), def("devices"), def("device_analytics")},
                                     .navigationItems = {item("customers", 100), item("devices", 200)},
                                     .dashboardContributions = contributions})});
-    OrganizationPublicIdentity organization{.organizationId = "org-1", .organizationName = "Serwis Północ"};
+    OrganizationPublicIdentity organization{.organizationId = OrganizationId::require("org-1"),
+                                            .organizationName = "Serwis Północ"};
     return {.surfaceSize = {width, 900},
             .locale = "en",
             .overrides = {

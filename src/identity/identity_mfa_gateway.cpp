@@ -54,26 +54,31 @@ kit::Future<std::vector<IdentityMfaFactor>> mfaFactors(std::shared_ptr<kit::back
   std::vector<IdentityMfaFactor> factors;
   for (const kit::backend::Factor& factor : user.factors) {
     if (factor.factorType != "totp" || factor.status != "verified") continue;
+    // A factor without an id cannot be challenged.
+    std::optional<MfaFactorId> id = MfaFactorId::from(factor.id);
+    if (!id) continue;
     factors.push_back(
-        {factor.id, factor.friendlyName.empty() ? std::string("Authenticator") : factor.friendlyName});
+        {std::move(*id), factor.friendlyName.empty() ? std::string("Authenticator") : factor.friendlyName});
   }
   co_return factors;
 }
 
 kit::Future<IdentityMfaEnrollment> mfaEnroll(std::shared_ptr<kit::backend::Client> client, std::string name) {
   const kit::backend::MfaEnrollment enrollment = co_await client->auth().mfaEnroll(std::move(name));
-  co_return IdentityMfaEnrollment{enrollment.id, enrollment.secret};
+  std::optional<MfaFactorId> id = MfaFactorId::from(enrollment.id);
+  if (!id) throw kit::StateError("MFA enrollment refused");
+  co_return IdentityMfaEnrollment{std::move(*id), enrollment.secret};
 }
 
 kit::Future<void> mfaVerify(std::shared_ptr<kit::backend::Client> client,
                             std::shared_ptr<kit::http::Client> http, std::function<int()> epoch,
-                            std::string factorId, std::string code) {
+                            MfaFactorId factorId, std::string code) {
   const std::optional<kit::backend::Session> session = client->auth().currentSession();
   if (!session) throw kit::StateError("Authentication required");
   const std::optional<std::string> sessionId = supabaseSessionId(session);
   if (!sessionId) throw kit::StateError("Auth session ID missing");
   const MfaBinding binding{epoch(), session->user.id, *sessionId};
-  const std::string base = mfaAuthBase(*client) + "/factors/" + kit::backend::percentEncode(factorId);
+  const std::string base = mfaAuthBase(*client) + "/factors/" + kit::backend::percentEncode(factorId.value());
   auto request = [&](std::string url, std::string body) {
     kit::http::Request r;
     r.method = "POST";
@@ -127,7 +132,7 @@ kit::Future<IdentityMfaEnrollment> SupabaseMfaGateway::enroll() {
   return mfaEnroll(client_, "Talvaris " + std::to_string(nowMillis_()));
 }
 
-kit::Future<void> SupabaseMfaGateway::verify(std::string factorId, std::string code) {
+kit::Future<void> SupabaseMfaGateway::verify(MfaFactorId factorId, std::string code) {
   return mfaVerify(client_, http_(), epoch_, std::move(factorId), std::move(code));
 }
 

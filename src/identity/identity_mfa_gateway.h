@@ -14,6 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -24,25 +25,30 @@ class Client;
 
 namespace talvaris {
 
+struct MfaFactorIdTag;
+// One authenticator factor of the signed-in user.
+using MfaFactorId = TypedId<MfaFactorIdTag>;
+
 struct IdentityMfaFactor {
-  std::string id{};
+  MfaFactorId id;
   std::string friendlyName{};  // "Authenticator" when the factor has none
   friend bool operator==(const IdentityMfaFactor&, const IdentityMfaFactor&) = default;
 };
 
 struct IdentityMfaEnrollment {
-  std::string factorId{};
+  MfaFactorId factorId;
   std::string setupKey{};  // the TOTP secret the person enters into the authenticator
 };
 
 class IdentityMfaGateway {
  public:
   virtual ~IdentityMfaGateway() = default;
-  // The verified TOTP factors of a fresh user read, in order.
+  // The verified TOTP factors of a fresh user read, in order (a factor without an id is left out).
   virtual kit::Future<std::vector<IdentityMfaFactor>> factors() = 0;
+  // kit::StateError "MFA enrollment refused" for an answer without a factor id.
   virtual kit::Future<IdentityMfaEnrollment> enroll() = 0;
   // Throws on any failure; on success the client holds the stepped-up session.
-  virtual kit::Future<void> verify(std::string factorId, std::string code) = 0;
+  virtual kit::Future<void> verify(MfaFactorId factorId, std::string code) = 0;
 };
 
 // How long each of the challenge and the verify call may take before the attempt fails.
@@ -60,7 +66,7 @@ class SupabaseMfaGateway final : public IdentityMfaGateway {
   // StateErrors "Authentication required", "Auth session ID missing", "Session changed during MFA
   // challenge", "Session changed during MFA verification", "MFA session binding changed", "MFA
   // verification refused"; kit::TimeoutError when a call takes longer than kMfaCallTimeLimit.
-  kit::Future<void> verify(std::string factorId, std::string code) override;
+  kit::Future<void> verify(MfaFactorId factorId, std::string code) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -7,6 +7,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
 #include "kit/json/testing/json_edit.h"
 #include "src/testing/answer_rewriter.h"
 #include "src/testing/test_world.h"
@@ -50,20 +51,51 @@ TEST(SupabaseMfaGateway, ListsVerifiedFactorsAndVerifiesTheTrimmedCode) {
   MfaGatewayWorld env;
   auto factors = env.gateway->factors();
   env.loop.runUntilIdle();
-  ASSERT_EQ(factors.value(), (std::vector<IdentityMfaFactor>{{env.factorId, "Authenticator"}}));
-  EXPECT_EQ(env.outcome(env.gateway->verify(env.factorId, " 123456 ")), "ok");
+  ASSERT_EQ(factors.value(),
+            (std::vector<IdentityMfaFactor>{{MfaFactorId::require(env.factorId), "Authenticator"}}));
+  EXPECT_EQ(env.outcome(env.gateway->verify(MfaFactorId::require(env.factorId), " 123456 ")), "ok");
   const auto verifies = env.backend->callsTo("POST", "/auth/v1/factors/" + env.factorId + "/verify");
   ASSERT_EQ(verifies.size(), 1u);
   EXPECT_EQ(kit::Json::parse(verifies[0].body)["code"], kit::Json("123456"));
   EXPECT_EQ(verifies[0].headers.get("x-supabase-api-version"), "2024-01-01");
-  EXPECT_EQ(env.outcome(env.gateway->verify(env.factorId, "654321")), "MFA verification refused");
+  EXPECT_EQ(env.outcome(env.gateway->verify(MfaFactorId::require(env.factorId), "654321")),
+            "MFA verification refused");
+}
+
+// A factor id enters with the auth answer: a blank one would be challenged at "/factors//challenge".
+TEST(SupabaseMfaGateway, FactorsAndEnrolmentsWithoutAnIdAreNotUsed) {
+  MfaGatewayWorld env;
+  const kit::Json factor = kit::Json{{"friendly_name", ""}, {"factor_type", "totp"}, {"status", "verified"}};
+  const kit::Json user{{"id", env.userId},
+                       {"email", "ala@example.com"},
+                       {"factors", kit::Json::array({kit::testing::jsonWith(factor, {"id"}, " \t"),
+                                                     kit::testing::jsonWith(factor, {"id"}, "f-9")})}};
+  env.backend->inject("GET", "/auth/v1/user", InjectedFailure::httpStatus(200, kit::json::compact(user)));
+  auto factors = env.gateway->factors();
+  env.loop.runUntilIdle();
+  EXPECT_EQ(factors.value(),
+            (std::vector<IdentityMfaFactor>{{MfaFactorId::require("f-9"), "Authenticator"}}));
+
+  env.backend->inject(
+      "POST", "/auth/v1/factors",
+      InjectedFailure::httpStatus(
+          200, kit::json::compact(
+                   kit::Json{{"id", "  "}, {"type", "totp"}, {"totp", kit::Json{{"secret", "JBSWY3DP"}}}})));
+  auto enrolment = env.gateway->enroll();
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(enrolment.hasError());
+  try {
+    std::rethrow_exception(enrolment.error());
+  } catch (const kit::StateError& e) {
+    EXPECT_STREQ(e.what(), "MFA enrollment refused");
+  }
 }
 
 TEST(SupabaseMfaGateway, ASessionChangeOrAStallEndsTheAttempt) {
   {
     MfaGatewayWorld env;
     env.backend->inject("POST", env.challengePath(), InjectedFailure::timeout());
-    kit::Future<void> f = env.gateway->verify(env.factorId, "123456");
+    kit::Future<void> f = env.gateway->verify(MfaFactorId::require(env.factorId), "123456");
     env.loop.runUntilIdle();
     env.epoch = 1;  // signed out and in again meanwhile
     env.backend->releasePending();
@@ -73,7 +105,7 @@ TEST(SupabaseMfaGateway, ASessionChangeOrAStallEndsTheAttempt) {
     // A stalled challenge fails after its time limit; the late answer changes nothing.
     MfaGatewayWorld env;
     env.backend->inject("POST", env.challengePath(), InjectedFailure::timeout());
-    kit::Future<void> f = env.gateway->verify(env.factorId, "123456");
+    kit::Future<void> f = env.gateway->verify(MfaFactorId::require(env.factorId), "123456");
     env.loop.runUntilIdle();
     env.loop.advance(kMfaCallTimeLimit - std::chrono::seconds(1));
     EXPECT_EQ(env.outcome(f), "pending");
@@ -128,7 +160,7 @@ TEST(SupabaseMfaGateway, InstallsOnlyAStepUpOfTheSameUserAndSession) {
     SupabaseMfaGateway gateway(
         env.client, [http] { return http; }, [&env] { return env.epoch; },
         [] { return std::int64_t{1700000000000}; });
-    EXPECT_EQ(env.outcome(gateway.verify(env.factorId, "123456")), row.outcome);
+    EXPECT_EQ(env.outcome(gateway.verify(MfaFactorId::require(env.factorId), "123456")), row.outcome);
     const auto now = env.client->auth().currentSession();
     ASSERT_TRUE(now);
     EXPECT_EQ(now->user.id, env.userId);
@@ -150,7 +182,8 @@ TEST(SupabaseMfaGateway, ASessionChangedWhileVerifyingKeepsTheAnswerOut) {
   SupabaseMfaGateway gateway(
       env.client, [http] { return http; }, [&env] { return env.epoch; },
       [] { return std::int64_t{1700000000000}; });
-  EXPECT_EQ(env.outcome(gateway.verify(env.factorId, "123456")), "Session changed during MFA verification");
+  EXPECT_EQ(env.outcome(gateway.verify(MfaFactorId::require(env.factorId), "123456")),
+            "Session changed during MFA verification");
   EXPECT_EQ(env.client->auth().currentSession()->accessToken, before.accessToken);
 }
 

@@ -11,6 +11,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/uuid.h"
 #include "kit/text/trim.h"
+#include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/json_type_name.h"
@@ -58,10 +59,10 @@ OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit:
   if (!unexpected.empty())
     failDirectoryRow(polishText(organizationsKeyedTextTable(), "replyUnexpectedColumns") + unexpected);
 
-  OrganizationPublicIdentity identity;
-  identity.organizationId =
-      rowTrimmedText(row, "organization_id",
-                     refuseDirectoryText(row, polishText(organizationsKeyedTextTable(), "replyIdBlank")));
+  OrganizationPublicIdentity identity{
+      .organizationId = rowId<OrganizationId>(
+          row, "organization_id",
+          refuseDirectoryText(row, polishText(organizationsKeyedTextTable(), "replyIdBlank")))};
   identity.organizationName =
       rowTrimmedText(row, "organization_name",
                      refuseDirectoryText(row, polishText(organizationsKeyedTextTable(), "replyNameBlank")));
@@ -80,7 +81,9 @@ OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit:
   identity.logoVersion = version->asInt();
   if (!asset->isNull()) {
     if (identity.logoVersion < 1) throw kit::FormatError("Invalid organization logo reference");
-    identity.logo = OrganizationLogoReference{std::string(asset->asString()), identity.logoVersion};
+    // A UUID is never blank.
+    identity.logo =
+        OrganizationLogoReference{OrganizationLogoAssetId::require(asset->asString()), identity.logoVersion};
   }
   return identity;
 }

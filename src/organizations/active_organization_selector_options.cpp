@@ -29,17 +29,17 @@ std::string membershipDirectoryFingerprint(const std::vector<OrganizationMembers
 std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorOptions(
     const std::vector<OrganizationPublicIdentity>& directory,
     const std::vector<OrganizationMembership>& memberships) {
-  std::set<std::string> seen;
+  std::set<OrganizationId> seen;
   for (const OrganizationPublicIdentity& entry : directory) {
     if (!seen.insert(entry.organizationId).second) {
       throw kit::FormatError("katalog organizacji zawiera zduplikowany organizationId: " +
-                             entry.organizationId);
+                             entry.organizationId.value());
     }
   }
-  std::map<std::string, const OrganizationMembership*> active;
+  std::map<OrganizationId, const OrganizationMembership*> active;
   for (const OrganizationMembership& m : memberships) {
     if (!m.isActive) continue;
-    if (!active.emplace(m.serviceCompanyId.value(), &m).second) {
+    if (!active.emplace(m.serviceCompanyId, &m).second) {
       throw kit::FormatError(polishText(organizationsKeyedTextTable(), "duplicateActiveMembership") +
                              m.serviceCompanyId.value());
     }
@@ -50,7 +50,7 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
     auto it = active.find(entry.organizationId);
     if (it == active.end()) {
       throw kit::FormatError(polishText(organizationsKeyedTextTable(), "directoryWithoutMembership") +
-                             entry.organizationId);
+                             entry.organizationId.value());
     }
     options.push_back({entry, *it->second});
   }

@@ -84,13 +84,15 @@ TEST(ActiveOrganizationDirectoryRow, IsReadStrictly) {
   }
   const OrganizationPublicIdentity parsed =
       organizationPublicIdentityFromDirectoryRow(with(with(good, "logo_asset_id", kUuid), "logo_version", 3));
-  EXPECT_EQ(parsed, (OrganizationPublicIdentity{"o1", "Alfa", OrganizationLogoReference{kUuid, 3}, 3, true}));
+  EXPECT_EQ(parsed, (OrganizationPublicIdentity{
+                        OrganizationId::require("o1"), "Alfa",
+                        OrganizationLogoReference{OrganizationLogoAssetId::require(kUuid), 3}, 3, true}));
   EXPECT_FALSE(
       organizationPublicIdentityFromDirectoryRow(directoryRow("o1", "A", "unavailable")).isAvailable);
 }
 
 OrganizationPublicIdentity selectorEntry(std::string id, std::string name, bool available = true) {
-  return {std::move(id), std::move(name), std::nullopt, 0, available};
+  return {OrganizationId::require(id), std::move(name), std::nullopt, 0, available};
 }
 OrganizationMembership membership(std::string org, bool active = true, std::string role = "member") {
   return {OrganizationId::require(org), std::move(role), active, std::nullopt};
@@ -101,7 +103,7 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
       {selectorEntry("o3", "alpha"), selectorEntry("o2", "Beta"), selectorEntry("o1", "Beta")},
       {membership("o1"), membership("o2", true, "owner"), membership("o3"), membership("o4")});
   std::vector<std::string> ids;
-  for (const auto& o : options) ids.push_back(o.organization.organizationId);
+  for (const auto& o : options) ids.push_back(o.organization.organizationId.value());
   EXPECT_EQ(ids, (std::vector<std::string>{"o1", "o2", "o3"}));  // capitals first; o4 not in the directory
   EXPECT_EQ(options[1].membership.role, "owner");
 
@@ -147,10 +149,9 @@ TEST(ConfirmedActiveOrganizationDirectory, KeepsAvailableIdsAndAStableKey) {
   EXPECT_NE(directory.key, confirmActiveOrganizationDirectory(ProfileId::require("p1"), 3, options).key);
   EXPECT_NE(directory.key, confirmActiveOrganizationDirectory(ProfileId::require("p2"), 2, options).key);
   EXPECT_NE(directory, confirmActiveOrganizationDirectory(ProfileId::require("p1"), 2, {}));
-  // An available option without an id is never selectable (the directory reader refuses it first).
-  std::vector<ActiveOrganizationSelectorOption> blank = options;
-  blank.push_back({selectorEntry(" ", "C"), membership("o3")});
-  EXPECT_EQ(confirmActiveOrganizationDirectory(ProfileId::require("p1"), 2, blank), directory);
+  // An available option without an id cannot reach it: the directory row refuses the id where it enters.
+  EXPECT_THROW((void)organizationPublicIdentityFromDirectoryRow(directoryRow(" ", "C", "available")),
+               kit::FormatError);
 }
 
 struct SelectorOptionsWorld : talvaris::testing::TestWorld {

@@ -34,9 +34,7 @@ ConfirmedActiveOrganizationDirectory confirmActiveOrganizationDirectory(
   ConfirmedActiveOrganizationDirectory directory{profileId, authEpoch, 0, {}};
   for (const ActiveOrganizationSelectorOption& option : options) {
     if (!option.organization.isAvailable) continue;
-    // The directory reader refuses blank ids; one that got here anyway is never selectable.
-    if (std::optional<OrganizationId> id = OrganizationId::from(option.organization.organizationId))
-      directory.selectableOrganizationIds.insert(std::move(*id));
+    directory.selectableOrganizationIds.insert(option.organization.organizationId);
   }
   directory.key =
       confirmedActiveOrganizationDirectoryKey(profileId, authEpoch, directory.selectableOrganizationIds);

@@ -52,14 +52,13 @@ OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
     failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipActiveNotBool") +
                       jsonTypeName(active));
   const kit::Json* customer = membershipMember(row, "customer_id");
-  std::optional<std::string> customerId;
+  std::optional<CustomerId> customerId;
   if (customer && !customer->isNull()) {
     if (!customer->isString())
       failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerNotText") +
                         jsonTypeName(customer));
-    customerId = std::string(kit::text::trim(customer->asString()));
-    if (customerId->empty())
-      failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerBlank"));
+    customerId = CustomerId::from(customer->asString());
+    if (!customerId) failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerBlank"));
   }
   if (role == "customer" && !customerId) failMembershipRow("customer_id jest wymagany dla roli customer");
   if (role != "customer" && customerId)

@@ -67,7 +67,7 @@ TEST(OrganizationMembershipRow, IsReadStrictly) {
         EXPECT_EQ(m.role, "member");
       }
       if (std::string(c.name) == "customer scope trimmed") {
-        EXPECT_EQ(m.accessScope, OrganizationAccessScope("c1"));
+        EXPECT_EQ(m.accessScope, OrganizationAccessScope(CustomerId::require("c1")));
       }
     } catch (const kit::FormatError& e) {
       error = e.what();

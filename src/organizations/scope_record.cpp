@@ -37,7 +37,9 @@ std::string scopeRecordKey(const ScopeRecord& scope) {
 }
 
 std::size_t ScopeRecordHash::operator()(const ScopeRecord& scope) const {
-  return kit::hashValues(scope.epoch, scope.snapshot.epoch, scope.organizationId(), scope.role());
+  const OrganizationId* organization = scope.organization();
+  return kit::hashValues(scope.epoch, scope.snapshot.epoch,
+                         organization ? organization->value() : std::string(), scope.role());
 }
 
 ScopeRecord watchScopeRecord(const kit::Ref& ref) {

@@ -4,7 +4,7 @@
 // uses this one record.
 //
 //   const talvaris::ScopeRecord scope = talvaris::watchScopeRecord(ref);   // in build, or read once
-//   auto page = co_await store->list(scope.organizationId(), ...);
+//   auto page = co_await store->list(*scope.organization(), ...);   // null: no organization
 //   if (!talvaris::scopeRecordIsCurrent(ref, scope)) throw
 //   talvaris::StaleActiveOrganizationContextException();
 #pragma once

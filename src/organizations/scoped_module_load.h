@@ -5,7 +5,7 @@
 //
 //   ScopedModuleLoad<CostsPageResult, CostsStore> load{.rules = costsReadRules(), .store =
 //   &costsStoreProvider}; load.read = [key](CostsStore& store) { return
-//   store.list(key.scope.organizationId(), key.afterId); }; return loadScopedModuleRead(ref, key.scope,
+//   store.list(*key.scope.organization(), key.afterId); }; return loadScopedModuleRead(ref, key.scope,
 //   std::move(load));
 #pragma once
 

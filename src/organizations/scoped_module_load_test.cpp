@@ -102,14 +102,15 @@ kit::Future<Rows> loadRows(kit::Ref ref, LoadWorld* world, LoadSetup setup) {
   if (setup.reports)
     rules.reportDenial = [world](const kit::Ref&, const ScopeRecord& s) { world->reports.push_back(s); };
   ScopedModuleLoad<Rows, FakeRowStore> load{.rules = std::move(rules), .store = &fakeRowStoreProvider};
-  load.read = [setup, scope](FakeRowStore& store) {
-    const std::string organization = setup.keyOrganization.value_or(scope.organizationId());
-    if (organization != scope.organizationId()) throw LoadFailure("denied");
+  const std::string scopeOrganization = scope.organization() ? scope.organization()->value() : std::string();
+  load.read = [setup, scopeOrganization](FakeRowStore& store) {
+    const std::string organization = setup.keyOrganization.value_or(scopeOrganization);
+    if (organization != scopeOrganization) throw LoadFailure("denied");
     return store.read(organization);
   };
-  load.check = [scope](const Rows& rows) {
+  load.check = [scopeOrganization](const Rows& rows) {
     for (const std::string& org : rows)
-      if (org != scope.organizationId()) throw kit::FormatError("rows of another scope");
+      if (org != scopeOrganization) throw kit::FormatError("rows of another scope");
   };
   return loadScopedModuleRead(ref, scope, std::move(load));
 }

@@ -40,15 +40,15 @@ TEST(InFlightOperationCoordinator, AStaleTokenDoesNotFreeANewerHolder) {
 
 TEST(InFlightOperationCoordinator, KeysDifferingOnlyInTheScopesCustomerAreIndependent) {
   InFlightOperationCoordinator coordinator;
-  const auto a = keyFor(OrganizationAccessScope("customer-a"));
-  const auto b = keyFor(OrganizationAccessScope("customer-b"));
+  const auto a = keyFor(OrganizationAccessScope(CustomerId::require("customer-a")));
+  const auto b = keyFor(OrganizationAccessScope(CustomerId::require("customer-b")));
   EXPECT_TRUE(coordinator.tryAcquire(a).has_value());
   EXPECT_TRUE(coordinator.tryAcquire(b).has_value());
   EXPECT_TRUE(coordinator.tryAcquire(keyFor()).has_value());
 }
 
 TEST(InFlightOperationKey, MapKeyJoinsThePartsAndWritesAnAbsentTargetAsNull) {
-  EXPECT_EQ(keyFor(OrganizationAccessScope("c-1"), std::nullopt).asMapKey(),
+  EXPECT_EQ(keyFor(OrganizationAccessScope(CustomerId::require("c-1")), std::nullopt).asMapKey(),
             "profile-1|org-1|customer|15:customer_portal3:c-1|null|maintenance.create");
   EXPECT_EQ(keyFor().asMapKey(), "profile-1|org-1|customer||device-1|maintenance.create");
 }

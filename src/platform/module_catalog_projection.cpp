@@ -19,7 +19,7 @@ ModuleCatalogSnapshot ModuleCatalogProjection::project(
     const OrganizationModuleEntitlements& entitlements) const {
   using Status = ModuleCatalogTechnicalStatus;
   ModuleCatalogSnapshot snapshot{
-      .organizationId = entitlements.organizationId().value(), .modules = {}, .presets = {}};
+      .organizationId = entitlements.organizationId(), .modules = {}, .presets = {}};
   for (const auto& module : modules_->modules()) {
     bool dependenciesEntitled = true;
     for (const ModuleKey& dependency : modules_->mandatoryDependencyClosureFor(module->key())) {

@@ -35,7 +35,7 @@ struct ModulePresetCatalogEntry {
 };
 
 struct ModuleCatalogSnapshot {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::vector<ModuleCatalogEntry> modules;        // registration order
   std::vector<ModulePresetCatalogEntry> presets;  // registration order
 };

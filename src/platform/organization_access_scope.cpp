@@ -7,8 +7,8 @@ namespace talvaris {
 
 std::string OrganizationAccessScope::cacheKey() const {
   const std::string_view k = kind();
-  return std::to_string(k.size()) + ":" + std::string(k) + std::to_string(customerId_.size()) + ":" +
-         customerId_;
+  const std::string& customer = customerId_.value();
+  return std::to_string(k.size()) + ":" + std::string(k) + std::to_string(customer.size()) + ":" + customer;
 }
 
 }  // namespace talvaris

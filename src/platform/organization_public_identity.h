@@ -5,17 +5,23 @@
 #include <optional>
 #include <string>
 
+#include "src/core/ids.h"
+
 namespace talvaris {
 
+struct OrganizationLogoAssetIdTag;
+// The stored image of an organization's logo.
+using OrganizationLogoAssetId = TypedId<OrganizationLogoAssetIdTag>;
+
 struct OrganizationLogoReference {
-  std::string assetId;
+  OrganizationLogoAssetId assetId;
   std::int64_t version = 0;
 
   friend bool operator==(const OrganizationLogoReference&, const OrganizationLogoReference&) = default;
 };
 
 struct OrganizationPublicIdentity {
-  std::string organizationId;    // trimmed, not empty
+  OrganizationId organizationId;
   std::string organizationName;  // trimmed, not empty
   std::optional<OrganizationLogoReference> logo{};
   std::int64_t logoVersion = 0;

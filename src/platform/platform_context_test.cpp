@@ -135,7 +135,7 @@ TEST(ActiveOrganizationContextFingerprint, NeedsAConsistentActiveMembership) {
 
   auto customer = [](const std::string& customerId) {
     OrganizationMembership m = contextMembership("o1", true, "customer");
-    m.accessScope = OrganizationAccessScope(customerId);
+    m.accessScope = OrganizationAccessScope(CustomerId::require(customerId));
     return PlatformContext(kContextIdentity, {m}, contextOrganization("o1"));
   };
   const PlatformContext c1 = customer("c1");

@@ -25,7 +25,7 @@ kit::Json commerceObject(const kit::Json& value) {
 
 kit::Json orderParams(const PersonalOrderRequest& request, bool create) {
   kit::JsonObjectBuilder out;
-  out.set("sku_version_id_input", request.skuVersionId);
+  out.set("sku_version_id_input", request.skuVersionId.value());
   out.set("currency_input", request.currency);
   out.set("quantity_input", 1);
   if (create) out.set("request_id_input", request.requestId);
@@ -37,10 +37,10 @@ kit::Json orderParams(const PersonalOrderRequest& request, bool create) {
 }
 
 // The request parameters with the subject and the order set last, over any same-named key.
-kit::Json orderScoped(const kit::Json& params, const std::string& orderId) {
+kit::Json orderScoped(const kit::Json& params, const PersonalOrderId& orderId) {
   kit::JsonObjectBuilder out(params.isObject() ? params : kit::Json::object());
   out.set("subject_input", "personal_tool");
-  out.set("order_id_input", orderId);
+  out.set("order_id_input", orderId.value());
   return out.build();
 }
 
@@ -120,9 +120,9 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::historyQuota() {
   return rpc("get_my_tool_history_quota", kit::Json::object());
 }
 
-kit::Future<kit::Json> TalvarisPersonalToolsAdapter::orderReceipt(std::string orderId) {
+kit::Future<kit::Json> TalvarisPersonalToolsAdapter::orderReceipt(PersonalOrderId orderId) {
   kit::JsonObjectBuilder params;
-  params.set("order_id_input", orderId);
+  params.set("order_id_input", orderId.value());
   return rpc("get_my_personal_tool_order", params.build());
 }
 
@@ -134,10 +134,10 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::createOrder(PersonalOrderRe
   return discountOrderRpc("create_my_personal_tool_order_with_discount", orderParams(request, true));
 }
 
-kit::Future<std::string> TalvarisPersonalToolsAdapter::checkout(std::string orderId) {
+kit::Future<std::string> TalvarisPersonalToolsAdapter::checkout(PersonalOrderId orderId) {
   auto self = shared_from_this();
   kit::JsonObjectBuilder body;
-  body.set("orderId", orderId);
+  body.set("orderId", orderId.value());
   const kit::Json reply = co_await boundInvoke("stripe-checkout", body.build());
   const kit::Json& url = reply["url"];
   if (!url.isString()) throw kit::FormatError("stripe-checkout: url must be text");
@@ -153,12 +153,12 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::checkout(std::string orde
   co_return std::string(url.asString());
 }
 
-kit::Future<void> TalvarisPersonalToolsAdapter::cancelRenewal(std::string contractId,
+kit::Future<void> TalvarisPersonalToolsAdapter::cancelRenewal(PersonalContractId contractId,
                                                               std::int64_t expectedRevision,
                                                               std::string requestId) {
   auto self = shared_from_this();
   kit::JsonObjectBuilder body;
-  body.set("contractId", contractId);
+  body.set("contractId", contractId.value());
   body.set("expectedRevision", expectedRevision);
   body.set("requestId", requestId);
   const kit::Json reply = co_await boundInvoke("stripe-subscription-action", body.build());
@@ -176,20 +176,21 @@ kit::Future<std::vector<kit::Json>> TalvarisPersonalToolsAdapter::listRpc(std::s
   co_return rows;
 }
 
-kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invoiceContext(std::string orderId) {
+kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invoiceContext(PersonalOrderId orderId) {
   auto self = shared_from_this();
   const kit::Json reply =
       co_await boundCall("get_my_order_invoice_context", orderScoped(kit::Json::object(), orderId));
   co_return commerceObject(reply);
 }
 
-kit::Future<kit::Json> TalvarisPersonalToolsAdapter::requestInvoice(std::string orderId, kit::Json params) {
+kit::Future<kit::Json> TalvarisPersonalToolsAdapter::requestInvoice(PersonalOrderId orderId,
+                                                                    kit::Json params) {
   auto self = shared_from_this();
   const kit::Json reply = co_await boundCall("request_my_order_invoice", orderScoped(params, orderId));
   co_return commerceObject(reply);
 }
 
-kit::Future<std::optional<kit::Json>> TalvarisPersonalToolsAdapter::supportContext(std::string orderId) {
+kit::Future<std::optional<kit::Json>> TalvarisPersonalToolsAdapter::supportContext(PersonalOrderId orderId) {
   auto self = shared_from_this();
   const kit::Json reply =
       co_await boundCall("get_my_order_support", orderScoped(kit::Json::object(), orderId));
@@ -197,7 +198,8 @@ kit::Future<std::optional<kit::Json>> TalvarisPersonalToolsAdapter::supportConte
   co_return commerceObject(reply);
 }
 
-kit::Future<kit::Json> TalvarisPersonalToolsAdapter::requestSupport(std::string orderId, kit::Json params) {
+kit::Future<kit::Json> TalvarisPersonalToolsAdapter::requestSupport(PersonalOrderId orderId,
+                                                                    kit::Json params) {
   auto self = shared_from_this();
   const kit::Json reply = co_await boundCall("request_my_order_support", orderScoped(params, orderId));
   co_return commerceObject(reply);

@@ -24,6 +24,7 @@ constexpr const char* kBuyer = "2b8c9a52-3f1e-4c2a-9d7b-5e6f7a8b9c0d";
 constexpr const char* kBuyerEmail = "kupiec@example.com";
 constexpr const char* kBuyerPassword = "correct-horse-9";
 constexpr const char* kOrder = "b1111111-1111-4111-8111-111111111111";
+const PersonalOrderId kOrderId = PersonalOrderId::require(kOrder);
 
 kit::http::Response functionJson(const Json& body) {
   return FakeBackend::jsonResponse(200, body);
@@ -91,7 +92,7 @@ TEST_F(PersonalCommerceAdapterTest, CheckoutOpensOnlyHttpsOnTheCheckoutHost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     answerCheckout(c.reply);
-    kit::Future<std::string> address = adapter->checkout(kOrder);
+    kit::Future<std::string> address = adapter->checkout(kOrderId);
     world.settle(address);
     if (c.failure.empty()) {
       ASSERT_FALSE(address.hasError()) << testing::failureText(address);
@@ -138,7 +139,9 @@ TEST_F(PersonalCommerceAdapterTest, RenewalCancellationSucceedsOnlyAtPeriodEnd) 
     world.fake->onFunction(
         "stripe-subscription-action",
         [reply = c.reply](const kit::http::Request&, const CallContext&) { return functionJson(reply); });
-    EXPECT_EQ(settledFailure(world, adapter->cancelRenewal("contract-1", 4, "req-1")), c.failure);
+    EXPECT_EQ(
+        settledFailure(world, adapter->cancelRenewal(PersonalContractId::require("contract-1"), 4, "req-1")),
+        c.failure);
     EXPECT_EQ(lastBody("/functions/v1/stripe-subscription-action"),
               (Json{{"contractId", "contract-1"}, {"expectedRevision", 4}, {"requestId", "req-1"}}));
   }
@@ -155,7 +158,7 @@ TEST_F(PersonalCommerceAdapterTest, DiscountRefusalsAreNamedOnPreviewAndOrderOnl
   world.fake->onRpc("get_my_tool_wallet", [](const Json&, const CallContext&) { return Json::object(); });
   world.fake->onRpc("get_my_personal_tool_orders",
                     [](const Json&, const CallContext&) { return Json::array(); });
-  const PersonalOrderRequest request{.skuVersionId = "sku-1",
+  const PersonalOrderRequest request{.skuVersionId = PersonalSkuVersionId::require("sku-1"),
                                      .currency = "PLN",
                                      .providerMode = "test",
                                      .discountCode = "SPRING",
@@ -239,20 +242,20 @@ TEST_F(PersonalCommerceAdapterTest, ListsAndRequestsCarryTheirParametersAndShape
   EXPECT_EQ(settledFailure(world, adapter->subscriptions()), "get_my_recurring_commerce: expected a list");
 
   world.fake->onRpc("get_my_order_support", [](const Json&, const CallContext&) { return Json(nullptr); });
-  EXPECT_FALSE(settledValue(world, adapter->supportContext(kOrder)).has_value());
+  EXPECT_FALSE(settledValue(world, adapter->supportContext(kOrderId)).has_value());
   EXPECT_EQ(lastBody("/rest/v1/rpc/get_my_order_support"),
             (Json{{"subject_input", "personal_tool"}, {"order_id_input", kOrder}}));
   world.fake->onRpc("request_my_order_invoice", [](const Json&, const CallContext&) {
     return Json{{"saved", true}};
   });
   settledValue(world, adapter->requestInvoice(
-                          kOrder, Json{{"buyer_input", Json::object()}, {"order_id_input", "spoofed"}}));
+                          kOrderId, Json{{"buyer_input", Json::object()}, {"order_id_input", "spoofed"}}));
   EXPECT_EQ(lastBody("/rest/v1/rpc/request_my_order_invoice"), (Json{{"buyer_input", Json::object()},
                                                                      {"order_id_input", kOrder},
                                                                      {"subject_input", "personal_tool"}}));
   world.fake->onRpc("get_my_order_invoice_context",
                     [](const Json&, const CallContext&) { return Json::array(); });
-  EXPECT_NE(settledFailure(world, adapter->invoiceContext(kOrder)), "");
+  EXPECT_NE(settledFailure(world, adapter->invoiceContext(kOrderId)), "");
 }
 
 TEST_F(PersonalCommerceAdapterTest, AnAnswerAfterASessionChangeIsDropped) {
@@ -298,7 +301,8 @@ TEST_F(PersonalCommerceAdapterTest, FaultMatrixOverEveryCommerceOperation) {
       {StoreFault::serializationFailure, mapped("tool.service.unavailable")},
       {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
   };
-  const PersonalOrderRequest request{.skuVersionId = "sku-1", .currency = "PLN", .providerMode = "live"};
+  const PersonalOrderRequest request{
+      .skuVersionId = PersonalSkuVersionId::require("sku-1"), .currency = "PLN", .providerMode = "live"};
   const auto rpcCall = [](const char* name, const char* path, std::function<kit::Future<void>()> call) {
     return talvaris::testing::StoreCall{
         .name = name, .method = "POST", .path = path, .call = std::move(call)};
@@ -315,7 +319,7 @@ TEST_F(PersonalCommerceAdapterTest, FaultMatrixOverEveryCommerceOperation) {
                 [&] { return discard(adapter->historyQuota()); }),
         rpcFaults},
        {rpcCall("orderReceipt", "/rest/v1/rpc/get_my_personal_tool_order",
-                [&] { return discard(adapter->orderReceipt(kOrder)); }),
+                [&] { return discard(adapter->orderReceipt(kOrderId)); }),
         rpcFaults},
        {rpcCall("previewOrder", "/rest/v1/rpc/preview_my_personal_tool_order",
                 [&] { return discard(adapter->previewOrder(request)); }),
@@ -332,22 +336,23 @@ TEST_F(PersonalCommerceAdapterTest, FaultMatrixOverEveryCommerceOperation) {
        {rpcCall("history", "/rest/v1/rpc/get_my_tool_results", [&] { return discard(adapter->history()); }),
         talvaris::testing::passThroughFaultsWithoutRows()},
        {rpcCall("invoiceContext", "/rest/v1/rpc/get_my_order_invoice_context",
-                [&] { return discard(adapter->invoiceContext(kOrder)); }),
+                [&] { return discard(adapter->invoiceContext(kOrderId)); }),
         talvaris::testing::passThroughFaultsWithoutRows()},
        {rpcCall("requestInvoice", "/rest/v1/rpc/request_my_order_invoice",
-                [&] { return discard(adapter->requestInvoice(kOrder, Json::object())); }),
+                [&] { return discard(adapter->requestInvoice(kOrderId, Json::object())); }),
         talvaris::testing::passThroughFaultsWithoutRows()},
        {rpcCall("supportContext", "/rest/v1/rpc/get_my_order_support",
-                [&] { return discard(adapter->supportContext(kOrder)); }),
+                [&] { return discard(adapter->supportContext(kOrderId)); }),
         talvaris::testing::passThroughFaultsWithoutRows()},
        {rpcCall("requestSupport", "/rest/v1/rpc/request_my_order_support",
-                [&] { return discard(adapter->requestSupport(kOrder, Json::object())); }),
+                [&] { return discard(adapter->requestSupport(kOrderId, Json::object())); }),
         talvaris::testing::passThroughFaultsWithoutRows()},
        {rpcCall("checkout", "/functions/v1/stripe-checkout",
-                [&] { return discard(adapter->checkout(kOrder)); }),
+                [&] { return discard(adapter->checkout(kOrderId)); }),
         functionFaults},
-       {rpcCall("cancelRenewal", "/functions/v1/stripe-subscription-action",
-                [&] { return discard(adapter->cancelRenewal("c1", 1, "req-1")); }),
+       {rpcCall(
+            "cancelRenewal", "/functions/v1/stripe-subscription-action",
+            [&] { return discard(adapter->cancelRenewal(PersonalContractId::require("c1"), 1, "req-1")); }),
         functionFaults}});
 }
 

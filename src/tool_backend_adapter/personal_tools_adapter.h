@@ -20,6 +20,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/tool_backend_adapter/personal_commerce_ids.h"
 #include "src/tools_sdk/talvaris_tool.h"
 #include "src/tools_sdk/tool_capability.h"
 
@@ -57,7 +58,7 @@ FreeRunEntry readFreeRunReply(const kit::Json& reply, const std::string& request
 
 // What a priced preview and an order creation send (quantity is always 1).
 struct PersonalOrderRequest {
-  std::string skuVersionId;
+  PersonalSkuVersionId skuVersionId;
   std::string currency;
   std::string providerMode;
   std::optional<std::string> discountCode{};
@@ -106,23 +107,23 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   // The page of result history after `beforeId` (none: the first page).
   kit::Future<std::vector<kit::Json>> history(std::optional<std::string> beforeId = std::nullopt);
   kit::Future<kit::Json> historyQuota();
-  kit::Future<kit::Json> orderReceipt(std::string orderId);
+  kit::Future<kit::Json> orderReceipt(PersonalOrderId orderId);
   // Priced preview and order creation of one unit; refusals become "tool.currency.unavailable",
   // "tool.discount.{unavailable,unsupported,changed,invalid}" or personalToolFailureCode's code.
   kit::Future<kit::Json> previewOrder(PersonalOrderRequest request);
   kit::Future<kit::Json> createOrder(PersonalOrderRequest request);
   // The checkout address: https on exactly the checkout host, else "tool.capability.unavailable".
-  kit::Future<std::string> checkout(std::string orderId);
+  kit::Future<std::string> checkout(PersonalOrderId orderId);
   // Succeeds only when the provider answers "cancel_at_period_end".
-  kit::Future<void> cancelRenewal(std::string contractId, std::int64_t expectedRevision,
+  kit::Future<void> cancelRenewal(PersonalContractId contractId, std::int64_t expectedRevision,
                                   std::string requestId);
   // A list RPC: every element an object; refusals reach the caller unchanged.
   kit::Future<std::vector<kit::Json>> listRpc(std::string name, kit::Json params = kit::Json::object());
   // Invoice and support requests of a personal order; refusals reach the caller unchanged.
-  kit::Future<kit::Json> invoiceContext(std::string orderId);
-  kit::Future<kit::Json> requestInvoice(std::string orderId, kit::Json params);
-  kit::Future<std::optional<kit::Json>> supportContext(std::string orderId);
-  kit::Future<kit::Json> requestSupport(std::string orderId, kit::Json params);
+  kit::Future<kit::Json> invoiceContext(PersonalOrderId orderId);
+  kit::Future<kit::Json> requestInvoice(PersonalOrderId orderId, kit::Json params);
+  kit::Future<std::optional<kit::Json>> supportContext(PersonalOrderId orderId);
+  kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json params);
   // The display title of a tool key in a language; none for a tool the adapter does not hold (callers
   // show their "product" text). A malformed key is the key's ToolArgumentError.
   std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view languageCode) const;

@@ -325,6 +325,9 @@ TEST(ToolIdTest, OperationResultAndArtifactIdsAreCheckedAsSent) {
     EXPECT_EQ(messageOf([&] { EXPECT_EQ(toolResultId(c.text).value(), c.text); }), uuidFailure);
     EXPECT_EQ(messageOf([&] { EXPECT_EQ(toolArtifactId(c.text).value(), c.text); }),
               c.artifact ? "" : "Invalid artifact descriptor.");
+    // The listing forms keep exactly what the throwing ones accept.
+    EXPECT_EQ(validToolResultId(c.text).has_value(), c.uuid);
+    EXPECT_EQ(validToolArtifactId(c.text).has_value(), c.artifact);
   }
 }
 

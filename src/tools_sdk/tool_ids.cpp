@@ -59,4 +59,14 @@ ToolArtifactId toolArtifactId(std::string_view text) {
   return *ToolArtifactId::from(text);
 }
 
+std::optional<ToolResultId> validToolResultId(std::string_view text) {
+  if (!isToolUuid(text)) return std::nullopt;
+  return toolResultId(text);
+}
+
+std::optional<ToolArtifactId> validToolArtifactId(std::string_view text) {
+  if (!isToolArtifactName(text)) return std::nullopt;
+  return toolArtifactId(text);
+}
+
 }  // namespace talvaris

@@ -6,6 +6,7 @@
 //   port->download(resultId, talvaris::toolArtifactId("outline"));
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "src/core/ids.h"
@@ -30,5 +31,8 @@ ToolOperationId toolOperationId(std::string_view text);
 ToolResultId toolResultId(std::string_view text);
 // ToolArgumentError "Invalid artifact descriptor." unless the text is an artifact name.
 ToolArtifactId toolArtifactId(std::string_view text);
+// The same checks without throwing: none for a text that fails them (a listing's entry left out).
+std::optional<ToolResultId> validToolResultId(std::string_view text);
+std::optional<ToolArtifactId> validToolArtifactId(std::string_view text);
 
 }  // namespace talvaris

@@ -73,8 +73,7 @@ std::vector<ActiveOrganizationSelectorOption> industrialNetworkPortalOrganizatio
     if (!option.organization.isAvailable || !option.membership.isActive ||
         option.membership.role != "customer")
       continue;
-    const auto& scope = option.membership.accessScope;
-    if (scope && !kit::text::trim(scope->customerId()).empty()) portals.push_back(option);
+    if (option.membership.accessScope) portals.push_back(option);
   }
   return portals;
 }
@@ -107,19 +106,19 @@ class JoinNetworkDialogState final : public State<IndustrialNetworkJoinDialog> {
   WidgetPtr build(BuildContext& context) override {
     const AccountScreensTexts strings = AccountScreensTexts::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
-    std::vector<DropdownMenuItem<std::string>> items;
+    std::vector<DropdownMenuItem<OrganizationId>> items;
     for (const ActiveOrganizationSelectorOption& option : widget().owned)
       items.push_back({option.organization.organizationId, option.organization.organizationName});
     WidgetPtr form = make<Form>(
         make<Column>(
             WidgetList{
-                keyed<DropdownButton<std::string>>(
+                keyed<DropdownButton<OrganizationId>>(
                     Key("network-organization"),
-                    DropdownOptions<std::string>{
+                    DropdownOptions<OrganizationId>{
                         .items = std::move(items),
                         .value = organizationId_,
                         .onChanged =
-                            [this](const std::string& id) { setState([&] { organizationId_ = id; }); },
+                            [this](const OrganizationId& id) { setState([&] { organizationId_ = id; }); },
                         .decoration = shared::controls::appDropdownDecoration(text("networkTitle"))}),
                 SizedBox::ofHeight(12),
                 keyed<TextFormField>(
@@ -154,14 +153,12 @@ class JoinNetworkDialogState final : public State<IndustrialNetworkJoinDialog> {
  private:
   void confirm() {
     if (!form_->validate() || !organizationId_) return;
-    std::optional<OrganizationId> organization = OrganizationId::from(*organizationId_);
-    if (!organization) return;
     trimmed_ = std::string(kit::text::trim(category_->text()));
-    Navigator::of(context()).pop(IndustrialNetworkJoinChoice{std::move(*organization), trimmed_});
+    Navigator::of(context()).pop(IndustrialNetworkJoinChoice{*organizationId_, trimmed_});
   }
   std::shared_ptr<FormController> form_ = std::make_shared<FormController>();
   std::shared_ptr<TextEditingController> category_ = std::make_shared<TextEditingController>();
-  std::optional<std::string> organizationId_;
+  std::optional<OrganizationId> organizationId_;
   std::string trimmed_;
 };
 
@@ -202,10 +199,11 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     } else if (portals.empty()) {
       children.push_back(make<Text>(text("networkNoPortals")));
     } else {
+      // The coordinator reads the screen's ids as text.
       std::set<std::string> portalIds;
-      for (const auto& portal : portals) portalIds.insert(portal.organization.organizationId);
+      for (const auto& portal : portals) portalIds.insert(portal.organization.organizationId.value());
       for (const auto& portal : portals) {
-        const std::string id = portal.organization.organizationId;
+        const std::string& id = portal.organization.organizationId.value();
         children.push_back(
             keyed<ListTile>(Key("network-portal-" + id),
                             ListTileOptions{.leading = make<Icon>("storefront"),
@@ -263,11 +261,11 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
       children.push_back(
           keyed<Text>(Key("network-no-listings"), std::string(strings.text("networkNoListings"))));
     }
-    std::set<std::string> ownedIds;
+    std::set<OrganizationId> ownedIds;
     for (const auto& option : owned_) ownedIds.insert(option.organization.organizationId);
     for (const IndustrialNetworkListing& row : page.rows) {
       WidgetPtr trailing;
-      if (ownedIds.count(row.organizationId.value())) {
+      if (ownedIds.count(row.organizationId)) {
         trailing =
             keyed<IconButton>(Key("network-withdraw-" + row.organizationId.value()), "delete_outline",
                               IconButtonOptions{.onPressed = busy_ ? std::function<void()>()

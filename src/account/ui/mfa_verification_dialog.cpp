@@ -72,13 +72,13 @@ class MfaVerificationDialogState final : public ConsumerState<MfaVerificationDia
           ButtonOptions{.onPressed = busy_ ? std::function<void()>{} : [this] { enroll(); }}));
     }
     if (factors_ && factors_->size() > 1) {
-      std::vector<DropdownMenuItem<std::string>> items;
+      std::vector<DropdownMenuItem<MfaFactorId>> items;
       for (const IdentityMfaFactor& factor : *factors_) items.push_back({factor.id, factor.friendlyName});
-      std::function<void(const std::string&)> onChanged;
-      if (!busy_) onChanged = [this](const std::string& id) { setState([&] { selected_ = id; }); };
-      children.push_back(keyed<DropdownButton<std::string>>(
+      std::function<void(const MfaFactorId&)> onChanged;
+      if (!busy_) onChanged = [this](const MfaFactorId& id) { setState([&] { selected_ = id; }); };
+      children.push_back(keyed<DropdownButton<MfaFactorId>>(
           Key("mfa-factor"),
-          DropdownOptions<std::string>{
+          DropdownOptions<MfaFactorId>{
               .items = std::move(items), .value = selected_, .onChanged = std::move(onChanged)}));
     }
     if (enrollment_) {
@@ -138,7 +138,7 @@ class MfaVerificationDialogState final : public ConsumerState<MfaVerificationDia
       std::vector<IdentityMfaFactor> factors = co_await self->gateway_->factors();
       if (!self->current()) co_return;
       self->setState([&] {
-        self->selected_ = factors.empty() ? std::nullopt : std::optional<std::string>(factors.front().id);
+        self->selected_ = factors.empty() ? std::nullopt : std::optional<MfaFactorId>(factors.front().id);
         self->factors_ = std::move(factors);
         self->failed_ = false;
       });
@@ -177,7 +177,7 @@ class MfaVerificationDialogState final : public ConsumerState<MfaVerificationDia
     kit::spawn(verifyCode(self(), *selected_, code));
   }
 
-  static kit::Future<void> verifyCode(Self self, std::string factorId, std::string code) {
+  static kit::Future<void> verifyCode(Self self, MfaFactorId factorId, std::string code) {
     bool verified = false;
     try {
       co_await self->gateway_->verify(std::move(factorId), std::move(code));
@@ -198,7 +198,7 @@ class MfaVerificationDialogState final : public ConsumerState<MfaVerificationDia
   std::shared_ptr<TextEditingController> code_ = std::make_shared<TextEditingController>();
   std::optional<std::vector<IdentityMfaFactor>> factors_;
   std::optional<IdentityMfaEnrollment> enrollment_;
-  std::optional<std::string> selected_;
+  std::optional<MfaFactorId> selected_;
   bool busy_ = false;
   bool failed_ = false;
   bool closing_ = false;

@@ -29,11 +29,12 @@ class ScriptedMfaGateway final : public IdentityMfaGateway {
     return kit::Future<std::vector<IdentityMfaFactor>>::ready(list);
   }
   kit::Future<IdentityMfaEnrollment> enroll() override {
-    list.push_back({"new-factor", "Talvaris"});
-    return kit::Future<IdentityMfaEnrollment>::ready(IdentityMfaEnrollment{"new-factor", "JBSWY3DPEHPK3PXP"});
+    list.push_back({MfaFactorId::require("new-factor"), "Talvaris"});
+    return kit::Future<IdentityMfaEnrollment>::ready(
+        IdentityMfaEnrollment{MfaFactorId::require("new-factor"), "JBSWY3DPEHPK3PXP"});
   }
-  kit::Future<void> verify(std::string factorId, std::string code) override {
-    verified.emplace_back(factorId, code);
+  kit::Future<void> verify(MfaFactorId factorId, std::string code) override {
+    verified.emplace_back(factorId.value(), code);
     if (held) return held->future();
     if (refuse)
       return kit::Future<void>::failed(
@@ -76,7 +77,7 @@ class MfaDialogFixture : public ::testing::Test {
 };
 
 TEST_F(MfaDialogFixture, BadCodesFailWithoutARequestAndAGoodOneCloses) {
-  gateway->list = {{"f1", "Telefon"}, {"f2", "Tablet"}};
+  gateway->list = {{MfaFactorId::require("f1"), "Telefon"}, {MfaFactorId::require("f2"), "Tablet"}};
   auto& t = open();
   EXPECT_TRUE(t.exists(find::byKey("mfa-factor")));
   for (const char* bad : {"12345", "12a456"}) {
@@ -105,7 +106,7 @@ TEST_F(MfaDialogFixture, WithoutAFactorTheSetupKeyAndCodeFieldShow) {
 }
 
 TEST_F(MfaDialogFixture, AnEpochChangeClosesWithFalseAndALateAnswerIsDropped) {
-  gateway->list = {{"f1", "Telefon"}};
+  gateway->list = {{MfaFactorId::require("f1"), "Telefon"}};
   gateway->held.emplace();
   auto late = *gateway->held;
   auto& t = open();

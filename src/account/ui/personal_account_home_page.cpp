@@ -51,7 +51,7 @@ using namespace kit::ui::material;
 
 PersonalAccountOrganizationCard personalAccountCardFromOption(
     const ActiveOrganizationSelectorOption& option) {
-  PersonalAccountOrganizationCard card{.organizationId = option.organization.organizationId,
+  PersonalAccountOrganizationCard card{.organizationId = option.organization.organizationId.value(),
                                        .organizationName = option.organization.organizationName,
                                        .membershipRole = option.membership.role,
                                        .logo = option.organization.logo};
@@ -89,7 +89,7 @@ std::vector<std::string> personalAccountSelectableIds(
     if (ownerOnly ? option.membership.role != "owner"
                   : !canSelectOrganizationActingContext(option.membership.role))
       continue;
-    ids.push_back(option.organization.organizationId);
+    ids.push_back(option.organization.organizationId.value());
   }
   return ids;
 }

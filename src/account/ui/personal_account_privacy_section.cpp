@@ -80,7 +80,7 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
             keyed<Text>(Key("privacy-acknowledged"), std::string(strings.text("privacyNoticeAcknowledged"))));
       } else {
         const bool ticked = ticked_ && ticked_->first == epoch && ticked_->second == notice_->id;
-        const std::string noticeId = notice_->id;
+        const LegalDocumentVersionId noticeId = notice_->id;
         std::function<void(std::optional<bool>)> onChanged;
         if (!saving_) {
           onChanged = [this, epoch, noticeId](std::optional<bool> value) {
@@ -145,14 +145,14 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
     });
   }
 
-  void acknowledge(const std::string& noticeId, int epoch) {
+  void acknowledge(const LegalDocumentVersionId& noticeId, int epoch) {
     if (saving_ || ref().read(sessionAuthEpochProvider) != epoch) return;
     if (load_ != kit::LoadPhase::ready || !notice_ || notice_->id != noticeId) return;
     setState([&] { saving_ = true; });
     kit::spawn(saveAcknowledgement(self(), noticeId, epoch, ref().read(backendClientProvider)));
   }
 
-  static kit::Future<void> saveAcknowledgement(Self self, std::string noticeId, int epoch,
+  static kit::Future<void> saveAcknowledgement(Self self, LegalDocumentVersionId noticeId, int epoch,
                                                std::shared_ptr<kit::backend::Client> client) {
     bool failed = false;
     try {
@@ -210,7 +210,7 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
   kit::RequestClock<> clock_;
   kit::LoadPhase load_ = kit::LoadPhase::loading;
   std::optional<PrivacyNotice> notice_;
-  std::optional<std::pair<int, std::string>> ticked_;
+  std::optional<std::pair<int, LegalDocumentVersionId>> ticked_;
   bool saving_ = false;
 };
 

@@ -47,8 +47,8 @@ TEST(WebAddress, SplitsAndRebuildsAnAddress) {
 TEST(PublicOfferSelection, ReadsTheOfferOfAnEntry) {
   std::optional<PublicOfferSelection> upper = offerOf("/public-offer?" + offerQuery());
   ASSERT_TRUE(upper);
-  EXPECT_EQ(upper->priceVersionId, "0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9");
-  EXPECT_EQ(upper->presetVersionId, kOfferPreset);
+  EXPECT_EQ(upper->priceVersionId.value(), "0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9");
+  EXPECT_EQ(upper->presetVersionId.value(), kOfferPreset);
   struct Case {
     const char* name;
     std::string address;

@@ -24,11 +24,11 @@ std::vector<PartyProjection> parseCustomerPartyCandidates(const kit::Json& reply
   return parties;
 }
 
-kit::Json customerPartyCandidateParams(const std::string& query, const std::string& organizationId,
+kit::Json customerPartyCandidateParams(const std::string& query, const OrganizationId& organizationId,
                                        const std::string& kind, const std::optional<std::string>& afterId) {
   kit::JsonObjectBuilder params;
   params.set("query_input", query);
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("kind_input", kind);
   params.set("after_id_input", afterId ? kit::Json(*afterId) : kit::Json(nullptr));
   return params.build();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 #include "src/parties/party_model.h"
 
 namespace talvaris {
@@ -22,7 +23,7 @@ std::vector<kit::Json> customerPartyCandidateItems(const kit::Json& reply);
 std::vector<PartyProjection> parseCustomerPartyCandidates(const kit::Json& reply);
 
 // The parameters of find_my_customer_party_candidates; `kind` is "person" or "organization".
-kit::Json customerPartyCandidateParams(const std::string& query, const std::string& organizationId,
+kit::Json customerPartyCandidateParams(const std::string& query, const OrganizationId& organizationId,
                                        const std::string& kind, const std::optional<std::string>& afterId);
 
 }  // namespace talvaris

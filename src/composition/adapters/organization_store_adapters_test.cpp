@@ -178,7 +178,7 @@ TEST(CustomerPartyCandidateReply, ChecksTheShape) {
   } catch (const kit::FormatError& e) {
     EXPECT_STREQ(e.what(), "Invalid customer candidate");
   }
-  EXPECT_EQ(customerPartyCandidateParams("Nowak", "org-1", "person", std::nullopt),
+  EXPECT_EQ(customerPartyCandidateParams("Nowak", OrganizationId::require("org-1"), "person", std::nullopt),
             (Json{{"query_input", "Nowak"},
                   {"organization_id_input", "org-1"},
                   {"kind_input", "person"},

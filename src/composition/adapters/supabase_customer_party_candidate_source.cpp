@@ -10,7 +10,7 @@ kit::Future<std::vector<PartyProjection>> SupabaseCustomerPartyCandidateSource::
     std::optional<PartyId> afterPartyId, PartyKind kind, OrganizationId organizationId, std::string query) {
   auto client = client_;
   kit::Json params =
-      customerPartyCandidateParams(query, organizationId.value(), std::string(partyKindName(kind)),
+      customerPartyCandidateParams(query, organizationId, std::string(partyKindName(kind)),
                                    afterPartyId ? std::optional(afterPartyId->value()) : std::nullopt);
   const kit::Json reply = co_await client->rpc("find_my_customer_party_candidates", std::move(params));
   co_return parseCustomerPartyCandidates(reply);

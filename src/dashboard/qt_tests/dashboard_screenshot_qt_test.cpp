@@ -182,7 +182,8 @@ kit::Json analyticsReply(const std::string& customerId) {
 }
 
 std::vector<kit::Override> overrides() {
-  OrganizationPublicIdentity organization{.organizationId = kOrg, .organizationName = "Serwis Termo Północ"};
+  OrganizationPublicIdentity organization{.organizationId = OrganizationId::require(kOrg),
+                                          .organizationName = "Serwis Termo Północ"};
   auto destination = [](const char* item, const char* module, const char* target, const char* location) {
     return TalvarisNavigationDestination{.itemKey = NavigationItemKey(item),
                                          .moduleKey = ModuleKey(module),

@@ -22,9 +22,7 @@ OrderedKeySet<std::string> minus(const OrderedKeySet<std::string>& a, const Orde
 }
 
 kit::Future<std::shared_ptr<const OrganizationConfigurationCommandRead>> readConfiguration(
-    std::shared_ptr<OrganizationConfigurationCommandPort> port, std::string organizationId) {
-  const OrganizationId id =
-      OrganizationId::require(organizationId, "organizationId", "Organization ID cannot be empty.");
+    std::shared_ptr<OrganizationConfigurationCommandPort> port, OrganizationId id) {
   OrganizationConfigurationCommandRead read = co_await port->read(id);
   if (read.organizationId() != id) throw kit::StateError("Organization configuration response mismatch.");
   co_return std::make_shared<const OrganizationConfigurationCommandRead>(std::move(read));
@@ -41,7 +39,7 @@ std::string normalizeModuleKeyText(const std::string& text) {
 }
 
 kit::Future<std::shared_ptr<const OrganizationConfigurationCommandRead>>
-OrganizationConfigurationCommand::read(std::string organizationId) const {
+OrganizationConfigurationCommand::read(OrganizationId organizationId) const {
   return readConfiguration(port_, std::move(organizationId));
 }
 
@@ -158,7 +156,7 @@ kit::Future<OrganizationConfigurationApplyResult> OrganizationConfigurationComma
   std::shared_ptr<const OrganizationConfigurationCommandRead> after;
   bool readBackFailed = false;
   try {
-    after = co_await readConfiguration(port, base->organizationId().value());
+    after = co_await readConfiguration(port, base->organizationId());
   } catch (...) {
     readBackFailed = true;
   }

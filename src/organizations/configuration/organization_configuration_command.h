@@ -23,9 +23,9 @@ class OrganizationConfigurationCommand {
                                    std::shared_ptr<OrganizationConfigurationCommandPort> port)
       : registry_(std::move(registry)), port_(std::move(port)) {}
 
-  // A blank id is a KernelArgumentError "organizationId"; a reply for another organization a StateError.
+  // A reply for another organization is a StateError.
   kit::Future<std::shared_ptr<const OrganizationConfigurationCommandRead>> read(
-      std::string organizationId) const;
+      OrganizationId organizationId) const;
 
   // Never throws for bad input: problems become issues.
   OrganizationConfigurationPreview previewSetModulePreference(

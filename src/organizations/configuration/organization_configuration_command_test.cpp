@@ -216,7 +216,7 @@ TEST(OrganizationConfigurationCommand, ARecordOfAnotherOrganizationIsNeverTaken)
   testing::ConfigurationFixture f(true);
   const auto other = testing::ConfigurationFixture::readOf("org-2", {testing::moduleJson("customers", true)});
   f.port->readReplies.push_back(other);
-  auto read = f.command->read(" org-1 ");
+  auto read = f.command->read(OrganizationId::require(" org-1 "));
   f.loop.runUntilIdle();
   ASSERT_TRUE(read.hasError());
   EXPECT_EQ(testing::failureText(read.error()), "Organization configuration response mismatch.");
@@ -226,7 +226,7 @@ TEST(OrganizationConfigurationCommand, ARecordOfAnotherOrganizationIsNeverTaken)
   ASSERT_TRUE(applied.hasError());
   EXPECT_EQ(testing::failureText(applied.error()), "Organization configuration read-back failed.");
   f.port->readReplies = {f.read};
-  auto own = f.command->read("org-1");
+  auto own = f.command->read(OrganizationId::require("org-1"));
   f.loop.runUntilIdle();
   EXPECT_FALSE(own.hasError());
 }

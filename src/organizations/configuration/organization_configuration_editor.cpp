@@ -96,10 +96,8 @@ void OrganizationConfigurationEditor::draftChanged() {
   if (status_ == Status::success || status_ == Status::error) status_ = Status::editing;
 }
 
-kit::Future<void> OrganizationConfigurationEditor::selectOrganization(std::optional<std::string> requested) {
+kit::Future<void> OrganizationConfigurationEditor::selectOrganization(std::optional<OrganizationId> id) {
   auto self = shared_from_this();
-  // The caller's text is read once here: blank selects nothing.
-  const std::optional<OrganizationId> id = requested ? OrganizationId::from(*requested) : std::nullopt;
   if (!id) {
     clear();
     selections_.invalidate();
@@ -112,10 +110,8 @@ kit::Future<void> OrganizationConfigurationEditor::selectOrganization(std::optio
   }
 }
 
-void OrganizationConfigurationEditor::selectOrganizationFromRead(const std::string& organizationId,
-                                                                 Read read) {
-  const std::optional<OrganizationId> id = OrganizationId::from(organizationId);
-  if (!id || read == nullptr || *id != read->organizationId()) {
+void OrganizationConfigurationEditor::selectOrganizationFromRead(const OrganizationId& id, Read read) {
+  if (read == nullptr || id != read->organizationId()) {
     throw KernelArgumentError("read.organizationId", read ? read->organizationId().value() : std::string(),
                               "Command read must belong to the selected organization.");
   }
@@ -138,7 +134,7 @@ kit::Future<void> OrganizationConfigurationEditor::reload() {
   Read read;
   std::exception_ptr error;
   try {
-    read = co_await command_->read(id->value());
+    read = co_await command_->read(*id);
   } catch (...) {
     error = std::current_exception();
   }

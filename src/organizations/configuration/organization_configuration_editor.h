@@ -85,9 +85,10 @@ class OrganizationConfigurationEditor : public std::enable_shared_from_this<Orga
   const std::optional<OrganizationId>& pendingOrganizationId() const { return pendingOrganizationId_; }
 
   // Operations (keys are trimmed and lower-cased).
-  kit::Future<void> selectOrganization(std::optional<std::string> organizationId);
-  // KernelArgumentError "read.organizationId" unless the trimmed id is the read's.
-  void selectOrganizationFromRead(const std::string& organizationId, Read read);
+  // None selects nothing.
+  kit::Future<void> selectOrganization(std::optional<OrganizationId> organizationId);
+  // KernelArgumentError "read.organizationId" unless the id is the read's.
+  void selectOrganizationFromRead(const OrganizationId& organizationId, Read read);
   kit::Future<void> reload();
   void addConfiguredModule(const std::string& moduleKey);
   void toggleConfiguredModule(const std::string& moduleKey);

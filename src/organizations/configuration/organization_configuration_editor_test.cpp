@@ -26,7 +26,7 @@ struct EditorFixture : testing::ConfigurationFixture {
 
 TEST(OrganizationConfigurationEditor, SelectingLoadsOnceAndBlankClears) {
   EditorFixture f;
-  auto selected = f.editor->selectOrganization(" org-1 ");
+  auto selected = f.editor->selectOrganization(OrganizationId::require(" org-1 "));
   EXPECT_EQ(f.editor->status(), Status::loading);
   f.settle();
   EXPECT_EQ(f.editor->status(), Status::editing);
@@ -36,11 +36,11 @@ TEST(OrganizationConfigurationEditor, SelectingLoadsOnceAndBlankClears) {
   EXPECT_EQ(f.editor->readGeneration(), 2);
   EXPECT_EQ(f.editor->selectionGeneration(), 1);
 
-  f.editor->selectOrganization("org-1");
+  f.editor->selectOrganization(OrganizationId::require("org-1"));
   f.settle();
   EXPECT_EQ(f.port->reads, 1u) << "already loaded and editing";
 
-  f.editor->selectOrganization("  ");
+  f.editor->selectOrganization(std::nullopt);
   EXPECT_EQ(f.editor->status(), Status::idle);
   EXPECT_EQ(f.editor->organizationId(), std::nullopt);
   EXPECT_EQ(f.editor->selectionGeneration(), 2);
@@ -51,8 +51,8 @@ TEST(OrganizationConfigurationEditor, SelectingLoadsOnceAndBlankClears) {
 TEST(OrganizationConfigurationEditor, ALoadOvertakenBySelectionLeavesTheNewOrganization) {
   EditorFixture f;
   f.port->hold = true;
-  f.editor->selectOrganization("org-1");
-  f.editor->selectOrganization("org-2");
+  f.editor->selectOrganization(OrganizationId::require("org-1"));
+  f.editor->selectOrganization(OrganizationId::require("org-2"));
   ASSERT_EQ(f.port->held.size(), 2u);
   f.port->held[0].complete(*f.read);
   f.settle();
@@ -67,7 +67,7 @@ TEST(OrganizationConfigurationEditor, ALoadOvertakenBySelectionLeavesTheNewOrgan
 
 TEST(OrganizationConfigurationEditor, DraftsNormalisedPreferencesAndPreviewsOnlyWhatIsDrafted) {
   EditorFixture f;
-  f.editor->selectOrganization("org-1");
+  f.editor->selectOrganization(OrganizationId::require("org-1"));
   f.settle();
   f.editor->setModulePreference(false, "  DEVICES ");
   EXPECT_EQ(f.editor->preferenceDraft(), (std::map<std::string, bool>{{"devices", false}}));
@@ -84,7 +84,7 @@ TEST(OrganizationConfigurationEditor, DraftsNormalisedPreferencesAndPreviewsOnly
 
 TEST(OrganizationConfigurationEditor, AppliesAndAdoptsTheReadBack) {
   EditorFixture f;
-  f.editor->selectOrganization("org-1");
+  f.editor->selectOrganization(OrganizationId::require("org-1"));
   f.settle();
   const auto after =
       testing::ConfigurationFixture::readOf("org-1", {moduleJson("devices", true, true, true)}, true, "v-2");
@@ -136,7 +136,7 @@ TEST(OrganizationConfigurationEditor, ApplyFailuresKeepThePreviewWithTheirKind) 
   };
   for (const Case& c : cases) {
     EditorFixture f;
-    f.editor->selectOrganization("org-1");
+    f.editor->selectOrganization(OrganizationId::require("org-1"));
     f.settle();
     f.editor->setModulePreference(false, "devices");
     f.editor->previewModulePreference("devices");
@@ -155,7 +155,7 @@ TEST(OrganizationConfigurationEditor, ApplyFailuresKeepThePreviewWithTheirKind) 
 
 TEST(OrganizationConfigurationEditor, AConflictBlocksEditsUntilAReloadAndResendsTheSameVersion) {
   EditorFixture f;
-  f.editor->selectOrganization("org-1");
+  f.editor->selectOrganization(OrganizationId::require("org-1"));
   f.settle();
   f.editor->setModulePreference(false, "devices");
   f.editor->previewModulePreference("devices");
@@ -178,27 +178,29 @@ TEST(OrganizationConfigurationEditor, AConflictBlocksEditsUntilAReloadAndResends
 
 TEST(OrganizationConfigurationEditor, ApplyNeedsTheVeryReadItWasPreviewedFrom) {
   EditorFixture f;
-  f.editor->selectOrganization("org-1");
+  f.editor->selectOrganization(OrganizationId::require("org-1"));
   f.settle();
   f.editor->setModulePreference(false, "devices");
   f.editor->previewModulePreference("devices");
   // An equal read, but another object.
   f.editor->selectOrganizationFromRead(
-      "org-1", testing::ConfigurationFixture::readOf("org-1", {moduleJson("devices", true)}, true));
+      OrganizationId::require("org-1"),
+      testing::ConfigurationFixture::readOf("org-1", {moduleJson("devices", true)}, true));
   EXPECT_FALSE(f.editor->canApply());
-  EXPECT_THROW(f.editor->selectOrganizationFromRead("org-2", f.read), KernelArgumentError);
+  EXPECT_THROW(f.editor->selectOrganizationFromRead(OrganizationId::require("org-2"), f.read),
+               KernelArgumentError);
 }
 
 TEST(OrganizationConfigurationEditor, AnApplyOvertakenBySelectionIsCommittedButNotAdopted) {
   EditorFixture f;
-  f.editor->selectOrganization("org-1");
+  f.editor->selectOrganization(OrganizationId::require("org-1"));
   f.settle();
   f.editor->setModulePreference(false, "devices");
   f.editor->previewModulePreference("devices");
   f.port->hold = true;
   auto applied = f.editor->applyPreview();
   f.loop.runUntilIdle();
-  f.editor->selectOrganization("org-2");
+  f.editor->selectOrganization(OrganizationId::require("org-2"));
   ASSERT_EQ(f.port->held.size(), 2u);
   f.port->held[0].complete(*f.read);  // the read-back of org-1
   f.settle();

@@ -23,14 +23,15 @@ namespace talvaris {
 extern const kit::Provider<std::shared_ptr<OrganizationLogoSource>> organizationLogoSourceProvider;
 
 struct OrganizationLogoKey {
-  OrganizationLogoReference logo{};
+  OrganizationLogoReference logo;
   OrganizationId organizationId;
   friend bool operator==(const OrganizationLogoKey&, const OrganizationLogoKey&) = default;
 };
 
 struct OrganizationLogoKeyHash {
   std::size_t operator()(const OrganizationLogoKey& key) const noexcept {
-    return std::hash<std::string>{}(key.logo.assetId) ^ (std::hash<std::int64_t>{}(key.logo.version) << 1) ^
+    return std::hash<OrganizationLogoAssetId>{}(key.logo.assetId) ^
+           (std::hash<std::int64_t>{}(key.logo.version) << 1) ^
            (std::hash<OrganizationId>{}(key.organizationId) << 2);
   }
 };

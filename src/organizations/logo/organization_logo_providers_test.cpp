@@ -44,10 +44,12 @@ TEST(OrganizationLogoView, ShowsOnlyBytesWithinThePixelLimit) {
     bool image;
   };
   const std::vector<Case> cases = {
-      {"a logo of 2048 square", OrganizationLogoReference{"a-1", 2}, testing::pngHeader(2048, 2048), true},
-      {"a header of 20000 square", OrganizationLogoReference{"a-1", 2}, testing::pngHeader(20000, 20000),
+      {"a logo of 2048 square", OrganizationLogoReference{OrganizationLogoAssetId::require("a-1"), 2},
+       testing::pngHeader(2048, 2048), true},
+      {"a header of 20000 square", OrganizationLogoReference{OrganizationLogoAssetId::require("a-1"), 2},
+       testing::pngHeader(20000, 20000), false},
+      {"a failed read", OrganizationLogoReference{OrganizationLogoAssetId::require("a-1"), 2}, std::nullopt,
        false},
-      {"a failed read", OrganizationLogoReference{"a-1", 2}, std::nullopt, false},
       {"no logo", std::nullopt, testing::pngHeader(10, 10), false},
   };
   for (const Case& c : cases) {

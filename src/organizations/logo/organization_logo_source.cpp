@@ -53,7 +53,7 @@ kit::Future<std::string> SupabaseOrganizationLogoSource::read(OrganizationId org
   const PinnedLogoSession pinned = pinLogoSession(*client);
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
-  params.set("asset_id_input", logo.assetId);
+  params.set("asset_id_input", logo.assetId.value());
   const kit::Json asset = co_await client->rpc("get_my_organization_logo_asset", params.build());
   if (!asset.isObject()) throw kit::FormatError("Logo version mismatch");
   requireLogoSession(*client, pinned);
@@ -83,12 +83,15 @@ kit::Future<OrganizationLogoReference> SupabaseOrganizationLogoSource::upload(Or
       co_await client->invoke("organization-logo", std::move(options));
   requireLogoSession(*client, pinned);
   const kit::Json& reply = response.json;
-  if (!reply.isObject() || !reply["assetId"].isString() || !reply["version"].isInteger() ||
-      reply["version"].asInt() != expectedVersion + 1) {
+  const std::optional<OrganizationLogoAssetId> asset =
+      reply.isObject() && reply["assetId"].isString()
+          ? OrganizationLogoAssetId::from(reply["assetId"].asString())
+          : std::nullopt;
+  if (!asset || !reply["version"].isInteger() || reply["version"].asInt() != expectedVersion + 1) {
     throw kit::FormatError("Invalid confirmed logo");
   }
   if (onChanged) onChanged(organizationId);
-  co_return OrganizationLogoReference{std::string(reply["assetId"].asString()), expectedVersion + 1};
+  co_return OrganizationLogoReference{*asset, expectedVersion + 1};
 }
 
 kit::Future<void> SupabaseOrganizationLogoSource::remove(OrganizationId organizationId,

@@ -59,23 +59,34 @@ TEST(AccessTokenSessionId, ReadsTheClaimOrNothing) {
 
 TEST(SupabaseOrganizationLogoSource, ReadsOnlyTheAnnouncedVersionInsideTheOrganizationsFolder) {
   LogoWorld world;
-  EXPECT_EQ(testing::settledValue(world, world.source.read(kOrg, {"a-1", 3})), "PNGBYTES");
-  EXPECT_EQ(testing::settledFailure(world, world.source.read(kOrg, {"a-1", 2})), "Logo version mismatch");
+  EXPECT_EQ(
+      testing::settledValue(world, world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3})),
+      "PNGBYTES");
+  EXPECT_EQ(
+      testing::settledFailure(world, world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 2})),
+      "Logo version mismatch");
   world.asset = Json{{"version", 3}, {"objectName", "org-2/logo-3.png"}};
-  EXPECT_EQ(testing::settledFailure(world, world.source.read(kOrg, {"a-1", 3})), "Logo version mismatch");
+  EXPECT_EQ(
+      testing::settledFailure(world, world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3})),
+      "Logo version mismatch");
 }
 
 TEST(SupabaseOrganizationLogoSource, UploadsRawBytesAndWantsTheNextVersion) {
   LogoWorld world;
   const auto reference = testing::settledValue(world, world.source.upload(kOrg, 3, "IMG"));
-  EXPECT_EQ(reference, (OrganizationLogoReference{"a-1", 4}));
+  EXPECT_EQ(reference, (OrganizationLogoReference{OrganizationLogoAssetId::require("a-1"), 4}));
   ASSERT_EQ(world.uploads.size(), 1u);
   EXPECT_EQ(world.uploads[0].body, "IMG");
   EXPECT_EQ(world.uploads[0].headers.get("x-organization-id"), "org-1");
   EXPECT_EQ(world.uploads[0].headers.get("x-expected-revision"), "3");
   EXPECT_EQ(world.changed, std::vector<std::string>{"org-1"});
-  world.uploadReply = Json{{"assetId", "a-1"}, {"version", 3}};
-  EXPECT_EQ(testing::settledFailure(world, world.source.upload(kOrg, 3, "IMG")), "Invalid confirmed logo");
+  // An answer of another version, or one naming no stored image, confirms nothing.
+  for (const Json& reply : {Json{{"assetId", "a-1"}, {"version", 3}}, Json{{"assetId", " "}, {"version", 4}},
+                            Json{{"assetId", 7}, {"version", 4}}}) {
+    SCOPED_TRACE(kit::json::compact(reply));
+    world.uploadReply = reply;
+    EXPECT_EQ(testing::settledFailure(world, world.source.upload(kOrg, 3, "IMG")), "Invalid confirmed logo");
+  }
   EXPECT_EQ(world.changed.size(), 1u);
 }
 
@@ -91,7 +102,9 @@ TEST(SupabaseOrganizationLogoSource, AResultOfAnotherSessionIsNeverReturned) {
   EXPECT_TRUE(world.changed.empty());
   (void)world.client->auth().signOut();
   world.loop.runUntilIdle();
-  EXPECT_EQ(testing::settledFailure(world, world.source.read(kOrg, {"a-1", 3})), "Identity session changed");
+  EXPECT_EQ(
+      testing::settledFailure(world, world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3})),
+      "Identity session changed");
 }
 
 // An access token whose "session_id" claim is `sessionId` (the signature left as it was).
@@ -158,15 +171,16 @@ TEST(SupabaseOrganizationLogoSource, TheUserAndTheSessionIdMustBothStayTheSame) 
 
 TEST(SupabaseOrganizationLogoSource, FaultMatrixOnTheAssetRead) {
   LogoWorld world;
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/get_my_organization_logo_asset",
-                                .foreignReply = Json{{"version", 3}, {"objectName", "org-2/logo-3.png"}},
-                                .call =
-                                    [&] {
-                                      return testing::discard(world.source.read(kOrg, {"a-1", 3}));
-                                    }},
-                               testing::passThroughFaults(testing::FaultOutcome::formatError()));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_my_organization_logo_asset",
+       .foreignReply = Json{{"version", 3}, {"objectName", "org-2/logo-3.png"}},
+       .call =
+           [&] {
+             return testing::discard(world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3}));
+           }},
+      testing::passThroughFaults(testing::FaultOutcome::formatError()));
 }
 
 // The bytes from the logo bucket, the upload through the edge function and the removal: a failure
@@ -183,7 +197,8 @@ TEST(SupabaseOrganizationLogoSource, TheBucketTheUploadAndTheRemovalRunTheFaultM
             .path = "/storage/v1/object/organization-logos/org-1/logo-3.png",
             .call =
                 [&] {
-                  return testing::discard(world.source.read(kOrg, {"a-1", 3}));
+                  return testing::discard(
+                      world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3}));
                 },
             .published = announced},
            testing::withOutcomes(testing::passThroughFaultsWithoutRows(),

@@ -53,7 +53,7 @@ class OrganizationConfigurationEditorScreenState final
   void initState() override {
     editor_ = OrganizationConfigurationEditor::create(ref().read(organizationConfigurationCommandProvider),
                                                       widget().actor);
-    kit::spawn(run(editor_->selectOrganization(widget().organizationId.value())));
+    kit::spawn(run(editor_->selectOrganization(widget().organizationId)));
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {

@@ -96,9 +96,11 @@ TEST_F(LogoEditorScreen, OnlyTheOwnerSeesItAndRemoveNeedsAStoredLogo) {
   EXPECT_TRUE(shows("Logo organizacji"));
   EXPECT_FALSE(tester_->exists(find::byKey("logo-remove")));
   EXPECT_FALSE(tester_->isEnabled(find::byKey("logo-save"))) << "nothing to save without a draft";
-  show("owner", {.logo = OrganizationLogoReference{"a-1", 3}, .logoVersion = 3});
+  show("owner",
+       {.logo = OrganizationLogoReference{OrganizationLogoAssetId::require("a-1"), 3}, .logoVersion = 3});
   EXPECT_TRUE(tester_->exists(find::byKey("logo-remove")));
-  EXPECT_EQ(source_->reads, std::vector<OrganizationLogoReference>{(OrganizationLogoReference{"a-1", 3})});
+  EXPECT_EQ(source_->reads, std::vector<OrganizationLogoReference>{
+                                (OrganizationLogoReference{OrganizationLogoAssetId::require("a-1"), 3})});
 }
 
 TEST_F(LogoEditorScreen, AChosenFileBecomesTheDraftOnlyWhenItPassesTheChecks) {
@@ -157,7 +159,8 @@ TEST_F(LogoEditorScreen, SavesAgainstTheAnnouncedVersionAndNamesTheOutcome) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::SettingsLogoFixture fixture{.logo = OrganizationLogoReference{"a-1", 3}, .logoVersion = 3};
+    testing::SettingsLogoFixture fixture{
+        .logo = OrganizationLogoReference{OrganizationLogoAssetId::require("a-1"), 3}, .logoVersion = 3};
     kit::Completer<OrganizationLogoReference> answer;
     fixture.source->onUpload = [answer](std::int64_t) { return answer.future(); };
     show("owner", fixture);
@@ -173,7 +176,7 @@ TEST_F(LogoEditorScreen, SavesAgainstTheAnnouncedVersionAndNamesTheOutcome) {
     if (c.failure) {
       answer.completeError(c.failure());
     } else {
-      answer.complete(OrganizationLogoReference{"a-2", 4});
+      answer.complete(OrganizationLogoReference{OrganizationLogoAssetId::require("a-2"), 4});
     }
     tester_->pumpAndSettle();
     EXPECT_TRUE(shows(c.message));
@@ -184,7 +187,8 @@ TEST_F(LogoEditorScreen, SavesAgainstTheAnnouncedVersionAndNamesTheOutcome) {
 }
 
 TEST_F(LogoEditorScreen, RemovesWithTheCurrentVersion) {
-  show("owner", {.logo = OrganizationLogoReference{"a-1", 7}, .logoVersion = 7});
+  show("owner",
+       {.logo = OrganizationLogoReference{OrganizationLogoAssetId::require("a-1"), 7}, .logoVersion = 7});
   tapKey("logo-remove");
   ASSERT_EQ(source_->removes.size(), 1u);
   EXPECT_EQ(source_->removes[0].expectedVersion, 7);
@@ -205,7 +209,7 @@ TEST_F(LogoEditorScreen, AContextChangeDropsTheDraftAndALateAnswer) {
   choose(kit::testing::FakeFile{"logo.png", testing::pngHeader(100, 50)});
   tapKey("logo-save");
   switchOrganization();
-  answer.complete(OrganizationLogoReference{"a-2", 1});
+  answer.complete(OrganizationLogoReference{OrganizationLogoAssetId::require("a-2"), 1});
   tester_->pumpAndSettle();
   EXPECT_FALSE(shows(kSaved)) << "the answer belongs to the context before";
   EXPECT_FALSE(tester_->exists(find::byKey("logo-saving")));

@@ -216,7 +216,7 @@ kit::Future<void> ServiceCompanySettingsController::setModuleEnabled(
         .mayEditConfiguredModules = false};
     auto editor =
         OrganizationConfigurationEditor::create(ref().read(organizationConfigurationCommandProvider), actor);
-    co_await editor->selectOrganization(snapshot.fingerprint->organizationId.value());
+    co_await editor->selectOrganization(snapshot.fingerprint->organizationId);
     tracker->requireCurrent(snapshot);
     if (!editor->read()) throw OrganizationModuleConfigurationRefreshException();
     editor->setModulePreference(enabled, moduleKey);

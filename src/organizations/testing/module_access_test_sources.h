@@ -33,7 +33,7 @@ inline PlatformContext actingContext(const std::string& role, const std::string&
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId organization = OrganizationId::require(org);
   std::optional<OrganizationAccessScope> scope;
-  if (role == "customer" && customer) scope = OrganizationAccessScope(*customer);
+  if (role == "customer" && customer) scope = OrganizationAccessScope(CustomerId::require(*customer));
   return PlatformContext(identity, {{organization, role, true, scope}}, organization);
 }
 

@@ -48,9 +48,10 @@ ActiveOrganizationSelectorOption organization(const char* id, const char* name, 
                                               bool available = true,
                                               std::optional<std::string> customer = {}) {
   std::optional<OrganizationAccessScope> scope;
-  if (customer) scope = OrganizationAccessScope(*customer);
+  if (customer) scope = OrganizationAccessScope(CustomerId::require(*customer));
   return {
-      OrganizationPublicIdentity{.organizationId = id, .organizationName = name, .isAvailable = available},
+      OrganizationPublicIdentity{
+          .organizationId = OrganizationId::require(id), .organizationName = name, .isAvailable = available},
       OrganizationMembership{OrganizationId::require(id), role, true, scope}};
 }
 

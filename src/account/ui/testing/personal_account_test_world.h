@@ -36,9 +36,10 @@ inline ActiveOrganizationSelectorOption accountOption(const std::string& id, con
                                                       bool active = true,
                                                       std::optional<std::string> customerId = std::nullopt) {
   std::optional<OrganizationAccessScope> scope;
-  if (customerId) scope = OrganizationAccessScope(*customerId);
+  if (customerId) scope = OrganizationAccessScope(CustomerId::require(*customerId));
   return {
-      OrganizationPublicIdentity{.organizationId = id, .organizationName = name, .isAvailable = available},
+      OrganizationPublicIdentity{
+          .organizationId = OrganizationId::require(id), .organizationName = name, .isAvailable = available},
       OrganizationMembership{OrganizationId::require(id), role, active, scope}};
 }
 

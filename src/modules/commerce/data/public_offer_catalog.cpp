@@ -54,7 +54,8 @@ SupabasePublicOfferAvailabilitySource::SupabasePublicOfferAvailabilitySource(
 kit::Future<bool> SupabasePublicOfferAvailabilitySource::contains(PublicOfferSelection selection) {
   auto client = client_;
   const kit::Json reply = co_await readPublicSystemCatalog(client);
-  co_return publicOfferSelections(reply).contains({selection.presetVersionId, selection.priceVersionId});
+  co_return publicOfferSelections(reply).contains(
+      {selection.presetVersionId.value(), selection.priceVersionId.value()});
 }
 
 const kit::Provider<std::shared_ptr<PublicOfferAvailabilitySource>> publicOfferAvailabilitySourceProvider =

@@ -108,10 +108,12 @@ TEST(PublicOfferAvailability, ReadsTheCatalogueAnewForEveryQuestion) {
     return reply;
   });
   SupabasePublicOfferAvailabilitySource source(world.client);
-  const PublicOfferSelection asked{.priceVersionId = "pv-2", .presetVersionId = "ps-1"};
+  const PublicOfferSelection asked{.priceVersionId = PriceVersionId::require("pv-2"),
+                                   .presetVersionId = PresetVersionId::require("ps-1")};
   EXPECT_TRUE(testing::settledValue(world, source.contains(asked)));
   EXPECT_FALSE(
-      testing::settledValue(world, source.contains({.priceVersionId = "pv-2", .presetVersionId = "ps-2"})));
+      testing::settledValue(world, source.contains({.priceVersionId = PriceVersionId::require("pv-2"),
+                                                    .presetVersionId = PresetVersionId::require("ps-2")})));
   reply = kit::testing::jsonWith(reply, {"presets", 0, "offers", 1, "priceVersionId"}, Json("pv-3"));
   EXPECT_FALSE(testing::settledValue(world, source.contains(asked)));
   EXPECT_EQ(reads, 3);
@@ -128,7 +130,8 @@ TEST(PublicSystemCatalog, PassesEveryBackendFailureOn) {
        .foreignReply = Json{{"schemaVersion", 1}, {"presets", Json::array()}},
        .call =
            [&] {
-             return testing::discard(source.contains({.priceVersionId = "pv-1", .presetVersionId = "ps-1"}));
+             return testing::discard(source.contains({.priceVersionId = PriceVersionId::require("pv-1"),
+                                                      .presetVersionId = PresetVersionId::require("ps-1")}));
            }},
       testing::passThroughFaults(testing::FaultOutcome::succeeds()));
 }

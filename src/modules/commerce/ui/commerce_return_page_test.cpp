@@ -27,9 +27,9 @@ using kit::ui::make;
 ActiveOrganizationSelectorOption option(const std::string& id, const std::string& role, bool active = true,
                                         bool available = true) {
   return ActiveOrganizationSelectorOption{
-      .organization =
-          OrganizationPublicIdentity{
-              .organizationId = id, .organizationName = "Firma " + id, .isAvailable = available},
+      .organization = OrganizationPublicIdentity{.organizationId = OrganizationId::require(id),
+                                                 .organizationName = "Firma " + id,
+                                                 .isAvailable = available},
       .membership = OrganizationMembership{
           .serviceCompanyId = OrganizationId::require(id), .role = role, .isActive = active}};
 }
@@ -216,7 +216,8 @@ struct EntryWorld : ReturnWorld {
       R"({"schemaVersion":1,"presets":[{"presetVersionId":"ps-1","offers":[{"priceVersionId":"pv-1"}]}]})");
 
   void openEntry(std::optional<PublicOfferSelection> selection =
-                     PublicOfferSelection{.priceVersionId = "pv-1", .presetVersionId = "ps-1"},
+                     PublicOfferSelection{.priceVersionId = PriceVersionId::require("pv-1"),
+                                          .presetVersionId = PresetVersionId::require("ps-1")},
                  const std::string& locale = "en") {
     bindOptions();
     extra.push_back(currentUserProvider.overrideWithValue(user));
@@ -268,7 +269,8 @@ TEST(PublicOfferEntry, AnOfferNoLongerPublicOrAnInvalidLinkShowsUnavailable) {
     if (invalidLink) {
       world.openEntry(std::nullopt);
     } else {
-      world.openEntry(PublicOfferSelection{.priceVersionId = "pv-9", .presetVersionId = "ps-1"});
+      world.openEntry(PublicOfferSelection{.priceVersionId = PriceVersionId::require("pv-9"),
+                                           .presetVersionId = PresetVersionId::require("ps-1")});
     }
     EXPECT_TRUE(world.has("public-offer-unavailable"));
     EXPECT_FALSE(world.has("public-offer-retry"));

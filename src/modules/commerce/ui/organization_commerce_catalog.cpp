@@ -70,9 +70,8 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
         .focusModuleKey = options.focusModuleKey,
         .publicOnly = options.buildSystemMode || options.publicOfferSelection.has_value()};
     if (options.publicOfferSelection) {
-      // The selection's ids were checked as UUIDs where the offer address was read.
-      filter.priceVersionId = PriceVersionId::from(options.publicOfferSelection->priceVersionId);
-      filter.presetVersionId = PresetVersionId::from(options.publicOfferSelection->presetVersionId);
+      filter.priceVersionId = options.publicOfferSelection->priceVersionId;
+      filter.presetVersionId = options.publicOfferSelection->presetVersionId;
     }
     const std::vector<CatalogGroup> groups = catalogGroups(catalogVisibleRows(options.catalog, filter));
     if (groups.empty()) {

@@ -224,7 +224,8 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
   }
 
   static PublicOfferPair pairOf(const PublicOfferSelection& selection) {
-    return PublicOfferPair{.preset = selection.presetVersionId, .price = selection.priceVersionId};
+    return PublicOfferPair{.preset = selection.presetVersionId.value(),
+                           .price = selection.priceVersionId.value()};
   }
 
   void contextChanged() {

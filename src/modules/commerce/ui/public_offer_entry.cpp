@@ -65,7 +65,8 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
     const std::optional<PublicOfferSelection>& selection = widget().options.publicOfferSelection;
     if (!selection || !user) return page(context, strings, message(context, strings, "unavailable", {}));
 
-    const PublicOfferPair pair{.preset = selection->presetVersionId, .price = selection->priceVersionId};
+    const PublicOfferPair pair{.preset = selection->presetVersionId.value(),
+                               .price = selection->priceVersionId.value()};
     const kit::AsyncValue<bool>& availability = ref().watch(publicOfferAvailabilityProvider(pair));
     const auto& options = ref().watch(currentActiveOrganizationSelectorOptionsProvider);
     const ActiveOrganizationContextSnapshot snapshot = ref().watch(activeOrganizationContextSnapshotProvider);
@@ -169,7 +170,7 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
         children.push_back(make<kit::ui::Text>(std::string(strings.text("hint"))));
       }
       any = true;
-      const std::string id = option.organization.organizationId;
+      const std::string id = option.organization.organizationId.value();
       children.push_back(
           kit::ui::keyed<material::Card>(Key("public-offer-organization-" + id),
                                          make<material::ListTile>(material::ListTileOptions{
@@ -203,7 +204,7 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
     if (options.isLoading() || options.hasError() || !options.hasValue()) return;
     std::set<std::string> ids;
     for (const ActiveOrganizationSelectorOption& option : *options.valueOrNull()) {
-      if (eligible(option)) ids.insert(option.organization.organizationId);
+      if (eligible(option)) ids.insert(option.organization.organizationId.value());
     }
     std::shared_ptr<ActingContextCoordinator> coordinator = ref().read(actingContextCoordinatorProvider);
     if (!coordinator->selectOrganization(organizationId, lastUserId_, ids)) return;

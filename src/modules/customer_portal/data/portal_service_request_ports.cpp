@@ -198,7 +198,7 @@ std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(
 
 std::optional<CustomerId> portalCustomerIdOf(const ActiveOrganizationContextFingerprint& fingerprint) {
   if (!fingerprint.accessScope) return std::nullopt;
-  return CustomerId::from(fingerprint.accessScope->customerId());
+  return fingerprint.accessScope->customerId();
 }
 
 const kit::Provider<std::shared_ptr<const CustomerServiceRequestReadStore>>

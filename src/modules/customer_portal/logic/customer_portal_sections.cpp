@@ -78,13 +78,15 @@ const kit::Provider<std::shared_ptr<const CustomerPortalSectionRegistry>>
 std::optional<OrganizationAccessScope> CustomerPortalAccessScope::fromAuthorizedCustomerId(
     const std::optional<std::string>& customerId) {
   if (!customerId) return std::nullopt;
-  return OrganizationAccessScope(*customerId);
+  std::optional<CustomerId> customer = CustomerId::from(*customerId);
+  if (!customer) return std::nullopt;
+  return OrganizationAccessScope(std::move(*customer));
 }
 
 std::optional<CustomerId> CustomerPortalAccessScope::customerId(
     const std::optional<OrganizationAccessScope>& scope) {
   if (!scope) return std::nullopt;
-  return CustomerId::from(scope->customerId());
+  return scope->customerId();
 }
 
 std::string customerPortalSectionElementKey(std::string_view suffix) {

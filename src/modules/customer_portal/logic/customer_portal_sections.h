@@ -98,10 +98,10 @@ extern const kit::Provider<std::shared_ptr<const CustomerPortalSectionRegistry>>
 
 // The customer a membership's access scope restricts it to.
 struct CustomerPortalAccessScope {
-  // None for none; the id is kept as given.
+  // None for none or a blank id; the id is read trimmed.
   static std::optional<OrganizationAccessScope> fromAuthorizedCustomerId(
       const std::optional<std::string>& customerId);
-  // The scope's customer id, trimmed; none when there is no scope or its id is blank.
+  // The scope's customer id; none when there is no scope.
   static std::optional<CustomerId> customerId(const std::optional<OrganizationAccessScope>& scope);
 };
 

@@ -114,8 +114,8 @@ TEST(CustomerPortalSectionRegistry, TheDefaultProviderIsEmpty) {
   EXPECT_TRUE(container.read(customerPortalSectionRegistryProvider)->sections().empty());
 }
 
-// The scope keeps the id as given; its customer is read once, trimmed, and a blank one names no customer.
-TEST(CustomerPortalAccessScope, KeepsTheIdAsGivenAndReadsItsCustomerTrimmed) {
+// The scope's customer is read once, trimmed; a blank one makes no scope.
+TEST(CustomerPortalAccessScope, ReadsItsCustomerTrimmedAndMakesNoScopeForABlankOne) {
   EXPECT_FALSE(CustomerPortalAccessScope::fromAuthorizedCustomerId(std::nullopt));
   EXPECT_FALSE(CustomerPortalAccessScope::customerId(std::nullopt));
   struct Row {
@@ -127,9 +127,8 @@ TEST(CustomerPortalAccessScope, KeepsTheIdAsGivenAndReadsItsCustomerTrimmed) {
     SCOPED_TRACE(row.id);
     std::optional<OrganizationAccessScope> scope =
         CustomerPortalAccessScope::fromAuthorizedCustomerId(row.id);
-    ASSERT_TRUE(scope);
-    EXPECT_STREQ(scope->kind(), "customer_portal");
-    EXPECT_EQ(scope->customerId(), row.id);
+    ASSERT_EQ(scope.has_value(), row.customer.has_value());
+    if (scope) EXPECT_STREQ(scope->kind(), "customer_portal");
     const std::optional<CustomerId> customer = CustomerPortalAccessScope::customerId(scope);
     EXPECT_EQ(customer ? std::optional(customer->value()) : std::nullopt, row.customer);
   }

@@ -148,7 +148,8 @@ struct CustomerPortalScreenSources {
   }
 
   std::vector<kit::Override> overrides() {
-    OrganizationPublicIdentity org{.organizationId = "org-1", .organizationName = "Serwis Ciepła Nowak"};
+    OrganizationPublicIdentity org{.organizationId = OrganizationId::require("org-1"),
+                                   .organizationName = "Serwis Ciepła Nowak"};
     OrganizationMembership membership{OrganizationId::require("org-1"), "customer", true,
                                       CustomerPortalAccessScope::fromAuthorizedCustomerId("c-1")};
     return {backendClientProvider.overrideWithValue(kit::backend::Client::create(backend->config(), backend)),

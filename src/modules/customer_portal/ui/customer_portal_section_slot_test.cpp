@@ -65,7 +65,8 @@ struct SlotApp {
     customer.name = "Mleczarnia";
     data.customer = customer;
     ActiveOrganizationContextFingerprint fingerprint{*ProfileId::from("p-1"), *OrganizationId::from("org-1"),
-                                                     "customer", OrganizationAccessScope("c-1")};
+                                                     "customer",
+                                                     OrganizationAccessScope(CustomerId::require("c-1"))};
     tester.pumpWidget(make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
         .home = [section, data, fingerprint](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
           return make<CustomerPortalSectionSlot>(section, data, fingerprint);

@@ -82,10 +82,9 @@ kit::Future<std::optional<TalvarisCatalogSnapshot>> buildCatalog(kit::Ref ref) {
       !moduleCatalog) {
     co_return std::nullopt;
   }
-  // The snapshot's id is its text, compared exactly.
   if (organizationId != moduleCatalog->organizationId) {
     throw kit::StateError(mismatchMessage("ModuleCatalogSnapshot.organizationId", organizationId.value(),
-                                          moduleCatalog->organizationId));
+                                          moduleCatalog->organizationId.value()));
   }
   std::shared_ptr<OrganizationVisibleCommercialCatalogSource> source =
       ref.read(organizationVisibleCommercialCatalogSourceProvider);

@@ -23,7 +23,8 @@ CommercialModuleDefinition definition(const std::string& key) {
 }
 
 ModuleCatalogSnapshot moduleCatalog(std::vector<std::string> modules, std::vector<std::string> presets = {}) {
-  ModuleCatalogSnapshot snapshot{.organizationId = "org-1", .modules = {}, .presets = {}};
+  ModuleCatalogSnapshot snapshot{
+      .organizationId = OrganizationId::require("org-1"), .modules = {}, .presets = {}};
   for (const std::string& key : modules) snapshot.modules.push_back({ModuleKey(key), key, Status::enabled});
   for (const std::string& key : presets) snapshot.presets.push_back({ModulePresetKey(key)});
   return snapshot;
@@ -220,7 +221,7 @@ TEST(CurrentTalvarisCatalog, AnotherOrganizationsEntitlementsOrModulesFailWithou
        "\"org-1\", otrzymano \"org-2\"."},
       {"the module catalogue of org-2", currentTalvarisModuleCatalogProvider.overrideWith([](kit::Ref&) {
          ModuleCatalogSnapshot other = moduleCatalog({"customers"});
-         other.organizationId = "org-2";
+         other.organizationId = OrganizationId::require("org-2");
          return kit::Future<Modules>::ready(std::move(other));
        }),
        "ModuleCatalogSnapshot.organizationId nie jest zgodny z aktywną organizacją. Oczekiwano \"org-1\", "

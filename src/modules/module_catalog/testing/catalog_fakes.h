@@ -44,7 +44,8 @@ inline TalvarisCatalogSnapshot demoCatalogSnapshot(const std::string& organizati
       {"costs", Status::notEnabledMissingDependencies, false, "one_time"},
       {"rentals", Status::notEnabledReady, false, "subscription"},
   };
-  ModuleCatalogSnapshot catalog{.organizationId = organizationId, .modules = {}, .presets = {}};
+  ModuleCatalogSnapshot catalog{
+      .organizationId = OrganizationId::require(organizationId), .modules = {}, .presets = {}};
   std::vector<TalvarisModuleCatalogItem> items;
   for (const Offered& o : offered) {
     ModuleCatalogEntry entry{ModuleKey(o.key), displayNameKeyForModuleKey(o.key), o.status};

@@ -79,7 +79,8 @@ struct CatalogPageApp : CatalogPageSources {
           const std::string org =
               snapshotOrganization.empty() ? now->activeOrganizationId()->value() : snapshotOrganization;
           if (emptyCatalog) {
-            ModuleCatalogSnapshot bare{.organizationId = org, .modules = {}, .presets = {}};
+            ModuleCatalogSnapshot bare{
+                .organizationId = OrganizationId::require(org), .modules = {}, .presets = {}};
             return kit::Future<Snapshot>::ready(TalvarisCatalogSnapshot(bare, {}));
           }
           return kit::Future<Snapshot>::ready(demoSnapshot(org));

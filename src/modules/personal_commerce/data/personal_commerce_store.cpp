@@ -19,7 +19,7 @@ class AdapterPersonalCommerceStore final : public PersonalCommerceStore {
   }
   kit::Future<kit::Json> historyQuota() override { return adapter_->historyQuota(); }
   kit::Future<kit::Json> orderReceipt(PersonalOrderId orderId) override {
-    return adapter_->orderReceipt(orderId.value());
+    return adapter_->orderReceipt(std::move(orderId));
   }
   kit::Future<kit::Json> previewOrder(PersonalOrderRequest request) override {
     return adapter_->previewOrder(std::move(request));
@@ -28,28 +28,26 @@ class AdapterPersonalCommerceStore final : public PersonalCommerceStore {
     return adapter_->createOrder(std::move(request));
   }
   kit::Future<std::string> checkout(PersonalOrderId orderId) override {
-    return adapter_->checkout(orderId.value());
+    return adapter_->checkout(std::move(orderId));
   }
   kit::Future<void> cancelRenewal(PersonalContractId contractId, std::int64_t expectedRevision,
                                   std::string requestId) override {
-    return adapter_->cancelRenewal(contractId.value(), expectedRevision, std::move(requestId));
+    return adapter_->cancelRenewal(std::move(contractId), expectedRevision, std::move(requestId));
   }
   kit::Future<kit::Json> invoiceContext(PersonalOrderId orderId) override {
-    return adapter_->invoiceContext(orderId.value());
+    return adapter_->invoiceContext(std::move(orderId));
   }
   kit::Future<kit::Json> requestInvoice(PersonalOrderId orderId, kit::Json params) override {
-    return adapter_->requestInvoice(orderId.value(), std::move(params));
+    return adapter_->requestInvoice(std::move(orderId), std::move(params));
   }
   kit::Future<std::optional<kit::Json>> supportContext(PersonalOrderId orderId) override {
-    return adapter_->supportContext(orderId.value());
+    return adapter_->supportContext(std::move(orderId));
   }
   kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json params) override {
-    return adapter_->requestSupport(orderId.value(), std::move(params));
+    return adapter_->requestSupport(std::move(orderId), std::move(params));
   }
-  // The SDK checks the ids as sent (ToolArgumentError for a malformed one).
-  kit::Future<ToolExportFile> download(PersonalToolResultId resultId,
-                                       PersonalToolArtifactId artifactId) override {
-    return adapter_->download(toolResultId(resultId.value()), toolArtifactId(artifactId.value()));
+  kit::Future<ToolExportFile> download(ToolResultId resultId, ToolArtifactId artifactId) override {
+    return adapter_->download(std::move(resultId), std::move(artifactId));
   }
   std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view language) const override {
     return adapter_->toolTitle(toolKey, language);

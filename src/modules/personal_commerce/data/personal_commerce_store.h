@@ -15,9 +15,9 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
-#include "src/modules/personal_commerce/model/personal_commerce_ids.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
 #include "src/tools_sdk/tool_files.h"
+#include "src/tools_sdk/tool_ids.h"
 
 namespace talvaris {
 class ToolSessionPort;
@@ -44,8 +44,7 @@ class PersonalCommerceStore {
   virtual kit::Future<kit::Json> requestInvoice(PersonalOrderId orderId, kit::Json params) = 0;
   virtual kit::Future<std::optional<kit::Json>> supportContext(PersonalOrderId orderId) = 0;
   virtual kit::Future<kit::Json> requestSupport(PersonalOrderId orderId, kit::Json params) = 0;
-  virtual kit::Future<ToolExportFile> download(PersonalToolResultId resultId,
-                                               PersonalToolArtifactId artifactId) = 0;
+  virtual kit::Future<ToolExportFile> download(ToolResultId resultId, ToolArtifactId artifactId) = 0;
   // None for a tool this store does not know (the panel shows its "product" text).
   virtual std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view language) const = 0;
   // The session the calls are bound to.

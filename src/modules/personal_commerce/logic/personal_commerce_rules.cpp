@@ -8,6 +8,7 @@
 #include "kit/json/document.h"
 #include "kit/json/readers.h"
 #include "kit/money/decimal.h"
+#include "kit/text/trim.h"
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
 
 namespace talvaris::personal_commerce {
@@ -20,6 +21,13 @@ namespace {
 
 void requireText(const kit::Json& value, std::string_view what) {
   if (!value.isString()) wrongKind(what);
+}
+
+// An id is text that is not blank: an offer without one could only be ordered as "".
+void requireId(const kit::Json& value, std::string_view what) {
+  requireText(value, what);
+  if (kit::text::trim(value.asString()).empty())
+    throw kit::FormatError("personal commerce reply: " + std::string(what) + " must not be blank");
 }
 
 void optionalText(const kit::Json& value, std::string_view what) {
@@ -43,7 +51,7 @@ void checkOffers(const PersonalCommerceSlots& slots, bool creditPacks,
   if (offers.empty()) return;
   requireText(slots.catalog["providerMode"], "providerMode");
   for (const kit::Json& row : offers) {
-    requireText(row["skuVersionId"], "skuVersionId");
+    requireId(row["skuVersionId"], "skuVersionId");
     const kit::Json definition = purchaseMap(row["definition"]);
     checkNames(definition["names"], "definition.names");
     requireText(definition["billingModel"], "definition.billingModel");
@@ -159,8 +167,8 @@ bool isPersonalDiscountCode(std::string_view code) {
 
 bool personalPreviewMatches(const kit::Json& preview, const PersonalPreviewRequest& request) {
   if (preview["schemaVersion"] != kit::Json(1) ||
-      preview["skuVersionId"] != kit::Json(request.skuVersionId) || preview["quantity"] != kit::Json(1) ||
-      preview["currency"] != kit::Json(request.currency) ||
+      preview["skuVersionId"] != kit::Json(request.skuVersionId.value()) ||
+      preview["quantity"] != kit::Json(1) || preview["currency"] != kit::Json(request.currency) ||
       preview["providerMode"] != kit::Json(request.providerMode)) {
     return false;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/tool_backend_adapter/personal_commerce_ids.h"
 
 namespace talvaris::personal_commerce {
 
@@ -50,7 +51,7 @@ bool isPersonalDiscountCode(std::string_view code);
 
 // What a preview must match: the request it answers.
 struct PersonalPreviewRequest {
-  std::string skuVersionId;
+  PersonalSkuVersionId skuVersionId;
   std::string currency;
   std::string providerMode;
   bool withCode = false;

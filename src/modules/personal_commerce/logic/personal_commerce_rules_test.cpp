@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/money_format.h"
+#include "kit/json/testing/json_edit.h"
 
 namespace talvaris::personal_commerce {
 namespace {
@@ -63,7 +64,8 @@ Json preview(std::initializer_list<std::pair<std::string_view, Json>> changes = 
 }
 
 TEST(PersonalPreview, MatchesOnlyTheRequestItAnswers) {
-  const PersonalPreviewRequest plain{.skuVersionId = "sku-1", .currency = "PLN", .providerMode = "test"};
+  const PersonalPreviewRequest plain{
+      .skuVersionId = PersonalSkuVersionId::require("sku-1"), .currency = "PLN", .providerMode = "test"};
   PersonalPreviewRequest coded = plain;
   coded.withCode = true;
   struct Case {
@@ -145,6 +147,12 @@ TEST(SectionReplyCheck, AWrongKindOfAKeyTheListsReadRejectsTheSection) {
     std::function<void(PersonalCommerceSlots&)> breakIt;
   };
   const Case cases[] = {
+      {"offer without a sku version", S::offers,
+       [](auto& s) {
+         s.catalog = Json{
+             {"providerMode", "test"},
+             {"skus", Json::array({kit::testing::jsonWith(s.catalog["skus"][0], {"skuVersionId"}, " ")})}};
+       }},
       {"provider mode a number", S::offers,
        [](auto& s) {
          s.catalog = Json{{"providerMode", 1}, {"skus", s.catalog["skus"]}};

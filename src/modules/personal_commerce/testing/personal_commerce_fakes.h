@@ -81,8 +81,7 @@ class ScriptedCommerceStore final : public PersonalCommerceStore {
     note("requestSupport " + orderId.value());
     return kit::Future<kit::Json>::ready(kit::Json::object());
   }
-  kit::Future<ToolExportFile> download(PersonalToolResultId resultId,
-                                       PersonalToolArtifactId artifactId) override {
+  kit::Future<ToolExportFile> download(ToolResultId resultId, ToolArtifactId artifactId) override {
     note("download " + resultId.value() + " " + artifactId.value());
     return kit::Future<ToolExportFile>::ready(ToolExportFile(
         std::vector<std::uint8_t>{'{', '}'}, "application/json", artifactId.value() + ".json"));

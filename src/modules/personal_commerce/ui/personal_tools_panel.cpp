@@ -7,6 +7,7 @@
 #include "kit/async/completer.h"
 #include "kit/async/helpers.h"
 #include "kit/async/request_clock.h"
+#include "kit/core/errors.h"
 #include "kit/core/weak_ref.h"
 #include "kit/intl/date_format.h"
 #include "kit/intl/number_format.h"
@@ -42,6 +43,7 @@
 #include "src/modules/personal_commerce/ui/personal_commerce_shortcuts.h"
 #include "src/tools_sdk/talvaris_tool.h"
 #include "src/tools_sdk/tool_capability_delivery.h"
+#include "src/tools_sdk/tool_ids.h"
 #include "src/tools_sdk/tool_session_port.h"
 
 namespace talvaris::personal_commerce {
@@ -61,7 +63,7 @@ constexpr std::size_t kHistoryPage = 50;
 
 struct PurchaseIntent {
   Json preview;
-  std::string skuVersionId;
+  PersonalSkuVersionId skuVersionId;
   std::string currency;
   std::string providerMode;
   std::string calculationHash;
@@ -405,12 +407,15 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
         co_return;
       }
       const std::optional<std::string> sent = code.empty() ? std::nullopt : std::optional<std::string>(code);
+      // The offers were checked when their section was read; an offer without a version is never sent.
+      const std::optional<PersonalSkuVersionId> skuId = PersonalSkuVersionId::from(sku);
+      if (!skuId) throw kit::FormatError("personal commerce reply: skuVersionId must not be blank");
       PersonalOrderRequest ask{
-          .skuVersionId = sku, .currency = currency, .providerMode = providerMode, .discountCode = sent};
+          .skuVersionId = *skuId, .currency = currency, .providerMode = providerMode, .discountCode = sent};
       const Json preview = co_await store->previewOrder(std::move(ask));
       self = weak.get();
       if (!self || !isCurrent()) co_return;
-      if (!personalPreviewMatches(preview, {.skuVersionId = sku,
+      if (!personalPreviewMatches(preview, {.skuVersionId = *skuId,
                                             .currency = currency,
                                             .providerMode = providerMode,
                                             .withCode = sent.has_value()})) {
@@ -435,13 +440,13 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
       self = weak.get();
       if (!self || !isCurrent() || answer != std::optional<bool>(true)) co_return;
       PurchaseIntent intent{.preview = preview,
-                            .skuVersionId = sku,
+                            .skuVersionId = *skuId,
                             .currency = currency,
                             .providerMode = providerMode,
                             .calculationHash = jsonText(preview["calculationHash"]),
                             .requestId = newOperationRequestId(),
                             .discountCode = sent};
-      self->setState([&] { self->intents_[sku] = intent; });
+      self->setState([&] { self->intents_.insert_or_assign(sku, intent); });
       found = self->intents_.find(sku);
     }
     const PurchaseIntent intent = found->second;
@@ -615,8 +620,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     self->reload();
   }
 
-  static kit::Future<void> download(kit::WeakRef<PersonalToolsPanelState> weak, PersonalToolResultId resultId,
-                                    PersonalToolArtifactId artifactId, IsCurrent isCurrent) {
+  static kit::Future<void> download(kit::WeakRef<PersonalToolsPanelState> weak, ToolResultId resultId,
+                                    ToolArtifactId artifactId, IsCurrent isCurrent) {
     auto* self = weak.get();
     if (!self) co_return;
     std::shared_ptr<ToolExportPort> exportPort = self->widget().options.exportPort;
@@ -1028,8 +1033,9 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     const bool canSave = widget().options.exportPort != nullptr;
     for (const Json& entry : entries) {
       const std::string resultId = jsonText(entry["resultId"]);
-      // Ids enter here; a file of an entry without one cannot be downloaded, so it is not offered.
-      const std::optional<PersonalToolResultId> result = PersonalToolResultId::from(resultId);
+      // Ids enter here, checked as the tools SDK sends them; a file whose entry or own id fails the check
+      // cannot be downloaded, so it is not offered.
+      const std::optional<ToolResultId> result = validToolResultId(resultId);
       const std::string tool = jsonText(entry["toolKey"]);
       std::optional<std::string> title;
       try {
@@ -1046,7 +1052,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
         WidgetList downloads;
         for (const Json& artifact : purchaseRows(purchaseMap(entry["manifest"])["artifacts"])) {
           const std::string artifactId = jsonText(artifact["artifactId"]);
-          const std::optional<PersonalToolArtifactId> file = PersonalToolArtifactId::from(artifactId);
+          const std::optional<ToolArtifactId> file = validToolArtifactId(artifactId);
           if (!result || !file) continue;
           downloads.push_back(kit::ui::keyed<material::TextButton>(
               Key("personal-history-download-" + resultId + "-" + artifactId), jsonText(artifact["safeFileName"]),

@@ -26,6 +26,12 @@ namespace material = kit::ui::material;
 
 constexpr const char* kSku = "sku-units";
 
+// A history result id: the n-th tool UUID.
+std::string resultUuid(int n) {
+  std::string digits = std::to_string(n);
+  return "00000000-0000-4000-8000-" + std::string(12 - digits.size(), '0') + digits;
+}
+
 Json unitsRow(Json prices = Json::array({Json{{"currency", "PLN"}, {"amountMinor", 1900}, {"exponent", 2}},
                                          Json{{"currency", "EUR"}, {"amountMinor", 450}, {"exponent", 2}}}),
               const char* billing = "one_time") {
@@ -42,7 +48,7 @@ Json unitsRow(Json prices = Json::array({Json{{"currency", "PLN"}, {"amountMinor
 
 Json previewFor(const PersonalOrderRequest& r) {
   kit::JsonObjectBuilder out(Json{{"schemaVersion", 1},
-                                  {"skuVersionId", r.skuVersionId},
+                                  {"skuVersionId", r.skuVersionId.value()},
                                   {"quantity", 1},
                                   {"currency", r.currency},
                                   {"providerMode", r.providerMode},
@@ -168,9 +174,10 @@ TEST_F(PanelTest, CompactBalanceByWalletState) {
 TEST_F(PanelTest, HistoryOffersMoreUntilAShortPageAndChipsDropExtraPages) {
   store->historyReply = [](std::optional<std::string> before) {
     std::vector<Json> page;
-    const int n = !before ? 2 : (*before == "r-1" ? 50 : 3);
+    const int first = !before ? 0 : (*before == resultUuid(1) ? 100 : 200);
+    const int n = !before ? 2 : (first == 100 ? 50 : 3);
     for (int i = 0; i < n; ++i) {
-      const std::string id = !before ? "r-" + std::to_string(i) : *before + "-" + std::to_string(i);
+      const std::string id = resultUuid(first + i);
       page.push_back(Json{
           {"resultId", id},
           {"toolKey", "demo_text_report"},
@@ -183,18 +190,18 @@ TEST_F(PanelTest, HistoryOffersMoreUntilAShortPageAndChipsDropExtraPages) {
   show(false, PersonalToolCommerceSection::history);
   ASSERT_TRUE(has("personal-history-more"));  // a short first page still offers more
   tapKey("personal-history-more");
-  EXPECT_EQ(store->historyCalls.back(), "r-1");
-  EXPECT_TRUE(has("personal-history-r-1-49"));
+  EXPECT_EQ(store->historyCalls.back(), resultUuid(1));
+  EXPECT_TRUE(has("personal-history-" + resultUuid(149)));
   ASSERT_TRUE(has("personal-history-more"));  // a full page keeps it
   tapKey("personal-history-more");
-  EXPECT_EQ(store->historyCalls.back(), "r-1-49");
+  EXPECT_EQ(store->historyCalls.back(), resultUuid(149));
   EXPECT_FALSE(has("personal-history-more"));  // a short page removes it
-  tapKey("personal-history-download-r-0-a");
+  tapKey("personal-history-download-" + resultUuid(0) + "-a");
   ASSERT_EQ(exportPort->saved.size(), 1u);
 
   tapKey("personal-section-orders");
   tapKey("personal-section-history");
-  EXPECT_FALSE(has("personal-history-r-1-49"));
+  EXPECT_FALSE(has("personal-history-" + resultUuid(149)));
   EXPECT_TRUE(has("personal-history-more"));
 }
 
@@ -203,12 +210,12 @@ TEST_F(PanelTest, QuotaFiguresAndDownloadsWithoutAnExportPort) {
       Json{{"records", 3}, {"maxRecords", 50}, {"bytes", 1048576}, {"maxBytes", 1048576}});
   store->historyReply = [](std::optional<std::string>) {
     return kit::Future<std::vector<Json>>::ready(
-        {Json{{"resultId", "r-1"},
+        {Json{{"resultId", resultUuid(1)},
               {"toolKey", "unknown_tool"},
               {"createdAt", "2026-11-20T10:15:00Z"},
               {"manifest",
                Json{{"artifacts", Json::array({Json{{"artifactId", "a"}, {"safeFileName", "x.json"}}})}}}},
-         Json{{"resultId", "r-2"},
+         Json{{"resultId", resultUuid(2)},
               {"toolKey", "demo_text_report"},
               {"createdAt", "2026-11-21T10:15:00Z"},
               {"revoked", true}}});
@@ -218,20 +225,21 @@ TEST_F(PanelTest, QuotaFiguresAndDownloadsWithoutAnExportPort) {
   showWith(o);
   EXPECT_TRUE(shows("Storage (MiB): 1.00 / 1.00"));
   EXPECT_TRUE(shows("The storage limit has been reached. Existing data remains accessible."));
-  EXPECT_FALSE(enabled("personal-history-download-r-1-a"));
+  EXPECT_FALSE(enabled("personal-history-download-" + resultUuid(1) + "-a"));
   EXPECT_TRUE(shows("Tool"));  // an unknown tool's title
   EXPECT_TRUE(shows("Text report"));
-  EXPECT_FALSE(has("personal-history-download-r-2-a"));
+  EXPECT_FALSE(has("personal-history-download-" + resultUuid(2) + "-a"));
 
   store->quotaReply = ScriptedCommerceStore::failing<Json>(std::make_exception_ptr(kit::StateError("x")));
   tapKey("personal-commerce-refresh");
   EXPECT_TRUE(shows("The storage limit could not be loaded."));
-  EXPECT_TRUE(has("personal-history-r-1"));
+  EXPECT_TRUE(has("personal-history-" + resultUuid(1)));
 }
 
-// A history file is downloaded by its entry's and its own id; without either it is not offered.
-TEST_F(PanelTest, HistoryFilesWithoutAnIdAreNotOffered) {
-  auto entry = [](const char* result, Json artifacts) {
+// A history file is downloaded by its entry's and its own id, both as the tools SDK sends them; a file
+// whose entry or own id is blank or malformed is not offered.
+TEST_F(PanelTest, HistoryFilesWithoutAValidIdAreNotOffered) {
+  auto entry = [](const std::string& result, Json artifacts) {
     return Json{{"resultId", result},
                 {"toolKey", "demo_text_report"},
                 {"createdAt", "2026-11-20T10:15:00Z"},
@@ -240,15 +248,30 @@ TEST_F(PanelTest, HistoryFilesWithoutAnIdAreNotOffered) {
   store->historyReply = [entry](std::optional<std::string>) {
     return kit::Future<std::vector<Json>>::ready(
         {entry(" ", Json::array({Json{{"artifactId", "a"}, {"safeFileName", "x.json"}}})),
-         entry("r-3", Json::array({Json{{"artifactId", "  "}, {"safeFileName", "y.json"}},
-                                   Json{{"artifactId", "b"}, {"safeFileName", "z.json"}}}))});
+         entry("r-3", Json::array({Json{{"artifactId", "a"}, {"safeFileName", "x.json"}}})),
+         entry(" " + resultUuid(4), Json::array({Json{{"artifactId", "a"}, {"safeFileName", "x.json"}}})),
+         entry(resultUuid(3), Json::array({Json{{"artifactId", "  "}, {"safeFileName", "y.json"}},
+                                           Json{{"artifactId", "../b"}, {"safeFileName", "w.json"}},
+                                           Json{{"artifactId", "b"}, {"safeFileName", "z.json"}}}))});
   };
   show(false, PersonalToolCommerceSection::history);
-  EXPECT_FALSE(has("personal-history-download- -a"));
-  EXPECT_FALSE(has("personal-history-download-r-3-  "));
-  ASSERT_TRUE(has("personal-history-download-r-3-b"));
-  tapKey("personal-history-download-r-3-b");
-  EXPECT_EQ(store->calls.back(), "download r-3 b");
+  const struct {
+    const char* name;
+    std::string key;
+  } refused[] = {
+      {"blank result", "personal-history-download- -a"},
+      {"result that is no UUID", "personal-history-download-r-3-a"},
+      {"padded result", "personal-history-download- " + resultUuid(4) + "-a"},
+      {"blank file", "personal-history-download-" + resultUuid(3) + "-  "},
+      {"file that is no artifact name", "personal-history-download-" + resultUuid(3) + "-../b"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(has(c.key));
+  }
+  ASSERT_TRUE(has("personal-history-download-" + resultUuid(3) + "-b"));
+  tapKey("personal-history-download-" + resultUuid(3) + "-b");
+  EXPECT_EQ(store->calls.back(), "download " + resultUuid(3) + " b");
   EXPECT_EQ(exportPort->saved.size(), 1u);
 }
 

@@ -131,7 +131,8 @@ class ReadyBudgetStore final : public OrganizationFileBudgetStore {
 };
 
 TEST_F(SettingsScreenshots, DrawsTheLogoEditorAndTheStoreDialogs) {
-  testing::SettingsLogoFixture logo{.logo = OrganizationLogoReference{"a-1", 3}, .logoVersion = 3};
+  testing::SettingsLogoFixture logo{
+      .logo = OrganizationLogoReference{OrganizationLogoAssetId::require("a-1"), 3}, .logoVersion = 3};
   logo.source->bytes = demoLogoPng();
   for (bool dark : {false, true}) {
     const std::string suffix = dark ? "-dark.png" : "-light.png";

@@ -70,7 +70,7 @@ class FakeOrganizationLogoSource final : public OrganizationLogoSource {
     uploads.push_back({organizationId, expectedVersion, image});
     if (onUpload) return onUpload(expectedVersion);
     return kit::Future<OrganizationLogoReference>::ready(
-        OrganizationLogoReference{"a-2", expectedVersion + 1});
+        OrganizationLogoReference{OrganizationLogoAssetId::require("a-2"), expectedVersion + 1});
   }
   kit::Future<void> remove(OrganizationId organizationId, std::int64_t expectedVersion) override {
     removes.push_back({organizationId, expectedVersion, {}});
@@ -165,7 +165,8 @@ inline std::vector<kit::Override> settingsFakeOverrides(
       }),
       currentActiveOrganizationSelectorOptionsProvider.overrideWith(
           [logo, role](kit::Ref&) -> kit::Future<std::vector<ActiveOrganizationSelectorOption>> {
-            OrganizationPublicIdentity identity{"org-1", "Serwis Północ", logo.logo, logo.logoVersion, true};
+            OrganizationPublicIdentity identity{OrganizationId::require("org-1"), "Serwis Północ", logo.logo,
+                                                logo.logoVersion, true};
             OrganizationMembership membership{OrganizationId::require("org-1"), role, true};
             return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready(
                 std::vector<ActiveOrganizationSelectorOption>{{identity, membership}});

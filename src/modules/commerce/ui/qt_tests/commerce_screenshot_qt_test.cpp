@@ -146,9 +146,10 @@ class CommerceScreenshots : public talvaris::testing::ScreenshotTest {
         [](kit::Ref&) -> kit::Future<std::vector<ActiveOrganizationSelectorOption>> {
           return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready(
               {ActiveOrganizationSelectorOption{
-                  .organization = OrganizationPublicIdentity{.organizationId = fakes::kOrg,
-                                                             .organizationName = "Serwis Maszyn Nowak",
-                                                             .isAvailable = true},
+                  .organization =
+                      OrganizationPublicIdentity{.organizationId = OrganizationId::require(fakes::kOrg),
+                                                 .organizationName = "Serwis Maszyn Nowak",
+                                                 .isAvailable = true},
                   .membership =
                       OrganizationMembership{.serviceCompanyId = OrganizationId::require(fakes::kOrg),
                                              .role = "owner",

@@ -97,7 +97,7 @@ std::shared_ptr<ScriptedCommerceStore> demoStore() {
             {"cancelConfirmed", false}}});
   store->historyReply = [](std::optional<std::string>) {
     return kit::Future<std::vector<Json>>::ready({Json{
-        {"resultId", "r-1"},
+        {"resultId", "00000000-0000-4000-8000-000000000001"},
         {"toolKey", "demo_text_report"},
         {"createdAt", "2026-11-20T10:15:00Z"},
         {"manifest", Json{{"artifacts", Json::array({Json{{"artifactId", "report"},
@@ -107,7 +107,7 @@ std::shared_ptr<ScriptedCommerceStore> demoStore() {
       Json{{"records", 1}, {"maxRecords", 50}, {"bytes", 52428}, {"maxBytes", 104857600}});
   store->previewReply = [](const PersonalOrderRequest& r) {
     return kit::Future<Json>::ready(Json{{"schemaVersion", 1},
-                                         {"skuVersionId", r.skuVersionId},
+                                         {"skuVersionId", r.skuVersionId.value()},
                                          {"quantity", 1},
                                          {"currency", r.currency},
                                          {"providerMode", r.providerMode},
@@ -225,9 +225,10 @@ TEST_F(PersonalCommerceScreenshots, TheDialogAtTheOffersWithAConfirmationTheOrde
                                   path("personal-commerce-subscriptions-pl.png")));
   ASSERT_TRUE(talvaris::testing::tapOnScreen(app, find::byKey(Key("personal-section-history")),
                                              std::chrono::milliseconds(0)));
-  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-history-r-1"))));
-  EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-history-r-1"))}),
-                                  path("personal-commerce-history-pl.png")));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-history-00000000-0000-4000-8000-000000000001"))));
+  EXPECT_TRUE(qtest::savedShowing(
+      qtest::grabPicture(app, {find::byKey(Key("personal-history-00000000-0000-4000-8000-000000000001"))}),
+      path("personal-commerce-history-pl.png")));
 }
 
 TEST_F(PersonalCommerceScreenshots, TheInvoiceRequestInEnglish) {

@@ -117,8 +117,9 @@ std::vector<kit::Override> overrides() {
             return PlatformContextResolved{operatorOwner, organizationAvailabilityFor(operatorOwner)};
           }),
           currentActiveOrganizationSelectorOptionsProvider.overrideWith([](kit::Ref&) {
-            OrganizationPublicIdentity organization{
-                .organizationId = "org-1", .organizationName = "Serwis Północ", .isAvailable = true};
+            OrganizationPublicIdentity organization{.organizationId = OrganizationId::require("org-1"),
+                                                    .organizationName = "Serwis Północ",
+                                                    .isAvailable = true};
             OrganizationMembership membership{OrganizationId::require("org-1"), "owner", true, std::nullopt};
             return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready(
                 {ActiveOrganizationSelectorOption{organization, membership}});
