@@ -189,7 +189,7 @@ TEST_F(PartyPickerTest, SelectingHandsTheProjectionOverAndAPartyWithoutKindIsAcc
   search("Firma");
   t_.tester.tap(find::byKey(result(1)));
   ASSERT_EQ(selected_.size(), 1u);
-  EXPECT_EQ(selected_[0].ref.partyId(), pickerId(1));
+  EXPECT_EQ(selected_[0].ref.id().value(), pickerId(1));
   EXPECT_TRUE(t_.tester.exists(
       find::descendant(find::byKey(result(2)), find::text(pickerText("partyStateprovisional")))));
   t_.tester.tap(find::byKey("party-picker-create-manual"));

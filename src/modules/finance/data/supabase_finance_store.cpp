@@ -107,7 +107,7 @@ kit::Future<FinanceDocument> SupabaseFinanceStore::saveDraft(OrganizationId orga
   params.set("document_id_input", existing ? kit::Json(existing->id().value()) : kit::Json(nullptr));
   params.set("connection_id_input", connection.id().value());
   params.set("expected_revision_input", existing ? existing->revision() : std::int64_t{0});
-  params.set("party_id_input", party.partyId());
+  params.set("party_id_input", party.id().value());
   params.set("party_revision_input", party.revision());
   params.set("fields_input", std::move(fields));
   params.set("request_id_input", requestId);
