@@ -86,7 +86,7 @@ kit::Future<FinancePageResult> SupabaseFinanceStore::documents(OrganizationId or
   }
   const kit::Json* cursor = reply.find("nextCursor");
   if (cursor != nullptr && !cursor->isNull()) {
-    page.nextCursor = FinanceDocumentId::require(financeId(*cursor));
+    page.nextCursor = financeId<FinanceDocumentId>(*cursor);
     // The next page starts after the last document of this one.
     if (page.items.empty() || page.items.back().id() != *page.nextCursor)
       throw kit::FormatError("Invalid documents");
