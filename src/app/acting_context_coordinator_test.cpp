@@ -184,7 +184,7 @@ TEST(ActingContextCoordinator, ReconcilesWithTheSelectableDirectory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ActingContextEnv env;
-    env.signIn("p1");
+    env.signIn(testing::testProfile("p1"));
     env.resolve({membershipOf("o1"), membershipOf("o2", "owner"), membershipOf("o3", "customer")}, c.active,
                 c.platformOwner);
     if (c.chosen == "-") {
@@ -195,7 +195,7 @@ TEST(ActingContextCoordinator, ReconcilesWithTheSelectableDirectory) {
     env.chooseSurface(c.surface, "p1");
     const auto selectionBefore = env.selection();
     auto coordinator = env.coordinator();
-    const auto directory = env.directoryOf(c.selectable);
+    const auto directory = env.directoryOf(testOrganizations(c.selectable));
     EXPECT_EQ(coordinator->reconcileActiveOrganizationWithSelectableDirectory(
                   0, env.epoch(), directory.key, testProfile("p1"), testOrganizations(c.selectable)),
               c.changed);
@@ -223,12 +223,12 @@ TEST(ActingContextCoordinator, ReconciliationChecksRevisionEpochKeyAndUser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ActingContextEnv env;
-    env.signIn("p1");
+    env.signIn(testing::testProfile("p1"));
     env.resolve({membershipOf("o1")}, "o1");
     env.chooseOrganization("o1", "p1");
     env.chooseSurface(Kind::organization, "p1");
-    env.setDirectory(std::set<std::string>{"o2"});
-    const auto directory = env.directoryOf({"o2"});
+    env.setDirectory(testOrganizations({"o2"}));
+    const auto directory = env.directoryOf(testOrganizations({"o2"}));
     const bool acts = std::string(c.name) == "all current";
     EXPECT_EQ(env.coordinator()->reconcileActiveOrganizationWithSelectableDirectory(
                   c.revision, env.epoch() + c.epochShift, directory.key + (c.otherKey ? 1 : 0),

@@ -90,7 +90,7 @@ TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TestWorld world(homeOverrides(c.surface, nullptr, c.platformOwner));
-    world.signIn("p1");
+    world.signIn(testing::testProfile("p1"));
     std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {1280, 720});
     kit::ui::WidgetTester& tester = *owned;
     tester.pumpWidget(kit::ui::make<AuthenticatedSessionHome>("pl"));
@@ -106,7 +106,7 @@ TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
 TEST(AuthenticatedSessionHome, TheFailurePageRetriesAndReturnsToTheAccount) {
   int invalidations = 0;
   testing::TestWorld world(homeOverrides(AuthenticatedAppSurfaceFailure{}, &invalidations));
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {1280, 720});
   kit::ui::WidgetTester& tester = *owned;
   tester.pumpWidget(kit::ui::make<AuthenticatedSessionHome>("pl"));
@@ -123,7 +123,7 @@ TEST(AuthenticatedSessionHome, TheFailurePageRetriesAndReturnsToTheAccount) {
 TEST(ActingContextSwitcher, ChoosingAnotherOrganizationSelectsItAndVoidsDirectoryReadsInFlight) {
   testing::TestWorld world(
       homeOverrides(AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")}));
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {800, 400});
   kit::ui::WidgetTester& tester = *owned;
   tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(
@@ -176,7 +176,7 @@ TEST(ActingContextSwitcher, FollowsTheHomesLanguageAndTheOptionsLoad) {
                                          kit::ui::Alignment::topLeft());
   })));
   testing::TestWorld world(std::move(overrides));
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {800, 400}, "en");
   kit::ui::WidgetTester& tester = *owned;
   tester.pumpWidget(kit::ui::make<LanguageHome>(&language));
