@@ -125,7 +125,10 @@ TEST(DirectoryReconciliationBinder, LeavesAloneWhatChangedBeforeItsMicrotask) {
   };
   const std::vector<Case> cases = {
       {"the person switched",
-       [](ShownWorkspace& env) { env.coordinator()->selectOrganization("o2", "p1", {"o2"}); },
+       [](ShownWorkspace& env) {
+         env.coordinator()->selectOrganization(testing::testOrganization("o2"), testing::testProfile("p1"),
+                                               testing::testOrganizations({"o2"}));
+       },
        [](ShownWorkspace& env) {
          return env.selection() == ActiveOrganizationSelection(testOrganization("o2"), testProfile("p1"));
        }},
@@ -199,9 +202,9 @@ TEST(DirectoryReconciliationBinder, FollowsTheBackendDirectory) {
 
   const auto directory = container.read(confirmedActiveOrganizationDirectoryProvider);
   ASSERT_TRUE(directory);
-  EXPECT_TRUE(
-      container.read(actingContextCoordinatorProvider)
-          ->selectOrganization("o1", "p1", testing::organizationTexts(directory->selectableOrganizationIds)));
+  EXPECT_TRUE(container.read(actingContextCoordinatorProvider)
+                  ->selectOrganization(testing::testOrganization("o1"), testing::testProfile("p1"),
+                                       directory->selectableOrganizationIds));
   world.loop.runUntilIdle();
   EXPECT_EQ(surface.read(), AuthenticatedAppSurface(
                                 AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")}));

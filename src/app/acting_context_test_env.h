@@ -20,12 +20,6 @@
 
 namespace talvaris::testing {
 
-inline std::set<std::string> organizationTexts(const std::set<OrganizationId>& ids) {
-  std::set<std::string> texts;
-  for (const OrganizationId& id : ids) texts.insert(id.value());
-  return texts;
-}
-
 inline OrganizationMembership membershipOf(std::string org, std::string role = "member", bool active = true) {
   OrganizationMembership m{OrganizationId::require(org), std::move(role), active, std::nullopt};
   if (m.role == "customer") m.accessScope = OrganizationAccessScope(CustomerId::require("c-" + org));

@@ -34,8 +34,12 @@ PlatformContext ownerContext(bool platformOwner = false) {
 std::vector<kit::Override> homeOverrides(AuthenticatedAppSurface surface, int* invalidations = nullptr,
                                          bool platformOwner = false) {
   PlatformContext context = ownerContext(platformOwner);
-  ActingContextOption alpha{.kind = ActingContextKind::organization, .id = "o1", .label = "Alfa Serwis"};
-  ActingContextOption beta{.kind = ActingContextKind::organization, .id = "o2", .label = "Beta Serwis"};
+  ActingContextOption alpha{.kind = ActingContextKind::organization,
+                            .organizationId = OrganizationId::require("o1"),
+                            .label = "Alfa Serwis"};
+  ActingContextOption beta{.kind = ActingContextKind::organization,
+                           .organizationId = OrganizationId::require("o2"),
+                           .label = "Beta Serwis"};
   return {
       platformContextResolutionStateProvider.overrideWithValue(ResolvedPlatformContextState(
           PlatformContextResolved{context, organizationAvailabilityFor(context)})),
