@@ -206,7 +206,7 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
       case RootBranch::commerceReturn:
         if (const CommerceReturnPageBuilder& returnPage = r.watch(commerceReturnPageProvider)) {
           std::string order = address ? address->singleQueryValue("order").value_or("") : std::string();
-          std::function<void(const std::string&)> open = [this](const std::string& organizationId) {
+          std::function<void(const OrganizationId&)> open = [this](const OrganizationId& organizationId) {
             openReturnedOrganization(organizationId);
           };
           return frame(returnPage(std::move(order), std::move(open)), language);
@@ -308,14 +308,13 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
   }
 
   // The return page's owner opens the organization: it becomes the active one and its setup page shows.
-  void openReturnedOrganization(const std::string& organizationId) {
+  void openReturnedOrganization(const OrganizationId& organizationId) {
     if (!mounted()) return;
     std::optional<AppUser> user = ref().read(currentUserProvider);
     if (!user) return;
-    if (!ref()
-             .read(actingContextCoordinatorProvider)
-             ->selectOrganization(organizationId, user->id.value(), {organizationId}))
-      return;
+    // The coordinator takes the id as text.
+    const std::string& id = organizationId.value();
+    if (!ref().read(actingContextCoordinatorProvider)->selectOrganization(id, user->id.value(), {id})) return;
     setState([this] { bookkeeping_.markCommerceReturnHandled(); });
     if (const std::function<void(const std::string&)>& go = ref().read(appNavigateToLocationProvider))
       go("/organization-setup");
