@@ -126,6 +126,19 @@ class DataLifecycleDialogFixture : public ::testing::Test {
     ASSERT_TRUE(tester->tap(find::byKey(key))) << key;
     tester->pumpAndSettle();
   }
+  // The export of case-1's project files in the archived organization.
+  kit::ui::WidgetTester& openProjectFiles() {
+    auto& t = open();
+    tapKey("data-lifecycle-verify");
+    EXPECT_TRUE(kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-scope"),
+                                                      "Serwis Nowak (archived)"));
+    t.pumpAndSettle();
+    tapKey("data-lifecycle-open-export-case-1");
+    EXPECT_TRUE(
+        kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-domain"), "Project files"));
+    t.pumpAndSettle();
+    return t;
+  }
 };
 
 TEST_F(DataLifecycleDialogFixture, NothingShowsBeforeTheSecondFactor) {
@@ -211,15 +224,7 @@ TEST_F(DataLifecycleDialogFixture, AFileRowWithoutAVersionFailsBeforeAnyDownload
   store->confirmed = {lifecycleCase("case-1")};
   store->filePage = {Json{{"fileName", "umowa.pdf"}, {"versionId", "7c6b5a49-3827-4160-a5b4-c3d2e1f0a9b8"}},
                      Json{{"fileName", "szkic.pdf"}, {"versionId", "  "}}, Json{{"fileName", "notatka.pdf"}}};
-  auto& t = open();
-  tapKey("data-lifecycle-verify");
-  ASSERT_TRUE(kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-scope"),
-                                                    "Serwis Nowak (archived)"));
-  t.pumpAndSettle();
-  tapKey("data-lifecycle-open-export-case-1");
-  ASSERT_TRUE(
-      kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-domain"), "Project files"));
-  t.pumpAndSettle();
+  auto& t = openProjectFiles();
   for (const char* file : {"szkic.pdf", "notatka.pdf"}) {
     SCOPED_TRACE(file);
     tapKey(std::string("data-lifecycle-download-") + file);
@@ -253,15 +258,7 @@ TEST_F(DataLifecycleDialogFixture, TheNextFilePageBeginsAfterTheLastRowsVersion)
       store->filePage.push_back(Json{{"fileName", "f" + std::to_string(i) + ".pdf"},
                                      {"versionId", i == 49 ? c.lastVersion : Json(version)}});
     }
-    auto& t = open();
-    tapKey("data-lifecycle-verify");
-    ASSERT_TRUE(kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-scope"),
-                                                      "Serwis Nowak (archived)"));
-    t.pumpAndSettle();
-    tapKey("data-lifecycle-open-export-case-1");
-    ASSERT_TRUE(
-        kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-domain"), "Project files"));
-    t.pumpAndSettle();
+    auto& t = openProjectFiles();
     ASSERT_TRUE(t.scrollUntilVisible(find::byKey("data-lifecycle-export-more"), 300));
     t.pumpAndSettle();
     tapKey("data-lifecycle-export-more");
