@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   refusedOnlyAsFormatError([&] {
     if (!row.isArray()) return;
     const std::vector<kit::Json> rows(row.elements().begin(), row.elements().end());
-    const auto visible = talvaris::OrganizationVisibleCommercialCatalogMapper{}.mapRows(rows, "org-1");
+    const auto visible = talvaris::OrganizationVisibleCommercialCatalogMapper{}.mapRows(
+        rows, talvaris::OrganizationId::require("org-1"));
     for (std::size_t i = 1; i < visible.size(); ++i) {
       talvaris::fuzz::require(visible[i - 1].displayOrder <= visible[i].displayOrder,
                               "sorted by display order");

@@ -89,9 +89,9 @@ TEST(PeopleArea, ASetUpRequestCreatesOneOrganization) {
   PeopleAreaWorld world;
   world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
   SupabaseOwnedOrganizationCreator creator(world.client);
-  const std::string first =
+  const talvaris::OrganizationId first =
       world.settle(creator.createForCurrentIdentity({.name = "Moja firma", .requestId = "r-1"}));
-  const std::string again =
+  const talvaris::OrganizationId again =
       world.settle(creator.createForCurrentIdentity({.name = "Moja firma", .requestId = "r-1"}));
   EXPECT_EQ(first, again);
   EXPECT_NE(world.settle(creator.createForCurrentIdentity({.name = "Druga"})), first);

@@ -180,10 +180,10 @@ kit::Future<std::vector<DataLifecycleOrganization>> SupabaseDataLifecycleStore::
 }
 
 kit::Future<std::vector<DataLifecycleCase>> SupabaseDataLifecycleStore::cases(
-    DataLifecycleScope scope, std::optional<std::string> afterId) {
+    DataLifecycleScope scope, std::optional<DataLifecycleCaseId> afterId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", scopeJson(scope));
-  params.set("after_id_input", optionalJson(afterId));
+  params.set("after_id_input", idOrNull(afterId));
   return lifecycleCasesCall(client_, params.build());
 }
 
@@ -220,12 +220,12 @@ kit::Future<std::vector<kit::Json>> SupabaseDataLifecycleStore::history(
 
 kit::Future<std::vector<kit::Json>> SupabaseDataLifecycleStore::files(
     OrganizationId organizationId, DataLifecycleCaseId caseId, std::string domain,
-    std::optional<std::string> afterVersionId) {
+    std::optional<DataLifecycleFileVersionId> afterVersionId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("case_id_input", caseId.value());
   params.set("domain_input", std::move(domain));
-  params.set("after_version_id_input", optionalJson(afterVersionId));
+  params.set("after_version_id_input", idOrNull(afterVersionId));
   return lifecycleRowsCall(client_, "list_my_data_lifecycle_files", params.build());
 }
 

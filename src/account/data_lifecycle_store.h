@@ -74,7 +74,7 @@ class DataLifecycleStore {
   virtual ~DataLifecycleStore() = default;
   virtual kit::Future<std::vector<DataLifecycleOrganization>> organizations() = 0;
   virtual kit::Future<std::vector<DataLifecycleCase>> cases(DataLifecycleScope scope,
-                                                            std::optional<std::string> afterId) = 0;
+                                                            std::optional<DataLifecycleCaseId> afterId) = 0;
   virtual kit::Future<DataLifecycleCase> prepare(DataLifecycleScope scope, DataLifecycleAction action,
                                                  std::string requestId) = 0;
   virtual kit::Future<DataLifecycleCase> confirm(DataLifecycleScope scope, DataLifecycleCase dataCase) = 0;
@@ -84,9 +84,9 @@ class DataLifecycleStore {
                                                       std::optional<std::string> afterRecordId,
                                                       std::optional<std::int64_t> afterRevision) = 0;
   // File rows as received; the cursor is the last shown row's versionId.
-  virtual kit::Future<std::vector<kit::Json>> files(OrganizationId organizationId, DataLifecycleCaseId caseId,
-                                                    std::string domain,
-                                                    std::optional<std::string> afterVersionId) = 0;
+  virtual kit::Future<std::vector<kit::Json>> files(
+      OrganizationId organizationId, DataLifecycleCaseId caseId, std::string domain,
+      std::optional<DataLifecycleFileVersionId> afterVersionId) = 0;
   // The file's bytes. The case and version ids must be UUIDs (kit::ArgumentError before anything is sent).
   virtual kit::Future<std::string> downloadFile(OrganizationId organizationId, DataLifecycleCaseId caseId,
                                                 std::string domain, DataLifecycleFileVersionId versionId) = 0;
@@ -98,16 +98,16 @@ class SupabaseDataLifecycleStore final : public DataLifecycleStore {
   explicit SupabaseDataLifecycleStore(std::shared_ptr<kit::backend::Client> client);
   kit::Future<std::vector<DataLifecycleOrganization>> organizations() override;
   kit::Future<std::vector<DataLifecycleCase>> cases(DataLifecycleScope scope,
-                                                    std::optional<std::string> afterId) override;
+                                                    std::optional<DataLifecycleCaseId> afterId) override;
   kit::Future<DataLifecycleCase> prepare(DataLifecycleScope scope, DataLifecycleAction action,
                                          std::string requestId) override;
   kit::Future<DataLifecycleCase> confirm(DataLifecycleScope scope, DataLifecycleCase dataCase) override;
   kit::Future<std::vector<kit::Json>> history(DataLifecycleScope scope, DataLifecycleCaseId caseId,
                                               std::string domain, std::optional<std::string> afterRecordId,
                                               std::optional<std::int64_t> afterRevision) override;
-  kit::Future<std::vector<kit::Json>> files(OrganizationId organizationId, DataLifecycleCaseId caseId,
-                                            std::string domain,
-                                            std::optional<std::string> afterVersionId) override;
+  kit::Future<std::vector<kit::Json>> files(
+      OrganizationId organizationId, DataLifecycleCaseId caseId, std::string domain,
+      std::optional<DataLifecycleFileVersionId> afterVersionId) override;
   kit::Future<std::string> downloadFile(OrganizationId organizationId, DataLifecycleCaseId caseId,
                                         std::string domain, DataLifecycleFileVersionId versionId) override;
   kit::Future<kit::Json> accountExport(DataLifecycleCaseId caseId) override;

@@ -42,10 +42,9 @@ SupabaseIndustrialNetworkDirectory::SupabaseIndustrialNetworkDirectory(
     : client_(std::move(client)) {}
 
 kit::Future<std::vector<IndustrialNetworkListing>> SupabaseIndustrialNetworkDirectory::list(
-    std::optional<std::string> afterOrganizationId) {
+    std::optional<OrganizationId> afterOrganizationId) {
   kit::JsonObjectBuilder params;
-  params.set("after_organization_id_input",
-             afterOrganizationId ? kit::Json(*afterOrganizationId) : kit::Json(nullptr));
+  params.set("after_organization_id_input", idOrNull(afterOrganizationId));
   return networkRows(client_->rpc("list_industrial_network_organizations", params.build()));
 }
 
@@ -61,7 +60,7 @@ IndustrialNetworkListingPage industrialNetworkPage(std::vector<IndustrialNetwork
   IndustrialNetworkListingPage page;
   if (rows.size() > kIndustrialNetworkPageSize) {
     rows.erase(rows.begin() + kIndustrialNetworkPageSize, rows.end());
-    page.nextCursor = rows.back().organizationId.value();
+    page.nextCursor = rows.back().organizationId;
   }
   page.rows = std::move(rows);
   return page;

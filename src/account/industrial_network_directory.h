@@ -39,7 +39,7 @@ class IndustrialNetworkDirectory {
   virtual ~IndustrialNetworkDirectory() = default;
   // The rows after the cursor (none: from the start), in the backend's order.
   virtual kit::Future<std::vector<IndustrialNetworkListing>> list(
-      std::optional<std::string> afterOrganizationId) = 0;
+      std::optional<OrganizationId> afterOrganizationId) = 0;
   // A category lists the organization; none withdraws it.
   virtual kit::Future<void> setListing(OrganizationId organizationId,
                                        std::optional<std::string> category) = 0;
@@ -49,7 +49,7 @@ class SupabaseIndustrialNetworkDirectory final : public IndustrialNetworkDirecto
  public:
   explicit SupabaseIndustrialNetworkDirectory(std::shared_ptr<kit::backend::Client> client);
   kit::Future<std::vector<IndustrialNetworkListing>> list(
-      std::optional<std::string> afterOrganizationId) override;
+      std::optional<OrganizationId> afterOrganizationId) override;
   kit::Future<void> setListing(OrganizationId organizationId, std::optional<std::string> category) override;
 
  private:
@@ -61,7 +61,7 @@ inline constexpr std::size_t kIndustrialNetworkPageSize = 50;
 // One page as shown: the first 50 rows; a 51st row means a next page after the 50th row's id.
 struct IndustrialNetworkListingPage {
   std::vector<IndustrialNetworkListing> rows{};
-  std::optional<std::string> nextCursor{};
+  std::optional<OrganizationId> nextCursor{};
 };
 IndustrialNetworkListingPage industrialNetworkPage(std::vector<IndustrialNetworkListing> rows);
 

@@ -26,7 +26,7 @@ TEST(IndustrialNetworkPages, TheFiftyFirstRowOpensTheNextPage) {
     rows.push_back({"Serwis", "Firma", OrganizationId::require("org-" + std::to_string(i))});
   const auto full = industrialNetworkPage(rows);
   EXPECT_EQ(full.rows.size(), 50u);
-  EXPECT_EQ(full.nextCursor, std::optional<std::string>("org-50"));
+  EXPECT_EQ(full.nextCursor, OrganizationId::require("org-50"));
   rows.pop_back();
   const auto last = industrialNetworkPage(rows);
   EXPECT_EQ(last.rows.size(), 50u);
@@ -45,7 +45,7 @@ TEST(IndustrialNetworkDirectoryCalls, SendTheCursorAndMapRefusals) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].name, "Firma 1");
   EXPECT_EQ(lastParams, (Json{{"after_organization_id_input", nullptr}}));
-  testing::settledValue(world, directory.list(std::string("org-50")));
+  testing::settledValue(world, directory.list(OrganizationId::require("org-50")));
   EXPECT_EQ(lastParams["after_organization_id_input"], Json("org-50"));
 
   world.fake->onRpc("list_industrial_network_organizations", [](const Json&, const auto&) {

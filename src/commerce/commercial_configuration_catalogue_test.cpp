@@ -330,14 +330,10 @@ TEST_F(CommerceFixture, TheBetaProgrammeIgnoresGivenTerms) {
 TEST_F(CommerceFixture, AnOfferNeedsAnExplicitTarget) {
   const std::size_t before = grants.size();
   CommercialProgramOfferRequest request{.basePlanId = CommercialBasePlanId::require("plan-1")};
-  for (const std::optional<std::string>& application :
-       {std::optional<std::string>(), std::optional<std::string>(" ")}) {
-    request.applicationId = application;
-    EXPECT_EQ(testing::settledFailure(world, commerce.configureAndApproveProgramOffer(request)),
-              "An explicit organization or application is required.");
-  }
+  EXPECT_EQ(testing::settledFailure(world, commerce.configureAndApproveProgramOffer(request)),
+            "An explicit organization or application is required.");
   EXPECT_EQ(grants.size(), before);
-  request.applicationId = "app-1";
+  request.applicationId = RecruitmentApplicationId::require("app-1");
   request.organizationId = organization("org-1");
   request.programKey = "beta";
   commandReply = Json{{"ok", true}};
@@ -494,7 +490,7 @@ TEST_F(CommerceFixture, EveryCallRunsTheFaultMatrix) {
                                   .programKey = "early_access",
                                   .status = "active"};
   CommercialProgramOfferRequest offer{.basePlanId = CommercialBasePlanId::require("plan-1")};
-  offer.applicationId = "app-1";
+  offer.applicationId = RecruitmentApplicationId::require("app-1");
   offer.programKey = "beta";
   const Json programRow = Json{{"id", "pr-e"},
                                {"program_key", "early_access"},

@@ -261,17 +261,17 @@ kit::Future<void> CommercialConfigurationRepository::updateAccessProgram(
 
 kit::Future<kit::Json> CommercialConfigurationRepository::configureAndApproveProgramOffer(
     CommercialProgramOfferRequest r) const {
-  const std::optional<std::string> target = r.organizationId ? r.organizationId->value() : r.applicationId;
-  if (!target || kit::text::trim(*target).empty()) {
+  if (!r.organizationId && !r.applicationId) {
     throw kit::ArgumentError("An explicit organization or application is required.");
   }
+  const std::string target = r.organizationId ? r.organizationId->value() : r.applicationId->value();
   kit::JsonArrayBuilder moduleIds;
   for (const CatalogModuleId& id : r.moduleIds) moduleIds.push(id.value());
   kit::JsonArrayBuilder prices;
   for (const std::optional<kit::Decimal>& price : r.modulePrices) prices.push(optionalJson(price));
   kit::JsonObjectBuilder params;
   params.set("expected_plan_revision_input", optionalJson(r.expectedPlanRevision));
-  params.set("application_id_input", optionalJson(r.applicationId));
+  params.set("application_id_input", idOrNull(r.applicationId));
   params.set("company_id_input", idOrNull(r.organizationId));
   params.set("program_key_input", r.programKey);
   params.set("base_plan_id_input", r.basePlanId.value());
@@ -289,7 +289,7 @@ kit::Future<kit::Json> CommercialConfigurationRepository::configureAndApprovePro
   params.set("owner_note_input", optionalJson(r.ownerNote));
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected = r.expectedProgramRevision;
-  kit::Json reply = co_await gateway->execute("program.configure", params.build(), *target, expected);
+  kit::Json reply = co_await gateway->execute("program.configure", params.build(), target, expected);
   if (!reply.isObject()) throw kit::FormatError("program.configure: the reply is not an object");
   co_return reply;
 }
@@ -398,11 +398,11 @@ CommercialConfigurationRepository::getRecruitmentApplicationsForPlatformOwner() 
 }
 
 kit::Future<void> CommercialConfigurationRepository::reviewRecruitmentApplication(
-    std::string applicationId, std::optional<std::string> ownerNote,
+    RecruitmentApplicationId applicationId, std::optional<std::string> ownerNote,
     RecruitmentApplicationStatus status) const {
   auto client = client_;
   kit::JsonObjectBuilder params;
-  params.set("application_id_input", applicationId);
+  params.set("application_id_input", applicationId.value());
   params.set("status_input", std::string(recruitmentApplicationStatusDatabaseValue(status)));
   params.set("owner_note_input", textOrNull(ownerNote));
   params.set("service_company_id_input", nullptr);

@@ -32,7 +32,7 @@ struct PlatformModuleCatalogWriteDraft;
 
 // The offer the operator configures and approves for an organization or an application.
 struct CommercialProgramOfferRequest {
-  std::optional<std::string> applicationId{};
+  std::optional<RecruitmentApplicationId> applicationId{};
   CommercialBasePlanId basePlanId;
   std::optional<std::string> billingPeriod{};
   std::optional<std::string> currency{};
@@ -65,7 +65,7 @@ class CommercialConfigurationRepository {
       const;
   // The status goes by its database value; the note as given (none: null); no organization and no
   // programme are assigned here.
-  kit::Future<void> reviewRecruitmentApplication(std::string applicationId,
+  kit::Future<void> reviewRecruitmentApplication(RecruitmentApplicationId applicationId,
                                                  std::optional<std::string> ownerNote,
                                                  RecruitmentApplicationStatus status) const;
 

@@ -101,8 +101,10 @@ TEST_F(ApplicationsFixture, AReviewSendsTheDatabaseStatusAndNoAssignment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(testing::settledFailure(world, commerce.reviewRecruitmentApplication("a-1", c.note, c.status)),
-              "");
+    EXPECT_EQ(
+        testing::settledFailure(world, commerce.reviewRecruitmentApplication(
+                                           RecruitmentApplicationId::require(" a-1 "), c.note, c.status)),
+        "");
     ASSERT_FALSE(reviews.empty());
     EXPECT_EQ(reviews.back(), (Json{{"application_id_input", "a-1"},
                                     {"status_input", c.wireStatus},
@@ -137,7 +139,8 @@ TEST_F(ApplicationsFixture, CallsRunTheFaultMatrix) {
                                 .call =
                                     [&] {
                                       return commerce.reviewRecruitmentApplication(
-                                          "a-1", std::nullopt, RecruitmentApplicationStatus::rejected);
+                                          RecruitmentApplicationId::require("a-1"), std::nullopt,
+                                          RecruitmentApplicationStatus::rejected);
                                     }},
                                passThrough);
 }

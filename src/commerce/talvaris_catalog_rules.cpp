@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-#include "kit/text/trim.h"
-#include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris {
@@ -16,27 +13,17 @@ using Denial = TalvarisCatalogAccessDenialReason;
 using State = TalvarisCatalogAvailabilityState;
 using Reason = TalvarisCatalogAvailabilityReason;
 
-void requireOrganizationId(std::string_view checked, std::string_view given) {
-  if (checked.empty()) {
-    throw KernelArgumentError("organizationId", std::string(given),
-                              polishText(coreTextTable(), "organizationIdBlank"));
-  }
-}
-
 bool isOfferLifecycle(std::string_view status) {
   return status == "active" || status == "beta";
 }
 
 ModuleDistributionInput distributionOf(const CommercialModuleDefinition& definition,
-                                       std::string_view organizationId) {
-  ModuleDistributionInput input{.distributionTargetMatched = definition.distributionTargetMatched,
-                                .mode = definition.distributionMode(),
-                                .moduleType = definition.moduleType,
-                                .organizationId = organizationId,
-                                .originServiceCompanyId = std::nullopt};
-  if (definition.originServiceCompanyId)
-    input.originServiceCompanyId = definition.originServiceCompanyId->value();
-  return input;
+                                       const OrganizationId& organizationId) {
+  return ModuleDistributionInput{.distributionTargetMatched = definition.distributionTargetMatched,
+                                 .mode = definition.distributionMode(),
+                                 .moduleType = definition.moduleType,
+                                 .organizationId = organizationId,
+                                 .originServiceCompanyId = definition.originServiceCompanyId};
 }
 
 }  // namespace
@@ -142,8 +129,7 @@ ModuleDistributionResolution ModuleDistributionPolicy::resolve(const ModuleDistr
     case ModuleDistributionMode::publicCatalog:
       return input.moduleType == "custom" ? R::invalidConfiguration : R::visible;
     case ModuleDistributionMode::originOnly:
-      if (!input.originServiceCompanyId || input.originServiceCompanyId->empty())
-        return R::invalidConfiguration;
+      if (!input.originServiceCompanyId) return R::invalidConfiguration;
       return *input.originServiceCompanyId == input.organizationId ? R::visible : R::hidden;
     case ModuleDistributionMode::selectedOrganizations:
       return input.distributionTargetMatched ? R::visible : R::hidden;
@@ -152,21 +138,19 @@ ModuleDistributionResolution ModuleDistributionPolicy::resolve(const ModuleDistr
 }
 
 bool OrganizationVisibleCommercialCatalogMapper::isVisibleForOrganization(
-    const CommercialModuleDefinition& definition, std::string_view organizationId) const {
+    const CommercialModuleDefinition& definition, const OrganizationId& organizationId) const {
   if (definition.archivedAt) return false;
   if (!isOfferLifecycle(definition.lifecycleStatus)) return false;
   return distribution_.isVisible(distributionOf(definition, organizationId));
 }
 
 std::vector<CommercialModuleDefinition> OrganizationVisibleCommercialCatalogMapper::mapRows(
-    const std::vector<kit::Json>& rows, std::string_view organizationId) const {
-  const std::string_view trimmed = kit::text::trim(organizationId);
-  requireOrganizationId(trimmed, organizationId);
+    const std::vector<kit::Json>& rows, const OrganizationId& organizationId) const {
   std::vector<CommercialModuleDefinition> visible;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     CommercialModuleDefinition definition =
         commercialModuleDefinitionFromRow(rows[i], "visible platform modules[" + std::to_string(i) + "]");
-    if (isVisibleForOrganization(definition, trimmed)) visible.push_back(std::move(definition));
+    if (isVisibleForOrganization(definition, organizationId)) visible.push_back(std::move(definition));
   }
   return sortStable(std::move(visible));
 }
@@ -182,8 +166,7 @@ std::vector<CommercialModuleDefinition> OrganizationVisibleCommercialCatalogMapp
 }
 
 TalvarisCatalogAvailabilityDecision TalvarisCatalogAvailabilityResolver::resolveModule(
-    const TalvarisModuleCatalogItem& item, std::string_view organizationId) const {
-  requireOrganizationId(organizationId, organizationId);
+    const TalvarisModuleCatalogItem& item, const OrganizationId& organizationId) const {
   switch (item.entry.technicalStatus) {
     case ModuleCatalogTechnicalStatus::enabled:
       return {State::active, std::nullopt};
@@ -198,7 +181,7 @@ TalvarisCatalogAvailabilityDecision TalvarisCatalogAvailabilityResolver::resolve
 }
 
 TalvarisCatalogAvailabilityDecision TalvarisCatalogAvailabilityResolver::resolveCommercialAvailability(
-    const std::optional<CommercialModuleDefinition>& definition, std::string_view organizationId) const {
+    const std::optional<CommercialModuleDefinition>& definition, const OrganizationId& organizationId) const {
   if (!definition) return {State::unavailable, Reason::missingCommercialDefinition};
   const CommercialModuleDefinition& d = *definition;
   if (d.archivedAt || d.lifecycleStatus == "archived") return {State::unavailable, Reason::archived};
@@ -225,7 +208,7 @@ TalvarisCatalogAvailabilityDecision TalvarisCatalogAvailabilityResolver::resolve
 
 std::vector<TalvarisCatalogOfferModule> TalvarisCatalogOfferFilter::modulesForOffer(
     const TalvarisCatalogSnapshot& snapshot) const {
-  const std::string& organizationId = snapshot.organizationId();
+  const OrganizationId& organizationId = snapshot.organizationId();
   std::vector<TalvarisCatalogOfferModule> offer;
   for (const TalvarisModuleCatalogItem& item : snapshot.modules()) {
     if (!item.commercial) continue;

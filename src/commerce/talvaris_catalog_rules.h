@@ -3,7 +3,7 @@
 // make up the organization's offer. Pure functions over values.
 //
 //   talvaris::TalvarisCatalogBrowseAccessDecision decision =
-//       talvaris::TalvarisCatalogAccessResolver{}.resolveBrowseAccess(&context, "org-1");
+//       talvaris::TalvarisCatalogAccessResolver{}.resolveBrowseAccess(&context, organizationId);
 //   if (decision.canBrowse) show(talvaris::TalvarisCatalogOfferFilter{}.modulesForOffer(snapshot));
 #pragma once
 
@@ -99,8 +99,8 @@ class TalvarisCatalogSnapshot {
       : moduleCatalog_(std::move(moduleCatalog)), modules_(std::move(modules)) {}
   const ModuleCatalogSnapshot& moduleCatalog() const { return moduleCatalog_; }
   const std::vector<TalvarisModuleCatalogItem>& modules() const { return modules_; }
-  // As text: the offer rules read it as the organization they are asked about.
-  const std::string& organizationId() const { return moduleCatalog_.organizationId.value(); }
+  // The organization the offer rules are asked about.
+  const OrganizationId& organizationId() const { return moduleCatalog_.organizationId; }
 
  private:
   ModuleCatalogSnapshot moduleCatalog_;
@@ -123,12 +123,13 @@ class TalvarisCatalogAccessResolver {
       TalvarisCatalogAvailabilityState state) const;
 };
 
+// Views of a definition and of the organization asked about, read at once.
 struct ModuleDistributionInput {
   bool distributionTargetMatched = false;
   std::optional<ModuleDistributionMode> mode{};
   std::string_view moduleType{};
-  std::string_view organizationId{};
-  std::optional<std::string_view> originServiceCompanyId{};
+  const OrganizationId& organizationId;
+  const std::optional<OrganizationId>& originServiceCompanyId;
 };
 
 class ModuleDistributionPolicy {
@@ -143,11 +144,11 @@ class OrganizationVisibleCommercialCatalogMapper {
  public:
   // Not archived, lifecycle "active" or "beta", and distributed to the organization.
   bool isVisibleForOrganization(const CommercialModuleDefinition& definition,
-                                std::string_view organizationId) const;
+                                const OrganizationId& organizationId) const;
   // Rows read in order (a row the reader refuses fails the call), the invisible ones dropped, then
-  // sortStable. A KernelArgumentError on "organizationId" when the trimmed id is empty.
+  // sortStable.
   std::vector<CommercialModuleDefinition> mapRows(const std::vector<kit::Json>& rows,
-                                                  std::string_view organizationId) const;
+                                                  const OrganizationId& organizationId) const;
   // By display order, ties by module key (byte order).
   std::vector<CommercialModuleDefinition> sortStable(
       std::vector<CommercialModuleDefinition> definitions) const;
@@ -158,13 +159,13 @@ class OrganizationVisibleCommercialCatalogMapper {
 
 class TalvarisCatalogAvailabilityResolver {
  public:
-  // A KernelArgumentError on "organizationId" for the empty id (not trimmed).
   TalvarisCatalogAvailabilityDecision resolveModule(const TalvarisModuleCatalogItem& item,
-                                                    std::string_view organizationId) const;
+                                                    const OrganizationId& organizationId) const;
 
  private:
   TalvarisCatalogAvailabilityDecision resolveCommercialAvailability(
-      const std::optional<CommercialModuleDefinition>& definition, std::string_view organizationId) const;
+      const std::optional<CommercialModuleDefinition>& definition,
+      const OrganizationId& organizationId) const;
   ModuleDistributionPolicy distribution_;
 };
 

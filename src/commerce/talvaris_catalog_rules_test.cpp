@@ -115,30 +115,32 @@ TEST(CatalogDistribution, ResolvesEachMode) {
     const char* name;
     std::optional<M> mode;
     const char* moduleType;
-    std::optional<std::string_view> origin;
+    const char* origin;  // nullptr: none
     bool matched;
     R expected;
   };
   const Case cases[] = {
-      {"no mode", std::nullopt, "standard", std::nullopt, true, R::hidden},
-      {"public", M::publicCatalog, "standard", std::nullopt, false, R::visible},
-      {"public custom", M::publicCatalog, "custom", std::nullopt, true, R::invalidConfiguration},
-      {"public integration", M::publicCatalog, "integration", std::nullopt, false, R::visible},
-      {"origin only without origin", M::originOnly, "standard", std::nullopt, true, R::invalidConfiguration},
-      {"origin only with an empty origin", M::originOnly, "standard", "", true, R::invalidConfiguration},
+      {"no mode", std::nullopt, "standard", nullptr, true, R::hidden},
+      {"public", M::publicCatalog, "standard", nullptr, false, R::visible},
+      {"public custom", M::publicCatalog, "custom", nullptr, true, R::invalidConfiguration},
+      {"public integration", M::publicCatalog, "integration", nullptr, false, R::visible},
+      {"origin only without origin", M::originOnly, "standard", nullptr, true, R::invalidConfiguration},
       {"origin only at its origin", M::originOnly, "custom", "o1", false, R::visible},
       {"origin only elsewhere", M::originOnly, "standard", "o2", true, R::hidden},
       {"selected and matched", M::selectedOrganizations, "standard", "o2", true, R::visible},
       {"selected, not matched", M::selectedOrganizations, "standard", "o1", false, R::hidden},
   };
   const ModuleDistributionPolicy policy;
+  const OrganizationId organization = OrganizationId::require("o1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::optional<OrganizationId> origin =
+        c.origin ? std::optional(OrganizationId::require(c.origin)) : std::nullopt;
     const ModuleDistributionInput input{.distributionTargetMatched = c.matched,
                                         .mode = c.mode,
                                         .moduleType = c.moduleType,
-                                        .organizationId = "o1",
-                                        .originServiceCompanyId = c.origin};
+                                        .organizationId = organization,
+                                        .originServiceCompanyId = origin};
     EXPECT_EQ(policy.resolve(input), c.expected);
     EXPECT_EQ(policy.isVisible(input), c.expected == R::visible);
   }
@@ -286,29 +288,9 @@ TEST(CatalogAvailability, EveryCommercialRowAndTechnicalStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TalvarisModuleCatalogItem item{{ModuleKey("calendar"), "calendar", c.status}, c.definition};
-    EXPECT_EQ(resolver.resolveModule(item, "o1"), c.expected);
-    if (c.definition) EXPECT_EQ(mapper.isVisibleForOrganization(*c.definition, "o1"), c.visible);
-  }
-}
-
-TEST(CatalogAvailability, AnEmptyOrganizationIdIsRefused) {
-  const TalvarisModuleCatalogItem item{{ModuleKey("calendar"), "calendar", Status::enabled}, std::nullopt};
-  try {
-    TalvarisCatalogAvailabilityResolver{}.resolveModule(item, "");
-    FAIL() << "an empty id was accepted";
-  } catch (const KernelArgumentError& e) {
-    EXPECT_EQ(e.argumentName(), "organizationId");
-    EXPECT_EQ(e.message(), "organizationId nie może być pusty");
-  }
-  // Blanks are an id to the resolver (not trimmed), but nothing to the mapper (trimmed).
-  EXPECT_EQ(TalvarisCatalogAvailabilityResolver{}.resolveModule(item, " ").state, State::active);
-  try {
-    OrganizationVisibleCommercialCatalogMapper{}.mapRows({}, "  ");
-    FAIL() << "a blank id was accepted";
-  } catch (const KernelArgumentError& e) {
-    EXPECT_EQ(e.argumentName(), "organizationId");
-    EXPECT_EQ(e.invalidValue(), "  ");
-    EXPECT_EQ(e.message(), "organizationId nie może być pusty");
+    EXPECT_EQ(resolver.resolveModule(item, OrganizationId::require("o1")), c.expected);
+    if (c.definition)
+      EXPECT_EQ(mapper.isVisibleForOrganization(*c.definition, OrganizationId::require("o1")), c.visible);
   }
 }
 
@@ -331,7 +313,8 @@ TEST(CatalogMapper, DropsInvisibleRowsAndSortsByOrderThenKey) {
       row("rentals", 0, Json{{"archived_at", "2026-01-01T00:00:00Z"}}),
       row("finance", 0, Json{{"lifecycle_status", "planned"}}),
       row("customer_cases", 0, Json{{"visibility", "origin_only"}, {"origin_service_company_id", "o2"}}),
-      row("inventory", 3, Json{{"visibility", "origin_only"}, {"origin_service_company_id", "o1"}}),
+      row("inventory", 3, Json{{"visibility", "origin_only"}, {"origin_service_company_id", " o1 "}}),
+      row("work_orders", 0, Json{{"visibility", "origin_only"}, {"origin_service_company_id", "  "}}),
       row("resources", 5,
           Json{{"visibility", "selected_organizations"}, {"distribution_target_matched", true}}),
       row("technicians", 0, Json{{"visibility", "selected_organizations"}}),
@@ -340,16 +323,17 @@ TEST(CatalogMapper, DropsInvisibleRowsAndSortsByOrderThenKey) {
   };
   std::vector<std::string> keys;
   for (const CommercialModuleDefinition& d :
-       OrganizationVisibleCommercialCatalogMapper{}.mapRows(rows, " o1 "))
+       OrganizationVisibleCommercialCatalogMapper{}.mapRows(rows, OrganizationId::require("o1")))
     keys.push_back(d.moduleKey);
   EXPECT_EQ(keys,
             (std::vector<std::string>{"calendar", "costs", "projects", "inventory", "devices", "resources"}));
 }
 
 TEST(CatalogMapper, ARowTheReaderRefusesFailsTheWholeCall) {
-  EXPECT_THROW(OrganizationVisibleCommercialCatalogMapper{}.mapRows(
-                   {row("calendar", 1), Json{{"id", "x"}, {"name", "no key"}}}, "o1"),
-               kit::FormatError);
+  EXPECT_THROW(
+      OrganizationVisibleCommercialCatalogMapper{}.mapRows(
+          {row("calendar", 1), Json{{"id", "x"}, {"name", "no key"}}}, OrganizationId::require("o1")),
+      kit::FormatError);
 }
 
 TEST(CatalogOffer, KeepsTheModuleOrderAndDropsUnavailableOrInvisible) {

@@ -11,11 +11,6 @@ const OrganizationId* ScopeRecord::organization() const {
   return snapshot.fingerprint ? &snapshot.fingerprint->organizationId : nullptr;
 }
 
-std::string ScopeRecord::organizationId() const {
-  const OrganizationId* id = organization();
-  return id ? id->value() : std::string();
-}
-
 std::string ScopeRecord::role() const {
   return snapshot.fingerprint ? snapshot.fingerprint->membershipRole : std::string();
 }

@@ -30,8 +30,7 @@ struct ScopeRecord {
   friend bool operator==(const ScopeRecord&, const ScopeRecord&) = default;
   // The scope's organization; null without a fingerprint (points into the record).
   const OrganizationId* organization() const;
-  // The same as text, and the membership role; "" without a fingerprint.
-  std::string organizationId() const;
+  // The membership role; "" without a fingerprint.
   std::string role() const;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kit/async/helpers.h"
+#include "kit/core/errors.h"
 #include "kit/os/file_picker.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -213,8 +214,8 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
   static kit::Future<void> loadCases(Self self, bool next) {
     std::vector<DataLifecycleCase> base =
         next && self->cases_ ? *self->cases_ : std::vector<DataLifecycleCase>{};
-    std::optional<std::string> after;
-    if (!base.empty()) after = base.back().id.value();
+    std::optional<DataLifecycleCaseId> after;
+    if (!base.empty()) after = base.back().id;
     std::vector<DataLifecycleCase> page = co_await self->store()->cases(self->scope_, after);
     if (!self->current()) co_return;
     self->setState([&] {
@@ -273,8 +274,13 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
     if (domain.files) {
       // Only an organization's domains hold files.
       if (!self->scope_) co_return;
-      std::optional<std::string> after;
-      if (!shown.empty()) after = std::string(shown.back()["versionId"].asString());
+      // The next page begins after the last row's version; a row without one cannot lead on.
+      std::optional<DataLifecycleFileVersionId> after;
+      if (!shown.empty()) {
+        const kit::Json& version = shown.back()["versionId"];
+        after = version.isString() ? DataLifecycleFileVersionId::from(version.asString()) : std::nullopt;
+        if (!after) throw kit::FormatError("Invalid file page cursor");
+      }
       page = co_await self->store()->files(*self->scope_, caseId, std::string(domain.domain), after);
     } else {
       std::optional<std::string> afterRecord;

@@ -33,7 +33,8 @@ class ScriptedLifecycleStore final : public DataLifecycleStore {
   std::vector<std::string> prepareStatuses;
   bool failPrepare = false;
   std::vector<std::pair<DataLifecycleAction, std::string>> prepares;
-  std::vector<std::optional<std::string>> caseCursors;
+  std::vector<std::optional<DataLifecycleCaseId>> caseCursors;
+  std::vector<std::optional<DataLifecycleFileVersionId>> fileCursors;
   std::vector<Json> historyPage;
   std::vector<Json> filePage;
   int organizationsCalls = 0;
@@ -43,7 +44,7 @@ class ScriptedLifecycleStore final : public DataLifecycleStore {
     return lifecycleReady(orgs);
   }
   kit::Future<std::vector<DataLifecycleCase>> cases(DataLifecycleScope,
-                                                    std::optional<std::string> afterId) override {
+                                                    std::optional<DataLifecycleCaseId> afterId) override {
     caseCursors.push_back(afterId);
     if (!afterId)
       return lifecycleReady(std::vector<DataLifecycleCase>(
@@ -71,7 +72,8 @@ class ScriptedLifecycleStore final : public DataLifecycleStore {
     return lifecycleReady(historyPage);
   }
   kit::Future<std::vector<Json>> files(OrganizationId, DataLifecycleCaseId, std::string,
-                                       std::optional<std::string>) override {
+                                       std::optional<DataLifecycleFileVersionId> after) override {
+    fileCursors.push_back(after);
     return lifecycleReady(filePage);
   }
   kit::Future<std::string> downloadFile(OrganizationId, DataLifecycleCaseId, std::string,
@@ -124,6 +126,19 @@ class DataLifecycleDialogFixture : public ::testing::Test {
     ASSERT_TRUE(tester->tap(find::byKey(key))) << key;
     tester->pumpAndSettle();
   }
+  // The export of case-1's project files in the archived organization.
+  kit::ui::WidgetTester& openProjectFiles() {
+    auto& t = open();
+    tapKey("data-lifecycle-verify");
+    EXPECT_TRUE(kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-scope"),
+                                                      "Serwis Nowak (archived)"));
+    t.pumpAndSettle();
+    tapKey("data-lifecycle-open-export-case-1");
+    EXPECT_TRUE(
+        kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-domain"), "Project files"));
+    t.pumpAndSettle();
+    return t;
+  }
 };
 
 TEST_F(DataLifecycleDialogFixture, NothingShowsBeforeTheSecondFactor) {
@@ -137,7 +152,7 @@ TEST_F(DataLifecycleDialogFixture, NothingShowsBeforeTheSecondFactor) {
   verifyAnswer = true;
   tapKey("data-lifecycle-verify");
   EXPECT_TRUE(t.exists(find::text("There are no confirmed requests for this scope.")));
-  EXPECT_EQ(store->caseCursors, (std::vector<std::optional<std::string>>{std::nullopt}));
+  EXPECT_EQ(store->caseCursors, (std::vector<std::optional<DataLifecycleCaseId>>{std::nullopt}));
 }
 
 TEST_F(DataLifecycleDialogFixture, PrepareKeepsOneRequestIdPerActionUntilTheOutcomeIsKnown) {
@@ -182,7 +197,7 @@ TEST_F(DataLifecycleDialogFixture, CasesPageOnWithTheFiftyFirstRow) {
   EXPECT_TRUE(t.exists(find::byKey("data-lifecycle-case-case-50")));
   EXPECT_TRUE(t.exists(find::byKey("data-lifecycle-case-case-0")));
   EXPECT_FALSE(t.exists(find::byKey("data-lifecycle-more")));
-  EXPECT_EQ(store->caseCursors.back(), std::optional<std::string>("case-49"));
+  EXPECT_EQ(store->caseCursors.back(), DataLifecycleCaseId::require("case-49"));
 }
 
 TEST_F(DataLifecycleDialogFixture, ExportSavesProfileAndHistoryUnderTheirNames) {
@@ -209,15 +224,7 @@ TEST_F(DataLifecycleDialogFixture, AFileRowWithoutAVersionFailsBeforeAnyDownload
   store->confirmed = {lifecycleCase("case-1")};
   store->filePage = {Json{{"fileName", "umowa.pdf"}, {"versionId", "7c6b5a49-3827-4160-a5b4-c3d2e1f0a9b8"}},
                      Json{{"fileName", "szkic.pdf"}, {"versionId", "  "}}, Json{{"fileName", "notatka.pdf"}}};
-  auto& t = open();
-  tapKey("data-lifecycle-verify");
-  ASSERT_TRUE(kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-scope"),
-                                                    "Serwis Nowak (archived)"));
-  t.pumpAndSettle();
-  tapKey("data-lifecycle-open-export-case-1");
-  ASSERT_TRUE(
-      kit::ui::material::selectDropdownItem(t, find::byKey("data-lifecycle-domain"), "Project files"));
-  t.pumpAndSettle();
+  auto& t = openProjectFiles();
   for (const char* file : {"szkic.pdf", "notatka.pdf"}) {
     SCOPED_TRACE(file);
     tapKey(std::string("data-lifecycle-download-") + file);
@@ -229,6 +236,41 @@ TEST_F(DataLifecycleDialogFixture, AFileRowWithoutAVersionFailsBeforeAnyDownload
   EXPECT_EQ(store->downloads, std::vector<std::string>{"7c6b5a49-3827-4160-a5b4-c3d2e1f0a9b8"});
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].first, "umowa.pdf");
+}
+
+TEST_F(DataLifecycleDialogFixture, TheNextFilePageBeginsAfterTheLastRowsVersion) {
+  const std::string version = "7c6b5a49-3827-4160-a5b4-c3d2e1f0a9b8";
+  struct Case {
+    const char* name;
+    Json lastVersion;
+    std::optional<std::string> cursor;  // none: the next page is refused
+  };
+  const std::vector<Case> cases = {
+      {"a padded version", Json(" " + version + " "), version},
+      {"a blank version", Json("  "), std::nullopt},
+      {"a version that is no text", Json(7), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store = std::make_shared<ScriptedLifecycleStore>();
+    store->confirmed = {lifecycleCase("case-1")};
+    for (int i = 0; i < 50; ++i) {
+      store->filePage.push_back(Json{{"fileName", "f" + std::to_string(i) + ".pdf"},
+                                     {"versionId", i == 49 ? c.lastVersion : Json(version)}});
+    }
+    auto& t = openProjectFiles();
+    ASSERT_TRUE(t.scrollUntilVisible(find::byKey("data-lifecycle-export-more"), 300));
+    t.pumpAndSettle();
+    tapKey("data-lifecycle-export-more");
+    if (c.cursor) {
+      ASSERT_EQ(store->fileCursors.size(), 2u);
+      EXPECT_EQ(store->fileCursors.back(), DataLifecycleFileVersionId::require(*c.cursor));
+      EXPECT_FALSE(t.exists(find::byKey("data-lifecycle-error")));
+    } else {
+      EXPECT_EQ(store->fileCursors.size(), 1u) << "no page after a row without a version";
+      EXPECT_TRUE(t.exists(find::byKey("data-lifecycle-error")));
+    }
+  }
 }
 
 TEST_F(DataLifecycleDialogFixture, AChangedSessionShowsOnlyTheContextNotice) {

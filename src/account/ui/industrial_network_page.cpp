@@ -40,10 +40,10 @@ namespace talvaris {
 using namespace kit::ui;
 using namespace kit::ui::material;
 
-const kit::FutureProvider<std::vector<IndustrialNetworkListing>>::Family<std::optional<std::string>>
+const kit::FutureProvider<std::vector<IndustrialNetworkListing>>::Family<std::optional<OrganizationId>>
     industrialNetworkListingsProvider =
-        kit::FutureProvider<std::vector<IndustrialNetworkListing>>::family<std::optional<std::string>>(
-            [](kit::Ref& ref, const std::optional<std::string>& cursor)
+        kit::FutureProvider<std::vector<IndustrialNetworkListing>>::family<std::optional<OrganizationId>>(
+            [](kit::Ref& ref, const std::optional<OrganizationId>& cursor)
                 -> kit::Future<std::vector<IndustrialNetworkListing>> {
               (void)ref.watch(sessionAuthEpochProvider);
               const std::optional<AppUser> user = ref.watch(currentUserProvider);
@@ -390,7 +390,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
   }
 
   bool busy_ = false;
-  kit::PageCursor<> pages_;
+  kit::PageCursor<OrganizationId> pages_;
   std::vector<ActiveOrganizationSelectorOption> owned_;
 };
 

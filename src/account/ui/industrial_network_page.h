@@ -17,7 +17,7 @@ namespace talvaris {
 
 // One page of listings by cursor (none: the first page), reloaded with the session; "Active identity
 // required" without a signed-in user.
-extern const kit::FutureProvider<std::vector<IndustrialNetworkListing>>::Family<std::optional<std::string>>
+extern const kit::FutureProvider<std::vector<IndustrialNetworkListing>>::Family<std::optional<OrganizationId>>
     industrialNetworkListingsProvider;
 
 // Owned: available, active, role "owner". Portals: available, active, role "customer" with a non-blank

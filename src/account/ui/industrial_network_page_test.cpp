@@ -23,7 +23,7 @@ struct ListingCall {
 
 class FakeNetworkDirectory final : public IndustrialNetworkDirectory {
  public:
-  kit::Future<std::vector<IndustrialNetworkListing>> list(std::optional<std::string> after) override {
+  kit::Future<std::vector<IndustrialNetworkListing>> list(std::optional<OrganizationId> after) override {
     cursors.push_back(after);
     std::vector<IndustrialNetworkListing> page;
     bool started = !after;
@@ -39,7 +39,7 @@ class FakeNetworkDirectory final : public IndustrialNetworkDirectory {
     return kit::Future<void>::ready();
   }
   std::vector<IndustrialNetworkListing> rows;
-  std::vector<std::optional<std::string>> cursors;
+  std::vector<std::optional<OrganizationId>> cursors;
   std::vector<ListingCall> calls;
   std::exception_ptr failure;
 };
@@ -86,7 +86,7 @@ TEST(IndustrialNetworkPage, A51stRowOpensTheNextPageAfterThe50th) {
     EXPECT_FALSE(world.has("network-previous-page"));
     if (!c.next) continue;
     ASSERT_TRUE(world.tap("network-next-page"));
-    EXPECT_EQ(network.directory->cursors.back(), std::optional<std::string>("n150"));
+    EXPECT_EQ(network.directory->cursors.back(), OrganizationId::require("n150"));
     EXPECT_TRUE(world.has("network-listing-n151"));
     ASSERT_TRUE(world.tap("network-previous-page"));
     EXPECT_TRUE(world.has("network-listing-n101"));

@@ -51,7 +51,7 @@ using namespace kit::ui::material;
 
 PersonalAccountOrganizationCard personalAccountCardFromOption(
     const ActiveOrganizationSelectorOption& option) {
-  PersonalAccountOrganizationCard card{.organizationId = option.organization.organizationId.value(),
+  PersonalAccountOrganizationCard card{.organizationId = option.organization.organizationId,
                                        .organizationName = option.organization.organizationName,
                                        .membershipRole = option.membership.role,
                                        .logo = option.organization.logo};
@@ -81,28 +81,23 @@ PersonalAccountHubProjection projectPersonalAccountHub(
   return projection;
 }
 
-std::vector<std::string> personalAccountSelectableIds(
+std::vector<OrganizationId> personalAccountSelectableIds(
     const std::vector<ActiveOrganizationSelectorOption>& options, bool ownerOnly) {
-  std::vector<std::string> ids;
+  std::vector<OrganizationId> ids;
   for (const ActiveOrganizationSelectorOption& option : options) {
     if (!option.organization.isAvailable || !option.membership.isActive) continue;
     if (ownerOnly ? option.membership.role != "owner"
                   : !canSelectOrganizationActingContext(option.membership.role))
       continue;
-    ids.push_back(option.organization.organizationId.value());
+    ids.push_back(option.organization.organizationId);
   }
   return ids;
 }
 
 namespace {
 
-std::set<OrganizationId> asSet(const std::vector<std::string>& ids) {
-  std::set<OrganizationId> typed;
-  for (const std::string& id : ids) {
-    if (std::optional<OrganizationId> organization = OrganizationId::from(id))
-      typed.insert(std::move(*organization));
-  }
-  return typed;
+std::set<OrganizationId> asSet(const std::vector<OrganizationId>& ids) {
+  return {ids.begin(), ids.end()};
 }
 
 std::optional<PlatformIdentity> identityForAccount(WidgetRef& ref) {
@@ -186,7 +181,7 @@ class CreateOrganizationDialogState final : public State<CreateOrganizationDialo
   static kit::Future<void> create(Self self, std::string name) {
     const CreateOrganizationDialogOptions options = self->widget().options;
     OwnedOrganizationDraft draft{.name = std::move(name), .requestId = options.requestId};
-    std::optional<std::string> id;
+    std::optional<OrganizationId> id;
     try {
       id = co_await options.creator->createForCurrentIdentity(std::move(draft));
     } catch (...) {
@@ -213,7 +208,7 @@ std::unique_ptr<StateBase> CreateOrganizationDialog::createState() const {
 }
 
 struct SectionActions {
-  std::function<void(const std::string& id)> enter{};
+  std::function<void(const OrganizationId& id)> enter{};
   std::function<void(const PersonalAccountOrganizationCard&)> invite{};  // unset: no invite buttons
   std::function<void()> create{};                                        // unset: no create button
   std::function<void()> retry{};
@@ -244,7 +239,8 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     const std::set<OrganizationId> selectable = asSet(personalAccountSelectableIds(options));
 
     SectionActions owned{
-        .enter = [this, profileId, selectable](const std::string& id) { enter(id, profileId, selectable); },
+        .enter = [this, profileId,
+                  selectable](const OrganizationId& id) { enter(id, profileId, selectable); },
         .retry = [this] { ref().read(invalidateActiveOrganizationContextSourcesProvider)(); }};
     if (ref().watch(personalAccountInvitePersonProvider))
       owned.invite = [this](const PersonalAccountOrganizationCard& card) { invite(card); };
@@ -372,15 +368,15 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
                                 TextOptions{.style = theme.textTheme.bodySmall}));
     } else {
       WidgetList buttons;
-      const std::string id = card.organizationId;
+      const OrganizationId id = card.organizationId;
       if (actions.invite && card.membershipRole == "owner") {
         buttons.push_back(
-            keyed<TextButton>(Key("invite-person-" + id), std::string(strings.text("invitePerson")),
+            keyed<TextButton>(Key("invite-person-" + id.value()), std::string(strings.text("invitePerson")),
                               ButtonOptions{.onPressed = [invite = actions.invite, card] { invite(card); },
                                             .icon = make<Icon>("person_add", IconOptions{.size = 18})}));
       }
       buttons.push_back(
-          keyed<FilledButton>(Key("enter-organization-" + id), std::string(strings.text("enter")),
+          keyed<FilledButton>(Key("enter-organization-" + id.value()), std::string(strings.text("enter")),
                               ButtonOptions{.onPressed = [enter = actions.enter, id] { enter(id); }}));
       body.push_back(make<Align>(make<Wrap>(std::move(buttons), WrapOptions{.spacing = 8, .runSpacing = 8}),
                                  Alignment::centerRight()));
@@ -390,7 +386,7 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     GestureDetector::Callbacks callbacks;
     callbacks.onTap = onTap;
     return keyed<GestureDetector>(
-        Key("open-organization-" + card.organizationId), std::move(callbacks),
+        Key("open-organization-" + card.organizationId.value()), std::move(callbacks),
         make<Container>(
             ContainerOptions{
                 .padding = EdgeInsets::all(12),
@@ -402,14 +398,11 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
         HitTestBehavior::opaque);
   }
 
-  // A card's organization id enters here; a card without one enters nothing.
-  void enter(const std::string& organizationId, const ProfileId& profileId,
+  void enter(const OrganizationId& organizationId, const ProfileId& profileId,
              const std::set<OrganizationId>& selectable) {
-    const std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
-    if (!organization) return;
     (void)ref()
         .read(actingContextCoordinatorProvider)
-        ->selectOrganization(*organization, profileId, selectable);
+        ->selectOrganization(organizationId, profileId, selectable);
   }
 
   void invite(const PersonalAccountOrganizationCard& card) {
@@ -420,14 +413,12 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     kit::ProviderContainer& container = self->ref().container();
     const std::optional<AppUser> user = container.read(currentUserProvider);
     PersonalAccountInvitePerson invitePerson = container.read(personalAccountInvitePersonProvider);
-    // A card without an organization invites nobody.
-    std::optional<OrganizationId> organization = OrganizationId::from(card.organizationId);
-    if (!user || !invitePerson || !organization) co_return;
+    if (!user || !invitePerson) co_return;
     const ProfileId profileId = user->id;
     const ActiveOrganizationContextSnapshot snapshot =
         container.read(activeOrganizationContextSnapshotProvider.notifier())->capture();
     std::optional<std::string> recipient =
-        co_await invitePerson(self->context(), *organization, card.organizationName, snapshot);
+        co_await invitePerson(self->context(), card.organizationId, card.organizationName, snapshot);
     if (!self->mounted() || !recipient) co_return;
     const std::optional<AppUser> now = self->ref().read(currentUserProvider);
     if (!now || now->id != profileId) co_return;
@@ -435,10 +426,10 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
         self->ref().read(currentActiveOrganizationSelectorOptionsProvider);
     if (directory.isLoading() || directory.hasError() || !directory.valueOrNull()) co_return;
     const std::set<OrganizationId> ids = asSet(personalAccountSelectableIds(*directory.valueOrNull()));
-    if (!ids.contains(*organization)) co_return;
+    if (!ids.contains(card.organizationId)) co_return;
     if (self->ref()
             .read(actingContextCoordinatorProvider)
-            ->selectOrganization(*organization, profileId, ids) &&
+            ->selectOrganization(card.organizationId, profileId, ids) &&
         self->mounted()) {
       if (auto navigate = self->ref().read(appNavigateToLocationProvider))
         navigate("/settings?section=people");
@@ -469,7 +460,7 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     DialogOptions options;
     options.barrierDismissible = false;
     // Shown before the await: the builder and the defaulted arguments stay out of the awaited expression.
-    kit::Future<std::optional<std::string>> shown = showDialog<std::string>(
+    kit::Future<std::optional<OrganizationId>> shown = showDialog<OrganizationId>(
         self->context(),
         [dialog, epoch, userId](BuildContext&) -> WidgetPtr {
           // Closed when the session or the person changes while it is open.
@@ -485,7 +476,7 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
                                                            std::move(guard));
         },
         std::move(options));
-    std::optional<std::string> created = co_await std::move(shown);
+    std::optional<OrganizationId> created = co_await std::move(shown);
     if (!created || !isCurrent()) co_return;
     bool selected = false;
     try {
@@ -494,10 +485,8 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
       const std::vector<ActiveOrganizationSelectorOption> fresh =
           co_await container->read(currentActiveOrganizationSelectorOptionsProvider.future());
       if (isCurrent()) {
-        // The created organization's id enters here, from the creator's reply.
         const std::set<OrganizationId> ownedIds = asSet(personalAccountSelectableIds(fresh, true));
-        const std::optional<OrganizationId> organization = OrganizationId::from(*created);
-        selected = organization && coordinator->selectOrganization(*organization, user->id, ownedIds);
+        selected = coordinator->selectOrganization(*created, user->id, ownedIds);
         if (selected) {
           if (auto navigate = container->read(appNavigateToLocationProvider)) navigate("/build-system");
           co_return;

@@ -18,7 +18,7 @@ namespace talvaris {
 struct ActiveOrganizationSelectorOption;
 
 struct PersonalAccountOrganizationCard {
-  std::string organizationId{};
+  OrganizationId organizationId;
   std::string organizationName{};
   std::string membershipRole{};  // as stored
   std::string statusKey{};       // "Aktywna", "Nieaktywna" or "organizationUnavailable"
@@ -41,7 +41,7 @@ PersonalAccountHubProjection projectPersonalAccountHub(
 PersonalAccountOrganizationCard personalAccountCardFromOption(const ActiveOrganizationSelectorOption& option);
 // The ids of available organizations with an active membership whose role may act (owner, member,
 // customer); with `ownerOnly` only the owned ones.
-std::vector<std::string> personalAccountSelectableIds(
+std::vector<OrganizationId> personalAccountSelectableIds(
     const std::vector<ActiveOrganizationSelectorOption>& options, bool ownerOnly = false);
 
 inline constexpr int kOrganizationNameMaxLength = 160;

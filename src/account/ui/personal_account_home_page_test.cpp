@@ -57,18 +57,23 @@ TEST(PersonalAccountHubProjection, SplitsActiveMembershipsIntoOwnedAndOtherCards
   };
   check(hub.ownedCards, owned);
   check(hub.otherCards, other);  // the inactive membership has no card at all
-  EXPECT_EQ(personalAccountSelectableIds(options), (std::vector<std::string>{"o1", "o2", "o6"}));
-  EXPECT_EQ(personalAccountSelectableIds(options, true), (std::vector<std::string>{"o1"}));
+  auto ids = [](std::initializer_list<const char*> texts) {
+    std::vector<OrganizationId> all;
+    for (const char* text : texts) all.push_back(OrganizationId::require(text));
+    return all;
+  };
+  EXPECT_EQ(personalAccountSelectableIds(options), ids({"o1", "o2", "o6"}));
+  EXPECT_EQ(personalAccountSelectableIds(options, true), ids({"o1"}));
 }
 
 // Records every attempt; fails the first `failures` of them.
 class RecordingCreator final : public OwnedOrganizationCreator {
  public:
-  kit::Future<std::string> createForCurrentIdentity(OwnedOrganizationDraft draft) override {
+  kit::Future<OrganizationId> createForCurrentIdentity(OwnedOrganizationDraft draft) override {
     drafts.push_back(draft);
     if (failures-- > 0)
-      return kit::Future<std::string>::failed(std::make_exception_ptr(kit::StateError("refused")));
-    return kit::Future<std::string>::ready(newId);
+      return kit::Future<OrganizationId>::failed(std::make_exception_ptr(kit::StateError("refused")));
+    return kit::Future<OrganizationId>::ready(OrganizationId::require(newId));
   }
   std::vector<OwnedOrganizationDraft> drafts;
   int failures = 0;

@@ -30,7 +30,7 @@ TEST(OrganizationConfigurationEditor, SelectingLoadsOnceAndBlankClears) {
   EXPECT_EQ(f.editor->status(), Status::loading);
   f.settle();
   EXPECT_EQ(f.editor->status(), Status::editing);
-  EXPECT_EQ(f.port->lastReadId, "org-1");
+  EXPECT_EQ(f.port->lastReadId, OrganizationId::require("org-1"));
   EXPECT_EQ(f.editor->organizationName(), "Serwis Północ");
   EXPECT_EQ(f.editor->preferenceOffModuleKeys(), std::vector<std::string>{"rentals"});
   EXPECT_EQ(f.editor->readGeneration(), 2);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ class RecordingConfigurationPort final : public OrganizationConfigurationCommand
  public:
   kit::Future<OrganizationConfigurationCommandRead> read(OrganizationId organizationId) override {
     ++reads;
-    lastReadId = organizationId.value();
+    lastReadId = std::move(organizationId);
     if (hold) {
       held.emplace_back();
       return held.back().future();
@@ -85,7 +86,7 @@ class RecordingConfigurationPort final : public OrganizationConfigurationCommand
   std::deque<std::shared_ptr<const OrganizationConfigurationCommandRead>> readReplies;
   std::vector<OrganizationConfigurationApplyRequest> applied;
   std::size_t reads = 0;
-  std::string lastReadId;
+  std::optional<OrganizationId> lastReadId;
   std::exception_ptr applyError;
   std::exception_ptr readError;
   bool hold = false;

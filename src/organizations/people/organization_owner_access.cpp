@@ -8,12 +8,10 @@
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
-#include "kit/text/uuid_text.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/identity/session_state_providers.h"
-#include "src/organizations/people/texts/organization_people_strings.h"
 
 namespace talvaris {
 namespace {
@@ -115,23 +113,16 @@ kit::Future<OrganizationOwnerAccess> SupabaseOrganizationOwnerAccessPort::read(
   co_return access;
 }
 
-kit::Future<void> SupabaseOrganizationOwnerAssigner::assignOwner(std::string organizationId,
-                                                                 std::string ownerProfileId) {
-  const std::string organization(kit::text::trim(organizationId));
-  const std::string owner(kit::text::trim(ownerProfileId));
-  if (organization.empty() || owner.empty()) {
-    throw KernelArgumentError(organization.empty() ? "organizationId" : "ownerProfileId",
-                              organization.empty() ? organizationId : ownerProfileId,
-                              polishText(organizationPeopleTextTable(), "ownerAssignmentNeedsIds"));
-  }
+kit::Future<void> SupabaseOrganizationOwnerAssigner::assignOwner(OrganizationId organizationId,
+                                                                 ProfileId ownerProfileId) {
   auto client = client_;
   kit::JsonObjectBuilder params;
-  params.set("organization_id", organization);
-  params.set("owner_profile_id", owner);
+  params.set("organization_id", organizationId.value());
+  params.set("owner_profile_id", ownerProfileId.value());
   co_await client->rpc("assign_organization_owner_membership_as_platform_owner", params.build());
 }
 
-kit::Future<std::string> SupabaseOwnedOrganizationCreator::createForCurrentIdentity(
+kit::Future<OrganizationId> SupabaseOwnedOrganizationCreator::createForCurrentIdentity(
     OwnedOrganizationDraft draft) {
   const std::string name(kit::text::trim(draft.name));
   if (name.empty()) throw KernelArgumentError("name", draft.name, "Nazwa jest wymagana.");
@@ -151,9 +142,10 @@ kit::Future<std::string> SupabaseOwnedOrganizationCreator::createForCurrentIdent
   }
   kit::Json reply = co_await client->rpc(rpc, params.build());
   // Only an organization id is an answer; a number, a blank or any other text leaves it unconfirmed.
-  const std::string id = reply.isString() ? std::string(kit::text::trim(reply.asString())) : std::string();
-  if (!kit::isUuid(id)) throw kit::StateError(kOwnedOrganizationNotConfirmed);
-  co_return id;
+  std::optional<OrganizationId> id =
+      reply.isString() ? OrganizationId::fromUuid(reply.asString()) : std::nullopt;
+  if (!id) throw kit::StateError(kOwnedOrganizationNotConfirmed);
+  co_return std::move(*id);
 }
 
 const kit::Provider<std::shared_ptr<OrganizationOwnerAccessPort>> organizationOwnerAccessPortProvider =

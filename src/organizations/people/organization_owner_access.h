@@ -4,7 +4,7 @@
 //
 //   auto creator = ref.read(talvaris::ownedOrganizationCreatorProvider);
 //   talvaris::OwnedOrganizationDraft draft{.name = "Serwis Nowak", .requestId = setupRequestId};
-//   std::string id = co_await creator->createForCurrentIdentity(std::move(draft));
+//   talvaris::OrganizationId id = co_await creator->createForCurrentIdentity(std::move(draft));
 #pragma once
 
 #include <cstdint>
@@ -94,15 +94,14 @@ class OrganizationOwnerAssigner {
  public:
   virtual ~OrganizationOwnerAssigner() = default;
   // Completes when assigned; any error means "not confirmed" to the caller.
-  virtual kit::Future<void> assignOwner(std::string organizationId, std::string ownerProfileId) = 0;
+  virtual kit::Future<void> assignOwner(OrganizationId organizationId, ProfileId ownerProfileId) = 0;
 };
 
 class SupabaseOrganizationOwnerAssigner final : public OrganizationOwnerAssigner {
  public:
   explicit SupabaseOrganizationOwnerAssigner(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  // A KernelArgumentError "Organizacja i profil są wymagane." for a blank id, before any call.
-  kit::Future<void> assignOwner(std::string organizationId, std::string ownerProfileId) override;
+  kit::Future<void> assignOwner(OrganizationId organizationId, ProfileId ownerProfileId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;
@@ -121,7 +120,7 @@ class OwnedOrganizationCreator {
  public:
   virtual ~OwnedOrganizationCreator() = default;
   // The new organization's id.
-  virtual kit::Future<std::string> createForCurrentIdentity(OwnedOrganizationDraft draft) = 0;
+  virtual kit::Future<OrganizationId> createForCurrentIdentity(OwnedOrganizationDraft draft) = 0;
 };
 
 // The error of a creation whose reply is not an organization id: the organization may exist, so the
@@ -136,7 +135,7 @@ class SupabaseOwnedOrganizationCreator final : public OwnedOrganizationCreator {
   // A KernelArgumentError on "name" ("Nazwa jest wymagana.") for a blank name, before any call. With a
   // request id the set-up RPC, which creates one organization per id. Only a UUID reply is an id;
   // anything else is kit::StateError kOwnedOrganizationNotConfirmed.
-  kit::Future<std::string> createForCurrentIdentity(OwnedOrganizationDraft draft) override;
+  kit::Future<OrganizationId> createForCurrentIdentity(OwnedOrganizationDraft draft) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

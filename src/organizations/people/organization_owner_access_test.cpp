@@ -229,7 +229,7 @@ TEST_F(CreationFixture, OnlyAUuidReplyConfirmsTheNewOrganization) {
     reply = c.reply;
     auto created = creator.createForCurrentIdentity({.name = "Serwis"});
     world.settle(created);
-    EXPECT_EQ(created.hasError() ? testing::failureText(created) : created.value(), c.result);
+    EXPECT_EQ(created.hasError() ? testing::failureText(created) : created.value().value(), c.result);
   }
 }
 
@@ -255,14 +255,11 @@ TEST_F(CreationFixture, TheRequestIdChoosesTheSetUpCall) {
   EXPECT_EQ(calls.size(), before);
 }
 
-TEST_F(CreationFixture, OwnerAssignmentNeedsBothIdsAndSendsBareNames) {
-  EXPECT_EQ(testing::settledFailure(world, assigner.assignOwner(" ", "p-1")),
-            "organizationId: Organizacja i profil są wymagane.");
-  EXPECT_EQ(testing::settledFailure(world, assigner.assignOwner("org-1", "")),
-            "ownerProfileId: Organizacja i profil są wymagane.");
-  EXPECT_TRUE(calls.empty());
+TEST_F(CreationFixture, OwnerAssignmentSendsBareIds) {
   reply = Json("anything");
-  EXPECT_EQ(testing::settledFailure(world, assigner.assignOwner(" org-1 ", " p-1 ")), "");
+  EXPECT_EQ(testing::settledFailure(
+                world, assigner.assignOwner(OrganizationId::require(" org-1 "), ProfileId::require(" p-1 "))),
+            "");
   EXPECT_EQ(calls.back().second, (Json{{"organization_id", "org-1"}, {"owner_profile_id", "p-1"}}));
 }
 
@@ -277,12 +274,14 @@ TEST_F(CreationFixture, CallsRunTheFaultMatrix) {
              return testing::discard(creator.createForCurrentIdentity({.name = "S", .requestId = "r"}));
            }},
       testing::passThroughFaults(FaultOutcome::throws<kit::StateError>(kOwnedOrganizationNotConfirmed)));
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/assign_organization_owner_membership_as_platform_owner",
-                                .foreignReply = Json::array({}),
-                                .call = [&] { return assigner.assignOwner("org-1", "p-1"); }},
-                               testing::passThroughFaults(FaultOutcome::succeeds()));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/assign_organization_owner_membership_as_platform_owner",
+       .foreignReply = Json::array({}),
+       .call =
+           [&] { return assigner.assignOwner(OrganizationId::require("org-1"), ProfileId::require("p-1")); }},
+      testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class ConfigurationEditorScreen : public ::testing::Test {
 
 TEST_F(ConfigurationEditorScreen, APreferenceSwitchPreviewsAndAppliesAgainstTheReadsVersion) {
   show(false, {});
-  EXPECT_EQ(port_->lastReadId, "org-1");
+  EXPECT_EQ(port_->lastReadId, OrganizationId::require("org-1"));
   EXPECT_TRUE(shows("Wersja konfiguracji: v-7"));
   EXPECT_FALSE(tester_->isEnabled(find::byKey("configuration-configured-customers")))
       << "an owner keeps the set";

@@ -192,7 +192,14 @@ class OrganizationFileBudgetEditorState final : public kit::ui::ConsumerState<Or
   kit::WeakFactory<OrganizationFileBudgetEditorState> alive_{this};  // last member, so it dies first
 };
 
-kit::Future<bool> openFileBudgetEditor(kit::ui::BuildContext& context, OrganizationId organizationId) {
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> OrganizationFileBudgetEditor::createState() const {
+  return std::make_unique<OrganizationFileBudgetEditorState>();
+}
+
+kit::Future<bool> showOrganizationFileBudgetEditor(kit::ui::BuildContext& context,
+                                                   OrganizationId organizationId) {
   kit::ProviderContainer& container = kit::ui::providerContainerOf(context);
   auto tracker = container.read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot opened = tracker->capture();
@@ -217,19 +224,6 @@ kit::Future<bool> openFileBudgetEditor(kit::ui::BuildContext& context, Organizat
       std::move(options));
   const std::optional<bool> answer = co_await closed;
   co_return answer == true && tracker->isCurrent(opened);
-}
-
-}  // namespace
-
-std::unique_ptr<kit::ui::StateBase> OrganizationFileBudgetEditor::createState() const {
-  return std::make_unique<OrganizationFileBudgetEditorState>();
-}
-
-kit::Future<bool> showOrganizationFileBudgetEditor(kit::ui::BuildContext& context,
-                                                   std::string organizationId) {
-  std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
-  if (!organization) return kit::Future<bool>::ready(false);
-  return openFileBudgetEditor(context, std::move(*organization));
 }
 
 const kit::Provider<OrganizationFileBudgetConfigure> organizationFileBudgetConfigureProvider([](kit::Ref&) {

@@ -3,7 +3,7 @@
 // an unconfirmed save only the identical request can be repeated; a change of the organization context or
 // of the session closes the dialog without a result.
 //
-//   bool saved = co_await showOrganizationFileBudgetEditor(context, "org-1");
+//   bool saved = co_await showOrganizationFileBudgetEditor(context, organizationId);
 #pragma once
 
 #include <functional>
@@ -26,15 +26,14 @@ class OrganizationFileBudgetEditor final : public kit::ui::ConsumerStatefulWidge
 };
 
 // Opens the editor as a dialog a tap outside does not close; true only when it closed with true and the
-// acting context is the one it was opened under. The organization's id arrives as text from the calling
-// module and is checked here: a blank one opens nothing (false).
+// acting context is the one it was opened under.
 kit::Future<bool> showOrganizationFileBudgetEditor(kit::ui::BuildContext& context,
-                                                   std::string organizationId);
+                                                   OrganizationId organizationId);
 
 // What a module calls to offer "configure": empty unless the composition root binds it (for a platform
 // owner only).
 using OrganizationFileBudgetConfigure =
-    std::function<kit::Future<bool>(kit::ui::BuildContext& context, std::string organizationId)>;
+    std::function<kit::Future<bool>(kit::ui::BuildContext& context, OrganizationId organizationId)>;
 extern const kit::Provider<OrganizationFileBudgetConfigure> organizationFileBudgetConfigureProvider;
 
 }  // namespace talvaris

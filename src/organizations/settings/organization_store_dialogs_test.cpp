@@ -180,9 +180,8 @@ TEST_F(StoreDialogs, NumberingWithoutAStoreEndsUnconfirmedAndAContextChangeClose
   EXPECT_EQ(answer_, std::nullopt);
 }
 
-kit::Future<void> openBudget(kit::ui::BuildContext& context, bool* answered, std::optional<bool>* answer,
-                             std::string organizationId = "org-1") {
-  kit::Future<bool> closed = showOrganizationFileBudgetEditor(context, organizationId);
+kit::Future<void> openBudget(kit::ui::BuildContext& context, bool* answered, std::optional<bool>* answer) {
+  kit::Future<bool> closed = showOrganizationFileBudgetEditor(context, OrganizationId::require("org-1"));
   *answer = co_await closed;
   *answered = true;
 }
@@ -232,17 +231,6 @@ TEST_F(StoreDialogs, TheBudgetShowsBytesTakesMegabytesAndRepeatsOnlyAnUnconfirme
   settle();
   EXPECT_TRUE(answered_);
   EXPECT_EQ(answer_, true);
-}
-
-TEST_F(StoreDialogs, ABlankOrganizationOpensNoBudgetEditor) {
-  auto store = std::make_shared<AnsweredBudgetStore>();
-  show(
-      {organizationFileBudgetStoreProvider.overrideWithValue(
-          std::shared_ptr<OrganizationFileBudgetStore>(store))},
-      [this](kit::ui::BuildContext& at, StoreDialogs&) { return openBudget(at, &answered_, &answer_, " "); });
-  EXPECT_FALSE(shows("Limit plików organizacji"));
-  EXPECT_TRUE(answered_);
-  EXPECT_EQ(answer_, false);
 }
 
 TEST_F(StoreDialogs, TheBudgetReadRefusalAndAContextChange) {

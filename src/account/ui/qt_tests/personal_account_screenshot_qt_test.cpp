@@ -67,7 +67,7 @@ const std::vector<ActiveOrganizationSelectorOption>& directory() {
 
 class ScreenshotNetworkDirectory final : public IndustrialNetworkDirectory {
  public:
-  kit::Future<std::vector<IndustrialNetworkListing>> list(std::optional<std::string>) override {
+  kit::Future<std::vector<IndustrialNetworkListing>> list(std::optional<OrganizationId>) override {
     return kit::Future<std::vector<IndustrialNetworkListing>>::ready(
         {{.category = "Serwis maszyn CNC",
           .name = "Serwis Maszyn Nowak",

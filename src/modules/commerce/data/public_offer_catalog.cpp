@@ -17,7 +17,7 @@ constexpr auto kCatalogTimeout = std::chrono::seconds(12);
 }  // namespace
 
 std::size_t PublicOfferPairHash::operator()(const PublicOfferPair& pair) const {
-  return kit::hashValues(pair.preset, pair.price);
+  return kit::hashValues(pair.preset.value(), pair.price.value());
 }
 
 kit::Future<kit::Json> readPublicSystemCatalog(std::shared_ptr<kit::backend::Client> client) {
@@ -32,14 +32,18 @@ PublicOfferPairs publicOfferSelections(const kit::Json& reply) {
   }
   PublicOfferPairs pairs;
   for (const kit::Json& preset : reply["presets"].elements()) {
-    if (!preset.isObject() || !preset["presetVersionId"].isString() || !preset["offers"].isArray()) {
-      throw kit::FormatError("Invalid public preset");
-    }
-    const std::string presetId(preset["presetVersionId"].asString());
+    const std::optional<PresetVersionId> presetId =
+        preset.isObject() && preset["presetVersionId"].isString()
+            ? PresetVersionId::from(preset["presetVersionId"].asString())
+            : std::nullopt;
+    if (!presetId || !preset["offers"].isArray()) throw kit::FormatError("Invalid public preset");
     for (const kit::Json& offer : preset["offers"].elements()) {
-      if (!offer.isObject() || !offer["priceVersionId"].isString())
-        throw kit::FormatError("Invalid public offer");
-      PublicOfferPair pair{presetId, std::string(offer["priceVersionId"].asString())};
+      const std::optional<PriceVersionId> priceId =
+          offer.isObject() && offer["priceVersionId"].isString()
+              ? PriceVersionId::from(offer["priceVersionId"].asString())
+              : std::nullopt;
+      if (!priceId) throw kit::FormatError("Invalid public offer");
+      PublicOfferPair pair{*presetId, *priceId};
       if (!pairs.index_.insert(pair).second) throw kit::FormatError("Duplicate public selection");
       pairs.ordered_.push_back(std::move(pair));
     }
@@ -54,8 +58,7 @@ SupabasePublicOfferAvailabilitySource::SupabasePublicOfferAvailabilitySource(
 kit::Future<bool> SupabasePublicOfferAvailabilitySource::contains(PublicOfferSelection selection) {
   auto client = client_;
   const kit::Json reply = co_await readPublicSystemCatalog(client);
-  co_return publicOfferSelections(reply).contains(
-      {selection.presetVersionId.value(), selection.priceVersionId.value()});
+  co_return publicOfferSelections(reply).contains({selection.presetVersionId, selection.priceVersionId});
 }
 
 const kit::Provider<std::shared_ptr<PublicOfferAvailabilitySource>> publicOfferAvailabilitySourceProvider =

@@ -24,8 +24,8 @@ class Client;
 namespace talvaris::commerce {
 
 struct PublicOfferPair {
-  std::string preset;  // the preset version id, as the reply gives it
-  std::string price;   // the price version id
+  PresetVersionId preset;
+  PriceVersionId price;
 
   friend bool operator==(const PublicOfferPair&, const PublicOfferPair&) = default;
 };
@@ -33,7 +33,7 @@ struct PublicOfferPairHash {
   std::size_t operator()(const PublicOfferPair& pair) const;
 };
 
-// The public pairs in reply order; ids compared exactly.
+// The public pairs in reply order; ids compared exactly once trimmed.
 class PublicOfferPairs {
  public:
   PublicOfferPairs() = default;
@@ -53,7 +53,7 @@ class PublicOfferPairs {
 // RPC get_public_system_catalog_v1 without parameters, kit::TimeoutError after 12 seconds.
 kit::Future<kit::Json> readPublicSystemCatalog(std::shared_ptr<kit::backend::Client> client);
 // The pairs of a catalogue of schemaVersion 1; kit::FormatError "Invalid public catalog", "Invalid public
-// preset", "Invalid public offer" or "Duplicate public selection" otherwise.
+// preset", "Invalid public offer" (a blank id among them) or "Duplicate public selection" otherwise.
 PublicOfferPairs publicOfferSelections(const kit::Json& reply);
 
 class PublicOfferAvailabilitySource {

@@ -30,6 +30,10 @@ Json catalogReply() {
                                             {"offers", Json::array({Json{{"priceVersionId", "pv-1"}}})}}})}};
 }
 
+PublicOfferPair pair(const char* preset, const char* price) {
+  return {PresetVersionId::require(preset), PriceVersionId::require(price)};
+}
+
 std::string failureOf(const Json& reply) {
   return kit::testing::failureOf([&] { publicOfferSelections(reply); });
 }
@@ -37,11 +41,15 @@ std::string failureOf(const Json& reply) {
 TEST(PublicOfferSelections, ReadsThePairsInReplyOrder) {
   const PublicOfferPairs pairs = publicOfferSelections(catalogReply());
   EXPECT_EQ(pairs.inOrder(),
-            (std::vector<PublicOfferPair>{{"ps-1", "pv-1"}, {"ps-1", "pv-2"}, {"ps-2", "pv-1"}}));
+            (std::vector<PublicOfferPair>{pair("ps-1", "pv-1"), pair("ps-1", "pv-2"), pair("ps-2", "pv-1")}));
   // One price version under two presets is two pairs; only the exact pair counts.
-  EXPECT_TRUE(pairs.contains({"ps-2", "pv-1"}));
-  EXPECT_FALSE(pairs.contains({"ps-2", "pv-2"}));
-  EXPECT_FALSE(pairs.contains({"PS-1", "pv-1"}));
+  EXPECT_TRUE(pairs.contains(pair("ps-2", "pv-1")));
+  EXPECT_FALSE(pairs.contains(pair("ps-2", "pv-2")));
+  EXPECT_FALSE(pairs.contains(pair("PS-1", "pv-1")));
+  // Padded ids are read trimmed.
+  const Json padded =
+      kit::testing::jsonWith(catalogReply(), {"presets", 1, "presetVersionId"}, Json(" ps-2 "));
+  EXPECT_TRUE(publicOfferSelections(padded).contains(pair("ps-2", "pv-1")));
   EXPECT_EQ(publicOfferSelections(Json{{"schemaVersion", 1}, {"presets", Json::array()}}).size(), 0u);
 }
 
@@ -52,12 +60,14 @@ TEST(PublicOfferSelections, RefusesACatalogueOfAnotherShape) {
       {"presets not a list", {"presets"}, Json::object(), "Invalid public catalog"},
       {"a preset that is no map", {"presets", 0}, Json("ps-1"), "Invalid public preset"},
       {"a preset id that is no text", {"presets", 1, "presetVersionId"}, Json(7), "Invalid public preset"},
+      {"a blank preset id", {"presets", 1, "presetVersionId"}, Json("  "), "Invalid public preset"},
       {"offers not a list", {"presets", 0, "offers"}, Json(nullptr), "Invalid public preset"},
       {"an offer that is no map", {"presets", 0, "offers", 1}, Json("pv-2"), "Invalid public offer"},
       {"a price id that is no text",
        {"presets", 0, "offers", 0, "priceVersionId"},
        Json(1),
        "Invalid public offer"},
+      {"a blank price id", {"presets", 0, "offers", 1, "priceVersionId"}, Json(""), "Invalid public offer"},
       {"a repeated pair",
        {"presets", 0, "offers", 1, "priceVersionId"},
        Json("pv-1"),

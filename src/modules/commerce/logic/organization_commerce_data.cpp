@@ -32,11 +32,15 @@ kit::Future<kit::Json> buildOrganizationBuildSystemData(kit::Ref ref) {
   co_return withPublicProductsOnly(snapshot, pairs);
 }
 
+// A product without both versions is never public.
 bool isPublic(const kit::Json& product, const PublicOfferPairs& pairs) {
-  const kit::Json& preset = product["presetVersionId"];
-  const kit::Json& price = product["priceVersionId"];
-  return preset.isString() && price.isString() &&
-         pairs.contains({std::string(preset.asString()), std::string(price.asString())});
+  const kit::Json& presetText = product["presetVersionId"];
+  const kit::Json& priceText = product["priceVersionId"];
+  const std::optional<PresetVersionId> preset =
+      presetText.isString() ? PresetVersionId::from(presetText.asString()) : std::nullopt;
+  const std::optional<PriceVersionId> price =
+      priceText.isString() ? PriceVersionId::from(priceText.asString()) : std::nullopt;
+  return preset && price && pairs.contains({*preset, *price});
 }
 
 }  // namespace

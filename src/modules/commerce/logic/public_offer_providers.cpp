@@ -18,9 +18,8 @@ kit::Future<bool> buildPublicOfferAvailability(kit::Ref ref, PublicOfferPair pai
   ref.watch(sessionAuthEpochProvider);
   const std::shared_ptr<PublicOfferAvailabilitySource> source =
       ref.watch(publicOfferAvailabilitySourceProvider);
-  // The pair is the entry's selection as text, so neither id is blank.
-  PublicOfferSelection selection{.priceVersionId = PriceVersionId::require(pair.price),
-                                 .presetVersionId = PresetVersionId::require(pair.preset)};
+  PublicOfferSelection selection{.priceVersionId = std::move(pair.price),
+                                 .presetVersionId = std::move(pair.preset)};
   co_return co_await source->contains(std::move(selection));
 }
 

@@ -114,10 +114,10 @@ class FakeOrderServiceSource final : public OrderServiceSource {
   }
 };
 
-// A context of profile p1 acting in `organizationId` with `role`.
-inline PlatformContext commerceContext(const std::string& role, const std::string& organizationId = kOrg) {
+// A context of profile p1 acting in `organization` with `role`.
+inline PlatformContext commerceContext(const std::string& role,
+                                       const OrganizationId& organization = OrganizationId::require(kOrg)) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
-  const OrganizationId organization = OrganizationId::require(organizationId);
   return PlatformContext(identity, {{organization, role, true, std::nullopt}}, organization);
 }
 

@@ -97,7 +97,9 @@ struct CommerceScreenWorld : CommerceSources {
     tester->pumpAndSettle();
   }
   void actAs(const std::string& role, const std::string& organization = kOrg) {
-    tester->container().read(context.notifier())->setState(commerceContext(role, organization));
+    tester->container()
+        .read(context.notifier())
+        ->setState(commerceContext(role, OrganizationId::require(organization)));
     tester->pumpAndSettle();
   }
   void bumpEpoch() {

@@ -224,8 +224,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
   }
 
   static PublicOfferPair pairOf(const PublicOfferSelection& selection) {
-    return PublicOfferPair{.preset = selection.presetVersionId.value(),
-                           .price = selection.priceVersionId.value()};
+    return PublicOfferPair{.preset = selection.presetVersionId, .price = selection.priceVersionId};
   }
 
   void contextChanged() {

@@ -65,8 +65,7 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
     const std::optional<PublicOfferSelection>& selection = widget().options.publicOfferSelection;
     if (!selection || !user) return page(context, strings, message(context, strings, "unavailable", {}));
 
-    const PublicOfferPair pair{.preset = selection->presetVersionId.value(),
-                               .price = selection->priceVersionId.value()};
+    const PublicOfferPair pair{.preset = selection->presetVersionId, .price = selection->priceVersionId};
     const kit::AsyncValue<bool>& availability = ref().watch(publicOfferAvailabilityProvider(pair));
     const auto& options = ref().watch(currentActiveOrganizationSelectorOptionsProvider);
     const ActiveOrganizationContextSnapshot snapshot = ref().watch(activeOrganizationContextSnapshotProvider);

@@ -132,7 +132,7 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
     bool saved = false;
     bool failed = false;
     try {
-      saved = co_await configure(*context, organizationId.value());
+      saved = co_await configure(*context, organizationId);
     } catch (...) {
       failed = true;
     }

@@ -39,7 +39,7 @@ struct CasesApp : testing::CaseTestSources {
   bool withSaver = false;
   bool withBudgetEditor = false;
   bool conversion = false;
-  int budgetEditorOpened = 0;
+  std::vector<OrganizationId> budgetEditorOpened;
   std::unique_ptr<kit::ui::WidgetTester> tester;
 
   void start(kit::ui::WidgetPtr (*screen)(const ScopeRecord&), const std::string& role = "owner",
@@ -56,8 +56,8 @@ struct CasesApp : testing::CaseTestSources {
     if (conversion) all.push_back(customerCaseConversionAvailableProvider.overrideWithValue(true));
     if (withBudgetEditor) {
       all.push_back(organizationFileBudgetConfigureProvider.overrideWithValue(
-          OrganizationFileBudgetConfigure([this](kit::ui::BuildContext&, std::string) {
-            ++budgetEditorOpened;
+          OrganizationFileBudgetConfigure([this](kit::ui::BuildContext&, OrganizationId organization) {
+            budgetEditorOpened.push_back(std::move(organization));
             return kit::Future<bool>::ready(true);
           })));
     }
@@ -467,7 +467,8 @@ TEST(CustomerCaseDocuments, OffersTheBudgetEditorToThePlatformOperatorOnAQuotaFa
   app.tap("case-files-upload");
   ASSERT_TRUE(app.tester->exists(find::text("Set attachment storage limit")));
   app.tap("case-files-configure");
-  EXPECT_EQ(app.budgetEditorOpened, 1);
+  ASSERT_EQ(app.budgetEditorOpened.size(), 1u);
+  EXPECT_EQ(app.budgetEditorOpened[0], testing::kCaseOrg) << "the editor opens for the case's organization";
   EXPECT_FALSE(app.tester->exists(find::byKey(Key("case-files-error"))));
 }
 

@@ -29,7 +29,7 @@ SupabaseOrganizationVisibleCommercialCatalogSource::fetchVisibleForOrganization(
     }
     rows.push_back(reply[i]);
   }
-  co_return mapper_.mapRows(rows, organizationId.value());
+  co_return mapper_.mapRows(rows, organizationId);
 }
 
 const kit::Provider<std::shared_ptr<OrganizationVisibleCommercialCatalogSource>>

@@ -177,7 +177,7 @@ TEST(CurrentTalvarisCatalog, ASwitchDuringTheLoadGivesNoneThenTheNewOrganization
   std::vector<std::string> published;
   auto sub = world.container.listen(currentTalvarisCatalogProvider, [&](const auto*, const auto& next) {
     if (next.hasValue() && !next.isLoading())
-      published.push_back(next.requireValue() ? next.requireValue()->organizationId() : "none");
+      published.push_back(next.requireValue() ? next.requireValue()->organizationId().value() : "none");
   });
   world.loop.runUntilIdle();
   ASSERT_EQ(world.backend->pendingCount(), 1u);

@@ -1,7 +1,8 @@
 // Test values of the module catalogue: a context of profile p1 and a catalogue snapshot whose modules
 // cover every availability the offer shows.
 //
-//   TalvarisCatalogSnapshot snapshot = talvaris::module_catalog::testing::demoCatalogSnapshot("org-1");
+//   TalvarisCatalogSnapshot snapshot =
+//       talvaris::module_catalog::testing::demoCatalogSnapshot(OrganizationId::require("org-1"));
 #pragma once
 
 #include <string>
@@ -27,7 +28,7 @@ inline PlatformContext catalogContext(const std::string& organization, const std
 // Customers active, devices free (with a catalogue price), service requests included, projects on quote (with
 // catalogue prices), calendar enabled without a dependency, costs waiting for dependencies, rentals by
 // subscription.
-inline TalvarisCatalogSnapshot demoCatalogSnapshot(const std::string& organizationId) {
+inline TalvarisCatalogSnapshot demoCatalogSnapshot(OrganizationId organizationId) {
   using Status = ModuleCatalogTechnicalStatus;
   struct Offered {
     const char* key;
@@ -44,8 +45,7 @@ inline TalvarisCatalogSnapshot demoCatalogSnapshot(const std::string& organizati
       {"costs", Status::notEnabledMissingDependencies, false, "one_time"},
       {"rentals", Status::notEnabledReady, false, "subscription"},
   };
-  ModuleCatalogSnapshot catalog{
-      .organizationId = OrganizationId::require(organizationId), .modules = {}, .presets = {}};
+  ModuleCatalogSnapshot catalog{.organizationId = std::move(organizationId), .modules = {}, .presets = {}};
   std::vector<TalvarisModuleCatalogItem> items;
   for (const Offered& o : offered) {
     ModuleCatalogEntry entry{ModuleKey(o.key), displayNameKeyForModuleKey(o.key), o.status};

@@ -30,10 +30,6 @@ using kit::ui::WidgetPtr;
 
 using testing::catalogContext;
 
-TalvarisCatalogSnapshot demoSnapshot(const std::string& organizationId) {
-  return testing::demoCatalogSnapshot(organizationId);
-}
-
 struct CatalogPageSources {
   kit::StateProvider<std::optional<PlatformContext>> context{
       [](kit::Ref&) { return std::optional<PlatformContext>(catalogContext("org-1", "owner")); }};
@@ -76,14 +72,14 @@ struct CatalogPageApp : CatalogPageSources {
             return kit::Future<Snapshot>::failed(std::make_exception_ptr(kit::StateError("no catalogue")));
           }
           if (!now) return kit::Future<Snapshot>::ready(std::nullopt);
-          const std::string org =
-              snapshotOrganization.empty() ? now->activeOrganizationId()->value() : snapshotOrganization;
+          const OrganizationId org = snapshotOrganization.empty()
+                                         ? *now->activeOrganizationId()
+                                         : OrganizationId::require(snapshotOrganization);
           if (emptyCatalog) {
-            ModuleCatalogSnapshot bare{
-                .organizationId = OrganizationId::require(org), .modules = {}, .presets = {}};
+            ModuleCatalogSnapshot bare{.organizationId = org, .modules = {}, .presets = {}};
             return kit::Future<Snapshot>::ready(TalvarisCatalogSnapshot(bare, {}));
           }
-          return kit::Future<Snapshot>::ready(demoSnapshot(org));
+          return kit::Future<Snapshot>::ready(testing::demoCatalogSnapshot(org));
         }),
         appSettingsProvider.overrideWithValue(AppSettings{.publicSiteUrl = "https://site.test"}),
         talvarisCatalogRequestOpenerProvider.overrideWithValue(

@@ -25,10 +25,13 @@ using kit::ui::WidgetPtr;
 kit::Future<bool> configureStorage(kit::ui::BuildContext& context, kit::ProviderContainer* container,
                                    projects::ProjectScope scope, ProjectDocumentsStorageStepUp stepUp,
                                    OrganizationFileBudgetConfigure configure) {
-  if (!stepUp || !configure) co_return false;
+  // Without an organization there is nothing to configure.
+  const OrganizationId* organization = scope.organization();
+  if (!stepUp || !configure || organization == nullptr) co_return false;
+  const OrganizationId organizationId = *organization;
   const bool verified = co_await stepUp(context);
   if (!verified || !projects::projectScopeIsCurrent(*container, scope)) co_return false;
-  const bool saved = co_await configure(context, scope.organizationId());
+  const bool saved = co_await configure(context, organizationId);
   if (saved && projects::projectScopeIsCurrent(*container, scope))
     container->invalidate(projectDocumentsProvider);
   co_return saved;

@@ -87,7 +87,8 @@ class ProjectDocumentsSectionState final
   }
   // A section is only built for a scope with an organization.
   OrganizationId org() const override {
-    return OrganizationId::require(options().scope.organizationId(), "organizationId");
+    const OrganizationId* organization = options().scope.organization();
+    return organization ? *organization : OrganizationId::require("", "organizationId");
   }
   ProjectId ownerId() const override { return options().projectId; }
   std::optional<ProjectWorkItemId> stageId() const {

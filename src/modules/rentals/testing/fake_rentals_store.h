@@ -21,9 +21,10 @@
 namespace talvaris::rentals::testing {
 
 // A record of the organization with the given status, ids from `n`.
-inline RentalRecord demoRental(int n, RentalStatus status, std::string organizationId = "o1") {
+inline RentalRecord demoRental(int n, RentalStatus status,
+                               const OrganizationId& organization = OrganizationId::require("o1")) {
   RentalRecord record{.id = RentalId::require("rental-" + std::to_string(n)),
-                      .organizationId = OrganizationId::require(organizationId),
+                      .organizationId = organization,
                       .resourceId = ResourceId::require("resource-" + std::to_string(n))};
   record.number = "R-" + std::to_string(n);
   record.resourceName = "Wiertarka " + std::to_string(n);
@@ -90,7 +91,7 @@ class FakeRentalsStore final : public RentalsStore {
       heldCommands.emplace_back();
       return heldCommands.back().future();
     }
-    RentalRecord record = demoRental(1, RentalStatus::draft, organizationId.value());
+    RentalRecord record = demoRental(1, RentalStatus::draft, organizationId);
     return answer(commandAnswers, record);
   }
   kit::Future<bool> isCommandConfirmed(OrganizationId organizationId, std::string requestId) override {

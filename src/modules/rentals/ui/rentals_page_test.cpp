@@ -30,6 +30,7 @@ using testing::demoRental;
 using testing::FakeRentalsStore;
 
 constexpr const char* kOrg = testing::kRentalOrg;
+const OrganizationId kOrgId = OrganizationId::require(kOrg);
 constexpr const char* kOtherOrg = testing::kRentalOtherOrg;
 using testing::rentalContext;
 using testing::Source;
@@ -127,7 +128,7 @@ TEST(RentalsPage, GateTable) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     RentalsApp app;
-    app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}));
+    app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}));
     if (row.beforeStart) {
       app.start("owner", {}, row.prepare);
     } else {
@@ -154,8 +155,8 @@ TEST(RentalsPage, AFailedGateReadsTheDecisionAndCapabilitiesAgain) {
 
 TEST(RentalsPage, AReReadOfTheCapabilitiesKeepsTheWorkspaceAndItsDialog) {
   RentalsApp app;
-  app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}, "rental-1"));
-  app.store->pages.push_back(pageOf({demoRental(2, RentalStatus::draft, kOrg)}));
+  app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}, "rental-1"));
+  app.store->pages.push_back(pageOf({demoRental(2, RentalStatus::draft, kOrgId)}));
   app.start();
   app.tap("rentals-more");
   app.tap("rental-reserve-rental-2");
@@ -179,7 +180,7 @@ TEST(RentalsPage, ReadOnlyPagesShowTheChipAndNoButtons) {
     SCOPED_TRACE(row.name);
     RentalsApp app;
     app.store->pages.push_back(
-        pageOf({demoRental(1, RentalStatus::draft, kOrg)}, std::nullopt, row.readOnlyPage));
+        pageOf({demoRental(1, RentalStatus::draft, kOrgId)}, std::nullopt, row.readOnlyPage));
     app.start(row.role, row.keys);
     EXPECT_TRUE(app.shows("Tylko odczyt"));
     EXPECT_FALSE(app.has("rentals-create"));
@@ -191,14 +192,14 @@ TEST(RentalsPage, ReadOnlyPagesShowTheChipAndNoButtons) {
 
 TEST(RentalsPage, CardsOfferTheirStatusOperations) {
   RentalsApp app;
-  RentalRecord issued = demoRental(3, RentalStatus::issued, kOrg);
+  RentalRecord issued = demoRental(3, RentalStatus::issued, kOrgId);
   issued.amountMinor = 150000;
   issued.depositMinor = 5;
   issued.currency = "PLN";
   issued.depositStatus = RentalDepositStatus::held;
   issued.notes = "Uwaga";
   app.store->pages.push_back(pageOf(
-      {demoRental(1, RentalStatus::draft, kOrg), demoRental(2, RentalStatus::cancelled, kOrg), issued}));
+      {demoRental(1, RentalStatus::draft, kOrgId), demoRental(2, RentalStatus::cancelled, kOrgId), issued}));
   app.start();
   EXPECT_TRUE(app.has("rental-update-rental-1") && app.has("rental-reserve-rental-1") &&
               app.has("rental-cancel-rental-1"));
@@ -222,8 +223,8 @@ TEST(RentalsPage, AnEmptyOrganizationSaysSo) {
 
 TEST(RentalsPage, MoreKeepsEarlierCardsAboveAndRefreshShowsTheFirstPageOnly) {
   RentalsApp app;
-  app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}, "rental-1"));
-  app.store->pages.push_back(pageOf({demoRental(2, RentalStatus::reserved, kOrg)}));
+  app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}, "rental-1"));
+  app.store->pages.push_back(pageOf({demoRental(2, RentalStatus::reserved, kOrgId)}));
   app.start();
   app.tap("rentals-more");
   ASSERT_EQ(app.store->lists.size(), 2u);
@@ -232,7 +233,7 @@ TEST(RentalsPage, MoreKeepsEarlierCardsAboveAndRefreshShowsTheFirstPageOnly) {
   EXPECT_LT(app.tester->rectOf(find::byKey(Key("rental-card-rental-1"))).top,
             app.tester->rectOf(find::byKey(Key("rental-card-rental-2"))).top);
   EXPECT_FALSE(app.has("rentals-more"));
-  app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}, "rental-1"));
+  app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}, "rental-1"));
   app.tap("rentals-refresh");
   EXPECT_EQ(app.store->lists.back().afterId, std::nullopt);
   EXPECT_TRUE(app.has("rental-card-rental-1"));
@@ -248,14 +249,15 @@ TEST(RentalsPage, ListFailuresShowDeniedOrTheRetryButton) {
   other.store->pages.push_back(std::make_exception_ptr(kit::FormatError("Rental organization mismatch")));
   other.start();
   ASSERT_TRUE(other.has("rentals-unavailable"));
-  other.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}));
+  other.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}));
   other.tap("rentals-unavailable");
   EXPECT_TRUE(other.has("rental-card-rental-1"));
 }
 
 TEST(RentalsPage, ATimedOutWriteStaysOnTheTileAndIsReSentUnderItsRequestId) {
   RentalsApp app;
-  for (int i = 0; i < 4; ++i) app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}));
+  for (int i = 0; i < 4; ++i)
+    app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}));
   app.store->holdCommands = true;
   app.start();
   app.reserveFirst();
@@ -289,7 +291,7 @@ TEST(RentalsPage, RefusalsShowTheirTextAndLeaveNoTile) {
     SCOPED_TRACE(text);
     RentalsApp app;
     app.store->commandAnswers.push_back(refusal(kind));
-    app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}));
+    app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}));
     app.start();
     app.reserveFirst();
     EXPECT_TRUE(app.shows(text));
@@ -300,7 +302,8 @@ TEST(RentalsPage, RefusalsShowTheirTextAndLeaveNoTile) {
 
 TEST(RentalsPage, ReceiptsAndStopping) {
   RentalsApp app;
-  for (int i = 0; i < 6; ++i) app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}));
+  for (int i = 0; i < 6; ++i)
+    app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}));
   app.store->commandAnswers.push_back(refusal(RentalFailureKind::unavailable));
   app.start();
   app.reserveFirst();
@@ -336,7 +339,8 @@ TEST(RentalsPage, ReceiptsAndStopping) {
 
 TEST(RentalsPage, AReceiptConfirmedRemovesTheTile) {
   RentalsApp app;
-  for (int i = 0; i < 4; ++i) app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}));
+  for (int i = 0; i < 4; ++i)
+    app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}));
   app.store->commandAnswers.push_back(std::make_exception_ptr(kit::StateError("connection lost")));
   app.start();
   app.reserveFirst();
@@ -350,7 +354,7 @@ TEST(RentalsPage, AReceiptConfirmedRemovesTheTile) {
 
 TEST(RentalsPage, AnOrganizationSwitchClosesTheTermsDialogAndItsDatePicker) {
   RentalsApp app;
-  app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrg)}));
+  app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}));
   app.start();
   app.tap("rental-update-rental-1");
   app.tap("rental-terms-start");
@@ -365,7 +369,7 @@ TEST(RentalsPage, AnOrganizationSwitchClosesTheTermsDialogAndItsDatePicker) {
 TEST(RentalTermsDialog, ASkippedLocalTimeIsInvalidAndKeepsThePreviousValue) {
   kit::testing::ScopedLocalTimeZone warsaw("Europe/Warsaw");
   RentalsApp app;
-  RentalRecord record = demoRental(1, RentalStatus::draft, kOrg);
+  RentalRecord record = demoRental(1, RentalStatus::draft, kOrgId);
   record.startsAt = kit::DateTime::utc(2025, 3, 14, 12, 5);  // 13:05 in Warsaw
   record.endsAt = kit::DateTime::utc(2025, 4, 2, 8, 0);
   record.currency = "JPY";
@@ -410,7 +414,7 @@ TEST(RentalActionDialog, IssueNeedsAConditionAndReserveSendsNothingElse) {
   RentalsApp app;
   for (int i = 0; i < 3; ++i)
     app.store->pages.push_back(
-        pageOf({demoRental(1, RentalStatus::draft, kOrg), demoRental(2, RentalStatus::reserved, kOrg)}));
+        pageOf({demoRental(1, RentalStatus::draft, kOrgId), demoRental(2, RentalStatus::reserved, kOrgId)}));
   app.store->optionAnswers.push_back(
       std::vector<RentalOption>{{"v-1", "Protokół.pdf"}, {"v-2", "Zdjęcie.jpg"}});
   app.store->optionAnswers.push_back(std::vector<RentalOption>{{"v-1", "Protokół.pdf"}});
@@ -442,7 +446,7 @@ TEST(RentalActionDialog, IssueNeedsAConditionAndReserveSendsNothingElse) {
 
 TEST(RentalActionDialog, ARecordedPaymentCannotBeUnticked) {
   RentalsApp app;
-  RentalRecord returned = demoRental(5, RentalStatus::returned, kOrg);
+  RentalRecord returned = demoRental(5, RentalStatus::returned, kOrgId);
   returned.amountMinor = 1000;
   returned.depositMinor = 500;
   returned.currency = "PLN";

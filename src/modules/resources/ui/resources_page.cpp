@@ -549,7 +549,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     auto self = retain();
     const OrganizationId* organization = widget().scope.organization();
     if (!current() || !organization) co_return;
-    const bool saved = co_await hook(context(), organization->value());
+    const bool saved = co_await hook(context(), *organization);
     if (saved && current()) ref().invalidate(resourceDocumentsProvider);
   }
 

@@ -152,7 +152,8 @@ class WorkerDocumentsSectionState final
   }
   // A section is only built for a scope with an organization.
   OrganizationId org() const override {
-    return OrganizationId::require(options().scope.organizationId(), "organizationId");
+    const OrganizationId* organization = options().scope.organization();
+    return organization ? *organization : OrganizationId::require("", "organizationId");
   }
   WorkerId ownerId() const override { return options().workerId; }
   WorkerDocumentsKey key() const {

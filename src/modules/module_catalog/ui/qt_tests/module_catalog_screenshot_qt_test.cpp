@@ -70,8 +70,10 @@ class ModuleCatalogScreenshots : public talvaris::testing::ScreenshotTest {
         {activeOrganizationPlatformContextProvider.overrideWith([](kit::Ref&) {
            return std::optional<PlatformContext>(testing::catalogContext("org-1", "owner"));
          }),
-         currentTalvarisCatalogProvider.overrideWith(
-             [](kit::Ref&) { return kit::Future<Snapshot>::ready(testing::demoCatalogSnapshot("org-1")); })});
+         currentTalvarisCatalogProvider.overrideWith([](kit::Ref&) {
+           return kit::Future<Snapshot>::ready(
+               testing::demoCatalogSnapshot(OrganizationId::require("org-1")));
+         })});
     BuildContext* home = nullptr;
     app.setRootWidget(talvaris::testing::themedApp(
         false, [] { return make<TalvarisModuleCatalogPage>(); }, &home, language));
