@@ -174,39 +174,20 @@ TEST(PersonalAccountHomePage, ACreateRetryKeepsTheLockedNameAndTheRequestId) {
   EXPECT_TRUE(fixture.navigations.empty());
 }
 
+// The new organization's id enters at the creator's reply (a blank or padded one is read there, see the
+// owner access tests); an owned id of the fresh directory is entered at once.
 TEST(PersonalAccountHomePage, ACreatedOrganizationInTheFreshDirectoryIsEnteredAtBuildSystem) {
-  // The creator's reply is where the new organization's id enters.
-  struct Case {
-    const char* name;
-    std::string newId;
-    bool entered;
-  };
-  const std::vector<Case> cases = {
-      {"owned id", "o1", true},
-      {"padded id", " o1 ", true},
-      {"blank id", "  ", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    HomeFixture fixture;
-    fixture.creator->newId = c.newId;
-    PersonalAccountTestWorld world(kDirectory, fixture.overrides(false));
-    world.show(make<PersonalAccountHomePage>());
-    ASSERT_TRUE(world.tap("create-organization"));
-    world.tester->enterText(kit::ui::find::byKey("create-organization-name"), "Alfa Serwis");
-    ASSERT_TRUE(world.tap("confirm-create-organization"));
-    const auto selected = world.container.read(activeOrganizationSelectionProvider);
-    if (c.entered) {
-      EXPECT_EQ(fixture.navigations, (std::vector<std::string>{"/build-system"}));
-      ASSERT_TRUE(selected && selected->organizationId());
-      EXPECT_EQ(selected->organizationId()->value(), "o1");
-    } else {
-      EXPECT_TRUE(fixture.navigations.empty());
-      EXPECT_FALSE(selected);
-      EXPECT_EQ(world.container.read(actingContextCoordinatorProvider)->revision(), 0);
-      EXPECT_TRUE(world.shows("The organization is yours. Find it in Your organizations."));
-    }
-  }
+  HomeFixture fixture;
+  fixture.creator->newId = "o1";
+  PersonalAccountTestWorld world(kDirectory, fixture.overrides(false));
+  world.show(make<PersonalAccountHomePage>());
+  ASSERT_TRUE(world.tap("create-organization"));
+  world.tester->enterText(kit::ui::find::byKey("create-organization-name"), "Alfa Serwis");
+  ASSERT_TRUE(world.tap("confirm-create-organization"));
+  const auto selected = world.container.read(activeOrganizationSelectionProvider);
+  EXPECT_EQ(fixture.navigations, (std::vector<std::string>{"/build-system"}));
+  ASSERT_TRUE(selected && selected->organizationId());
+  EXPECT_EQ(selected->organizationId()->value(), "o1");
 }
 
 TEST(PersonalAccountHomePage, AContextSwitchWhileTheDialogIsOpenMakesConfirmDoNothing) {
