@@ -58,12 +58,6 @@ Substitutions& substitutions() {
   return *all;
 }
 
-bool namesOneFile(const FcPattern* pattern) {
-  FcChar8* file = nullptr;
-  return FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch &&
-         FcPatternGetString(pattern, FC_FILE, 1, &file) != FcResultMatch;
-}
-
 // `target` made a copy of `source`, value by value with each value's binding.
 void copyInto(FcPattern* target, const FcPattern* source) {
   std::vector<std::string> objects;
@@ -97,7 +91,7 @@ void copyInto(FcPattern* target, const FcPattern* source) {
 }  // namespace
 
 void rememberSubstitution(const FcPattern* pattern) {
-  if (pattern == nullptr || !namesOneFile(pattern)) return;
+  if (pattern == nullptr) return;
   FcConfig* config = FcConfigReference(nullptr);
   if (config == nullptr) return;
   FcPattern* asked = FcPatternDuplicate(pattern);
@@ -115,8 +109,7 @@ void rememberSubstitution(const FcPattern* pattern) {
 }
 
 bool substituteRemembered(FcConfig* config, FcPattern* pattern) {
-  // Only patterns naming one file are remembered: any other goes on without the lock.
-  if (pattern == nullptr || !namesOneFile(pattern)) return false;
+  if (pattern == nullptr) return false;
   Substitutions& all = substitutions();
   std::lock_guard lock(all.mutex);
   if (all.remembered.empty()) return false;

@@ -5,9 +5,10 @@
 //   if (FcPattern* prepared = kit::qt::matchNamedFontFile(config, pattern)) return prepared;
 //   return FcFontMatch(config, pattern, &result);   // the pattern names no single listed file
 //
-// And fontconfig's substitution of such a pattern for a match, remembered: the configuration's rules take
-// about 0.2 ms a pattern, and the patterns of a first frame's engines can be substituted ahead on a thread
-// of their own while the application starts.
+// And fontconfig's substitution of a pattern for a match, remembered: the configuration's rules take about
+// 0.2 ms a pattern, and the patterns of a first frame's engines can be substituted ahead on a thread of
+// their own while the application starts. The rules read only the pattern, so a remembered one stays true
+// while the configuration lives (fonts added to it change matches, not substitutions).
 //
 //   kit::qt::rememberSubstitution(pattern);                      // ahead, on any thread
 //   if (!kit::qt::substituteRemembered(config, pattern)) FcConfigSubstitute(config, pattern, FcMatchPattern);
@@ -27,8 +28,7 @@ namespace kit::qt {
 FcPattern* matchNamedFontFile(FcConfig* config, FcPattern* pattern);
 
 // Substitutes a copy of `pattern` for a match (FcConfigSubstitute, FcMatchPattern) in the current
-// configuration and remembers the result for patterns equal to it. Only a pattern that names one font file
-// is remembered. Any thread.
+// configuration and remembers the result for patterns equal to it. Any thread.
 void rememberSubstitution(const FcPattern* pattern);
 
 // Where the substitution for a match of a pattern equal to `pattern` is remembered for `config` (null: the

@@ -65,6 +65,14 @@ Pattern askedPattern(const std::string& file, double pixelSize) {
   return pattern;
 }
 
+// A family at a size, naming no file.
+Pattern familyPattern(const char* family, double pixelSize) {
+  Pattern pattern(FcPatternCreate());
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
+  return pattern;
+}
+
 Pattern copyOf(const Pattern& pattern) {
   return Pattern(FcPatternDuplicate(pattern.get()));
 }
@@ -121,6 +129,16 @@ TEST(RememberedSubstitution, AnswersAnEqualPatternAsFontconfigWould) {
           << "remembered: " << text(matchedRemembered.get()) << "\nown:        " << text(matchedOwn.get());
     }
   }
+  // A pattern naming only a family and a size, as Qt asks for an engine loaded from a font's bytes.
+  for (const char* family : {"Material Icons", "Inter", "No Such Family"}) {
+    SCOPED_TRACE(family);
+    rememberSubstitution(familyPattern(family, 24).get());
+    Pattern remembered = familyPattern(family, 24);
+    ASSERT_TRUE(substituteRemembered(nullptr, remembered.get()));
+    Pattern own = familyPattern(family, 24);
+    ASSERT_TRUE(FcConfigSubstitute(nullptr, own.get(), FcMatchPattern));
+    EXPECT_EQ(valuesAndBindings(remembered.get()), valuesAndBindings(own.get()));
+  }
 }
 
 // Only a pattern equal to one remembered, in the configuration it was remembered in, is answered; any other
@@ -131,10 +149,7 @@ TEST(RememberedSubstitution, LeavesWhatItDoesNotRememberAsItIs) {
   ASSERT_FALSE(files.empty());
   const std::string& file = files.front();
   rememberSubstitution(askedPattern(file, 13).get());
-  Pattern noFile(FcPatternCreate());
-  FcPatternAddString(noFile.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("Inter"));
-  FcPatternAddDouble(noFile.get(), FC_PIXEL_SIZE, 13);
-  rememberSubstitution(noFile.get());
+  rememberSubstitution(familyPattern("Inter", 13).get());
   FcConfig* another = FcInitLoadConfigAndFonts();
   ASSERT_NE(another, nullptr);
 
@@ -146,7 +161,8 @@ TEST(RememberedSubstitution, LeavesWhatItDoesNotRememberAsItIs) {
   Case cases[] = {
       {"another size", nullptr, askedPattern(file, 13.5)},
       {"another file", nullptr, askedPattern("/nowhere/Inter-Regular.otf", 13)},
-      {"a pattern naming no file", nullptr, copyOf(noFile)},
+      {"the family alone, at another size", nullptr, familyPattern("Inter", 14)},
+      {"another family", nullptr, familyPattern("Inter Display", 13)},
       {"another configuration", another, askedPattern(file, 13)},
   };
   for (Case& c : cases) {

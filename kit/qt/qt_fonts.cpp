@@ -190,6 +190,15 @@ PatternPtr enginePattern(const FontScan& scan, const ui::TextStyle& style) {
   return nullptr;
 }
 
+// The pattern Qt substitutes as it sets up the icon font's one engine (QtIconGlyphs loads it from the file's
+// bytes: no file in the pattern).
+PatternPtr iconEnginePattern() {
+  PatternPtr pattern(FcPatternCreate());
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kMaterialIconsFamily));
+  FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, kIconEngineSize);
+  return pattern;
+}
+
 // The thread startReadingFonts starts: it hands its scan to the next loadApplicationFonts as soon as it has
 // it, then substitutes the first frame's patterns ahead. It is joined at exit.
 struct FontReader {
@@ -223,6 +232,7 @@ void readFonts(const std::string& directory, const std::vector<ui::TextStyle>& f
     for (const ui::TextStyle& style : firstFrameStyles) {
       if (PatternPtr pattern = enginePattern(scan, style)) patterns.push_back(std::move(pattern));
     }
+    patterns.push_back(iconEnginePattern());
     scanned.set_value(std::move(scan));
   } catch (...) {
     scanned.set_exception(std::current_exception());

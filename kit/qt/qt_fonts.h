@@ -25,6 +25,8 @@ struct LoadedFonts {
 
 inline constexpr const char* kInterFamily = "Inter";
 inline constexpr const char* kMaterialIconsFamily = "Material Icons";
+// The pixel size of the icon font's one engine (kit/qt/qt_icon_glyphs.h); the other sizes are copies of it.
+inline constexpr double kIconEngineSize = 24;
 
 // Finds the font files of the Inter and Material icon packages under `fontDirectory` (searched recursively)
 // and makes Inter's regular face available; toQFont makes each other face available the first time a style
@@ -37,10 +39,10 @@ LoadedFonts loadApplicationFonts(const std::string& fontDirectory = kSystemFontD
 // Starts reading what loadApplicationFonts reads first (the system's font configuration and caches, a few
 // milliseconds, and the font files under `fontDirectory`) on a thread of its own, so that it overlaps the
 // application's construction; the next loadApplicationFonts takes it. The same thread then substitutes
-// ahead the font patterns of `firstFrameStyles` (Inter at a weight it has a face of), which Qt substitutes
-// as it sets up their engines (kit/qt/qt_font_match.h; the executable answers those from memory). It is
-// joined at exit. Needs no QGuiApplication; call it from the thread that loads the fonts. A second call
-// before that load starts nothing.
+// ahead the font patterns of `firstFrameStyles` (Inter at a weight it has a face of) and of the icon font's
+// engine, which Qt substitutes as it sets up their engines (kit/qt/qt_font_match.h; the executable answers
+// those from memory). It is joined at exit. Needs no QGuiApplication; call it from the thread that loads the
+// fonts. A second call before that load starts nothing.
 void startReadingFonts(const std::string& fontDirectory = kSystemFontDirectory,
                        std::vector<ui::TextStyle> firstFrameStyles = {});
 

@@ -175,6 +175,7 @@ class QtHost::Impl final : public QObject {
     const ui::RenderBox* box = nullptr;
     ui::HostViewPlacement placement;
     ui::EdgeInsets overflow{};        // a painted view's reach beyond its box
+    bool paintsOpaque = false;        // a painted view that fills its box with an opaque colour
     ui::BorderRadius cornerRadius{};  // a container's rounded clip
     QPointer<QWidget> widget;
     LightView* light = nullptr;                // set for painted views and containers
@@ -193,6 +194,7 @@ class QtHost::Impl final : public QObject {
   void update(HostViewId id, const ui::RenderBox& box);
   void apply(Record& rec, const ui::RenderBox& box);
   void move(HostViewId id, const ui::HostViewPlacement& placement);
+  void markOpaque(Record& rec);
   void destroy(HostViewId id);
   void endCommit();
   // Puts the widget of `rec` at its placement (grown by a decoration's shadows); true when the box moved
@@ -424,6 +426,8 @@ void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
       rec.overflow = painted->overflow;
       place(rec, rec.placement);
     }
+    rec.paintsOpaque = painted->opaque;
+    markOpaque(rec);
   }
   if (const auto* container = std::get_if<ui::ContainerHostView>(&spec)) {
     rec.cornerRadius = container->cornerRadius;
@@ -476,6 +480,21 @@ void QtHost::Impl::move(HostViewId id, const ui::HostViewPlacement& placement) {
   if (resized && rec.kind == ViewKind::container) clipChildren(rec);
   if (rec.light && (shifted || resized)) rec.light->update();
   rec.placement = placement;
+  if (rec.light) markOpaque(rec);
+}
+
+// A view that paints every pixel of its widget opaque lets Qt leave out what lies below it (the window's
+// background, the views under it). Only for views straight on the surface, whose box lies on whole
+// device pixels: below a fading container, or at a blended edge, what lies below still shows.
+void QtHost::Impl::markOpaque(Record& rec) {
+  const ui::Rect& r = rec.placement.rect;
+  auto whole = [](double v) { return v == std::floor(v); };
+  const qreal ratio = surface_.devicePixelRatioF();
+  const bool opaque = rec.paintsOpaque && rec.kind == ViewKind::painted && rec.placement.parent == 0 &&
+                      rec.overflow == ui::EdgeInsets{} && whole(ratio) && whole(r.left) && whole(r.top) &&
+                      whole(r.right) && whole(r.bottom);
+  if (rec.light->testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+    rec.light->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void QtHost::Impl::destroy(HostViewId id) {

@@ -46,6 +46,7 @@
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
+#include "kit/ui/visibility.h"
 
 // A namespace of its own keeps the using-directives below out of the other files of a unity batch.
 namespace kit::qt::host_test {
@@ -188,6 +189,66 @@ TEST_F(QtHostTest, ViewsStackInKitsPaintOrderWhenChildrenMove) {
   EXPECT_EQ(shot().pixelColor(75, 50), red);
   EXPECT_EQ(host_.counts().created, 0u);  // the same views, restacked
   EXPECT_EQ(host_.counts().destroyed, 0u);
+}
+
+// A view that paints its whole widget opaque is marked so, and Qt leaves out what lies below it; any view
+// through which something below shows is not, and what lies below is drawn and shows through.
+TEST_F(QtHostTest, OnlyAViewThatHidesAllBelowItIsMarkedOpaque) {
+  const Color red = Color::fromRgb(220, 0, 0);
+  auto box = [](double left, BoxDecoration decoration) {
+    return make<Positioned>(StackPlacement{.left = left, .top = 20, .width = 100, .height = 100},
+                            make<DecoratedBox>(std::move(decoration), nullptr));
+  };
+  auto below = [&] { return box(20, BoxDecoration{.color = red}); };
+  const BoxDecoration blue{.color = Color::fromRgb(0, 0, 220)};
+  auto radius = blue;
+  radius.borderRadius = BorderRadius::circular(8);
+  auto shadow = blue;
+  shadow.boxShadow = {BoxShadow{.color = Color::fromArgb(0x80, 0, 0, 0), .blurRadius = 4}};
+  // `probe` is where what lies below must show (or, for the opaque box, where the box alone does).
+  struct Case {
+    const char* name;
+    WidgetPtr top;
+    bool opaque;
+    QPoint probe;
+    bool redBelowShows;
+  };
+  Case cases[] = {
+      {"an opaque colour on whole pixels", box(20, blue), true, {70, 70}, false},
+      {"a translucent colour",
+       box(20, BoxDecoration{.color = Color::fromArgb(0x80, 0, 0, 220)}),
+       false,
+       {70, 70},
+       true},
+      {"rounded corners", box(20, radius), false, {20, 20}, true},
+      {"a shadow", box(20, shadow), false, {121, 70}, false},
+      {"at half a pixel", box(20.5, blue), false, {20, 70}, true},
+      {"inside a translucent container",
+       make<Positioned>(StackPlacement{.left = 20, .top = 20, .width = 100, .height = 100},
+                        make<Opacity>(0.5, make<DecoratedBox>(blue, nullptr))),
+       false,
+       {70, 70},
+       true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mount(make<Stack>(WidgetList{below(), c.top}));
+    std::size_t marked = 0;
+    for (QWidget* w : surface_.findChildren<QWidget*>())
+      if (w->testAttribute(Qt::WA_OpaquePaintEvent)) ++marked;
+    EXPECT_EQ(marked, c.opaque ? 2u : 1u);  // the red box below is marked in every case
+    const QColor at = shot().pixelColor(c.probe);
+    EXPECT_EQ(at.alpha(), 255) << "every pixel is drawn";
+    if (c.opaque) EXPECT_EQ(at, QColor(0, 0, 220));
+    if (c.redBelowShows) EXPECT_GT(at.red(), 60) << "the red box below shows through";
+  }
+  // Moved onto half a pixel, the view is no longer marked.
+  mount(make<Stack>(WidgetList{below(), box(20, blue)}));
+  mount(make<Stack>(WidgetList{below(), box(20.5, blue)}));
+  std::size_t marked = 0;
+  for (QWidget* w : surface_.findChildren<QWidget*>())
+    if (w->testAttribute(Qt::WA_OpaquePaintEvent)) ++marked;
+  EXPECT_EQ(marked, 1u);
 }
 
 TEST_F(QtHostTest, ARebuildThatChangesOneTextUpdatesExactlyOneView) {

@@ -20,8 +20,7 @@ namespace kit::qt {
 
 namespace {
 
-// The size the one engine is set up at; the others are copies of it.
-constexpr double kBaseSize = 24;
+constexpr double kBaseSize = kIconEngineSize;
 
 ui::TextStyle iconStyle(double pixelSize) {
   ui::TextStyle style;

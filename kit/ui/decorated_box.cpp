@@ -100,8 +100,11 @@ void RenderDecoratedBox::paint(Canvas& canvas, Offset offset) const {
 }
 
 HostViewSpec RenderDecoratedBox::hostViewSpec() const {
-  return PaintedHostView{.takesPointer = decoration_.color || decoration_.gradient,
-                         .overflow = shadowExtent(decoration_)};
+  const BoxDecoration& d = decoration_;
+  const bool opaque = d.color && d.color->alpha() == 255 && !d.gradient && !d.circle &&
+                      d.borderRadius.isZero() && d.boxShadow.empty();
+  return PaintedHostView{
+      .takesPointer = d.color || d.gradient, .overflow = shadowExtent(d), .opaque = opaque};
 }
 
 void RenderDecoratedBox::paintHostView(Canvas& canvas, Offset offset) const {

@@ -26,6 +26,7 @@ struct PaintedHostView {
   std::string_view accessibleName{};  // used when the box has no semantics; points into the box
   bool takesPointer = false;          // an opaque surface: a native input below gets no click of its own
   EdgeInsets overflow{};              // how far the painting reaches beyond the box (shadows)
+  bool opaque = false;                // every point of the box is painted with an opaque colour
 };
 
 // Encoded image bytes (PNG, JPEG, ...) that the host decodes and draws into `imageRect` (in the box's
