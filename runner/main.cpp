@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
