@@ -1,11 +1,12 @@
 // Checking a 5000-entry calendar source answer against its window (organization, source, ids unique,
 // days inside) beside making those entries: the check should cost well under half of the making, so that
-// the duplicate-id test is not quadratic.
+// the duplicate-id test is not quadratic. Both report the allocations and bytes of one round (`allocs`, `bytes`).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/allocation_counters.h"
 #include "kit/time/date_time.h"
 #include "src/modules/calendar/logic/calendar_source_entries.h"
 
@@ -41,7 +42,9 @@ CalendarWindow weekWindow() {
 
 void BM_MakeSourceAnswer(benchmark::State& state) {
   const CalendarWindow window = weekWindow();
+  const AllocationCounters counters;
   for (auto _ : state) benchmark::DoNotOptimize(makeEntries(5000, window));
+  counters.report(state);
 }
 BENCHMARK(BM_MakeSourceAnswer)->Unit(benchmark::kMicrosecond);
 
@@ -49,10 +52,12 @@ void BM_CheckSourceAnswer(benchmark::State& state) {
   const CalendarWindow window = weekWindow();
   const std::vector<CalendarDayEntry> entries = makeEntries(5000, window);
   const talvaris::OrganizationId organization = talvaris::OrganizationId::require(kOrganization);
+  const AllocationCounters counters;
   for (auto _ : state) {
     talvaris::calendar::checkCalendarSourceAnswer(entries, "projects", organization, window);
     benchmark::ClobberMemory();
   }
+  counters.report(state);
 }
 BENCHMARK(BM_CheckSourceAnswer)->Unit(benchmark::kMicrosecond);
 
