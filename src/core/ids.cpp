@@ -19,6 +19,18 @@ std::optional<std::string> checkedUuidText(std::string_view text) {
   return std::string(trimmed);
 }
 
+std::optional<IdSpan> checkedIdSpan(std::string_view text) {
+  const std::string_view trimmed = kit::text::trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  return IdSpan{static_cast<std::size_t>(trimmed.data() - text.data()), trimmed.size()};
+}
+
+std::optional<IdSpan> checkedUuidSpan(std::string_view text) {
+  const std::string_view trimmed = kit::text::trim(text);
+  if (!kit::isUuid(trimmed)) return std::nullopt;
+  return IdSpan{static_cast<std::size_t>(trimmed.data() - text.data()), trimmed.size()};
+}
+
 void throwInvalidId(std::string_view argumentName, std::string_view text, std::string_view message) {
   throw KernelArgumentError(std::string(argumentName), std::string(text), std::string(message));
 }
