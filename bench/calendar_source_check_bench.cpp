@@ -1,6 +1,7 @@
 // Checking a 5000-entry calendar source answer against its window (organization, source, ids unique,
 // days inside) beside making those entries: the check should cost well under half of the making, so that
-// the duplicate-id test is not quadratic. Both report the allocations and bytes of one round (`allocs`, `bytes`).
+// the duplicate-id test is not quadratic. Both report the allocations and bytes of one round (`allocs`,
+// `bytes`).
 #include <benchmark/benchmark.h>
 
 #include <string>
