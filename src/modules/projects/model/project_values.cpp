@@ -60,8 +60,12 @@ bool isProjectUuid(std::string_view text) {
   };
   if (!(hexRange(0, 8) && hexRange(9, 13) && hexRange(14, 18) && hexRange(19, 23) && hexRange(24, 36)))
     return false;
-  if (text[14] < '1' || text[14] > '8') return false;
-  const char variant = text[19];
+  return hasProjectUuidVersion(text);
+}
+
+bool hasProjectUuidVersion(std::string_view uuid) {
+  if (uuid[14] < '1' || uuid[14] > '8') return false;
+  const char variant = uuid[19];
   return variant == '8' || variant == '9' || variant == 'a' || variant == 'b' || variant == 'A' ||
          variant == 'B';
 }

@@ -56,7 +56,7 @@ kit::Json projectCommandPayload(const ProjectFormValues& values,
     payload.set("siteAddressComponents",
                 values.siteAddressComponents ? values.siteAddressComponents->toJson() : kit::Json(nullptr));
   const std::optional<std::string> categoryId =
-      values.category ? std::optional<std::string>(values.category->id) : std::nullopt;
+      values.category ? std::optional<std::string>(values.category->id.value()) : std::nullopt;
   const std::optional<std::string> projectCategoryId =
       project && project->categoryRef ? std::optional<std::string>(project->categoryRef->id) : std::nullopt;
   if (categoryId != projectCategoryId) payload.set("categoryId", textOrNull(categoryId));

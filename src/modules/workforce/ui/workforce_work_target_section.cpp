@@ -50,7 +50,7 @@ projects::ProjectDetailsSection projectWorkforceSection() {
       .sortOrder = 150,
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
-        WorkTargetRef target{.organizationId = project.typedOrganizationId(),
+        WorkTargetRef target{.organizationId = project.organizationId,
                              .ns = "projects",
                              .subjectId = project.projectId,
                              .label = project.title,
