@@ -25,7 +25,7 @@ std::vector<CalendarDayEntry> makeEntries(std::size_t n, const CalendarWindow& w
     entries.push_back(CalendarDayEntry{
         .sourceKey = kit::SharedText(std::string("projects")),
         .entryId = kit::SharedText(std::string("deadline-" + std::to_string(i) + "-0c9e4b6a-1f2d-4a3b")),
-        .organizationId = kit::SharedText(std::string(kOrganization)),
+        .organizationId = talvaris::OrganizationId::require(kOrganization),
         .title = kit::SharedText(std::string("Project deadline " + std::to_string(i))),
         .detail = kit::SharedText(std::string("Acceptance")),
         .presentationKey = kit::SharedText(std::string("deadline.open")),
