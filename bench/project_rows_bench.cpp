@@ -74,7 +74,7 @@ std::vector<talvaris::projects::OrganizationProject> readPage(const Json& reply)
   }
   std::vector<std::string_view> ids;
   ids.reserve(projects.size());
-  for (const auto& project : projects) ids.push_back(project.projectId);
+  for (const auto& project : projects) ids.push_back(project.projectId.view());
   talvaris::checkPageIds(ids, reply["nextCursor"].asString(),
                          talvaris::PageRules{.distinctIds = true, .cursorIsLastId = true});
   return projects;

@@ -112,7 +112,7 @@ TEST(ProjectsArea, PagesFollowTheCursorToTheEnd) {
                                               {"customerId", nullptr}},
                                     std::nullopt, requestIdOf(100 + i)));
   }
-  std::set<std::string> seen;
+  std::set<ProjectId> seen;
   std::optional<ProjectId> cursor;
   int pages = 0;
   do {
