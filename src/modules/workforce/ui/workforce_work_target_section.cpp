@@ -52,7 +52,7 @@ projects::ProjectDetailsSection projectWorkforceSection() {
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
         WorkTargetRef target{.organizationId = project.organizationId,
                              .ns = "projects",
-                             .subjectId = project.projectId,
+                             .subjectId = project.projectId.value(),
                              .label = project.title,
                              .accessible = true};
         return make<WorkforceWorkTargetSection>(scope, std::move(target), !project.isArchived());
