@@ -21,6 +21,9 @@ TEST(TypedId, TrimsUnicodeBlanksOnceAndRejectsBlankText) {
       {"plain", "o1", "o1"},
       {"ascii blanks", "  o1\t", "o1"},
       {"no-break and ideographic spaces", "\u00A0o1\u3000", "o1"},
+      {"a blank at the end only", "o1\u3000", "o1"},
+      {"a blank at the start only", "\to1", "o1"},
+      {"one character", "o", "o"},
       {"inner blank kept", "o 1", "o 1"},
       {"empty", "", std::nullopt},
       {"only blanks", " \u00A0 ", std::nullopt},
@@ -86,6 +89,8 @@ TEST(TypedSharedId, ChecksAsTypedIdAndKeepsTheReplysBytes) {
       {"empty", "", false, std::nullopt},
       {"padded uuid", " 0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d ", true, "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"},
       {"no uuid", "o1", true, std::nullopt},
+      {"uuid with a trailing no-break space", "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d\u00A0", true,
+       "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
