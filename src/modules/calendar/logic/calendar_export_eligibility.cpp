@@ -22,8 +22,8 @@ bool isExportableCalendarEntryId(std::string_view entryId) {
 
 bool calendarEntryExportable(const CalendarWindow& window, const CalendarDayEntry& entry) {
   return entry.exportable && isExportableCalendarSource(entry.sourceKey) &&
-         isExportableCalendarEntryId(entry.entryId) && scopeRecordHolds(window.scope, entry.organizationId) &&
-         window.contains(entry.day);
+         isExportableCalendarEntryId(entry.entryId) &&
+         scopeRecordHolds(window.scope, entry.organizationId.view()) && window.contains(entry.day);
 }
 
 }  // namespace talvaris::calendar

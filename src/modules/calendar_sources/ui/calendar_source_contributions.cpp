@@ -36,7 +36,7 @@ namespace material = kit::ui::material;
 namespace {
 
 bool ofTheScopesOrganization(const CalendarDayEntry& entry, const ScopeRecord& scope) {
-  return scopeRecordHolds(scope, entry.organizationId);
+  return scopeRecordHolds(scope, entry.organizationId.view());
 }
 
 void push(BuildContext& context, material::Route::Builder builder) {

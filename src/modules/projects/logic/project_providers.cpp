@@ -57,7 +57,7 @@ kit::Future<ProjectPageResult> loadPage(kit::Ref ref, ProjectPageKey key) {
   };
   load.check = [key](const ProjectPageResult& page) {
     for (const OrganizationProject& project : page.projects) {
-      if (!scopeRecordHolds(key.scope, project.organizationId))
+      if (!scopeRecordHolds(key.scope, project.organizationId.view()))
         throw kit::FormatError("Projects scope mismatch");
     }
   };
