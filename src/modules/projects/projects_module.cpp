@@ -41,8 +41,8 @@ std::vector<ProjectDetailsSection> projectsOwnDetailsSections() {
               .builder = [](kit::ui::BuildContext&, const OrganizationProject& project,
                             const ProjectScope& scope) {
                 const std::string key = "project-share|" + std::to_string(scope.epoch) + "|" +
-                                        std::to_string(scope.snapshot.epoch) + "|" + project.projectId.value() + "|" +
-                                        std::to_string(project.revision);
+                                        std::to_string(scope.snapshot.epoch) + "|" +
+                                        project.projectId.value() + "|" + std::to_string(project.revision);
                 return kit::ui::keyed<ProjectCustomerShareSection>(kit::ui::Key(key), project, scope);
               }}};
 }

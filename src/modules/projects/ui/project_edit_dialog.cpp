@@ -58,7 +58,8 @@ kit::Json projectCommandPayload(const ProjectFormValues& values,
   const std::optional<std::string> categoryId =
       values.category ? std::optional<std::string>(values.category->id.value()) : std::nullopt;
   const std::optional<std::string> projectCategoryId =
-      project && project->categoryRef ? std::optional<std::string>(project->categoryRef->id.value()) : std::nullopt;
+      project && project->categoryRef ? std::optional<std::string>(project->categoryRef->id.value())
+                                      : std::nullopt;
   if (categoryId != projectCategoryId) payload.set("categoryId", textOrNull(categoryId));
   // An internal project has no customer, whatever the form still holds.
   const std::optional<std::string> customerId =
