@@ -1,12 +1,15 @@
 // A page of 50 projects as the backend sends it: the bare JSON parse of the bytes, and the strict reading
 // of the parsed page into projects (every field's checks, the dates, the customer and category references)
-// with the page's identity rules. The reading must cost at most half of the parse.
+// with the page's identity rules. The reading must cost at most half of the parse. Each also reports the
+// allocations and bytes one round asks for (`allocs`, `bytes`): the reading keeps the reply's texts, so
+// it allocates little beside the projects themselves.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_counters.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
@@ -71,7 +74,7 @@ std::vector<talvaris::projects::OrganizationProject> readPage(const Json& reply)
   }
   std::vector<std::string_view> ids;
   ids.reserve(projects.size());
-  for (const auto& project : projects) ids.push_back(project.projectId);
+  for (const auto& project : projects) ids.push_back(project.projectId.view());
   talvaris::checkPageIds(ids, reply["nextCursor"].asString(),
                          talvaris::PageRules{.distinctIds = true, .cursorIsLastId = true});
   return projects;
@@ -79,10 +82,12 @@ std::vector<talvaris::projects::OrganizationProject> readPage(const Json& reply)
 
 void BM_ProjectPageParseOnly(benchmark::State& state) {
   const std::string body = pageReply();
+  const AllocationCounters counters;
   for (auto _ : state) {
     Json reply = kit::json::parseStrict(body, "projects");
     benchmark::DoNotOptimize(reply);
   }
+  counters.report(state);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(body.size()));
 }
@@ -90,10 +95,12 @@ void BM_ProjectPageParseOnly(benchmark::State& state) {
 // The strict reading alone, of a page parsed once.
 void BM_ProjectPageReadOnly(benchmark::State& state) {
   const Json reply = kit::json::parseStrict(pageReply(), "projects");
+  const AllocationCounters counters;
   for (auto _ : state) {
     auto projects = readPage(reply);
     benchmark::DoNotOptimize(projects);
   }
+  counters.report(state);
 }
 
 BENCHMARK(BM_ProjectPageParseOnly)->Unit(benchmark::kMicrosecond);

@@ -1,12 +1,13 @@
 // The rental schedule of a 31-day window holding 500 rentals of ten days each (5,000 calendar entries): the
 // bare JSON parse of the reply, and its strict projection into the calendar's entries. The projection should
-// cost at most twice the parse.
+// cost at most twice the parse. Both report the allocations and bytes of one round (`allocs`, `bytes`).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "bench/allocation_counters.h"
 #include "kit/json/document.h"
 #include "kit/time/date_time.h"
 #include "src/modules/calendar_sources/logic/rental_calendar_projection.h"
@@ -60,7 +61,9 @@ talvaris::calendar::CalendarWindow january() {
 
 void BM_RentalScheduleParseOnly(benchmark::State& state) {
   const std::string reply = scheduleReply();
+  const AllocationCounters counters;
   for (auto _ : state) benchmark::DoNotOptimize(kit::json::parseStrict(reply, "rental schedule"));
+  counters.report(state);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(reply.size()));
 }
@@ -70,6 +73,7 @@ void BM_RentalScheduleProjectOnly(benchmark::State& state) {
   const Json reply = kit::json::parseStrict(scheduleReply(), "rental schedule");
   const talvaris::calendar::CalendarWindow window = january();
   const talvaris::OrganizationId organization = talvaris::OrganizationId::require(kOrganization);
+  const AllocationCounters counters;
   for (auto _ : state) {
     const auto entries = talvaris::calendar_sources::projectRentalCalendar(reply, window, organization);
     if (entries.size() != static_cast<std::size_t>(kRentals * kRentalDays)) {
@@ -77,6 +81,7 @@ void BM_RentalScheduleProjectOnly(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(entries);
   }
+  counters.report(state);
 }
 BENCHMARK(BM_RentalScheduleProjectOnly)->Unit(benchmark::kMicrosecond);
 

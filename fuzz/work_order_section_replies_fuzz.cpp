@@ -56,7 +56,13 @@ void mapRow(const kit::Json& row) {
 // the times they show (a boundary no record explains is the FormatError).
 void showWeek(const talvaris::WorkOrderCalendarSchedule& schedule, const kit::DateTime& from,
               const kit::DateTime& until) {
-  const talvaris::CalendarWindow window{from, until, {}};
+  // A schedule is only loaded for a window with an organization.
+  talvaris::ScopeRecord scope;
+  scope.snapshot.fingerprint = talvaris::ActiveOrganizationContextFingerprint{
+      .identityId = talvaris::ProfileId::require("fuzz-profile"),
+      .organizationId = talvaris::OrganizationId::require("fuzz-organization"),
+      .membershipRole = "owner"};
+  const talvaris::CalendarWindow window{from, until, scope};
   try {
     talvaris::validateServiceSchedule(schedule, window);
   } catch (const kit::FormatError&) {

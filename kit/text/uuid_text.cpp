@@ -1,27 +1,35 @@
 // The UUID text check.
 #include "kit/text/uuid_text.h"
 
+#include <array>
 #include <cstddef>
 
 namespace kit {
 namespace {
 
-bool isHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+// The hex digits by byte: one look-up per character.
+constexpr std::array<bool, 256> kHexDigit = [] {
+  std::array<bool, 256> table{};
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (int c = 'a'; c <= 'f'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (int c = 'A'; c <= 'F'; ++c) table[static_cast<std::size_t>(c)] = true;
+  return table;
+}();
 
-bool isDashAt(std::size_t i) {
-  return i == 8 || i == 13 || i == 18 || i == 23;
+// Whether the bytes [from, to) are all hex digits; fixed ranges, which the compiler unrolls.
+bool hexRange(std::string_view text, std::size_t from, std::size_t to) {
+  bool all = true;
+  for (std::size_t i = from; i < to; ++i) all &= kHexDigit[static_cast<unsigned char>(text[i])];
+  return all;
 }
 
 }  // namespace
 
 bool isUuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (isDashAt(i) ? text[i] != '-' : !isHexDigit(text[i])) return false;
-  }
-  return true;
+  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+    return false;
+  return hexRange(text, 0, 8) && hexRange(text, 9, 13) && hexRange(text, 14, 18) && hexRange(text, 19, 23) &&
+         hexRange(text, 24, 36);
 }
 
 bool isVersionedUuid(std::string_view text) {

@@ -21,6 +21,9 @@ TEST(IsUuid, AcceptsAnyVersionInEitherCaseAndNothingElse) {
       {"3f2b9c1e8d4a4f6eb1c20a9e8d7c6b5a", false},
       {"3f2b9c1e-8d4a4-f6e-b1c2-0a9e8d7c6b5a", false},
       {"3f2b9c1g-8d4a-4f6e-b1c2-0a9e8d7c6b5a", false},
+      {"3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5g", false},
+      {"3f2b9c1e-8d4a-4f6e-b1c2-ga9e8d7c6b5a", false},
+      {"3f2b9c1e-8d4a-4f6e-b1c\xc3-0a9e8d7c6b5a", false},
       {"{3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5}", false},
       {"3f2b9c1e 8d4a-4f6e-b1c2-0a9e8d7c6b5a", false},
   };

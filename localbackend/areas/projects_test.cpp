@@ -112,7 +112,7 @@ TEST(ProjectsArea, PagesFollowTheCursorToTheEnd) {
                                               {"customerId", nullptr}},
                                     std::nullopt, requestIdOf(100 + i)));
   }
-  std::set<std::string> seen;
+  std::set<ProjectId> seen;
   std::optional<ProjectId> cursor;
   int pages = 0;
   do {
@@ -140,30 +140,30 @@ TEST(ProjectsArea, ACommandRetriedUnderItsRequestIdIsAppliedOnce) {
   EXPECT_EQ(created.revision, 1);
   // An old revision is a conflict; the current one applies and only the keys sent change.
   EXPECT_EQ(world.failure(world.store.command("update", 0, world.org, kit::Json{{"title", "Inny"}},
-                                              created.typedProjectId(), requestIdOf(2))),
+                                              ProjectId(created.projectId), requestIdOf(2))),
             "projects.revision_conflict");
   const OrganizationProject updated =
       world.await(world.store.command("update", 1, world.org, kit::Json{{"title", "Klimatyzacja biura II"}},
-                                      created.typedProjectId(), requestIdOf(3)));
+                                      ProjectId(created.projectId), requestIdOf(3)));
   EXPECT_EQ(updated.revision, 2);
   EXPECT_EQ(updated.title, "Klimatyzacja biura II");
   EXPECT_EQ(updated.customerRef->customerId, demo::kPortalCustomerId);
   // A manual number already taken, a customer on an internal project and a reversed range are refused.
   EXPECT_EQ(world.failure(world.store.command("update", 2, world.org, kit::Json{{"number", "PRJ-00012"}},
-                                              created.typedProjectId(), requestIdOf(4))),
+                                              ProjectId(created.projectId), requestIdOf(4))),
             "projects.invalid_input");
   EXPECT_EQ(
       world.failure(world.store.command("update", 2, world.org, kit::Json{{"purpose", "internal_project"}},
-                                        created.typedProjectId(), requestIdOf(5))),
+                                        ProjectId(created.projectId), requestIdOf(5))),
       "projects.invalid_input");
   EXPECT_EQ(world.failure(world.store.command("update", 2, world.org, kit::Json{{"dueOn", "2027-01-01"}},
-                                              created.typedProjectId(), requestIdOf(6))),
+                                              ProjectId(created.projectId), requestIdOf(6))),
             "projects.invalid_input");
   const OrganizationProject archived = world.await(world.store.command(
-      "archive", 2, world.org, kit::Json::object(), created.typedProjectId(), requestIdOf(7)));
+      "archive", 2, world.org, kit::Json::object(), ProjectId(created.projectId), requestIdOf(7)));
   EXPECT_TRUE(archived.isArchived());
   const OrganizationProject restored = world.await(world.store.command(
-      "restore", 3, world.org, kit::Json::object(), created.typedProjectId(), requestIdOf(8)));
+      "restore", 3, world.org, kit::Json::object(), ProjectId(created.projectId), requestIdOf(8)));
   EXPECT_FALSE(restored.isArchived());
 }
 

@@ -17,9 +17,9 @@ projects::ProjectDetailsSection projectCostsSection() {
       .sortOrder = 200,
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
-        const CostTargetRef target{.namespaceName = "projects", .subjectId = project.projectId};
+        const CostTargetRef target{.namespaceName = "projects", .subjectId = project.projectId.value()};
         const std::string key = "project-costs|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId + "|" +
+                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId.value() + "|" +
                                 (project.isArchived() ? "archived" : "active");
         return kit::ui::keyed<CostsSection>(kit::ui::Key(key), scope, target, !project.isArchived());
       }};

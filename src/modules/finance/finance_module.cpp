@@ -68,7 +68,7 @@ projects::ProjectDetailsSection projectFinanceSection() {
       .sortOrder = 250,
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
-        return financeSectionFor(scope, FinanceTarget{project.typedProjectId()});
+        return financeSectionFor(scope, FinanceTarget{ProjectId(project.projectId)});
       }};
 }
 

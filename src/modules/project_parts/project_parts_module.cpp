@@ -34,8 +34,8 @@ projects::ProjectDetailsSection projectPartsDetailsSection() {
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
         const std::string key = "project-parts|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId;
-        return kit::ui::keyed<ProjectPartsSection>(kit::ui::Key(key), scope, project.typedProjectId(),
+                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId.value();
+        return kit::ui::keyed<ProjectPartsSection>(kit::ui::Key(key), scope, project.projectId,
                                                    !project.isArchived());
       }};
 }

@@ -29,9 +29,10 @@ std::vector<ProjectDetailsSection> projectsOwnDetailsSections() {
               .builder =
                   [](kit::ui::BuildContext&, const OrganizationProject& project, const ProjectScope& scope) {
                     const std::string key = "project-specialties|" + std::to_string(scope.epoch) + "|" +
-                                            std::to_string(scope.snapshot.epoch) + "|" + project.projectId;
+                                            std::to_string(scope.snapshot.epoch) + "|" +
+                                            project.projectId.value();
                     return kit::ui::keyed<ProjectSpecialtiesSection>(
-                        kit::ui::Key(key), scope, project.typedProjectId(), !project.isArchived());
+                        kit::ui::Key(key), scope, project.projectId, !project.isArchived());
                   }},
           ProjectDetailsSection{
               .key = "project_customer_share",
@@ -40,8 +41,8 @@ std::vector<ProjectDetailsSection> projectsOwnDetailsSections() {
               .builder = [](kit::ui::BuildContext&, const OrganizationProject& project,
                             const ProjectScope& scope) {
                 const std::string key = "project-share|" + std::to_string(scope.epoch) + "|" +
-                                        std::to_string(scope.snapshot.epoch) + "|" + project.projectId + "|" +
-                                        std::to_string(project.revision);
+                                        std::to_string(scope.snapshot.epoch) + "|" +
+                                        project.projectId.value() + "|" + std::to_string(project.revision);
                 return kit::ui::keyed<ProjectCustomerShareSection>(kit::ui::Key(key), project, scope);
               }}};
 }

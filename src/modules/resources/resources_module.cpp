@@ -92,9 +92,9 @@ projects::ProjectDetailsSection projectResourcesSection() {
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
         const std::string key = "project-resources|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId;
+                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId.value();
         return kit::ui::keyed<ReferencedResourcesSection>(kit::ui::Key(key), scope,
-                                                          ResourceLinkTarget(project.typedProjectId()));
+                                                          ResourceLinkTarget(ProjectId(project.projectId)));
       }};
 }
 

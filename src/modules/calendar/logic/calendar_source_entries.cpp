@@ -48,8 +48,7 @@ void checkCalendarSourceAnswer(const std::vector<CalendarDayEntry>& entries, con
     return ordinal;
   };
   for (const CalendarDayEntry& entry : entries) {
-    if (entry.organizationId != organizationId.value() || entry.sourceKey != sourceKey ||
-        entry.entryId.empty()) {
+    if (entry.organizationId != organizationId || entry.sourceKey != sourceKey || entry.entryId.empty()) {
       throw kit::FormatError(refusal);
     }
     const std::int64_t day = ordinalOf(entry.day);

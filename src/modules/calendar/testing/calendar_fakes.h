@@ -71,7 +71,7 @@ inline CalendarDayEntry calendarEntry(const std::string& source, const std::stri
                                       const kit::DateTime& day, const std::string& org = kCalendarOrg) {
   return CalendarDayEntry{.sourceKey = kit::SharedText(source),
                           .entryId = kit::SharedText(id),
-                          .organizationId = kit::SharedText(org),
+                          .organizationId = OrganizationId::require(org),
                           .title = kit::SharedText("Termin " + id),
                           .detail = "",
                           .presentationKey = "",

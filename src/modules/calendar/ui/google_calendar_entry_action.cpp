@@ -101,8 +101,8 @@ kit::Future<void> exportToGoogle(kit::WeakRef<GoogleCalendarEntryActionState> ac
     if (answer == true && state != nullptr && state->current() && state->mayExport()) {
       std::shared_ptr<GoogleCalendarConnection> connection =
           state->ref().read(googleCalendarConnectionProvider);
-      co_await connection->exportDate(OrganizationId::require(entry.organizationId.view()),
-                                      calendarDayText(entry.day), locale, entry.entryId, entry.sourceKey);
+      co_await connection->exportDate(OrganizationId(entry.organizationId), calendarDayText(entry.day),
+                                      locale, entry.entryId, entry.sourceKey);
       exported = true;
     }
   } catch (...) {

@@ -98,9 +98,8 @@ kit::Future<void> exportToOutlook(kit::WeakRef<OutlookEntryActionState> action, 
                                   {"entry", entry.entryId.view()},
                                   {"date", calendarDayText(entry.day)},
                                   {"locale", locale}};
-      kit::Future<kit::Json> calling =
-          client->call(OrganizationId::require(entry.organizationId.view()), ManualProviderKind::outlook,
-                       "exportDate", std::move(fields));
+      kit::Future<kit::Json> calling = client->call(
+          OrganizationId(entry.organizationId), ManualProviderKind::outlook, "exportDate", std::move(fields));
       (void)co_await std::move(calling);
       message = std::string(strings.done());
     }

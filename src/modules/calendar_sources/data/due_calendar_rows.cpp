@@ -46,7 +46,7 @@ std::vector<CalendarDayEntry> dueCalendarEntries(const kit::Json& rows, const Du
   std::vector<CalendarDayEntry> entries;
   entries.reserve(rows.size());
   const kit::SharedText source(view.sourceKey);
-  const kit::SharedText readOrganization{std::string_view(organizationId.value())};
+  const OrganizationSharedId readOrganization = organizationId;
   for (const kit::Json& row : rows.elements()) {
     if (!row.isObject()) throw kit::FormatError(kInvalidValue);
     kit::SharedText target = nonBlankText(row, view.targetColumn);

@@ -27,7 +27,7 @@ CalendarDayEntry projectCalendarEntry(const projects::ProjectDeadline& deadline,
   return CalendarDayEntry{
       .sourceKey = "projects",
       .entryId = kit::SharedText(kind + ":" + deadline.id),
-      .organizationId = kit::SharedText(organizationId.value()),
+      .organizationId = organizationId,
       .title = kit::SharedText(deadline.title),
       .detail = deadline.kind == projects::ProjectDeadlineKind::project
                     ? kit::SharedText()

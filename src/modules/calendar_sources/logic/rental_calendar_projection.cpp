@@ -145,7 +145,8 @@ std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, cons
   }
   // Each text is shared by the entries that repeat it; only the entry ids are new.
   const kit::SharedText source("rentals");
-  const kit::SharedText sharedOrganization = kit::SharedText::of(organization);
+  // The reply's organization, checked equal to the window's above.
+  const OrganizationSharedId sharedOrganization = organizationId;
   // The entry ids are new: one buffer holds them all, and each entry takes its part.
   std::size_t idBytes = 0;
   for (const Occupation& occupation : occupations) {
@@ -161,22 +162,21 @@ std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, cons
     }
   }
   const kit::SharedText ids{std::string_view(idBuffer)};
-  std::vector<CalendarDayEntry> entries(total);
-  std::size_t next = 0;
+  std::vector<CalendarDayEntry> entries;
+  entries.reserve(total);
   std::size_t offset = 0;
   for (const Occupation& occupation : occupations) {
     for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
       const ScheduleDay& day = schedule[d];
       const std::size_t length = occupation.id.size() + 1 + day.civil.size();
-      CalendarDayEntry& entry = entries[next++];
-      entry.sourceKey = source;
-      entry.entryId = ids.slice(offset, length);
-      entry.organizationId = sharedOrganization;
-      entry.title = occupation.title;
-      entry.detail = occupation.detail;
-      entry.presentationKey = occupation.status;
-      entry.targetId = occupation.id;
-      entry.day = day.day;
+      entries.push_back(CalendarDayEntry{.sourceKey = source,
+                                         .entryId = ids.slice(offset, length),
+                                         .organizationId = sharedOrganization,
+                                         .title = occupation.title,
+                                         .detail = occupation.detail,
+                                         .presentationKey = occupation.status,
+                                         .targetId = occupation.id,
+                                         .day = day.day});
       offset += length;
     }
   }

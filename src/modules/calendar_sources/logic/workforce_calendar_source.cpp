@@ -31,7 +31,7 @@ CalendarDayEntry workforceCalendarEntry(const workforce::WorkforceAssignment& as
   return CalendarDayEntry{
       .sourceKey = "workforce",
       .entryId = kit::SharedText(assignment.assignmentId.value()),
-      .organizationId = kit::SharedText(assignment.organizationId.value()),
+      .organizationId = assignment.organizationId,
       .title = kit::SharedText(assignment.workerName ? *assignment.workerName : assignment.brief),
       .detail = kit::SharedText(subtitle),
       .presentationKey = kit::SharedText(assignment.status),

@@ -110,7 +110,7 @@ struct ContributionsWorld : Navigations, testing::CalendarSourcesWorld {
 CalendarDayEntry entryOf(const std::string& source, const std::string& org = kOrg) {
   return CalendarDayEntry{.sourceKey = kit::SharedText(source),
                           .entryId = "e-1",
-                          .organizationId = kit::SharedText(org),
+                          .organizationId = OrganizationId::require(org),
                           .title = "Wpis",
                           .targetId = kProjectId,
                           .day = kit::DateTime::local(2026, 5, 4)};

@@ -37,13 +37,12 @@ bool loadedAndAllowed(const kit::AsyncValue<ModuleAccessDecision>& access) {
 }  // namespace
 
 WidgetPtr ProjectCalendarDestination::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  // The entry names its organization; a blank id of either names no project.
-  std::optional<OrganizationId> organization = OrganizationId::from(entry.organizationId);
+  // The entry names its organization; a blank target names no project.
   std::optional<ProjectId> project = ProjectId::from(entry.targetId);
-  if (!(ref.watch(googleCalendarScopeProvider) == noted) || !organization || !project) {
+  if (!(ref.watch(googleCalendarScopeProvider) == noted) || !project) {
     return noAccessPage("calendar-project-denied", projects::projectText(context, "denied"));
   }
-  return make<projects::ProjectDetailsPage>(std::move(*organization), std::move(*project));
+  return make<projects::ProjectDetailsPage>(OrganizationId(entry.organizationId), std::move(*project));
 }
 
 WidgetPtr DueCalendarDestination::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {

@@ -44,7 +44,7 @@ class ProjectDocumentsDetailsSection final : public kit::ui::ConsumerWidget {
   WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
     OrganizationFileBudgetConfigure configure = ref.watch(organizationFileBudgetConfigureProvider);
     ProjectDocumentsSectionOptions options{.scope = scope,
-                                           .projectId = project.typedProjectId(),
+                                           .projectId = project.projectId,
                                            .canWrite = !project.isArchived(),
                                            .showSpecialties = true};
     if (configure) {
@@ -76,7 +76,7 @@ projects::ProjectDetailsSection projectDocumentsDetailsSection() {
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> WidgetPtr {
         const std::string key = "project-documents|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId.str() + "|" +
+                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId.value() + "|" +
                                 (project.isArchived() ? "archived" : "active");
         return kit::ui::keyed<ProjectDocumentsDetailsSection>(kit::ui::Key(key), project, scope);
       }};

@@ -116,7 +116,7 @@ kit::Future<ProjectPageResult> SupabaseProjectStore::list(OrganizationId organiz
     page.projects.push_back(projectOf(adapterObject(value, "Invalid projects response"), organizationId, {}));
   std::vector<std::string_view> ids;
   ids.reserve(page.projects.size());
-  for (const OrganizationProject& project : page.projects) ids.push_back(project.projectId);
+  for (const OrganizationProject& project : page.projects) ids.push_back(project.projectId.view());
   std::optional<std::string_view> next;
   if (!cursor->isNull()) next = cursor->asString();
   if (ids.size() > kPageLimit || (next && !isProjectUuid(*next)))
@@ -125,7 +125,7 @@ kit::Future<ProjectPageResult> SupabaseProjectStore::list(OrganizationId organiz
       ids, next,
       PageRules{
           .distinctIds = true, .cursorIsLastId = true, .cursorMessage = "Invalid projects page identity"});
-  if (next) page.nextCursor = page.projects.back().typedProjectId();
+  if (next) page.nextCursor = page.projects.back().projectId;
   co_return page;
 }
 
@@ -144,7 +144,7 @@ kit::Future<ProjectCustomerSearchResult> SupabaseProjectStore::searchCustomers(O
       !available->isBool() || customers == nullptr || !customers->isArray())
     throw kit::FormatError("Invalid projects customer projection");
   ProjectCustomerSearchResult result{.available = available->asBool(), .customers = {}};
-  std::set<std::string> ids;
+  std::set<CustomerSharedId> ids;
   for (const kit::Json& value : customers->elements()) {
     result.customers.push_back(
         ProjectCustomerRef::fromJson(adapterObject(value, "Invalid projects response")));

@@ -57,7 +57,7 @@ kit::Future<ProjectPageResult> loadPage(kit::Ref ref, ProjectPageKey key) {
   };
   load.check = [key](const ProjectPageResult& page) {
     for (const OrganizationProject& project : page.projects) {
-      if (!scopeRecordHolds(key.scope, project.organizationId))
+      if (!scopeRecordHolds(key.scope, project.organizationId.view()))
         throw kit::FormatError("Projects scope mismatch");
     }
   };
@@ -72,9 +72,9 @@ kit::Future<std::vector<ProjectCategory>> loadCategories(kit::Ref ref, ProjectSc
   std::shared_ptr<ProjectCategoryStore> store = ref.watch(projectCategoryStoreProvider);
   std::vector<ProjectCategory> categories = co_await store->list(*organizationId);
   requireProjectLoadCurrent(ref, scope);
-  std::set<std::string> ids;
+  std::set<ProjectCategorySharedId> ids;
   for (const ProjectCategory& category : categories) {
-    if (category.organizationId != organizationId->value() || !ids.insert(category.id).second)
+    if (category.organizationId != *organizationId || !ids.insert(category.id).second)
       throw kit::FormatError("Invalid categories scope");
   }
   co_return categories;

@@ -152,9 +152,11 @@ TEST(ProjectCanWrite, FollowsTheModuleDecisionTheCapabilityAndTheScope) {
 }
 
 TEST(ProjectCategoriesLoader, RefusesAListOfAnotherOrganizationOrWithARepeatedId) {
-  const ProjectCategory own{.id = testing::kCategory, .organizationId = kOrg, .name = "Hale"};
+  const ProjectCategory own{.id = ProjectCategoryId::require(testing::kCategory),
+                            .organizationId = testing::orgIdOf(),
+                            .name = "Hale"};
   ProjectCategory foreign = own;
-  foreign.organizationId = kOtherOrg;
+  foreign.organizationId = testing::orgIdOf(kOtherOrg);
   struct Row {
     const char* name;
     std::vector<ProjectCategory> list;

@@ -47,14 +47,13 @@ const kit::Json& orNull(const kit::Json* value) {
 ProjectCustomerRef ProjectCustomerRef::fromJson(const kit::Json& value) {
   const auto refuse = [] { return kit::FormatError("Invalid project customer reference"); };
   if (!value.isObject()) throw refuse();
-  const kit::Json* id = value.find("customerId");
+  std::optional<CustomerSharedId> id = readProjectUuid<CustomerSharedId>(value.find("customerId"));
   const kit::Json* name = value.find("displayName");
   const kit::Json* revision = value.find("revision");
-  if (!isText(id) || !isProjectUuid(id->asString())) throw refuse();
+  if (!id) throw refuse();
   if (!isNonBlankText(name)) throw refuse();
   if (!isAbsentOrNull(revision) && !isPositiveInt(revision)) throw refuse();
-  return ProjectCustomerRef{.customerId = kit::SharedText::of(*id),
-                            .displayName = kit::SharedText::of(*name)};
+  return ProjectCustomerRef{.customerId = std::move(*id), .displayName = kit::SharedText::of(*name)};
 }
 
 OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
@@ -62,8 +61,9 @@ OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
   // The members are looked up in the order the backend sends them (each look-up then finds the next
   // member first); the checks below keep their own order.
   const kit::Json* schema = value.find("schemaVersion");
-  const kit::Json* projectId = value.find("projectId");
-  const kit::Json* organizationId = value.find("organizationId");
+  std::optional<ProjectSharedId> projectId = readProjectUuid<ProjectSharedId>(value.find("projectId"));
+  std::optional<OrganizationSharedId> organizationId =
+      readProjectUuid<OrganizationSharedId>(value.find("organizationId"));
   const kit::Json* number = value.find("number");
   const kit::Json* title = value.find("title");
   const kit::Json* revision = value.find("revision");
@@ -85,11 +85,9 @@ OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
 
   // 2. The envelope and the plain fields.
   const bool shaped = schema != nullptr && schema->kind() == kit::Json::Kind::integer &&
-                      schema->asInt() == 1 && isText(projectId) && isProjectUuid(projectId->asString()) &&
-                      isText(organizationId) && isProjectUuid(organizationId->asString()) &&
-                      isNonBlankText(number) && isPositiveInt(revision) && isNonBlankText(title) &&
-                      fitsUtf16(title->asString(), 240) && isOptionalTextUpTo(description, 8000) &&
-                      isOptionalTextUpTo(siteAddress, 1000) &&
+                      schema->asInt() == 1 && projectId && organizationId && isNonBlankText(number) &&
+                      isPositiveInt(revision) && isNonBlankText(title) && fitsUtf16(title->asString(), 240) &&
+                      isOptionalTextUpTo(description, 8000) && isOptionalTextUpTo(siteAddress, 1000) &&
                       !(purpose == ProjectPurpose::internalProject && !isAbsentOrNull(customer));
   if (!shaped) throw kit::FormatError(kProjection);
   // 3.
@@ -98,12 +96,11 @@ OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
   if (!isText(createdAt) || !isText(updatedAt) || (!isAbsentOrNull(archivedAt) && !archivedAt->isString()))
     throw kit::FormatError(kProjection);
 
-  OrganizationProject project;
-  project.projectId = kit::SharedText::of(*projectId);
-  project.organizationId = kit::SharedText::of(*organizationId);
-  project.number = kit::SharedText::of(*number);
-  project.title = kit::SharedText::of(*title);
-  project.revision = revision->asInt();
+  OrganizationProject project{.projectId = std::move(*projectId),
+                              .organizationId = std::move(*organizationId),
+                              .number = kit::SharedText::of(*number),
+                              .title = kit::SharedText::of(*title),
+                              .revision = revision->asInt()};
   project.description = optionalText(description);
   project.siteAddress = optionalText(siteAddress);
   project.purpose = purpose;
@@ -132,8 +129,8 @@ OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
 }
 
 std::size_t OrganizationProjectHash::operator()(const OrganizationProject& project) const {
-  const std::size_t a = std::hash<kit::SharedText>{}(project.organizationId);
-  return a ^ (std::hash<kit::SharedText>{}(project.projectId) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+  const std::size_t a = std::hash<OrganizationSharedId>{}(project.organizationId);
+  return a ^ (std::hash<ProjectSharedId>{}(project.projectId) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
 }
 
 }  // namespace talvaris::projects

@@ -1,8 +1,8 @@
 // OrganizationProject: one project of an organization as the backend sends it, with its customer
 // reference. Every project that enters the application passes through OrganizationProject::fromJson, which
 // refuses the whole object at the first broken rule (one fixed message per rule, see the .cpp's order).
-// Its texts are kit::SharedText: read from a reply they keep the reply's bytes, so a page of projects
-// costs no copy of its ids, titles and names.
+// Its texts are kit::SharedText and its ids TypedSharedId: read from a reply they keep the reply's bytes,
+// so a page of projects costs no copy of its ids, titles and names.
 //
 //   const auto project = talvaris::projects::OrganizationProject::fromJson(reply);
 //   if (project.organizationId != organizationId) throw kit::FormatError("Invalid projects scope");
@@ -25,7 +25,7 @@
 namespace talvaris::projects {
 
 struct ProjectCustomerRef {
-  kit::SharedText customerId;
+  CustomerSharedId customerId;
   kit::SharedText displayName;  // as received, not blank after trimming
 
   // A "revision" may come along: absent, null or an integer above 0, checked and dropped. Anything else:
@@ -36,8 +36,8 @@ struct ProjectCustomerRef {
 
 class OrganizationProject {
  public:
-  kit::SharedText projectId;
-  kit::SharedText organizationId;
+  ProjectSharedId projectId;
+  OrganizationSharedId organizationId;
   kit::SharedText number;  // as received
   kit::SharedText title;   // as received, at most 240 UTF-16 units
   std::int64_t revision = 1;
@@ -55,12 +55,6 @@ class OrganizationProject {
   kit::DateTime updatedAt;
 
   static OrganizationProject fromJson(const kit::Json& value);
-
-  // The record's ids as typed ids (copies; the reader checked both are UUIDs).
-  ProjectId typedProjectId() const { return ProjectId::require(projectId, "projectId"); }
-  OrganizationId typedOrganizationId() const {
-    return OrganizationId::require(organizationId, "organizationId");
-  }
 
   bool isInternal() const { return purpose == ProjectPurpose::internalProject; }
   bool isArchived() const { return archivedAt.has_value(); }

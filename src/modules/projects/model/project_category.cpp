@@ -8,31 +8,42 @@
 
 namespace talvaris::projects {
 
-ProjectCategory ProjectCategory::fromJson(const kit::Json& value) {
-  return fromJson(value, {});
-}
+namespace {
 
-ProjectCategory ProjectCategory::fromJson(const kit::Json& value, std::string_view knownOrganization) {
+ProjectCategory readCategory(const kit::Json& value, const OrganizationSharedId* knownOrganization) {
   const auto refuse = [] { return kit::FormatError("Invalid project category"); };
   if (!value.isObject()) throw refuse();
-  const kit::Json* id = value.find("id");
+  const kit::Json* idValue = value.find("id");
   const kit::Json* organization = value.find("organizationId");
   const kit::Json* name = value.find("name");
   const kit::Json* revision = value.find("revision");
-  if (id == nullptr || !id->isString() || !isProjectUuid(id->asString())) throw refuse();
-  if (organization == nullptr || !organization->isString() ||
-      (knownOrganization.empty() || organization->asString() != knownOrganization
-           ? !isProjectUuid(organization->asString())
-           : false))
-    throw refuse();
+  std::optional<ProjectCategorySharedId> id = readProjectUuid<ProjectCategorySharedId>(idValue);
+  if (!id) throw refuse();
+  std::optional<OrganizationSharedId> organizationId;
+  if (organization != nullptr && organization->isString() && knownOrganization != nullptr &&
+      *knownOrganization == organization->asString())
+    organizationId = *knownOrganization;
+  else
+    organizationId = readProjectUuid<OrganizationSharedId>(organization);
+  if (!organizationId) throw refuse();
   if (name == nullptr || !name->isString() || !isNonBlank(name->asString()) ||
       !fitsUtf16(name->asString(), 120))
     throw refuse();
   if (revision == nullptr || revision->kind() != kit::Json::Kind::integer || revision->asInt() < 1)
     throw refuse();
-  return ProjectCategory{.id = kit::SharedText::of(*id),
-                         .organizationId = kit::SharedText::of(*organization),
-                         .name = kit::SharedText::of(*name)};
+  return ProjectCategory{
+      .id = std::move(*id), .organizationId = std::move(*organizationId), .name = kit::SharedText::of(*name)};
+}
+
+}  // namespace
+
+ProjectCategory ProjectCategory::fromJson(const kit::Json& value) {
+  return readCategory(value, nullptr);
+}
+
+ProjectCategory ProjectCategory::fromJson(const kit::Json& value,
+                                          const OrganizationSharedId& knownOrganization) {
+  return readCategory(value, &knownOrganization);
 }
 
 }  // namespace talvaris::projects

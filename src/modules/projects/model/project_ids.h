@@ -15,6 +15,7 @@ struct ProjectSpecialtyIdTag;
 
 // A category an organization made for its projects.
 using ProjectCategoryId = TypedId<ProjectCategoryIdTag>;
+using ProjectCategorySharedId = TypedSharedId<ProjectCategoryIdTag>;
 // A stage or task of a project's work plan (a stage's id is also the stage a task is filed under).
 using ProjectWorkItemId = TypedId<ProjectWorkItemIdTag>;
 // One activity (specialty) of a project.

@@ -7,22 +7,10 @@
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
+#include "kit/text/uuid_text.h"
 
 namespace talvaris::projects {
 namespace {
-
-// The hex digits by byte, so that an id is checked with one look-up per character.
-constexpr std::array<bool, 256> kHex = [] {
-  std::array<bool, 256> table{};
-  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = true;
-  for (int c = 'a'; c <= 'f'; ++c) table[static_cast<std::size_t>(c)] = true;
-  for (int c = 'A'; c <= 'F'; ++c) table[static_cast<std::size_t>(c)] = true;
-  return table;
-}();
-
-bool isHex(char c) {
-  return kHex[static_cast<unsigned char>(c)];
-}
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -50,18 +38,12 @@ bool fitsUtf16(std::string_view text, std::size_t limit) {
 }
 
 bool isProjectUuid(std::string_view text) {
-  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
-    return false;
-  // Fixed ranges, which the compiler unrolls.
-  const auto hexRange = [&text](std::size_t from, std::size_t to) {
-    bool all = true;
-    for (std::size_t i = from; i < to; ++i) all &= isHex(text[i]);
-    return all;
-  };
-  if (!(hexRange(0, 8) && hexRange(9, 13) && hexRange(14, 18) && hexRange(19, 23) && hexRange(24, 36)))
-    return false;
-  if (text[14] < '1' || text[14] > '8') return false;
-  const char variant = text[19];
+  return kit::isVersionedUuid(text);
+}
+
+bool hasProjectUuidVersion(std::string_view uuid) {
+  if (uuid[14] < '1' || uuid[14] > '8') return false;
+  const char variant = uuid[19];
   return variant == '8' || variant == '9' || variant == 'a' || variant == 'b' || variant == 'A' ||
          variant == 'B';
 }

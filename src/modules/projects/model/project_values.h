@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "kit/json/json.h"
+#include "kit/json/shared_text.h"
 #include "kit/time/date.h"
 
 namespace talvaris::projects {
@@ -18,6 +19,19 @@ namespace talvaris::projects {
 // 8-4-4-4-12 hexadecimal, version 1..8, variant 8/9/a/b, letter case ignored. The id test of projects,
 // customers, categories, cursors and documents.
 bool isProjectUuid(std::string_view text);
+// Whether a text in the UUID form has a version 1..8 and a variant 8/9/a/b.
+bool hasProjectUuidVersion(std::string_view uuid);
+
+// The id (a TypedSharedId, sharing the reply's bytes) of a JSON text that is exactly a project UUID, no
+// padding; none for anything else. One check, not isProjectUuid and then the id's own.
+template <class SharedId>
+std::optional<SharedId> readProjectUuid(const kit::Json* value) {
+  if (value == nullptr || !value->isString()) return std::nullopt;
+  std::optional<SharedId> id = SharedId::fromUuid(kit::SharedText::of(*value));
+  if (!id || id->view().size() != value->asString().size() || !hasProjectUuidVersion(id->view()))
+    return std::nullopt;
+  return id;
+}
 
 // Whether a text holds more than white space (Unicode white space, as kit::text::isBlank).
 bool isNonBlank(std::string_view text);

@@ -196,8 +196,8 @@ class ProjectCategoryFieldState final : public kit::ui::ConsumerState<ProjectCat
       std::vector<material::DropdownMenuItem<std::string>> items{{"", categoryText(context, "none")}};
       std::string ids;
       for (const ProjectCategory& c : shown) {
-        items.push_back({c.id, c.name});
-        ids += (ids.empty() ? "" : ",") + c.id;
+        items.push_back({c.id.value().str(), c.name});
+        ids += (ids.empty() ? "" : ",") + c.id.value();
       }
       const ProjectScope scope = o.scope;
       auto onChanged = o.onChanged;
@@ -215,9 +215,10 @@ class ProjectCategoryFieldState final : public kit::ui::ConsumerState<ProjectCat
         };
       }
       children.push_back(kit::ui::keyed<material::DropdownButton<std::string>>(
-          kit::ui::Key("project-category|" + (o.value ? o.value->id : std::string("null")) + "|" + ids),
+          kit::ui::Key("project-category|" + (o.value ? o.value->id.value().str() : std::string("null")) +
+                       "|" + ids),
           material::DropdownOptions<std::string>{.items = std::move(items),
-                                                 .value = o.value ? o.value->id : std::string(),
+                                                 .value = o.value ? o.value->id.value().str() : std::string(),
                                                  .onChanged = std::move(choose),
                                                  .decoration = material::InputDecoration{.labelText = label},
                                                  .semanticsIdentifier = "project-category"}));

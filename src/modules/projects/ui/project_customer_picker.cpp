@@ -106,7 +106,7 @@ class ProjectCustomerPickerState final : public kit::ui::ConsumerState<ProjectCu
         for (const ProjectCustomerRef& customer : result_->customers) {
           ProjectCustomerRef chosen = customer;
           rows.push_back(kit::ui::keyed<material::ListTile>(
-              kit::ui::Key("project-customer-" + customer.customerId),
+              kit::ui::Key("project-customer-" + customer.customerId.value()),
               material::ListTileOptions{.title = customer.displayName, .onTap = [this, chosen] {
                                           if (current()) material::Navigator::of(this->context()).pop(chosen);
                                         }}));

@@ -76,7 +76,7 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
     try {
       std::shared_ptr<ProjectCustomerShareStore> store = ref().read(projectCustomerShareStoreProvider);
       const kit::Json reply =
-          co_await store->read(widget().project.typedOrganizationId(), widget().project.typedProjectId());
+          co_await store->read(widget().project.organizationId, widget().project.projectId);
       if (mounted() && current()) share = readShare(reply);
     } catch (...) {
       failure = std::current_exception();
@@ -109,8 +109,8 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
       const std::int64_t shareRevision = revision_;
       write_.prepare([=](const std::string& requestId) {
         return PendingWrite<void>::Write([=] {
-          return store->save(project.typedOrganizationId(), project.typedProjectId(), project.revision,
-                             shareRevision, enabled, title, requestId);
+          return store->save(project.organizationId, project.projectId, project.revision, shareRevision,
+                             enabled, title, requestId);
         });
       });
     }

@@ -87,7 +87,7 @@ kit::ui::WidgetPtr ProjectDetailsSections::build(kit::ui::BuildContext&, kit::ui
   kit::ui::WidgetList children;
   for (ProjectDetailsSection& section : sections) {
     const std::string key = std::to_string(scope.snapshot.epoch) + "|" + std::to_string(scope.epoch) + "|" +
-                            project.projectId + "|" + section.key;
+                            project.projectId.value() + "|" + section.key;
     children.push_back(
         kit::ui::keyed<ProjectDetailsSectionSlot>(kit::ui::Key(key), std::move(section), project, scope));
   }

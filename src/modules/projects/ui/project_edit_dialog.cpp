@@ -56,17 +56,18 @@ kit::Json projectCommandPayload(const ProjectFormValues& values,
     payload.set("siteAddressComponents",
                 values.siteAddressComponents ? values.siteAddressComponents->toJson() : kit::Json(nullptr));
   const std::optional<std::string> categoryId =
-      values.category ? std::optional<std::string>(values.category->id) : std::nullopt;
+      values.category ? std::optional<std::string>(values.category->id.value()) : std::nullopt;
   const std::optional<std::string> projectCategoryId =
-      project && project->categoryRef ? std::optional<std::string>(project->categoryRef->id) : std::nullopt;
+      project && project->categoryRef ? std::optional<std::string>(project->categoryRef->id.value())
+                                      : std::nullopt;
   if (categoryId != projectCategoryId) payload.set("categoryId", textOrNull(categoryId));
   // An internal project has no customer, whatever the form still holds.
   const std::optional<std::string> customerId =
       values.customer && values.purpose != ProjectPurpose::internalProject
-          ? std::optional<std::string>(values.customer->customerId)
+          ? std::optional<std::string>(values.customer->customerId.value())
           : std::nullopt;
   const std::optional<std::string> projectCustomerId =
-      project && project->customerRef ? std::optional<std::string>(project->customerRef->customerId)
+      project && project->customerRef ? std::optional<std::string>(project->customerRef->customerId.value())
                                       : std::nullopt;
   if (command == "create" || customerId != projectCustomerId)
     payload.set("customerId", textOrNull(customerId));
@@ -154,7 +155,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
       const kit::Json payload = projectCommandPayload(values(policy), widget().project, widget().command);
       const std::string command = widget().command;
       const std::optional<ProjectId> projectId =
-          widget().project ? std::optional<ProjectId>(widget().project->typedProjectId()) : std::nullopt;
+          widget().project ? std::optional<ProjectId>(widget().project->projectId) : std::nullopt;
       const std::int64_t revision = widget().project ? widget().project->revision : 0;
       write_.prepare([=](const std::string& requestId) {
         return PendingWrite<OrganizationProject>::Write([=] {

@@ -72,14 +72,14 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
         return;
       }
       filterError_.reset();
-      applied_ =
-          ProjectFilter{.searchText = std::string(kit::text::trim(search_->text())),
-                        .status = status_,
-                        .customerId = customer_ ? CustomerId::from(customer_->customerId) : std::nullopt,
-                        .categoryId = category_ ? ProjectCategoryId::from(category_->id) : std::nullopt,
-                        .dueFrom = dueFrom_,
-                        .dueUntil = dueUntil_,
-                        .includeArchived = includeArchived_};
+      applied_ = ProjectFilter{
+          .searchText = std::string(kit::text::trim(search_->text())),
+          .status = status_,
+          .customerId = customer_ ? std::optional<CustomerId>(customer_->customerId) : std::nullopt,
+          .categoryId = category_ ? std::optional<ProjectCategoryId>(category_->id) : std::nullopt,
+          .dueFrom = dueFrom_,
+          .dueUntil = dueUntil_,
+          .includeArchived = includeArchived_};
       pages_.restart();
     });
   }
@@ -139,8 +139,8 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
   kit::Future<void> open(OrganizationProject project) {
     auto self = retain();
     if (!current() || !scopeRecordHolds(widget().scope, project.organizationId)) co_return;
-    const OrganizationId organizationId = project.typedOrganizationId();
-    const ProjectId projectId = project.typedProjectId();
+    const OrganizationId organizationId = project.organizationId;
+    const ProjectId projectId = project.projectId;
     material::RoutePtr route = material::pageRoute([organizationId, projectId](kit::ui::BuildContext&) {
       return make<ProjectDetailsPage>(organizationId, projectId);
     });
@@ -362,7 +362,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
       if (project.dueOn) lines += "\n" + t("dueOn") + ": " + mediumDate(context, project.dueOn);
       OrganizationProject opened = project;
       cards.push_back(
-          kit::ui::keyed<material::Card>(kit::ui::Key("project-" + project.projectId),
+          kit::ui::keyed<material::Card>(kit::ui::Key("project-" + project.projectId.value()),
                                          make<material::ListTile>(material::ListTileOptions{
                                              .title = project.title,
                                              .subtitle = lines,

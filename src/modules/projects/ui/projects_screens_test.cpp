@@ -195,7 +195,7 @@ TEST(ProjectCommandPayload, SendsOnlyWhatChangedOfTheCategoryAndCustomer) {
        {"customerId"}},
       {"another customer",
        [](ProjectFormValues& v) {
-         v.customer = ProjectCustomerRef{kit::SharedText(projectUuidOf(77)), "Inny"};
+         v.customer = ProjectCustomerRef{CustomerId::require(projectUuidOf(77)), "Inny"};
        },
        {"customerId"},
        {},

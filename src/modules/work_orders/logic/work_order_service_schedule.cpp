@@ -152,11 +152,12 @@ std::pair<ServiceScheduleClock, ServiceScheduleClock> serviceScheduleInterval(
 
 CalendarDayEntry serviceScheduleCalendarEntry(const ScheduledWorkOrder& order, const CalendarWindow& window,
                                               const kit::DateTime& day, bool hasDayRecord) {
-  const auto& fingerprint = window.scope.snapshot.fingerprint;
+  // A schedule is only loaded for a window with an organization.
+  const OrganizationId* organization = window.scope.organization();
+  if (organization == nullptr) throw kit::StateError("Service schedule entry without an organization");
   return CalendarDayEntry{.sourceKey = kMachineServiceWorkOrdersCalendarKey,
                           .entryId = kit::SharedText(order.workOrderId.value()),
-                          .organizationId = fingerprint ? kit::SharedText(fingerprint->organizationId.value())
-                                                        : kit::SharedText(),
+                          .organizationId = *organization,
                           .title = kit::SharedText(order.title),
                           .detail = "",
                           .presentationKey = workOrderStatusMemberName(order.status),

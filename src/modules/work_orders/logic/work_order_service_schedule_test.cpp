@@ -130,9 +130,19 @@ TEST_F(ScheduleChecks, WithoutATimeZoneTheWindowBoundsTheEntriesAndNoDayIsNeeded
   const ServiceScheduleClock clock = serviceScheduleSlotClock(order.plannedEnd, nullptr, {order});
   EXPECT_FALSE(clock.civil);
   EXPECT_EQ(clock.time.hour(), 10);
-  EXPECT_FALSE(
-      serviceScheduleCalendarEntry(order, marchWeek(), DateTime::local(2026, 3, 4), false).exportable);
-  EXPECT_TRUE(serviceScheduleCalendarEntry(order, marchWeek(), DateTime::local(2026, 3, 4), true).exportable);
+  ScopeRecord scope;
+  scope.snapshot.fingerprint =
+      ActiveOrganizationContextFingerprint{.identityId = ProfileId::require("p1"),
+                                           .organizationId = OrganizationId::require("o1"),
+                                           .membershipRole = "owner"};
+  const CalendarDayEntry entry =
+      serviceScheduleCalendarEntry(order, marchWeek(scope), DateTime::local(2026, 3, 4), false);
+  EXPECT_FALSE(entry.exportable);
+  EXPECT_EQ(entry.organizationId, OrganizationId::require("o1"));
+  EXPECT_TRUE(
+      serviceScheduleCalendarEntry(order, marchWeek(scope), DateTime::local(2026, 3, 4), true).exportable);
+  EXPECT_THROW(serviceScheduleCalendarEntry(order, marchWeek(), DateTime::local(2026, 3, 4), true),
+               kit::StateError);
 }
 
 TEST_F(ScheduleChecks, FreeSlotsAreTheGapsTheOrdersLeaveInTheWorkingHours) {

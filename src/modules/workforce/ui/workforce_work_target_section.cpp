@@ -50,9 +50,9 @@ projects::ProjectDetailsSection projectWorkforceSection() {
       .sortOrder = 150,
       .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
                     const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
-        WorkTargetRef target{.organizationId = project.typedOrganizationId(),
+        WorkTargetRef target{.organizationId = project.organizationId,
                              .ns = "projects",
-                             .subjectId = project.projectId,
+                             .subjectId = project.projectId.value(),
                              .label = project.title,
                              .accessible = true};
         return make<WorkforceWorkTargetSection>(scope, std::move(target), !project.isArchived());
