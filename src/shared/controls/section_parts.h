@@ -1,14 +1,17 @@
-// Small pieces sections and dialogs build with: a column with gaps, a line in the error colour, and a
-// button action that is only there when enabled.
+// Small pieces sections and dialogs build with: a column with gaps, a line in the error colour, a state
+// message, a button action that is only there when enabled, and the validator of a field that must not
+// be blank.
 //
 //   children.push_back(talvaris::shared::controls::errorLine(context, message, "worker-documents-error"));
 //   .onPressed = talvaris::shared::controls::enabledIf(!busy, [this] { refresh(); })
+//   .validator = talvaris::shared::controls::requiredText(strings.str("required"))
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "kit/ui/flex.h"
+#include "kit/ui/material/text_field.h"
 #include "kit/ui/widget.h"
 
 namespace talvaris::shared::controls {
@@ -18,7 +21,13 @@ kit::ui::WidgetPtr spacedColumn(kit::ui::WidgetList children, double gap = 8,
                                 kit::ui::CrossAxisAlignment cross = kit::ui::CrossAxisAlignment::stretch);
 // `message` in the theme's body text and error colour, keyed `key`.
 kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key);
+// A state message: a 20-pixel progress circle before the text when busy, `action` under it when given;
+// keyed `key` unless it is empty.
+kit::ui::WidgetPtr stateMessage(const std::string& text, bool busy, kit::ui::WidgetPtr action = nullptr,
+                                const std::string& key = {});
 // The action when enabled, else none (a disabled button).
 std::function<void()> enabledIf(bool enabled, std::function<void()> action);
+// `message` for a value that is blank once trimmed, else no error.
+kit::ui::material::Validator requiredText(std::string message);
 
 }  // namespace talvaris::shared::controls

@@ -242,10 +242,7 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
     const bool canWrite = ref().watch(customerCaseCanWriteProvider(widget().scope));
     const bool fieldsEnabled = !sending_ && !pending_ && canWrite;
     const std::string required = text(context, "required");
-    auto requiredField = [required](const std::string& value) -> std::optional<std::string> {
-      if (kit::text::trim(value).empty()) return required;
-      return std::nullopt;
-    };
+    const material::Validator requiredField = shared::controls::requiredText(required);
     WidgetList fields;
     std::vector<material::DropdownMenuItem<std::string>> kinds;
     for (const char* kind : {"inquiry", "order", "complaint"}) kinds.push_back({kind, text(context, kind)});

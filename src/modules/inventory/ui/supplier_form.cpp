@@ -17,6 +17,7 @@
 #include "src/shared/address/postal_address_fields.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/app_dialog.h"
 
 namespace talvaris::inventory {
@@ -103,10 +104,7 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
     const std::string required = text("adminOrgFormRequired");
     WidgetPtr company = supplierFormColumn(
         {field("supplier-form-name", name_, text("adminOrgName"),
-               {.validator = [required](const std::string& value) -> std::optional<std::string> {
-                 if (kit::text::trim(value).empty()) return required;
-                 return std::nullopt;
-               }}),
+               {.validator = controls::requiredText(required)}),
          field("supplier-form-nip", nip_, text("adminOrgTaxNumber"), {}),
          field("supplier-form-contact", contactPerson_, text("inventorySupplierContactPerson"), {})});
     WidgetPtr contact = supplierFormColumn(
