@@ -157,7 +157,9 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
                                                           OrganizationId organizationId) {
     auto self = retain();
     auto source = ref().read(organizationDeviceFormReferenceDataSourceProvider);
-    FormReference reference{.data = co_await source->getForOrganization(organizationId)};
+    kit::Future<DeviceFormReferenceData> reading = source->getForOrganization(organizationId);
+    FormReference reference;
+    reference.data = co_await std::move(reading);
     if (!stillCurrent(generation)) co_return std::nullopt;
     reference.manufacturers = co_await controller()->getManufacturers();
     if (!stillCurrent(generation)) co_return std::nullopt;
