@@ -1,6 +1,7 @@
 // The portal's service-request ports on the wire: the customer-scoped reads (blank ids, the whole reply
 // refused for one foreign row), the writer's parameters, reply and code table, the device choices (the
-// module asked first, strict rows, the order), portalCustomerFingerprint, and the fault matrix over all.
+// module asked first, strict ids, names from what a device has, the order), portalCustomerFingerprint,
+// and the fault matrix over all.
 #include "src/modules/customer_portal/data/portal_service_request_ports.h"
 
 #include <gtest/gtest.h>
