@@ -2,9 +2,11 @@
 #include "src/shared/controls/section_parts.h"
 
 #include "kit/text/trim.h"
+#include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
+#include "kit/ui/wrap.h"
 
 namespace talvaris::shared::controls {
 
@@ -41,6 +43,18 @@ kit::ui::WidgetPtr stateMessage(const std::string& text, bool busy, kit::ui::Wid
                                      .mainAxisSize = kit::ui::MainAxisSize::min};
   if (key.empty()) return kit::ui::make<kit::ui::Column>(std::move(column), options);
   return kit::ui::keyed<kit::ui::Column>(kit::ui::Key(key), std::move(column), options);
+}
+
+kit::ui::WidgetPtr pageButtons(std::vector<PageButton> buttons) {
+  kit::ui::WidgetList shown;
+  for (PageButton& button : buttons) {
+    if (!button.onPressed) continue;
+    shown.push_back(kit::ui::keyed<kit::ui::material::TextButton>(
+        kit::ui::Key(button.key), std::move(button.label),
+        kit::ui::material::ButtonOptions{.onPressed = std::move(button.onPressed)}));
+  }
+  if (shown.empty()) return nullptr;
+  return kit::ui::make<kit::ui::Wrap>(std::move(shown), kit::ui::WrapOptions{.spacing = 8});
 }
 
 std::function<void()> enabledIf(bool enabled, std::function<void()> action) {

@@ -1,6 +1,6 @@
 // Small pieces sections and dialogs build with: a column with gaps, a line in the error colour, a state
-// message, a button action that is only there when enabled, and the validator of a field that must not
-// be blank.
+// message, the page buttons of a list, a button action that is only there when enabled, and the validator
+// of a field that must not be blank.
 //
 //   children.push_back(talvaris::shared::controls::errorLine(context, message, "worker-documents-error"));
 //   .onPressed = talvaris::shared::controls::enabledIf(!busy, [this] { refresh(); })
@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kit/ui/flex.h"
 #include "kit/ui/material/text_field.h"
@@ -25,6 +26,14 @@ kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message
 // keyed `key` unless it is empty.
 kit::ui::WidgetPtr stateMessage(const std::string& text, bool busy, kit::ui::WidgetPtr action = nullptr,
                                 const std::string& key = {});
+struct PageButton {
+  std::string key;
+  std::string label;
+  std::function<void()> onPressed;  // none: the button is left out
+};
+// The buttons that have an action, as text buttons 8 apart in a wrap; none when no button has one.
+//   if (kit::ui::WidgetPtr paging = pageButtons({{"projects-previous", t("previous"), previous}, ...}))
+kit::ui::WidgetPtr pageButtons(std::vector<PageButton> buttons);
 // The action when enabled, else none (a disabled button).
 std::function<void()> enabledIf(bool enabled, std::function<void()> action);
 // `message` for a value that is blank once trimmed, else no error.
