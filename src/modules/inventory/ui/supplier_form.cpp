@@ -28,24 +28,14 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
-namespace {
-
-std::optional<std::string> supplierText(const std::string& text) {
-  std::string trimmed(kit::text::trim(text));
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
-}
-
-}  // namespace
-
 NewSupplier supplierFromForm(const SupplierFormEntries& entries) {
   NewSupplier supplier;
   supplier.name = std::string(kit::text::trim(entries.name));
-  supplier.taxNumber = supplierText(entries.taxNumber);
-  supplier.contactPerson = supplierText(entries.contactPerson);
-  supplier.email = supplierText(entries.email);
-  supplier.phone = supplierText(entries.phone);
-  supplier.notes = supplierText(entries.notes);
+  supplier.taxNumber = kit::text::trimmedOrNone(entries.taxNumber);
+  supplier.contactPerson = kit::text::trimmedOrNone(entries.contactPerson);
+  supplier.email = kit::text::trimmedOrNone(entries.email);
+  supplier.phone = kit::text::trimmedOrNone(entries.phone);
+  supplier.notes = kit::text::trimmedOrNone(entries.notes);
   supplier.address = entries.address;
   supplier.addressComponents = entries.addressComponents;
   return supplier;
