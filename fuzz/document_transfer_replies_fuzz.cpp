@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const kit::ArgumentError&) {
   }
   try {
-    const talvaris::PartResultFile file = talvaris::readPartResult(*reply, "artifact-1");
+    const talvaris::PartResultFile file =
+        talvaris::readPartResult(*reply, talvaris::ToolArtifactId::require("artifact-1"));
     const kit::Json& descriptor = (*reply)["descriptor"];
     talvaris::fuzz::require(descriptor["artifactId"].asString() == "artifact-1", "the file asked for");
     talvaris::fuzz::require(kit::sha256Hex(file.bytes) == descriptor["sha256"].asString(),

@@ -73,7 +73,7 @@ TEST(DevicesArea, TheStoreReadsAndWritesTheDemoDevices) {
 
 TEST(DevicesArea, TheControllerLoadsTheDemoOrganizationAndItsCustomersLocations) {
   DevicesAreaWorld world;
-  world.setContext(world.context(demo::kOrganizationId, "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization(demo::kOrganizationId), "owner"));
   auto sub = world.container.listen(deviceControllerProvider, [] {});
   world.loop.runUntilIdle();
   EXPECT_EQ(world.container.read(deviceLoadStateProvider).phase, kit::LoadPhase::ready);

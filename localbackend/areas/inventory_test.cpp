@@ -31,7 +31,7 @@ TEST(InventoryArea, TheDemoOrganizationsInventoryLoadsThroughTheControllers) {
   ASSERT_TRUE(found);
   // The organization's calls answer its members only: sign in as the demo owner on the wire.
   localbackend::signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test", "demo-owner-1");
-  world.setContext(world.context(demo::kOrganizationId, "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization(demo::kOrganizationId), "owner"));
   auto parts = world.container.listen(inventoryControllerProvider, [] {});
   auto categories = world.container.listen(inventoryCategoryControllerProvider, [] {});
   auto suppliers = world.container.listen(supplierControllerProvider, [] {});

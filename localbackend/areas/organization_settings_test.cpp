@@ -55,8 +55,8 @@ struct OrganizationSettingsAreaWorld : talvaris::testing::SettingsTestWorld {
 TEST(OrganizationSettingsArea, TheOwnerSwitchesAModuleThroughTheController) {
   OrganizationSettingsAreaWorld world;
   world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
-  world.signIn(demo::kOwnerId);
-  world.setContext(world.context(demo::kOrganizationId, "owner"));
+  world.signIn(talvaris::testing::testProfile(demo::kOwnerId));
+  world.setContext(world.context(talvaris::testing::testOrganization(demo::kOrganizationId), "owner"));
   auto settings = world.container.listen(serviceCompanySettingsControllerProvider, [](auto&&...) {});
   auto resolution = world.container.listen(currentOrganizationModuleResolutionProvider, [](auto&&...) {});
   world.loop.runUntilIdle();

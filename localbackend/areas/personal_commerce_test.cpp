@@ -170,8 +170,10 @@ TEST(PersonalCommerceArea, TheDemoPersonHasCreditsOrdersInEveryStatusAndHistory)
   });
   EXPECT_EQ(reports, 2);
   ASSERT_FALSE(history.empty());
-  EXPECT_EQ(world.settled(world.adapter->history(std::string(history.back()["resultId"].asString()))).size(),
-            0u);
+  EXPECT_EQ(
+      world.settled(world.adapter->history(ToolResultId::require(history.back()["resultId"].asString())))
+          .size(),
+      0u);
   EXPECT_EQ(world.settled(world.adapter->historyQuota())["records"],
             Json(static_cast<std::int64_t>(history.size())));
   const ToolExportFile file = world.settled(

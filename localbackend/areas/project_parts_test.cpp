@@ -151,7 +151,7 @@ TEST(ProjectPartsArea, TheDownloadedFilesOpenInIndependentReaders) {
     const auto downloaded =
         world.await(world.parts.download({.organizationId = OrganizationId::require(world.org),
                                           .projectId = ProjectId::require(kPartsProject),
-                                          .partId = kDrawingPart,
+                                          .partId = ProjectPartId::require(kDrawingPart),
                                           .revision = drawing.revision(),
                                           .artifactId = file.artifactId}));
     EXPECT_EQ(downloaded.safeFileName, file.safeFileName);
@@ -191,12 +191,12 @@ TEST(ProjectPartsArea, TheOwnersResultsAreCandidatesWithTheirPreviews) {
   EXPECT_EQ(page.items[0].resultId, kNewResult);  // newest first
   EXPECT_FALSE(page.nextCursor);
   const auto fresh =
-      world.await(world.results.preview(world.partsProject, PartResultId::require(kNewResult), ownerScope()));
+      world.await(world.results.preview(world.partsProject, ToolResultId::require(kNewResult), ownerScope()));
   EXPECT_TRUE(fresh.shareRequired);
   ASSERT_TRUE(fresh.suggestedFields);
   EXPECT_EQ((*fresh.suggestedFields)["name"], kit::Json("Kątownik montażowy"));
   const auto shared = world.await(
-      world.results.preview(world.partsProject, PartResultId::require(kSharedResult), ownerScope()));
+      world.results.preview(world.partsProject, ToolResultId::require(kSharedResult), ownerScope()));
   EXPECT_FALSE(shared.shareRequired);
 }
 
@@ -223,20 +223,20 @@ TEST(ProjectPartsArea, APartFromANewResultKeepsItsFilesForTheOrganization) {
   EXPECT_EQ(world.await(world.parts.command(create)).partId(), made.partId());  // replayed, not charged again
   EXPECT_EQ(world.retainedBudget(), before + kept);
   EXPECT_FALSE(
-      world.await(world.results.preview(world.partsProject, PartResultId::require(kNewResult), ownerScope()))
+      world.await(world.results.preview(world.partsProject, ToolResultId::require(kNewResult), ownerScope()))
           .shareRequired);
   const auto file = world.await(world.parts.download({.organizationId = OrganizationId::require(world.org),
                                                       .projectId = ProjectId::require(kPartsProject),
-                                                      .partId = made.partId().value(),
+                                                      .partId = made.partId(),
                                                       .revision = 1,
-                                                      .artifactId = "svg"}));
+                                                      .artifactId = ToolArtifactId::require("svg")}));
   EXPECT_TRUE(file.bytes.starts_with("<?xml"));
   // A stale revision or a file the result does not have is refused.
   EXPECT_EQ(world.failure(world.parts.download({.organizationId = OrganizationId::require(world.org),
                                                 .projectId = ProjectId::require(kPartsProject),
-                                                .partId = made.partId().value(),
+                                                .partId = made.partId(),
                                                 .revision = 2,
-                                                .artifactId = "svg"})),
+                                                .artifactId = ToolArtifactId::require("svg")})),
             "projects.unavailable");
   // A budget too small for another result's files refuses the part.
   updateRows(
@@ -285,13 +285,13 @@ TEST(ProjectPartsArea, APartMadeByHandIsDesignedInTheSheetToolAndKeepsItsResult)
       world.await(world.parts.command(world.command("update", before, creation.payload(), 21)));
   EXPECT_EQ(designed.revision(), before.revision() + 1);
   EXPECT_EQ(designed.name(), "Kołnierz DN100");
-  EXPECT_EQ(designed.json()["outputReference"], project_parts::toolResultReference(resultId.value()));
+  EXPECT_EQ(designed.json()["outputReference"], project_parts::toolResultReference(resultId));
   ASSERT_TRUE(designed.output());
   const auto outline = world.await(world.parts.download({.organizationId = OrganizationId::require(world.org),
                                                          .projectId = ProjectId::require(kPartsProject),
-                                                         .partId = designed.partId().value(),
+                                                         .partId = designed.partId(),
                                                          .revision = designed.revision(),
-                                                         .artifactId = "outline"}));
+                                                         .artifactId = ToolArtifactId::require("outline")}));
   EXPECT_NE(outline.bytes.find("LWPOLYLINE"), std::string::npos);
   EXPECT_NE(outline.bytes.find("\n100\n"), std::string::npos);  // the blank's 100 by 60 outline
 }
@@ -339,7 +339,7 @@ TEST(ProjectPartsArea, AReportIsAttachedOnlyForItsVersionsAndPartThenApproved) {
   const ProjectPart part = world.part(kHandPart);
   project_parts::ProjectCadComparison comparison{.organizationId = OrganizationId::require(world.org),
                                                  .projectId = ProjectId::require(kPartsProject),
-                                                 .partId = part.partId().value(),
+                                                 .partId = part.partId(),
                                                  .expectedRevision = part.revision(),
                                                  .dxfVersionId = DocumentVersionId::require(dxf),
                                                  .stepVersionId = DocumentVersionId::require(step),

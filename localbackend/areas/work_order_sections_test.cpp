@@ -46,7 +46,7 @@ struct SectionsAreaWorld : testing::OrganizationContextTestWorld {
           .build();
     });
     localbackend::signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
-    setContext(context(demo::kOrganizationId, "owner"));
+    setContext(context(talvaris::testing::testOrganization(demo::kOrganizationId), "owner"));
   }
   int inserted = 0;
   std::string codeOf(const std::string& rpc, Json params) {

@@ -46,7 +46,7 @@ struct WorkOrdersAreaWorld : testing::OrganizationContextTestWorld {
           return kit::JsonObjectBuilder(after).set("updated_at", std::string(stamp)).build();
         });
     localbackend::signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
-    setContext(context(demo::kOrganizationId, "owner"));
+    setContext(context(talvaris::testing::testOrganization(demo::kOrganizationId), "owner"));
     (void)container.read(workOrderControllerProvider);
     loop.runUntilIdle();
   }

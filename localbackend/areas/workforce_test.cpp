@@ -98,7 +98,7 @@ TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevisio
   // The same person twice is refused; another revision is a conflict.
   kit::Json samePerson = kit::JsonObjectBuilder(workerPayload(""))
                              .remove("personFields")
-                             .set("partyId", created.worker.party.ref.partyId())
+                             .set("partyId", created.worker.party.ref.id().value())
                              .set("partyRevision", created.worker.party.ref.revision())
                              .build();
   EXPECT_EQ(world.failure(world.repository.command("create", 0, world.orgId, samePerson, workerRequestIdOf(2),

@@ -3,7 +3,6 @@
 
 #include "src/app/acting_context_options.h"
 #include "src/app/authenticated_app_surface.h"
-#include "src/core/texts/core_texts.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_directory_request_clock.h"
 #include "src/organizations/confirmed_active_organization_directory.h"
@@ -11,62 +10,47 @@
 
 namespace talvaris {
 
-namespace {
-
-// The coordinator is where the screens' texts enter; the selections take checked ids.
-ProfileId profileIdArgument(const std::string& text) {
-  return ProfileId::require(text, "profileId", polishText(coreTextTable(), "profileIdBlank"));
-}
-
-OrganizationId organizationIdArgument(const std::string& text) {
-  return OrganizationId::require(text, "organizationId", polishText(coreTextTable(), "organizationIdBlank"));
-}
-
-}  // namespace
-
 void ActingContextCoordinator::bumpRevision() {
   revisions_.invalidate();
   ref_.read(activeOrganizationDirectoryRequestClockProvider)->invalidate();
 }
 
-void ActingContextCoordinator::selectPersonalAccount(const std::string& profileId) {
+void ActingContextCoordinator::selectPersonalAccount(const ProfileId& profileId) {
   bumpRevision();
   ref_.read(platformSurfaceSelectionProvider.notifier())
-      ->select(PlatformSurfaceKind::personalAccount, profileIdArgument(profileId));
+      ->select(PlatformSurfaceKind::personalAccount, profileId);
 }
 
-bool ActingContextCoordinator::selectOrganization(const std::string& organizationId,
-                                                  const std::string& profileId,
-                                                  const std::set<std::string>& selectableOrganizationIds) {
+bool ActingContextCoordinator::selectOrganization(const OrganizationId& organizationId,
+                                                  const ProfileId& profileId,
+                                                  const std::set<OrganizationId>& selectableOrganizationIds) {
   if (!selectableOrganizationIds.contains(organizationId)) return false;
   bumpRevision();
-  const ProfileId profile = profileIdArgument(profileId);
-  ref_.read(activeOrganizationSelectionProvider.notifier())
-      ->select(organizationIdArgument(organizationId), profile);
-  ref_.read(platformSurfaceSelectionProvider.notifier())->select(PlatformSurfaceKind::organization, profile);
+  ref_.read(activeOrganizationSelectionProvider.notifier())->select(organizationId, profileId);
+  ref_.read(platformSurfaceSelectionProvider.notifier())
+      ->select(PlatformSurfaceKind::organization, profileId);
   return true;
 }
 
-void ActingContextCoordinator::selectPlatformAdministration(bool isPlatformOwner,
-                                                            const std::string& profileId,
+void ActingContextCoordinator::selectPlatformAdministration(bool isPlatformOwner, const ProfileId& profileId,
                                                             PlatformAdministrationSection section) {
   if (!isPlatformOwner) return;
   bumpRevision();
-  const ProfileId profile = profileIdArgument(profileId);
-  ref_.read(platformAdministrationLandingProvider.notifier())->select(profile, section);
+  ref_.read(platformAdministrationLandingProvider.notifier())->select(profileId, section);
   ref_.read(platformSurfaceSelectionProvider.notifier())
-      ->select(PlatformSurfaceKind::platformAdministration, profile);
+      ->select(PlatformSurfaceKind::platformAdministration, profileId);
 }
 
 void ActingContextCoordinator::selectOption(bool isPlatformOwner, const ActingContextOption& option,
-                                            const std::string& profileId,
-                                            const std::set<std::string>& selectableOrganizationIds) {
+                                            const ProfileId& profileId,
+                                            const std::set<OrganizationId>& selectableOrganizationIds) {
   switch (option.kind) {
     case ActingContextKind::platformAdministration:
       selectPlatformAdministration(isPlatformOwner, profileId);
       return;
     case ActingContextKind::organization:
-      (void)selectOrganization(option.id, profileId, selectableOrganizationIds);
+      if (option.organizationId)
+        (void)selectOrganization(*option.organizationId, profileId, selectableOrganizationIds);
       return;
     case ActingContextKind::personalAccount:
       selectPersonalAccount(profileId);

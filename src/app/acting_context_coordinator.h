@@ -27,17 +27,16 @@ class ActingContextCoordinator {
   // Raised by one on every switch; only grows.
   std::int64_t revision() const { return revisions_.generation(); }
 
-  // The revision rises before the selections validate the ids, so a refused blank id has still raised it.
-  void selectPersonalAccount(const std::string& profileId);
+  void selectPersonalAccount(const ProfileId& profileId);
   // False, changing nothing, when the organization is not among the selectable ones.
-  bool selectOrganization(const std::string& organizationId, const std::string& profileId,
-                          const std::set<std::string>& selectableOrganizationIds);
+  bool selectOrganization(const OrganizationId& organizationId, const ProfileId& profileId,
+                          const std::set<OrganizationId>& selectableOrganizationIds);
   // Does nothing for a person who is not a platform owner.
   void selectPlatformAdministration(
-      bool isPlatformOwner, const std::string& profileId,
+      bool isPlatformOwner, const ProfileId& profileId,
       PlatformAdministrationSection section = PlatformAdministrationSection::organizations);
-  void selectOption(bool isPlatformOwner, const ActingContextOption& option, const std::string& profileId,
-                    const std::set<std::string>& selectableOrganizationIds);
+  void selectOption(bool isPlatformOwner, const ActingContextOption& option, const ProfileId& profileId,
+                    const std::set<OrganizationId>& selectableOrganizationIds);
 
   // Falls back to no organization (and, from a workspace or portal, to the personal account) when the
   // selection, the active organization or the shown organization left the directory. False without a

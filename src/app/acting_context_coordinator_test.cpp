@@ -5,7 +5,6 @@
 
 #include "src/app/acting_context_options.h"
 #include "src/app/acting_context_test_env.h"
-#include "src/core/kernel_argument_error.h"
 #include "src/organizations/active_organization_directory_request_clock.h"
 
 namespace talvaris {
@@ -18,38 +17,26 @@ using testing::testOrganizations;
 using testing::testProfile;
 using Kind = PlatformSurfaceKind;
 
-template <class F>
-void expectRefused(F&& call, const std::string& name) {
-  try {
-    call();
-    ADD_FAILURE() << "no error for " << name;
-  } catch (const KernelArgumentError& e) {
-    EXPECT_EQ(e.argumentName(), name);
-    EXPECT_EQ(e.message(), name + " nie może być pusty");
-  }
-}
-
 TEST(ActingContextCoordinator, SwitchesWriteSelectionsBoundToTheProfile) {
   ActingContextEnv env;
   auto coordinator = env.coordinator();
   auto clock = env.container.read(activeOrganizationDirectoryRequestClockProvider);
+  const ProfileId p1 = testProfile("p1");
   EXPECT_EQ(coordinator->revision(), 0);
 
-  EXPECT_TRUE(coordinator->selectOrganization("o1", "p1", {"o1", "o2"}));
-  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o1"), testProfile("p1")));
-  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection(testProfile("p1"), Kind::organization));
+  EXPECT_TRUE(coordinator->selectOrganization(testOrganization("o1"), p1, testOrganizations({"o1", "o2"})));
+  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o1"), p1));
+  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection(p1, Kind::organization));
   EXPECT_EQ(coordinator->revision(), 1);
   EXPECT_EQ(clock->generation(), 1);  // requests in flight are void
 
-  coordinator->selectPlatformAdministration(true, "p1", PlatformAdministrationSection::offer);
-  EXPECT_EQ(env.landing(),
-            PlatformAdministrationLanding(testProfile("p1"), PlatformAdministrationSection::offer));
-  EXPECT_EQ(env.surfaceSelection(),
-            PlatformSurfaceSelection(testProfile("p1"), Kind::platformAdministration));
-  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o1"), testProfile("p1")));  // kept
+  coordinator->selectPlatformAdministration(true, p1, PlatformAdministrationSection::offer);
+  EXPECT_EQ(env.landing(), PlatformAdministrationLanding(p1, PlatformAdministrationSection::offer));
+  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection(p1, Kind::platformAdministration));
+  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o1"), p1));  // kept
 
-  coordinator->selectPersonalAccount("p1");
-  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection(testProfile("p1"), Kind::personalAccount));
+  coordinator->selectPersonalAccount(p1);
+  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection(p1, Kind::personalAccount));
   EXPECT_EQ(coordinator->revision(), 3);
   EXPECT_EQ(clock->generation(), 3);
 }
@@ -57,47 +44,36 @@ TEST(ActingContextCoordinator, SwitchesWriteSelectionsBoundToTheProfile) {
 TEST(ActingContextCoordinator, RefusedSwitchesChangeNothing) {
   ActingContextEnv env;
   auto coordinator = env.coordinator();
-  coordinator->selectPersonalAccount("p1");
+  const ProfileId p1 = testProfile("p1");
+  coordinator->selectPersonalAccount(p1);
   const auto before = env.surfaceSelection();
 
-  EXPECT_FALSE(coordinator->selectOrganization("o3", "p1", {"o1", "o2"}));
-  EXPECT_FALSE(coordinator->selectOrganization(" o1", "p1", {"o1"}));
-  coordinator->selectPlatformAdministration(false, "p1");
+  EXPECT_FALSE(coordinator->selectOrganization(testOrganization("o3"), p1, testOrganizations({"o1", "o2"})));
+  EXPECT_FALSE(coordinator->selectOrganization(testOrganization("o1"), p1, {}));
+  coordinator->selectPlatformAdministration(false, p1);
+  coordinator->selectOption(false, ActingContextOption{ActingContextKind::organization, std::nullopt, "?"},
+                            p1, testOrganizations({"o1"}));
   EXPECT_EQ(coordinator->revision(), 1);
   EXPECT_EQ(env.surfaceSelection(), before);
   EXPECT_FALSE(env.selection());
   EXPECT_FALSE(env.landing());
 }
 
-TEST(ActingContextCoordinator, BlankIdsAreRefusedAfterTheRevisionRose) {
-  ActingContextEnv env;
-  auto coordinator = env.coordinator();
-  expectRefused([&] { coordinator->selectPersonalAccount("  "); }, "profileId");
-  EXPECT_EQ(coordinator->revision(), 1);
-  expectRefused([&] { coordinator->selectOrganization("o1", "", {"o1"}); }, "profileId");
-  EXPECT_EQ(coordinator->revision(), 2);
-  expectRefused([&] { coordinator->selectOrganization(" ", "p1", {" "}); }, "organizationId");
-  EXPECT_EQ(coordinator->revision(), 3);
-  expectRefused([&] { coordinator->selectPlatformAdministration(true, " "); }, "profileId");
-  EXPECT_EQ(coordinator->revision(), 4);
-  EXPECT_FALSE(env.selection());
-  EXPECT_FALSE(env.surfaceSelection());
-  EXPECT_FALSE(env.landing());
-}
-
 TEST(ActingContextCoordinator, SelectOptionDispatchesOnTheKind) {
   ActingContextEnv env;
   auto coordinator = env.coordinator();
-  const ActingContextOption organization{ActingContextKind::organization, "o2", "Beta", std::nullopt};
-  coordinator->selectOption(false, organization, "p1", {"o2"});
-  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o2"), testProfile("p1")));
-  coordinator->selectOption(false, ActingContextOption::platformAdministration(), "p1", {"o2"});
+  const ProfileId p1 = testProfile("p1");
+  const std::set<OrganizationId> selectable = testOrganizations({"o2"});
+  const ActingContextOption organization{ActingContextKind::organization, testOrganization("o2"), "Beta",
+                                         std::nullopt};
+  coordinator->selectOption(false, organization, p1, selectable);
+  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o2"), p1));
+  coordinator->selectOption(false, ActingContextOption::platformAdministration(), p1, selectable);
   EXPECT_EQ(env.surfaceSelection()->kind(), Kind::organization);  // not a platform owner
-  coordinator->selectOption(true, ActingContextOption::platformAdministration(), "p1", {"o2"});
-  EXPECT_EQ(env.landing(),
-            PlatformAdministrationLanding(testProfile("p1"), PlatformAdministrationSection::organizations));
+  coordinator->selectOption(true, ActingContextOption::platformAdministration(), p1, selectable);
+  EXPECT_EQ(env.landing(), PlatformAdministrationLanding(p1, PlatformAdministrationSection::organizations));
   EXPECT_EQ(env.surfaceSelection()->kind(), Kind::platformAdministration);
-  coordinator->selectOption(true, ActingContextOption::personalAccount(), "p1", {"o2"});
+  coordinator->selectOption(true, ActingContextOption::personalAccount(), p1, selectable);
   EXPECT_EQ(env.surfaceSelection()->kind(), Kind::personalAccount);
   EXPECT_EQ(coordinator->revision(), 3);
 }
@@ -184,7 +160,7 @@ TEST(ActingContextCoordinator, ReconcilesWithTheSelectableDirectory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ActingContextEnv env;
-    env.signIn("p1");
+    env.signIn(testing::testProfile("p1"));
     env.resolve({membershipOf("o1"), membershipOf("o2", "owner"), membershipOf("o3", "customer")}, c.active,
                 c.platformOwner);
     if (c.chosen == "-") {
@@ -195,7 +171,7 @@ TEST(ActingContextCoordinator, ReconcilesWithTheSelectableDirectory) {
     env.chooseSurface(c.surface, "p1");
     const auto selectionBefore = env.selection();
     auto coordinator = env.coordinator();
-    const auto directory = env.directoryOf(c.selectable);
+    const auto directory = env.directoryOf(testOrganizations(c.selectable));
     EXPECT_EQ(coordinator->reconcileActiveOrganizationWithSelectableDirectory(
                   0, env.epoch(), directory.key, testProfile("p1"), testOrganizations(c.selectable)),
               c.changed);
@@ -223,12 +199,12 @@ TEST(ActingContextCoordinator, ReconciliationChecksRevisionEpochKeyAndUser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ActingContextEnv env;
-    env.signIn("p1");
+    env.signIn(testing::testProfile("p1"));
     env.resolve({membershipOf("o1")}, "o1");
     env.chooseOrganization("o1", "p1");
     env.chooseSurface(Kind::organization, "p1");
-    env.setDirectory(std::set<std::string>{"o2"});
-    const auto directory = env.directoryOf({"o2"});
+    env.setDirectory(testOrganizations({"o2"}));
+    const auto directory = env.directoryOf(testOrganizations({"o2"}));
     const bool acts = std::string(c.name) == "all current";
     EXPECT_EQ(env.coordinator()->reconcileActiveOrganizationWithSelectableDirectory(
                   c.revision, env.epoch() + c.epochShift, directory.key + (c.otherKey ? 1 : 0),

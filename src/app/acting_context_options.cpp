@@ -9,9 +9,6 @@ namespace talvaris {
 
 namespace {
 
-constexpr const char* kPersonalAccountId = "personal_account";
-constexpr const char* kPlatformAdministrationId = "platform_administration";
-
 const ActingContextOption* firstOfKind(const std::vector<ActingContextOption>& options,
                                        ActingContextKind kind) {
   auto it = std::find_if(options.begin(), options.end(), [kind](const auto& o) { return o.kind == kind; });
@@ -21,12 +18,11 @@ const ActingContextOption* firstOfKind(const std::vector<ActingContextOption>& o
 }  // namespace
 
 ActingContextOption ActingContextOption::personalAccount() {
-  return {ActingContextKind::personalAccount, kPersonalAccountId, "Konto osobiste", std::nullopt};
+  return {ActingContextKind::personalAccount, std::nullopt, "Konto osobiste", std::nullopt};
 }
 
 ActingContextOption ActingContextOption::platformAdministration() {
-  return {ActingContextKind::platformAdministration, kPlatformAdministrationId, "Administracja Talvaris",
-          std::nullopt};
+  return {ActingContextKind::platformAdministration, std::nullopt, "Administracja Talvaris", std::nullopt};
 }
 
 bool canSelectOrganizationActingContext(const std::string& membershipRole) {
@@ -44,7 +40,7 @@ std::vector<ActingContextOption> projectActingContextOptions(
         !canSelectOrganizationActingContext(entry.membership.role)) {
       continue;
     }
-    options.push_back({ActingContextKind::organization, entry.organization.organizationId.value(),
+    options.push_back({ActingContextKind::organization, entry.organization.organizationId,
                        entry.organization.organizationName, entry.organization.logo});
   }
   if (resolved->context.identity().systemRoleKeys.contains("platform_owner"))
@@ -80,7 +76,7 @@ std::optional<ActingContextOption> currentActingContextOption(const std::vector<
   const std::optional<OrganizationId> organizationId = organizationIdOfSurface(surface);
   if (!organizationId) return std::nullopt;
   auto it = std::find_if(options.begin(), options.end(), [&](const ActingContextOption& o) {
-    return o.kind == ActingContextKind::organization && *organizationId == o.id;
+    return o.kind == ActingContextKind::organization && o.organizationId == organizationId;
   });
   if (it == options.end()) return std::nullopt;
   return *it;

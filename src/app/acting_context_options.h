@@ -22,7 +22,7 @@ enum class ActingContextKind { personalAccount, organization, platformAdministra
 
 struct ActingContextOption {
   ActingContextKind kind = ActingContextKind::personalAccount;
-  std::string id;     // "personal_account", the organization id, or "platform_administration"
+  std::optional<OrganizationId> organizationId{};  // organizations only
   std::string label;  // the organization's name, or a AppShellTexts key for the other two
   std::optional<OrganizationLogoReference> logo{};  // organizations only
 

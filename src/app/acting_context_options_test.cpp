@@ -25,9 +25,22 @@ ResolvedPlatformContextState resolved(bool owner = false) {
   return PlatformContextResolved{context, organizationAvailabilityFor(context)};
 }
 
+// The organization's id, or the kind's name for the other two.
+std::string nameOf(const ActingContextOption& option) {
+  switch (option.kind) {
+    case ActingContextKind::personalAccount:
+      return "personal_account";
+    case ActingContextKind::platformAdministration:
+      return "platform_administration";
+    case ActingContextKind::organization:
+      return option.organizationId ? option.organizationId->value() : "?";
+  }
+  return "?";
+}
+
 std::vector<std::string> ids(const std::vector<ActingContextOption>& options) {
   std::vector<std::string> out;
-  for (const auto& o : options) out.push_back(o.id);
+  for (const auto& o : options) out.push_back(nameOf(o));
   return out;
 }
 
@@ -67,7 +80,8 @@ TEST(ActingContextOptions, ProjectsSelectableOrganizations) {
   EXPECT_EQ(options[0], ActingContextOption::personalAccount());
   EXPECT_EQ(options[0].label, "Konto osobiste");
   EXPECT_EQ(options[1],
-            (ActingContextOption{ActingContextKind::organization, "o-logo", "Logo sp. z o.o.",
+            (ActingContextOption{ActingContextKind::organization, OrganizationId::require("o-logo"),
+                                 "Logo sp. z o.o.",
                                  OrganizationLogoReference{OrganizationLogoAssetId::require("asset"), 2}}));
   EXPECT_EQ(ActingContextOption::platformAdministration().label, "Administracja Talvaris");
 }
@@ -155,7 +169,7 @@ TEST(ActingContextOptions, CurrentOptionFollowsTheSurface) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto current = currentActingContextOption(c.options, c.surface);
-    EXPECT_EQ(current ? std::optional<std::string>(current->id) : std::nullopt, c.expected);
+    EXPECT_EQ(current ? std::optional<std::string>(nameOf(*current)) : std::nullopt, c.expected);
   }
   EXPECT_EQ(currentActingContextOption({}, AuthenticatedAppSurfacePersonalAccount{}),
             ActingContextOption::personalAccount());

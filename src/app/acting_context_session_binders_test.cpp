@@ -61,14 +61,15 @@ TEST(AuthenticatedUiSelectionSessionBinder, ForgetsSelectionsOfTheProfilesThatCh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ActingContextEnv env;
-    env.signIn("A");
+    env.signIn(testing::testProfile("A"));
     auto binder = env.container.listen(authenticatedUiSelectionSessionBinderProvider, [] {});
     env.chooseSurface(Kind::organization, c.surfaceOwner);
     env.chooseLanding(c.landingOwner);
     env.chooseOrganization("o1", c.selectionOwner);
     for (const auto& user : c.users) {
       if (user) {
-        env.signIn(*user, "Ola");  // a new user value even for the same id, as after a token refresh
+        // A new user value even for the same id, as after a token refresh.
+        env.signIn(testing::testProfile(*user), "Ola");
       } else {
         env.signOut();
       }
@@ -84,17 +85,17 @@ struct ShownWorkspace : ActingContextEnv {
   kit::ProviderSubscription<kit::Provider<std::monostate>> binder;
 
   ShownWorkspace() {
-    signIn("p1");
+    signIn(testing::testProfile("p1"));
     resolve({membershipOf("o1"), membershipOf("o2")}, "o1");
     chooseOrganization("o1", "p1");
     chooseSurface(Kind::organization, "p1");
-    setDirectory(std::set<std::string>{"o1", "o2"});
+    setDirectory(testing::testOrganizations({"o1", "o2"}));
     binder = container.listen(authenticatedDirectoryReconciliationBinderProvider, [] {});
     loop.runUntilIdle();
   }
   // The directory changes and its listener has run; the reconciliation waits in a microtask.
-  void directoryBecomes(const std::set<std::string>& ids) {
-    setDirectory(ids);
+  void directoryBecomes(const std::set<std::string>& texts) {
+    setDirectory(testing::testOrganizations(texts));
     container.flush();
   }
   bool fellBack() {
@@ -124,7 +125,10 @@ TEST(DirectoryReconciliationBinder, LeavesAloneWhatChangedBeforeItsMicrotask) {
   };
   const std::vector<Case> cases = {
       {"the person switched",
-       [](ShownWorkspace& env) { env.coordinator()->selectOrganization("o2", "p1", {"o2"}); },
+       [](ShownWorkspace& env) {
+         env.coordinator()->selectOrganization(testing::testOrganization("o2"), testing::testProfile("p1"),
+                                               testing::testOrganizations({"o2"}));
+       },
        [](ShownWorkspace& env) {
          return env.selection() == ActiveOrganizationSelection(testOrganization("o2"), testProfile("p1"));
        }},
@@ -173,8 +177,8 @@ TEST(DirectoryReconciliationBinder, LeavesAloneWhatChangedBeforeItsMicrotask) {
 TEST(DirectoryReconciliationBinder, FollowsTheBackendDirectory) {
   using kit::Json;
   TestWorld world;
-  world.addMembership("p1", "o1");
-  world.addMembership("p1", "o2");
+  world.addMembership(testing::testProfile("p1"), testing::testOrganization("o1"));
+  world.addMembership(testing::testProfile("p1"), testing::testOrganization("o2"));
   std::vector<std::string> listed = {"o1", "o2"};
   world.backend->onRpc("get_my_active_organization_directory_v2", [&listed](const Json&, const auto&) {
     kit::JsonArrayBuilder rows;
@@ -192,15 +196,15 @@ TEST(DirectoryReconciliationBinder, FollowsTheBackendDirectory) {
   auto view = container.listen(currentActingContextOptionsViewProvider, [] {});
   auto sessionBinder = container.listen(authenticatedUiSelectionSessionBinderProvider, [] {});
   auto directoryBinder = container.listen(authenticatedDirectoryReconciliationBinderProvider, [] {});
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   EXPECT_EQ(surface.read(), AuthenticatedAppSurface(AuthenticatedAppSurfacePersonalAccount{}));
   ASSERT_EQ(view.read().options.size(), 3u);
 
   const auto directory = container.read(confirmedActiveOrganizationDirectoryProvider);
   ASSERT_TRUE(directory);
-  EXPECT_TRUE(
-      container.read(actingContextCoordinatorProvider)
-          ->selectOrganization("o1", "p1", testing::organizationTexts(directory->selectableOrganizationIds)));
+  EXPECT_TRUE(container.read(actingContextCoordinatorProvider)
+                  ->selectOrganization(testing::testOrganization("o1"), testing::testProfile("p1"),
+                                       directory->selectableOrganizationIds));
   world.loop.runUntilIdle();
   EXPECT_EQ(surface.read(), AuthenticatedAppSurface(
                                 AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")}));

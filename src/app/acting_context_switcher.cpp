@@ -130,7 +130,7 @@ WidgetPtr ActingContextSwitcher::build(BuildContext& context, WidgetRef& ref) co
   std::shared_ptr<ActingContextCoordinator> coordinator = ref.read(actingContextCoordinatorProvider);
   std::vector<PopupMenuItem<std::size_t>> items;
   std::vector<ActingContextOption> options_ = view.options;
-  std::set<std::string> selectable;
+  std::set<OrganizationId> selectable;
   for (std::size_t i = 0; i < options_.size(); ++i) {
     const ActingContextOption& option = options_[i];
     std::string text = option.label;
@@ -141,8 +141,8 @@ WidgetPtr ActingContextSwitcher::build(BuildContext& context, WidgetRef& ref) co
     } else if (option.kind == ActingContextKind::platformAdministration) {
       text = std::string(strings.textOrKey(option.label));
       icon = "admin_panel_settings";
-    } else {
-      selectable.insert(option.id);
+    } else if (option.organizationId) {
+      selectable.insert(*option.organizationId);
     }
     items.push_back({i, text, icon});
   }
@@ -150,7 +150,7 @@ WidgetPtr ActingContextSwitcher::build(BuildContext& context, WidgetRef& ref) co
     items.push_back({options_.size(), std::string(strings.text("loadingOrganizations")), "", false});
   if (view.hasError)
     items.push_back({options_.size(), std::string(strings.text("couldNotLoadOrganizations")), "", false});
-  const std::string profileId = identity.id.value();
+  const ProfileId profileId = identity.id;
   const bool platformOwner = resolved->context.isPlatformOwner();
 
   GestureDetector::Callbacks callbacks;

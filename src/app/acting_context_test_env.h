@@ -15,29 +15,10 @@
 #include "src/identity/session_providers.h"
 #include "src/organizations/confirmed_active_organization_directory.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/testing/test_ids.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris::testing {
-
-inline ProfileId testProfile(std::string_view id) {
-  return ProfileId::require(id, "profileId");
-}
-
-inline OrganizationId testOrganization(std::string_view id) {
-  return OrganizationId::require(id, "organizationId");
-}
-
-inline std::set<OrganizationId> testOrganizations(const std::set<std::string>& ids) {
-  std::set<OrganizationId> typed;
-  for (const std::string& id : ids) typed.insert(testOrganization(id));
-  return typed;
-}
-
-inline std::set<std::string> organizationTexts(const std::set<OrganizationId>& ids) {
-  std::set<std::string> texts;
-  for (const OrganizationId& id : ids) texts.insert(id.value());
-  return texts;
-}
 
 inline OrganizationMembership membershipOf(std::string org, std::string role = "member", bool active = true) {
   OrganizationMembership m{OrganizationId::require(org), std::move(role), active, std::nullopt};
@@ -64,7 +45,7 @@ struct ActingContextEnv : ActingContextSources, TestWorld {
   // A resolved context of the signed-in user.
   void resolve(std::vector<OrganizationMembership> memberships, std::optional<std::string> active,
                bool platformOwner = false) {
-    PlatformIdentity identity{ProfileId::require(userId()), "Ala", "Nowak", "", {}};
+    PlatformIdentity identity{userId(), "Ala", "Nowak", "", {}};
     if (platformOwner) identity.systemRoleKeys.insert("platform_owner");
     std::optional<OrganizationId> activeId;
     if (active) activeId = OrganizationId::require(*active);
@@ -72,20 +53,22 @@ struct ActingContextEnv : ActingContextSources, TestWorld {
     container.read(contextState.notifier())
         ->setState(PlatformContextResolved{context, organizationAvailabilityFor(context)});
   }
-  ConfirmedActiveOrganizationDirectory directoryOf(const std::set<std::string>& ids) {
+  ConfirmedActiveOrganizationDirectory directoryOf(const std::set<OrganizationId>& organizations) {
     std::vector<ActiveOrganizationSelectorOption> options;
-    for (const std::string& id : ids) {
+    for (const OrganizationId& organization : organizations) {
       options.push_back(
-          {OrganizationPublicIdentity{OrganizationId::require(id), "Firma " + id, std::nullopt, 0, true},
-           membershipOf(id)});
+          {OrganizationPublicIdentity{organization, "Firma " + organization.value(), std::nullopt, 0, true},
+           membershipOf(organization.value())});
     }
-    return confirmActiveOrganizationDirectory(testProfile(userId()), epoch(), options);
+    return confirmActiveOrganizationDirectory(userId(), epoch(), options);
   }
-  void setDirectory(const std::optional<std::set<std::string>>& ids) {
-    container.read(directory.notifier())->setState(ids ? std::optional(directoryOf(*ids)) : std::nullopt);
+  void setDirectory(const std::optional<std::set<OrganizationId>>& organizations) {
+    container.read(directory.notifier())
+        ->setState(organizations ? std::optional(directoryOf(*organizations)) : std::nullopt);
   }
 
-  std::string userId() { return signedInUserId(); }
+  // The signed-in user's id; a test that asks before signing in fails with std::bad_optional_access.
+  ProfileId userId() { return signedInUserId().value(); }
   int epoch() { return container.read(sessionAuthEpochProvider); }
   std::shared_ptr<ActingContextCoordinator> coordinator() {
     return container.read(actingContextCoordinatorProvider);

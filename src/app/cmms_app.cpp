@@ -206,7 +206,7 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
       case RootBranch::commerceReturn:
         if (const CommerceReturnPageBuilder& returnPage = r.watch(commerceReturnPageProvider)) {
           std::string order = address ? address->singleQueryValue("order").value_or("") : std::string();
-          std::function<void(const std::string&)> open = [this](const std::string& organizationId) {
+          std::function<void(const OrganizationId&)> open = [this](const OrganizationId& organizationId) {
             openReturnedOrganization(organizationId);
           };
           return frame(returnPage(std::move(order), std::move(open)), language);
@@ -292,7 +292,7 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
           state->widget().entryPath != key.entryAddress) {
         return;
       }
-      state->ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(user->id.value());
+      state->ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(user->id);
       state->setState([state, key] { state->bookkeeping_.markAccountEntryHandled(key); });
     });
   }
@@ -303,18 +303,18 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
     if (!mounted()) return;
     // Signed out there is no personal account to select.
     if (toAccount && key.userId)
-      ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(key.userId->value());
+      ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(*key.userId);
     setState([this, key] { bookkeeping_.markPublicOfferHandled(key); });
   }
 
   // The return page's owner opens the organization: it becomes the active one and its setup page shows.
-  void openReturnedOrganization(const std::string& organizationId) {
+  void openReturnedOrganization(const OrganizationId& organizationId) {
     if (!mounted()) return;
     std::optional<AppUser> user = ref().read(currentUserProvider);
     if (!user) return;
     if (!ref()
              .read(actingContextCoordinatorProvider)
-             ->selectOrganization(organizationId, user->id.value(), {organizationId}))
+             ->selectOrganization(organizationId, user->id, {organizationId}))
       return;
     setState([this] { bookkeeping_.markCommerceReturnHandled(); });
     if (const std::function<void(const std::string&)>& go = ref().read(appNavigateToLocationProvider))

@@ -10,6 +10,7 @@
 
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -38,7 +39,7 @@ extern const kit::Provider<InvitationEntryGateBuilder> invitationEntryGateProvid
 // action and of an approved offer; bound by the composition root. Unbound, the root view shows a
 // placeholder.
 using CommerceReturnPageBuilder = std::function<kit::ui::WidgetPtr(
-    std::string order, std::function<void(const std::string& organizationId)> onOpenOrganization)>;
+    std::string order, std::function<void(const OrganizationId& organizationId)> onOpenOrganization)>;
 extern const kit::Provider<CommerceReturnPageBuilder> commerceReturnPageProvider;
 struct PublicOfferSelection;
 using PublicOfferEntryBuilder =

@@ -52,7 +52,7 @@ kit::http::Headers cadComparisonHeaders(const CadComparison& comparison) {
 }
 
 kit::Json cadComparisonBody(const CadComparison& comparison) {
-  return kit::Json{{"partId", comparison.partId},
+  return kit::Json{{"partId", comparison.partId.value()},
                    {"expectedRevision", comparison.expectedRevision},
                    {"dxfVersionId", comparison.dxfVersionId.value()},
                    {"stepVersionId", comparison.stepVersionId.value()},

@@ -32,11 +32,10 @@ enum class CadVerdict { match, different, blocked, uncertain };
 std::string_view cadVerdictName(CadVerdict verdict);
 CadVerdict cadVerdictOf(std::string_view name);
 
-// The part id is its module's id as text.
 struct CadComparison {
   OrganizationId organizationId;
   ProjectId projectId;
-  std::string partId{};
+  ProjectPartId partId;
   std::int64_t expectedRevision = 0;  // the part's revision
   DocumentVersionId dxfVersionId;
   DocumentVersionId stepVersionId;

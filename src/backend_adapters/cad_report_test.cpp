@@ -50,7 +50,7 @@ std::string cadOutcome(const Json& reply) {
 CadComparison cadComparison() {
   return CadComparison{.organizationId = kOrgId,
                        .projectId = ProjectId::require(kParent),
-                       .partId = uuidAt(10),
+                       .partId = ProjectPartId::require(uuidAt(10)),
                        .expectedRevision = 7,
                        .dxfVersionId = DocumentVersionId::require(uuidAt(11)),
                        .stepVersionId = DocumentVersionId::require(uuidAt(12)),

@@ -89,16 +89,16 @@ TEST(DocumentTransferFaultMatrix, EveryOperation) {
   };
   const CadComparison comparison{.organizationId = kOrgId,
                                  .projectId = ProjectId::require(kParent),
-                                 .partId = uuidAt(10),
+                                 .partId = ProjectPartId::require(uuidAt(10)),
                                  .expectedRevision = 1,
                                  .dxfVersionId = DocumentVersionId::require(uuidAt(11)),
                                  .stepVersionId = DocumentVersionId::require(uuidAt(12)),
                                  .layers = "all"};
   const PartResultRequest partFile{.organizationId = kOrgId,
                                    .projectId = ProjectId::require(kParent),
-                                   .partId = uuidAt(10),
+                                   .partId = ProjectPartId::require(uuidAt(10)),
                                    .revision = 1,
-                                   .artifactId = "artifact-1"};
+                                   .artifactId = ToolArtifactId::require("artifact-1")};
 
   const auto unavailable = failsWithTransferCode("projects.unavailable");
   const auto denied = failsWithTransferCode("projects.access_denied");

@@ -35,16 +35,16 @@ const std::vector<std::pair<std::string_view, std::string_view>>& partResultFile
 kit::Json partResultBody(const PartResultRequest& request) {
   return kit::Json{{"organization_id_input", request.organizationId.value()},
                    {"project_id_input", request.projectId.value()},
-                   {"part_id_input", request.partId},
+                   {"part_id_input", request.partId.value()},
                    {"revision_input", request.revision},
-                   {"artifact_id_input", request.artifactId}};
+                   {"artifact_id_input", request.artifactId.value()}};
 }
 
 std::string partResultFailureCode(int status) {
   return status == 401 || status == 403 ? "projects.access_denied" : "projects.unavailable";
 }
 
-PartResultFile readPartResult(const kit::Json& reply, std::string_view artifactId) {
+PartResultFile readPartResult(const kit::Json& reply, const ToolArtifactId& artifactId) {
   const kit::Json* descriptor = reply.isObject() ? reply.find("descriptor") : nullptr;
   const kit::Json* base64 = reply.isObject() ? reply.find("bytesBase64") : nullptr;
   if (descriptor == nullptr || !descriptor->isObject() || base64 == nullptr || !base64->isString())
@@ -60,7 +60,7 @@ PartResultFile readPartResult(const kit::Json& reply, std::string_view artifactI
   const std::optional<std::string_view> sha = textOf(*descriptor, "sha256");
   const std::optional<std::string_view> name = textOf(*descriptor, "safeFileName");
   const std::optional<std::string_view> mime = textOf(*descriptor, "mimeType");
-  if (!id || *id != artifactId || length == nullptr || length->kind() != kit::Json::Kind::integer ||
+  if (!id || *id != artifactId.value() || length == nullptr || length->kind() != kit::Json::Kind::integer ||
       length->asInt() != static_cast<std::int64_t>(bytes.size()) || !sha || *sha != kit::sha256Hex(bytes) ||
       !name || !mime)
     throw kit::FormatError(kArtifact);

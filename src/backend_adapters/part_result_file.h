@@ -25,13 +25,12 @@ class Json;
 
 namespace talvaris {
 
-// The part and artifact ids are their module's ids as text.
 struct PartResultRequest {
   OrganizationId organizationId;
   ProjectId projectId;
-  std::string partId{};
+  ProjectPartId partId;
   std::int64_t revision = 0;  // the part's revision
-  std::string artifactId{};
+  ToolArtifactId artifactId;  // a file of the part's output manifest
 };
 
 struct PartResultFile {
@@ -48,7 +47,7 @@ kit::Json partResultBody(const PartResultRequest& request);
 std::string partResultFailureCode(int status);
 // The checked file of a reply: "Invalid part response" for a reply, descriptor or Base64 text of the
 // wrong kind, "Invalid part artifact" for a file that is not the one asked for (kit::FormatError).
-PartResultFile readPartResult(const kit::Json& reply, std::string_view artifactId);
+PartResultFile readPartResult(const kit::Json& reply, const ToolArtifactId& artifactId);
 
 kit::Future<PartResultFile> downloadPartResult(std::shared_ptr<kit::backend::Client> client,
                                                PartResultRequest request, TransferFailure failure);

@@ -34,7 +34,7 @@ Json partReply(const std::string& bytes, Json descriptor) {
 
 std::string partOutcome(const Json& reply) {
   try {
-    const PartResultFile file = readPartResult(reply, kArtifactId);
+    const PartResultFile file = readPartResult(reply, ToolArtifactId::require(kArtifactId));
     return "ok " + file.safeFileName + " " + file.mimeType + " " + std::to_string(file.bytes.size());
   } catch (const kit::FormatError& e) {
     return e.what();
@@ -44,9 +44,9 @@ std::string partOutcome(const Json& reply) {
 PartResultRequest partRequest() {
   return PartResultRequest{.organizationId = kOrgId,
                            .projectId = ProjectId::require(kParent),
-                           .partId = uuidAt(20),
+                           .partId = ProjectPartId::require(uuidAt(20)),
                            .revision = 9,
-                           .artifactId = kArtifactId};
+                           .artifactId = ToolArtifactId::require(kArtifactId)};
 }
 
 TEST(PartResultFile, AcceptsOnlyTheKnownNamesWithTheirTypes) {

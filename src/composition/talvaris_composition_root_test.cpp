@@ -256,8 +256,12 @@ TEST(OrganizationSettingsBindings, OfferTheFileBudgetActionToAPlatformOwnerOnly)
     bool offered;
   };
   const std::vector<Case> cases = {
-      {"platform owner", testing::OrganizationContextTestWorld::context("org-1", "member", true, true), true},
-      {"organization owner", testing::OrganizationContextTestWorld::context("org-1", "owner"), false},
+      {"platform owner",
+       testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "member", true,
+                                                      true),
+       true},
+      {"organization owner",
+       testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner"), false},
       {"no context", std::nullopt, false},
   };
   for (const Case& c : cases) {

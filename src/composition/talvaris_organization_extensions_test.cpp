@@ -60,7 +60,7 @@ struct ExtensionsWorld : Slots, testing::OrganizationContextTestWorld {
       zones[organization] = Json{{"timeZone", params["time_zone_input"]}, {"revision", revision}};
       return Json(nullptr);
     });
-    signIn("p1");
+    signIn(testing::testProfile("p1"));
   }
   ~ExtensionsWorld() override { tester.reset(); }
 
@@ -96,7 +96,7 @@ struct ExtensionsWorld : Slots, testing::OrganizationContextTestWorld {
         .theme = AppTheme::lightTheme(), .home = [page](kit::ui::BuildContext&) { return page; }}));
     settle();
   }
-  void act(const std::string& organization, const std::string& role) {
+  void act(const OrganizationId& organization, const std::string& role) {
     setContext(context(organization, role));
     settle();
   }
@@ -125,7 +125,7 @@ TEST(TalvarisOrganizationExtensions, ShowsTheFiveCardsInOrderToStaffOnly) {
   ExtensionsWorld world;
   world.zones["o1"] = Json{{"timeZone", "Europe/Warsaw"}, {"revision", 4}};
   world.show(buildTalvarisOrganizationExtensions({}, std::nullopt));
-  world.act("o1", "owner");
+  world.act(testing::testOrganization("o1"), "owner");
   const std::vector<std::string> cards = {"karta: finanse", "karta: autenti", "karta: outlook",
                                           "Strefa kalendarza", "karta: google"};
   const std::vector<kit::ui::Finder> inOrder = {find::text(cards[0]), find::text(cards[1]),
@@ -135,7 +135,7 @@ TEST(TalvarisOrganizationExtensions, ShowsTheFiveCardsInOrderToStaffOnly) {
     ASSERT_TRUE(world.tester->exists(inOrder[i])) << cards[i];
     EXPECT_LT(world.tester->rectOf(inOrder[i]).top, world.tester->rectOf(inOrder[i + 1]).top) << cards[i];
   }
-  world.act("o1", "customer");
+  world.act(testing::testOrganization("o1"), "customer");
   EXPECT_TRUE(world.shows("Wybierz organizację, aby zarządzać jej rozszerzeniami."));
   for (const std::string& card : cards) EXPECT_FALSE(world.shows(card)) << card;
 }
@@ -145,7 +145,7 @@ TEST(TalvarisOrganizationExtensions, ShowsTheFiveCardsInOrderToStaffOnly) {
 TEST(TalvarisOrganizationExtensions, LeavesUnboundCardsOut) {
   ExtensionsWorld world(false);
   world.show(buildTalvarisOrganizationExtensions({}, "authorize"));
-  world.act("o1", "owner");
+  world.act(testing::testOrganization("o1"), "owner");
   ASSERT_TRUE(world.has("calendar-time-zone-card"));
   const double introBottom = world.tester->rectOf(find::byKey("organization-extensions-intro")).bottom;
   const double gap = world.tester->rectOf(find::byKey("calendar-time-zone-card")).top - introBottom;
@@ -166,7 +166,7 @@ TEST(TalvarisOrganizationExtensions, TheGoogleCardReturnsOnlyForTheThreeOutcomes
     ExtensionsWorld world;
     int handled = 0;
     world.show(buildTalvarisOrganizationExtensions([&handled] { ++handled; }, c.query));
-    world.act("o1", "member");
+    world.act(testing::testOrganization("o1"), "member");
     ASSERT_FALSE(world.googleCards.empty());
     EXPECT_EQ(world.googleCards.back().ends_with(":returning"), c.returning);
     auto buffer = world.container.read(googleCalendarWorkspaceReturn);
@@ -215,7 +215,7 @@ TEST(TalvarisCalendarTimeZoneCard, OnlyAnOwnerWithAWritableCalendarSeesIt) {
     ExtensionsWorld world;
     world.calendar = c.calendar;
     world.show(make<TalvarisCalendarTimeZoneCard>());
-    world.act("o1", c.role);
+    world.act(testing::testOrganization("o1"), c.role);
     EXPECT_EQ(world.has("calendar-time-zone-card"), c.shown);
     EXPECT_EQ(world.zoneReads.empty(), !c.shown);
   }
@@ -235,7 +235,7 @@ TEST(TalvarisCalendarTimeZoneCard, AScopeWithoutAnOrganizationReadsNothing) {
 TEST(TalvarisCalendarTimeZoneCard, SavesAgainstTheRevisionAndShowsTheNewOne) {
   ExtensionsWorld world;
   world.show(make<TalvarisCalendarTimeZoneCard>());
-  world.act("o1", "owner");
+  world.act(testing::testOrganization("o1"), "owner");
   EXPECT_TRUE(
       world.shows("Właściciel może ustawić strefę w Rozszerzeniach, aby eksportować zlecenia godzinowe."));
   world.enterZone("   ");
@@ -269,7 +269,7 @@ class CountingScheduleLoader final : public WorkOrderScheduleLoader {
 TEST(TalvarisCalendarTimeZoneCard, ASavedZoneReloadsTheWorkOrderSchedule) {
   ExtensionsWorld world;
   world.show(make<TalvarisCalendarTimeZoneCard>());
-  world.act("o1", "owner");
+  world.act(testing::testOrganization("o1"), "owner");
   auto loader = std::make_shared<CountingScheduleLoader>();
   const ServiceScheduleKey week{loader,
                                 CalendarWindow{kit::DateTime::utc(2026, 3, 2), kit::DateTime::utc(2026, 3, 9),
@@ -300,7 +300,7 @@ TEST(TalvarisCalendarTimeZoneCard, RefusalsKeepTheTextAndShowTheirMessage) {
     SCOPED_TRACE(c.name);
     ExtensionsWorld world;
     world.show(make<TalvarisCalendarTimeZoneCard>());
-    world.act("o1", "owner");
+    world.act(testing::testOrganization("o1"), "owner");
     world.backend->inject("POST", std::string("/rest/v1/rpc/") + kSetZone, c.failure);
     world.enterZone("Europe/Atlantis");
     world.save();
@@ -314,7 +314,7 @@ TEST(TalvarisCalendarTimeZoneCard, AFailedReadOffersAReloadAndTheLengthStopsAt10
   ExtensionsWorld world;
   world.backend->inject("POST", std::string("/rest/v1/rpc/") + kGetZone, InjectedFailure::httpStatus(500));
   world.show(make<TalvarisCalendarTimeZoneCard>());
-  world.act("o1", "owner");
+  world.act(testing::testOrganization("o1"), "owner");
   ASSERT_TRUE(world.has("calendar-time-zone-reload"));
   EXPECT_FALSE(world.has("calendar-time-zone-field"));
   ASSERT_TRUE(world.tester->tap(find::text("Ponów odczyt wpisów")));
@@ -329,11 +329,11 @@ TEST(TalvarisCalendarTimeZoneCard, ASaveThatOutlivesItsOrganizationChangesNothin
   ExtensionsWorld world;
   world.zones["o2"] = Json{{"timeZone", "Europe/Berlin"}, {"revision", 7}};
   world.show(make<TalvarisCalendarTimeZoneCard>());
-  world.act("o1", "owner");
+  world.act(testing::testOrganization("o1"), "owner");
   world.backend->inject("POST", std::string("/rest/v1/rpc/") + kSetZone, InjectedFailure::timeout());
   world.enterZone("Europe/Warsaw");
   world.save();
-  world.act("o2", "owner");
+  world.act(testing::testOrganization("o2"), "owner");
   ASSERT_TRUE(world.shows("Europe/Berlin"));
   const std::size_t reads = world.zoneReads.size();
   world.backend->releasePending();

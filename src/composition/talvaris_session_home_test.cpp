@@ -26,7 +26,7 @@ struct HomeWorld {
       : world({authenticatedAppSurfaceProvider.overrideWithValue(
             AuthenticatedAppSurface(AuthenticatedAppSurfacePersonalAccount{}))}) {
     world.backend->setTable("user_preferences", kit::Json::array({std::move(preferences)}), {"profile_id"});
-    world.signIn("p1");
+    world.signIn(testing::testProfile("p1"));
     tester = std::make_unique<kit::ui::WidgetTester>(kit::ui::WidgetTester::Options{
         .surfaceSize = {1280, 720}, .wrap = [this](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
           return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));

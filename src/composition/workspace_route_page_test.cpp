@@ -36,7 +36,7 @@ struct RouteWorld : WorkspaceTestWorld {
               {module("customers", {"commercially_entitled"}), module("devices", {"commercially_entitled"})});
     configure("org-2",
               {module("customers", {"commercially_entitled"}), module("devices", {"commercially_entitled"})});
-    signIn("p1");
+    signIn(testing::testProfile("p1"));
     show(kit::ui::make<WorkspaceRouterView>());
   }
   void go(const std::string& location) {
@@ -47,12 +47,12 @@ struct RouteWorld : WorkspaceTestWorld {
 
 TEST(WorkspaceRoutePage, DeviceDetailsNeedTheWorkspaceFingerprint) {
   RouteWorld world;
-  world.act("org-1", "owner");
+  world.act(testing::testOrganization("org-1"), "owner");
   world.go("/devices/d-7");
   EXPECT_TRUE(world.shows("urządzenie d-7 w org-1"));
 
   world.capabilityKeys["org-1"] = {"customers.view"};
-  world.act("org-1", "member");  // a member without a devices capability
+  world.act(testing::testOrganization("org-1"), "member");  // a member without a devices capability
   world.go("/devices/d-7");
   EXPECT_FALSE(world.shows("urządzenie d-7 w org-1"));
   EXPECT_TRUE(world.has("module-access-denied"));  // the gate refuses the screen before the details
@@ -71,11 +71,11 @@ TEST(WorkspaceRoutePage, TheDetailsUnavailablePageGoesBackToItsList) {
 
 TEST(WorkspaceRoutePage, OrganizationSetupIsTheOwners) {
   RouteWorld world;
-  world.act("org-1", "member");
+  world.act(testing::testOrganization("org-1"), "member");
   world.go("/organization-setup");
   EXPECT_TRUE(world.shows("Uzupełnij dane firmy"));
   EXPECT_TRUE(world.shows("Tylko właściciel tej organizacji może zmieniać jej ustawienia."));
-  world.act("org-1", "owner");
+  world.act(testing::testOrganization("org-1"), "owner");
   EXPECT_FALSE(world.has("organization-setup-owner-only"));
 }
 
@@ -83,8 +83,8 @@ TEST(WorkspaceRoutePage, OrganizationSetupIsTheOwners) {
 TEST(WorkspaceRoutePage, AnOwnersOrganizationSetupSavesTheBillingDetailsAndStartsTheWork) {
   WorkspaceTestWorld world(
       {workspacePageRegistryProvider.overrideWithValue(workspacePagesOf(talvarisProductModules())),
-       resolvedPlatformContextProvider.overrideWithValue(
-           std::optional<PlatformContext>(WorkspaceTestWorld::context("org-1", "owner")))},
+       resolvedPlatformContextProvider.overrideWithValue(std::optional<PlatformContext>(
+           WorkspaceTestWorld::context(testing::testOrganization("org-1"), "owner")))},
       {1280, 2400});
   std::optional<kit::Json> saved;
   world.backend->onRpc("get_organization_billing_profile",
@@ -98,8 +98,8 @@ TEST(WorkspaceRoutePage, AnOwnersOrganizationSetupSavesTheBillingDetailsAndStart
                                                             {"created_at", "2026-01-01T00:00:00Z"},
                                                             {"updated_at", "2026-01-01T00:00:00Z"}}});
                        });
-  world.signIn("p1");
-  world.act("org-1", "owner");
+  world.signIn(testing::testProfile("p1"));
+  world.act(testing::testOrganization("org-1"), "owner");
   world.show(kit::ui::make<WorkspaceRouterView>());
   auto router = world.container.read(appRouterProvider);
   router->go("/organization-setup");
@@ -137,14 +137,14 @@ TEST(OrganizationExtensionsPage, ShowsTheSectionsToWorkspaceActorsAndRebuildsThe
   WorkspaceTestWorld world;
   world.show(kit::ui::make<OrganizationExtensionsPage>(std::vector<ExtensionSectionBuilder>{
       [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr { return kit::ui::make<CountingSection>(); }}));
-  world.act("org-1", "customer");
+  world.act(testing::testOrganization("org-1"), "customer");
   EXPECT_TRUE(world.shows("Wybierz organizację, aby zarządzać jej rozszerzeniami."));
   EXPECT_FALSE(world.shows("karta sekcji"));
-  world.act("org-1", "member");
+  world.act(testing::testOrganization("org-1"), "member");
   EXPECT_TRUE(world.shows("Połącz usługi, z których korzysta Twoja organizacja."));
   EXPECT_TRUE(world.shows("karta sekcji"));
   const int states = extensionSectionStates;
-  world.act("org-2", "member");
+  world.act(testing::testOrganization("org-2"), "member");
   EXPECT_TRUE(world.shows("karta sekcji"));
   EXPECT_EQ(extensionSectionStates, states + 1);  // nothing kept from the earlier organization
 }
@@ -155,7 +155,7 @@ TEST(WorkspaceRoutePage, TheExtensionsRouteShowsTheComposedSections) {
         return kit::ui::make<kit::ui::Text>("karta Autenti");
       }})});
   world.show(kit::ui::make<WorkspaceRouterView>());
-  world.act("org-1", "member");
+  world.act(testing::testOrganization("org-1"), "member");
   world.container.read(appRouterProvider)->go("/extensions?googleCalendar=denied");
   world.settle();
   EXPECT_TRUE(world.has("organization-extensions-page"));

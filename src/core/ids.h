@@ -77,6 +77,9 @@ struct DocumentVersionIdTag;
 struct LegalDocumentVersionIdTag;
 struct PriceVersionIdTag;
 struct PresetVersionIdTag;
+struct ProjectPartIdTag;
+struct ToolResultIdTag;
+struct ToolArtifactIdTag;
 
 // A service company (organization); the backend's service_company_id / organization_id.
 using OrganizationId = TypedId<OrganizationIdTag>;
@@ -103,6 +106,12 @@ using LegalDocumentVersionId = TypedId<LegalDocumentVersionIdTag>;
 using PriceVersionId = TypedId<PriceVersionIdTag>;
 // A published preset version (a set of products offered together).
 using PresetVersionId = TypedId<PresetVersionIdTag>;
+// One part of a project's parts list; the part result download and the CAD comparison name it too.
+using ProjectPartId = TypedId<ProjectPartIdTag>;
+// A durable result of a tool run (the personal result history), and one file (artifact) of it: the tools
+// SDK checks their texts (src/tools_sdk/tool_ids.h); a project part made from a result names both.
+using ToolResultId = TypedId<ToolResultIdTag>;
+using ToolArtifactId = TypedId<ToolArtifactIdTag>;
 
 }  // namespace talvaris
 

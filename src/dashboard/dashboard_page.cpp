@@ -219,9 +219,8 @@ class MemberOrganizationWorkspaceBody final : public kit::ui::ConsumerWidget {
                                  auto fingerprint =
                                      ActiveOrganizationContextFingerprint::tryFrom(now ? &*now : nullptr);
                                  if (!fingerprint) return;
-                                 const std::string id = fingerprint->identityId.value();
-                                 if (id.empty()) return;
-                                 container->read(actingContextCoordinatorProvider)->selectPersonalAccount(id);
+                                 container->read(actingContextCoordinatorProvider)
+                                     ->selectPersonalAccount(fingerprint->identityId);
                                },
                            .icon = make<kit::ui::Icon>("person", kit::ui::IconOptions{.size = 18})})},
         kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,

@@ -51,7 +51,8 @@ kit::Json metricReply(const DashboardMetricRequest& request, std::optional<std::
 // Three tiles like the product's, each answering from `counts` (held while `hold` is set).
 struct DashboardApp {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+    return std::optional<PlatformContext>(
+        testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner"));
   }};
   kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
   std::map<std::string, std::optional<std::int64_t>> counts{{"customers.active_count", 1234},
@@ -165,7 +166,7 @@ struct DashboardApp {
       for (int i = 0; i < 5; ++i) tester.pump();
     }
   }
-  void act(const std::string& organization, const std::string& role, std::set<std::string> granted = {}) {
+  void act(const OrganizationId& organization, const std::string& role, std::set<std::string> granted = {}) {
     tester.container().read(keys.notifier())->setState(std::move(granted));
     tester.container()
         .read(context.notifier())
@@ -239,7 +240,7 @@ TEST(DashboardPage, AMemberSeesOnlyTheTilesOfGrantedCapabilitiesAndNeverTheRepai
                                          {"devices only", {"devices.view"}, false, true}}) {
     SCOPED_TRACE(c.name);
     DashboardApp app;
-    app.act("org-1", "member", c.granted);
+    app.act(testing::testOrganization("org-1"), "member", c.granted);
     app.show();
     EXPECT_EQ(app.hasTile("customers.active_count"), c.customers);
     EXPECT_EQ(app.hasTile("devices.active_count"), c.devices);
@@ -299,7 +300,7 @@ TEST(DashboardPage, ASwitchDuringAReadNeverShowsTheOldOrganizationsNumber) {
   app.hold = true;
   app.show();
   ASSERT_EQ(app.held.size(), 1u);
-  app.act("org-2", "owner");
+  app.act(testing::testOrganization("org-2"), "owner");
   auto [request, completer] = app.held.front();
   completer.complete(DashboardMetricResult::fromJson(metricReply(request, 999), request));
   app.tester.pumpAndSettle();
@@ -328,7 +329,7 @@ TEST(DashboardPage, TheOpenModuleButtonNeedsAVisibleDestination) {
 
 TEST(DashboardPage, AMemberWithoutScreensSeesTheNoPermissionTextAndTheAccountButton) {
   DashboardApp app;
-  app.act("org-1", "member");
+  app.act(testing::testOrganization("org-1"), "member");
   app.show();
   EXPECT_TRUE(app.tester.exists(find::byKey("organization-workspace-empty")));
   EXPECT_EQ(app.tester.textOf(find::byKey("organization-dashboard-role")), "Your role: Member");
@@ -339,7 +340,7 @@ TEST(DashboardPage, AMemberWithoutScreensSeesTheNoPermissionTextAndTheAccountBut
 
 TEST(DashboardPage, WithoutItsDirectoryEntryTheHeaderShowsTheGenericTitle) {
   DashboardApp app;
-  app.act("org-9", "owner");
+  app.act(testing::testOrganization("org-9"), "owner");
   app.show();
   EXPECT_EQ(app.tester.textOf(find::byKey("organization-dashboard-name")), "Organization dashboard");
 }

@@ -224,8 +224,8 @@ struct CreateWorld : testing::OrganizationContextTestWorld {
       : OrganizationContextTestWorld({accessInvitationCreateSourceProvider.overrideWithValue(
             std::static_pointer_cast<AccessInvitationCreateSource>(source))}),
         source(std::move(source)) {
-    signIn("p1");
-    setContext(context("org-1", "owner"));
+    signIn(testing::testProfile("p1"));
+    setContext(context(testing::testOrganization("org-1"), "owner"));
   }
   kit::Future<std::optional<AccessInvitationCreateResult>> create(AccessInvitationCreateRequest request,
                                                                   AccessInvitationCreateOptions options) {
@@ -302,7 +302,8 @@ TEST(InvitationCreateCoordinator, ContextChangedEvenWhenTheServerCreatedIt) {
   CreateWorld world(std::make_shared<HeldCreateSource>());
   auto result = world.create(memberRequest(), {.actingOrganizationId = OrganizationId::require("org-1")});
   world.loop.runUntilIdle();
-  world.setContext(testing::OrganizationContextTestWorld::context("org-2", "owner"));
+  world.setContext(
+      testing::OrganizationContextTestWorld::context(testing::testOrganization("org-2"), "owner"));
   world.source->pending[0].complete(createdResult(Delivery::sent));
   world.loop.runUntilIdle();
   ASSERT_TRUE(result.hasValue());
@@ -319,7 +320,7 @@ TEST(InvitationCreateCoordinator, TransportErrorIsFailureOrContextChanged) {
   EXPECT_EQ(kept.value()->outcome, Outcome::failure);
   auto moved = world.create(memberRequest());
   world.loop.runUntilIdle();
-  world.signIn("p2");
+  world.signIn(testing::testProfile("p2"));
   world.source->pending[1].completeError(std::make_exception_ptr(kit::StateError("offline")));
   world.loop.runUntilIdle();
   EXPECT_EQ(moved.value()->outcome, Outcome::contextChanged);
@@ -399,7 +400,7 @@ TEST(InvitationCreateSendLoop, DenialsEndWithoutAskingAndALostOriginEndsAsContex
 
 TEST(InvitationCreateSource, ReadsRefusedCallsFromTheirDetails) {
   testing::TestWorld world;
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   struct Case {
     const char* name;
     int status;

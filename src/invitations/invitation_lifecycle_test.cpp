@@ -125,8 +125,8 @@ struct LifecycleWorld : testing::OrganizationContextTestWorld {
       : OrganizationContextTestWorld({accessInvitationLifecycleSourceProvider.overrideWithValue(
             std::static_pointer_cast<AccessInvitationLifecycleSource>(source))}),
         source(std::move(source)) {
-    signIn("p1");
-    setContext(context("org-1", "owner"));
+    signIn(testing::testProfile("p1"));
+    setContext(context(testing::testOrganization("org-1"), "owner"));
   }
   std::shared_ptr<AccessInvitationLifecycleCoordinator> coordinator() {
     return container.read(accessInvitationLifecycleCoordinatorProvider);
@@ -163,7 +163,8 @@ TEST(InvitationLifecycleCoordinator, ListChecksThePersonAndTheActingOrganization
   EXPECT_TRUE(world.source->lists.empty());
   auto moved = world.coordinator()->list(org("org-1"), person("p1"), {.actingOrganizationId = org("org-1")});
   world.loop.runUntilIdle();
-  world.setContext(testing::OrganizationContextTestWorld::context("org-2", "owner"));
+  world.setContext(
+      testing::OrganizationContextTestWorld::context(testing::testOrganization("org-2"), "owner"));
   world.source->pendingLists[0].complete(readyList("a"));
   world.loop.runUntilIdle();
   EXPECT_EQ(moved.value().outcome, LifecycleOutcome::contextChanged);
@@ -175,7 +176,8 @@ TEST(InvitationLifecycleCoordinator, RevokeRunsOnceAndReportsAWithdrawalInAMoved
   auto second = world.coordinator()->revoke(invitation("inv-2"), org("org-1"), person("p1"), {});
   world.loop.runUntilIdle();
   EXPECT_EQ(second.value(), std::nullopt);
-  world.setContext(testing::OrganizationContextTestWorld::context("org-2", "owner"));
+  world.setContext(
+      testing::OrganizationContextTestWorld::context(testing::testOrganization("org-2"), "owner"));
   world.source->pendingRevokes[0].complete(AccessInvitationRevokeResult{.outcome = LifecycleOutcome::revoked,
                                                                         .invitationId = invitation("inv-1")});
   world.loop.runUntilIdle();
@@ -191,7 +193,8 @@ TEST(InvitationLifecycleCoordinator, RevokeRunsOnceAndReportsAWithdrawalInAMoved
   EXPECT_TRUE(shouldRefreshInvitationListAfterRevoke(tracker.capture(), result.revoked, result.organizationId,
                                                      org("org-1"),
                                                      /*requireActingMatch=*/false));
-  world.setContext(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+  world.setContext(
+      testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner"));
   EXPECT_TRUE(shouldRefreshInvitationListAfterRevoke(tracker.capture(), result.revoked, result.organizationId,
                                                      org("org-1")));
   EXPECT_FALSE(
@@ -293,7 +296,7 @@ TEST(InvitationLifecycleTexts, WithdrawalAndListTextsInEachLanguage) {
 
 TEST(InvitationLifecycleSource, SendsTheTrimmedIdAndErrorsAreFailures) {
   testing::TestWorld world;
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   SupabaseAccessInvitationLifecycleSource source(world.client);
   world.backend->onRpc(
       "revoke_access_invitation_for_current_identity", [](const Json& params, const auto&) -> Json {

@@ -73,7 +73,8 @@ TEST(CurrentTalvarisNavigationDestinations, ShowWhatTheRoleAndTheConfigurationAl
     NavigationProvidersWorld world;
     world.configureAll(c.customersOn);
     world.capabilityKeys["org-1"] = c.granted;
-    if (c.role) world.setContext(NavigationProvidersWorld::context("org-1", *c.role));
+    if (c.role)
+      world.setContext(NavigationProvidersWorld::context(testing::testOrganization("org-1"), *c.role));
     EXPECT_EQ(world.locations(), c.locations);
   }
 }
@@ -81,7 +82,7 @@ TEST(CurrentTalvarisNavigationDestinations, ShowWhatTheRoleAndTheConfigurationAl
 TEST(CurrentTalvarisNavigationDestinations, CarryTheItemAndItsPresentation) {
   NavigationProvidersWorld world;
   world.configureAll();
-  world.setContext(NavigationProvidersWorld::context("org-1", "owner"));
+  world.setContext(NavigationProvidersWorld::context(testing::testOrganization("org-1"), "owner"));
   const Destinations* list = world.destinations().valueOrNull();
   ASSERT_TRUE(list && list->size() == 3u);
   const TalvarisNavigationDestination& rentals = (*list)[1];
@@ -108,7 +109,7 @@ TEST(CurrentTalvarisNavigationDestinations, AreEmptyForAResolutionOfAnotherConte
             .resolve({}, snapshot)};
     NavigationProvidersWorld world({currentOrganizationModuleResolutionProvider.overrideWithValue(
         std::optional<CurrentOrganizationModuleResolutionRead>(read))});
-    world.setContext(NavigationProvidersWorld::context("org-1", "owner"));
+    world.setContext(NavigationProvidersWorld::context(testing::testOrganization("org-1"), "owner"));
     EXPECT_TRUE(world.destinations().hasValue());
     EXPECT_TRUE(world.locations().empty());
   }
@@ -120,7 +121,7 @@ TEST(CurrentTalvarisNavigationDestinations, FailOnACapabilityDenial) {
   world.backend->onRpc(NavigationProvidersWorld::capabilitiesRpc, [](const kit::Json&, const auto&) {
     return kit::Json{{"outcome", "forbidden"}};
   });
-  world.setContext(NavigationProvidersWorld::context("org-1", "member"));
+  world.setContext(NavigationProvidersWorld::context(testing::testOrganization("org-1"), "member"));
   EXPECT_EQ(world.failure(), "OrganizationMemberCapabilitiesDeniedException");
 }
 
@@ -128,7 +129,7 @@ TEST(CurrentTalvarisNavigationDestinations, FallBackOnConfirmedKeysWhenARereadFa
   NavigationProvidersWorld world;
   world.configureAll();
   world.capabilityKeys["org-1"] = {"devices.view"};
-  world.setContext(NavigationProvidersWorld::context("org-1", "member"));
+  world.setContext(NavigationProvidersWorld::context(testing::testOrganization("org-1"), "member"));
   EXPECT_EQ(world.locations(), (std::vector<std::string>{"/devices"}));
 
   world.backend->inject("POST", std::string("/rest/v1/rpc/") + NavigationProvidersWorld::capabilitiesRpc,
@@ -144,7 +145,7 @@ TEST(CurrentTalvarisNavigationDestinations, FailWhenTheFirstCapabilityReadFails)
   world.configureAll();
   world.backend->inject("POST", std::string("/rest/v1/rpc/") + NavigationProvidersWorld::capabilitiesRpc,
                         kit::backend::testing::InjectedFailure::network());
-  world.setContext(NavigationProvidersWorld::context("org-1", "member"));
+  world.setContext(NavigationProvidersWorld::context(testing::testOrganization("org-1"), "member"));
   EXPECT_EQ(world.failure(), "OrganizationMemberCapabilitiesReadFailure");
 }
 
@@ -152,7 +153,7 @@ TEST(InvalidateTalvarisModuleAccessSources, WorksEverythingOutAgain) {
   NavigationProvidersWorld world({currentTalvarisModuleAccessOverride()});
   world.configureAll();
   world.capabilityKeys["org-1"] = {"rentals.view"};
-  world.setContext(NavigationProvidersWorld::context("org-1", "member"));
+  world.setContext(NavigationProvidersWorld::context(testing::testOrganization("org-1"), "member"));
   auto access = world.container.listen(currentModuleAccessProvider(ModuleKey("rentals")), [] {});
   EXPECT_EQ(world.locations(), (std::vector<std::string>{"/rentals"}));
   EXPECT_TRUE(

@@ -119,7 +119,7 @@ struct NumberingWorld : testing::OrganizationContextTestWorld {
             bound ? std::vector<kit::Override>{entityNumberingStoreProvider.overrideWithValue(scripted)}
                   : std::vector<kit::Override>{}),
         store(std::move(scripted)) {
-    setContext(context("org-1", "owner"));
+    setContext(context(testing::testOrganization("org-1"), "owner"));
   }
   ScopeRecord scope() {
     return {container.read(sessionAuthEpochProvider),
@@ -149,7 +149,7 @@ TEST(EntityNumberingProvider, AContextChangeDuringTheReadMakesTheScopeStale) {
   auto keep = world.container.listen(entityNumberingProvider({"projects", scope}), [](auto&&...) {});
   world.loop.runUntilIdle();
   ASSERT_EQ(world.store->held.size(), 1u);
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(testing::testOrganization("org-2"), "owner"));
   for (auto& held : world.store->held) held.complete(world.store->policy);
   world.loop.runUntilIdle();
   const auto value = world.container.read(entityNumberingProvider({"projects", scope}));

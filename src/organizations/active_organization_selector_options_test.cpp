@@ -187,7 +187,7 @@ Json membershipRow(std::string org, bool active, std::string role = "member") {
 
 TEST(CurrentActiveOrganizationSelectorOptions, NoActiveMembershipNoDirectoryCall) {
   SelectorOptionsWorld env(Json::array({membershipRow("o1", false)}));
-  env.signIn("p1");
+  env.signIn(testing::testProfile("p1"));
   ASSERT_TRUE(env.value().hasValue());
   EXPECT_TRUE(env.value().valueOrNull()->empty());
   EXPECT_EQ(env.directoryCalls, 0);
@@ -196,7 +196,7 @@ TEST(CurrentActiveOrganizationSelectorOptions, NoActiveMembershipNoDirectoryCall
 TEST(CurrentActiveOrganizationSelectorOptions, ConfirmsTheDirectoryOfTheResolvedProfile) {
   SelectorOptionsWorld env(Json::array({membershipRow("o1", true)}));
   EXPECT_FALSE(env.container.read(confirmedActiveOrganizationDirectoryProvider));
-  env.signIn("p1");
+  env.signIn(testing::testProfile("p1"));
   ASSERT_TRUE(env.value().hasValue());
   ASSERT_EQ(env.value().valueOrNull()->size(), 1u);
   const auto directory = env.container.read(confirmedActiveOrganizationDirectoryProvider);
@@ -213,7 +213,7 @@ TEST(CurrentActiveOrganizationSelectorOptions, ConfirmsTheDirectoryOfTheResolved
 
 TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyRequestedBeforeAContextSwitch) {
   SelectorOptionsWorld env(Json::array({membershipRow("o1", true)}));
-  env.signIn("p1");
+  env.signIn(testing::testProfile("p1"));
   ASSERT_EQ(env.published, std::vector<std::string>{"Call 1"});
 
   env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout());
@@ -239,12 +239,13 @@ TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyForAnEarlierUser) {
                                                                         {"customer_id", nullptr}}}));
   env.backend->onRpc(kRpc, [&env](const Json&, const kit::backend::testing::CallContext&) {
     ++env.directoryCalls;
-    const std::string user = env.signedInUserId();
-    return Json::array({user == "p1" ? directoryRow("o1", "Jedynka") : directoryRow("o2", "Dwójka")});
+    const std::optional<ProfileId> user = env.signedInUserId();
+    return Json::array(
+        {user == testing::testProfile("p1") ? directoryRow("o1", "Jedynka") : directoryRow("o2", "Dwójka")});
   });
   env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout());
-  env.signIn("p1");
-  env.signIn("p2");
+  env.signIn(testing::testProfile("p1"));
+  env.signIn(testing::testProfile("p2"));
   env.backend->releasePending();
   env.loop.runUntilIdle();
   ASSERT_TRUE(env.value().hasValue());

@@ -44,7 +44,7 @@ TEST(CurrentOrganizationModuleResolution, ResolvesTheConfigurationOfTheActiveOrg
   ModuleResolutionWorld world;
   world.configure("org-1", {ModuleResolutionWorld::module("customers", {"commercially_entitled"}),
                             ModuleResolutionWorld::module("devices", {"commercially_entitled"})});
-  world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
+  world.setContext(ModuleResolutionWorld::context(testing::testOrganization("org-1"), "owner"));
   world.watch();
   const Read* read = world.value().valueOrNull();
   ASSERT_TRUE(read && *read);
@@ -74,7 +74,8 @@ TEST(CurrentOrganizationModuleResolution, InternalModulesNeedPlatformInternalFul
     SCOPED_TRACE(platformOwner ? "platform owner" : "plain member");
     ModuleResolutionWorld world;
     world.configure("org-1", {ModuleResolutionWorld::module("customers", {"is_configured"})}, "internal");
-    world.setContext(ModuleResolutionWorld::context("org-1", "member", true, platformOwner));
+    world.setContext(
+        ModuleResolutionWorld::context(testing::testOrganization("org-1"), "member", true, platformOwner));
     world.watch();
     EXPECT_EQ(world.effective("customers"), platformOwner);
   }
@@ -84,10 +85,11 @@ TEST(CurrentOrganizationModuleResolution, DropsAReadAfterTheOrganizationChanged)
   ModuleResolutionWorld world;
   world.configure("org-1", {ModuleResolutionWorld::module("customers", {"commercially_entitled"})});
   world.configure("org-2", {ModuleResolutionWorld::module("rentals", {"commercially_entitled"})});
-  world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
+  world.setContext(ModuleResolutionWorld::context(testing::testOrganization("org-1"), "owner"));
   world.holdConfigurationReads();
   world.watch();
-  world.setContext(ModuleResolutionWorld::context("org-2", "owner"));  // while org-1's read hangs
+  world.setContext(ModuleResolutionWorld::context(testing::testOrganization("org-2"),
+                                                  "owner"));  // while org-1's read hangs
   world.backend->releasePending();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.configurationReads(), 2u);
@@ -99,7 +101,7 @@ TEST(CurrentOrganizationModuleResolution, DropsAReadAfterTheOrganizationChanged)
 TEST(CurrentOrganizationModuleResolution, DropsAReadAfterItWasDisposed) {
   ModuleResolutionWorld world;
   world.configure("org-1", {ModuleResolutionWorld::module("customers", {"commercially_entitled"})});
-  world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
+  world.setContext(ModuleResolutionWorld::context(testing::testOrganization("org-1"), "owner"));
   world.holdConfigurationReads();
   world.watch();
   world.sub.reset();
@@ -116,7 +118,7 @@ TEST(CurrentOrganizationModuleResolution, FailsWithTheSourcesError) {
   ModuleResolutionWorld world;
   world.configurations["org-1"] =
       kit::Json{{"organizationId", "org-9"}, {"assignmentKind", "none"}, {"modules", kit::Json::array()}};
-  world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
+  world.setContext(ModuleResolutionWorld::context(testing::testOrganization("org-1"), "owner"));
   world.watch();
   ASSERT_TRUE(world.value().hasError());
   try {
@@ -150,7 +152,7 @@ TEST(CurrentOrganizationModuleResolution, PublishesNothingForASnapshotOfAnotherO
     ModuleResolutionWorld world({organizationModuleConfigurationSourceProvider.overrideWithValue(
         std::shared_ptr<OrganizationModuleConfigurationSource>(
             std::make_shared<FixedConfigurationSource>(snapshot)))});
-    world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
+    world.setContext(ModuleResolutionWorld::context(testing::testOrganization("org-1"), "owner"));
     world.watch();
     EXPECT_EQ(world.published,
               (std::vector<std::string>{std::string(answered) == "org-1" ? "org-1" : "none"}));

@@ -24,12 +24,12 @@ struct GuardWorld : testing::TestWorld {
   std::optional<kit::ProviderSubscription<kit::Provider<std::set<std::string>>>> sub;
 
   GuardWorld() {
-    addMembership("p1", "o1", "member");
+    addMembership(testing::testProfile("p1"), testing::testOrganization("o1"), "member");
     backend->onRpc(kGuardCapabilityRpc, [](const Json&, const auto&) {
       return Json{{"outcome", "ready"}, {"organization_id", "o1"}, {"capability_keys", {"devices.view"}}};
     });
     sub.emplace(container.listen(resolvedKeys, [] {}));
-    signIn("p1");
+    signIn(testing::testProfile("p1"));
   }
   std::size_t capabilityReads() { return rpcCalls(kGuardCapabilityRpc); }
 

@@ -38,10 +38,10 @@ struct CapabilityRefreshWorld : talvaris::testing::TestWorld {
   std::optional<kit::ProviderSubscription<kit::Provider<std::set<std::string>>>> sub;
 
   explicit CapabilityRefreshWorld(const std::string& role = "member") {
-    addMembership("p1", "o1", role);
+    addMembership(testing::testProfile("p1"), testing::testOrganization("o1"), role);
     backend->onRpc(kCapabilityRefreshRpc, [this](const Json&, const auto&) { return reply; });
     sub.emplace(container.listen(resolvedKeys, [] {}));
-    signIn("p1");
+    signIn(testing::testProfile("p1"));
   }
   std::size_t reads() { return rpcCalls(kCapabilityRefreshRpc); }
   std::set<std::string> keys() { return container.read(resolvedKeys); }
@@ -428,11 +428,11 @@ TEST(OrganizationMemberCapabilityKeys, KeysOfAnotherOrganizationAreNeverApplied)
     testing::TestWorld world({organizationMemberCapabilitiesSourceProvider.overrideWithValue(
         std::shared_ptr<OrganizationMemberCapabilitiesSource>(
             std::make_shared<FixedOrganizationCapabilitiesSource>(answered)))});
-    world.addMembership("p1", "o1", "member");
+    world.addMembership(testing::testProfile("p1"), testing::testOrganization("o1"), "member");
     kit::Provider<std::set<std::string>> resolved(
         [](kit::Ref& ref) { return watchResolvedOrganizationMemberCapabilityKeys(ref); });
     auto subscription = world.container.listen(resolved, [] {});
-    world.signIn("p1");
+    world.signIn(testing::testProfile("p1"));
     const bool ours = std::string(answered) == "o1";
     EXPECT_EQ(world.container.read(resolved).empty(), !ours);
     EXPECT_EQ(world.container.read(currentOrganizationMemberCapabilityKeysProvider).hasError(), !ours);

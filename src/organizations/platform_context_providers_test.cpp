@@ -110,7 +110,7 @@ TEST(PlatformContextProviders, ResolvesTheOnlyActiveMembership) {
                         Json::array({row("p1", "o2", "member", false), row("p1", "o1", "owner", true),
                                      row("p2", "o3", "owner", true)}));
   EXPECT_TRUE(std::holds_alternative<PlatformContextSignedOut>(env.state()));
-  env.signIn("p1");
+  env.signIn(testing::testProfile("p1"));
   ASSERT_TRUE(env.active());
   EXPECT_EQ(env.active()->activeOrganizationId(), "o1");
   ASSERT_EQ(env.active()->memberships().size(), 2u);
@@ -124,7 +124,7 @@ TEST(PlatformContextProviders, SelectionDecidesAmongActiveMemberships) {
   PlatformContextWorld env;
   env.backend->setTable("organization_memberships",
                         Json::array({row("p1", "o1", "member", true), row("p1", "o2", "member", true)}));
-  env.signIn("p1");
+  env.signIn(testing::testProfile("p1"));
   ASSERT_TRUE(std::holds_alternative<PlatformContextResolved>(env.state()));
   EXPECT_TRUE(std::holds_alternative<OrganizationAvailabilitySelectionRequired>(
       std::get<PlatformContextResolved>(env.state()).availability));
@@ -149,7 +149,7 @@ TEST(PlatformContextProviders, SelectNoneWinsOverTheOnlyActiveMembership) {
   PlatformContextWorld env;
   env.backend->setTable("organization_memberships", Json::array({row("p1", "o1", "member", true)}));
   env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone(ProfileId::require("p1"));
-  env.signIn("p1");
+  env.signIn(testing::testProfile("p1"));
   EXPECT_FALSE(env.active());
   ASSERT_TRUE(env.global());
   EXPECT_EQ(env.global()->activeOrganizationId(), std::nullopt);
@@ -165,7 +165,7 @@ TEST(PlatformContextProviders, BadRowOrRefusedReadIsAFailure) {
       env.backend->setTable("organization_memberships", Json::array({row("p1", "o1", "member", true)}));
       env.backend->inject("GET", "/rest/v1/organization_memberships", InjectedFailure::postgres("42501"));
     }
-    env.signIn("p1");
+    env.signIn(testing::testProfile("p1"));
     EXPECT_TRUE(std::holds_alternative<PlatformContextFailure>(env.state()));
     EXPECT_FALSE(env.active());
   }
@@ -176,8 +176,8 @@ TEST(PlatformContextProviders, LateAnswerForAnEarlierUserIsDropped) {
   env.backend->setTable("organization_memberships",
                         Json::array({row("p1", "o1", "member", true), row("p2", "o2", "owner", true)}));
   env.backend->inject("GET", "/rest/v1/organization_memberships", InjectedFailure::timeout());
-  env.signIn("p1");  // p1's read hangs
-  env.signIn("p2");
+  env.signIn(testing::testProfile("p1"));  // p1's read hangs
+  env.signIn(testing::testProfile("p2"));
   env.backend->releasePending();
   env.loop.runUntilIdle();
   ASSERT_TRUE(env.active());
@@ -196,7 +196,7 @@ TEST(PlatformContextProviders, SystemRolesReachTheContext) {
   env.backend->setTable("platform_system_role_assignments",
                         Json::array({Json{{"id", 1}, {"profile_id", "p1"}, {"role_key", "platform_owner "}},
                                      Json{{"id", 2}, {"profile_id", "p1"}, {"role_key", "auditor"}}}));
-  env.signIn("p1");
+  env.signIn(testing::testProfile("p1"));
   std::optional<PlatformContext> context = env.global();
   ASSERT_TRUE(context);
   EXPECT_TRUE(context->isPlatformOwner());

@@ -44,7 +44,8 @@ TEST(TalvarisModuleAccess, DeniesWithoutAUsableContext) {
   const std::vector<Case> cases = {
       {"no context", std::nullopt, Reason::inactiveIdentity},
       {"no active organization", withoutOrganization("p1"), Reason::noActiveOrganization},
-      {"inactive membership", World::context("org-1", "owner", false), Reason::inactiveMembership},
+      {"inactive membership", World::context(testing::testOrganization("org-1"), "owner", false),
+       Reason::inactiveMembership},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,7 +99,7 @@ TEST(TalvarisModuleAccess, FollowsTheActiveOrganizationsConfiguration) {
     SCOPED_TRACE(c.name);
     World world;
     world.configure("org-1", c.modules);
-    world.setContext(World::context("org-1", "member"));
+    world.setContext(World::context(testing::testOrganization("org-1"), "member"));
     const kit::AsyncValue<ModuleAccessDecision> decision = world.decision(c.module);
     ASSERT_TRUE(decision.hasValue());
     EXPECT_EQ(decision.requireValue(), c.decision);
@@ -107,7 +108,7 @@ TEST(TalvarisModuleAccess, FollowsTheActiveOrganizationsConfiguration) {
   // not a decision.
   World world;
   world.configure("org-1", {World::module("customers", entitled), World::module("pumps", entitled)});
-  world.setContext(World::context("org-1", "member"));
+  world.setContext(World::context(testing::testOrganization("org-1"), "member"));
   const kit::AsyncValue<ModuleAccessDecision> decision = world.decision("customers");
   EXPECT_TRUE(decision.hasError());
   EXPECT_FALSE(decision.hasValue() && !decision.hasError());
@@ -141,7 +142,7 @@ TEST(TalvarisModuleAccess, DeniesAResolutionOfAnotherContext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     World world({currentOrganizationModuleResolutionProvider.overrideWithValue(c.read)});
-    world.setContext(World::context("org-1", "owner"));
+    world.setContext(World::context(testing::testOrganization("org-1"), "owner"));
     ASSERT_EQ(world.container.read(activeOrganizationContextSnapshotProvider).epoch, 0);
     EXPECT_EQ(*world.decision("rentals").valueOrNull(), c.decision);
   }
@@ -150,7 +151,7 @@ TEST(TalvarisModuleAccess, DeniesAResolutionOfAnotherContext) {
 TEST(TalvarisModuleAccess, FailsWhenTheResolutionFails) {
   World world;
   world.configurations["org-1"] = kit::Json::array();
-  world.setContext(World::context("org-1", "owner"));
+  world.setContext(World::context(testing::testOrganization("org-1"), "owner"));
   EXPECT_TRUE(world.decision("rentals").hasError());
 }
 
@@ -158,11 +159,11 @@ TEST(TalvarisModuleAccess, AnswersForTheNewOrganizationAfterASwitchDuringTheRead
   World world;
   world.configure("org-1", {World::module("rentals", {"commercially_entitled"})});
   world.configure("org-2", {});
-  world.setContext(World::context("org-1", "owner"));
+  world.setContext(World::context(testing::testOrganization("org-1"), "owner"));
   world.holdConfigurationReads();
   auto sub = world.container.listen(currentTalvarisModuleAccessProvider(ModuleKey("rentals")), [] {});
   world.loop.runUntilIdle();
-  world.setContext(World::context("org-2", "owner"));
+  world.setContext(World::context(testing::testOrganization("org-2"), "owner"));
   world.backend->releasePending();
   world.loop.runUntilIdle();
   EXPECT_EQ(*world.container.read(currentTalvarisModuleAccessProvider(ModuleKey("rentals"))).valueOrNull(),

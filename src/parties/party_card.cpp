@@ -78,9 +78,9 @@ class PartyCardState final : public ui::ConsumerState<PartyCard> {
                                          ui::TextOptions{.style = theme.textTheme.titleSmall}));
       lines.push_back(ui::keyed<material::SelectableText>(ui::Key("party-card-address"), address));
     }
-    lines.push_back(ui::keyed<material::SelectableText>(ui::Key("party-card-id"),
-                                                        text("partyTalvarisId") + ": " + party.ref.partyId(),
-                                                        0, theme.textTheme.bodySmall));
+    lines.push_back(ui::keyed<material::SelectableText>(
+        ui::Key("party-card-id"), text("partyTalvarisId") + ": " + party.ref.id().value(), 0,
+        theme.textTheme.bodySmall));
     ui::WidgetList actions{ui::keyed<AppButton>(ui::Key("party-card-copy-id"), text("partyCopyId"),
                                                 AppButtonOptions{.onPressed = [this] { copyId(); },
                                                                  .icon = "content_copy",
@@ -103,7 +103,7 @@ class PartyCardState final : public ui::ConsumerState<PartyCard> {
   void copyId() {
     std::shared_ptr<kit::Clipboard> clipboard = ref().read(appClipboardProvider);
     const std::string message(PartiesTexts::of(context()).text("partyIdCopied"));
-    kit::spawn(copy(std::move(clipboard), widget().party.ref.partyId(), message));
+    kit::spawn(copy(std::move(clipboard), widget().party.ref.id().value(), message));
   }
 
   kit::Future<void> copy(std::shared_ptr<kit::Clipboard> clipboard, std::string id, std::string message) {

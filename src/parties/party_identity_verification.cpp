@@ -27,7 +27,7 @@ PartyIdentityVerification PartyIdentityVerification::parse(const kit::Json& valu
   const kit::Json& reason = value["unavailableReason"];
   const bool shaped =
       value.isObject() && value["schemaVersion"].isInteger() && value["schemaVersion"] == kit::Json(1) &&
-      value["partyId"] == kit::Json(expected.partyId()) && value["partyRevision"].isInteger() &&
+      value["partyId"] == kit::Json(expected.id().value()) && value["partyRevision"].isInteger() &&
       value["partyRevision"] == kit::Json(expected.revision()) && value["accountLinked"].isBool() &&
       value["providerConfigured"].isBool() && value["available"] == kit::Json(false) &&
       (reason == kit::Json("provider_not_configured") ||

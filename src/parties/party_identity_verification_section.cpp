@@ -182,7 +182,7 @@ ui::WidgetPtr PartyIdentityVerificationSection::build(ui::BuildContext&, ui::Wid
       snapshot.fingerprint->organizationId != options.organizationId) {
     return ui::SizedBox::shrink();
   }
-  const std::string key = "party-verification|" + options.party.ref.partyId() + "#" +
+  const std::string key = "party-verification|" + options.party.ref.id().value() + "#" +
                           std::to_string(options.party.ref.revision()) + "|" +
                           partyContextKey(snapshot, epoch) + "|" + user->id.value();
   return ui::keyed<VerificationScope>(ui::Key(key),

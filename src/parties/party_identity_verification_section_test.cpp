@@ -46,7 +46,9 @@ class VerificationSectionTest : public ::testing::Test {
     };
   }
   void show(testing::PartyScreenTester& t, PartyProjection party = verifiedPerson()) {
-    t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t.signIn(testing::testProfile("p1"),
+             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                 false));
     t.show(make<PartyIdentityVerificationSection>(PartyIdentityVerificationSectionOptions{
         .party = std::move(party), .organizationId = OrganizationId::require("o1"), .onChanged = [this] {
           ++changes_;
@@ -73,9 +75,10 @@ TEST_F(VerificationSectionTest, ShowsNothingOutsideItsOrganizationOrForAnOrganiz
                                          {"nobody signed in", std::nullopt, "o1", "person"}}) {
     testing::PartyScreenTester t;
     t.directory->onIdentityVerification = t_.directory->onIdentityVerification;
-    t.setUser(row.user);
+    t.setUser(row.user ? std::optional(testing::testProfile(*row.user)) : std::nullopt);
     if (row.activeOrganization)
-      t.setContext(testing::PartyScreenTester::context("p1", *row.activeOrganization, false));
+      t.setContext(testing::PartyScreenTester::context(
+          testing::testProfile("p1"), testing::testOrganization(*row.activeOrganization), false));
     t.show(make<PartyIdentityVerificationSection>(PartyIdentityVerificationSectionOptions{
         .party = verifiedPerson(false, row.kind), .organizationId = OrganizationId::require("o1")}));
     EXPECT_FALSE(t.tester.exists(find::byKey("party-verification"))) << row.name;
@@ -86,7 +89,9 @@ TEST_F(VerificationSectionTest, ShowsNothingOutsideItsOrganizationOrForAnOrganiz
 TEST_F(VerificationSectionTest, WithoutADirectoryTheCardsOwnFlagAndUnavailableShow) {
   for (bool linked : {false, true}) {
     testing::PartyScreenTester t("pl", {900, 1600}, false);
-    t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t.signIn(testing::testProfile("p1"),
+             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                 false));
     t.show(make<PartyIdentityVerificationSection>(PartyIdentityVerificationSectionOptions{
         .party = verifiedPerson(linked), .organizationId = OrganizationId::require("o1"), .readOnly = true}));
     t.tester.pump();

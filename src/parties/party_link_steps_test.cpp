@@ -327,7 +327,9 @@ TEST(PartyQuestion, ConfirmAloneAnswersTrueAndAContextChangeClosesItWithFalse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::PartyScreenTester t;
-    t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t.signIn(testing::testProfile("p1"),
+             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                 false));
     kit::ui::BuildContext* screen = nullptr;
     t.show(kit::ui::make<kit::ui::Builder>([&screen](kit::ui::BuildContext& context) {
       screen = &context;
@@ -354,7 +356,8 @@ TEST(PartyQuestion, ConfirmAloneAnswersTrueAndAContextChangeClosesItWithFalse) {
     if (*c.tap != '\0') {
       ASSERT_TRUE(t.tester.tap(kit::ui::find::byKey(c.tap)));
     } else {
-      t.setContext(testing::PartyScreenTester::context("p1", "o2", false));
+      t.setContext(testing::PartyScreenTester::context(testing::testProfile("p1"),
+                                                       testing::testOrganization("o2"), false));
     }
     t.tester.pumpAndSettle();
     EXPECT_FALSE(t.tester.exists(kit::ui::find::byKey("q-dialog")));

@@ -158,12 +158,12 @@ TEST(PartyIdentifier, ChecksEachMemberInOrder) {
 TEST(PartyRef, UuidPatternIsCaseInsensitiveAndEqualityCaseSensitive) {
   const std::string upper = "0B9F2C1E-5A3D-4C7E-9F10-2A3B4C5D6E01";
   const PartyRef fromUpper(upper, 1);
-  EXPECT_EQ(fromUpper.partyId(), upper);
+  EXPECT_EQ(fromUpper.id().value(), upper);
   EXPECT_NE(fromUpper, PartyRef(testing::kPartyA, 1));
   EXPECT_NE(PartyRef(testing::kPartyA, 1), PartyRef(testing::kPartyA, 2));
   std::unordered_set<PartyRef> refs{PartyRef(testing::kPartyA, 1), PartyRef(testing::kPartyA, 1), fromUpper};
   EXPECT_EQ(refs.size(), 2u);
-  EXPECT_EQ(PartyProjection::fromJson(partyJson({.partyId = upper})).ref.partyId(), upper);
+  EXPECT_EQ(PartyProjection::fromJson(partyJson({.partyId = upper})).ref.id().value(), upper);
   for (const char* bad : {"0b9f2c1e-5a3d-4c7e-1f10-2a3b4c5d6e01", "0b9f2c1e-5a3d-9c7e-9f10-2a3b4c5d6e01",
                           "0b9f2c1e5a3d4c7e9f102a3b4c5d6e01", "not-a-uuid"}) {
     SCOPED_TRACE(bad);

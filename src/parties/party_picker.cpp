@@ -127,7 +127,7 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
       ui::GestureDetector::Callbacks tap;
       if (!searching_) tap.onTap = [this, party, shownGeneration] { select(party, shownGeneration); };
       lines.push_back(ui::keyed<ui::GestureDetector>(
-          ui::Key("party-picker-result-" + party.ref.partyId()), std::move(tap),
+          ui::Key("party-picker-result-" + party.ref.id().value()), std::move(tap),
           ui::make<shared::controls::AppCard>(ui::make<ui::Row>(
               ui::WidgetList{ui::make<ui::Expanded>(partyLinkColumn(
                                  {ui::make<ui::Text>(party.displayName,

@@ -63,7 +63,9 @@ std::string pickerText(std::string_view key) {
 class PartyPickerTest : public ::testing::Test {
  protected:
   void show(PartyKind kind = PartyKind::organization) {
-    t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t_.signIn(testing::testProfile("p1"),
+              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                  false));
     t_.show(make<PartyPicker>(
         PartyPickerOptions{.kind = kind,
                            .organizationId = OrganizationId::require("o1"),
@@ -171,7 +173,8 @@ TEST_F(PartyPickerTest, AnOrganizationSwitchEmptiesTheResultsAndTheQuery) {
   source_->pages.push_back(PartySearchPage({pickerParty(1)}, false));
   search("Firma");
   EXPECT_TRUE(has(result(1)));
-  t_.setContext(testing::PartyScreenTester::context("p1", "o2", false));
+  t_.setContext(testing::PartyScreenTester::context(testing::testProfile("p1"),
+                                                    testing::testOrganization("o2"), false));
   t_.tester.pump();
   EXPECT_FALSE(has(result(1)));
   const auto* field = t_.tester.widget<kit::ui::EditableText>(
@@ -189,7 +192,7 @@ TEST_F(PartyPickerTest, SelectingHandsTheProjectionOverAndAPartyWithoutKindIsAcc
   search("Firma");
   t_.tester.tap(find::byKey(result(1)));
   ASSERT_EQ(selected_.size(), 1u);
-  EXPECT_EQ(selected_[0].ref.partyId(), pickerId(1));
+  EXPECT_EQ(selected_[0].ref.id().value(), pickerId(1));
   EXPECT_TRUE(t_.tester.exists(
       find::descendant(find::byKey(result(2)), find::text(pickerText("partyStateprovisional")))));
   t_.tester.tap(find::byKey("party-picker-create-manual"));
@@ -198,7 +201,9 @@ TEST_F(PartyPickerTest, SelectingHandsTheProjectionOverAndAPartyWithoutKindIsAcc
 
 TEST_F(PartyPickerTest, AnInitialQueryIsSearchedAtOnce) {
   source_->pages.push_back(PartySearchPage({pickerParty(1)}, false));
-  t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+  t_.signIn(testing::testProfile("p1"),
+            testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                false));
   t_.show(make<PartyPicker>(PartyPickerOptions{.kind = PartyKind::organization,
                                                .organizationId = OrganizationId::require("o1"),
                                                .searchSource = source_,
@@ -219,7 +224,9 @@ TEST_F(PartyPickerTest, TheRegistryLookupShowsOnlyForOrganizationsAfterAComplete
   testing::PartyScreenTester t;
   auto source = std::make_shared<ScriptedSearchSource>();
   source->pages.push_back(PartySearchPage({}, false));
-  t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+  t.signIn(testing::testProfile("p1"),
+           testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                               false));
   t.show(make<PartyPicker>(PartyPickerOptions{.kind = PartyKind::person, .searchSource = source}));
   t.tester.enterText(find::byKey("party-picker-query"), "Jan Kowalski");
   t.tester.tap(find::byKey("party-picker-search"));

@@ -215,7 +215,7 @@ class CustodyScopeState final : public PartyBindingState<CustodyScope> {
       co_return;
     }
     const std::optional<PartyProfileLink> claim = shownClaim();
-    const std::string key = "issue:" + options.party.ref.partyId() + ":" +
+    const std::string key = "issue:" + options.party.ref.id().value() + ":" +
                             std::to_string(options.party.ref.revision()) + ":" +
                             (claim ? claim->claimId.value() : std::string("new"));
     co_await attemptIssue(key);
@@ -335,7 +335,7 @@ ui::WidgetPtr PartyProfileCustodyPanel::build(ui::BuildContext& context, ui::Wid
   if (!ours || options.party.kind != PartyKind::person || options.party.accountLinked) {
     return ui::SizedBox::shrink();
   }
-  const std::string key = "party-custody|" + options.party.ref.partyId() + "#" +
+  const std::string key = "party-custody|" + options.party.ref.id().value() + "#" +
                           std::to_string(options.party.ref.revision()) + "|" +
                           partyContextKey(snapshot, epoch) + (options.readOnly ? "|ro" : "|rw");
   const PartiesTexts strings = PartiesTexts::of(context);

@@ -49,7 +49,9 @@ PartyProfileLink decided(PartyProfileLink claim, PartyProfileLinkState state) {
 class CustodyPanelTest : public ::testing::Test {
  protected:
   void show(bool readOnly = false, PartyProjection party = custodyPerson(), const char* organization = "o1") {
-    t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t_.signIn(testing::testProfile("p1"),
+              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                  false));
     t_.show(make<PartyProfileCustodyPanel>(
         PartyProfileCustodyPanelOptions{.party = std::move(party),
                                         .organizationId = OrganizationId::require(organization),
@@ -100,7 +102,9 @@ TEST_F(CustodyPanelTest, ShowsOnlyForAnUnlinkedPersonOfTheActiveOrganization) {
     t.directory->onProfileLinkAccess = [](PartyId) {
       return kit::Future<PartyProfileLinkAccess>::ready(PartyProfileLinkAccess{.canIssue = true});
     };
-    t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t.signIn(testing::testProfile("p1"),
+             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                 false));
     t.show(make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
         .party = row.party, .organizationId = OrganizationId::require(row.organization)}));
     EXPECT_EQ(t.tester.exists(find::byKey("party-link-issue")), row.shown) << row.name;
@@ -119,7 +123,9 @@ TEST_F(CustodyPanelTest, AMemberWithoutRightsSeesNothingUntilAClaimIsThere) {
     return kit::Future<PartyProfileLinkAccess>::ready(
         PartyProfileLinkAccess{.canCancel = true, .claim = custodyClaim("issued")});
   };
-  other.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+  other.signIn(testing::testProfile("p1"),
+               testing::PartyScreenTester::context(testing::testProfile("p1"),
+                                                   testing::testOrganization("o1"), false));
   other.show(make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
       .party = custodyPerson(), .organizationId = OrganizationId::require("o1")}));
   EXPECT_EQ(other.tester.textOf(find::byKey("party-link-status")), pl("partyLinkstateissued"));
@@ -273,7 +279,9 @@ TEST_F(CustodyPanelTest, ARefusedDecisionSaysWhyAndLeavesNothingUncertain) {
       return kit::Future<PartyProfileLink>::failed(
           std::make_exception_ptr(PartyProfileLinkFailure(row.kind)));
     };
-    t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t.signIn(testing::testProfile("p1"),
+             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                 false));
     t.show(make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
         .party = custodyPerson(), .organizationId = OrganizationId::require("o1"), .onDenied = [&denials] {
           ++denials;
@@ -302,7 +310,9 @@ TEST_F(CustodyPanelTest, ReadOnlyKeepsRejectAndCancelOnly) {
   t.directory->onProfileLinkAccess = [](PartyId) {
     return kit::Future<PartyProfileLinkAccess>::ready(PartyProfileLinkAccess{.canIssue = true});
   };
-  t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+  t.signIn(testing::testProfile("p1"),
+           testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                               false));
   t.show(make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
       .party = custodyPerson(), .organizationId = OrganizationId::require("o1"), .readOnly = true}));
   EXPECT_FALSE(t.tester.isEnabled(find::byKey("party-link-issue")));
@@ -334,7 +344,8 @@ TEST_F(CustodyPanelTest, AContextOrSessionChangeStartsAFreshScopeAndDropsTheLate
   t_.directory->onProfileLinkAccess = [&late](PartyId) { return late.future(); };
   t_.tester.tap(find::byKey("party-link-reload"));
   t_.tester.pump();
-  t_.setContext(testing::PartyScreenTester::context("p1", "o2", false));
+  t_.setContext(testing::PartyScreenTester::context(testing::testProfile("p1"),
+                                                    testing::testOrganization("o2"), false));
   late.complete(PartyProfileLinkAccess{.canIssue = true});
   t_.tester.pump();
   EXPECT_FALSE(has("party-link-issue"));
@@ -344,7 +355,9 @@ TEST_F(CustodyPanelTest, AContextOrSessionChangeStartsAFreshScopeAndDropsTheLate
 TEST_F(CustodyPanelTest, DisposalCancelsTheDeadlineTimer) {
   answerAccess(
       PartyProfileLinkAccess{.canCancel = true, .claim = custodyClaim("issued", "2026-01-01T00:10:00Z")});
-  t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+  t_.signIn(testing::testProfile("p1"),
+            testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                false));
   t_.show(kit::ui::SizedBox::shrink());
   const std::size_t idle = t_.tester.loop().pendingTimers();
   show();

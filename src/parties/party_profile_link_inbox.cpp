@@ -187,7 +187,7 @@ class InboxScopeState final : public PartyBindingState<InboxScope> {
                             text(partyProfileLinkStatusKey(claim, now))),
         ui::make<ui::Text>(claim.party.displayName,
                            ui::TextOptions{.style = material::Theme::of(context()).textTheme.titleSmall}),
-        ui::make<ui::Text>(claim.party.ref.partyId())};
+        ui::make<ui::Text>(claim.party.ref.id().value())};
     if (claim.consentExpiresAt) {
       lines.push_back(ui::make<ui::Text>(text("partyLinkConsentUntil") + ": " +
                                          partyLinkDate(strings.languageCode(), *claim.consentExpiresAt)));

@@ -359,7 +359,7 @@ ui::WidgetPtr RegistryCorrectionDialog::build(ui::BuildContext& context, ui::Wid
 std::string registryCardKey(const PartyRegistryCardSection& section,
                             const ActiveOrganizationContextSnapshot& snapshot, int epoch,
                             const ProfileId& userId) {
-  std::string key = "party-registry|" + section.party.ref.partyId() + "#" +
+  std::string key = "party-registry|" + section.party.ref.id().value() + "#" +
                     std::to_string(section.party.ref.revision()) + "|" +
                     (section.organizationId ? section.organizationId->value() : "-") + "|" +
                     std::to_string(snapshot.epoch) + "|" + std::to_string(epoch) + "|" + userId.value();

@@ -37,7 +37,9 @@ PartyRegistryState registryState(std::string_view freshUntil = "2026-01-01T00:00
 class PartyRegistryCardSectionTest : public ::testing::Test {
  protected:
   void showSection(bool platformOwner = true, PartyProjection party = registryParty()) {
-    t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", platformOwner));
+    t_.signIn(testing::testProfile("p1"),
+              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                  platformOwner));
     t_.show(make<PartyRegistryCardSection>(party, OrganizationId::require("o1"), [this] { ++changes_; }));
     t_.tester.pump();
   }
@@ -98,15 +100,19 @@ TEST_F(PartyRegistryCardSectionTest, OnlyAPlatformOwnerSeesConflictsAndLosingThe
 
   testing::PartyScreenTester owner;
   owner.directory->onRegistryState = t_.directory->onRegistryState;
-  owner.signIn("p1", testing::PartyScreenTester::context("p1", "o1", true));
+  owner.signIn(
+      testing::testProfile("p1"),
+      testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"), true));
   owner.show(make<PartyRegistryCardSection>(registryParty(), OrganizationId::require("o1"), [] {}));
   owner.tester.pump();
   EXPECT_TRUE(owner.tester.exists(find::byKey(kKeep)));
   EXPECT_TRUE(owner.tester.exists(find::byKey(kUse)));
   // The same identity and organization without the role: the snapshot stays, the card stays, the buttons go.
-  owner.setContext(testing::PartyScreenTester::context("p1", "o1", false));
+  owner.setContext(testing::PartyScreenTester::context(testing::testProfile("p1"),
+                                                       testing::testOrganization("o1"), false));
   EXPECT_FALSE(owner.tester.exists(find::byKey(kKeep)));
-  owner.setContext(testing::PartyScreenTester::context("p1", "o1", true));
+  owner.setContext(
+      testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"), true));
   EXPECT_FALSE(owner.tester.exists(find::byKey(kKeep)));
   EXPECT_EQ(owner.directory->registryStateReads, 1);
 }
@@ -212,12 +218,15 @@ TEST_F(PartyRegistryCardSectionTest, AContextChangeStartsAFreshCardAndDropsTheLa
   t_.tester.pump();
   EXPECT_EQ(t_.tester.textOf(find::byKey("party-registry-freshness")), kFresh);
   // Another active organization: the section is gone.
-  t_.setContext(testing::PartyScreenTester::context("p1", "o2", true));
+  t_.setContext(
+      testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o2"), true));
   EXPECT_FALSE(t_.tester.exists(find::byKey("party-registry-card")));
 }
 
 TEST_F(PartyRegistryCardSectionTest, TheLookupFormIsPrefilledAndLocked) {
-  t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+  t_.signIn(testing::testProfile("p1"),
+            testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                false));
   PartyRegistryState ceidg = registryState();
   ceidg.provider = PartyRegistryProvider::ceidg;
   t_.show(make<PartyRegistryLookupPanel>(

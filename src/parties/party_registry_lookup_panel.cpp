@@ -41,7 +41,7 @@ std::string lookupContextKey(const PartyRegistryLookupPanelOptions& options, con
            snapshot.fingerprint->organizationId.value() + "|" + snapshot.fingerprint->membershipRole;
   }
   if (options.existingRef) {
-    key += "|" + options.existingRef->partyId() + "#" + std::to_string(options.existingRef->revision());
+    key += "|" + options.existingRef->id().value() + "#" + std::to_string(options.existingRef->revision());
   }
   return key;
 }

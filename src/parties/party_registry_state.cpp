@@ -206,7 +206,7 @@ PartyRegistryConflict PartyRegistryConflict::fromJson(const kit::Json& json) {
 PartyRegistryState PartyRegistryState::fromJson(const kit::Json& json, const PartyRef& expected) {
   const kit::Json& conflicts = json["conflicts"];
   const bool valid = json["schemaVersion"].isInteger() && json["schemaVersion"] == kit::Json(1) &&
-                     json["partyId"] == kit::Json(expected.partyId()) && json["revision"].isInteger() &&
+                     json["partyId"] == kit::Json(expected.id().value()) && json["revision"].isInteger() &&
                      json["revision"] == kit::Json(expected.revision()) &&
                      json["canBeDocumentParty"].isBool() &&
                      json["authorityPolicy"] == kit::Json(kAuthorityPolicy) && conflicts.isArray() &&

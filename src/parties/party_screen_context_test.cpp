@@ -39,21 +39,24 @@ TEST(PartyScreenContext, EachPartOfTheContextEndsItAndTheWatchedFormRebuilds) {
   const std::vector<Case> cases = {
       {"another organization", std::nullopt,
        [](testing::PartyScreenTester& t) {
-         t.setContext(testing::PartyScreenTester::context("p1", "o2", false));
+         t.setContext(testing::PartyScreenTester::context(testing::testProfile("p1"),
+                                                          testing::testOrganization("o2"), false));
        },
        false},
       {"another sign-in", "p1", [](testing::PartyScreenTester& t) { t.bumpEpoch(); }, false},
-      {"another user of a person's screen", "p1", [](testing::PartyScreenTester& t) { t.setUser("p2"); },
-       false},
+      {"another user of a person's screen", "p1",
+       [](testing::PartyScreenTester& t) { t.setUser(testing::testProfile("p2")); }, false},
       {"signed out of a person's screen", "p1",
        [](testing::PartyScreenTester& t) { t.setUser(std::nullopt); }, false},
       {"another user where none is named", std::nullopt,
-       [](testing::PartyScreenTester& t) { t.setUser("p2"); }, true},
+       [](testing::PartyScreenTester& t) { t.setUser(testing::testProfile("p2")); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::PartyScreenTester t;
-    t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t.signIn(testing::testProfile("p1"),
+             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                 false));
     std::vector<std::pair<bool, bool>> seen;
     t.show(kit::ui::make<ScopeProbe>(c.profileId, &seen));
     ASSERT_FALSE(seen.empty());

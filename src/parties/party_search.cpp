@@ -44,7 +44,7 @@ std::vector<PartyProjection> validatePartySearchSlice(std::vector<PartyProjectio
   std::optional<PartyId> previous = afterPartyId;
   for (const PartyProjection& item : items) {
     if (item.kind && *item.kind != kind) throw kit::FormatError("Invalid party search page");
-    if (previous && comparePartySearchIds(item.ref.partyId(), previous->value()) <= 0) {
+    if (previous && comparePartySearchIds(item.ref.id().value(), previous->value()) <= 0) {
       throw kit::FormatError("Invalid party search page");
     }
     previous = item.ref.id();

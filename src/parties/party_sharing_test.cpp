@@ -46,7 +46,9 @@ class SharingTest : public ::testing::Test {
     };
   }
   void show(const char* profileId = "p1") {
-    t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t_.signIn(testing::testProfile("p1"),
+              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                  false));
     t_.directory->onProfileLinkRequests = [](std::optional<PartyClaimId>) {
       return kit::Future<PartyProfileLinkPage>::ready(PartyProfileLinkPage{});
     };
@@ -76,7 +78,7 @@ TEST_F(SharingTest, ShowsNothingToAnyoneButTheSignedInOwnerOfTheProfile) {
   t_.setUser(std::nullopt);
   t_.show(make<MyAccountPartySharing>(ProfileId::require("p1")));
   EXPECT_FALSE(has("party-sharing"));
-  t_.setUser("p1");
+  t_.setUser(testing::testProfile("p1"));
   t_.tester.pump();
   EXPECT_TRUE(has("party-sharing"));
   EXPECT_TRUE(has("party-share-none"));
@@ -200,7 +202,8 @@ TEST_F(SharingTest, AnOrganizationSwitchStartsAFreshScopeAndDropsTheLateLoad) {
     ++accountReads_;
     return kit::Future<PartyProjection>::ready(accountParty());
   };
-  t_.setContext(testing::PartyScreenTester::context("p1", "o2", false));
+  t_.setContext(testing::PartyScreenTester::context(testing::testProfile("p1"),
+                                                    testing::testOrganization("o2"), false));
   t_.tester.pump();
   EXPECT_EQ(accountReads_, 2);
   late.completeError(std::make_exception_ptr(kit::StateError("late")));
@@ -211,7 +214,9 @@ TEST_F(SharingTest, AnOrganizationSwitchStartsAFreshScopeAndDropsTheLateLoad) {
 
 TEST_F(SharingTest, DisposalCancelsTheExpiryTimer) {
   expiresIn_ = 900;
-  t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+  t_.signIn(testing::testProfile("p1"),
+            testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                false));
   t_.show(kit::ui::SizedBox::shrink());
   const std::size_t idle = t_.tester.loop().pendingTimers();
   show();
@@ -233,7 +238,9 @@ std::string codeIn(testing::PartyScreenTester& t) {
 class ShareAcceptanceTest : public ::testing::Test {
  protected:
   void show(std::optional<PartyKind> kind = std::nullopt, const char* organization = nullptr) {
-    t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t_.signIn(testing::testProfile("p1"),
+              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                  false));
     PartyShareAcceptanceOptions options{
         .onAccepted = [this](const PartyProjection& p) { accepted_.push_back(p); }, .kind = kind};
     if (organization) options.organizationId = OrganizationId::require(organization);
@@ -290,7 +297,9 @@ TEST_F(ShareAcceptanceTest, AcceptedCardsOfAnotherKindAreNotSelected) {
       return kit::Future<PartyProjection>::ready(
           PartyProjection::fromJson(testing::partyJson({.kind = row.sentKind})));
     };
-    t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    t.signIn(testing::testProfile("p1"),
+             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
+                                                 false));
     t.show(make<PartyShareAcceptance>(PartyShareAcceptanceOptions{
         .onAccepted = [&accepted](const PartyProjection& p) { accepted.push_back(p); },
         .kind = row.expected}));
@@ -327,7 +336,8 @@ TEST_F(ShareAcceptanceTest, AFailureKeepsTheCodeAndALateAnswerAfterASwitchIsDrop
   // The code and the consent stay after a failure: the same attempt can be made again.
   t_.tester.tap(find::byKey("party-share-accept"));
   t_.tester.pump();
-  t_.setContext(testing::PartyScreenTester::context("p1", "o2", false));
+  t_.setContext(testing::PartyScreenTester::context(testing::testProfile("p1"),
+                                                    testing::testOrganization("o2"), false));
   late.complete(PartyProjection::fromJson(testing::partyJson()));
   t_.tester.pump();
   EXPECT_TRUE(accepted_.empty());

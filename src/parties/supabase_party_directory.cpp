@@ -75,7 +75,7 @@ kit::Future<PartyProjection> SupabasePartyDirectory::get(std::optional<Organizat
                                                          PartyRef ref) {
   auto client = client_;
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("party_id_input", ref.partyId())
+                         .set("party_id_input", ref.id().value())
                          .set("revision_input", ref.revision())
                          .set("organization_id_input", orNull(organizationId))
                          .build();
@@ -164,7 +164,7 @@ kit::Future<PartyProjection> SupabasePartyDirectory::acceptShare(std::string tok
 kit::Future<PartyIdentityVerification> SupabasePartyDirectory::identityVerification(
     std::optional<OrganizationId> organizationId, PartyRef ref) {
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("party_id_input", ref.partyId())
+                         .set("party_id_input", ref.id().value())
                          .set("organization_id_input", orNull(organizationId))
                          .build();
   const kit::Json reply =
@@ -194,7 +194,7 @@ kit::Future<PartyProfileLinkPage> SupabasePartyDirectory::profileLinkRequests(
 kit::Future<PartyProfileLinkIssue> SupabasePartyDirectory::issueProfileLink(
     std::optional<OrganizationId> organizationId, PartyRef ref, std::string requestId) {
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("party_id_input", ref.partyId())
+                         .set("party_id_input", ref.id().value())
                          .set("expected_party_revision_input", ref.revision())
                          .set("request_id_input", requestId)
                          .set("organization_id_input", orNull(organizationId))
@@ -221,7 +221,7 @@ kit::Future<PartyProfileLink> SupabasePartyDirectory::requestProfileLink(PartyRe
                          .set("token_input", token)
                          .set("expected_claim_id_input", claimId.value())
                          .set("expected_party_revision_input", partyRef.revision())
-                         .set("expected_account_party_id_input", accountPartyRef.partyId())
+                         .set("expected_account_party_id_input", accountPartyRef.id().value())
                          .set("expected_account_party_revision_input", accountPartyRef.revision())
                          .set("request_id_input", requestId)
                          .build();
@@ -269,7 +269,7 @@ kit::Future<PartyProfileLinkPreview> SupabasePartyDirectory::previewProfileLink(
 kit::Future<PartyRegistryState> SupabasePartyDirectory::registryState(
     std::optional<OrganizationId> organizationId, PartyRef ref) {
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("party_id_input", ref.partyId())
+                         .set("party_id_input", ref.id().value())
                          .set("organization_id_input", orNull(organizationId))
                          .build();
   const kit::Json reply = co_await registryRpc(client_, "get_my_party_registry_state", std::move(params));
@@ -282,7 +282,7 @@ kit::Future<PartyProjection> SupabasePartyDirectory::resolveRegistryConflict(Par
                                                                              std::string requestId,
                                                                              bool useCompetingRecord) {
   kit::Json params = kit::JsonObjectBuilder()
-                         .set("party_id_input", ref.partyId())
+                         .set("party_id_input", ref.id().value())
                          .set("conflict_id_input", conflictId.value())
                          .set("expected_revision_input", ref.revision())
                          .set("use_competing_record_input", useCompetingRecord)

@@ -4,7 +4,7 @@
 //
 //   OrganizationContextTestWorld world;
 //   world.configure("org-1", {world.module("customers", {"commercially_entitled"})});
-//   world.setContext(world.context("org-1", "owner"));
+//   world.setContext(world.context(testOrganization("org-1"), "owner"));
 #pragma once
 #include <map>
 #include <memory>
@@ -46,12 +46,11 @@ class OrganizationContextTestWorld : private SettableActiveContext, public TestW
     });
   }
 
-  // A context of profile p1 acting in `organizationId` with `role`.
-  static PlatformContext context(const std::string& organizationId, const std::string& role,
+  // A context of profile p1 acting in `organization` with `role`.
+  static PlatformContext context(const OrganizationId& organization, const std::string& role,
                                  bool active = true, bool platformOwner = false) {
-    PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
+    PlatformIdentity identity{testProfile("p1"), "Ala", "Nowak", "ala@example.com", {}};
     if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
-    const OrganizationId organization = OrganizationId::require(organizationId);
     return PlatformContext(identity, {{organization, role, active, std::nullopt}}, organization);
   }
   void setContext(std::optional<PlatformContext> context) {
@@ -65,7 +64,7 @@ class OrganizationContextTestWorld : private SettableActiveContext, public TestW
     for (const std::string& flag : trueFlags) state.set(flag, true);
     return state.build();
   }
-  // The snapshot the backend answers for the organization.
+  // The snapshot the backend answers for the organization (the wire's text, as the RPC is asked).
   void configure(const std::string& organizationId, std::vector<kit::Json> modules,
                  const std::string& assignmentKind = "commercial") {
     kit::JsonArrayBuilder list;

@@ -32,6 +32,7 @@
 #include "kit/ui/ui_root.h"
 #include "src/app/app_theme.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/testing/test_ids.h"
 
 #ifndef TALVARIS_SCREENSHOT_DIR
 #define TALVARIS_SCREENSHOT_DIR "screenshots"
@@ -45,11 +46,10 @@ inline std::string screenshotPath(const std::string& name) {
   return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
 }
 
-// Anna Kowalczyk, owner of `organizationId`, acting in it.
-inline PlatformContext screenshotContext(const std::string& organizationId = "org-1") {
-  PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
-  const OrganizationId org = OrganizationId::require(organizationId);
-  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
+// Anna Kowalczyk, owner of `organization`, acting in it.
+inline PlatformContext screenshotContext(const OrganizationId& organization = testOrganization("org-1")) {
+  PlatformIdentity identity{testProfile("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
+  return PlatformContext(identity, {{organization, "owner", true, std::nullopt}}, organization);
 }
 
 class ScreenshotTest : public ::testing::Test {

@@ -64,11 +64,10 @@ void TestWorld::startApplication() {
   loop.runUntilIdle();
 }
 
-void TestWorld::signIn(const std::string& profileId, const std::string& firstName) {
+void TestWorld::signIn(const ProfileId& profileId, const std::string& firstName) {
   requireHandSet();
   container.read(signedIn_.notifier())
-      ->setState(AppUser{ProfileId::require(profileId, "profileId"), firstName, "Nowak",
-                         profileId + "@example.com", true});
+      ->setState(AppUser{profileId, firstName, "Nowak", profileId.value() + "@example.com", true});
   loop.runUntilIdle();
 }
 
@@ -83,13 +82,13 @@ void TestWorld::signOut() {
   loop.runUntilIdle();
 }
 
-std::string TestWorld::signedInUserId() {
+std::optional<ProfileId> TestWorld::signedInUserId() {
   const std::optional<AppUser>& user = container.read(currentUserProvider);
-  return user ? user->id.value() : std::string();
+  return user ? std::optional(user->id) : std::nullopt;
 }
 
-void TestWorld::addMembership(const std::string& profileId, const std::string& organizationId,
-                              const std::string& role, bool active, std::optional<std::string> customerId) {
+void TestWorld::addMembership(const ProfileId& profileId, const OrganizationId& organizationId,
+                              const std::string& role, bool active, std::optional<CustomerId> customerId) {
   kit::JsonArrayBuilder rows;
   try {
     rows = kit::JsonArrayBuilder(backend->rows("organization_memberships"));
@@ -97,15 +96,15 @@ void TestWorld::addMembership(const std::string& profileId, const std::string& o
     // no table yet
   }
   rows.push(kit::Json{{"id", nextMembershipRowId_++},
-                      {"profile_id", profileId},
-                      {"service_company_id", organizationId},
+                      {"profile_id", profileId.value()},
+                      {"service_company_id", organizationId.value()},
                       {"membership_role", role},
                       {"is_active", active},
-                      {"customer_id", customerId ? kit::Json(*customerId) : kit::Json(nullptr)}});
+                      {"customer_id", customerId ? kit::Json(customerId->value()) : kit::Json(nullptr)}});
   backend->setTable("organization_memberships", std::move(rows).build());
 }
 
-void TestWorld::signInWithOrganization(const std::string& profileId, const std::string& organizationId,
+void TestWorld::signInWithOrganization(const ProfileId& profileId, const OrganizationId& organizationId,
                                        const std::string& role) {
   addMembership(profileId, organizationId, role);
   signIn(profileId);

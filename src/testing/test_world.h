@@ -4,6 +4,7 @@
 //
 //   talvaris::testing::TestWorld world;
 //   world.signInWithOrganization();  // user p1, owner of organization o1 (a membership row)
+//   world.signIn(talvaris::testing::testProfile("p2"));
 //   world.container.read(talvaris::resolvedPlatformContextProvider);
 //
 // With `TestSession::backend` the session is the real one: the client keeps its session in
@@ -24,6 +25,8 @@
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider_container.h"
 #include "src/core/app_user.h"
+#include "src/core/ids.h"
+#include "src/testing/test_ids.h"
 
 namespace kit::backend {
 class Client;
@@ -54,19 +57,20 @@ class TestWorld {
   // The hand-set session only (a StateError otherwise):
   // Publishes AppUser{profileId, firstName, "Nowak", profileId + "@example.com", active} and runs the
   // loop until idle.
-  void signIn(const std::string& profileId, const std::string& firstName = "Ala");
+  void signIn(const ProfileId& profileId, const std::string& firstName = "Ala");
   void signOut();
   // Publishes the user without running the loop, for tests that look at what happens before it runs.
   void setSignedInUser(std::optional<AppUser> user);
-  // The signed-in user's id, empty when signed out.
-  std::string signedInUserId();
+  // The signed-in user's id, none when signed out.
+  std::optional<ProfileId> signedInUserId();
 
   // Adds a row to `organization_memberships` (ids counting from 1).
-  void addMembership(const std::string& profileId, const std::string& organizationId,
+  void addMembership(const ProfileId& profileId, const OrganizationId& organizationId,
                      const std::string& role = "member", bool active = true,
-                     std::optional<std::string> customerId = std::nullopt);
+                     std::optional<CustomerId> customerId = std::nullopt);
   // A membership row, then the sign-in: the usual start of a test of an organization's workspace.
-  void signInWithOrganization(const std::string& profileId = "p1", const std::string& organizationId = "o1",
+  void signInWithOrganization(const ProfileId& profileId = testProfile("p1"),
+                              const OrganizationId& organizationId = testOrganization("o1"),
                               const std::string& role = "owner");
 
   // The calls made to one RPC so far.

@@ -110,9 +110,9 @@ kit::Future<std::vector<kit::Json>> TalvarisPersonalToolsAdapter::subscriptions(
 }
 
 kit::Future<std::vector<kit::Json>> TalvarisPersonalToolsAdapter::history(
-    std::optional<std::string> beforeId) {
+    std::optional<ToolResultId> beforeId) {
   kit::JsonObjectBuilder params;
-  params.set("before_id_input", beforeId ? kit::Json(*beforeId) : kit::Json(nullptr));
+  params.set("before_id_input", beforeId ? kit::Json(beforeId->value()) : kit::Json(nullptr));
   return listRpc("get_my_tool_results", params.build());
 }
 

@@ -228,7 +228,7 @@ TEST_F(PersonalCommerceAdapterTest, ListsAndRequestsCarryTheirParametersAndShape
   });
   EXPECT_EQ(settledValue(world, adapter->history()).size(), 1u);
   EXPECT_EQ(lastBody("/rest/v1/rpc/get_my_tool_results"), (Json{{"before_id_input", nullptr}}));
-  settledValue(world, adapter->history(std::string("r1")));
+  settledValue(world, adapter->history(ToolResultId::require("r1")));
   EXPECT_EQ(lastBody("/rest/v1/rpc/get_my_tool_results"), (Json{{"before_id_input", "r1"}}));
 
   world.fake->onRpc("get_my_recurring_commerce", [](const Json&, const CallContext&) {

@@ -243,8 +243,12 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
     const kit::Json& beforeId = orNull(request, "beforeId");
     if (!keysWithin(request, {"operation", "beforeId"}) || !(beforeId.isNull() || beforeId.isString()))
       throwToolFailure("tool.capability.invalid_request");
-    std::optional<std::string> cursor;
-    if (beforeId.isString()) cursor = std::string(beforeId.asString());
+    // The cursor names a result of the history: a blank one names none.
+    std::optional<ToolResultId> cursor;
+    if (beforeId.isString()) {
+      cursor = ToolResultId::from(beforeId.asString());
+      if (!cursor) throwToolFailure("tool.capability.invalid_request");
+    }
     const std::vector<kit::Json> rows = co_await history(cursor);
     check();
     kit::JsonArrayBuilder items;

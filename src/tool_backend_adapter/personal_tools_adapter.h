@@ -105,7 +105,7 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   kit::Future<std::vector<kit::Json>> orders();
   kit::Future<std::vector<kit::Json>> subscriptions();
   // The page of result history after `beforeId` (none: the first page).
-  kit::Future<std::vector<kit::Json>> history(std::optional<std::string> beforeId = std::nullopt);
+  kit::Future<std::vector<kit::Json>> history(std::optional<ToolResultId> beforeId = std::nullopt);
   kit::Future<kit::Json> historyQuota();
   kit::Future<kit::Json> orderReceipt(PersonalOrderId orderId);
   // Priced preview and order creation of one unit; refusals become "tool.currency.unavailable",

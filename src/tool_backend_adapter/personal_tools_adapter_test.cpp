@@ -679,8 +679,10 @@ TEST_F(PersonalToolServicesTest, HistoryStatusAndListPages) {
   EXPECT_TRUE(some["nextCursor"].isNull());
   EXPECT_TRUE(lastBefore.isNull());
 
-  for (const Json& bad : {Json{{"operation", "list"}, {"limit", 5}},
-                          Json{{"operation", "list"}, {"beforeId", 7}}, Json{{"operation", "erase"}}}) {
+  for (const Json& bad :
+       {Json{{"operation", "list"}, {"limit", 5}}, Json{{"operation", "list"}, {"beforeId", 7}},
+        Json{{"operation", "list"}, {"beforeId", ""}}, Json{{"operation", "list"}, {"beforeId", " \t"}},
+        Json{{"operation", "erase"}}}) {
     SCOPED_TRACE(kit::json::compact(bad));
     EXPECT_EQ(settledFailure(world, history->invoke(bad, contextOf())), "tool.capability.invalid_request");
   }

@@ -14,12 +14,9 @@
 namespace talvaris {
 
 struct ToolOperationIdTag;
-struct ToolResultIdTag;
-struct ToolArtifactIdTag;
 
 using ToolOperationId = TypedId<ToolOperationIdTag>;
-using ToolResultId = TypedId<ToolResultIdTag>;
-using ToolArtifactId = TypedId<ToolArtifactIdTag>;
+// ToolResultId and ToolArtifactId live in src/core/ids.h (project parts name them too).
 
 // ^[0-9a-f]{8}-[0-9a-f]{4}-[1-8][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$ (request, operation, result ids).
 bool isToolUuid(std::string_view text);

@@ -53,9 +53,9 @@ std::function<void()> logoutAction(WidgetRef& ref) {
 std::function<void()> personalAccountAction(WidgetRef& ref) {
   std::shared_ptr<ActingContextCoordinator> coordinator = ref.read(actingContextCoordinatorProvider);
   const std::optional<AppUser> user = ref.read(currentUserProvider);
-  const std::string id = user ? std::string(kit::text::trim(user->id.value())) : std::string();
+  std::optional<ProfileId> id = user ? std::optional(user->id) : std::nullopt;
   return [coordinator, id] {
-    if (!id.empty()) coordinator->selectPersonalAccount(id);
+    if (id) coordinator->selectPersonalAccount(*id);
   };
 }
 

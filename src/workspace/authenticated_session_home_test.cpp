@@ -34,8 +34,12 @@ PlatformContext ownerContext(bool platformOwner = false) {
 std::vector<kit::Override> homeOverrides(AuthenticatedAppSurface surface, int* invalidations = nullptr,
                                          bool platformOwner = false) {
   PlatformContext context = ownerContext(platformOwner);
-  ActingContextOption alpha{.kind = ActingContextKind::organization, .id = "o1", .label = "Alfa Serwis"};
-  ActingContextOption beta{.kind = ActingContextKind::organization, .id = "o2", .label = "Beta Serwis"};
+  ActingContextOption alpha{.kind = ActingContextKind::organization,
+                            .organizationId = OrganizationId::require("o1"),
+                            .label = "Alfa Serwis"};
+  ActingContextOption beta{.kind = ActingContextKind::organization,
+                           .organizationId = OrganizationId::require("o2"),
+                           .label = "Beta Serwis"};
   return {
       platformContextResolutionStateProvider.overrideWithValue(ResolvedPlatformContextState(
           PlatformContextResolved{context, organizationAvailabilityFor(context)})),
@@ -90,7 +94,7 @@ TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TestWorld world(homeOverrides(c.surface, nullptr, c.platformOwner));
-    world.signIn("p1");
+    world.signIn(testing::testProfile("p1"));
     std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {1280, 720});
     kit::ui::WidgetTester& tester = *owned;
     tester.pumpWidget(kit::ui::make<AuthenticatedSessionHome>("pl"));
@@ -106,7 +110,7 @@ TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
 TEST(AuthenticatedSessionHome, TheFailurePageRetriesAndReturnsToTheAccount) {
   int invalidations = 0;
   testing::TestWorld world(homeOverrides(AuthenticatedAppSurfaceFailure{}, &invalidations));
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {1280, 720});
   kit::ui::WidgetTester& tester = *owned;
   tester.pumpWidget(kit::ui::make<AuthenticatedSessionHome>("pl"));
@@ -123,7 +127,7 @@ TEST(AuthenticatedSessionHome, TheFailurePageRetriesAndReturnsToTheAccount) {
 TEST(ActingContextSwitcher, ChoosingAnotherOrganizationSelectsItAndVoidsDirectoryReadsInFlight) {
   testing::TestWorld world(
       homeOverrides(AuthenticatedAppSurfaceOrganizationWorkspace{OrganizationId::require("o1")}));
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {800, 400});
   kit::ui::WidgetTester& tester = *owned;
   tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(
@@ -176,7 +180,7 @@ TEST(ActingContextSwitcher, FollowsTheHomesLanguageAndTheOptionsLoad) {
                                          kit::ui::Alignment::topLeft());
   })));
   testing::TestWorld world(std::move(overrides));
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {800, 400}, "en");
   kit::ui::WidgetTester& tester = *owned;
   tester.pumpWidget(kit::ui::make<LanguageHome>(&language));

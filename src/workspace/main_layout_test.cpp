@@ -66,11 +66,11 @@ struct ShellWorld : ShellLifecycle, WorkspaceTestWorld {
     configure("org-1",
               {module("customers", {"commercially_entitled"}), module("rentals", {"commercially_entitled"})});
     capabilityKeys["org-1"] = {"customers.view"};
-    signIn("p1");
+    signIn(testing::testProfile("p1"));
   }
   void open(const std::string& role) {
     show(kit::ui::make<WorkspaceRouterView>());
-    act("org-1", role);
+    act(testing::testOrganization("org-1"), role);
   }
   std::string location() { return container.read(appRouterProvider)->location(); }
 };
@@ -112,9 +112,9 @@ TEST(MainLayout, ThePageKeepsItsStateWhenTheWindowCrossesTheBreakpoint) {
   pages->bind("/",
               [&created](const WorkspaceRouteArguments&) { return kit::ui::make<CountingPage>(&created); });
   WorkspaceTestWorld world({workspacePageRegistryProvider.overrideWithValue(pages)});
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   world.show(kit::ui::make<WorkspaceRouterView>());
-  world.act("org-1", "owner");
+  world.act(testing::testOrganization("org-1"), "owner");
   ASSERT_TRUE(world.shows("strona licząca"));
   const int first = created;
   for (const kit::ui::Size size : {kit::ui::Size{700, 720}, kit::ui::Size{1280, 720}, kit::ui::Size{799, 720},

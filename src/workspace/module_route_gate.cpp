@@ -140,18 +140,17 @@ WidgetPtr ModuleAccessDeniedPane::build(BuildContext& context, WidgetRef& ref) c
                                           .icon = make<Icon>("home", IconOptions{.size = 18})})};
   std::shared_ptr<ActingContextCoordinator> coordinator = ref.read(actingContextCoordinatorProvider);
   const std::optional<AppUser> user = ref.read(currentUserProvider);
-  const std::string userId = user ? trimmed(user->id.value()) : std::string();
+  const std::optional<ProfileId> userId = user ? std::optional(user->id) : std::nullopt;
   switch (guidance.action) {
     case TalvarisModuleDenialActionKind::account: {
-      std::string profileId =
-          platformContext ? trimmed(platformContext->identity().id.value()) : std::string();
-      if (profileId.empty()) profileId = userId;
+      const std::optional<ProfileId> profileId =
+          platformContext ? std::optional(platformContext->identity().id) : userId;
       buttons.push_back(
           keyed<FilledButton>(Key("module-access-denied-account"), std::string(strings.goToAccount()),
                               ButtonOptions{.onPressed =
                                                 [coordinator, profileId] {
-                                                  if (!profileId.empty())
-                                                    coordinator->selectPersonalAccount(profileId);
+                                                  if (profileId)
+                                                    coordinator->selectPersonalAccount(*profileId);
                                                 },
                                             .icon = make<Icon>("person", IconOptions{.size = 18})}));
       break;
@@ -161,9 +160,9 @@ WidgetPtr ModuleAccessDeniedPane::build(BuildContext& context, WidgetRef& ref) c
           Key("module-access-denied-platform-offer"), std::string(strings.openPlatformOffer()),
           ButtonOptions{.onPressed =
                             [coordinator, userId] {
-                              if (!userId.empty())
+                              if (userId)
                                 coordinator->selectPlatformAdministration(
-                                    true, userId, PlatformAdministrationSection::offer);
+                                    true, *userId, PlatformAdministrationSection::offer);
                             },
                         .icon = make<Icon>("admin_panel_settings", IconOptions{.size = 18})}));
       break;

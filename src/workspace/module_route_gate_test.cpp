@@ -40,7 +40,7 @@ TEST(TalvarisModuleRouteGate, ShowsThePageOnlyWhenTheModuleMayBeUsed) {
   world.configure("org-1", {GateWorld::module("customers", {"commercially_entitled"})});
   world.holdConfigurationReads();
   world.showGate("customers");
-  world.act("org-1", "owner");
+  world.act(testing::testOrganization("org-1"), "owner");
   EXPECT_TRUE(world.has("module-route-gate-loading"));
   EXPECT_FALSE(world.shows("strona customers"));
   world.backend->releasePending();
@@ -55,7 +55,7 @@ TEST(TalvarisModuleRouteGate, AFailedCheckOffersARetryThatChecksAgain) {
   world.backend->inject("POST", std::string("/rest/v1/rpc/") + GateWorld::configurationRpc,
                         kit::backend::testing::InjectedFailure::httpStatus(500));
   world.showGate("customers");
-  world.act("org-1", "owner");
+  world.act(testing::testOrganization("org-1"), "owner");
   ASSERT_TRUE(world.has("module-route-gate-error"));
   EXPECT_TRUE(world.shows("Nie udało się sprawdzić dostępu do modułu."));
   const std::size_t reads = world.configurationReads();
@@ -150,9 +150,10 @@ TEST(TalvarisModuleRouteGate, DenialPaneSaysWhyAndOffersTheNextStep) {
     world.capabilityKeys["org-1"] = c.granted;
     world.showGate(c.module);
     if (c.role) {
-      world.act("org-1", *c.role, c.platformOwner);
+      world.act(testing::testOrganization("org-1"), *c.role, c.platformOwner);
     } else {
-      world.setContext(PlatformContext(GateWorld::context("org-1", "owner").identity(), {}, std::nullopt));
+      world.setContext(PlatformContext(
+          GateWorld::context(testing::testOrganization("org-1"), "owner").identity(), {}, std::nullopt));
       world.settle();
     }
     EXPECT_FALSE(world.shows(std::string("strona ") + c.module));
@@ -173,9 +174,9 @@ TEST(TalvarisModuleRouteGate, WithoutAnyContextTheAccountCannotOpenTheArea) {
 TEST(TalvarisModuleRouteGate, TheAccountStepSwitchesToThePersonalAccount) {
   GateWorld world;
   world.configure("org-1", {GateWorld::module("customers", {"commercially_entitled"})});
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   world.showGate("customers");
-  world.act("org-1", "member");
+  world.act(testing::testOrganization("org-1"), "member");
   ASSERT_TRUE(world.tester->tap(byKey("module-access-denied-account")));
   world.settle();
   const std::optional<PlatformSurfaceSelection>& selection =
@@ -191,9 +192,9 @@ TEST(TalvarisModuleRouteGate, ASwitchDuringTheCheckShowsOnlyTheNewOrganizationsA
   world.configure("org-2", {GateWorld::module("customers", {"commercially_entitled"}, false)});
   world.holdConfigurationReads();
   world.showGate("customers");
-  world.act("org-1", "owner");
+  world.act(testing::testOrganization("org-1"), "owner");
   ASSERT_TRUE(world.has("module-route-gate-loading"));
-  world.act("org-2", "owner");  // org-1's read is still held
+  world.act(testing::testOrganization("org-2"), "owner");  // org-1's read is still held
   world.backend->releasePending();
   world.settle();
   EXPECT_FALSE(world.shows("strona customers"));

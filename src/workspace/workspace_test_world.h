@@ -5,7 +5,7 @@
 //   WorkspaceTestWorld world;
 //   world.configure("org-1", {world.module("customers", {"commercially_entitled"})});
 //   world.show(make<TalvarisModuleRouteGate>(ModuleKey("customers"), page));
-//   world.act("org-1", "owner");
+//   world.act(testOrganization("org-1"), "owner");
 #pragma once
 #include <memory>
 
@@ -40,9 +40,9 @@ class WorkspaceTestWorld : public OrganizationContextTestWorld {
         .theme = AppTheme::lightTheme(), .home = [page](kit::ui::BuildContext&) { return page; }}));
     settle();
   }
-  // The person acts in `organizationId` with `role`.
-  void act(const std::string& organizationId, const std::string& role, bool platformOwner = false) {
-    setContext(context(organizationId, role, true, platformOwner));
+  // The person acts in `organization` with `role`.
+  void act(const OrganizationId& organization, const std::string& role, bool platformOwner = false) {
+    setContext(context(organization, role, true, platformOwner));
     settle();
   }
   void settle() {

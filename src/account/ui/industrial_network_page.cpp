@@ -199,13 +199,12 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     } else if (portals.empty()) {
       children.push_back(make<Text>(text("networkNoPortals")));
     } else {
-      // The coordinator reads the screen's ids as text.
-      std::set<std::string> portalIds;
-      for (const auto& portal : portals) portalIds.insert(portal.organization.organizationId.value());
+      std::set<OrganizationId> portalIds;
+      for (const auto& portal : portals) portalIds.insert(portal.organization.organizationId);
       for (const auto& portal : portals) {
-        const std::string& id = portal.organization.organizationId.value();
+        const OrganizationId& id = portal.organization.organizationId;
         children.push_back(
-            keyed<ListTile>(Key("network-portal-" + id),
+            keyed<ListTile>(Key("network-portal-" + id.value()),
                             ListTileOptions{.leading = make<Icon>("storefront"),
                                             .title = portal.organization.organizationName,
                                             .subtitle = std::string(b4.text("customerPortal")),
@@ -294,12 +293,10 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     children.push_back(make<Wrap>(std::move(buttons), WrapOptions{.spacing = 8, .runSpacing = 8}));
   }
 
-  void openPortal(const std::string& organizationId, const std::set<std::string>& portalIds) {
+  void openPortal(const OrganizationId& organizationId, const std::set<OrganizationId>& portalIds) {
     const std::optional<AppUser> user = ref().read(currentUserProvider);
     if (!user) return;
-    if (ref()
-            .read(actingContextCoordinatorProvider)
-            ->selectOrganization(organizationId, user->id.value(), portalIds))
+    if (ref().read(actingContextCoordinatorProvider)->selectOrganization(organizationId, user->id, portalIds))
       Navigator::of(context()).popUntil([](const Route& route) { return route.isFirst(); });
   }
 

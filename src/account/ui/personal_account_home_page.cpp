@@ -96,8 +96,13 @@ std::vector<std::string> personalAccountSelectableIds(
 
 namespace {
 
-std::set<std::string> asSet(const std::vector<std::string>& ids) {
-  return {ids.begin(), ids.end()};
+std::set<OrganizationId> asSet(const std::vector<std::string>& ids) {
+  std::set<OrganizationId> typed;
+  for (const std::string& id : ids) {
+    if (std::optional<OrganizationId> organization = OrganizationId::from(id))
+      typed.insert(std::move(*organization));
+  }
+  return typed;
 }
 
 std::optional<PlatformIdentity> identityForAccount(WidgetRef& ref) {
@@ -235,8 +240,8 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
                                 : failed ? kit::LoadPhase::failure
                                          : kit::LoadPhase::ready;
     const PersonalAccountHubProjection projection = projectPersonalAccountHub(*identity, options);
-    const std::string profileId = identity->id.value();
-    const std::set<std::string> selectable = asSet(personalAccountSelectableIds(options));
+    const ProfileId profileId = identity->id;
+    const std::set<OrganizationId> selectable = asSet(personalAccountSelectableIds(options));
 
     SectionActions owned{
         .enter = [this, profileId, selectable](const std::string& id) { enter(id, profileId, selectable); },
@@ -397,11 +402,14 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
         HitTestBehavior::opaque);
   }
 
-  void enter(const std::string& organizationId, const std::string& profileId,
-             const std::set<std::string>& selectable) {
+  // A card's organization id enters here; a card without one enters nothing.
+  void enter(const std::string& organizationId, const ProfileId& profileId,
+             const std::set<OrganizationId>& selectable) {
+    const std::optional<OrganizationId> organization = OrganizationId::from(organizationId);
+    if (!organization) return;
     (void)ref()
         .read(actingContextCoordinatorProvider)
-        ->selectOrganization(organizationId, profileId, selectable);
+        ->selectOrganization(*organization, profileId, selectable);
   }
 
   void invite(const PersonalAccountOrganizationCard& card) {
@@ -415,22 +423,22 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     // A card without an organization invites nobody.
     std::optional<OrganizationId> organization = OrganizationId::from(card.organizationId);
     if (!user || !invitePerson || !organization) co_return;
-    const std::string profileId = user->id.value();
+    const ProfileId profileId = user->id;
     const ActiveOrganizationContextSnapshot snapshot =
         container.read(activeOrganizationContextSnapshotProvider.notifier())->capture();
     std::optional<std::string> recipient =
-        co_await invitePerson(self->context(), std::move(*organization), card.organizationName, snapshot);
+        co_await invitePerson(self->context(), *organization, card.organizationName, snapshot);
     if (!self->mounted() || !recipient) co_return;
     const std::optional<AppUser> now = self->ref().read(currentUserProvider);
-    if (!now || now->id.value() != profileId) co_return;
+    if (!now || now->id != profileId) co_return;
     const kit::AsyncValue<std::vector<ActiveOrganizationSelectorOption>>& directory =
         self->ref().read(currentActiveOrganizationSelectorOptionsProvider);
     if (directory.isLoading() || directory.hasError() || !directory.valueOrNull()) co_return;
-    const std::set<std::string> ids = asSet(personalAccountSelectableIds(*directory.valueOrNull()));
-    if (!ids.count(card.organizationId)) co_return;
+    const std::set<OrganizationId> ids = asSet(personalAccountSelectableIds(*directory.valueOrNull()));
+    if (!ids.contains(*organization)) co_return;
     if (self->ref()
             .read(actingContextCoordinatorProvider)
-            ->selectOrganization(card.organizationId, profileId, ids) &&
+            ->selectOrganization(*organization, profileId, ids) &&
         self->mounted()) {
       if (auto navigate = self->ref().read(appNavigateToLocationProvider))
         navigate("/settings?section=people");
@@ -486,8 +494,10 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
       const std::vector<ActiveOrganizationSelectorOption> fresh =
           co_await container->read(currentActiveOrganizationSelectorOptionsProvider.future());
       if (isCurrent()) {
-        const std::set<std::string> ownedIds = asSet(personalAccountSelectableIds(fresh, true));
-        selected = coordinator->selectOrganization(*created, userId, ownedIds);
+        // The created organization's id enters here, from the creator's reply.
+        const std::set<OrganizationId> ownedIds = asSet(personalAccountSelectableIds(fresh, true));
+        const std::optional<OrganizationId> organization = OrganizationId::from(*created);
+        selected = organization && coordinator->selectOrganization(*organization, user->id, ownedIds);
         if (selected) {
           if (auto navigate = container->read(appNavigateToLocationProvider)) navigate("/build-system");
           co_return;

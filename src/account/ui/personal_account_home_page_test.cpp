@@ -170,17 +170,38 @@ TEST(PersonalAccountHomePage, ACreateRetryKeepsTheLockedNameAndTheRequestId) {
 }
 
 TEST(PersonalAccountHomePage, ACreatedOrganizationInTheFreshDirectoryIsEnteredAtBuildSystem) {
-  HomeFixture fixture;
-  fixture.creator->newId = "o1";
-  PersonalAccountTestWorld world(kDirectory, fixture.overrides(false));
-  world.show(make<PersonalAccountHomePage>());
-  ASSERT_TRUE(world.tap("create-organization"));
-  world.tester->enterText(kit::ui::find::byKey("create-organization-name"), "Alfa Serwis");
-  ASSERT_TRUE(world.tap("confirm-create-organization"));
-  EXPECT_EQ(fixture.navigations, (std::vector<std::string>{"/build-system"}));
-  const auto selected = world.container.read(activeOrganizationSelectionProvider);
-  ASSERT_TRUE(selected && selected->organizationId());
-  EXPECT_EQ(selected->organizationId()->value(), "o1");
+  // The creator's reply is where the new organization's id enters.
+  struct Case {
+    const char* name;
+    std::string newId;
+    bool entered;
+  };
+  const std::vector<Case> cases = {
+      {"owned id", "o1", true},
+      {"padded id", " o1 ", true},
+      {"blank id", "  ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HomeFixture fixture;
+    fixture.creator->newId = c.newId;
+    PersonalAccountTestWorld world(kDirectory, fixture.overrides(false));
+    world.show(make<PersonalAccountHomePage>());
+    ASSERT_TRUE(world.tap("create-organization"));
+    world.tester->enterText(kit::ui::find::byKey("create-organization-name"), "Alfa Serwis");
+    ASSERT_TRUE(world.tap("confirm-create-organization"));
+    const auto selected = world.container.read(activeOrganizationSelectionProvider);
+    if (c.entered) {
+      EXPECT_EQ(fixture.navigations, (std::vector<std::string>{"/build-system"}));
+      ASSERT_TRUE(selected && selected->organizationId());
+      EXPECT_EQ(selected->organizationId()->value(), "o1");
+    } else {
+      EXPECT_TRUE(fixture.navigations.empty());
+      EXPECT_FALSE(selected);
+      EXPECT_EQ(world.container.read(actingContextCoordinatorProvider)->revision(), 0);
+      EXPECT_TRUE(world.shows("The organization is yours. Find it in Your organizations."));
+    }
+  }
 }
 
 TEST(PersonalAccountHomePage, AContextSwitchWhileTheDialogIsOpenMakesConfirmDoNothing) {
@@ -189,7 +210,8 @@ TEST(PersonalAccountHomePage, AContextSwitchWhileTheDialogIsOpenMakesConfirmDoNo
   world.show(make<PersonalAccountHomePage>());
   ASSERT_TRUE(world.tap("create-organization"));
   world.tester->enterText(kit::ui::find::byKey("create-organization-name"), "Nowa");
-  world.container.read(actingContextCoordinatorProvider)->selectPersonalAccount("p1");  // the revision rises
+  world.container.read(actingContextCoordinatorProvider)
+      ->selectPersonalAccount(ProfileId::require("p1"));  // the revision rises
   world.settle();
   ASSERT_TRUE(world.tap("confirm-create-organization"));
   EXPECT_TRUE(fixture.creator->drafts.empty());

@@ -229,9 +229,9 @@ void openPersonalDestination(BuildContext& context, kit::ProviderContainer& cont
       std::shared_ptr<ActingContextCoordinator> coordinator =
           container.read(actingContextCoordinatorProvider);
       if (destination == PersonalDestination::administration) {
-        coordinator->selectPlatformAdministration(isPlatformOwner, user->id.value());
+        coordinator->selectPlatformAdministration(isPlatformOwner, user->id);
       } else {
-        coordinator->selectPersonalAccount(user->id.value());
+        coordinator->selectPersonalAccount(user->id);
       }
       return;
     }

@@ -199,8 +199,8 @@ TEST(SupabaseCustomerPartyCandidateSource, ReadsEachCandidateAsAPartyInTheReplie
       world, source.findCandidates(PartyId::require(testing::kPartyA), PartyKind::organization,
                                    OrganizationId::require("org-1"), "Nowak"));
   ASSERT_EQ(parties.size(), 2u);
-  EXPECT_EQ(parties[0].ref.partyId(), testing::kPartyB);
-  EXPECT_EQ(parties[1].ref.partyId(), testing::kPartyA);
+  EXPECT_EQ(parties[0].ref.id().value(), testing::kPartyB);
+  EXPECT_EQ(parties[1].ref.id().value(), testing::kPartyA);
   EXPECT_EQ(sent, (Json{{"query_input", "Nowak"},
                         {"organization_id_input", "org-1"},
                         {"kind_input", "organization"},

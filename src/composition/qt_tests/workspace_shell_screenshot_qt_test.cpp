@@ -93,7 +93,9 @@ std::vector<kit::Override> shellOverrides(const std::shared_ptr<kit::backend::Cl
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId organization = OrganizationId::require("o1");
   PlatformContext context(identity, {{organization, "owner", true, std::nullopt}}, organization);
-  ActingContextOption org{.kind = ActingContextKind::organization, .id = "o1", .label = "Serwis Północ"};
+  ActingContextOption org{.kind = ActingContextKind::organization,
+                          .organizationId = OrganizationId::require("o1"),
+                          .label = "Serwis Północ"};
   auto pages = std::make_shared<WorkspacePageRegistry>();
   pages->bind("/", [](const WorkspaceRouteArguments&) { return sampleDashboard(); });
   std::vector<TalvarisNavigationDestination> destinations = {

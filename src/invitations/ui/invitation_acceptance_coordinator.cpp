@@ -146,12 +146,13 @@ kit::Future<bool> AccessInvitationAcceptanceCoordinator::openOrganization(Organi
       ref_.read(currentActiveOrganizationSelectorOptionsProvider.future());
   co_await withinLimit(options);
   if (!samePerson(profileId, epoch)) co_return false;
-  std::set<std::string> selectable;
+  std::set<OrganizationId> selectable;
   for (const ActingContextOption& option : ref_.read(currentActingContextOptionsViewProvider).options) {
-    if (option.kind == ActingContextKind::organization) selectable.insert(option.id);
+    if (option.kind == ActingContextKind::organization && option.organizationId)
+      selectable.insert(*option.organizationId);
   }
   co_return ref_.read(actingContextCoordinatorProvider)
-      ->selectOrganization(organizationId.value(), profileId.value(), selectable);
+      ->selectOrganization(organizationId, profileId, selectable);
 }
 
 const kit::Provider<std::shared_ptr<AccessInvitationAcceptanceSource>>

@@ -234,8 +234,9 @@ TEST(InvitationAcceptancePage, OpeningTheOrganizationRemovesItsOwnRoute) {
     const OrganizationMembership joined{OrganizationId::require("org-9"), "owner", true};
     PlatformContext context(PlatformIdentity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}},
                             {joined});
-    ActingContextOption organization{
-        .kind = ActingContextKind::organization, .id = "org-9", .label = "Serwis Maszyn Nowak"};
+    ActingContextOption organization{.kind = ActingContextKind::organization,
+                                     .organizationId = OrganizationId::require("org-9"),
+                                     .label = "Serwis Maszyn Nowak"};
     testing::InvitationApp app(
         "pl", {1000, 1100},
         {currentOrganizationMembershipsProvider.overrideWith(

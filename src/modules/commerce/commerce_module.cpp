@@ -71,10 +71,9 @@ ModuleEntry moduleEntry() {
             return std::vector<kit::Override>{
                 commerceReturnPageProvider.overrideWithValue(CommerceReturnPageBuilder(
                     [](std::string order,
-                       std::function<void(const std::string&)> open) -> kit::ui::WidgetPtr {
-                      return kit::ui::make<CommerceReturnPage>(
-                          SubscriptionOrderId::from(order),
-                          [open = std::move(open)](const OrganizationId& id) { open(id.value()); });
+                       std::function<void(const OrganizationId&)> open) -> kit::ui::WidgetPtr {
+                      return kit::ui::make<CommerceReturnPage>(SubscriptionOrderId::from(order),
+                                                               std::move(open));
                     })),
                 publicOfferEntryProvider.overrideWithValue(PublicOfferEntryBuilder(
                     [](std::optional<PublicOfferSelection> selection, std::function<void()> account,

@@ -41,7 +41,7 @@ struct SectionBindingsWorld : HeldDecisions, testing::OrganizationContextTestWor
     });
     backend->onRpc("get_organization_machine_service_work_order_schedule",
                    [](const Json&, const auto&) { return Json::array(); });
-    signIn("p1");
+    signIn(talvaris::testing::testProfile("p1"));
   }
   static std::vector<kit::Override> overridesFor(std::shared_ptr<Access> open,
                                                  std::vector<kit::Completer<ModuleAccessDecision>>& held) {
@@ -111,7 +111,7 @@ TEST(WorkOrderSectionBindings, TheScheduleLoaderNeedsBothModulesAndTheCalendarVi
     SCOPED_TRACE(c.name);
     SectionBindingsWorld world({{"calendar", c.calendar}, {"machine_service_work_orders", c.workOrders}});
     world.capabilityKeys["o1"] = c.keys;
-    world.setContext(world.context("o1", c.role));
+    world.setContext(world.context(talvaris::testing::testOrganization("o1"), c.role));
     EXPECT_EQ(world.load(c.organization), c.error);
     EXPECT_EQ(world.scheduleCalls(), c.error.empty() ? 1u : 0u);
   }
@@ -131,14 +131,16 @@ TEST(WorkOrderSectionBindings, AReadIsDiscardedWhenTheRightsOrTheContextChangeDu
        [](SectionBindingsWorld& world) { world.setAccess("machine_service_work_orders", false); },
        "Calendar unavailable"},
       {"another organization becomes active",
-       [](SectionBindingsWorld& world) { world.setContext(world.context("o2", "owner")); },
+       [](SectionBindingsWorld& world) {
+         world.setContext(world.context(talvaris::testing::testOrganization("o2"), "owner"));
+       },
        StaleActiveOrganizationContextException::text},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SectionBindingsWorld world({{"calendar", true}, {"machine_service_work_orders", true}});
     world.configurations["o2"] = world.configurations["o1"];
-    world.setContext(world.context("o1", "owner"));
+    world.setContext(world.context(talvaris::testing::testOrganization("o1"), "owner"));
     world.backend->inject("POST", "/rest/v1/rpc/get_my_calendar_service_schedule_v1",
                           kit::backend::testing::InjectedFailure::timeout());
     auto week = world.start("o1");
@@ -160,7 +162,7 @@ TEST(WorkOrderSectionBindings, TheCalendarLeavesTheScheduleOutOnlyOnceTheWorkOrd
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SectionBindingsWorld world({{"calendar", true}, {"machine_service_work_orders", c.open}});
-    world.setContext(world.context("o1", "owner"));
+    world.setContext(world.context(talvaris::testing::testOrganization("o1"), "owner"));
     auto sub = world.container.listen(calendarWeekContributionsProvider, [](const auto*, const auto&) {});
     world.loop.runUntilIdle();
     const std::vector<CalendarWeekContribution> contributions =
@@ -172,7 +174,7 @@ TEST(WorkOrderSectionBindings, TheCalendarLeavesTheScheduleOutOnlyOnceTheWorkOrd
   }
   // While the decision loads, a read waits for it and is refused when it turns out closed.
   SectionBindingsWorld loading({{"calendar", true}, {"machine_service_work_orders", std::nullopt}});
-  loading.setContext(loading.context("o1", "owner"));
+  loading.setContext(loading.context(talvaris::testing::testOrganization("o1"), "owner"));
   auto week = loading.start("o1");
   EXPECT_EQ(loading.outcome(week), "pending");
   loading.setAccess("machine_service_work_orders", true);

@@ -61,7 +61,7 @@ TEST(OrganizationLogoView, ShowsOnlyBytesWithinThePixelLimit) {
     options.overrides = {
         organizationLogoSourceProvider.overrideWithValue(std::shared_ptr<OrganizationLogoSource>(source)),
         activeOrganizationPlatformContextProvider.overrideWithValue(std::optional<PlatformContext>(
-            testing::OrganizationContextTestWorld::context("org-1", "owner")))};
+            testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner")))};
     kit::ui::WidgetTester tester(std::move(options));
     tester.pumpWidget(make<kit::ui::ImageCodecScope>(
         &codec, make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{

@@ -134,8 +134,8 @@ TEST(OrganizationPeopleReaders, OutcomesOfListAndReplace) {
 struct PeopleWorld : testing::OrganizationContextTestWorld {
   explicit PeopleWorld(std::vector<kit::Override> extra = {})
       : OrganizationContextTestWorld(std::move(extra)) {
-    signIn("p1");
-    setContext(context("org-1", "owner"));
+    signIn(testing::testProfile("p1"));
+    setContext(context(testing::testOrganization("org-1"), "owner"));
     backend->onRpc(kListRpc, [this](const Json& p, const auto&) {
       listParams.push_back(p);
       return listReply;
@@ -254,7 +254,7 @@ TEST(OrganizationPeopleCoordinator, OnlyTheOwnerOfTheRequestedOrganizationIsServ
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PeopleWorld world;
-    world.setContext(world.context("org-1", c.role));
+    world.setContext(world.context(testing::testOrganization("org-1"), c.role));
     EXPECT_EQ(world.settle(world.coordinator()->list(org(c.organization), profile(c.profile))).outcome,
               Outcome::contextChanged);
     auto replaced = world.settle(world.coordinator()->replaceMemberCapabilities(
@@ -286,8 +286,8 @@ TEST(OrganizationPeopleCoordinator, LateAndSupersededAnswersAreContextChanged) {
   auto held = std::make_shared<HeldPeopleSource>();
   testing::OrganizationContextTestWorld world(
       {organizationPeopleSourceProvider.overrideWithValue(std::shared_ptr<OrganizationPeopleSource>(held))});
-  world.signIn("p1");
-  world.setContext(world.context("org-1", "owner"));
+  world.signIn(testing::testProfile("p1"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   const OrganizationPeopleListResult ready{Outcome::ready, org("org-1"), {}};
 
@@ -300,7 +300,7 @@ TEST(OrganizationPeopleCoordinator, LateAndSupersededAnswersAreContextChanged) {
   EXPECT_EQ(second.value().outcome, Outcome::ready);
 
   auto moved = coordinator->list(org("org-1"), profile("p1"));
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(testing::testOrganization("org-2"), "owner"));
   held->lists[2].complete(ready);
   world.loop.runUntilIdle();
   EXPECT_EQ(moved.value().outcome, Outcome::contextChanged);
@@ -310,8 +310,8 @@ TEST(OrganizationPeopleCoordinator, AListNamingAnotherOrganizationIsContextChang
   auto held = std::make_shared<HeldPeopleSource>();
   testing::OrganizationContextTestWorld world(
       {organizationPeopleSourceProvider.overrideWithValue(std::shared_ptr<OrganizationPeopleSource>(held))});
-  world.signIn("p1");
-  world.setContext(world.context("org-1", "owner"));
+  world.signIn(testing::testProfile("p1"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   for (const char* answered : {"org-2", "org-1"}) {
     SCOPED_TRACE(answered);
@@ -327,8 +327,8 @@ TEST(OrganizationPeopleCoordinator, ReplacementsAreSingleFlightAndBoundToTheirOr
   auto held = std::make_shared<HeldPeopleSource>();
   testing::OrganizationContextTestWorld world(
       {organizationPeopleSourceProvider.overrideWithValue(std::shared_ptr<OrganizationPeopleSource>(held))});
-  world.signIn("p1");
-  world.setContext(world.context("org-1", "owner"));
+  world.signIn(testing::testProfile("p1"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   const auto origin = world.container.read(activeOrganizationContextSnapshotProvider);
 
@@ -348,7 +348,7 @@ TEST(OrganizationPeopleCoordinator, ReplacementsAreSingleFlightAndBoundToTheirOr
 
   auto third =
       coordinator->replaceMemberCapabilities(PeopleWorld::replacement({}, {}), origin, profile("p1"));
-  world.setContext(world.context("org-1", "member"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "member"));
   held->replacements[1].complete({Outcome::updated, membership("m1"), org("org-1"), std::nullopt, {}});
   world.loop.runUntilIdle();
   EXPECT_EQ(third.value()->outcome, Outcome::contextChanged) << "the owner lost the role meanwhile";

@@ -32,7 +32,7 @@ struct BillingFixture : testing::SettingsTestWorld {
       profiles[org] = billingRow(org, std::string(params.at("legal_name_input").asString()));
       return Json::array({profiles[org]});
     });
-    signIn("p1");
+    signIn(testing::testProfile("p1"));
     subscription.emplace(container.listen(billingProfileControllerProvider, [](auto&&...) {}));
   }
   BillingProfileState state() { return container.read(billingProfileControllerProvider); }
@@ -48,16 +48,16 @@ struct BillingFixture : testing::SettingsTestWorld {
 
 TEST(BillingProfileController, OnlyAnOwnerReadsAndANewContextReplacesTheState) {
   BillingFixture world;
-  world.setContext(world.context("org-1", "member"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "member"));
   EXPECT_EQ(world.state().status, BillingProfileStatus::forbidden);
   EXPECT_EQ(world.reads(), 0u);
 
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
   EXPECT_EQ(world.state().status, BillingProfileStatus::loaded);
   EXPECT_EQ(world.state().profile->legalName, "Serwis Północ");
 
   world.backend->inject("POST", "/rest/v1/rpc/get_organization_billing_profile", InjectedFailure::timeout());
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(testing::testOrganization("org-2"), "owner"));
   EXPECT_EQ(world.state().status, BillingProfileStatus::loading);
   world.backend->releasePending();
   world.loop.runUntilIdle();
@@ -70,9 +70,9 @@ TEST(BillingProfileController, OnlyAnOwnerReadsAndANewContextReplacesTheState) {
 TEST(BillingProfileController, ASlowReadOfTheEarlierOrganizationIsDropped) {
   BillingFixture world;
   world.backend->inject("POST", "/rest/v1/rpc/get_organization_billing_profile", InjectedFailure::timeout());
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
   EXPECT_EQ(world.state().status, BillingProfileStatus::loading);
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(testing::testOrganization("org-2"), "owner"));
   world.backend->releasePending();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.state().organizationId, OrganizationId::require("org-2"));
@@ -81,7 +81,7 @@ TEST(BillingProfileController, ASlowReadOfTheEarlierOrganizationIsDropped) {
 
 TEST(BillingProfileController, SavesAndFallsBackToWhatWasShown) {
   BillingFixture world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
   BillingProfileInput input{.legalName = "Serwis Południe", .countryCode = "PL"};
   auto saved = world.controller()->save(input);
   EXPECT_EQ(world.state().status, BillingProfileStatus::saving);
@@ -98,7 +98,7 @@ TEST(BillingProfileController, SavesAndFallsBackToWhatWasShown) {
   EXPECT_EQ(world.state().status, BillingProfileStatus::loaded);
   EXPECT_EQ(world.state().profile->legalName, "Serwis Południe");
 
-  world.setContext(world.context("org-1", "member"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "member"));
   auto refused = world.controller()->save(input);
   world.loop.runUntilIdle();
   ASSERT_TRUE(refused.hasError());

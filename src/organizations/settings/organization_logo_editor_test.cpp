@@ -72,16 +72,19 @@ class LogoEditorScreen : public ::testing::Test {
   void switchOrganization() {
     tester_->container()
         .read(context_.notifier())
-        ->setState(testing::OrganizationContextTestWorld::context("org-2", "owner"));
+        ->setState(
+            testing::OrganizationContextTestWorld::context(testing::testOrganization("org-2"), "owner"));
     tester_->pumpAndSettle();
     tester_->container()
         .read(context_.notifier())
-        ->setState(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+        ->setState(
+            testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner"));
     tester_->pumpAndSettle();
   }
 
   kit::StateProvider<std::optional<PlatformContext>> context_{[](kit::Ref&) {
-    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+    return std::optional<PlatformContext>(
+        testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner"));
   }};
   testing::PngHeaderCodec codec_;
   std::shared_ptr<kit::testing::FakeFilePicker> picker_ = std::make_shared<kit::testing::FakeFilePicker>();

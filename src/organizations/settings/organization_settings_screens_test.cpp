@@ -42,7 +42,8 @@ class SettingsScreens : public ::testing::Test {
   }
 
   kit::StateProvider<std::optional<PlatformContext>> context_{[](kit::Ref&) {
-    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+    return std::optional<PlatformContext>(
+        testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner"));
   }};
   testing::PngHeaderCodec codec_;
   std::unique_ptr<kit::ui::WidgetTester> tester_;
@@ -84,7 +85,7 @@ TEST_F(SettingsScreens, TurningOffAsksWithTheDependentsAndAContextChangeClosesTh
       find::textContaining("Utrata obowiązkowej zależności dla: Przeglądy i utrzymanie, Urządzenia.")));
   tester_->container()
       .read(context_.notifier())
-      ->setState(testing::OrganizationContextTestWorld::context("org-2", "owner"));
+      ->setState(testing::OrganizationContextTestWorld::context(testing::testOrganization("org-2"), "owner"));
   tester_->pumpAndSettle();
   EXPECT_FALSE(tester_->exists(find::byKey("organization-module-disable-dialog")));
 

@@ -99,12 +99,14 @@ class StoreDialogs : public ::testing::Test {
   void switchOrganization() {
     tester_->container()
         .read(context_.notifier())
-        ->setState(testing::OrganizationContextTestWorld::context("org-2", "owner"));
+        ->setState(
+            testing::OrganizationContextTestWorld::context(testing::testOrganization("org-2"), "owner"));
     tester_->pumpAndSettle();
   }
 
   kit::StateProvider<std::optional<PlatformContext>> context_{[](kit::Ref&) {
-    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+    return std::optional<PlatformContext>(
+        testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner"));
   }};
   std::unique_ptr<kit::ui::WidgetTester> tester_;
   bool answered_ = false;

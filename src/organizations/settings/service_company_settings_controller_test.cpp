@@ -54,7 +54,7 @@ TEST(ServiceCompanySettingsController, LoadsTheAccountAndSignOutFallsBackWithout
   world.loop.runUntilIdle();
   EXPECT_FALSE(world.state().isLoading);
   EXPECT_EQ(world.state().themeMode, AccountThemeMode::system) << "nobody signed in";
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.state().themeMode, AccountThemeMode::dark);
   EXPECT_EQ(world.state().locale, SupportedAppLocale::german);
@@ -70,7 +70,7 @@ TEST(ServiceCompanySettingsController, AFailedLanguageReadKeepsTheLanguageShown)
   world.loop.runUntilIdle();
   const SupportedAppLocale before = world.state().locale;
   // The theme read passes, the language read (the second read of the table) fails.
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   world.backend->inject("GET", "/rest/v1/user_preferences", InjectedFailure::postgres("XX000"));
   world.controller()->loadSettings();
   world.loop.runUntilIdle();
@@ -88,7 +88,7 @@ TEST(ServiceCompanySettingsController, AFailedLanguageReadKeepsTheLanguageShown)
 
 TEST(ServiceCompanySettingsController, LanguageChoicesApplyAtOnceAndSaveInOrder) {
   SettingsControllerFixture world;
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   world.loop.runUntilIdle();
   EXPECT_EQ(settledError(world.loop, world.controller()->setLocale(SupportedAppLocale::english)), "");
   const std::size_t before = world.savedLanguages().size();
@@ -113,7 +113,7 @@ TEST(ServiceCompanySettingsController, LanguageChoicesApplyAtOnceAndSaveInOrder)
 
 TEST(ServiceCompanySettingsController, ALanguageSaveOfAnEarlierSessionFails) {
   SettingsControllerFixture world;
-  world.signIn("p1");
+  world.signIn(testing::testProfile("p1"));
   world.loop.runUntilIdle();
   world.backend->inject("POST", "/rest/v1/user_preferences", InjectedFailure::timeout());
   auto save = world.controller()->setLocale(SupportedAppLocale::english);
@@ -126,8 +126,8 @@ TEST(ServiceCompanySettingsController, ALanguageSaveOfAnEarlierSessionFails) {
 
 TEST(ServiceCompanySettingsController, SwitchesOneModuleAtATime) {
   SettingsControllerFixture world;
-  world.signIn("p1");
-  world.setContext(world.context("org-1", "owner"));
+  world.signIn(testing::testProfile("p1"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
   world.loop.runUntilIdle();
   const auto snapshot = world.container.read(activeOrganizationContextSnapshotProvider);
   auto first = world.controller()->setModuleEnabled(false, "devices", snapshot);
@@ -138,7 +138,7 @@ TEST(ServiceCompanySettingsController, SwitchesOneModuleAtATime) {
   EXPECT_EQ(world.preferenceOff, std::set<std::string>{"devices"});
   EXPECT_EQ(world.state().updatingModuleKey, std::nullopt);
 
-  const auto member = world.context("org-1", "member");
+  const auto member = world.context(testing::testOrganization("org-1"), "member");
   world.setContext(member);
   EXPECT_EQ(settledError(world.loop, world.controller()->setModuleEnabled(
                                          true, "devices",
@@ -148,14 +148,14 @@ TEST(ServiceCompanySettingsController, SwitchesOneModuleAtATime) {
 
 TEST(ServiceCompanySettingsController, AContextChangeReleasesTheLockAtOnce) {
   SettingsControllerFixture world;
-  world.signIn("p1");
-  world.setContext(world.context("org-1", "owner"));
+  world.signIn(testing::testProfile("p1"));
+  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
   const auto snapshot = world.container.read(activeOrganizationContextSnapshotProvider);
   world.backend->inject("POST", "/rest/v1/rpc/get_organization_configuration_command_read",
                         InjectedFailure::timeout());
   auto stale = world.controller()->setModuleEnabled(false, "devices", snapshot);
   world.loop.runUntilIdle();
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(testing::testOrganization("org-2"), "owner"));
   EXPECT_EQ(world.state().updatingModuleKey, std::nullopt);
   auto fresh = world.controller()->setModuleEnabled(
       false, "rentals", world.container.read(activeOrganizationContextSnapshotProvider));

@@ -266,7 +266,7 @@ kit::Json PartyProjection::toDocumentSnapshot() const {
   for (const auto& [key, value] : fieldAuthority) authority.set(key, value);
   return kit::JsonObjectBuilder()
       .set("schemaVersion", 1)
-      .set("partyId", ref.partyId())
+      .set("partyId", ref.id().value())
       .set("revision", ref.revision())
       .set("kind", kind ? kit::Json(partyKindName(*kind)) : kit::Json())
       .set("displayName", displayName)

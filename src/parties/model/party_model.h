@@ -41,9 +41,8 @@ class PartyRef {
   // kit::FormatError "Invalid PartyRef" for an id that is not a party UUID or a revision below 1.
   PartyRef(std::string_view partyId, std::int64_t revision);
 
+  // The wire and text keys take id().value().
   const PartyId& id() const { return id_; }
-  // The id's text, for the wire and text keys.
-  const std::string& partyId() const { return id_.value(); }
   std::int64_t revision() const { return revision_; }
   // {"partyId", "revision"}.
   kit::Json toJson() const;
@@ -112,6 +111,6 @@ kit::Json immutablePartyValue(const kit::Json& value);
 template <>
 struct std::hash<talvaris::PartyRef> {
   std::size_t operator()(const talvaris::PartyRef& ref) const noexcept {
-    return std::hash<std::string>()(ref.partyId()) ^ (std::hash<std::int64_t>()(ref.revision()) << 1);
+    return std::hash<talvaris::PartyId>()(ref.id()) ^ (std::hash<std::int64_t>()(ref.revision()) << 1);
   }
 };

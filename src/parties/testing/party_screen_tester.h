@@ -3,7 +3,7 @@
 // answers. Header only; test executables link kit_ui_testing.
 //
 //   talvaris::testing::PartyScreenTester t;
-//   t.signIn("p1", t.context("o1", "owner", true));
+//   t.signIn(testProfile("p1"), t.context(testProfile("p1"), testOrganization("o1"), true));
 //   t.show(make<PartyCard>(party));
 #pragma once
 
@@ -31,6 +31,7 @@
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/testing/fake_party_directory.h"
+#include "src/testing/test_ids.h"
 
 namespace talvaris::testing {
 
@@ -49,18 +50,17 @@ class PartyScreenTester : private PartyScreenSession {
                              bool bindDirectory = true)
       : bindDirectory_(bindDirectory), tester(options(std::move(locale), size)) {}
 
-  // A context of profile `profileId` acting in `organizationId`.
-  static PlatformContext context(const std::string& profileId, const std::string& organizationId,
+  // A context of `profile` acting in `organization` as its owner.
+  static PlatformContext context(const ProfileId& profile, const OrganizationId& organization,
                                  bool platformOwner) {
-    PlatformIdentity identity{ProfileId::require(profileId), "Ala", "Nowak", "ala@example.com", {}};
+    PlatformIdentity identity{profile, "Ala", "Nowak", "ala@example.com", {}};
     if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
-    const OrganizationId organization = OrganizationId::require(organizationId);
     return PlatformContext(identity, {{organization, "owner", true, std::nullopt}}, organization);
   }
 
-  void setUser(std::optional<std::string> profileId) {
+  void setUser(std::optional<ProfileId> profile) {
     std::optional<AppUser> user;
-    if (profileId) user = AppUser{ProfileId::require(*profileId), "Ala", "Nowak", "", true};
+    if (profile) user = AppUser{*profile, "Ala", "Nowak", "", true};
     tester.container().read(user_.notifier())->setState(std::move(user));
     tester.pump();
   }
@@ -68,8 +68,8 @@ class PartyScreenTester : private PartyScreenSession {
     tester.container().read(context_.notifier())->setState(std::move(context));
     tester.pump();
   }
-  void signIn(const std::string& profileId, std::optional<PlatformContext> context) {
-    setUser(profileId);
+  void signIn(const ProfileId& profile, std::optional<PlatformContext> context) {
+    setUser(profile);
     setContext(std::move(context));
   }
   void bumpEpoch() {

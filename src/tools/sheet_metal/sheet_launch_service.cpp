@@ -7,7 +7,7 @@
 
 namespace talvaris::sheet_metal {
 
-kit::Future<void> SheetLaunchService::attachResult(std::string resultId) const {
+kit::Future<void> SheetLaunchService::attachResult(ToolResultId resultId) const {
   return onReturn_(std::move(resultId));
 }
 

@@ -4,8 +4,7 @@
 // it hands a result back, and the return action that takes a delivered durable result's id.
 //
 //   auto launch = std::make_shared<SheetLaunchService>(spec, [] { return stamp(); },
-//                                                      [](std::string resultId) { return attach(resultId);
-//                                                      });
+//                                                      [](ToolResultId id) { return attach(id); });
 #pragma once
 
 #include <functional>
@@ -15,13 +14,14 @@
 #include "kit/async/future.h"
 #include "src/tools/sheet_metal/sheet_specification.h"
 #include "src/tools_sdk/tool_host_services.h"
+#include "src/tools_sdk/tool_ids.h"
 
 namespace talvaris::sheet_metal {
 
 class SheetLaunchService final : public ToolExternalServicePort {
  public:
   using ContextStamp = std::function<std::string()>;
-  using ReturnAction = std::function<kit::Future<void>(std::string resultId)>;
+  using ReturnAction = std::function<kit::Future<void>(ToolResultId resultId)>;
 
   // `onReturn` is required.
   SheetLaunchService(std::optional<SheetSpecification> specification, ContextStamp stamp,
@@ -31,7 +31,7 @@ class SheetLaunchService final : public ToolExternalServicePort {
   const std::optional<SheetSpecification>& specification() const { return specification_; }
   std::string contextStamp() const { return stamp_ ? stamp_() : std::string(); }
   // The host's answer to a delivered result; its failure is the designer's to report.
-  kit::Future<void> attachResult(std::string resultId) const;
+  kit::Future<void> attachResult(ToolResultId resultId) const;
 
   // {"specification": the document or null}; ToolExecutionCancelled once the run is cancelled.
   kit::Future<kit::Json> invoke(const kit::Json& request, const ToolRunContext& context) override;

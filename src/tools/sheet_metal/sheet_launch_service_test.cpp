@@ -14,11 +14,11 @@ namespace {
 TEST(SheetLaunchService, HandsTheSpecificationTheStampAndTheReturnOn) {
   kit::ManualEventLoop loop;
   int epoch = 1;
-  std::vector<std::string> returned;
+  std::vector<ToolResultId> returned;
   const SheetSpecification spec = SheetSpecification::blank();
   SheetLaunchService launch(
       spec, [&epoch] { return std::to_string(epoch); },
-      [&returned](std::string resultId) {
+      [&returned](ToolResultId resultId) {
         returned.push_back(std::move(resultId));
         return kit::Future<void>::ready();
       });
@@ -28,12 +28,13 @@ TEST(SheetLaunchService, HandsTheSpecificationTheStampAndTheReturnOn) {
   auto answer = launch.invoke(kit::Json::object(), ToolRunContext{});
   loop.runUntilIdle();
   EXPECT_EQ(answer.value()["specification"], spec.toJson());
-  auto attached = launch.attachResult("r-1");
+  auto attached = launch.attachResult(ToolResultId::require("r-1"));
   loop.runUntilIdle();
   EXPECT_FALSE(attached.hasError());
-  EXPECT_EQ(returned, std::vector<std::string>{"r-1"});
+  ASSERT_EQ(returned.size(), 1u);
+  EXPECT_EQ(returned[0], "r-1");
 
-  SheetLaunchService fresh(std::nullopt, {}, [](std::string) { return kit::Future<void>::ready(); });
+  SheetLaunchService fresh(std::nullopt, {}, [](ToolResultId) { return kit::Future<void>::ready(); });
   auto none = fresh.invoke(kit::Json::object(), ToolRunContext{});
   loop.runUntilIdle();
   EXPECT_TRUE(none.value()["specification"].isNull());

@@ -65,7 +65,7 @@ class PersonalAccountTestWorld : public TestWorld {
         }});
     // The application shows the account only once the session has been restored.
     container.read(sessionInitializedProvider.notifier())->setState(true);
-    if (world.signedIn) signIn("p1");
+    if (world.signedIn) signIn(testing::testProfile("p1"));
   }
   ~PersonalAccountTestWorld() override { tester.reset(); }
 

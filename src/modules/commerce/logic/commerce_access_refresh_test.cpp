@@ -35,7 +35,7 @@ TEST(CommerceAccessRefresh, ReadsTheActiveOrganizationsModulesAgainOnlyForIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AccessRefreshWorld world;
-    world.setContext(world.context("org-1", "owner"));
+    world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
     auto watch = world.container.listen(currentOrganizationModuleResolutionProvider, [](const auto&) {});
     world.loop.runUntilIdle();
     const std::size_t before = world.configurationReads();
@@ -47,11 +47,11 @@ TEST(CommerceAccessRefresh, ReadsTheActiveOrganizationsModulesAgainOnlyForIt) {
 
 TEST(CheckoutReceipt, IsReadAgainAfterAContextChange) {
   AccessRefreshWorld world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   auto watch = world.container.listen(checkoutReceiptProvider(SubscriptionOrderId::require("order-1")),
                                       [](const auto&) {});
   world.loop.runUntilIdle();
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.commerce->callsTo("receipt").size(), 2u);
   EXPECT_EQ(world.commerce->callsTo("receipt").back().params["orderId"], kit::Json("order-1"));

@@ -65,11 +65,11 @@ struct CommerceDataWorld : testing::OrganizationContextTestWorld {
 
 TEST(OrganizationCommerceData, LoadsForTheOwnerAndAgainOnEveryContextOrSessionChange) {
   CommerceDataWorld world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   auto watch = world.container.listen(organizationCommerceDataProvider, [](const auto&) {});
   EXPECT_EQ(world.valueOf(organizationCommerceDataProvider).valueOrNull()->at("organization"), Json("org-1"));
 
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   EXPECT_EQ(world.valueOf(organizationCommerceDataProvider).valueOrNull()->at("organization"), Json("org-2"));
   world.bumpEpoch();
   world.loop.runUntilIdle();
@@ -82,8 +82,10 @@ TEST(OrganizationCommerceData, RefusesANonOwnerWithoutACall) {
     std::optional<PlatformContext> context;
   };
   const std::vector<Case> cases = {
-      {"member", testing::OrganizationContextTestWorld::context("org-1", "member")},
-      {"customer", testing::OrganizationContextTestWorld::context("org-1", "customer")},
+      {"member", testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"),
+                                                                "member")},
+      {"customer", testing::OrganizationContextTestWorld::context(
+                       talvaris::testing::testOrganization("org-1"), "customer")},
       {"no organization", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -104,7 +106,7 @@ TEST(OrganizationCommerceData, RefusesANonOwnerWithoutACall) {
 
 TEST(OrganizationBuildSystemData, KeepsOnlyProductsOfExactPublicPairs) {
   CommerceDataWorld world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   auto watch = world.container.listen(organizationBuildSystemDataProvider, [](const auto&) {});
   const kit::AsyncValue<Json> value = world.valueOf(organizationBuildSystemDataProvider);
   ASSERT_TRUE(value.hasValue());

@@ -194,7 +194,9 @@ TEST(OrderServiceActions, ADialogClosesAfterAContextChangeOrASignOut) {
       EXPECT_TRUE(world.has(c.dialogControl));
       EXPECT_EQ(world.orders->calls, std::vector<std::string>{c.loaded});
       if (std::string(change) == "switch") {
-        world.tester->container().read(actingContextCoordinatorProvider)->selectPersonalAccount("p1");
+        world.tester->container()
+            .read(actingContextCoordinatorProvider)
+            ->selectPersonalAccount(ProfileId::require("p1"));
         world.actAs("owner", fakes::kOtherOrg);
       } else {
         world.bumpEpoch();

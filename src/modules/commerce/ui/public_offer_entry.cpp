@@ -42,10 +42,10 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 struct Choice {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::int64_t revision = 0;
   int authEpoch = 0;
-  std::string userId;
+  ProfileId userId;
   std::optional<std::int64_t> contextEpoch;
 };
 
@@ -60,7 +60,7 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
     const std::optional<AppUser> user = ref().watch(currentUserProvider);
     const int epoch = ref().watch(sessionAuthEpochProvider);
     (void)ref().watch(authenticatedUiSelectionSessionBinderProvider);
-    lastUserId_ = user ? user->id.value() : std::string();
+    lastUserId_ = user ? std::optional(user->id) : std::nullopt;
     lastEpoch_ = epoch;
     const std::optional<PublicOfferSelection>& selection = widget().options.publicOfferSelection;
     if (!selection || !user) return page(context, strings, message(context, strings, "unavailable", {}));
@@ -76,7 +76,7 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
                            !availability.hasError() && *availability.valueOrNull();
     if (available && choice_ && choice_->revision == coordinator->revision() && choice_->authEpoch == epoch &&
         choice_->userId == lastUserId_ && snapshot.fingerprint &&
-        snapshot.fingerprint->organizationId.value() == choice_->organizationId &&
+        snapshot.fingerprint->organizationId == choice_->organizationId &&
         snapshot.fingerprint->membershipRole == "owner") {
       if (!choice_->contextEpoch) choice_->contextEpoch = snapshot.epoch;
       if (*choice_->contextEpoch == snapshot.epoch) {
@@ -88,7 +88,8 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
           }
         }
         return kit::ui::keyed<OrganizationCommercePage>(
-            Key(choice_->organizationId + ":" + std::to_string(snapshot.epoch) + ":" + std::to_string(epoch)),
+            Key(choice_->organizationId.value() + ":" + std::to_string(snapshot.epoch) + ":" +
+                std::to_string(epoch)),
             OrganizationCommercePageOptions{.publicOfferSelection = selection,
                                             .onBack = [this] { reset(); },
                                             .organizationTitle = title,
@@ -170,9 +171,9 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
         children.push_back(make<kit::ui::Text>(std::string(strings.text("hint"))));
       }
       any = true;
-      const std::string id = option.organization.organizationId.value();
+      const OrganizationId id = option.organization.organizationId;
       children.push_back(
-          kit::ui::keyed<material::Card>(Key("public-offer-organization-" + id),
+          kit::ui::keyed<material::Card>(Key("public-offer-organization-" + id.value()),
                                          make<material::ListTile>(material::ListTileOptions{
                                              .title = option.organization.organizationName,
                                              .subtitle = std::string(strings.text("continue")),
@@ -195,24 +196,23 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
                              .mainAxisSize = kit::ui::MainAxisSize::min});
   }
 
-  void choose(const std::string& organizationId) {
+  void choose(const OrganizationId& organizationId) {
     if (!mounted()) return;
     const std::optional<AppUser> user = ref().read(currentUserProvider);
-    if (!user || user->id.value() != lastUserId_ || ref().read(sessionAuthEpochProvider) != lastEpoch_)
-      return;
+    if (!user || user->id != lastUserId_ || ref().read(sessionAuthEpochProvider) != lastEpoch_) return;
     const auto& options = ref().read(currentActiveOrganizationSelectorOptionsProvider);
     if (options.isLoading() || options.hasError() || !options.hasValue()) return;
-    std::set<std::string> ids;
+    std::set<OrganizationId> ids;
     for (const ActiveOrganizationSelectorOption& option : *options.valueOrNull()) {
-      if (eligible(option)) ids.insert(option.organization.organizationId.value());
+      if (eligible(option)) ids.insert(option.organization.organizationId);
     }
     std::shared_ptr<ActingContextCoordinator> coordinator = ref().read(actingContextCoordinatorProvider);
-    if (!coordinator->selectOrganization(organizationId, lastUserId_, ids)) return;
+    if (!coordinator->selectOrganization(organizationId, user->id, ids)) return;
     setState([&] {
       choice_ = Choice{.organizationId = organizationId,
                        .revision = coordinator->revision(),
                        .authEpoch = lastEpoch_,
-                       .userId = lastUserId_};
+                       .userId = user->id};
     });
   }
 
@@ -236,7 +236,7 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
   }
 
   std::optional<Choice> choice_;
-  std::string lastUserId_;
+  std::optional<ProfileId> lastUserId_;
   int lastEpoch_ = 0;
 };
 

@@ -279,7 +279,8 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
   std::string organizationLabel() {
     const auto& options = ref().read(currentActingContextOptionsViewProvider);
     for (const ActingContextOption& option : options.options)
-      if (option.kind == ActingContextKind::organization && option.id == widget().customer.serviceCompanyId)
+      if (option.kind == ActingContextKind::organization &&
+          option.organizationId == widget().customer.serviceCompanyId)
         return option.label;
     return widget().customer.serviceCompanyId.value();
   }

@@ -47,7 +47,8 @@ TEST(CustomerPortalAccessSection, ShowsOnlyForAnOwnerOfTheCustomersOrganizationW
     testing::CustomerPortalScreenSources sources;
     const std::string role = c.role;
     sources.context = kit::StateProvider<std::optional<PlatformContext>>([role](kit::Ref&) {
-      return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", role));
+      return std::optional<PlatformContext>(
+          testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), role));
     });
     if (c.portalDenied) sources.denied["customer_portal"] = true;
     kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{

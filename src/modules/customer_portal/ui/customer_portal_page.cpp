@@ -74,8 +74,7 @@ std::string deviceName(const Device& device) {
 void selectPersonalAccount(WidgetRef& ref) {
   const std::optional<PlatformContext>& context = ref.read(activeOrganizationPlatformContextProvider);
   if (!context) return;
-  const std::string id(kit::text::trim(context->identity().id.value()));
-  if (!id.empty()) ref.read(actingContextCoordinatorProvider)->selectPersonalAccount(id);
+  ref.read(actingContextCoordinatorProvider)->selectPersonalAccount(context->identity().id);
 }
 
 class PortalGoToAccountButton final : public ConsumerWidget {

@@ -93,7 +93,7 @@ struct CustomersWorld : testing::OrganizationContextTestWorld {
 
 TEST(CustomerController, LoadsSearchesAndSwitchesToTheArchive) {
   CustomersWorld world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   auto sub = world.container.listen(customerControllerProvider, [] {});
   world.loop.runUntilIdle();
   EXPECT_EQ(world.container.read(customerLoadStateProvider).phase, kit::LoadPhase::ready);
@@ -123,14 +123,14 @@ TEST(CustomerController, LoadsSearchesAndSwitchesToTheArchive) {
 
 TEST(CustomerController, AContextChangeDropsTheOlderReadAndResetsTheView) {
   CustomersWorld world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   auto sub = world.container.listen(customerControllerProvider, [] {});
   world.loop.runUntilIdle();
   world.customers()->search("huta");
   world.backend->inject("GET", "/rest/v1/customers", InjectedFailure::timeout());
   auto running = world.customers()->setShowingArchived(true);
   world.loop.runUntilIdle();
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   world.backend->releasePending();
   world.loop.runUntilIdle();
   EXPECT_FALSE(world.customers()->showingArchived());
@@ -140,7 +140,7 @@ TEST(CustomerController, AContextChangeDropsTheOlderReadAndResetsTheView) {
 
 TEST(CustomerController, ACustomerRoleGetsAnIdleListWithoutARead) {
   CustomersWorld world;
-  world.setContext(world.context("org-1", "customer"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "customer"));
   auto sub = world.container.listen(customerControllerProvider, [] {});
   world.loop.runUntilIdle();
   EXPECT_EQ(world.container.read(customerLoadStateProvider).phase, kit::LoadPhase::idle);
@@ -151,7 +151,7 @@ TEST(CustomerController, ACustomerRoleGetsAnIdleListWithoutARead) {
 
 TEST(CustomerLocationController, LoadsTheSitesOfActiveCustomersOnly) {
   CustomersWorld world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   auto sub = world.container.listen(customerLocationControllerProvider, [] {});
   world.loop.runUntilIdle();
   std::vector<std::string> ids;
@@ -163,7 +163,7 @@ TEST(CustomerLocationController, LoadsTheSitesOfActiveCustomersOnly) {
 TEST(CustomerLocationController, WithoutActiveCustomersNoSiteIsRead) {
   CustomersWorld world;
   world.backend->setTable("customers", Json::array());
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   auto sub = world.container.listen(customerLocationControllerProvider, [] {});
   world.loop.runUntilIdle();
   EXPECT_EQ(world.container.read(customerLocationLoadStateProvider).phase, kit::LoadPhase::empty);
@@ -200,7 +200,7 @@ TEST(CustomerLocationStore, AskForManyCustomersInChunksAndMergesNewestFirst) {
 
 TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
   CustomersWorld world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   auto sub = world.container.listen(customerLocationControllerProvider, [] {});
   world.loop.runUntilIdle();
   auto location = [](const std::string& id, const std::string& customer) {
@@ -245,7 +245,7 @@ TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
   world.backend->inject("GET", "/rest/v1/customer_locations", InjectedFailure::timeout());
   auto deletion = world.locations()->deleteLocation(CustomerLocationId::require("l-2"));
   world.loop.runUntilIdle();
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   world.backend->releasePending();
   EXPECT_EQ(world.errorOf(deletion), "Aktywna organizacja zmieniła się. Spróbuj ponownie.");
   EXPECT_TRUE(world.backend->callsTo("DELETE", "/rest/v1/customer_locations").empty());

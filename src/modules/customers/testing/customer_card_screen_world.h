@@ -40,7 +40,8 @@ inline CustomerCardRead customerCardRead(std::int64_t revision = 4) {
 
 struct CustomerCardScreenSources {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(OrganizationContextTestWorld::context(kCardOrg, "owner"));
+    return std::optional<PlatformContext>(
+        OrganizationContextTestWorld::context(talvaris::testing::testOrganization(kCardOrg), "owner"));
   }};
   kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
   kit::StateProvider<bool> customersAllowed{[](kit::Ref&) { return true; }};
@@ -89,7 +90,7 @@ struct CustomerCardScreenWorld : CustomerCardScreenSources {
   }
   void setRole(const std::string& role, std::set<std::string> memberKeys = {}) {
     tester.container().read(keys.notifier())->setState(std::move(memberKeys));
-    setContext(OrganizationContextTestWorld::context(kCardOrg, role));
+    setContext(OrganizationContextTestWorld::context(talvaris::testing::testOrganization(kCardOrg), role));
   }
   bool shows(const std::string& text) { return tester.exists(kit::ui::find::text(text)); }
   bool has(const std::string& key) { return tester.exists(kit::ui::find::byKey(key)); }

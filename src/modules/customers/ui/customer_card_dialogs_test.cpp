@@ -156,7 +156,8 @@ TEST(CustomerCardRecordDialog, ASwitchOfOrganizationEmptiesAndClosesIt) {
       world,
       {.scope = world.scope(), .read = testing::customerCardRead(), .kind = CustomerCardRecordKind::contact});
   world.tester.enterText(find::byKey("customer-record-email"), "anna@polnoc.example");
-  world.setContext(testing::OrganizationContextTestWorld::context(testing::kCardOtherOrg, "owner"));
+  world.setContext(testing::OrganizationContextTestWorld::context(
+      talvaris::testing::testOrganization(testing::kCardOtherOrg), "owner"));
   ASSERT_TRUE(run.result.isReady());
   EXPECT_FALSE(run.result.value());
   EXPECT_FALSE(world.tester.exists(find::byType<CustomerCardRecordDialog>()));

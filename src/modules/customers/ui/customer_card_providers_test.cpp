@@ -108,7 +108,8 @@ TEST(CustomerCardProviders, DropsALateAnswerAndReportsDenialsOnlyForTheCurrentSc
   world.store->onRead = [&](const CustomerId&) { return pending.future(); };
   ProviderRun run(world);
   const int tick = run.refreshTick();
-  world.setContext(testing::OrganizationContextTestWorld::context(testing::kCardOtherOrg, "member"));
+  world.setContext(testing::OrganizationContextTestWorld::context(
+      talvaris::testing::testOrganization(testing::kCardOtherOrg), "member"));
   pending.completeError(std::make_exception_ptr(kit::backend::BackendError(403, "42501", "denied")));
   world.tester.pumpAndSettle();
   EXPECT_EQ(errorText(run.card()), StaleActiveOrganizationContextException::text);

@@ -122,7 +122,7 @@ CustomerCardRead readCustomerCardReply(const Json& reply, const CustomerId& cust
   if (readOnly && (canManage || canArchive || canEditParty)) fail("Inconsistent customer access projection");
   PartyProjection party = PartyProjection::fromJson(object(member(card, "party")));
   if (!member(customer, "party_id").isString() ||
-      party.ref.partyId() != member(customer, "party_id").asString())
+      party.ref.id().value() != member(customer, "party_id").asString())
     fail("Party binding mismatch");
   CustomerCardRead read{.customer = {.id = customerId, .serviceCompanyId = organizationId},
                         .party = std::move(party)};
@@ -303,7 +303,7 @@ kit::Future<CustomerCardWriteResult> SupabaseCustomerCardStore::create(CustomerC
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", create.organizationId.value());
   params.set("request_id_input", create.requestId);
-  params.set("party_id_input", create.existingParty ? Json(create.existingParty->partyId()) : Json());
+  params.set("party_id_input", create.existingParty ? Json(create.existingParty->id().value()) : Json());
   params.set("expected_party_revision_input",
              create.existingParty ? Json(create.existingParty->revision()) : Json());
   params.set("kind_input", create.kind ? Json(std::string(partyKindName(*create.kind))) : Json());

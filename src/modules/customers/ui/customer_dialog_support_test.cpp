@@ -97,8 +97,8 @@ TEST(CustomerContextLoss, EachLossInvalidatesAndNothingElseDoes) {
       {"nothing changes", [](testing::CustomerCardScreenWorld&) {}, false},
       {"another organization",
        [](testing::CustomerCardScreenWorld& w) {
-         w.setContext(testing::OrganizationContextTestWorld::context("7c2e1d3b-8e4f-4b72-ad9c-3f5a7b9e1d02",
-                                                                     "member"));
+         w.setContext(testing::OrganizationContextTestWorld::context(
+             talvaris::testing::testOrganization("7c2e1d3b-8e4f-4b72-ad9c-3f5a7b9e1d02"), "member"));
        },
        true},
       {"another sign-in",

@@ -128,7 +128,8 @@ struct UsedSites final : LocationUsageGuard {
 
 struct LocationsApp {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context(
+        talvaris::testing::testOrganization("org-1"), "owner"));
   }};
   std::shared_ptr<SiteStore> sites = std::make_shared<SiteStore>();
   std::shared_ptr<OneCustomer> customers = std::make_shared<OneCustomer>();
@@ -191,7 +192,8 @@ struct LocationsApp {
   void switchOrganization() {
     tester.container()
         .read(context.notifier())
-        ->setState(testing::OrganizationContextTestWorld::context("org-2", "owner"));
+        ->setState(testing::OrganizationContextTestWorld::context(
+            talvaris::testing::testOrganization("org-2"), "owner"));
     tester.pumpAndSettle();
   }
   bool shows(const std::string& text) { return tester.exists(find::text(text)); }

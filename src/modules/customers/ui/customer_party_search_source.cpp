@@ -51,7 +51,7 @@ std::vector<PartyProjection> CustomerPartySearchSource::merge(const std::vector<
                                                               const std::vector<PartyProjection>& aliases) {
   std::map<std::string, PartyProjection> held;
   auto take = [&held](const PartyProjection& party) {
-    const std::string key = lowered(party.ref.partyId());
+    const std::string key = lowered(party.ref.id().value());
     auto found = held.find(key);
     if (found == held.end()) {
       held.emplace(key, party);
@@ -68,7 +68,7 @@ std::vector<PartyProjection> CustomerPartySearchSource::merge(const std::vector<
   merged.reserve(held.size());
   for (auto& [key, party] : held) merged.push_back(std::move(party));
   std::stable_sort(merged.begin(), merged.end(), [](const PartyProjection& a, const PartyProjection& b) {
-    return comparePartySearchIds(a.ref.partyId(), b.ref.partyId()) < 0;
+    return comparePartySearchIds(a.ref.id().value(), b.ref.id().value()) < 0;
   });
   return merged;
 }

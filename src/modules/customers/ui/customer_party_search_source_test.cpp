@@ -225,13 +225,13 @@ TEST(CustomerPartySearchMerge, KeepsTheNewestRevisionAndRefusesContradictions) {
   EXPECT_EQ(merged.at(0).ref.revision(), 4);
   merged = CustomerPartySearchSource::merge({mergeParty(id, 3)}, {mergeParty(upper, 3)});
   ASSERT_EQ(merged.size(), 1u);
-  EXPECT_EQ(merged[0].ref.partyId(), id);  // the canonical one stays at equal revisions
+  EXPECT_EQ(merged[0].ref.id().value(), id);  // the canonical one stays at equal revisions
   EXPECT_THROW(CustomerPartySearchSource::merge({mergeParty(id, 3)}, {mergeParty(id, 3, otherHash)}),
                kit::FormatError);
   merged = CustomerPartySearchSource::merge({mergeParty(mergeId(5)), mergeParty(mergeId(9))},
                                             {mergeParty(mergeId(7))});
   ASSERT_EQ(merged.size(), 3u);
-  EXPECT_EQ(merged[1].ref.partyId(), mergeId(7));
+  EXPECT_EQ(merged[1].ref.id().value(), mergeId(7));
 }
 
 TEST_F(CustomerPartySearchTest, AContradictingAliasSliceLeavesTheCanonicalOneAlone) {

@@ -195,7 +195,8 @@ TEST(CustomersPage, ASwitchWhileTheConfirmationIsOpenLeavesTheListAlone) {
   page.world.tap("customer-archive-" + std::string(testing::kCardCustomer));
   ASSERT_TRUE(page.world.has("customer-record-save"));
   const int before = page.customers->reads;
-  page.world.setContext(testing::OrganizationContextTestWorld::context(testing::kCardOtherOrg, "owner"));
+  page.world.setContext(testing::OrganizationContextTestWorld::context(
+      talvaris::testing::testOrganization(testing::kCardOtherOrg), "owner"));
   EXPECT_TRUE(page.world.store->commands.empty());
   EXPECT_FALSE(page.world.shows("The card could not be loaded. Try again."));
   // The new organization's list is its own load, not a reload after the archive.

@@ -242,7 +242,8 @@ TEST(CustomerAnalyticsPage, EveryRequiredKeyMustBeThere) {
 // A tester with a settable context, module access per key and a scripted page source.
 struct AnalyticsApp {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context(
+        talvaris::testing::testOrganization("org-1"), "owner"));
   }};
   std::vector<std::optional<DeviceId>> sentCursors;
   std::vector<std::string> pushed;
@@ -279,7 +280,8 @@ struct AnalyticsApp {
   void setRole(const std::string& role) {
     tester.container()
         .read(context.notifier())
-        ->setState(testing::OrganizationContextTestWorld::context("org-1", role));
+        ->setState(testing::OrganizationContextTestWorld::context(
+            talvaris::testing::testOrganization("org-1"), role));
     tester.pumpAndSettle();
   }
   void show() {

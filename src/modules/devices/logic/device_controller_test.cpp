@@ -50,7 +50,7 @@ struct DevicesWorld : DeviceStoreHolder, testing::OrganizationContextTestWorld {
                               makeDevice("d-3", "Viessmann", "c-404")};
     store->archived["org-1"] = {makeDevice("d-9", "Junkers")};
     store->active["org-2"] = {makeDevice("e-1", "Daikin")};
-    setContext(context("org-1", "owner"));
+    setContext(context(talvaris::testing::testOrganization("org-1"), "owner"));
     loop.runUntilIdle();
   }
   std::shared_ptr<DeviceController> controller() {
@@ -116,7 +116,7 @@ TEST(DeviceController, TheArchiveToggleKeepsTheSearchAndAContextChangeResetsBoth
   world.loop.runUntilIdle();
   EXPECT_EQ(world.store->calls.back(), "list:org-1:archived");
   EXPECT_EQ(world.visible(), std::vector<std::string>{"d-9"});
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   world.loop.runUntilIdle();
   EXPECT_FALSE(world.controller()->showingArchived());
   EXPECT_FALSE(world.controller()->hasActiveSearch());
@@ -135,7 +135,7 @@ TEST(DeviceController, FailingLabelsStillGiveAReadyListAndAFailingReadTheFailure
   EXPECT_EQ(world.outcome(failed), "");
   EXPECT_EQ(world.phase(), kit::LoadPhase::failure);
   EXPECT_TRUE(world.visible().empty());
-  world.setContext(world.context("org-1", "customer"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "customer"));
   EXPECT_EQ(world.phase(), kit::LoadPhase::idle);
   EXPECT_EQ(world.container.read(deviceLoadStateProvider).toString(),
             "DeviceLoadState(DeviceLoadPhase.idle)");
@@ -268,14 +268,14 @@ TEST(DeviceController, AContextChangeDuringAnArchiveSupersedesItAndLoadsTheNewOr
   world.store->holdWrites = true;
   auto archived = world.controller()->archiveDevice(DeviceId::require("d-2"));
   world.loop.runUntilIdle();
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   world.release();  // the backend archived the device all the same
   EXPECT_EQ(world.outcome(archived), "DeviceMutationSupersededException");
   EXPECT_EQ(world.visible(), std::vector<std::string>{"e-1"});
   EXPECT_EQ(world.dashboardRevision("org-1"), 0);
   // The lock went with the write: a new archive of that device runs.
   world.store->holdWrites = false;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   EXPECT_EQ(world.outcome(world.controller()->archiveDevice(DeviceId::require("d-2"))), "");
 }
 
@@ -288,7 +288,7 @@ TEST(DeviceController, ManufacturersAreDistinctAndSortedByCodeUnits) {
   auto found = world.controller()->getById(DeviceId::require("d-2"));
   world.loop.runUntilIdle();
   ASSERT_TRUE(found.value().has_value());
-  world.setContext(world.context("org-1", "customer"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "customer"));
   EXPECT_EQ(world.outcome(world.controller()->getManufacturers()), "Brak aktywnej organizacji w sesji.");
   EXPECT_EQ(
       world.outcome(world.controller()->addDevice({.manufacturer = "A", .model = "B", .serialNumber = "C"})),

@@ -118,12 +118,12 @@ struct ProbeWorld : ProbeCallsHolder, testing::OrganizationContextTestWorld {
   // Acts as `role` in org-1, its keys read as a page would have them, and watches the scope opened in
   // that context.
   void actAs(const std::string& role) {
-    setContext(context("org-1", role));
+    setContext(context(talvaris::testing::testOrganization("org-1"), role));
     using KeysWatch = decltype(container.listen(currentOrganizationMemberCapabilityKeysProvider, [] {}));
     keysWatch =
         std::make_shared<KeysWatch>(container.listen(currentOrganizationMemberCapabilityKeysProvider, [] {}));
     loop.runUntilIdle();
-    auto c = context("org-1", role);
+    auto c = context(talvaris::testing::testOrganization("org-1"), role);
     scope.emplace(DeviceId::require("d-1"), *ActiveOrganizationContextFingerprint::tryFrom(&c));
     watch.emplace(container.listen(probeWriteProvider(*scope), [] {}));
     loop.runUntilIdle();
@@ -187,7 +187,7 @@ TEST(DeviceScopedWriteTest, WhatOneWriteEndsIn) {
       {"another organization drops the answer: denied",
        "owner",
        {},
-       [](ProbeWorld& w) { w.setContext(w.context("org-2", "owner")); },
+       [](ProbeWorld& w) { w.setContext(w.context(talvaris::testing::testOrganization("org-2"), "owner")); },
        succeeds(),
        false,
        {ProbeWritePhase::denied},

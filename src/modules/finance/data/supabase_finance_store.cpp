@@ -86,7 +86,7 @@ kit::Future<FinancePageResult> SupabaseFinanceStore::documents(OrganizationId or
   }
   const kit::Json* cursor = reply.find("nextCursor");
   if (cursor != nullptr && !cursor->isNull()) {
-    page.nextCursor = FinanceDocumentId::require(financeId(*cursor));
+    page.nextCursor = financeId<FinanceDocumentId>(*cursor);
     // The next page starts after the last document of this one.
     if (page.items.empty() || page.items.back().id() != *page.nextCursor)
       throw kit::FormatError("Invalid documents");
@@ -107,7 +107,7 @@ kit::Future<FinanceDocument> SupabaseFinanceStore::saveDraft(OrganizationId orga
   params.set("document_id_input", existing ? kit::Json(existing->id().value()) : kit::Json(nullptr));
   params.set("connection_id_input", connection.id().value());
   params.set("expected_revision_input", existing ? existing->revision() : std::int64_t{0});
-  params.set("party_id_input", party.partyId());
+  params.set("party_id_input", party.id().value());
   params.set("party_revision_input", party.revision());
   params.set("fields_input", std::move(fields));
   params.set("request_id_input", requestId);

@@ -117,7 +117,7 @@ bool isAmountText(std::string_view text) {
 
 void requireIdentity(const kit::Json& object, std::string_view key) {
   const kit::Json* value = object.find(key);
-  (void)financeId(value == nullptr ? kit::Json() : *value);
+  requireFinanceId(value == nullptr ? kit::Json() : *value);
 }
 
 void checkPartyRef(const kit::Json& object) {
@@ -142,10 +142,9 @@ kit::Json financeObject(const kit::Json& value) {
 }
 }  // namespace finance_contract
 
-std::string financeId(const kit::Json& value) {
+void requireFinanceId(const kit::Json& value) {
   if (!value.isString() || !isFinanceUuid(value.asString()))
     throw kit::FormatError("Invalid finance identity");
-  return std::string(value.asString());
 }
 
 FinanceDocument FinanceDocument::fromJson(const kit::Json& json) {
@@ -173,14 +172,14 @@ FinanceDocument FinanceDocument::fromJson(const kit::Json& json) {
 
 // The readers refused a record without its ids.
 FinanceDocumentId FinanceDocument::id() const {
-  return FinanceDocumentId::require(kit::json::textMemberIfText(json_, "documentId").value_or(""));
+  return financeId<FinanceDocumentId>(json_["documentId"]);
 }
 OrganizationId FinanceDocument::organizationId() const {
   // The reader refused a record without one.
-  return OrganizationId::require(kit::json::textMemberIfText(json_, "organizationId").value_or(""));
+  return financeId<OrganizationId>(json_["organizationId"]);
 }
 FinanceConnectionId FinanceDocument::connectionId() const {
-  return FinanceConnectionId::require(kit::json::textMemberIfText(json_, "connectionId").value_or(""));
+  return financeId<FinanceConnectionId>(json_["connectionId"]);
 }
 std::int64_t FinanceDocument::revision() const {
   return json_["revision"].asInt();
@@ -234,11 +233,11 @@ FinanceConnection FinanceConnection::fromJson(const kit::Json& json) {
 }
 
 FinanceConnectionId FinanceConnection::id() const {
-  return FinanceConnectionId::require(kit::json::textMemberIfText(json_, "connectionId").value_or(""));
+  return financeId<FinanceConnectionId>(json_["connectionId"]);
 }
 OrganizationId FinanceConnection::organizationId() const {
   // The reader refused a record without one.
-  return OrganizationId::require(kit::json::textMemberIfText(json_, "organizationId").value_or(""));
+  return financeId<OrganizationId>(json_["organizationId"]);
 }
 std::int64_t FinanceConnection::revision() const {
   return json_["revision"].asInt();

@@ -30,9 +30,15 @@ namespace finance_contract {
 kit::Json financeObject(const kit::Json& value);
 }  // namespace finance_contract
 
-// The text when it is a finance UUID (version 1-8, variant 8/9/a/b, letter case ignored), as given; else
-// kit::FormatError "Invalid finance identity".
-std::string financeId(const kit::Json& value);
+// kit::FormatError "Invalid finance identity" unless the value is a finance UUID text (version 1-8, variant
+// 8/9/a/b, letter case ignored).
+void requireFinanceId(const kit::Json& value);
+// The id of such a text, as given.
+template <class Id>
+Id financeId(const kit::Json& value) {
+  requireFinanceId(value);
+  return Id::require(value.asString());
+}
 
 class FinanceDocument {
  public:

@@ -112,12 +112,12 @@ struct InventoryWorld : testing::OrganizationContextTestWorld {
       return std::move(matching).build();
     });
     backend->onRpc(kMovementsRpc, [this](const Json&, const auto&) { return movements; });
-    signIn("p1");
+    signIn(talvaris::testing::testProfile("p1"));
   }
 
   void actAs(const std::string& role, std::vector<std::string> keys = {}) {
     capabilityKeys["o1"] = std::move(keys);
-    setContext(context("o1", role));
+    setContext(context(talvaris::testing::testOrganization("o1"), role));
   }
   // The member's keys change and the next capability read sees them.
   void grant(std::vector<std::string> keys) {

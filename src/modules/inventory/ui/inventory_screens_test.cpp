@@ -294,12 +294,19 @@ TEST(PartFormRules, EntriesAreCheckedAsTheFormSays) {
 }
 
 TEST(PartFormReferences, TheStoredReferenceStaysUnlessChangedOrGoneFromALoadedList) {
+  struct TextChoice {
+    std::optional<std::string> stored, selected;
+    bool changedByUser;
+  };
   struct Case {
     const char* name;
-    PartReferenceChoice choice;
+    TextChoice choice;
     std::vector<std::string> listed;
     kit::LoadPhase status;
     std::optional<std::string> saved;
+  };
+  const auto id = [](const std::optional<std::string>& text) {
+    return text ? InventoryCategoryId::from(*text) : std::nullopt;
   };
   const std::vector<Case> cases = {
       {"kept while listed", {"k-1", "k-1", false}, {"k-1"}, kit::LoadPhase::ready, "k-1"},
@@ -315,7 +322,12 @@ TEST(PartFormReferences, TheStoredReferenceStaysUnlessChangedOrGoneFromALoadedLi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(savedPartReference(c.choice, c.listed, c.status), c.saved);
+    const PartReferenceChoice<InventoryCategoryId> choice{.stored = id(c.choice.stored),
+                                                          .selected = id(c.choice.selected),
+                                                          .changedByUser = c.choice.changedByUser};
+    std::vector<InventoryCategoryId> listed;
+    for (const std::string& text : c.listed) listed.push_back(InventoryCategoryId::require(text));
+    EXPECT_EQ(savedPartReference(choice, listed, c.status), id(c.saved));
   }
 }
 

@@ -65,22 +65,6 @@ std::string partPriceText(const kit::Decimal& price) {
   return price.isWhole() ? price.toString() + ".0" : price.toString();
 }
 
-std::optional<std::string> savedPartReference(const PartReferenceChoice& choice,
-                                              const std::vector<std::string>& listedIds,
-                                              kit::LoadPhase listStatus) {
-  const auto listed = [&listedIds](const std::optional<std::string>& id) {
-    if (!id) return false;
-    for (const std::string& listedId : listedIds) {
-      if (listedId == *id) return true;
-    }
-    return false;
-  };
-  if (choice.changedByUser) return listed(choice.selected) ? choice.selected : std::nullopt;
-  if (!choice.stored) return std::nullopt;
-  if (listStatus == kit::LoadPhase::ready && !listed(choice.stored)) return std::nullopt;
-  return choice.stored;
-}
-
 NewPart partFromForm(const std::optional<Part>& edited, const std::optional<GlobalInventoryPart>& globalPart,
                      const PartFormEntries& entries, std::optional<InventoryCategoryId> categoryId,
                      std::optional<SupplierId> globalSupplierId) {
@@ -230,12 +214,12 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
     description_ = controller(part     ? part->description.value_or("")
                               : global ? global->description.value_or("")
                                        : "");
-    category_.stored = part && part->categoryId ? std::optional(part->categoryId->value()) : std::nullopt;
+    category_.stored = part ? part->categoryId : std::nullopt;
     category_.selected = category_.stored;
     const std::optional<SupplierId>& supplier = part     ? part->globalSupplierId
                                                 : global ? global->supplierId
                                                          : std::nullopt;
-    supplier_.stored = supplier ? std::optional(supplier->value()) : std::nullopt;
+    supplier_.stored = supplier;
     supplier_.selected = supplier_.stored;
   }
 
@@ -276,8 +260,10 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
         field("part-form-unit", unit_, std::string(b4.text("adminInventoryUnit")),
               {.hint = text("eGPcsMKg"), .validator = validator(partRequiredRule), .readOnly = catalogue}),
     };
-    const std::optional<std::string> effectiveCategory = listedId(category_.selected, categories);
-    const std::optional<std::string> effectiveSupplier = listedId(supplier_.selected, suppliers);
+    const std::optional<InventoryCategoryId> effectiveCategory = listedId(category_.selected, categories);
+    const std::optional<SupplierId> effectiveSupplier = listedId(supplier_.selected, suppliers);
+    const std::string categoryValue = effectiveCategory ? effectiveCategory->value() : std::string();
+    const std::string supplierValue = effectiveSupplier ? effectiveSupplier->value() : std::string();
     if (catalogue) {
       std::optional<std::string> categoryText =
           widget().part ? widget().part->catalogCategorySnapshot
@@ -299,16 +285,16 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
       for (const InventoryCategory& category : categories)
         categoryItems.push_back({category.id.value(), category.name});
       basic.push_back(kit::ui::keyed<controls::AppDropdown<std::string>>(
-          kit::ui::Key("part-form-category-" + effectiveCategory.value_or("")),
+          kit::ui::Key("part-form-category-" + categoryValue),
           controls::AppDropdownOptions<std::string>{.label = text("partsTableCategory"),
                                                     .items = std::move(categoryItems),
-                                                    .initialValue = effectiveCategory.value_or(""),
+                                                    .initialValue = categoryValue,
                                                     .onChanged =
                                                         [this](const std::string& id) {
                                                           setState([&] {
+                                                            // The empty choice is none.
                                                             category_.selected =
-                                                                id.empty() ? std::nullopt
-                                                                           : std::optional<std::string>(id);
+                                                                InventoryCategoryId::from(id);
                                                             category_.changedByUser = true;
                                                           });
                                                         },
@@ -318,16 +304,14 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
       for (const Supplier& supplier : suppliers)
         supplierItems.push_back({supplier.id.value(), supplier.name});
       basic.push_back(kit::ui::keyed<controls::AppDropdown<std::string>>(
-          kit::ui::Key("part-form-supplier-" + effectiveSupplier.value_or("")),
+          kit::ui::Key("part-form-supplier-" + supplierValue),
           controls::AppDropdownOptions<std::string>{.label = text("partsTableSupplier"),
                                                     .items = std::move(supplierItems),
-                                                    .initialValue = effectiveSupplier.value_or(""),
+                                                    .initialValue = supplierValue,
                                                     .onChanged =
                                                         [this](const std::string& id) {
                                                           setState([&] {
-                                                            supplier_.selected =
-                                                                id.empty() ? std::nullopt
-                                                                           : std::optional<std::string>(id);
+                                                            supplier_.selected = SupplierId::from(id);
                                                             supplier_.changedByUser = true;
                                                           });
                                                         },
@@ -389,9 +373,8 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
   }
 
  private:
-  template <class T>
-  static std::optional<std::string> listedId(const std::optional<std::string>& id,
-                                             const std::vector<T>& list) {
+  template <class Id, class T>
+  static std::optional<Id> listedId(const std::optional<Id>& id, const std::vector<T>& list) {
     if (!id) return std::nullopt;
     for (const T& item : list) {
       if (item.id == *id) return id;
@@ -405,24 +388,21 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
     setState([this] { saving_ = true; });
     const auto categoryController = ref().read(inventoryCategoryControllerProvider.notifier());
     const auto supplierController = ref().read(supplierControllerProvider.notifier());
-    std::vector<std::string> categoryIds;
+    std::vector<InventoryCategoryId> categoryIds;
     for (const InventoryCategory& category : categoryController->allCategories())
-      categoryIds.push_back(category.id.value());
-    std::vector<std::string> supplierIds;
-    for (const Supplier& supplier : supplierController->allSuppliers())
-      supplierIds.push_back(supplier.id.value());
+      categoryIds.push_back(category.id);
+    std::vector<SupplierId> supplierIds;
+    for (const Supplier& supplier : supplierController->allSuppliers()) supplierIds.push_back(supplier.id);
     const PartFormEntries entries{
         name_->text(),         sku_->text(),           manufacturer_->text(), unit_->text(),
         minimumStock_->text(), purchasePrice_->text(), sellingPrice_->text(), storageLocation_->text(),
         barcode_->text(),      qrCode_->text(),        description_->text()};
-    // The dropdowns' values turn into ids here; their empty choice is none.
-    const std::optional<std::string> category =
+    std::optional<InventoryCategoryId> category =
         savedPartReference(category_, categoryIds, ref().read(inventoryCategoryControllerProvider).phase);
-    const std::optional<std::string> supplier =
+    std::optional<SupplierId> supplier =
         savedPartReference(supplier_, supplierIds, ref().read(supplierControllerProvider).phase);
-    NewPart part = partFromForm(widget().part, widget().globalPart, entries,
-                                category ? InventoryCategoryId::from(*category) : std::nullopt,
-                                supplier ? SupplierId::from(*supplier) : std::nullopt);
+    NewPart part =
+        partFromForm(widget().part, widget().globalPart, entries, std::move(category), std::move(supplier));
     kit::spawn(run(std::move(part)));
   }
 
@@ -435,8 +415,8 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
   std::shared_ptr<kit::ui::TextEditingController> name_, sku_, manufacturer_, unit_, currentStock_,
       minimumStock_, purchasePrice_, sellingPrice_, storageLocation_, barcode_, qrCode_, description_;
-  PartReferenceChoice category_;
-  PartReferenceChoice supplier_;
+  PartReferenceChoice<InventoryCategoryId> category_;
+  PartReferenceChoice<SupplierId> supplier_;
   bool saving_ = false;
   bool submitted_ = false;
 };

@@ -6,6 +6,7 @@
 //   showPartFormDialog(context, source->localPart, source->globalPart, save);
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -38,18 +39,28 @@ std::optional<std::string> partNonNegativePriceRule(const std::string& text);
 // The shortest decimal text of a price; whole numbers with one decimal ("12.0").
 std::string partPriceText(const kit::Decimal& price);
 
-// A reference chosen in the form: what the part stored, and whether the user picked another.
+// A reference chosen in the form (a category's or a supplier's id): what the part stored, and whether the
+// user picked another.
+template <class Id>
 struct PartReferenceChoice {
-  std::optional<std::string> stored;
-  std::optional<std::string> selected;
+  std::optional<Id> stored;
+  std::optional<Id> selected;
   bool changedByUser = false;
 };
 
 // The id a save sends: the user's choice when it is still listed; the stored one unless a successfully
 // loaded list no longer holds it (a list that failed or is still loading keeps it).
-std::optional<std::string> savedPartReference(const PartReferenceChoice& choice,
-                                              const std::vector<std::string>& listedIds,
-                                              kit::LoadPhase listStatus);
+template <class Id>
+std::optional<Id> savedPartReference(const PartReferenceChoice<Id>& choice, const std::vector<Id>& listed,
+                                     kit::LoadPhase listStatus) {
+  const auto holds = [&listed](const std::optional<Id>& id) {
+    return id && std::find(listed.begin(), listed.end(), *id) != listed.end();
+  };
+  if (choice.changedByUser) return holds(choice.selected) ? choice.selected : std::nullopt;
+  if (!choice.stored) return std::nullopt;
+  if (listStatus == kit::LoadPhase::ready && !holds(choice.stored)) return std::nullopt;
+  return choice.stored;
+}
 
 // The texts of the form's fields.
 struct PartFormEntries {

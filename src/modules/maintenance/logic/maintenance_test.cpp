@@ -305,10 +305,10 @@ struct WriterHolder {
 struct PlansWorld : WriterHolder, testing::OrganizationContextTestWorld {
   PlansWorld()
       : OrganizationContextTestWorld({organizationMaintenancePlanWriterProvider.overrideWithValue(writer)}) {
-    setContext(context("org-1", "owner"));
+    setContext(context(talvaris::testing::testOrganization("org-1"), "owner"));
   }
   static ActiveOrganizationContextFingerprint fingerprint(const std::string& role = "owner") {
-    auto c = context("org-1", role);
+    auto c = context(talvaris::testing::testOrganization("org-1"), role);
     return *ActiveOrganizationContextFingerprint::tryFrom(&c);
   }
   MaintenancePlanWriteScope scope{DeviceId::require("d-1"), fingerprint()};
@@ -376,7 +376,7 @@ TEST(MaintenancePlanWriteControllerTest, AContextChangeDropsTheAnswerAndAMemberN
   world.loop.runUntilIdle();
   kit::spawn(world.controller()->create(world.fields()));
   world.loop.runUntilIdle();
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
   world.answer(MaintenancePlanWriteSuccess{MaintenancePlanId::require("p-1")});
   EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
@@ -384,7 +384,7 @@ TEST(MaintenancePlanWriteControllerTest, AContextChangeDropsTheAnswerAndAMemberN
   EXPECT_EQ(world.state().phase, kit::WritePhase::idle);
 
   world.capabilityKeys["org-1"] = {"maintenance.view", "maintenance.deactivate"};
-  world.setContext(world.context("org-1", "member"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "member"));
   MaintenancePlanWriteScope memberScope(DeviceId::require("d-1"), PlansWorld::fingerprint("member"));
   auto memberSub = world.container.listen(maintenancePlanWriteProvider(memberScope), [] {});
   world.loop.runUntilIdle();
@@ -462,20 +462,20 @@ TEST(MaintenanceDueProjectionTest, FollowsTheContextAndTheRight) {
   auto sub = world.container.listen(maintenanceDueProjectionProvider, [] {});
   world.loop.runUntilIdle();
   EXPECT_EQ(world.phase(), kit::LoadPhase::idle);
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   EXPECT_EQ(world.phase(), kit::LoadPhase::empty);
   world.devices->active["org-1"] = {testing::makeDevice("d-1", "Viessmann")};
   world.plans->plans = {plan("p-1", "d-1", kit::DateTime::local(2026, 3, 1))};
   kit::spawn(world.container.read(maintenanceDueProjectionProvider.notifier())->retry());
   world.loop.runUntilIdle();
   EXPECT_EQ(world.phase(), kit::LoadPhase::ready);
-  world.setContext(world.context("org-1", "customer"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "customer"));
   EXPECT_EQ(world.phase(), kit::LoadPhase::denied);
   world.capabilityKeys["org-1"] = {"devices.view"};
-  world.setContext(world.context("org-1", "member"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "member"));
   EXPECT_EQ(world.phase(), kit::LoadPhase::denied);
   world.devices->failList = std::make_exception_ptr(kit::StateError("down"));
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   EXPECT_EQ(world.phase(), kit::LoadPhase::failure);
 }
 

@@ -119,7 +119,7 @@ TEST(CurrentTalvarisCatalog, AnOwnerGetsTheModulesWithTheirVisibleDefinitions) {
   world.visible["org-1"] = Json::array(
       {visibleRow("rentals"),
        visibleRow("devices", Json{{"visibility", "origin_only"}, {"origin_service_company_id", "org-2"}})});
-  world.setContext(CatalogWorld::context("org-1", "owner"));
+  world.setContext(CatalogWorld::context(talvaris::testing::testOrganization("org-1"), "owner"));
   world.watch();
   const auto value = world.value();
   ASSERT_TRUE(value.hasValue()) << world.errorText();
@@ -145,11 +145,12 @@ TEST(CurrentTalvarisCatalog, DenialsFailLoudlyOrQuietlyByReason) {
   };
   const Case cases[] = {
       {"no context", std::nullopt, ""},
-      {"an inactive owner", CatalogWorld::context("org-1", "owner", false), ""},
-      {"a customer", CatalogWorld::context("org-1", "customer"),
+      {"an inactive owner",
+       CatalogWorld::context(talvaris::testing::testOrganization("org-1"), "owner", false), ""},
+      {"a customer", CatalogWorld::context(talvaris::testing::testOrganization("org-1"), "customer"),
        "TalvarisCatalogAccessDeniedException(TalvarisCatalogAccessDenialReason.insufficientRole, "
        "organizationId: org-1)"},
-      {"a member", CatalogWorld::context("org-1", "member"),
+      {"a member", CatalogWorld::context(talvaris::testing::testOrganization("org-1"), "member"),
        "TalvarisCatalogAccessDeniedException(TalvarisCatalogAccessDenialReason.unknownRole, organizationId: "
        "org-1)"},
   };
@@ -170,7 +171,7 @@ TEST(CurrentTalvarisCatalog, DenialsFailLoudlyOrQuietlyByReason) {
 TEST(CurrentTalvarisCatalog, ASwitchDuringTheLoadGivesNoneThenTheNewOrganization) {
   CatalogWorld world;
   world.visible["org-2"] = Json::array({visibleRow("devices")});
-  world.setContext(CatalogWorld::context("org-1", "owner"));
+  world.setContext(CatalogWorld::context(talvaris::testing::testOrganization("org-1"), "owner"));
   world.backend->inject("POST", std::string("/rest/v1/rpc/") + kVisibleRpc,
                         kit::backend::testing::InjectedFailure::timeout());
   std::vector<std::string> published;
@@ -180,7 +181,7 @@ TEST(CurrentTalvarisCatalog, ASwitchDuringTheLoadGivesNoneThenTheNewOrganization
   });
   world.loop.runUntilIdle();
   ASSERT_EQ(world.backend->pendingCount(), 1u);
-  world.setContext(CatalogWorld::context("org-2", "owner"));
+  world.setContext(CatalogWorld::context(talvaris::testing::testOrganization("org-2"), "owner"));
   world.backend->releasePending();
   world.loop.runUntilIdle();
   EXPECT_EQ(published, std::vector<std::string>{"org-2"});
@@ -191,14 +192,14 @@ TEST(CurrentTalvarisCatalog, FailsWithTheSourcesError) {
   {
     CatalogWorld world;
     world.visible["org-1"] = Json::array({visibleRow("devices"), visibleRow("devices")});
-    world.setContext(CatalogWorld::context("org-1", "owner"));
+    world.setContext(CatalogWorld::context(talvaris::testing::testOrganization("org-1"), "owner"));
     world.watch();
     EXPECT_EQ(world.errorText(), "Powtórzony klucz handlowy w definicjach: devices");
   }
   {
     CatalogWorld world;
     world.visible["org-1"] = Json{{"rows", Json::array()}};
-    world.setContext(CatalogWorld::context("org-1", "owner"));
+    world.setContext(CatalogWorld::context(talvaris::testing::testOrganization("org-1"), "owner"));
     world.watch();
     EXPECT_EQ(world.errorText(), "get_visible_platform_modules_for_organization: the reply is not a list");
   }
@@ -231,7 +232,7 @@ TEST(CurrentTalvarisCatalog, AnotherOrganizationsEntitlementsOrModulesFailWithou
     SCOPED_TRACE(c.name);
     CatalogWorld world({c.replaced});
     world.visible["org-1"] = Json::array({visibleRow("customers")});
-    world.setContext(CatalogWorld::context("org-1", "owner"));
+    world.setContext(CatalogWorld::context(talvaris::testing::testOrganization("org-1"), "owner"));
     world.watch();
     EXPECT_EQ(world.errorText(), c.error);
     EXPECT_TRUE(world.asked.empty());

@@ -14,7 +14,7 @@ class AdapterPersonalCommerceStore final : public PersonalCommerceStore {
   kit::Future<kit::Json> wallet() override { return adapter_->wallet(); }
   kit::Future<std::vector<kit::Json>> orders() override { return adapter_->orders(); }
   kit::Future<std::vector<kit::Json>> subscriptions() override { return adapter_->subscriptions(); }
-  kit::Future<std::vector<kit::Json>> history(std::optional<std::string> beforeId) override {
+  kit::Future<std::vector<kit::Json>> history(std::optional<ToolResultId> beforeId) override {
     return adapter_->history(std::move(beforeId));
   }
   kit::Future<kit::Json> historyQuota() override { return adapter_->historyQuota(); }

@@ -32,7 +32,7 @@ class PersonalCommerceStore {
   virtual kit::Future<kit::Json> wallet() = 0;
   virtual kit::Future<std::vector<kit::Json>> orders() = 0;
   virtual kit::Future<std::vector<kit::Json>> subscriptions() = 0;
-  virtual kit::Future<std::vector<kit::Json>> history(std::optional<std::string> beforeId) = 0;
+  virtual kit::Future<std::vector<kit::Json>> history(std::optional<ToolResultId> beforeId) = 0;
   virtual kit::Future<kit::Json> historyQuota() = 0;
   virtual kit::Future<kit::Json> orderReceipt(PersonalOrderId orderId) = 0;
   virtual kit::Future<kit::Json> previewOrder(PersonalOrderRequest request) = 0;

@@ -35,8 +35,8 @@ class ScriptedCommerceStore final : public PersonalCommerceStore {
   kit::Future<std::vector<kit::Json>> subscriptions() override {
     return note("subscriptions"), subscriptionsReply();
   }
-  kit::Future<std::vector<kit::Json>> history(std::optional<std::string> beforeId) override {
-    historyCalls.push_back(beforeId.value_or(""));
+  kit::Future<std::vector<kit::Json>> history(std::optional<ToolResultId> beforeId) override {
+    historyCalls.push_back(beforeId ? beforeId->value() : "");
     note("history");
     return historyReply(beforeId);
   }
@@ -104,8 +104,8 @@ class ScriptedCommerceStore final : public PersonalCommerceStore {
   Reply walletReply = value(kit::Json{{"assets", kit::Json::array()}});
   ListReply ordersReply = rows({});
   ListReply subscriptionsReply = rows({});
-  std::function<kit::Future<std::vector<kit::Json>>(std::optional<std::string>)> historyReply =
-      [](std::optional<std::string>) { return kit::Future<std::vector<kit::Json>>::ready({}); };
+  std::function<kit::Future<std::vector<kit::Json>>(std::optional<ToolResultId>)> historyReply =
+      [](std::optional<ToolResultId>) { return kit::Future<std::vector<kit::Json>>::ready({}); };
   Reply quotaReply =
       value(kit::Json{{"records", 0}, {"maxRecords", 50}, {"bytes", 0}, {"maxBytes", 1048576}});
   std::function<kit::Future<kit::Json>(const PersonalOrderId&)> receiptReply = [](const PersonalOrderId&) {

@@ -627,7 +627,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     co_await exportPort->save(file);
   }
 
-  static kit::Future<void> more(kit::WeakRef<PersonalToolsPanelState> weak, std::string lastId,
+  static kit::Future<void> more(kit::WeakRef<PersonalToolsPanelState> weak, ToolResultId lastId,
                                 IsCurrent isCurrent) {
     auto* self = weak.get();
     if (!self) co_return;
@@ -1067,12 +1067,14 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
       }
       children.push_back(cardOf("personal-history-" + resultId, make<kit::ui::Row>(std::move(row))));
     }
-    if (!entries.empty() && hasMoreHistory_) {
-      const std::string lastId = jsonText(entries.back()["resultId"]);
+    // The next page follows the last entry, when its id names a result.
+    const std::optional<ToolResultId> lastId =
+        entries.empty() ? std::nullopt : validToolResultId(jsonText(entries.back()["resultId"]));
+    if (lastId && hasMoreHistory_) {
       children.push_back(kit::ui::keyed<material::TextButton>(
           Key("personal-history-more"), text(t, "more"),
-          material::ButtonOptions{.onPressed = busy_ ? std::function<void()>() : [weak, lastId] {
-            if (auto* s = weak.get()) s->run([weak, lastId](IsCurrent c) { return more(weak, lastId, c); });
+          material::ButtonOptions{.onPressed = busy_ ? std::function<void()>() : [weak, last = *lastId] {
+            if (auto* s = weak.get()) s->run([weak, last](IsCurrent c) { return more(weak, last, c); });
           }}));
     }
   }

@@ -172,7 +172,7 @@ TEST_F(PanelTest, CompactBalanceByWalletState) {
 }
 
 TEST_F(PanelTest, HistoryOffersMoreUntilAShortPageAndChipsDropExtraPages) {
-  store->historyReply = [](std::optional<std::string> before) {
+  store->historyReply = [](std::optional<ToolResultId> before) {
     std::vector<Json> page;
     const int first = !before ? 0 : (*before == resultUuid(1) ? 100 : 200);
     const int n = !before ? 2 : (first == 100 ? 50 : 3);
@@ -208,7 +208,7 @@ TEST_F(PanelTest, HistoryOffersMoreUntilAShortPageAndChipsDropExtraPages) {
 TEST_F(PanelTest, QuotaFiguresAndDownloadsWithoutAnExportPort) {
   store->quotaReply = ScriptedCommerceStore::value(
       Json{{"records", 3}, {"maxRecords", 50}, {"bytes", 1048576}, {"maxBytes", 1048576}});
-  store->historyReply = [](std::optional<std::string>) {
+  store->historyReply = [](std::optional<ToolResultId>) {
     return kit::Future<std::vector<Json>>::ready(
         {Json{{"resultId", resultUuid(1)},
               {"toolKey", "unknown_tool"},
@@ -245,7 +245,7 @@ TEST_F(PanelTest, HistoryFilesWithoutAValidIdAreNotOffered) {
                 {"createdAt", "2026-11-20T10:15:00Z"},
                 {"manifest", Json{{"artifacts", std::move(artifacts)}}}};
   };
-  store->historyReply = [entry](std::optional<std::string>) {
+  store->historyReply = [entry](std::optional<ToolResultId>) {
     return kit::Future<std::vector<Json>>::ready(
         {entry(" ", Json::array({Json{{"artifactId", "a"}, {"safeFileName", "x.json"}}})),
          entry("r-3", Json::array({Json{{"artifactId", "a"}, {"safeFileName", "x.json"}}})),
@@ -273,6 +273,36 @@ TEST_F(PanelTest, HistoryFilesWithoutAValidIdAreNotOffered) {
   tapKey("personal-history-download-" + resultUuid(3) + "-b");
   EXPECT_EQ(store->calls.back(), "download " + resultUuid(3) + " b");
   EXPECT_EQ(exportPort->saved.size(), 1u);
+}
+
+// The next page is asked after the last entry's id; a page whose last entry names no result offers none.
+TEST_F(PanelTest, HistoryPagesOnlyAfterAnEntryThatNamesAResult) {
+  const struct {
+    const char* name;
+    std::string lastId;
+    bool more;
+  } cases[] = {
+      {"a result", resultUuid(2), true},
+      {"blank", " ", false},
+      {"no UUID", "r-2", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->historyReply = [last = c.lastId](std::optional<ToolResultId> before) {
+      if (before) return kit::Future<std::vector<Json>>::ready({});
+      return kit::Future<std::vector<Json>>::ready(
+          {Json{{"resultId", resultUuid(1)},
+                {"toolKey", "demo_text_report"},
+                {"createdAt", "2026-11-20T10:15:00Z"}},
+           Json{{"resultId", last}, {"toolKey", "demo_text_report"}, {"createdAt", "2026-11-21T10:15:00Z"}}});
+    };
+    tester.pumpWidget(kit::ui::SizedBox::shrink());  // a fresh panel per case
+    show(false, PersonalToolCommerceSection::history);
+    ASSERT_EQ(has("personal-history-more"), c.more);
+    if (!c.more) continue;
+    tapKey("personal-history-more");
+    EXPECT_EQ(store->historyCalls.back(), c.lastId);
+  }
 }
 
 TEST_F(PanelTest, OrdersShowTheirStatusHintAndAction) {

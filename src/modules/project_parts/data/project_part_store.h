@@ -73,9 +73,9 @@ class ProjectPartResultSource {
   virtual ~ProjectPartResultSource() = default;
   // Checks the scope before and after the call (StaleActiveOrganizationContextException); the next page
   // is asked for with the last item's id as `beforeId`.
-  virtual kit::Future<ProjectPartCandidatePage> list(std::optional<PartResultId> beforeId,
+  virtual kit::Future<ProjectPartCandidatePage> list(std::optional<ToolResultId> beforeId,
                                                      ProjectId projectId, ScopeRecord scope) = 0;
-  virtual kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, PartResultId resultId,
+  virtual kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, ToolResultId resultId,
                                                        ScopeRecord scope) = 0;
 };
 

@@ -63,7 +63,7 @@ const RefusalCodeTable& projectPartSourceRefusalCodes() {
 }
 
 kit::Future<ProjectPartCandidatePage> SupabaseProjectPartResultSource::list(
-    std::optional<PartResultId> beforeId, ProjectId projectId, ScopeRecord scope) {
+    std::optional<ToolResultId> beforeId, ProjectId projectId, ScopeRecord scope) {
   if (beforeId && !projects::isProjectUuid(beforeId->value()))
     throw kit::FormatError("Invalid source cursor");
   kit::JsonObjectBuilder own;
@@ -78,13 +78,13 @@ kit::Future<ProjectPartCandidatePage> SupabaseProjectPartResultSource::list(
     candidates.push_back(ProjectPartCandidate::fromJson(item));
   }
   constexpr const char* kIdentity = "Invalid source page identity";
-  std::set<PartResultId> ids;
+  std::set<ToolResultId> ids;
   for (const ProjectPartCandidate& candidate : candidates)
     if (!isReusableTool(candidate.sourceKey) || candidate.origin != "personal_result" ||
         !ids.insert(candidate.resultId).second)
       throw kit::FormatError(kIdentity);
   const kit::Json& cursor = reply["nextCursor"];
-  std::optional<PartResultId> next;
+  std::optional<ToolResultId> next;
   if (!cursor.isNull()) {
     if (!cursor.isString() || !projects::isProjectUuid(cursor.asString()) || candidates.empty() ||
         candidates.back().resultId != cursor.asString())
@@ -96,7 +96,7 @@ kit::Future<ProjectPartCandidatePage> SupabaseProjectPartResultSource::list(
 }
 
 kit::Future<ProjectPartReusePreview> SupabaseProjectPartResultSource::preview(ProjectId projectId,
-                                                                              PartResultId result,
+                                                                              ToolResultId result,
                                                                               ScopeRecord scope) {
   const std::string& resultId = result.value();
   if (!projects::isProjectUuid(resultId)) throw kit::FormatError("Invalid source result");

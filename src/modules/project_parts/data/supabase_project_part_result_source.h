@@ -33,9 +33,9 @@ class SupabaseProjectPartResultSource final : public ProjectPartResultSource {
   using ScopeTest = std::function<bool(const ScopeRecord&)>;
   SupabaseProjectPartResultSource(std::shared_ptr<kit::backend::Client> client, ScopeTest isCurrent)
       : client_(std::move(client)), isCurrent_(std::move(isCurrent)) {}
-  kit::Future<ProjectPartCandidatePage> list(std::optional<PartResultId> beforeId, ProjectId projectId,
+  kit::Future<ProjectPartCandidatePage> list(std::optional<ToolResultId> beforeId, ProjectId projectId,
                                              ScopeRecord scope) override;
-  kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, PartResultId resultId,
+  kit::Future<ProjectPartReusePreview> preview(ProjectId projectId, ToolResultId resultId,
                                                ScopeRecord scope) override;
 
  private:

@@ -72,9 +72,9 @@ TEST(SupabaseProjectPartResultSource, SendsTheScopesIdsWithEachCall) {
     return envelope(previewJson(1));
   });
   (void)talvaris::testing::settledValue(
-      w.world, w.source.list(PartResultId::require(resultUuidOf(9)), kSourceProjectId, scopeOf()));
+      w.world, w.source.list(ToolResultId::require(resultUuidOf(9)), kSourceProjectId, scopeOf()));
   const ProjectPartReusePreview preview = talvaris::testing::settledValue(
-      w.world, w.source.preview(kSourceProjectId, PartResultId::require(resultUuidOf(1)), scopeOf()));
+      w.world, w.source.preview(kSourceProjectId, ToolResultId::require(resultUuidOf(1)), scopeOf()));
   EXPECT_TRUE(preview.shareRequired);
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0], (Json{{"organization_id_input", kOrg},
@@ -133,12 +133,12 @@ TEST(SupabaseProjectPartResultSource, RefusesIdsThatAreNoUuidWithoutACall) {
     ++calls;
     return envelope(previewJson(1));
   });
-  EXPECT_EQ(sourceFailure(w.world, w.source.list(PartResultId::require("next"), kSourceProjectId, scopeOf())),
+  EXPECT_EQ(sourceFailure(w.world, w.source.list(ToolResultId::require("next"), kSourceProjectId, scopeOf())),
             "Invalid source cursor");
   EXPECT_EQ(sourceFailure(w.world, w.source.list(std::nullopt, ProjectId::require("project-1"), scopeOf())),
             "Invalid project source scope");
   EXPECT_EQ(
-      sourceFailure(w.world, w.source.preview(kSourceProjectId, PartResultId::require("r1"), scopeOf())),
+      sourceFailure(w.world, w.source.preview(kSourceProjectId, ToolResultId::require("r1"), scopeOf())),
       "Invalid source result");
   EXPECT_EQ(calls, 0u);
 }
@@ -204,7 +204,7 @@ TEST(SupabaseProjectPartResultSource, APreviewDescribesTheResultAskedFor) {
     w.world.fake->onRpc("preview_my_project_part_result",
                         [&](const Json&, const CallContext&) { return c.reply; });
     EXPECT_EQ(sourceFailure(w.world, w.source.preview(kSourceProjectId,
-                                                      PartResultId::require(resultUuidOf(1)), scopeOf())),
+                                                      ToolResultId::require(resultUuidOf(1)), scopeOf())),
               c.failure);
   }
 }
@@ -245,7 +245,7 @@ TEST(SupabaseProjectPartResultSource, FaultMatrix) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   w.source.preview(kSourceProjectId, PartResultId::require(resultUuidOf(1)), scopeOf()));
+                   w.source.preview(kSourceProjectId, ToolResultId::require(resultUuidOf(1)), scopeOf()));
              }},
         faults(FaultOutcome::throws<kit::FormatError>("Invalid source response scope"))}});
 }

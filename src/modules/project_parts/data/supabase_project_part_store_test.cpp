@@ -69,9 +69,9 @@ ProjectPartCommand archiveCommand() {
 ProjectPartDownload downloadOf(const std::string& artifact = "dxf") {
   return ProjectPartDownload{.organizationId = OrganizationId::require(kOrg),
                              .projectId = ProjectId::require(kProject),
-                             .partId = partUuidOf(1),
+                             .partId = ProjectPartId::require(partUuidOf(1)),
                              .revision = 2,
-                             .artifactId = artifact};
+                             .artifactId = ToolArtifactId::require(artifact)};
 }
 
 Json artifactReply(const std::string& bytes, const std::string& name = "part.dxf",
@@ -87,7 +87,7 @@ Json artifactReply(const std::string& bytes, const std::string& name = "part.dxf
 ProjectCadComparison comparisonOf() {
   return ProjectCadComparison{.organizationId = OrganizationId::require(kOrg),
                               .projectId = ProjectId::require(kProject),
-                              .partId = partUuidOf(1),
+                              .partId = ProjectPartId::require(partUuidOf(1)),
                               .expectedRevision = 2,
                               .dxfVersionId = DocumentVersionId::require(versionUuidOf(1)),
                               .stepVersionId = DocumentVersionId::require(versionUuidOf(2)),

@@ -47,7 +47,7 @@ TEST(PartFields, PayloadTrimsTextsAndSendsNumbers) {
   PartFieldsInput empty = input;
   empty.thickness = "";
   EXPECT_EQ(partFieldsPayload(empty, std::nullopt)["thickness"], Json(nullptr));
-  const Json reference = toolResultReference(resultUuidOf(3));
+  const Json reference = toolResultReference(ToolResultId::require(resultUuidOf(3)));
   const Json withReference = partFieldsPayload(input, reference);
   ASSERT_FALSE(withReference.members().empty());
   EXPECT_EQ(withReference.members()[0].key, "outputReference");

@@ -157,8 +157,8 @@ kit::Json ProjectPartCreation::payload() const {
                    {"outputReference", outputReference}};
 }
 
-kit::Json toolResultReference(std::string_view resultId) {
-  return kit::Json{{"kind", "tool_result"}, {"resultId", resultId}};
+kit::Json toolResultReference(const ToolResultId& resultId) {
+  return kit::Json{{"kind", "tool_result"}, {"resultId", resultId.value()}};
 }
 
 }  // namespace talvaris::project_parts

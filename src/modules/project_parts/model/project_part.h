@@ -19,7 +19,6 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/modules/project_parts/model/project_part_cad.h"
-#include "src/modules/project_parts/model/project_part_ids.h"
 
 namespace talvaris::project_parts {
 
@@ -88,6 +87,6 @@ struct ProjectPartCreation {
 };
 
 // {"kind": "tool_result", "resultId": id}.
-kit::Json toolResultReference(std::string_view resultId);
+kit::Json toolResultReference(const ToolResultId& resultId);
 
 }  // namespace talvaris::project_parts

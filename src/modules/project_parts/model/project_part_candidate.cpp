@@ -42,7 +42,7 @@ ProjectPartCandidate ProjectPartCandidate::fromJson(const kit::Json& value) {
   for (const char* key : {"resultId", "sourceKey", "productVersion", "origin", "createdAt"})
     if (!value[key].isString()) throw kit::FormatError(kInvalid);
   if (!projects::isProjectUuid(value["resultId"].asString())) throw kit::FormatError(kInvalid);
-  ProjectPartCandidate candidate{.resultId = PartResultId::require(value["resultId"].asString(), "resultId"),
+  ProjectPartCandidate candidate{.resultId = ToolResultId::require(value["resultId"].asString(), "resultId"),
                                  .sourceKey = std::string(value["sourceKey"].asString()),
                                  .productVersion = std::string(value["productVersion"].asString()),
                                  .origin = std::string(value["origin"].asString()),
@@ -59,10 +59,10 @@ ProjectPartCandidate ProjectPartCandidate::fromJson(const kit::Json& value) {
 }
 
 ProjectPartCandidatePage ProjectPartCandidatePage::of(std::vector<ProjectPartCandidate> items,
-                                                      std::optional<PartResultId> nextCursor) {
+                                                      std::optional<ToolResultId> nextCursor) {
   constexpr const char* kInvalid = "Invalid project result page";
   if (items.size() > kCandidatePageLimit) throw kit::FormatError(kInvalid);
-  std::set<PartResultId> seen;
+  std::set<ToolResultId> seen;
   for (const ProjectPartCandidate& item : items)
     if (!seen.insert(item.resultId).second) throw kit::FormatError(kInvalid);
   if (nextCursor && (items.empty() || !projects::isProjectUuid(nextCursor->value()) ||

@@ -13,14 +13,14 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
-#include "src/modules/project_parts/model/project_part_ids.h"
+#include "src/core/ids.h"
 
 namespace talvaris::project_parts {
 
 inline constexpr std::size_t kCandidatePageLimit = 50;
 
 struct ProjectPartCandidate {
-  PartResultId resultId;
+  ToolResultId resultId;
   std::string sourceKey;
   std::string productVersion;
   std::string origin;  // "personal_result"
@@ -32,11 +32,11 @@ struct ProjectPartCandidate {
 
 struct ProjectPartCandidatePage {
   std::vector<ProjectPartCandidate> items;
-  std::optional<PartResultId> nextCursor;  // the last result's id
+  std::optional<ToolResultId> nextCursor;  // the last result's id
   // At most 50 distinct results; a cursor only after at least one and equal to the last one's id; else
   // "Invalid project result page".
   static ProjectPartCandidatePage of(std::vector<ProjectPartCandidate> items,
-                                     std::optional<PartResultId> nextCursor);
+                                     std::optional<ToolResultId> nextCursor);
 };
 
 struct ProjectPartReusePreview {

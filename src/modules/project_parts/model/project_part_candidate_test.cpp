@@ -66,7 +66,7 @@ TEST(ProjectPartCandidatePage, HoldsFiftyDistinctResultsAndTheLastOnesIdAsCursor
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<PartResultId> cursor = c.cursor ? PartResultId::from(*c.cursor) : std::nullopt;
+    const std::optional<ToolResultId> cursor = c.cursor ? ToolResultId::from(*c.cursor) : std::nullopt;
     EXPECT_EQ(candidateFailure([&] { (void)ProjectPartCandidatePage::of(c.items, cursor); }), c.failure);
   }
 }

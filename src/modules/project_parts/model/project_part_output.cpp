@@ -182,11 +182,12 @@ kit::Json parseProjectPartOutput(const kit::Json& value) {
 std::vector<ProjectPartOutputFile> outputFiles(const kit::Json& snapshot) {
   std::vector<ProjectPartOutputFile> files;
   for (const kit::Json& file : snapshot["files"].elements())
-    files.push_back(ProjectPartOutputFile{.artifactId = std::string(file["artifactId"].asString()),
-                                          .safeFileName = std::string(file["safeFileName"].asString()),
-                                          .mimeType = std::string(file["mimeType"].asString()),
-                                          .sha256 = std::string(file["sha256"].asString()),
-                                          .byteLength = file["byteLength"].asInt()});
+    files.push_back(ProjectPartOutputFile{
+        .artifactId = ToolArtifactId::require(file["artifactId"].asString(), "artifactId"),
+        .safeFileName = std::string(file["safeFileName"].asString()),
+        .mimeType = std::string(file["mimeType"].asString()),
+        .sha256 = std::string(file["sha256"].asString()),
+        .byteLength = file["byteLength"].asInt()});
   return files;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 
 namespace talvaris::project_parts {
 
@@ -46,7 +47,7 @@ kit::Json parseProjectPartOutput(const kit::Json& value);
 
 // One entry of a checked snapshot's manifest.
 struct ProjectPartOutputFile {
-  std::string artifactId;
+  ToolArtifactId artifactId;
   std::string safeFileName;
   std::string mimeType;
   std::string sha256;

@@ -72,7 +72,8 @@ TEST(ProjectPart, ReadsEachRuleAtItsLimitAndRefusesPastIt) {
       {"an organization id that is no UUID", withMember(part, "organizationId", "org"),
        "Invalid project part"},
       {"a reference without output",
-       withMember(part, "outputReference", toolResultReference(resultUuidOf(1))), "Invalid project part"},
+       withMember(part, "outputReference", toolResultReference(ToolResultId::require(resultUuidOf(1)))),
+       "Invalid project part"},
       {"an output without reference", withMember(part, "output", snapshotJson(1)), "Invalid project part"},
       {"a reference with a third entry",
        withMember(withOutput, "outputReference",
@@ -82,7 +83,7 @@ TEST(ProjectPart, ReadsEachRuleAtItsLimitAndRefusesPastIt) {
        withMember(withOutput, "outputReference", Json{{"kind", "upload"}, {"resultId", resultUuidOf(1)}}),
        "Invalid project output reference"},
       {"a reference to another result",
-       withMember(withOutput, "outputReference", toolResultReference(resultUuidOf(2))),
+       withMember(withOutput, "outputReference", toolResultReference(ToolResultId::require(resultUuidOf(2)))),
        "Invalid project output reference"},
       {"a broken snapshot", partWithOutput(part, withMember(snapshotJson(1), "retainedBytes", 121)),
        "Invalid result size"},
@@ -173,11 +174,12 @@ TEST(ProjectPartVersion, ChecksEveryFieldItShows) {
 }
 
 TEST(ProjectPartCreation, PayloadCarriesTheToolsValuesAndReference) {
-  const ProjectPartCreation creation{.name = "Osłona",
-                                     .quantity = 2,
-                                     .material = std::nullopt,
-                                     .thickness = 1.5,
-                                     .outputReference = toolResultReference(resultUuidOf(4))};
+  const ProjectPartCreation creation{
+      .name = "Osłona",
+      .quantity = 2,
+      .material = std::nullopt,
+      .thickness = 1.5,
+      .outputReference = toolResultReference(ToolResultId::require(resultUuidOf(4)))};
   EXPECT_EQ(creation.payload(),
             (Json{{"name", "Osłona"},
                   {"quantity", 2},

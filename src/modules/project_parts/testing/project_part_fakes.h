@@ -67,16 +67,16 @@ class FakeProjectPartStore final : public ProjectPartStore, public ProjectPartCa
 
 class FakeProjectPartResultSource final : public ProjectPartResultSource {
  public:
-  kit::Future<ProjectPartCandidatePage> list(std::optional<PartResultId> beforeId, ProjectId,
+  kit::Future<ProjectPartCandidatePage> list(std::optional<ToolResultId> beforeId, ProjectId,
                                              ScopeRecord) override {
     listCalls.push_back(beforeId);
     return listResults.next();
   }
-  kit::Future<ProjectPartReusePreview> preview(ProjectId, PartResultId resultId, ScopeRecord) override {
+  kit::Future<ProjectPartReusePreview> preview(ProjectId, ToolResultId resultId, ScopeRecord) override {
     previewCalls.push_back(resultId.value());
     return previewResults.next();
   }
-  std::vector<std::optional<PartResultId>> listCalls;
+  std::vector<std::optional<ToolResultId>> listCalls;
   std::vector<std::string> previewCalls;
   Scripted<ProjectPartCandidatePage> listResults;
   Scripted<ProjectPartReusePreview> previewResults;

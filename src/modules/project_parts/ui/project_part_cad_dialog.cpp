@@ -117,7 +117,7 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
       if (!reportWrite_.pending()) {
         ProjectCadComparison comparison{.organizationId = part().organizationId(),
                                         .projectId = part().projectId(),
-                                        .partId = part().partId().value(),
+                                        .partId = part().partId(),
                                         .expectedRevision = part().revision(),
                                         .dxfVersionId = *dxf_,
                                         .stepVersionId = *step_,

@@ -31,7 +31,7 @@ ProjectPartCandidatePage candidates(std::vector<int> ids, std::optional<int> cur
   std::vector<ProjectPartCandidate> items;
   for (int id : ids) items.push_back(candidateOf(id));
   return ProjectPartCandidatePage::of(std::move(items),
-                                      cursor ? PartResultId::from(resultUuidOf(*cursor)) : std::nullopt);
+                                      cursor ? ToolResultId::from(resultUuidOf(*cursor)) : std::nullopt);
 }
 
 ProjectPartReusePreview previewOf(int n, bool share = true, Json suggested = nullptr) {
@@ -50,7 +50,7 @@ TEST(ResultChoiceDialog, PagesThroughTheResultsAndRefusesARepeatedOne) {
   app.tap("result-more");
   ASSERT_EQ(app.results->listCalls.size(), 2u);
   EXPECT_FALSE(app.results->listCalls[0]);
-  EXPECT_EQ(app.results->listCalls[1], PartResultId::from(resultUuidOf(2)));
+  EXPECT_EQ(app.results->listCalls[1], ToolResultId::from(resultUuidOf(2)));
   EXPECT_TRUE(app.has("result-" + resultUuidOf(3)));
   EXPECT_FALSE(app.has("result-more"));
 

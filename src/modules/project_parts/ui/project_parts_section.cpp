@@ -335,7 +335,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
       std::shared_ptr<ProjectPartStore> store = ref().read(projectPartStoreProvider);
       ProjectPartDownload asked{.organizationId = part.organizationId(),
                                 .projectId = widget().projectId,
-                                .partId = part.partId().value(),
+                                .partId = part.partId(),
                                 .revision = part.revision(),
                                 .artifactId = file.artifactId};
       kit::Future<ProjectPartFile> downloading = store->download(std::move(asked));
@@ -451,7 +451,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
     if (const std::optional<kit::Json> output = part.output())
       for (const ProjectPartOutputFile& file : outputFiles(*output))
         actions.push_back(kit::ui::keyed<material::OutlinedButton>(
-            kit::ui::Key("part-file-" + id + "-" + file.artifactId), file.safeFileName,
+            kit::ui::Key("part-file-" + id + "-" + file.artifactId.value()), file.safeFileName,
             material::ButtonOptions{
                 .onPressed = enabledIf(hooks.saver, [this, part, file] { kit::spawn(download(part, file)); }),
                 .icon = make<kit::ui::Icon>("download")}));

@@ -71,13 +71,13 @@ class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog
     });
     std::exception_ptr failure;
     try {
-      std::optional<PartResultId> before = more ? nextCursor_ : std::nullopt;
+      std::optional<ToolResultId> before = more ? nextCursor_ : std::nullopt;
       kit::Future<ProjectPartCandidatePage> listing =
           options().source->list(std::move(before), options().projectId, options().scope);
       ProjectPartCandidatePage page = co_await listing;
       if (!current() || !clock_.isLatest(ticket)) co_return;
       if (more) {
-        std::set<PartResultId> known;
+        std::set<ToolResultId> known;
         for (const ProjectPartCandidate& c : candidates_) known.insert(c.resultId);
         for (const ProjectPartCandidate& c : page.items)
           if (known.count(c.resultId) != 0) throw kit::FormatError("Duplicate result page");
@@ -157,11 +157,12 @@ class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog
 
   WidgetPtr previewView(kit::ui::BuildContext& context, const ProjectPartStrings& s) {
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
-    const std::string resultId(preview_->snapshot["resultId"].asString());
+    // select() checked the preview against the selected candidate.
+    const ToolResultId& resultId = selected_->resultId;
     const kit::Json reference = toolResultReference(resultId);
     const bool writable = canWrite();
     if (!options().existing && writable)
-      return kit::ui::keyed<PartFieldsForm>(kit::ui::Key("result-fields-" + resultId),
+      return kit::ui::keyed<PartFieldsForm>(kit::ui::Key("result-fields-" + resultId.value()),
                                             PartFieldsFormOptions{.existing = std::nullopt,
                                                                   .initialValues = preview_->suggestedFields,
                                                                   .outputReference = reference,
@@ -258,7 +259,7 @@ class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog
 
  private:
   std::vector<ProjectPartCandidate> candidates_;
-  std::optional<PartResultId> nextCursor_;
+  std::optional<ToolResultId> nextCursor_;
   std::optional<std::string> errorKey_;
   std::optional<ProjectPartCandidate> selected_;
   std::optional<ProjectPartReusePreview> preview_;

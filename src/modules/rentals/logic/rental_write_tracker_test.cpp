@@ -21,8 +21,8 @@ struct TrackerWorld {
       {rentalsStoreProvider.overrideWithValue(std::static_pointer_cast<RentalsStore>(store))}};
 
   TrackerWorld() {
-    world.signIn("p1");
-    world.setContext(world.context("o1", "owner"));
+    world.signIn(talvaris::testing::testProfile("p1"));
+    world.setContext(world.context(talvaris::testing::testOrganization("o1"), "owner"));
     world.loop.runUntilIdle();
   }
   RentalScope scope() { return readScopeRecord(world.container); }
@@ -146,7 +146,7 @@ TEST(RentalWriteTracker, NothingIsSentWithoutTheRightOrFromAStaleScope) {
   TrackerWorld t;
   EXPECT_FALSE(t.settle(t.send(reserve("req-1"), false, false)).started);
   const RentalScope before = t.scope();
-  t.world.setContext(t.world.context("o2", "owner"));
+  t.world.setContext(t.world.context(talvaris::testing::testOrganization("o2"), "owner"));
   t.world.loop.runUntilIdle();
   EXPECT_FALSE(t.settle(sendRentalWrite(t.world.container, before, reserve("req-1"), false, true)).started);
   EXPECT_TRUE(t.store->commands.empty());
@@ -166,9 +166,9 @@ TEST(RentalWriteTracker, APendingWriteKeepsItsFirstScopeAcrossAnOrganizationSwit
   t.store->commandAnswers.push_back(std::make_exception_ptr(RentalFailure(RentalFailureKind::unavailable)));
   const RentalScope first = t.scope();
   (void)t.settle(t.send(reserve("req-1")));
-  t.world.setContext(t.world.context("o2", "owner"));
+  t.world.setContext(t.world.context(talvaris::testing::testOrganization("o2"), "owner"));
   t.world.loop.runUntilIdle();
-  t.world.setContext(t.world.context("o1", "owner"));
+  t.world.setContext(t.world.context(talvaris::testing::testOrganization("o1"), "owner"));
   t.world.loop.runUntilIdle();
   // Back in the organization: the write is pending under a scope that is no longer current.
   ASSERT_TRUE(t.state().command.has_value());

@@ -243,10 +243,10 @@ struct HistoryWorld : HistoryFakes, testing::OrganizationContextTestWorld {
             {organizationServiceHistoryEntryCreatorProvider.overrideWithValue(creator),
              organizationServiceHistoryStoreProvider.overrideWithValue(store)}) {
     capabilityKeys["org-1"] = {"devices.view", "devices.service_history_create"};
-    setContext(context("org-1", "owner"));
+    setContext(context(talvaris::testing::testOrganization("org-1"), "owner"));
   }
   ActiveOrganizationContextFingerprint fingerprint() {
-    auto c = context("org-1", "owner");
+    auto c = context(talvaris::testing::testOrganization("org-1"), "owner");
     return *ActiveOrganizationContextFingerprint::tryFrom(&c);
   }
   DeviceServiceHistoryCreateScope createScope() { return {DeviceId::require(" d-1 "), fingerprint()}; }
@@ -316,7 +316,7 @@ TEST(ServiceHistoryCreateTest, PublishesFailuresAndDropsStaleAnswers) {
   // A context change while saving publishes denied at once, drops the answer and frees the key.
   kit::spawn(world.controller()->submit(world.input()));
   world.loop.runUntilIdle();
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
   world.answer(CreateServiceHistoryEntrySuccess{ServiceHistoryEntryId::require("late")});
   EXPECT_EQ(world.state().phase, kit::WritePhase::denied);
@@ -329,8 +329,8 @@ TEST(ServiceHistoryCreateTest, PublishesFailuresAndDropsStaleAnswers) {
 TEST(ServiceHistoryCreateTest, AMemberWithoutTheCapabilityIsDeniedWithoutACall) {
   HistoryWorld world;
   world.capabilityKeys["org-1"] = {"devices.view"};
-  world.setContext(world.context("org-1", "member"));
-  auto c = world.context("org-1", "member");
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "member"));
+  auto c = world.context(talvaris::testing::testOrganization("org-1"), "member");
   DeviceServiceHistoryCreateScope scope(DeviceId::require("d-1"),
                                         *ActiveOrganizationContextFingerprint::tryFrom(&c));
   auto sub = world.container.listen(deviceServiceHistoryCreateProvider(scope), [] {});
@@ -357,7 +357,7 @@ TEST(ServiceHistoryReadTest, PhasesFollowTheContextAndTheCapability) {
   world.container.read(deviceServiceHistoryReadProvider(scope).notifier())->retry();
   world.loop.runUntilIdle();
   EXPECT_EQ(phase(), kit::LoadPhase::failure);
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   EXPECT_EQ(phase(), kit::LoadPhase::denied);
   const int reads = world.store->reads;
   world.container.read(deviceServiceHistoryReadProvider(scope).notifier())->retry();
@@ -368,10 +368,10 @@ TEST(ServiceHistoryReadTest, PhasesFollowTheContextAndTheCapability) {
   EXPECT_EQ(phase(), kit::LoadPhase::idle);
   world.store->fail = false;
   world.store->entries.clear();
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   EXPECT_EQ(phase(), kit::LoadPhase::empty);
   // A customer's own access in the same organization reads nothing.
-  world.setContext(world.context("org-1", "customer"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "customer"));
   EXPECT_EQ(phase(), kit::LoadPhase::denied);
 }
 
@@ -469,11 +469,11 @@ TEST(AddServiceHistoryDialogTest, EmptyFieldsAreRefusedAndARefusalStaysOpenWithI
 TEST(AddServiceHistoryDialogTest, AContextChangeTurnsItIntoTheNoticeForGood) {
   HistoryDialogWorld world;
   world.fill();
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   world.settle();
   EXPECT_FALSE(world.open());
   EXPECT_TRUE(world.shows(world.strings.contextChanged()));
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   world.settle();
   EXPECT_FALSE(world.open());
   world.tap("add_service_history_close");

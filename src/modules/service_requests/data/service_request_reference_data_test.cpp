@@ -243,14 +243,14 @@ struct ProviderWorld : HeldSourceHolder, testing::ServiceRequestsWorld {
   ProviderWorld()
       : ServiceRequestsWorld({organizationServiceRequestFormReferenceDataSourceProvider.overrideWithValue(
             std::shared_ptr<const OrganizationServiceRequestFormReferenceDataSource>(source))}) {
-    signIn("p1");
+    signIn(talvaris::testing::testProfile("p1"));
   }
   static ServiceRequestFormReferenceData loaded() {
     return ServiceRequestFormReferenceData(State::loaded, State::notGranted,
                                            {{CustomerId::require("c-1"), "Mleczarnia"}});
   }
   ActiveOrganizationContextFingerprint fingerprint(const std::string& org, const std::string& role) {
-    PlatformContext c = context(org, role);
+    PlatformContext c = context(talvaris::testing::testOrganization(org), role);
     return *ActiveOrganizationContextFingerprint::tryFrom(&c);
   }
 };
@@ -260,7 +260,7 @@ TEST(ServiceRequestReferenceData, AMemberGetsNotGrantedUntilTheKeysArriveThenThe
   world.backend->inject("POST",
                         std::string("/rest/v1/rpc/") + testing::OrganizationContextTestWorld::capabilitiesRpc,
                         kit::backend::testing::InjectedFailure::postgres("XX000"));
-  world.setContext(world.context("org-1", "member"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "member"));
   const auto fp = world.fingerprint("org-1", "member");
   auto sub = world.container.listen(serviceRequestFormReferenceDataProvider(fp),
                                     [](const kit::AsyncValue<ServiceRequestFormReferenceData>&) {});
@@ -284,13 +284,13 @@ TEST(ServiceRequestReferenceData, AMemberGetsNotGrantedUntilTheKeysArriveThenThe
 
 TEST(ServiceRequestReferenceData, AReadThatOutlivesItsContextGivesNotGranted) {
   ProviderWorld world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   const auto fp = world.fingerprint("org-1", "owner");
   kit::Future<ServiceRequestFormReferenceData> pending =
       world.container.read(serviceRequestFormReferenceDataProvider(fp).future());
   world.loop.runUntilIdle();
   ASSERT_EQ(world.source->held.size(), 1u);
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   world.source->held[0].complete(ProviderWorld::loaded());
   world.loop.runUntilIdle();
   ASSERT_TRUE(pending.isReady());

@@ -13,7 +13,7 @@ namespace {
 using Phase = kit::LoadPhase;
 
 struct ListWorld : testing::ServiceRequestsWorld {
-  ListWorld() { signIn("p1"); }
+  ListWorld() { signIn(talvaris::testing::testProfile("p1")); }
   // Every state the controller publishes, in order.
   std::vector<std::string> seen;
   kit::ProviderSubscription<kit::NotifierProvider<ServiceRequestListController>> sub = container.listen(
@@ -63,7 +63,9 @@ TEST(ServiceRequestListController, PublishesOneOfSixPhases) {
     ListWorld world;
     world.store->fail = c.readFails;
     world.capabilityKeys["org-1"] = c.keys;
-    world.setContext(c.organization ? std::optional(world.context(*c.organization, c.role)) : std::nullopt);
+    world.setContext(c.organization ? std::optional(world.context(
+                                          talvaris::testing::testOrganization(*c.organization), c.role))
+                                    : std::nullopt);
     world.loop.runUntilIdle();
     EXPECT_EQ(world.now(), c.expected);
     EXPECT_EQ(world.store->calls.size(), c.storeCalls);
@@ -79,7 +81,7 @@ TEST(ServiceRequestListController, AMemberWhoseKeysCannotBeReadIsDeniedNotFailed
   world.backend->inject("POST",
                         std::string("/rest/v1/rpc/") + testing::OrganizationContextTestWorld::capabilitiesRpc,
                         kit::backend::testing::InjectedFailure::postgres("XX000"), 20);
-  world.setContext(world.context("org-1", "member"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "member"));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.now(), "denied");
   EXPECT_TRUE(world.store->calls.empty());
@@ -88,9 +90,9 @@ TEST(ServiceRequestListController, AMemberWhoseKeysCannotBeReadIsDeniedNotFailed
 TEST(ServiceRequestListController, AnOrganizationSwitchDuringAReadNeverShowsTheOldList) {
   ListWorld world;
   world.store->hold = true;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   ASSERT_EQ(world.store->held.size(), 1u);
-  world.setContext(world.context("org-2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   ASSERT_EQ(world.store->held.size(), 2u);
   world.store->releaseAll();
   world.loop.runUntilIdle();
@@ -101,9 +103,10 @@ TEST(ServiceRequestListController, AnOrganizationSwitchDuringAReadNeverShowsTheO
 
 TEST(ServiceRequestListController, AnEqualContextDoesNotReloadAndRetryWithoutOneCallsNothing) {
   ListWorld world;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   EXPECT_EQ(world.store->calls.size(), 1u);
-  world.setContext(world.context("org-1", "owner"));  // rebuilt, same identity, organization, role, scope
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"),
+                                 "owner"));  // rebuilt, same identity, organization, role, scope
   EXPECT_EQ(world.store->calls.size(), 1u);
   EXPECT_EQ(world.now(), "ready:r-1:r-2");
 
@@ -125,7 +128,7 @@ TEST(ServiceRequestListController, AnEqualContextDoesNotReloadAndRetryWithoutOne
 TEST(ServiceRequestListController, AFailureAfterANewerLoadIsDropped) {
   ListWorld world;
   world.store->hold = true;
-  world.setContext(world.context("org-1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   auto controller = world.container.read(serviceRequestListProvider.notifier());
   kit::spawn(controller->retry());
   world.loop.runUntilIdle();

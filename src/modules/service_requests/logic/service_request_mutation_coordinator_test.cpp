@@ -20,9 +20,9 @@ using testing::makeServiceRequest;
 
 struct CoordinatorWorld : testing::ServiceRequestsWorld {
   explicit CoordinatorWorld(const std::string& role = "owner", std::vector<std::string> keys = {}) {
-    signIn("p1");
+    signIn(talvaris::testing::testProfile("p1"));
     capabilityKeys["org-1"] = std::move(keys);
-    setContext(context("org-1", role));
+    setContext(context(talvaris::testing::testOrganization("org-1"), role));
     loop.runUntilIdle();
   }
   std::shared_ptr<ServiceRequestMutationCoordinator> coordinator() {
@@ -122,7 +122,10 @@ TEST(ServiceRequestMutationCoordinator, AContextOrSessionChangeSupersedesTheWrit
     std::function<void(CoordinatorWorld&)> change;
   };
   const std::vector<Case> cases{
-      {"another organization", [](CoordinatorWorld& w) { w.setContext(w.context("org-2", "owner")); }},
+      {"another organization",
+       [](CoordinatorWorld& w) {
+         w.setContext(w.context(talvaris::testing::testOrganization("org-2"), "owner"));
+       }},
       {"a new session with the same organization",
        [](CoordinatorWorld& w) {
          w.container.read(sessionAuthEpochProvider.notifier())->update([](int e) { return e + 1; });
@@ -140,7 +143,8 @@ TEST(ServiceRequestMutationCoordinator, AContextOrSessionChangeSupersedesTheWrit
     world.writer->releaseFirst();
     EXPECT_EQ(world.outcome(create), "ServiceRequestMutationSupersededException");
     EXPECT_EQ(world.dashboard("org-1"), before);
-    const PlatformContext opened = testing::OrganizationContextTestWorld::context("org-1", "owner");
+    const PlatformContext opened =
+        testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner");
     EXPECT_FALSE(world.coordinator()->isLockHeld(ServiceRequestMutationCoordinator::createLockKey(
         *ActiveOrganizationContextFingerprint::tryFrom(&opened))));
   }

@@ -61,7 +61,8 @@ inline ServiceRequestFormReferenceData serviceRequestDemoReferenceData() {
 
 struct ServiceRequestScreenSources {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(OrganizationContextTestWorld::context("org-1", "owner"));
+    return std::optional<PlatformContext>(
+        OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner"));
   }};
   kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
   std::shared_ptr<ScriptedServiceRequestReadStore> store =

@@ -83,7 +83,8 @@ struct CardApp : testing::ServiceRequestScreenSources {
     tester.container().read(keys.notifier())->setState(std::move(memberKeys));
     tester.container()
         .read(context.notifier())
-        ->setState(testing::OrganizationContextTestWorld::context("org-1", role));
+        ->setState(testing::OrganizationContextTestWorld::context(
+            talvaris::testing::testOrganization("org-1"), role));
     tester.pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [this](BuildContext& c) -> WidgetPtr {
           home = &c;

@@ -40,7 +40,7 @@ std::vector<ServiceRequestReadModel> demoRequests() {
 }
 
 PlatformContext workspace(const std::string& org, const std::string& role) {
-  return testing::OrganizationContextTestWorld::context(org, role);
+  return testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization(org), role);
 }
 
 struct ScreensApp : testing::ServiceRequestScreenSources {

@@ -48,7 +48,7 @@ project_parts::ProjectPartCreation sheetPartFromResult(const ToolCapabilityResul
   project_parts::ProjectPartCreation creation{
       .name = std::string(json["name"].asString()),
       .quantity = json["quantity"].asInt(),
-      .outputReference = project_parts::toolResultReference(result.resultId().value())};
+      .outputReference = project_parts::toolResultReference(resultId)};
   if (json["material"].isString()) creation.material = std::string(json["material"].asString());
   if (json["thickness"].isNumber()) creation.thickness = json["thickness"].asDouble();
   return creation;

@@ -53,10 +53,10 @@ bool stillOpen(const kit::Ref& ref, const projects::ProjectScope& scope, const O
 }
 
 kit::Future<void> returnResult(kit::Ref ref, projects::ProjectScope scope, std::shared_ptr<OpenDialog> dialog,
-                               std::shared_ptr<TalvarisPersonalToolsAdapter> adapter, std::string resultId) {
+                               std::shared_ptr<TalvarisPersonalToolsAdapter> adapter, ToolResultId resultId) {
   if (!stillOpen(ref, scope, *dialog)) throw kit::StateError("Stale part launch");
   // An id that could name no result is not sent.
-  const ToolResultId id = sheetPartResultId(resultId);
+  const ToolResultId id = sheetPartResultId(resultId.value());
   kit::Future<ToolCapabilityResult> reading = adapter->getResult(id);
   const ToolCapabilityResult result = co_await reading;
   if (!stillOpen(ref, scope, *dialog)) throw kit::StateError("Stale part return");
@@ -106,7 +106,7 @@ kit::Future<std::optional<ProjectPartCreation>> createSheetPart(
   auto dialog = std::make_shared<OpenDialog>();
   auto launch = std::make_shared<sheet_metal::SheetLaunchService>(
       std::move(initial), [ref] { return contextStamp(ref); },
-      [ref, scope, dialog, adapter](std::string resultId) {
+      [ref, scope, dialog, adapter](ToolResultId resultId) {
         return returnResult(ref, scope, dialog, adapter, std::move(resultId));
       });
   ToolHostServices withLaunch = services;

@@ -110,7 +110,7 @@ struct SheetPartScreens : PartsScreens {
   // The designer hands back the delivered result `id`; the failure's text, "" when it was taken.
   std::string giveBack(const std::shared_ptr<sheet_metal::SheetLaunchService>& service,
                        const std::string& id) {
-    kit::Future<void> taken = service->attachResult(id);
+    kit::Future<void> taken = service->attachResult(ToolResultId::require(id));
     tester->pumpAndSettle();
     if (!taken.isReady()) return "pending";
     if (!taken.hasError()) return "";

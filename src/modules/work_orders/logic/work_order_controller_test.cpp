@@ -209,7 +209,7 @@ TEST(WorkOrderWrites, AContextChangeDuringAWriteEndsItStaleWithoutWriting) {
   world.backend->inject("GET", "/rest/v1/work_orders", InjectedFailure::timeout());
   auto call = world.controller()->updateStatus(WorkOrderStatus::assigned, WorkOrderId::require("w-1"));
   world.loop.runUntilIdle();
-  world.setContext(world.context("o2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("o2"), "owner"));
   world.loop.runUntilIdle();
   world.backend->releasePending();
   const std::string failure = world.failureOf(call);

@@ -166,11 +166,11 @@ struct SectionsWorld : testing::OrganizationContextTestWorld {
       filled.set("created_at", "2026-04-01T00:00:00Z");
       return filled.build();
     });
-    signIn("p1");
+    signIn(talvaris::testing::testProfile("p1"));
   }
   void actAs(const std::string& organization, const std::string& role, std::vector<std::string> keys = {}) {
     capabilityKeys[organization] = std::move(keys);
-    setContext(context(organization, role));
+    setContext(context(talvaris::testing::testOrganization(organization), role));
   }
   std::shared_ptr<WorkOrderReportController> reports() {
     return container.read(workOrderReportControllerProvider.notifier());
@@ -509,8 +509,10 @@ TEST(WorkOrderBilling, CostsThatOverflowTheirSumsAreRefused) {
 }
 
 TEST(WorkOrderBilling, TheCurrencyCheckTestsItsConditionsInOrder) {
-  const PlatformContext ownerContext = testing::OrganizationContextTestWorld::context("o1", "owner");
-  const PlatformContext memberContext = testing::OrganizationContextTestWorld::context("o1", "member");
+  const PlatformContext ownerContext =
+      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("o1"), "owner");
+  const PlatformContext memberContext =
+      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("o1"), "member");
   const ActiveOrganizationContextFingerprint owner =
       *ActiveOrganizationContextFingerprint::tryFrom(&ownerContext);
   const ActiveOrganizationContextFingerprint member =

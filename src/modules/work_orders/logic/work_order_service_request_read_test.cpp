@@ -72,7 +72,7 @@ TEST(WorkOrderServiceRequest, AnOrganizationChangeEmptiesTheListAtOnce) {
   (void)world.container.read(workOrderServiceRequestReadProvider);
   world.loop.runUntilIdle();
   world.store->hold = true;
-  world.setContext(world.context("o2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("o2"), "owner"));
   const WorkOrderServiceRequestsState switching = world.container.read(workOrderServiceRequestReadProvider);
   EXPECT_TRUE(switching.items().empty());
   EXPECT_EQ(switching.phase, kit::LoadPhase::loading);

@@ -208,8 +208,8 @@ struct ScheduleWorld : testing::OrganizationContextTestWorld {
   std::shared_ptr<HeldScheduleLoader> loader = std::make_shared<HeldScheduleLoader>();
 
   ScheduleWorld() {
-    signIn("p1");
-    setContext(context("o1", "owner"));
+    signIn(talvaris::testing::testProfile("p1"));
+    setContext(context(talvaris::testing::testOrganization("o1"), "owner"));
   }
   ScopeRecord scope() {
     return {container.read(sessionAuthEpochProvider),
@@ -287,7 +287,7 @@ TEST(ServiceScheduleLoad, AScopeThatMovedOnFailsAsStale) {
   const CalendarWindow window = marchWeek(world.scope());
   auto sub = world.watch(window);
   world.loop.runUntilIdle();
-  world.setContext(world.context("o2", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("o2"), "owner"));
   world.loader->pending.complete(zonedWeek({}));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.error(window), StaleActiveOrganizationContextException::text);

@@ -159,7 +159,8 @@ class DemoScheduleLoader final : public WorkOrderScheduleLoader {
 
 struct WorkOrderSectionsDemo {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(OrganizationContextTestWorld::context("org-1", "owner"));
+    return std::optional<PlatformContext>(
+        OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner"));
   }};
   std::shared_ptr<kit::backend::testing::FakeBackend> backend =
       std::make_shared<kit::backend::testing::FakeBackend>();

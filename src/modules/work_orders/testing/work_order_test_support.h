@@ -121,7 +121,7 @@ struct WorkOrdersWorld : ServiceRequestStoresHolder, OrganizationContextTestWorl
     store->requests["o1"] = {makeServiceRequest("r-1", "o1", "c-1", "d-1"),
                              makeServiceRequest("r-2", "o1", "c-1", " "),
                              makeServiceRequest("r-3", "o1", "c-3", "d-4")};
-    signIn("p1");
+    signIn(talvaris::testing::testProfile("p1"));
   }
   std::vector<kit::Override> withStores(std::vector<kit::Override> extra) {
     extra.push_back(organizationServiceRequestReadStoreProvider.overrideWithValue(
@@ -131,7 +131,7 @@ struct WorkOrdersWorld : ServiceRequestStoresHolder, OrganizationContextTestWorl
 
   void actAs(const std::string& role, std::vector<std::string> keys = {}) {
     capabilityKeys["o1"] = std::move(keys);
-    setContext(context("o1", role));
+    setContext(context(talvaris::testing::testOrganization("o1"), role));
     (void)container.read(workOrderControllerProvider);
     loop.runUntilIdle();
   }

@@ -178,7 +178,8 @@ TEST(WorkOrderReportScreen, ARefusedCompletionShowsInASnackBarAndKeepsTheDialog)
 }
 
 ActiveOrganizationContextFingerprint demoFingerprint() {
-  const PlatformContext context = testing::OrganizationContextTestWorld::context("org-1", "owner");
+  const PlatformContext context =
+      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner");
   return *ActiveOrganizationContextFingerprint::tryFrom(&context);
 }
 
@@ -213,7 +214,8 @@ TEST(WorkOrderBillingScreen, AFailedReadShowsTheFailureWithARefresh) {
   app.tapSemantics("work-order-billing-retry");
   EXPECT_TRUE(app.shows("Piekarnia Złoty Kłos Sp. z o.o."));
   // A summary bound to another fingerprint never shows.
-  const PlatformContext member = testing::OrganizationContextTestWorld::context("org-1", "member");
+  const PlatformContext member =
+      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "member");
   SectionsApp stale([&member] {
     return make<WorkOrderBillingSummarySection>(
         testing::demoSectionsOrder("w-done", WorkOrderStatus::completed),

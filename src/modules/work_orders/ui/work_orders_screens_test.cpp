@@ -261,7 +261,7 @@ TEST(WorkOrderDetailsPage, ShowsProgressThenTheOrderOrUnavailable) {
     SCOPED_TRACE(c.name);
     ScreensWorld world;
     world.capabilityKeys["o1"] = c.keys;
-    world.setContext(world.context("o1", c.role));
+    world.setContext(world.context(talvaris::testing::testOrganization("o1"), c.role));
     world.show(detailsPage(c.id));
     EXPECT_TRUE(world.has(c.key));
   }
@@ -276,7 +276,7 @@ TEST(WorkOrderDetailsPage, ItsLocationKeepsTheIdOneSegment) {
 TEST(WorkOrderDetailsPage, OpensWhileTheFirstLoadRunsWithAProgressIndicator) {
   ScreensWorld world;
   world.backend->inject("GET", "/rest/v1/work_orders", InjectedFailure::timeout());
-  world.setContext(world.context("o1", "owner"));
+  world.setContext(world.context(talvaris::testing::testOrganization("o1"), "owner"));
   world.show(detailsPage("w-1"));
   EXPECT_TRUE(world.has("work-order-details-loading"));
   world.backend->releasePending();

@@ -62,7 +62,7 @@ kit::Json workerCommandPayload(const std::string& command, const WorkerFormValue
   const std::string name(kit::text::trim(values.name));
   if (command == "create") {
     if (values.selectedParty) {
-      payload.set("partyId", values.selectedParty->ref.partyId());
+      payload.set("partyId", values.selectedParty->ref.id().value());
       payload.set("partyRevision", values.selectedParty->ref.revision());
     } else {
       payload.set("personFields", kit::JsonObjectBuilder().set("displayName", name).build());
@@ -400,7 +400,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     for (const PartyProjection& party : results_) {
       const bool chosen = selected_ && selected_->ref == party.ref;
       fields.push_back(keyed<material::ListTile>(
-          Key("worker-result-" + party.ref.partyId()),
+          Key("worker-result-" + party.ref.id().value()),
           material::ListTileOptions{
               .leading = make<kit::ui::Icon>(chosen ? "check_circle" : "person"),
               .title = party.displayName,

@@ -274,7 +274,7 @@ TEST(WorkforcePageScreen, ACreatedWorkerOpensOnItsPageAndTheListReloads) {
   const std::size_t listed = app.repository->listCalls.size();
   app.tap("worker-add");
   app.tap("worker-search-button");
-  app.tap("worker-result-" + person.ref.partyId());
+  app.tap("worker-result-" + person.ref.id().value());
   app.tap("worker-save");
   EXPECT_GT(app.repository->listCalls.size(), listed);
   ASSERT_EQ(app.operations->roleCardCalls.size(), 1u);
@@ -372,7 +372,7 @@ TEST(WorkerEditDialogScreen, ACreateAsksForASearchFirstThenSendsThePickedPerson)
   app.tap("worker-search-button");
   ASSERT_EQ(app.parties->searches.size(), 1u);
   EXPECT_EQ(app.parties->searches[0].query, "Osoba");
-  app.tap("worker-result-" + person.ref.partyId());
+  app.tap("worker-result-" + person.ref.id().value());
   app.tap("worker-job-technician");
   app.tap("worker-save");
   ASSERT_EQ(app.repository->commandCalls.size(), 1u);
@@ -380,7 +380,7 @@ TEST(WorkerEditDialogScreen, ACreateAsksForASearchFirstThenSendsThePickedPerson)
   EXPECT_EQ(call.command, "create");
   EXPECT_EQ(call.expectedRevision, 0);
   EXPECT_EQ(call.workerId, std::nullopt);
-  EXPECT_EQ(call.payload["partyId"].asString(), person.ref.partyId());
+  EXPECT_EQ(call.payload["partyId"].asString(), person.ref.id().value());
   EXPECT_EQ(call.payload["jobFunctions"][0]["key"].asString(), "technician");
   EXPECT_EQ(call.payload["jobFunctions"][0]["displayName"].asString(), b5("workforceJobtechnician"));
   EXPECT_TRUE(outcome->answered);
@@ -413,8 +413,8 @@ TEST(WorkerEditDialogScreen, OnlyTheLatestSearchWritesItsResults) {
   app.tester->pumpAndSettle();
   held[0].complete({late});
   app.tester->pumpAndSettle();
-  EXPECT_TRUE(app.has("worker-result-" + latest.ref.partyId()));
-  EXPECT_FALSE(app.has("worker-result-" + late.ref.partyId()));
+  EXPECT_TRUE(app.has("worker-result-" + latest.ref.id().value()));
+  EXPECT_FALSE(app.has("worker-result-" + late.ref.id().value()));
 }
 
 TEST(WorkerEditDialogScreen, ATypedCustomJobIsAddedOnSaveAndASameNamedOneAddsNothing) {

@@ -66,8 +66,8 @@ struct RecordingOwnerAccess final : OrganizationOwnerAccessPort {
 };
 
 ResolvedPlatformContextState resolved(const std::string& role, bool platformOwner, bool active = true) {
-  PlatformContext context =
-      testing::OrganizationContextTestWorld::context("org-1", role, active, platformOwner);
+  PlatformContext context = testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"),
+                                                                           role, active, platformOwner);
   return PlatformContextResolved{context, organizationAvailabilityFor(context)};
 }
 

@@ -180,7 +180,8 @@ class PeopleSectionTest : public ::testing::Test {
         OrganizationId::require("org-1"),
         {member("m1", true, std::nullopt, {"customers.view"}), member("m2", false, "employee")}};
     context_ = std::make_unique<kit::StateProvider<std::optional<PlatformContext>>>([role](kit::Ref&) {
-      return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", role));
+      return std::optional<PlatformContext>(
+          testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), role));
     });
     kit::ui::WidgetTester::Options options{.surfaceSize = {1200, 2400}, .locale = "en"};
     auto* context = context_.get();
@@ -210,7 +211,8 @@ class PeopleSectionTest : public ::testing::Test {
   void moveContext(const std::string& organization, const std::string& role) {
     tester_->container()
         .read(context_->notifier())
-        ->setState(testing::OrganizationContextTestWorld::context(organization, role));
+        ->setState(
+            testing::OrganizationContextTestWorld::context(testing::testOrganization(organization), role));
     tester_->pumpAndSettle();
   }
   void tapKey(const std::string& key) {

@@ -141,7 +141,8 @@ inline std::vector<kit::Override> settingsFakeOverrides(
   ServiceCompanySettingsState settings;
   settings.isLoading = false;
   settings.updatingModuleKey = updatingModuleKey;
-  const PlatformContext opened = OrganizationContextTestWorld::context("org-1", role);
+  const PlatformContext opened =
+      OrganizationContextTestWorld::context(testing::testOrganization("org-1"), role);
   return {
       context ? activeOrganizationPlatformContextProvider.overrideWith(
                     [context](kit::Ref& ref) { return ref.watch(*context); })

@@ -95,7 +95,7 @@ std::shared_ptr<ScriptedCommerceStore> demoStore() {
             {"names", Json{{"pl", "Raport tekstowy: abonament roczny"}, {"en", "Text report: yearly plan"}}},
             {"cancelRequested", true},
             {"cancelConfirmed", false}}});
-  store->historyReply = [](std::optional<std::string>) {
+  store->historyReply = [](std::optional<ToolResultId>) {
     return kit::Future<std::vector<Json>>::ready({Json{
         {"resultId", "00000000-0000-4000-8000-000000000001"},
         {"toolKey", "demo_text_report"},

@@ -58,7 +58,8 @@ std::vector<ServiceRequestReadModel> demoRequests() {
 class ServiceRequestsScreenshots : public testing::ScreenshotTest {
  protected:
   static ActiveOrganizationContextFingerprint fingerprint() {
-    const PlatformContext context = testing::OrganizationContextTestWorld::context("org-1", "owner");
+    const PlatformContext context =
+        testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner");
     return *ActiveOrganizationContextFingerprint::tryFrom(&context);
   }
 

@@ -45,7 +45,8 @@ namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
 ActiveOrganizationContextFingerprint sectionsFingerprint() {
-  const PlatformContext context = testing::OrganizationContextTestWorld::context("org-1", "owner");
+  const PlatformContext context =
+      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner");
   return *ActiveOrganizationContextFingerprint::tryFrom(&context);
 }
 

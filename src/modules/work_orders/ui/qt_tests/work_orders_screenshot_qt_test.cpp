@@ -39,7 +39,7 @@ class WorkOrdersScreenshots : public testing::ScreenshotTest {
     testing::ScreenshotHost app("work orders", {1400, 820});
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
-    world.setContext(world.context("o1", "owner"));
+    world.setContext(world.context(talvaris::testing::testOrganization("o1"), "owner"));
     app.setRootWidget(make<kit::ui::UncontrolledProviderScope>(
         world.container,
         make<kit::ui::LocaleScope>(
@@ -80,7 +80,8 @@ TEST_F(WorkOrdersScreenshots, TheListTheDetailsAndTheFormInBothThemes) {
         list, [](BuildContext& home, testing::WorkOrdersWorld& world) {
           std::shared_ptr<WorkOrderController> controller =
               world.container.read(workOrderControllerProvider.notifier());
-          const PlatformContext opened = testing::OrganizationContextTestWorld::context("o1", "owner");
+          const PlatformContext opened = testing::OrganizationContextTestWorld::context(
+              talvaris::testing::testOrganization("o1"), "owner");
           kit::spawn(showWorkOrderFormDialog(
               home, *ActiveOrganizationContextFingerprint::tryFrom(&opened),
               WorkOrderFormDialogOptions{

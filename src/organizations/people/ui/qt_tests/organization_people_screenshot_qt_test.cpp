@@ -99,7 +99,8 @@ struct DemoInvitations final : AccessInvitationLifecycleSource {
 
 std::vector<kit::Override> overrides() {
   static kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+    return std::optional<PlatformContext>(
+        testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner"));
   }};
   return {activeOrganizationPlatformContextProvider.overrideWith(
               [](kit::Ref& ref) { return ref.watch(context); }),
@@ -112,8 +113,8 @@ std::vector<kit::Override> overrides() {
           accessInvitationLifecycleSourceProvider.overrideWithValue(
               std::shared_ptr<AccessInvitationLifecycleSource>(std::make_shared<DemoInvitations>())),
           platformContextResolutionStateProvider.overrideWith([](kit::Ref&) -> ResolvedPlatformContextState {
-            PlatformContext operatorOwner =
-                testing::OrganizationContextTestWorld::context("org-1", "owner", true, true);
+            PlatformContext operatorOwner = testing::OrganizationContextTestWorld::context(
+                testing::testOrganization("org-1"), "owner", true, true);
             return PlatformContextResolved{operatorOwner, organizationAvailabilityFor(operatorOwner)};
           }),
           currentActiveOrganizationSelectorOptionsProvider.overrideWith([](kit::Ref&) {
