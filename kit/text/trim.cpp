@@ -55,4 +55,10 @@ bool isBlank(std::string_view text) {
   return trimStart(text).empty();
 }
 
+std::optional<std::string> trimmedOrNone(std::string_view text) {
+  const std::string_view trimmed = trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
 }  // namespace kit::text

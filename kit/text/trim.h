@@ -3,6 +3,8 @@
 //   kit::text::trim("\u00A0 Łódź\u3000");  // "Łódź"
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kit::text {
@@ -15,5 +17,8 @@ std::string_view trimEnd(std::string_view text);
 
 // True when the text is empty or only white space.
 bool isBlank(std::string_view text);
+
+// The trimmed text, or none when nothing is left.
+std::optional<std::string> trimmedOrNone(std::string_view text);
 
 }  // namespace kit::text

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ TEST(Trim, TrimsOneSideAndTellsBlankText) {
   EXPECT_TRUE(isBlank("\xC2\xA0\t"));
   EXPECT_TRUE(isBlank(""));
   EXPECT_FALSE(isBlank(" . "));
+  EXPECT_EQ(trimmedOrNone("\xC2\xA0 a b\t"), std::optional<std::string>("a b"));
+  EXPECT_EQ(trimmedOrNone(" \xE3\x80\x80"), std::nullopt);
+  EXPECT_EQ(trimmedOrNone(""), std::nullopt);
 }
 
 }  // namespace

@@ -20,10 +20,7 @@ namespace {
 using Value = PlatformModuleCatalogItemFormValue;
 
 std::optional<std::string> optionalText(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  std::string trimmed(kit::text::trim(*text));
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
+  return text ? kit::text::trimmedOrNone(*text) : std::nullopt;
 }
 
 bool knownVisibility(const std::string& visibility) {

@@ -29,10 +29,7 @@ std::optional<kit::Decimal> numberOrAbsent(const kit::Json& values, std::string_
 }
 
 std::optional<std::string> optionalTrimmed(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  std::string trimmed(kit::text::trim(*text));
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
+  return text ? kit::text::trimmedOrNone(*text) : std::nullopt;
 }
 
 std::string trimmed(const std::string& text) {

@@ -30,10 +30,7 @@ constexpr std::array<LifecycleWire, 9> kLifecycleWords{{
 }};
 
 std::optional<std::string> lifecycleText(const kit::Json& value) {
-  if (!value.isString()) return std::nullopt;
-  std::string_view trimmed = kit::text::trim(value.asString());
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
+  return value.isString() ? kit::text::trimmedOrNone(value.asString()) : std::nullopt;
 }
 
 // A text value as an id; none for anything else or a blank text.

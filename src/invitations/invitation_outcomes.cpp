@@ -66,10 +66,7 @@ constexpr std::pair<AccessInvitationActivationOutcome, std::string_view> kActiva
 };
 
 std::optional<std::string> nonBlankInvitationText(const kit::Json& value) {
-  if (!value.isString()) return std::nullopt;
-  std::string_view trimmed = kit::text::trim(value.asString());
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
+  return value.isString() ? kit::text::trimmedOrNone(value.asString()) : std::nullopt;
 }
 
 // A value as text (numbers as their decimal text), trimmed, kept when not empty.

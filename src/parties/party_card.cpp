@@ -19,6 +19,7 @@
 #include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris {
 
@@ -30,13 +31,6 @@ using shared::controls::AppButton;
 using shared::controls::AppButtonOptions;
 using shared::controls::AppButtonSize;
 using shared::controls::AppButtonVariant;
-
-ui::WidgetPtr partyCardColumn(ui::WidgetList children, double gap) {
-  ui::WidgetList spaced = ui::withVerticalGaps(std::move(children), gap);
-  return ui::make<ui::Column>(std::move(spaced),
-                              ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::start,
-                                              .mainAxisSize = ui::MainAxisSize::min});
-}
 
 std::string_view kindKey(const std::optional<PartyKind>& kind) {
   if (!kind) return "partyUnresolvedKind";
@@ -100,8 +94,9 @@ class PartyCardState final : public ui::ConsumerState<PartyCard> {
                                                               .size = AppButtonSize::small}));
     }
     lines.push_back(ui::make<ui::Wrap>(std::move(actions), ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
-    return ui::keyed<shared::controls::AppCard>(ui::Key("party-identity-card"),
-                                                partyCardColumn(std::move(lines), 8));
+    return ui::keyed<shared::controls::AppCard>(
+        ui::Key("party-identity-card"),
+        shared::controls::spacedColumn(std::move(lines), 8, ui::CrossAxisAlignment::start));
   }
 
  private:

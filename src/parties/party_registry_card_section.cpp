@@ -27,6 +27,7 @@
 #include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris {
 
@@ -38,13 +39,6 @@ using shared::controls::AppButton;
 using shared::controls::AppButtonOptions;
 using shared::controls::AppButtonSize;
 using shared::controls::AppButtonVariant;
-
-ui::WidgetPtr registryCardColumn(ui::WidgetList children, double gap) {
-  ui::WidgetList spaced = ui::withVerticalGaps(std::move(children), gap);
-  return ui::make<ui::Column>(std::move(spaced),
-                              ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::stretch,
-                                              .mainAxisSize = ui::MainAxisSize::min});
-}
 
 kit::DateTime registryNow() {
   return kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), true);
@@ -168,7 +162,7 @@ class RegistryCardState final : public PartyBindingState<RegistryCard> {
                               }()}));
     }
     return ui::keyed<shared::controls::AppCard>(ui::Key("party-registry-card"),
-                                                registryCardColumn(std::move(lines), 8));
+                                                shared::controls::spacedColumn(std::move(lines), 8));
   }
 
   kit::WeakRef<RegistryCardState> weak() const { return weak_.get(); }
@@ -192,13 +186,14 @@ class RegistryCardState final : public PartyBindingState<RegistryCard> {
     };
     return ui::keyed<shared::controls::AppCard>(
         ui::Key("party-registry-conflict-" + conflict.id.value()),
-        registryCardColumn({ui::make<ui::Text>(text(partyRegistryProviderLabelKey(conflict.provider))),
-                            ui::make<ui::Text>(text("partyObservedAt") + ": " +
-                                               registryDate(strings.languageCode(), conflict.observedAt)),
-                            ui::make<RegistryCandidatePreview>(conflict.candidate),
-                            ui::make<ui::Wrap>(ui::WidgetList{button(false), button(true)},
-                                               ui::WrapOptions{.spacing = 8, .runSpacing = 8})},
-                           8));
+        shared::controls::spacedColumn(
+            {ui::make<ui::Text>(text(partyRegistryProviderLabelKey(conflict.provider))),
+             ui::make<ui::Text>(text("partyObservedAt") + ": " +
+                                registryDate(strings.languageCode(), conflict.observedAt)),
+             ui::make<RegistryCandidatePreview>(conflict.candidate),
+             ui::make<ui::Wrap>(ui::WidgetList{button(false), button(true)},
+                                ui::WrapOptions{.spacing = 8, .runSpacing = 8})},
+            8));
   }
 
   bool stillOurs(kit::RequestClock<>::Ticket generation) {
@@ -335,7 +330,7 @@ ui::WidgetPtr RegistryCorrectionDialog::build(ui::BuildContext& context, ui::Wid
                        .variant = AppButtonVariant::ghost})};
   ui::WidgetPtr content;
   if (allowed) {
-    content = registryCardColumn(
+    content = shared::controls::spacedColumn(
         {ui::make<ui::Text>(text("partyRegistryCorrectionNotice")),
          ui::make<ui::Text>(state->widget().binding.party.displayName,
                             ui::TextOptions{.style = material::Theme::of(context).textTheme.titleSmall}),

@@ -74,13 +74,7 @@ class EmailChangeConfirmedPageState final : public ConsumerState<EmailChangeConf
       // Leaving does not wait for the backend's agreement.
     }
     if (self.get() == nullptr || !mounted()) co_return;
-    NavigatorState& navigator = Navigator::of(context());
-    navigator.push(pageRoute([](BuildContext&) { return make<LoginPage>(); }));
-    const RoutePtr login = navigator.currentRoute();
-    const std::vector<RoutePtr> beneath = navigator.routes();
-    for (const RoutePtr& route : beneath) {
-      if (route != login) navigator.removeRoute(route);
-    }
+    showLoginPageAlone(context());
   }
 
   bool leaving_ = false;

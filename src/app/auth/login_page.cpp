@@ -222,4 +222,14 @@ std::optional<std::string> validateLoginPassword(const std::string& value) {
   return std::nullopt;
 }
 
+void showLoginPageAlone(BuildContext& context) {
+  NavigatorState& navigator = Navigator::of(context);
+  navigator.push(pageRoute([](BuildContext&) { return make<LoginPage>(); }));
+  const RoutePtr login = navigator.currentRoute();
+  const std::vector<RoutePtr> beneath = navigator.routes();
+  for (const RoutePtr& route : beneath) {
+    if (route != login) navigator.removeRoute(route);
+  }
+}
+
 }  // namespace talvaris

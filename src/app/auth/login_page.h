@@ -16,4 +16,7 @@ std::optional<std::string> validateLoginEmail(const std::string& value);
 // Only the empty password is refused.
 std::optional<std::string> validateLoginPassword(const std::string& value);
 
+// Pushes the login page and removes every route beneath it, so going back cannot leave it.
+void showLoginPageAlone(kit::ui::BuildContext& context);
+
 }  // namespace talvaris

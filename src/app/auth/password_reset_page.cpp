@@ -214,13 +214,7 @@ class PasswordResetPageState final : public ConsumerState<PasswordResetPage> {
     }
     if (self.get() == nullptr || !mounted()) co_return;
     leaving_ = false;
-    NavigatorState& navigator = Navigator::of(context());
-    navigator.push(pageRoute([](BuildContext&) { return make<LoginPage>(); }));
-    const RoutePtr login = navigator.currentRoute();
-    const std::vector<RoutePtr> beneath = navigator.routes();
-    for (const RoutePtr& route : beneath) {
-      if (route != login) navigator.removeRoute(route);
-    }
+    showLoginPageAlone(context());
   }
 
   std::shared_ptr<FormController> form_ = std::make_shared<FormController>();

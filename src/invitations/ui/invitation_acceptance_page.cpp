@@ -73,6 +73,16 @@ std::string acceptanceStatusMessage(const InvitationStrings& strings, Acceptance
   return std::string(strings.invitedMessage());
 }
 
+// The logo, the title and `message` that every state of the page opens with.
+WidgetList acceptanceHeading(BuildContext& context, const InvitationStrings& strings, WidgetPtr message) {
+  return {make<Center>(make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 48})),
+          make<SizedBox>(-1, 16),
+          make<Text>(
+              std::string(strings.acceptanceTitle()),
+              TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
+          make<SizedBox>(-1, 8), std::move(message)};
+}
+
 std::optional<std::string> acceptanceMaterialValue(const InvitationMaterialParse& parse) {
   if (parse.kind == InvitationMaterialKind::material && parse.material) return parse.material;
   return std::nullopt;
@@ -165,24 +175,20 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     const bool failed = error_ != nullptr;
     std::optional<std::string> errorText;
     if (entryError_ && !entryError_->empty()) errorText = std::string(b4.textOrKey(*entryError_));
-    WidgetList children{
-        make<Center>(make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 48})),
-        make<SizedBox>(-1, 16),
-        make<Text>(
-            std::string(strings.acceptanceTitle()),
-            TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
-        make<SizedBox>(-1, 8),
-        make<Text>(std::string(strings.invitedMessage()), TextOptions{.align = TextAlign::center}),
-        make<SizedBox>(-1, 20),
-        keyed<TextField>(
-            Key("invitation-acceptance-entry-field"),
-            TextFieldOptions{.controller = entry_,
-                             .decoration = {.labelText = std::string(b4.text("pasteInvitationLinkCode")),
-                                            .errorText = errorText},
-                             .keyboardType = TextInputType::url,
-                             .enabled = !busy,
-                             .maxLength = 2048}),
-    };
+    WidgetList children = acceptanceHeading(
+        context, strings,
+        make<Text>(std::string(strings.invitedMessage()), TextOptions{.align = TextAlign::center}));
+    children.insert(
+        children.end(),
+        {make<SizedBox>(-1, 20),
+         keyed<TextField>(
+             Key("invitation-acceptance-entry-field"),
+             TextFieldOptions{.controller = entry_,
+                              .decoration = {.labelText = std::string(b4.text("pasteInvitationLinkCode")),
+                                             .errorText = errorText},
+                              .keyboardType = TextInputType::url,
+                              .enabled = !busy,
+                              .maxLength = 2048})});
     if (failed) {
       children.push_back(make<SizedBox>(-1, 8));
       children.push_back(keyed<Text>(Key("invitation-acceptance-failure"), failureMessage(context),
@@ -254,24 +260,20 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
         if (!preview.canAccept() && preview.roleKey == "member")
           return proposalIncompleteBody(context, strings, preview);
         const bool enabled = !accepting_ && !acceptanceBusy_;
-        WidgetList children{
-            make<Center>(make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 48})),
-            make<SizedBox>(-1, 16),
-            make<Text>(
-                std::string(strings.acceptanceTitle()),
-                TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
-            make<SizedBox>(-1, 8),
-            make<Text>(std::string(strings.invitedMessage()), TextOptions{.align = TextAlign::center}),
-            make<SizedBox>(-1, 16),
-            make<OrganizationInvitationProposalSummary>(proposalOf(preview), false),
-            make<SizedBox>(-1, 20),
-            keyed<AppButton>(
-                Key("invitation-acceptance-accept"),
-                std::string(accepting_ ? strings.accepting() : strings.acceptButton()),
-                AppButtonOptions{.onPressed = enabled ? std::function<void()>([this] { accept(); })
-                                                      : std::function<void()>(),
-                                 .icon = "check_circle",
-                                 .expand = true})};
+        WidgetList children = acceptanceHeading(
+            context, strings,
+            make<Text>(std::string(strings.invitedMessage()), TextOptions{.align = TextAlign::center}));
+        children.insert(
+            children.end(),
+            {make<SizedBox>(-1, 16), make<OrganizationInvitationProposalSummary>(proposalOf(preview), false),
+             make<SizedBox>(-1, 20),
+             keyed<AppButton>(
+                 Key("invitation-acceptance-accept"),
+                 std::string(accepting_ ? strings.accepting() : strings.acceptButton()),
+                 AppButtonOptions{.onPressed = enabled ? std::function<void()>([this] { accept(); })
+                                                       : std::function<void()>(),
+                                  .icon = "check_circle",
+                                  .expand = true})});
         return keyed<Column>(Key("invitation-acceptance-ready"), std::move(children),
                              FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                                          .mainAxisSize = MainAxisSize::min});
@@ -351,28 +353,25 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     const InvitationScreensTexts b5 = InvitationScreensTexts::of(context);
     const std::optional<OrganizationId> organizationId = value.organizationId;
     const bool enabled = organizationId.has_value() && !openingOrganization_;
-    WidgetList children{
-        make<Center>(make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 48})),
-        make<SizedBox>(-1, 16),
-        make<Text>(
-            std::string(strings.acceptanceTitle()),
-            TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
-        make<SizedBox>(-1, 8),
-        keyed<Text>(Key("invitation-acceptance-success-message"), std::string(message),
-                    TextOptions{.align = TextAlign::center}),
-        make<SizedBox>(-1, 16),
-        make<OrganizationInvitationProposalSummary>(proposalOf(value), alreadyMember),
-        make<SizedBox>(-1, 20),
-        keyed<AppButton>(
-            Key("invitation-acceptance-go"),
-            openingOrganization_ ? std::string(b5.text("invitationOrganizationOpening"))
-                                 : std::string(strings.goToOrganization()),
-            AppButtonOptions{.onPressed = enabled ? std::function<void()>([this, organizationId] {
-                               openOrganization(*organizationId);
-                             })
-                                                  : std::function<void()>(),
-                             .icon = "arrow_forward",
-                             .expand = true})};
+    WidgetList children =
+        acceptanceHeading(context, strings,
+                          keyed<Text>(Key("invitation-acceptance-success-message"), std::string(message),
+                                      TextOptions{.align = TextAlign::center}));
+    children.insert(
+        children.end(),
+        {make<SizedBox>(-1, 16),
+         make<OrganizationInvitationProposalSummary>(proposalOf(value), alreadyMember),
+         make<SizedBox>(-1, 20),
+         keyed<AppButton>(
+             Key("invitation-acceptance-go"),
+             openingOrganization_ ? std::string(b5.text("invitationOrganizationOpening"))
+                                  : std::string(strings.goToOrganization()),
+             AppButtonOptions{.onPressed = enabled ? std::function<void()>([this, organizationId] {
+                                openOrganization(*organizationId);
+                              })
+                                                   : std::function<void()>(),
+                              .icon = "arrow_forward",
+                              .expand = true})});
     if (organizationOpenFailed_) {
       children.push_back(make<SizedBox>(-1, 8));
       children.push_back(keyed<Text>(Key("invitation-organization-open-failed"),

@@ -22,6 +22,7 @@
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris {
 
@@ -60,23 +61,6 @@ std::optional<std::string> billingCountryProblem(const std::string& text) {
 }
 
 namespace {
-
-WidgetPtr billingMessage(const std::string& text, bool busy, WidgetPtr action = nullptr) {
-  WidgetList row;
-  if (busy) {
-    row.push_back(make<kit::ui::SizedBox>(20, 20, make<material::CircularProgressIndicator>()));
-    row.push_back(kit::ui::SizedBox::ofWidth(12));
-  }
-  row.push_back(make<kit::ui::Flexible>(make<kit::ui::Text>(text)));
-  WidgetList column{make<kit::ui::Row>(std::move(row))};
-  if (action) {
-    column.push_back(kit::ui::SizedBox::ofHeight(12));
-    column.push_back(std::move(action));
-  }
-  return make<kit::ui::Column>(std::move(column),
-                               kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
-                                                    .mainAxisSize = kit::ui::MainAxisSize::min});
-}
 
 class BillingProfileForm final : public kit::ui::ConsumerStatefulWidget {
  public:
@@ -279,25 +263,26 @@ WidgetPtr BillingProfileSection::build(kit::ui::BuildContext& context, kit::ui::
   const ResolvedPlatformContextState resolution = ref.watch(platformContextResolutionStateProvider);
   const BillingProfileState state = ref.watch(billingProfileControllerProvider);
   if (std::holds_alternative<PlatformContextLoading>(resolution)) {
-    body = billingMessage(text("resolvingActiveOrganization"), true);
+    body = shared::controls::stateMessage(text("resolvingActiveOrganization"), true);
   } else if (std::holds_alternative<PlatformContextFailure>(resolution)) {
-    body = billingMessage(text("couldNotDetermineActive"), false,
-                          retry([container] { container->invalidate(resolvedPlatformContextProvider); }));
+    body = shared::controls::stateMessage(text("couldNotDetermineActive"), false, retry([container] {
+                                            container->invalidate(resolvedPlatformContextProvider);
+                                          }));
   } else {
     switch (state.status) {
       case BillingProfileStatus::noActiveOrganization:
-        body = billingMessage(text("selectActiveOrganization"), false);
+        body = shared::controls::stateMessage(text("selectActiveOrganization"), false);
         break;
       case BillingProfileStatus::forbidden:
-        body = billingMessage(text("youDoNotHaveOwner"), false);
+        body = shared::controls::stateMessage(text("youDoNotHaveOwner"), false);
         break;
       case BillingProfileStatus::loading:
-        body = billingMessage(text("loadingBillingDetails"), true);
+        body = shared::controls::stateMessage(text("loadingBillingDetails"), true);
         break;
       case BillingProfileStatus::failure:
-        body = billingMessage(text("couldNotLoadBillingDetails"), false, retry([container] {
-                                container->read(billingProfileControllerProvider.notifier())->refresh();
-                              }));
+        body = shared::controls::stateMessage(
+            text("couldNotLoadBillingDetails"), false,
+            retry([container] { container->read(billingProfileControllerProvider.notifier())->refresh(); }));
         break;
       case BillingProfileStatus::loaded:
       case BillingProfileStatus::saving:

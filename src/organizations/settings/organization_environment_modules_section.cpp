@@ -26,6 +26,7 @@
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/organization_module_configuration_list.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/app_dialog.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
@@ -38,26 +39,6 @@ namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
 namespace {
-
-// A state message: a 20-pixel progress circle before the text when busy, a button under it when given.
-WidgetPtr modulesAccessMessage(const std::string& key, const std::string& text, bool busy,
-                               WidgetPtr action = nullptr) {
-  WidgetList row;
-  if (busy) {
-    row.push_back(make<kit::ui::SizedBox>(20, 20, make<material::CircularProgressIndicator>()));
-    row.push_back(kit::ui::SizedBox::ofWidth(12));
-  }
-  row.push_back(make<kit::ui::Flexible>(make<kit::ui::Text>(text)));
-  WidgetList column{make<kit::ui::Row>(std::move(row))};
-  if (action) {
-    column.push_back(kit::ui::SizedBox::ofHeight(12));
-    column.push_back(std::move(action));
-  }
-  return kit::ui::keyed<kit::ui::Column>(
-      kit::ui::Key(key), std::move(column),
-      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
-                           .mainAxisSize = kit::ui::MainAxisSize::min});
-}
 
 std::string joinedSortedNames(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
@@ -256,40 +237,44 @@ WidgetPtr OrganizationEnvironmentModulesSection::build(kit::ui::BuildContext& co
   };
   const ResolvedPlatformContextState resolution = ref.watch(platformContextResolutionStateProvider);
   if (std::holds_alternative<PlatformContextLoading>(resolution)) {
-    return modulesAccessMessage("settings-access-context-loading", std::string(strings.contextLoading()),
-                                true);
+    return shared::controls::stateMessage(std::string(strings.contextLoading()), true, nullptr,
+                                          "settings-access-context-loading");
   }
   if (std::holds_alternative<PlatformContextFailure>(resolution)) {
-    return modulesAccessMessage(
-        "settings-access-context-failure", std::string(strings.contextFailure()), false,
-        retry([container] { container->invalidate(resolvedPlatformContextProvider); }));
+    return shared::controls::stateMessage(std::string(strings.contextFailure()), false, retry([container] {
+                                            container->invalidate(resolvedPlatformContextProvider);
+                                          }),
+                                          "settings-access-context-failure");
   }
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   if (!snapshot.fingerprint) {
-    return modulesAccessMessage("settings-access-no-organization", std::string(strings.noOrganization()),
-                                false);
+    return shared::controls::stateMessage(std::string(strings.noOrganization()), false, nullptr,
+                                          "settings-access-no-organization");
   }
   if (snapshot.fingerprint->membershipRole != "owner") {
-    return modulesAccessMessage("settings-access-forbidden", std::string(strings.forbidden()), false);
+    return shared::controls::stateMessage(std::string(strings.forbidden()), false, nullptr,
+                                          "settings-access-forbidden");
   }
   const auto& terms = ref.watch(currentOrganizationModuleResolutionProvider);
   if (terms.isLoading()) {
-    return modulesAccessMessage("settings-access-loading", std::string(strings.termsLoading()), true);
+    return shared::controls::stateMessage(std::string(strings.termsLoading()), true, nullptr,
+                                          "settings-access-loading");
   }
   if (terms.hasError()) {
-    return modulesAccessMessage(
-        "settings-access-failure", std::string(strings.termsFailure()), false,
-        retry([container] { container->invalidate(currentOrganizationModuleResolutionProvider); }));
+    return shared::controls::stateMessage(
+        std::string(strings.termsFailure()), false,
+        retry([container] { container->invalidate(currentOrganizationModuleResolutionProvider); }),
+        "settings-access-failure");
   }
   if (!terms.hasValue() || !terms.requireValue()) {
-    return modulesAccessMessage("settings-access-unavailable", std::string(strings.termsUnavailable()),
-                                false);
+    return shared::controls::stateMessage(std::string(strings.termsUnavailable()), false, nullptr,
+                                          "settings-access-unavailable");
   }
   const CurrentOrganizationModuleResolutionRead& read = *terms.requireValue();
   if (read.resolution.organizationId() != snapshot.fingerprint->organizationId ||
       read.epoch != snapshot.epoch) {
-    return modulesAccessMessage("settings-access-context-changed", std::string(strings.contextChanged()),
-                                true);
+    return shared::controls::stateMessage(std::string(strings.contextChanged()), true, nullptr,
+                                          "settings-access-context-changed");
   }
   const auto updating = ref.watch(serviceCompanySettingsControllerProvider).updatingModuleKey;
   const OrganizationModuleConfigurationProjection projection(ref.watch(talvarisModuleRegistryProvider));

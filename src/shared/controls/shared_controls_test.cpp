@@ -47,6 +47,7 @@
 #include "src/shared/controls/async_section_body.h"
 #include "src/shared/controls/organization_logo.h"
 #include "src/shared/controls/organization_module_configuration_list.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/shared/update/app_update_providers.h"
 
@@ -888,6 +889,22 @@ TEST(NoticeBands, ColourChangesMoveOver200MillisecondsAndSettle) {
     tester.pumpWidget(screen(before));
     EXPECT_GT(tester.pumpAndSettle(), 1);
     EXPECT_EQ(bandColor(tester, c.finder()), before);
+  }
+}
+
+// Blank is blank once trimmed: white space alone is refused, text with white space around it is not.
+TEST(RequiredText, RefusesBlankValuesWithTheMessage) {
+  const kit::ui::material::Validator validator = requiredText("Pole jest wymagane.");
+  const struct {
+    const char* name;
+    std::string value;
+    bool refused;
+  } cases[] = {{"empty", "", true},      {"spaces", "   ", true},  {"tab and newline", "\t\n", true},
+               {"a letter", "x", false}, {"padded", " x ", false}, {"a zero", "0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(validator(c.value),
+              c.refused ? std::optional<std::string>("Pole jest wymagane.") : std::nullopt);
   }
 }
 

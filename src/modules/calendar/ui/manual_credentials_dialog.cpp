@@ -19,6 +19,7 @@
 #include "kit/ui/text_editing.h"
 #include "src/modules/calendar/texts/calendar_keyed_texts.h"
 #include "src/modules/calendar/texts/manual_provider_strings.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris::calendar {
 
@@ -78,12 +79,8 @@ class ManualCredentialsDialogState final : public State<ManualCredentialsDialog>
       if (field.maxLength > 0) options.maxLength = field.maxLength;
       children.push_back(keyed<material::TextFormField>(
           Key(std::string("manual-") + field.key),
-          material::TextFormFieldOptions{
-              .field = std::move(options),
-              .validator = [invalid](const std::string& value) -> std::optional<std::string> {
-                if (kit::text::trim(value).empty()) return invalid;
-                return std::nullopt;
-              }}));
+          material::TextFormFieldOptions{.field = std::move(options),
+                                         .validator = shared::controls::requiredText(invalid)}));
       children.push_back(make<SizedBox>(-1, 8));
     }
     WidgetPtr form = make<material::Form>(

@@ -10,6 +10,7 @@
 #include "kit/json/json.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/text.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris::commerce {
 
@@ -35,9 +36,7 @@ inline kit::ui::WidgetPtr commerceLine(std::string text,
 inline kit::ui::WidgetPtr commerceColumn(
     kit::ui::WidgetList children, double gap,
     kit::ui::CrossAxisAlignment cross = kit::ui::CrossAxisAlignment::start) {
-  return kit::ui::make<kit::ui::Column>(
-      kit::ui::withVerticalGaps(std::move(children), gap),
-      kit::ui::FlexOptions{.crossAxisAlignment = cross, .mainAxisSize = kit::ui::MainAxisSize::min});
+  return shared::controls::spacedColumn(std::move(children), gap, cross);
 }
 
 }  // namespace talvaris::commerce

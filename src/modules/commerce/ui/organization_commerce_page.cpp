@@ -52,6 +52,13 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
+// An offer's or an order's lines on a card, keyed `key`.
+WidgetPtr commerceCard(const std::string& key, WidgetList lines) {
+  return kit::ui::keyed<material::Card>(
+      Key(key), make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12), commerceColumn(std::move(lines), 4)),
+      material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)});
+}
+
 // The reason a zero-charge acceptance that was not approved fails; no refusal text matches it.
 constexpr const char* kNotApproved = "zero-charge acceptance not approved";
 
@@ -390,15 +397,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
                                                          .icon = make<kit::ui::Icon>("credit_card"),
                                                          .semanticsIdentifier = "buy-offer-" + id}),
                              kit::ui::Alignment::centerLeft()));
-    return kit::ui::keyed<material::Card>(
-        Key("commerce-offer-" + id),
-        make<kit::ui::Padding>(
-            kit::ui::EdgeInsets::all(12),
-            make<kit::ui::Column>(
-                kit::ui::withVerticalGaps(std::move(lines), 4),
-                kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
-                                     .mainAxisSize = kit::ui::MainAxisSize::min})),
-        material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)});
+    return commerceCard("commerce-offer-" + id, std::move(lines));
   }
 
   WidgetPtr orderCard(kit::ui::BuildContext& context, const Json& order) {
@@ -440,15 +439,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
         make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4}));
     if (order["provider_adjustments"].isArray() && !order["provider_adjustments"].empty())
       lines.push_back(commerceLine(std::string(b4.text("paymentHistory"))));
-    return kit::ui::keyed<material::Card>(
-        Key("commerce-order-" + id),
-        make<kit::ui::Padding>(
-            kit::ui::EdgeInsets::all(12),
-            make<kit::ui::Column>(
-                kit::ui::withVerticalGaps(std::move(lines), 4),
-                kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
-                                     .mainAxisSize = kit::ui::MainAxisSize::min})),
-        material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)});
+    return commerceCard("commerce-order-" + id, std::move(lines));
   }
 
   // The check an action carries: still mounted, no context or session change since it began.

@@ -22,6 +22,7 @@
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 #include "src/shared/dialogs/yes_no_question.h"
 #include "src/shared/values/amount_basis.h"
@@ -310,11 +311,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
     // The four texts.
     const std::string required = t("required");
     fields.push_back(textField("cost-description", description_, t("description"), editable,
-                               [required](const std::string& value) -> std::optional<std::string> {
-                                 if (kit::text::isBlank(value)) return required;
-                                 return std::nullopt;
-                               },
-                               {.maxLines = 2, .maxLength = 4000}));
+                               shared::controls::requiredText(required), {.maxLines = 2, .maxLength = 4000}));
     const std::string invalidDate = t("invalidDate");
     fields.push_back(textField("cost-date", date_, t("date"), editable,
                                [invalidDate](const std::string& value) -> std::optional<std::string> {

@@ -23,6 +23,7 @@
 #include "src/modules/customer_cases/ui/customer_cases_screens.h"
 #include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
 #include "src/organizations/settings/organization_file_budget_editor.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris {
 namespace {
@@ -223,22 +224,14 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
                 .trailing = std::move(button),
                 .dense = true}));
       }
-      WidgetList paging;
-      if (cursor_) {
-        paging.push_back(kit::ui::keyed<material::TextButton>(
-            kit::ui::Key("case-files-previous"), std::string(s.text("previous")),
-            material::ButtonOptions{.onPressed = [this] { setState([this] { cursor_.reset(); }); }}));
-      }
-      if (documents->nextCursor) {
-        const CaseDocumentId next = *documents->nextCursor;
-        paging.push_back(
-            kit::ui::keyed<material::TextButton>(kit::ui::Key("case-files-more"), std::string(s.text("more")),
-                                                 material::ButtonOptions{.onPressed = [this, next] {
-                                                   setState([this, next] { cursor_ = next; });
-                                                 }}));
-      }
-      if (!paging.empty())
-        children.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
+      const std::optional<CaseDocumentId>& next = documents->nextCursor;
+      if (WidgetPtr paging = shared::controls::pageButtons(
+              {{"case-files-previous", std::string(s.text("previous")),
+                cursor_ ? std::function<void()>([this] { setState([this] { cursor_.reset(); }); }) : nullptr},
+               {"case-files-more", std::string(s.text("more")),
+                next ? std::function<void()>([this, id = *next] { setState([this, id] { cursor_ = id; }); })
+                     : nullptr}}))
+        children.push_back(std::move(paging));
     }
     WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), 8);
     return kit::ui::keyed<kit::ui::Column>(

@@ -242,10 +242,7 @@ class CreateCaseDialogState final : public kit::ui::ConsumerState<CreateCaseDial
     const bool canWrite = ref().watch(customerCaseCanWriteProvider(widget().scope));
     const bool fieldsEnabled = !sending_ && !pending_ && canWrite;
     const std::string required = text(context, "required");
-    auto requiredField = [required](const std::string& value) -> std::optional<std::string> {
-      if (kit::text::trim(value).empty()) return required;
-      return std::nullopt;
-    };
+    const material::Validator requiredField = shared::controls::requiredText(required);
     WidgetList fields;
     std::vector<material::DropdownMenuItem<std::string>> kinds;
     for (const char* kind : {"inquiry", "order", "complaint"}) kinds.push_back({kind, text(context, kind)});
@@ -487,22 +484,14 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
                                                .onTap = [this, id] { kit::spawn(open(id)); }}),
                                            material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)}));
       }
-      WidgetList paging;
-      if (cursor_) {
-        paging.push_back(kit::ui::keyed<material::TextButton>(
-            kit::ui::Key("customer-cases-previous"), text(context, "previous"),
-            material::ButtonOptions{.onPressed = [this] { setState([this] { cursor_.reset(); }); }}));
-      }
-      if (cases->nextCursor) {
-        const CustomerCaseId next = *cases->nextCursor;
-        paging.push_back(
-            kit::ui::keyed<material::TextButton>(kit::ui::Key("customer-cases-more"), text(context, "more"),
-                                                 material::ButtonOptions{.onPressed = [this, next] {
-                                                   setState([this, next] { cursor_ = next; });
-                                                 }}));
-      }
-      if (!paging.empty())
-        children.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
+      const std::optional<CustomerCaseId>& next = cases->nextCursor;
+      if (WidgetPtr paging = shared::controls::pageButtons(
+              {{"customer-cases-previous", text(context, "previous"),
+                cursor_ ? std::function<void()>([this] { setState([this] { cursor_.reset(); }); }) : nullptr},
+               {"customer-cases-more", text(context, "more"),
+                next ? std::function<void()>([this, id = *next] { setState([this, id] { cursor_ = id; }); })
+                     : nullptr}}))
+        children.push_back(std::move(paging));
     }
     return spacedColumn(std::move(children), 12);
   }
@@ -686,22 +675,16 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
           material::CardOptions{.margin = kit::ui::EdgeInsets::all(0),
                                 .padding = kit::ui::EdgeInsets::all(12)}));
     }
-    WidgetList paging;
-    if (messageCursor_) {
-      paging.push_back(kit::ui::keyed<material::TextButton>(
-          kit::ui::Key("case-messages-previous"), text(context, "previous"),
-          material::ButtonOptions{.onPressed = [this] { setState([this] { messageCursor_.reset(); }); }}));
-    }
-    if (detail.nextCursor) {
-      const CaseMessageId next = *detail.nextCursor;
-      paging.push_back(
-          kit::ui::keyed<material::TextButton>(kit::ui::Key("case-messages-more"), text(context, "more"),
-                                               material::ButtonOptions{.onPressed = [this, next] {
-                                                 setState([this, next] { messageCursor_ = next; });
-                                               }}));
-    }
-    if (!paging.empty())
-      children.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
+    const std::optional<CaseMessageId>& next = detail.nextCursor;
+    if (WidgetPtr paging = shared::controls::pageButtons(
+            {{"case-messages-previous", text(context, "previous"),
+              messageCursor_ ? std::function<void()>([this] { setState([this] { messageCursor_.reset(); }); })
+                             : nullptr},
+             {"case-messages-more", text(context, "more"),
+              next ? std::function<void()>(
+                         [this, id = *next] { setState([this, id] { messageCursor_ = id; }); })
+                   : nullptr}}))
+      children.push_back(std::move(paging));
     if (!terminal) {
       children.push_back(make<material::TextField>(
           material::TextFieldOptions{.controller = reply_,

@@ -16,20 +16,6 @@ namespace talvaris {
 
 namespace {
 
-// Around the backend call only: every failure there is the one read failure.
-kit::Future<kit::Json> guardedPortalRead(kit::backend::FilterBuilder query) {
-  bool failed = false;
-  kit::Json data;
-  try {
-    kit::backend::QueryResult result = co_await query.execute();
-    data = std::move(result.data);
-  } catch (...) {
-    failed = true;
-  }
-  if (failed) throw ServiceRequestReadFailure();
-  co_return data;
-}
-
 void requireCustomer(const ServiceRequestReadModel& request, const CustomerId& customerId) {
   if (!request.customerId || *request.customerId != customerId) throw ServiceRequestReadFailure();
 }
@@ -41,6 +27,14 @@ std::string deviceRowText(const kit::Json& row, const char* column) {
   std::string text(kit::text::trim(value->asString()));
   if (text.empty()) throw kit::FormatError(std::string("empty ") + column);
   return text;
+}
+
+// A part of a device's name: null or blank is left out of the name, any other non-text is refused.
+std::string deviceRowLabel(const kit::Json& row, const char* column) {
+  const kit::Json* value = row.find(column);
+  if (value == nullptr || !(value->isString() || value->isNull()))
+    throw kit::FormatError(std::string("invalid ") + column);
+  return value->isNull() ? std::string() : std::string(kit::text::trim(value->asString()));
 }
 
 kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(
@@ -60,12 +54,13 @@ kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(
       if (!row.isObject()) throw kit::FormatError("invalid device row");
       const std::string id = deviceRowText(row, "id");
       const std::string owner = deviceRowText(row, "customer_id");
-      const std::string manufacturer = deviceRowText(row, "manufacturer");
-      const std::string model = deviceRowText(row, "model");
-      const std::string serial = deviceRowText(row, "serial_number");
+      const std::string manufacturer = deviceRowLabel(row, "manufacturer");
+      const std::string model = deviceRowLabel(row, "model");
+      const std::string serial = deviceRowLabel(row, "serial_number");
       if (owner != customer) throw kit::FormatError("device outside customer scope");
-      options.push_back({DeviceId::require(id), CustomerId::require(owner),
-                         manufacturer + " " + model + " (" + serial + ")"});
+      DeviceId device = DeviceId::require(id);
+      std::string name = serviceRequestDeviceDisplayName(device, manufacturer, model, serial);
+      options.push_back({std::move(device), CustomerId::require(owner), std::move(name)});
     }
   } catch (...) {
     co_return CustomerServiceRequestDeviceReferenceData::failure();
@@ -134,7 +129,7 @@ kit::Future<std::vector<ServiceRequestReadModel>> SupabaseCustomerServiceRequest
                                           .eq("organization_id", organizationId.value())
                                           .eq("customer_id", customerId.value());
   query.order("created_at", {.ascending = false});
-  kit::Json reply = co_await guardedPortalRead(std::move(query));
+  kit::Json reply = co_await guardedServiceRequestRead(std::move(query));
   std::vector<ServiceRequestReadModel> requests = mapper.mapList(reply, organizationId);
   for (const ServiceRequestReadModel& request : requests) requireCustomer(request, customerId);
   co_return requests;
@@ -152,7 +147,7 @@ SupabaseCustomerServiceRequestReadStore::getByIdForCustomer(OrganizationId organ
                                           .eq("organization_id", organizationId.value())
                                           .eq("customer_id", customerId.value());
   query.maybeSingle();
-  kit::Json reply = co_await guardedPortalRead(std::move(query));
+  kit::Json reply = co_await guardedServiceRequestRead(std::move(query));
   if (reply.isNull()) co_return std::nullopt;
   if (!reply.isObject()) throw ServiceRequestReadFailure();
   std::optional<ServiceRequestReadModel> found = mapper.mapSingle(reply, organizationId);

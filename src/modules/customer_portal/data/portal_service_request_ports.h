@@ -117,8 +117,9 @@ class SupabaseCustomerServiceRequestWriter final : public CustomerServiceRequest
   std::shared_ptr<kit::backend::Client> client_{};
 };
 
-// Asks whether the devices module is usable first; then reads the customer's active devices, strictly,
-// sorted by display name "<manufacturer> <model> (<serial>)" and id.
+// Asks whether the devices module is usable first; then reads the customer's active devices (ids strictly),
+// named as serviceRequestDeviceDisplayName names them ("<manufacturer> <model> (<serial>)", blank parts
+// left out) and sorted by that name and id.
 class SupabaseCustomerServiceRequestDeviceReferenceSource final
     : public CustomerServiceRequestDeviceReferenceSource {
  public:

@@ -1,6 +1,7 @@
 // The portal's service-request ports on the wire: the customer-scoped reads (blank ids, the whole reply
 // refused for one foreign row), the writer's parameters, reply and code table, the device choices (the
-// module asked first, strict rows, the order), portalCustomerFingerprint, and the fault matrix over all.
+// module asked first, strict ids, names from what a device has, the order), portalCustomerFingerprint,
+// and the fault matrix over all.
 #include "src/modules/customer_portal/data/portal_service_request_ports.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,12 @@ Json portalRequestRow(const std::string& id, const std::string& organization = k
               {"updated_at", "2025-03-01T08:00:00Z"}};
 }
 
-Json portalDeviceRow(const std::string& id, const std::string& serial, const std::string& customer = "c-1") {
+Json portalDeviceRow(const std::string& id, Json serial, const std::string& customer = "c-1",
+                     Json manufacturer = Json("Acme"), Json model = Json("X1")) {
   return Json{{"id", id},
               {"customer_id", customer},
-              {"manufacturer", "Acme"},
-              {"model", "X1"},
+              {"manufacturer", std::move(manufacturer)},
+              {"model", std::move(model)},
               {"serial_number", serial},
               {"organization_id", kPortalOrg},
               {"archived_at", Json()}};
@@ -255,9 +257,9 @@ TEST(CustomerServiceRequestDeviceReferenceSource, AnswersTheCustomersDevicesOrAF
            {"module off, even with blank ids", false, sorted, "  ", State::notGranted, {}},
            {"the question failed", std::nullopt, sorted, kPortalOrg, State::failure, {}},
            {"blank organization", true, sorted, " ", State::failure, {}},
-           {"a device without serial",
+           {"a serial that is not a text",
             true,
-            Json::array({portalDeviceRow("d-1", "S-1"), portalDeviceRow("d-2", " ")}),
+            Json::array({portalDeviceRow("d-1", "S-1"), portalDeviceRow("d-2", Json(7))}),
             kPortalOrg,
             State::failure,
             {}},
@@ -291,6 +293,36 @@ TEST(CustomerServiceRequestDeviceReferenceSource, AnswersTheCustomersDevicesOrAF
       const auto& url = world.fake->calls().back().url;
       EXPECT_NE(url.find("archived_at=is.null"), std::string::npos) << url;
     }
+  }
+}
+
+// A device is named by what it has: blank or null parts are left out, with nothing at all its id.
+TEST(CustomerServiceRequestDeviceReferenceSource, NamesADeviceByWhatItHas) {
+  struct Case {
+    const char* name;
+    Json row;
+    std::string displayName;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"all three", portalDeviceRow("d-1", " S-1 "), "Acme X1 (S-1)"},
+                         {"blank serial", portalDeviceRow("d-1", " "), "Acme X1"},
+                         {"null serial", portalDeviceRow("d-1", Json()), "Acme X1"},
+                         {"no manufacturer", portalDeviceRow("d-1", "S-1", "c-1", Json()), "X1 (S-1)"},
+                         {"serial only", portalDeviceRow("d-1", "S-1", "c-1", Json(""), Json(" ")), "S-1"},
+                         {"nothing", portalDeviceRow("d-1", Json(), "c-1", Json(), Json()), "d-1"}}) {
+    SCOPED_TRACE(c.name);
+    testing::StoreTestWorld world;
+    world.fake->inject(
+        "GET", "/rest/v1/devices",
+        kit::backend::testing::InjectedFailure::httpStatus(200, kit::json::compact(Json::array({c.row}))));
+    auto access = std::make_shared<PortalDevicesAccess>();
+    access->devices = true;
+    SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client, access);
+    CustomerServiceRequestDeviceReferenceData data = testing::settledValue(
+        world, source.getForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1")));
+    ASSERT_EQ(data.state(), ServiceRequestReferenceDataState::loaded);
+    ASSERT_EQ(data.devices().size(), 1u);
+    EXPECT_EQ(data.devices()[0].displayName, c.displayName);
   }
 }
 

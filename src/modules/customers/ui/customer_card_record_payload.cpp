@@ -34,9 +34,7 @@ const std::vector<CustomerCardRecordField> kNoFields{};
 std::optional<std::string> valueOf(const CustomerCardRecordDraft& draft, const std::string& name) {
   auto found = draft.texts.find(name);
   if (found == draft.texts.end()) return std::nullopt;
-  const std::string_view trimmed = kit::text::trim(found->second);
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
+  return kit::text::trimmedOrNone(found->second);
 }
 
 Json nullableText(const std::optional<std::string>& value) {

@@ -170,8 +170,9 @@ CustomerModuleRecordPage CustomerModuleRecordsSpec::parse(const kit::Json& reply
     const kit::Json* subtitle = row.find("subtitle");
     const kit::Json* eventId = row.find("eventId");
     const kit::Json* status = row.find("status");
-    if (id == nullptr || !id->isString() || id->asString().empty()) invalidRecord();
-    if (source == nullptr || !source->isString() || source->asString().empty()) invalidRecord();
+    if (id == nullptr || !id->isString() || kit::text::trim(id->asString()).empty()) invalidRecord();
+    if (source == nullptr || !source->isString() || kit::text::trim(source->asString()).empty())
+      invalidRecord();
     if (title == nullptr || !title->isString() || !isDateTimeText(updatedAt)) invalidRecord();
     if (subtitle != nullptr && !subtitle->isNull() && !subtitle->isString()) invalidRecord();
     if (eventId != nullptr && !eventId->isNull() &&

@@ -173,7 +173,10 @@ TEST_F(RecordsPageTest, RejectsPagesAsAWhole) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"valid", page(kit::Json::array({record("r1", "active"), record(" ")})), ""},
+      {"valid", page(kit::Json::array({record("r1", "active"), record("r2")})), ""},
+      {"blank id", page(kit::Json::array({record("r1"), record(" ")})), "Invalid module record"},
+      {"blank source id", page(kit::Json::array({withMember(record("r1"), "sourceRecordId", "\t")})),
+       "Invalid module record"},
       {"fifty", page(fifty.build()), ""},
       {"fifty-one", page(fiftyOne.build()), "Invalid module records projection"},
       {"version 2", withMember(page(kit::Json::array()), "schemaVersion", 2),

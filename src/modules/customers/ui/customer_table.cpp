@@ -33,18 +33,6 @@ constexpr double kCellPadding = 12;
 const shared::controls::TableColumns kTable{
     .widths = kColumnWidths, .rowHeight = kRowHeight, .cellPadding = kCellPadding};
 
-double tableWidth() {
-  return kTable.width();
-}
-
-WidgetPtr cell(int column, WidgetPtr child) {
-  return kTable.cell(column, std::move(child));
-}
-
-WidgetPtr textCell(int column, const std::string& text, const kit::ui::TextStyle& style) {
-  return kTable.textCell(column, text, style);
-}
-
 std::string orDash(const std::optional<std::string>& text) {
   return text && !text->empty() ? *text : "-";
 }
@@ -123,16 +111,16 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
               .color = archived ? std::optional<kit::ui::Color>() : t.colorScheme.error}));
     }
     WidgetPtr line = make<kit::ui::Row>(WidgetList{
-        textCell(0, customer.name, bodyStyle),
-        textCell(1, orDash(customer.nip), bodyStyle),
-        textCell(2, orDash(customer.phone), bodyStyle),
-        textCell(3, orDash(customer.email), bodyStyle),
-        cell(4, make<kit::ui::Row>(std::move(buttons))),
+        kTable.textCell(0, customer.name, bodyStyle),
+        kTable.textCell(1, orDash(customer.nip), bodyStyle),
+        kTable.textCell(2, orDash(customer.phone), bodyStyle),
+        kTable.textCell(3, orDash(customer.email), bodyStyle),
+        kTable.cell(4, make<kit::ui::Row>(std::move(buttons))),
     });
     WidgetPtr framed = make<kit::ui::Column>(WidgetList{
-        make<kit::ui::SizedBox>(tableWidth(), kRowHeight - 1, std::move(line)),
+        make<kit::ui::SizedBox>(kTable.width(), kRowHeight - 1, std::move(line)),
         make<kit::ui::Container>(
-            kit::ui::ContainerOptions{.color = divider, .width = tableWidth(), .height = 1}),
+            kit::ui::ContainerOptions{.color = divider, .width = kTable.width(), .height = 1}),
     });
     kit::ui::GestureDetector::Callbacks gestures;
     gestures.onTap = [a, customer] { a.openCard(customer); };
@@ -148,9 +136,9 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
               static_cast<int>(rows->size()), row, kit::ui::ListViewOptions{.itemExtent = kRowHeight})),
       },
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
-  return kit::ui::keyed<material::Card>(
-      Key(contentKey),
-      make<shared::controls::AppScrollableTable>(kit::ui::SizedBox::ofWidth(tableWidth(), std::move(body))));
+  return kit::ui::keyed<material::Card>(Key(contentKey),
+                                        make<shared::controls::AppScrollableTable>(
+                                            kit::ui::SizedBox::ofWidth(kTable.width(), std::move(body))));
 }
 
 }  // namespace talvaris

@@ -52,12 +52,6 @@ std::optional<ActiveOrganizationContextFingerprint> locationFormFingerprint(kit:
   return ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
 }
 
-std::optional<std::string> trimmedOrNone(const std::string& text) {
-  std::string trimmed(kit::text::trim(text));
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
-}
-
 class LocationFormState final : public kit::ui::ConsumerState<CustomerLocationFormDialog> {
  public:
   void initState() override {
@@ -184,9 +178,9 @@ class LocationFormState final : public kit::ui::ConsumerState<CustomerLocationFo
     location.name = std::string(kit::text::trim(name_->text()));
     location.address = address_->formatted();
     location.addressComponents = address_->components();
-    location.contactPerson = trimmedOrNone(contactPerson_->text());
-    location.contactPhone = trimmedOrNone(contactPhone_->text());
-    location.notes = trimmedOrNone(notes_->text());
+    location.contactPerson = kit::text::trimmedOrNone(contactPerson_->text());
+    location.contactPhone = kit::text::trimmedOrNone(contactPhone_->text());
+    location.notes = kit::text::trimmedOrNone(notes_->text());
     location.createdAt = edited ? edited->createdAt : now;
     location.updatedAt = edited ? edited->updatedAt : now;
     return location;

@@ -140,6 +140,31 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       clearSensitiveState();
     });
   }
+  // After a read: false when a later load took over, or when the context left (then denied).
+  bool stillCurrent(kit::RequestClock<>::Ticket generation) {
+    if (!mounted() || !clock_.isLatest(generation)) return false;
+    if (stillValid(generation)) return true;
+    deny();
+    return false;
+  }
+
+  struct FormReference {
+    DeviceFormReferenceData data;
+    std::vector<std::string> manufacturers;
+  };
+  // The customers and the known manufacturers; none when the load is no longer current. Read failures throw.
+  kit::Future<std::optional<FormReference>> readReference(kit::RequestClock<>::Ticket generation,
+                                                          OrganizationId organizationId) {
+    auto self = retain();
+    auto source = ref().read(organizationDeviceFormReferenceDataSourceProvider);
+    kit::Future<DeviceFormReferenceData> reading = source->getForOrganization(organizationId);
+    FormReference reference;
+    reference.data = co_await std::move(reading);
+    if (!stillCurrent(generation)) co_return std::nullopt;
+    reference.manufacturers = co_await controller()->getManufacturers();
+    if (!stillCurrent(generation)) co_return std::nullopt;
+    co_return reference;
+  }
 
   std::shared_ptr<DeviceController> controller() { return ref().read(deviceControllerProvider.notifier()); }
   const std::optional<Device>& baselineDevice() const { return baseline_ ? baseline_ : widget().device; }
@@ -185,19 +210,10 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     });
     bool failed = false;
     try {
-      auto source = ref().read(organizationDeviceFormReferenceDataSourceProvider);
-      DeviceFormReferenceData data = co_await source->getForOrganization(fingerprint.organizationId);
-      if (!mounted() || !clock_.isLatest(generation)) co_return;
-      if (!stillValid(generation)) {
-        deny();
-        co_return;
-      }
-      std::vector<std::string> manufacturers = co_await controller()->getManufacturers();
-      if (!mounted() || !clock_.isLatest(generation)) co_return;
-      if (!stillValid(generation)) {
-        deny();
-        co_return;
-      }
+      std::optional<FormReference> reference = co_await readReference(generation, fingerprint.organizationId);
+      if (!reference) co_return;
+      const DeviceFormReferenceData& data = reference->data;
+      const std::vector<std::string>& manufacturers = reference->manufacturers;
       const std::optional<Device>& device = baselineDevice();
       if (widget().device && device && device->customerId && data.customersState() == RefState::loaded &&
           !data.hasCustomer(*device->customerId)) {
@@ -381,28 +397,15 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     bool failed = false;
     try {
       std::optional<Device> device = co_await controller()->getById(widget().device->id);
-      if (!mounted() || !clock_.isLatest(generation)) co_return;
-      if (!stillValid(generation)) {
-        deny();
-        co_return;
-      }
+      if (!stillCurrent(generation)) co_return;
       if (!device) {
         failConflictReload();
         co_return;
       }
-      auto source = ref().read(organizationDeviceFormReferenceDataSourceProvider);
-      DeviceFormReferenceData data = co_await source->getForOrganization(fingerprint.organizationId);
-      if (!mounted() || !clock_.isLatest(generation)) co_return;
-      if (!stillValid(generation)) {
-        deny();
-        co_return;
-      }
-      std::vector<std::string> manufacturers = co_await controller()->getManufacturers();
-      if (!mounted() || !clock_.isLatest(generation)) co_return;
-      if (!stillValid(generation)) {
-        deny();
-        co_return;
-      }
+      std::optional<FormReference> reference = co_await readReference(generation, fingerprint.organizationId);
+      if (!reference) co_return;
+      const DeviceFormReferenceData& data = reference->data;
+      const std::vector<std::string>& manufacturers = reference->manufacturers;
       reloadingConflict_ = false;
       setState([this, device, data, manufacturers] {
         applyReloadedDevice(*device);

@@ -32,18 +32,6 @@ constexpr double kCellPadding = 12;
 const shared::controls::TableColumns kTable{
     .widths = kColumnWidths, .rowHeight = kRowHeight, .cellPadding = kCellPadding};
 
-double tableWidth() {
-  return kTable.width();
-}
-
-WidgetPtr cell(int column, WidgetPtr child) {
-  return kTable.cell(column, std::move(child));
-}
-
-WidgetPtr textCell(int column, const std::string& text, const kit::ui::TextStyle& style) {
-  return kTable.textCell(column, text, style);
-}
-
 std::string tableContentKey(const std::vector<Device>& devices, bool archived,
                             const DeviceTableCallbacks& callbacks) {
   std::size_t hash = std::hash<bool>{}(archived);
@@ -163,18 +151,18 @@ WidgetPtr DeviceTable::build(kit::ui::BuildContext& context) const {
     std::string customer = cb.customerText(device);
     std::string location = cb.locationText(device.locationId);
     WidgetPtr line = make<kit::ui::Row>(WidgetList{
-        textCell(0, device.manufacturer, bodyStyle),
-        textCell(1, device.model, bodyStyle),
-        textCell(2, device.serialNumber, bodyStyle),
-        textCell(3, customer, bodyStyle),
-        textCell(4, location, bodyStyle),
-        cell(5, make<StatusChip>(device.status, std::string(deviceStatusLabel(s, device.status)))),
-        cell(6, make<kit::ui::Row>(std::move(actions))),
+        kTable.textCell(0, device.manufacturer, bodyStyle),
+        kTable.textCell(1, device.model, bodyStyle),
+        kTable.textCell(2, device.serialNumber, bodyStyle),
+        kTable.textCell(3, customer, bodyStyle),
+        kTable.textCell(4, location, bodyStyle),
+        kTable.cell(5, make<StatusChip>(device.status, std::string(deviceStatusLabel(s, device.status)))),
+        kTable.cell(6, make<kit::ui::Row>(std::move(actions))),
     });
     WidgetPtr framed = make<kit::ui::Column>(WidgetList{
-        make<kit::ui::SizedBox>(tableWidth(), kRowHeight - 1, std::move(line)),
+        make<kit::ui::SizedBox>(kTable.width(), kRowHeight - 1, std::move(line)),
         make<kit::ui::Container>(
-            kit::ui::ContainerOptions{.color = divider, .width = tableWidth(), .height = 1}),
+            kit::ui::ContainerOptions{.color = divider, .width = kTable.width(), .height = 1}),
     });
     if (archived) return framed;
     kit::ui::GestureDetector::Callbacks gestures;
@@ -192,9 +180,9 @@ WidgetPtr DeviceTable::build(kit::ui::BuildContext& context) const {
       },
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
   // Keyed by what it shows: other content gets a fresh table (rows, scroll area and all).
-  return kit::ui::keyed<material::Card>(
-      kit::ui::Key(contentKey),
-      make<shared::controls::AppScrollableTable>(kit::ui::SizedBox::ofWidth(tableWidth(), std::move(body))));
+  return kit::ui::keyed<material::Card>(kit::ui::Key(contentKey),
+                                        make<shared::controls::AppScrollableTable>(
+                                            kit::ui::SizedBox::ofWidth(kTable.width(), std::move(body))));
 }
 
 }  // namespace talvaris

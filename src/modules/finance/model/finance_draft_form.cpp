@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 
 namespace talvaris::finance {
@@ -87,9 +88,7 @@ bool FinanceDraftForm::complete() const {
 }
 
 kit::Json draftPayload(const FinanceDraftForm& form) {
-  std::string currency = trimmed(form.currency);
-  std::transform(currency.begin(), currency.end(), currency.begin(),
-                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  const std::string currency = kit::text::asciiUpper(trimmed(form.currency));
   kit::JsonArrayBuilder lines;
   for (const FinanceDraftLine& line : form.lines) lines.push(line.value());
   return kit::JsonObjectBuilder()

@@ -301,16 +301,8 @@ class FinanceProviderCardState final : public kit::ui::ConsumerState<FinanceProv
     if (busy_ || !canConnect()) co_return;
     const std::string company = connection.companyName();
     const FinanceStrings s = FinanceStrings::of(context());
-    const FinanceScope scope = widget().scope;
-    shared::dialogs::YesNoQuestion question{
-        .title = std::string(s.text("disconnect")),
-        .content = company + "\n\n" + std::string(s.text("disconnectHint")),
-        .cancel = std::string(s.text("cancel")),
-        .confirm = std::string(s.text("disconnect")),
-        .keyPrefix = "finance-disconnect",
-        .semanticsIdentifier = "finance-disconnect-dialog",
-        .width = 480,
-        .wrap = [scope](WidgetPtr dialog) { return make<FinanceDialogGuard>(scope, std::move(dialog)); }};
+    shared::dialogs::YesNoQuestion question =
+        financeConnectionQuestion(s, widget().scope, company, "disconnect", "disconnectHint", "disconnect");
     kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), nullptr);
     const bool confirmed = co_await asked;
     if (!confirmed || busy_ || !canConnect()) co_return;

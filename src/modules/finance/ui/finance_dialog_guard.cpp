@@ -30,4 +30,19 @@ kit::ui::WidgetPtr FinanceDialogGuard::build(kit::ui::BuildContext&, kit::ui::Wi
                  .closeResult = std::any()});
 }
 
+shared::dialogs::YesNoQuestion financeConnectionQuestion(const FinanceStrings& strings, FinanceScope scope,
+                                                         const std::string& company, std::string_view action,
+                                                         std::string_view hint, const std::string& key) {
+  return shared::dialogs::YesNoQuestion{.title = std::string(strings.text(action)),
+                                        .content = company + "\n\n" + std::string(strings.text(hint)),
+                                        .cancel = std::string(strings.text("cancel")),
+                                        .confirm = std::string(strings.text(action)),
+                                        .keyPrefix = "finance-" + key,
+                                        .semanticsIdentifier = "finance-" + key + "-dialog",
+                                        .width = 480,
+                                        .wrap = [scope = std::move(scope)](kit::ui::WidgetPtr dialog) {
+                                          return kit::ui::make<FinanceDialogGuard>(scope, std::move(dialog));
+                                        }};
+}
+
 }  // namespace talvaris::finance

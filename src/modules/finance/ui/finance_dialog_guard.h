@@ -14,6 +14,8 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/widget.h"
 #include "src/modules/finance/logic/finance_providers.h"
+#include "src/modules/finance/texts/finance_strings.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::finance {
 
@@ -40,5 +42,11 @@ kit::Future<std::optional<T>> showFinanceDialog(kit::ui::BuildContext& context, 
   kit::ui::material::DialogOptions options{.barrierDismissible = false};
   return kit::ui::material::showDialog<T>(context, std::move(builder), std::move(options), route);
 }
+
+// A question about one connection: `action` as its title and answer, the company's name above `hint`,
+// 480 wide, keyed "finance-<key>" and shown inside FinanceDialogGuard for the scope.
+shared::dialogs::YesNoQuestion financeConnectionQuestion(const FinanceStrings& strings, FinanceScope scope,
+                                                         const std::string& company, std::string_view action,
+                                                         std::string_view hint, const std::string& key);
 
 }  // namespace talvaris::finance

@@ -29,6 +29,7 @@
 #include "src/parties/party_directory.h"
 #include "src/parties/party_picker.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::finance {
@@ -324,10 +325,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
               .semanticsIdentifier = "finance-draft-external-buyer"}));
     }
     const std::string required = t("required");
-    const material::Validator notBlank = [required](const std::string& value) -> std::optional<std::string> {
-      if (kit::text::isBlank(value)) return required;
-      return std::nullopt;
-    };
+    const material::Validator notBlank = shared::controls::requiredText(required);
     const material::Validator decimal = [required](const std::string& value) -> std::optional<std::string> {
       if (!isFinanceDecimal(value)) return required;
       return std::nullopt;

@@ -185,16 +185,8 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
       co_return;
     const std::string company = connection.companyName();
     const FinanceStrings s = FinanceStrings::of(context());
-    const FinanceScope scope = widget().scope;
-    shared::dialogs::YesNoQuestion question{
-        .title = std::string(s.text("issue")),
-        .content = company + "\n\n" + std::string(s.text("issueConfirm")),
-        .cancel = std::string(s.text("cancel")),
-        .confirm = std::string(s.text("issue")),
-        .keyPrefix = "finance-issue",
-        .semanticsIdentifier = "finance-issue-dialog",
-        .width = 480,
-        .wrap = [scope](WidgetPtr dialog) { return make<FinanceDialogGuard>(scope, std::move(dialog)); }};
+    shared::dialogs::YesNoQuestion question =
+        financeConnectionQuestion(s, widget().scope, company, "issue", "issueConfirm", "issue");
     material::RoutePtr route;
     kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &route);
     own(route);

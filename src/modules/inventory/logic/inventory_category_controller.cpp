@@ -102,20 +102,6 @@ kit::Future<bool> InventoryCategoryController::isCategoryInUse(InventoryCategory
   co_return false;
 }
 
-kit::Future<void> InventoryCategoryController::reloadAfterMutation(
-    ActiveOrganizationContextSnapshot snapshot) {
-  auto self = sharedSelf<InventoryCategoryController>();
-  tracker().requireCurrent(snapshot);
-  try {
-    // Named first: a defaulted argument inside co_await breaks under g++ 12.
-    kit::Future<void> loading = loadForSnapshot(snapshot, false);
-    co_await loading;
-  } catch (...) {
-    // The list shows the failed load.
-  }
-  tracker().requireCurrent(snapshot);
-}
-
 const kit::NotifierProvider<InventoryCategoryController> inventoryCategoryControllerProvider =
     kit::NotifierProvider<InventoryCategoryController>([](kit::Ref& ref) {
       return std::make_shared<InventoryCategoryController>(ref.watch(inventoryCategoryStoreProvider),

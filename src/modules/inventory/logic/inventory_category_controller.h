@@ -33,7 +33,6 @@ class InventoryCategoryController final : public InventoryListController<Invento
   ActiveOrganizationContextSnapshot requireOwnerSnapshot() const;
   kit::Future<bool> existsInOrganization(InventoryCategoryId categoryId,
                                          ActiveOrganizationContextSnapshot snapshot);
-  kit::Future<void> reloadAfterMutation(ActiveOrganizationContextSnapshot snapshot);
 
   std::shared_ptr<InventoryCategoryStore> categories_;
   std::shared_ptr<PartStore> parts_;

@@ -165,19 +165,6 @@ kit::Future<void> InventoryController::validateRelationships(std::optional<Inven
   }
 }
 
-kit::Future<void> InventoryController::reloadAfterMutation(ActiveOrganizationContextSnapshot snapshot) {
-  auto self = sharedSelf<InventoryController>();
-  tracker().requireCurrent(snapshot);
-  try {
-    // Named first: a defaulted argument inside co_await breaks under g++ 12.
-    kit::Future<void> loading = loadForSnapshot(snapshot, false);
-    co_await loading;
-  } catch (...) {
-    // The list shows the failed load.
-  }
-  tracker().requireCurrent(snapshot);
-}
-
 const kit::NotifierProvider<InventoryController> inventoryControllerProvider =
     kit::NotifierProvider<InventoryController>([](kit::Ref& ref) {
       return std::make_shared<InventoryController>(ref.watch(inventoryCategoryStoreProvider),

@@ -44,7 +44,6 @@ class InventoryController final : public InventoryListController<Part> {
   kit::Future<void> validateRelationships(std::optional<InventoryCategoryId> categoryId,
                                           std::optional<SupplierId> supplierId,
                                           ActiveOrganizationContextSnapshot snapshot);
-  kit::Future<void> reloadAfterMutation(ActiveOrganizationContextSnapshot snapshot);
 
   std::shared_ptr<InventoryCategoryStore> categories_;
   std::shared_ptr<PartStore> parts_;

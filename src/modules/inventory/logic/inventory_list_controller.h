@@ -23,6 +23,21 @@ class InventoryListController : public OrganizationListController<T> {
             {.viewCapability = kInventoryViewCapability,
              .refusalMessage = polishText(inventoryKeyedTextTable(), "inventoryReadNotAllowed"),
              .followCapabilityKeys = followCapabilityKeys}) {}
+
+  // The list again after a write under `snapshot`: a failed load shows as the list's failure; a context
+  // that moved before or after throws as the tracker does.
+  kit::Future<void> reloadAfterMutation(ActiveOrganizationContextSnapshot snapshot) {
+    auto self = this->template sharedSelf<InventoryListController<T>>();
+    this->tracker().requireCurrent(snapshot);
+    try {
+      // Named first: a defaulted argument inside co_await breaks under g++ 12.
+      kit::Future<void> loading = this->loadForSnapshot(snapshot, false);
+      co_await loading;
+    } catch (...) {
+      // The list shows the failed load.
+    }
+    this->tracker().requireCurrent(snapshot);
+  }
 };
 
 struct Part;

@@ -65,16 +65,6 @@ std::string partPriceText(const kit::Decimal& price) {
   return price.isWhole() ? price.toString() + ".0" : price.toString();
 }
 
-namespace {
-
-std::optional<std::string> noneWhenEmpty(const std::string& text) {
-  std::string trimmed(kit::text::trim(text));
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
-}
-
-}  // namespace
-
 NewPart partFromForm(const std::optional<Part>& edited, const std::optional<GlobalInventoryPart>& globalPart,
                      const PartFormEntries& entries, std::optional<InventoryCategoryId> categoryId,
                      std::optional<SupplierId> globalSupplierId) {
@@ -94,10 +84,10 @@ NewPart partFromForm(const std::optional<Part>& edited, const std::optional<Glob
   std::from_chars(minimum.data(), minimum.data() + minimum.size(), part.minimumStock);
   part.purchasePrice = typedAmount(entries.purchasePrice).value_or(kit::Decimal());
   part.sellingPrice = typedAmount(entries.sellingPrice).value_or(kit::Decimal());
-  part.storageLocation = noneWhenEmpty(entries.storageLocation);
-  part.barcode = noneWhenEmpty(entries.barcode);
-  part.qrCode = noneWhenEmpty(entries.qrCode);
-  part.description = noneWhenEmpty(entries.description);
+  part.storageLocation = kit::text::trimmedOrNone(entries.storageLocation);
+  part.barcode = kit::text::trimmedOrNone(entries.barcode);
+  part.qrCode = kit::text::trimmedOrNone(entries.qrCode);
+  part.description = kit::text::trimmedOrNone(entries.description);
   return part;
 }
 

@@ -17,6 +17,7 @@
 #include "src/shared/address/postal_address_fields.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/app_dialog.h"
 
 namespace talvaris::inventory {
@@ -27,24 +28,14 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
-namespace {
-
-std::optional<std::string> supplierText(const std::string& text) {
-  std::string trimmed(kit::text::trim(text));
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
-}
-
-}  // namespace
-
 NewSupplier supplierFromForm(const SupplierFormEntries& entries) {
   NewSupplier supplier;
   supplier.name = std::string(kit::text::trim(entries.name));
-  supplier.taxNumber = supplierText(entries.taxNumber);
-  supplier.contactPerson = supplierText(entries.contactPerson);
-  supplier.email = supplierText(entries.email);
-  supplier.phone = supplierText(entries.phone);
-  supplier.notes = supplierText(entries.notes);
+  supplier.taxNumber = kit::text::trimmedOrNone(entries.taxNumber);
+  supplier.contactPerson = kit::text::trimmedOrNone(entries.contactPerson);
+  supplier.email = kit::text::trimmedOrNone(entries.email);
+  supplier.phone = kit::text::trimmedOrNone(entries.phone);
+  supplier.notes = kit::text::trimmedOrNone(entries.notes);
   supplier.address = entries.address;
   supplier.addressComponents = entries.addressComponents;
   return supplier;
@@ -103,10 +94,7 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
     const std::string required = text("adminOrgFormRequired");
     WidgetPtr company = supplierFormColumn(
         {field("supplier-form-name", name_, text("adminOrgName"),
-               {.validator = [required](const std::string& value) -> std::optional<std::string> {
-                 if (kit::text::trim(value).empty()) return required;
-                 return std::nullopt;
-               }}),
+               {.validator = controls::requiredText(required)}),
          field("supplier-form-nip", nip_, text("adminOrgTaxNumber"), {}),
          field("supplier-form-contact", contactPerson_, text("inventorySupplierContactPerson"), {})});
     WidgetPtr contact = supplierFormColumn(

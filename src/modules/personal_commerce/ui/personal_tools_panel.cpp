@@ -13,6 +13,7 @@
 #include "kit/intl/number_format.h"
 #include "kit/json/document.h"
 #include "kit/json/readers.h"
+#include "kit/text/case_mapping.h"
 #include "kit/time/date_time.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
@@ -116,11 +117,7 @@ std::string moment(const Json& value, const std::string& language, bool withTime
 std::optional<std::string> regionOf(const std::string& locale) {
   const std::size_t cut = locale.find_first_of("-_");
   if (cut == std::string::npos || cut + 1 >= locale.size()) return std::nullopt;
-  std::string region = locale.substr(cut + 1);
-  for (char& c : region) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return region;
+  return kit::text::asciiUpper(std::string_view(locale).substr(cut + 1));
 }
 
 bool discountCode(std::string_view code) {

@@ -44,12 +44,8 @@ kit::Future<OrganizationId> awaitProject(kit::Ref ref, ProjectScope scope, Proje
   requireFinanceCurrent(ref, scope);
   if (!scope.snapshot.fingerprint) throw ProjectFailure("projects.access_denied");
   const OrganizationId organizationId = scope.snapshot.fingerprint->organizationId;
-  kit::Future<projects::OrganizationProject> project =
-      ref.watch(projects::projectDetailsProvider(projects::ProjectDetailsKey{.organizationId = organizationId,
-                                                                             .projectId = projectId,
-                                                                             .scope = scope})
-                    .future());
-  (void)co_await project;
+  kit::Future<void> project = projects::awaitProjectDetails(ref, organizationId, projectId, scope);
+  co_await project;
   requireFinanceCurrent(ref, scope);
   co_return organizationId;
 }

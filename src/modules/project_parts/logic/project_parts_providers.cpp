@@ -14,12 +14,8 @@ kit::Future<ProjectPartPage> loadParts(kit::Ref ref, ProjectPartsKey key) {
   projects::requireProjectLoadCurrent(ref, key.scope);
   if (!key.scope.snapshot.fingerprint) throw StaleActiveOrganizationContextException();
   const OrganizationId organizationId = key.scope.snapshot.fingerprint->organizationId;
-  kit::Future<projects::OrganizationProject> project =
-      ref.watch(projects::projectDetailsProvider(projects::ProjectDetailsKey{.organizationId = organizationId,
-                                                                             .projectId = key.projectId,
-                                                                             .scope = key.scope})
-                    .future());
-  (void)co_await project;
+  kit::Future<void> project = projects::awaitProjectDetails(ref, organizationId, key.projectId, key.scope);
+  co_await project;
   projects::requireProjectLoadCurrent(ref, key.scope);
   std::shared_ptr<ProjectPartStore> store = ref.watch(projectPartStoreProvider);
   ProjectPartPage page =

@@ -82,6 +82,16 @@ kit::Future<std::vector<ProjectCategory>> loadCategories(kit::Ref ref, ProjectSc
 
 }  // namespace
 
+kit::Future<void> awaitProjectDetails(kit::Ref ref, OrganizationId organizationId, ProjectId projectId,
+                                      ProjectScope scope) {
+  kit::Future<OrganizationProject> project =
+      ref.watch(projectDetailsProvider(ProjectDetailsKey{.organizationId = std::move(organizationId),
+                                                         .projectId = std::move(projectId),
+                                                         .scope = std::move(scope)})
+                    .future());
+  (void)co_await project;
+}
+
 void requireProjectLoadCurrent(const kit::Ref& ref, const ProjectScope& scope) {
   if (!ref.mounted() || !projectScopeIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
 }

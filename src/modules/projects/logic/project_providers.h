@@ -65,6 +65,10 @@ struct ProjectWriteKeyHash {
 // organization, a non-workspace role, a disallowed module or without "projects.view".
 extern const kit::FutureProvider<OrganizationProject>::Family<ProjectDetailsKey, ProjectDetailsKeyHash>
     projectDetailsProvider;
+// Watches the project's details and waits for them, so that a load of the project's rows fails as the
+// project does and follows its reloads; the caller checks its scope again after.
+kit::Future<void> awaitProjectDetails(kit::Ref ref, OrganizationId organizationId, ProjectId projectId,
+                                      ProjectScope scope);
 // One page of the list (the scope's organization, the filter, after the cursor).
 extern const kit::FutureProvider<ProjectPageResult>::Family<ProjectPageKey, ProjectPageKeyHash>
     projectPagesProvider;

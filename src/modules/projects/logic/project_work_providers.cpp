@@ -23,11 +23,8 @@ kit::Future<OrganizationId> awaitWorkProject(kit::Ref ref, ProjectScope scope, P
   requireWorkCurrent(ref, scope);
   const std::optional<OrganizationId> organizationId = projectScopeOrganization(scope);
   if (!organizationId) throw ProjectFailure("projects.access_denied");
-  kit::Future<OrganizationProject> project = ref.watch(
-      projectDetailsProvider(
-          ProjectDetailsKey{.organizationId = *organizationId, .projectId = projectId, .scope = scope})
-          .future());
-  (void)co_await project;
+  kit::Future<void> project = awaitProjectDetails(ref, *organizationId, projectId, scope);
+  co_await project;
   requireWorkCurrent(ref, scope);
   co_return *organizationId;
 }

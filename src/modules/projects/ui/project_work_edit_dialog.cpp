@@ -25,6 +25,7 @@
 #include "src/modules/projects/ui/project_mutation_dialog.h"
 #include "src/modules/projects/ui/project_stage_picker.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris::projects {
 namespace {
@@ -133,17 +134,14 @@ class WorkItemFieldsState final : public kit::ui::ConsumerState<WorkItemFields> 
     const std::string invalid = t("invalid");
     const auto changed = p.changed;
     kit::ui::WidgetList fields;
-    fields.push_back(make<material::TextFormField>(material::TextFormFieldOptions{
-        .field = {.controller = form.title,
-                  .decoration = {.labelText = t("name")},
-                  .enabled = enabled,
-                  .maxLength = 240,
-                  .onChanged = [changed](const std::string&) { changed(); },
-                  .semanticsIdentifier = "work-title"},
-        .validator = [invalid](const std::string& value) -> std::optional<std::string> {
-          if (kit::text::trim(value).empty()) return invalid;
-          return std::nullopt;
-        }}));
+    fields.push_back(make<material::TextFormField>(
+        material::TextFormFieldOptions{.field = {.controller = form.title,
+                                                 .decoration = {.labelText = t("name")},
+                                                 .enabled = enabled,
+                                                 .maxLength = 240,
+                                                 .onChanged = [changed](const std::string&) { changed(); },
+                                                 .semanticsIdentifier = "work-title"},
+                                       .validator = shared::controls::requiredText(invalid)}));
     fields.push_back(make<material::TextField>(
         material::TextFieldOptions{.controller = form.description,
                                    .decoration = {.labelText = t("workBrief")},

@@ -36,6 +36,7 @@
 #include "src/numbering/entity_numbering_store.h"
 #include "src/numbering/texts/numbering_strings.h"
 #include "src/organizations/settings/entity_numbering_dialog.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris::projects {
 namespace {
@@ -222,19 +223,13 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
                                            .semanticsIdentifier = "projects-filters"}))));
     column.push_back(make<kit::ui::Expanded>(listArea(context, page)));
     if (page.hasValue() && !page.isLoading() && !page.hasError()) {
-      WidgetList paging;
-      if (pages_.hasPrevious())
-        paging.push_back(kit::ui::keyed<material::TextButton>(
-            kit::ui::Key("projects-previous"), t("previous"),
-            material::ButtonOptions{.onPressed = [this] { previous(); }}));
-      if (const std::optional<ProjectId>& nextCursor = page.requireValue().nextCursor) {
-        const ProjectId cursor = *nextCursor;
-        paging.push_back(kit::ui::keyed<material::TextButton>(
-            kit::ui::Key("projects-next"), t("next"),
-            material::ButtonOptions{.onPressed = [this, cursor] { next(cursor); }}));
-      }
-      if (!paging.empty())
-        column.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
+      const std::optional<ProjectId>& cursor = page.requireValue().nextCursor;
+      if (WidgetPtr paging = shared::controls::pageButtons(
+              {{"projects-previous", t("previous"),
+                pages_.hasPrevious() ? std::function<void()>([this] { previous(); }) : nullptr},
+               {"projects-next", t("next"),
+                cursor ? std::function<void()>([this, after = *cursor] { next(after); }) : nullptr}}))
+        column.push_back(std::move(paging));
     }
     return make<kit::ui::Padding>(
         kit::ui::EdgeInsets::all(16),

@@ -9,6 +9,7 @@
 #include "kit/async/helpers.h"
 #include "kit/async/request_clock.h"
 #include "kit/intl/date_format.h"
+#include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 #include "kit/ui/basic_layout.h"
@@ -230,9 +231,7 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
          .maxLength = 3,
          .inputFormatters = {[](const kit::ui::TextEditingValue&, const kit::ui::TextEditingValue& next) {
            kit::ui::TextEditingValue upper = next;
-           for (char& c : upper.text) {
-             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-           }
+           upper.text = kit::text::asciiUpper(next.text);
            return upper;
          }}}));
     if (!record) {

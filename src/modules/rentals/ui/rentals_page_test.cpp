@@ -410,6 +410,24 @@ TEST(RentalTermsDialog, ASkippedLocalTimeIsInvalidAndKeepsThePreviousValue) {
   EXPECT_EQ(sent.changes["currency"], kit::Json("JPY"));
 }
 
+// The currency is typed in any case and shown and sent in capitals.
+TEST(RentalTermsDialog, TheCurrencyIsUpperCased) {
+  RentalsApp app;
+  RentalRecord record = demoRental(1, RentalStatus::draft, kOrg);
+  record.currency = "PLN";
+  record.amountMinor = 1500;
+  app.store->pages.push_back(pageOf({record}));
+  app.store->pages.push_back(pageOf({record}));
+  app.start();
+  app.tap("rental-update-rental-1");
+  app.tester->enterText(find::byKey(Key("rental-terms-currency")), "eur");
+  app.tester->pump();
+  EXPECT_EQ(app.tester->textOf(find::byKey(Key("rental-terms-currency"))), "Waluta EUR");
+  app.tap("rental-terms-save");
+  ASSERT_EQ(app.store->commands.size(), 1u);
+  EXPECT_EQ(app.store->commands[0].command.changes["currency"], kit::Json("EUR"));
+}
+
 TEST(RentalActionDialog, IssueNeedsAConditionAndReserveSendsNothingElse) {
   RentalsApp app;
   for (int i = 0; i < 3; ++i)

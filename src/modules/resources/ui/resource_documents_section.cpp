@@ -29,6 +29,7 @@
 #include "src/modules/resources/texts/resources_strings.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris::resources {
@@ -83,32 +84,28 @@ class ResourceDocumentMetadataDialogState final : public kit::ui::State<Resource
     std::vector<material::DropdownMenuItem<std::string>> kinds;
     for (ResourceDocumentKind kind : resourceDocumentKinds())
       kinds.push_back({resourceDocumentKindName(kind), s.str(resourceDocumentKindName(kind))});
-    WidgetList fields{
-        keyed<material::TextFormField>(
-            Key("resource-document-title"),
-            material::TextFormFieldOptions{
-                .field = {.controller = title_,
-                          .decoration = {.labelText = s.str("name")},
-                          .onChanged = [this](const std::string&) { dirty_ = true; },
-                          .semanticsIdentifier = "resource-document-title"},
-                .validator = [required](const std::string& value) -> std::optional<std::string> {
-                  if (kit::text::isBlank(value)) return required;
-                  return std::nullopt;
-                }}),
-        keyed<material::DropdownButton<std::string>>(
-            Key(std::string("resource-document-kind-") + resourceDocumentKindName(kind_)),
-            material::DropdownOptions<std::string>{
-                .items = std::move(kinds),
-                .value = std::string(resourceDocumentKindName(kind_)),
-                .onChanged =
-                    [this](const std::string& wire) {
-                      setState([this, wire] {
-                        kind_ = parseResourceDocumentKind(kit::Json(wire));
-                        dirty_ = true;
-                      });
-                    },
-                .decoration = material::InputDecoration{.labelText = s.str("kind")},
-                .semanticsIdentifier = "resource-document-kind"})};
+    WidgetList fields{keyed<material::TextFormField>(
+                          Key("resource-document-title"),
+                          material::TextFormFieldOptions{
+                              .field = {.controller = title_,
+                                        .decoration = {.labelText = s.str("name")},
+                                        .onChanged = [this](const std::string&) { dirty_ = true; },
+                                        .semanticsIdentifier = "resource-document-title"},
+                              .validator = shared::controls::requiredText(required)}),
+                      keyed<material::DropdownButton<std::string>>(
+                          Key(std::string("resource-document-kind-") + resourceDocumentKindName(kind_)),
+                          material::DropdownOptions<std::string>{
+                              .items = std::move(kinds),
+                              .value = std::string(resourceDocumentKindName(kind_)),
+                              .onChanged =
+                                  [this](const std::string& wire) {
+                                    setState([this, wire] {
+                                      kind_ = parseResourceDocumentKind(kit::Json(wire));
+                                      dirty_ = true;
+                                    });
+                                  },
+                              .decoration = material::InputDecoration{.labelText = s.str("kind")},
+                              .semanticsIdentifier = "resource-document-kind"})};
     kit::ui::BuildContext* ctx = &context;
     return make<material::AlertDialog>(material::AlertDialogOptions{
         .title = s.str("metadata"),

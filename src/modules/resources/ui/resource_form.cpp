@@ -26,6 +26,7 @@
 #include "src/organizations/scoped_module_load.h"
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 #include "src/shared/dialogs/yes_no_question.h"
 
@@ -212,14 +213,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
 
   WidgetPtr textField(const ResourcesStrings& s, const std::string& key, bool editable, bool required,
                       int maxLines = 1) {
-    const std::string message = s.str("required");
-    std::function<std::optional<std::string>(const std::string&)> validator;
-    if (required) {
-      validator = [message](const std::string& value) -> std::optional<std::string> {
-        if (kit::text::isBlank(value)) return message;
-        return std::nullopt;
-      };
-    }
+    material::Validator validator = required ? shared::controls::requiredText(s.str("required")) : nullptr;
     return keyed<material::TextFormField>(
         Key("resource-field-" + key),
         material::TextFormFieldOptions{

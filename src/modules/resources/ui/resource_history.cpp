@@ -25,6 +25,7 @@
 #include "src/modules/resources/texts/resources_strings.h"
 #include "src/modules/resources/ui/resource_form_dialog.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris::resources {
 namespace {
@@ -96,14 +97,7 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
 
   WidgetPtr field(const ResourcesStrings& s, const std::string& key,
                   const std::shared_ptr<kit::ui::TextEditingController>& controller, bool required) {
-    const std::string message = s.str("required");
-    std::function<std::optional<std::string>(const std::string&)> validator;
-    if (required) {
-      validator = [message](const std::string& value) -> std::optional<std::string> {
-        if (kit::text::isBlank(value)) return message;
-        return std::nullopt;
-      };
-    }
+    material::Validator validator = required ? shared::controls::requiredText(s.str("required")) : nullptr;
     return keyed<material::TextFormField>(
         Key("resource-reading-" + key),
         material::TextFormFieldOptions{.field = {.controller = controller,

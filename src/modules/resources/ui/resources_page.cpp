@@ -37,6 +37,7 @@
 #include "src/modules/resources/ui/resource_links_section.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/organizations/settings/organization_file_budget_editor.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris::resources {
@@ -119,16 +120,12 @@ class ResourcePlaceDialogState final : public kit::ui::ConsumerState<ResourcePla
     if (error_) fields.push_back(projects::errorLine(context, *error_, "resource-place-error"));
     fields.push_back(keyed<material::TextFormField>(
         Key("resource-place-name"),
-        material::TextFormFieldOptions{
-            .field = {.controller = name_,
-                      .decoration = {.labelText = s.str("placeName")},
-                      .enabled = !busy_,
-                      .autofocus = true,
-                      .semanticsIdentifier = "resource-place-name"},
-            .validator = [required](const std::string& value) -> std::optional<std::string> {
-              if (kit::text::isBlank(value)) return required;
-              return std::nullopt;
-            }}));
+        material::TextFormFieldOptions{.field = {.controller = name_,
+                                                 .decoration = {.labelText = s.str("placeName")},
+                                                 .enabled = !busy_,
+                                                 .autofocus = true,
+                                                 .semanticsIdentifier = "resource-place-name"},
+                                       .validator = shared::controls::requiredText(required)}));
     return resourceFormDialog(context, {.title = s.str(widget().propertyId ? "room" : "newPlace"),
                                         .fields = std::move(fields),
                                         .form = form_,

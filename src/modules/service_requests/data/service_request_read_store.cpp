@@ -93,10 +93,7 @@ std::optional<ServiceRequestReadModel> ServiceRequestReadRowMapper::mapSingle(
 
 OrganizationServiceRequestReadStore::~OrganizationServiceRequestReadStore() = default;
 
-namespace {
-
-// Any failure of the query becomes the read failure.
-kit::Future<kit::Json> guardedRead(kit::backend::FilterBuilder query) {
+kit::Future<kit::Json> guardedServiceRequestRead(kit::backend::FilterBuilder query) {
   bool failed = false;
   kit::Json data;
   try {
@@ -109,8 +106,6 @@ kit::Future<kit::Json> guardedRead(kit::backend::FilterBuilder query) {
   co_return data;
 }
 
-}  // namespace
-
 kit::Future<std::vector<ServiceRequestReadModel>>
 SupabaseOrganizationServiceRequestReadStore::getForOrganization(OrganizationId organizationId) const {
   auto client = client_;
@@ -119,7 +114,7 @@ SupabaseOrganizationServiceRequestReadStore::getForOrganization(OrganizationId o
   kit::backend::FilterBuilder query =
       client->from("service_requests").select(kServiceRequestColumns).eq("organization_id", organization);
   query.order("created_at", {.ascending = false});
-  kit::Json reply = co_await guardedRead(std::move(query));
+  kit::Json reply = co_await guardedServiceRequestRead(std::move(query));
   co_return mapper.mapList(reply, organizationId);
 }
 
@@ -134,7 +129,7 @@ SupabaseOrganizationServiceRequestReadStore::getByIdForOrganization(Organization
                                           .eq("id", requestId.value())
                                           .eq("organization_id", organization);
   query.maybeSingle();
-  kit::Json reply = co_await guardedRead(std::move(query));
+  kit::Json reply = co_await guardedServiceRequestRead(std::move(query));
   co_return mapper.mapSingle(reply, organizationId);
 }
 

@@ -22,7 +22,8 @@
 
 namespace kit::backend {
 class Client;
-}
+class FilterBuilder;
+}  // namespace kit::backend
 
 namespace talvaris {
 
@@ -31,6 +32,9 @@ class ServiceRequestReadFailure : public kit::StateError {
   static inline const char* const text = polishText(serviceRequestsKeyedTextTable(), "requestsUnreadable");
   ServiceRequestReadFailure() : kit::StateError(text) {}
 };
+
+// The query's rows; any failure of the query (the portal's reads too) is ServiceRequestReadFailure.
+kit::Future<kit::Json> guardedServiceRequestRead(kit::backend::FilterBuilder query);
 
 // Stateless; each operation throws ServiceRequestReadFailure at the first violated rule.
 class ServiceRequestReadRowMapper {

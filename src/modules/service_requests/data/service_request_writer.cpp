@@ -77,6 +77,21 @@ kit::Future<ServiceRequestWriteResult> invokeCreate(std::shared_ptr<kit::backend
   co_return result;
 }
 
+// The fields a create and an update both send after the ids; false when the title or description is blank.
+template <class Command>
+bool setEditableParams(kit::JsonObjectBuilder& params, const Command& command) {
+  const std::string title = trimmedParam(command.title);
+  const std::string description = trimmedParam(command.description);
+  if (title.empty() || description.empty()) return false;
+  params.set("customer_id_input", optionalIdParam(command.customerId));
+  params.set("device_id_input", optionalIdParam(command.deviceId));
+  params.set("title_input", title);
+  params.set("description_input", description);
+  params.set("priority_input", std::string(serviceRequestPriorityWire(command.priority)));
+  params.set("due_date_input", optionalDueDateParam(command.dueDate));
+  return true;
+}
+
 }  // namespace
 
 ServiceRequestWriteFailureCode serviceRequestWriteFailureCodeFor(std::string_view backendCode) {
@@ -132,41 +147,22 @@ OrganizationServiceRequestWriter::~OrganizationServiceRequestWriter() = default;
 
 kit::Future<ServiceRequestWriteResult> SupabaseOrganizationServiceRequestWriter::create(
     CreateServiceRequestCommand command) const {
-  const std::string& organization = command.organizationId.value();
-  const std::string title = trimmedParam(command.title);
-  const std::string description = trimmedParam(command.description);
-  if (title.empty() || description.empty())
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", command.organizationId.value());
+  if (!setEditableParams(params, command))
     return kit::Future<ServiceRequestWriteResult>::ready(
         writeFailure(ServiceRequestWriteFailureCode::invalidCommand));
-  kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organization);
-  params.set("customer_id_input", optionalIdParam(command.customerId));
-  params.set("device_id_input", optionalIdParam(command.deviceId));
-  params.set("title_input", title);
-  params.set("description_input", description);
-  params.set("priority_input", std::string(serviceRequestPriorityWire(command.priority)));
-  params.set("due_date_input", optionalDueDateParam(command.dueDate));
   return invokeCreate(client_, std::move(params).build());
 }
 
 kit::Future<ServiceRequestWriteResult> SupabaseOrganizationServiceRequestWriter::update(
     UpdateServiceRequestCommand command) const {
-  const std::string& organization = command.organizationId.value();
-  const std::string& request = command.requestId.value();
-  const std::string title = trimmedParam(command.title);
-  const std::string description = trimmedParam(command.description);
-  if (title.empty() || description.empty())
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", command.organizationId.value());
+  params.set("request_id_input", command.requestId.value());
+  if (!setEditableParams(params, command))
     return kit::Future<ServiceRequestWriteResult>::ready(
         writeFailure(ServiceRequestWriteFailureCode::invalidCommand));
-  kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organization);
-  params.set("request_id_input", request);
-  params.set("customer_id_input", optionalIdParam(command.customerId));
-  params.set("device_id_input", optionalIdParam(command.deviceId));
-  params.set("title_input", title);
-  params.set("description_input", description);
-  params.set("priority_input", std::string(serviceRequestPriorityWire(command.priority)));
-  params.set("due_date_input", optionalDueDateParam(command.dueDate));
   params.set("expected_updated_at_input", serviceRequestExpectedVersionText(command.expectedUpdatedAt));
   return invokeMutation(client_, "update_service_request_for_organization", std::move(params).build(),
                         "updated");

@@ -417,7 +417,39 @@ class ServiceRequestFormDialogState final : public kit::ui::State<ServiceRequest
   bool submitAttempted_ = false;
 };
 
+kit::Future<ServiceRequestFormReferenceData> failedAsFailedData(
+    kit::Future<ServiceRequestFormReferenceData> loading) {
+  std::optional<ServiceRequestFormReferenceData> data;
+  try {
+    data = co_await std::move(loading);
+  } catch (...) {
+    data = ServiceRequestFormReferenceData::failed();
+  }
+  co_return std::move(*data);
+}
+
 }  // namespace
+
+std::optional<ServiceRequestFormReferenceData> heldServiceRequestFormReferenceData(
+    kit::ui::WidgetRef& ref, const ActiveOrganizationContextFingerprint& fingerprint) {
+  const kit::AsyncValue<ServiceRequestFormReferenceData>& now =
+      ref.read(serviceRequestFormReferenceDataProvider(fingerprint));
+  if (now.isLoading()) return std::nullopt;
+  if (now.hasError()) return ServiceRequestFormReferenceData::failed();
+  if (const auto* value = now.valueOrNull()) return *value;
+  return std::nullopt;
+}
+
+kit::Future<ServiceRequestFormReferenceData> loadedServiceRequestFormReferenceData(
+    kit::ui::WidgetRef& ref, const ActiveOrganizationContextFingerprint& fingerprint) {
+  kit::Future<ServiceRequestFormReferenceData> loading;
+  try {
+    loading = ref.read(serviceRequestFormReferenceDataProvider(fingerprint).future());
+  } catch (...) {
+    return kit::Future<ServiceRequestFormReferenceData>::ready(ServiceRequestFormReferenceData::failed());
+  }
+  return failedAsFailedData(std::move(loading));
+}
 
 std::unique_ptr<kit::ui::StateBase> ServiceRequestFormDialog::createState() const {
   return std::make_unique<ServiceRequestFormDialogState>();

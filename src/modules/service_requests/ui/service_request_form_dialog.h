@@ -13,6 +13,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/ui/consumer.h"
 #include "kit/ui/state.h"
 #include "src/modules/service_requests/data/service_request_reference_data.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
@@ -33,5 +34,13 @@ class ServiceRequestFormDialog final : public kit::ui::StatefulWidget {
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ServiceRequestFormDialogOptions options;
 };
+
+// The form's reference data for `fingerprint` as the provider holds it now (a failed read gives the failed
+// data); none while it loads.
+std::optional<ServiceRequestFormReferenceData> heldServiceRequestFormReferenceData(
+    kit::ui::WidgetRef& ref, const ActiveOrganizationContextFingerprint& fingerprint);
+// The same once its load has ended; a failure gives the failed data.
+kit::Future<ServiceRequestFormReferenceData> loadedServiceRequestFormReferenceData(
+    kit::ui::WidgetRef& ref, const ActiveOrganizationContextFingerprint& fingerprint);
 
 }  // namespace talvaris

@@ -120,21 +120,14 @@ class ServiceRequestsOrganizationViewState final
   kit::Future<std::optional<ServiceRequestFormReferenceData>> referenceDataForForm() {
     auto self = retain();
     if (isLoadingReferenceData_ || !isFingerprintCurrent()) co_return std::nullopt;
-    const auto provider = serviceRequestFormReferenceDataProvider(widget().fingerprint);
-    const kit::AsyncValue<ServiceRequestFormReferenceData>& now = ref().read(provider);
-    if (!now.isLoading()) {
-      if (now.hasError()) co_return ServiceRequestFormReferenceData::failed();
-      if (const auto* value = now.valueOrNull()) co_return *value;
-    }
+    if (std::optional<ServiceRequestFormReferenceData> held =
+            heldServiceRequestFormReferenceData(ref(), widget().fingerprint))
+      co_return held;
     const kit::RequestClock<>::Ticket generation = referenceLoads_.begin();
     setState([this] { isLoadingReferenceData_ = true; });
-    std::optional<ServiceRequestFormReferenceData> data;
-    try {
-      kit::Future<ServiceRequestFormReferenceData> loading = ref().read(provider.future());
-      data = co_await std::move(loading);
-    } catch (...) {
-      data = ServiceRequestFormReferenceData::failed();
-    }
+    kit::Future<ServiceRequestFormReferenceData> loading =
+        loadedServiceRequestFormReferenceData(ref(), widget().fingerprint);
+    std::optional<ServiceRequestFormReferenceData> data = co_await std::move(loading);
     if (!mounted() || !referenceLoads_.isLatest(generation) || !isFingerprintCurrent())
       co_return std::nullopt;
     setState([this] { isLoadingReferenceData_ = false; });

@@ -33,6 +33,7 @@
 #include "src/organizations/scoped_module_load.h"
 #include "src/parties/party_directory.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 #include "src/shared/dialogs/yes_no_question.h"
 
@@ -447,17 +448,13 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     if (creating()) personSearch(context, fields, isEditable);
     fields.push_back(keyed<material::TextFormField>(
         Key("worker-name"),
-        material::TextFormFieldOptions{
-            .field = {.controller = name_,
-                      .decoration = {.labelText = t("workforceName")},
-                      .readOnly = !nameEditable(),
-                      .enabled = isEditable,
-                      .onChanged = onChanged,
-                      .semanticsIdentifier = "worker-name"},
-            .validator = [required](const std::string& value) -> std::optional<std::string> {
-              if (kit::text::trim(value).empty()) return required;
-              return std::nullopt;
-            }}));
+        material::TextFormFieldOptions{.field = {.controller = name_,
+                                                 .decoration = {.labelText = t("workforceName")},
+                                                 .readOnly = !nameEditable(),
+                                                 .enabled = isEditable,
+                                                 .onChanged = onChanged,
+                                                 .semanticsIdentifier = "worker-name"},
+                                       .validator = shared::controls::requiredText(required)}));
     if (widget().command == "update") fields.push_back(make<kit::ui::Text>(t("workforceIdentityPreserved")));
     // The working relationship.
     std::vector<material::DropdownMenuItem<std::string>> types;

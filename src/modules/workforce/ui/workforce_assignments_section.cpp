@@ -40,19 +40,13 @@ class WorkforceAssignmentsSectionState final
   }
 
   kit::Future<void> edit(std::optional<WorkforceAssignment> assignment, std::string command) {
-    auto self = retain();
-    if (!in().writable || !current()) co_return;
-    kit::Future<std::optional<WorkerId>> choosing =
-        rowWorker(assignment ? std::optional<WorkerId>(assignment->workerId) : std::nullopt);
-    const std::optional<WorkerId> workerId = co_await choosing;
-    if (!workerId) co_return;
-    WorkforceEditorOptions options{.assignment = std::move(assignment),
-                                   .command = std::move(command),
-                                   .initialWorkDate = in().day,
-                                   .target = in().target};
-    const std::optional<bool> saved =
-        co_await showWorkforceAssignmentEditor(context(), in().scope, *workerId, std::move(options));
-    if (saved == true && current()) refreshWorkforceOperations(ref().container());
+    std::optional<WorkerId> workerId =
+        assignment ? std::optional<WorkerId>(assignment->workerId) : std::nullopt;
+    return editRow(std::move(workerId), {.assignment = std::move(assignment), .command = std::move(command)},
+                   [this](WorkerId worker, WorkforceEditorOptions options) {
+                     return showWorkforceAssignmentEditor(context(), in().scope, std::move(worker),
+                                                          std::move(options));
+                   });
   }
 
   kit::Future<void> reportTime(WorkforceAssignment assignment) {

@@ -23,6 +23,7 @@
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_operations.h"
 #include "src/modules/workforce/ui/workforce_assignments_section.h"
+#include "src/modules/workforce/ui/workforce_operation_editor.h"
 #include "src/modules/workforce/ui/workforce_worker_picker.h"
 
 namespace talvaris::workforce {
@@ -164,6 +165,23 @@ class WorkforceOperationsSectionState : public kit::ui::ConsumerState<Widget> {
     }
     if (!current()) co_return std::nullopt;
     co_return workerId;
+  }
+
+  using RowEditor = std::function<kit::Future<std::optional<bool>>(WorkerId, WorkforceEditorOptions)>;
+  // Opens `editor` for the row's worker (see rowWorker) on the section's day and target; the operations
+  // are read again after a save.
+  kit::Future<void> editRow(std::optional<WorkerId> rowWorkerId, WorkforceEditorOptions options,
+                            RowEditor editor) {
+    auto self = this->retain();
+    if (!in().writable || !current()) co_return;
+    kit::Future<std::optional<WorkerId>> choosing = rowWorker(std::move(rowWorkerId));
+    const std::optional<WorkerId> workerId = co_await choosing;
+    if (!workerId) co_return;
+    options.initialWorkDate = in().day;
+    options.target = in().target;
+    kit::Future<std::optional<bool>> editing = editor(*workerId, std::move(options));
+    const std::optional<bool> saved = co_await std::move(editing);
+    if (saved == true && current()) refreshWorkforceOperations(this->ref().container());
   }
 
   kit::PageCursor<> pages_;

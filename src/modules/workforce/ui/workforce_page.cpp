@@ -28,6 +28,7 @@
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
 #include "src/modules/workforce/ui/worker_role_card_view.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/shared/controls/section_parts.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -173,19 +174,14 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
         make<kit::ui::Text>(b5(context, "workforceAccountOptional")),
         make<kit::ui::Expanded>(listArea(context, page, canManage, canArchive, scope.role() == "owner"))};
     if (page.hasValue() && !page.isLoading() && !page.hasError()) {
-      WidgetList paging;
-      if (pages_.hasPrevious())
-        paging.push_back(
-            keyed<material::TextButton>(Key("workforce-previous"), b5(context, "workforcePrevious"),
-                                        material::ButtonOptions{.onPressed = [this] { previous(); }}));
-      if (const std::optional<WorkerId>& cursor = page.requireValue().nextCursor) {
-        const WorkerId nextCursor = *cursor;
-        paging.push_back(keyed<material::TextButton>(
-            Key("workforce-next"), b5(context, "workforceNext"),
-            material::ButtonOptions{.onPressed = [this, nextCursor] { next(nextCursor); }}));
-      }
-      if (!paging.empty())
-        column.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
+      const std::optional<WorkerId>& cursor = page.requireValue().nextCursor;
+      if (WidgetPtr paging = shared::controls::pageButtons(
+              {{"workforce-previous", b5(context, "workforcePrevious"),
+                pages_.hasPrevious() ? std::function<void()>([this] { previous(); }) : nullptr},
+               {"workforce-next", b5(context, "workforceNext"),
+                cursor ? std::function<void()>([this, nextCursor = *cursor] { next(nextCursor); })
+                       : nullptr}}))
+        column.push_back(std::move(paging));
     }
     return make<kit::ui::Padding>(
         kit::ui::EdgeInsets::all(16),

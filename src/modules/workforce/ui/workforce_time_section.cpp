@@ -48,19 +48,12 @@ class WorkforceTimeSectionState final : public WorkforceOperationsSectionState<W
   }
 
   kit::Future<void> edit(std::optional<WorkforceTimeEntry> entry, std::string command) {
-    auto self = retain();
-    if (!in().writable || !current()) co_return;
-    kit::Future<std::optional<WorkerId>> choosing =
-        rowWorker(entry ? std::optional<WorkerId>(entry->workerId) : std::nullopt);
-    const std::optional<WorkerId> workerId = co_await choosing;
-    if (!workerId) co_return;
-    WorkforceEditorOptions options{.command = std::move(command),
-                                   .entry = std::move(entry),
-                                   .initialWorkDate = in().day,
-                                   .target = in().target};
-    const std::optional<bool> saved = co_await showWorkforceTimeEditor(
-        context(), in().allowSelfService, in().scope, *workerId, std::move(options));
-    if (saved == true && current()) refreshWorkforceOperations(ref().container());
+    std::optional<WorkerId> workerId = entry ? std::optional<WorkerId>(entry->workerId) : std::nullopt;
+    return editRow(std::move(workerId), {.command = std::move(command), .entry = std::move(entry)},
+                   [this](WorkerId worker, WorkforceEditorOptions options) {
+                     return showWorkforceTimeEditor(context(), in().allowSelfService, in().scope,
+                                                    std::move(worker), std::move(options));
+                   });
   }
 
   kit::Future<void> history(WorkforceTimeEntry entry) {

@@ -36,6 +36,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::workforce_costs {
@@ -219,14 +220,9 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
               if (!value || !basisOfWire(*value)) return basisRequired;
               return std::nullopt;
             }}));
-    const std::string reasonError = t("reason");
-    fields.push_back(textField(
-        "workforce-rate-reason", reason_, t("reason"), editable,
-        [reasonError](const std::string& value) -> std::optional<std::string> {
-          if (kit::text::isBlank(value)) return reasonError;
-          return std::nullopt;
-        },
-        kit::ui::TextInputType::text, 1000));
+    fields.push_back(textField("workforce-rate-reason", reason_, t("reason"), editable,
+                               shared::controls::requiredText(t("reason")), kit::ui::TextInputType::text,
+                               1000));
     if (error_) fields.push_back(projects::errorLine(context, t(*error_), "workforce-rate-error"));
     if (discardPrompt_)
       fields.push_back(
