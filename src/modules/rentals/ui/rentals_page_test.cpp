@@ -413,7 +413,7 @@ TEST(RentalTermsDialog, ASkippedLocalTimeIsInvalidAndKeepsThePreviousValue) {
 // The currency is typed in any case and shown and sent in capitals.
 TEST(RentalTermsDialog, TheCurrencyIsUpperCased) {
   RentalsApp app;
-  RentalRecord record = demoRental(1, RentalStatus::draft, kOrg);
+  RentalRecord record = demoRental(1, RentalStatus::draft, kOrgId);
   record.currency = "PLN";
   record.amountMinor = 1500;
   app.store->pages.push_back(pageOf({record}));
