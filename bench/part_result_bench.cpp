@@ -54,7 +54,8 @@ BENCHMARK(BM_PartResultSha256Alone)->Unit(benchmark::kMillisecond);
 
 void BM_PartResultCheck(benchmark::State& state) {
   const Json& reply = artifactReply();
-  for (auto _ : state) benchmark::DoNotOptimize(talvaris::readPartResult(reply, "dxf"));
+  const talvaris::ToolArtifactId artifact = talvaris::ToolArtifactId::require("dxf");
+  for (auto _ : state) benchmark::DoNotOptimize(talvaris::readPartResult(reply, artifact));
 }
 BENCHMARK(BM_PartResultCheck)->Unit(benchmark::kMillisecond);
 
