@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
-#include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -168,25 +167,16 @@ int main(int argc, char** argv) {
       app.afterNextPaintedFrame(firstScreenPainted);
       return;
     }
-    settling = app.container().listen(
-        talvaris::sessionInitializedProvider,
-        [&app, &settling, firstScreenPainted](const bool*, const bool& now) {
-          if (!now) return;
-          // The settled screen is drawn at once, not a frame interval
-          // after the splash page's last frame; once the window shows,
-          // before a paint of the splash page still due (it would show a
-          // page already gone).
-          app.loop().postMicrotask([&app] {
-            kit::ui::FrameScheduler& frames = app.root().scheduler();
-            if (app.window().isVisible() && frames.phase() == kit::ui::FrameScheduler::Phase::idle) {
-              app.root().drawFrameNow();
-            } else {
-              frames.drawNextFrameSoon();
-            }
-          });
-          app.afterNextPaintedFrame(firstScreenPainted);
-          settling.close();
-        });
+    settling = app.container().listen(talvaris::sessionInitializedProvider,
+                                      [&app, &settling, firstScreenPainted](const bool*, const bool& now) {
+                                        if (!now) return;
+                                        // The settled screen is drawn at once: not a frame interval after the
+                                        // splash page's last frame, nor after a paint of the splash page
+                                        // still due (it would show a page already gone).
+                                        app.drawFrameBeforeDuePaint();
+                                        app.afterNextPaintedFrame(firstScreenPainted);
+                                        settling.close();
+                                      });
   });
 
   if (environmentFlag("TALVARIS_FIRST_FRAME")) {

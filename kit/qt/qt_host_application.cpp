@@ -211,6 +211,17 @@ void QtHostApplication::afterNextPaintedFrame(std::function<void()> callback) {
   });
 }
 
+void QtHostApplication::drawFrameBeforeDuePaint() {
+  loop_->postMicrotask([this] {
+    ui::FrameScheduler& frames = root_->scheduler();
+    if (window_->isVisible() && frames.phase() == ui::FrameScheduler::Phase::idle) {
+      root_->drawFrameNow();
+    } else {
+      frames.drawNextFrameSoon();
+    }
+  });
+}
+
 void QtHostApplication::armPaintWatcher() {
   if (!paintWatcher_) paintWatcher_ = std::make_unique<PaintWatcher>(*this);
 }

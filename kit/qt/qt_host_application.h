@@ -70,6 +70,10 @@ class QtHostApplication {
   // been painted on the screen.
   void afterNextPaintedFrame(std::function<void()> callback);
   bool hasPaintedFrame() const { return painted_; }
+  // Draws the tree's next frame before a paint already due would show the frame before it: at once, as
+  // the running code returns, when the window shows and no frame is being drawn; else as soon as the
+  // scheduler may.
+  void drawFrameBeforeDuePaint();
   // The surface as drawn now, at its screen's device pixel ratio.
   QImage grabSurface() const;
 

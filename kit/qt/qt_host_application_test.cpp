@@ -244,6 +244,33 @@ TEST_F(QtHostApplicationTest, NextPaintedFrameIsNotOneWhosePaintWasAlreadyDue) {
   EXPECT_EQ(*nextPainted, kWhite.argb);
 }
 
+// A frame asked for before a due paint is drawn as the running code returns, before work queued earlier (a
+// paint already due is such work); before the window shows it waits for the scheduler.
+TEST_F(QtHostApplicationTest, AFrameDrawnBeforeADuePaintComesBeforeWorkQueuedEarlier) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QtHostApplication app(argc, argv, {.title = "drawn before the due paint", .logicalSize = {120, 80}});
+  app.root().scheduler().setFrameInterval(std::chrono::milliseconds(300));
+  app.setRootWidget(box(kHostRed));
+  const std::uint64_t hidden = app.root().scheduler().frameCount();
+  app.loop().runCallback([&] { app.drawFrameBeforeDuePaint(); });
+  EXPECT_EQ(app.root().scheduler().frameCount(), hidden) << "not drawn at once while the window is hidden";
+
+  app.show();
+  ASSERT_TRUE(testing::runUntil([&] { return app.hasPaintedFrame(); }));
+  const std::uint64_t before = app.root().scheduler().frameCount();
+  std::optional<std::uint64_t> seenByEarlierWork;
+  app.loop().runCallback([&] {
+    app.loop().post([&] { seenByEarlierWork = app.root().scheduler().frameCount(); });
+    app.setRootWidget(box(kWhite));
+    app.drawFrameBeforeDuePaint();
+  });
+  ASSERT_TRUE(testing::runUntil([&] { return seenByEarlierWork.has_value(); }));
+  EXPECT_GT(*seenByEarlierWork, before);
+  EXPECT_EQ(pixelAt(app.grabSurface(), 60, 40), kWhite.argb);
+}
+
 // Reads the MediaQuery above it: red on a surface at least 300 wide, white below.
 class MediaQueryProbe final : public StatelessWidget {
  public:

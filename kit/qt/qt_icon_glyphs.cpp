@@ -20,8 +20,6 @@ namespace kit::qt {
 
 namespace {
 
-constexpr double kBaseSize = kIconEngineSize;
-
 ui::TextStyle iconStyle(double pixelSize) {
   ui::TextStyle style;
   style.fontFamily = kMaterialIconsFamily;
@@ -74,11 +72,11 @@ const QRawFont* QtIconGlyphs::base() {
     const std::string file = iconFontFile();
     QRawFont raw;
     if (file.empty()) {
-      raw = QRawFont::fromFont(toQFont(iconStyle(kBaseSize)));
+      raw = QRawFont::fromFont(toQFont(iconStyle(kIconEngineSize)));
     } else if (const QByteArray bytes = mappedFontFile(file); !bytes.isEmpty()) {
-      raw = QRawFont(bytes, kBaseSize);
+      raw = QRawFont(bytes, kIconEngineSize);
     } else {
-      raw = QRawFont(QString::fromStdString(file), kBaseSize);
+      raw = QRawFont(QString::fromStdString(file), kIconEngineSize);
     }
     // Another family standing in for a missing icon font is no icon font.
     if (raw.isValid() && raw.familyName() != QString::fromUtf8(kMaterialIconsFamily)) raw = QRawFont();
@@ -104,7 +102,7 @@ std::optional<quint32> QtIconGlyphs::shape(const std::string& name) {
     return glyph;
   }
   // A shaper for what the ligatures cannot tell.
-  QTextLayout layout(QString::fromStdString(name), toQFont(iconStyle(kBaseSize)));
+  QTextLayout layout(QString::fromStdString(name), toQFont(iconStyle(kIconEngineSize)));
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (line.isValid()) line.setLineWidth(1e6);
