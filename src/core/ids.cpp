@@ -8,9 +8,7 @@
 namespace talvaris::ids_detail {
 
 std::optional<std::string> checkedIdText(std::string_view text) {
-  const std::string_view trimmed = kit::text::trim(text);
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
+  return kit::text::trimmedOrNone(text);
 }
 
 std::optional<std::string> checkedUuidText(std::string_view text) {
