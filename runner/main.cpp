@@ -37,6 +37,7 @@
 #include "kit/qt/qt_platform_state.h"
 #include "kit/qt/qt_preferences.h"
 #include "kit/qt/qt_process_launcher.h"
+#include "kit/qt/qt_surface_memory.h"
 #include "kit/qt/qt_temporary_storage.h"
 #include "kit/qt/qt_url_launcher.h"
 #include "kit/time/clock.h"
@@ -55,6 +56,8 @@
 #endif
 
 namespace {
+
+constexpr kit::ui::Size kWindowSize{1280, 720};  // logical pixels
 
 std::optional<std::string> readEnvironmentFileBesideExecutable() {
   QFile file(QDir(QCoreApplication::applicationDirPath()).filePath("assets/.env"));
@@ -95,6 +98,8 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   // Fontconfig's start overlaps Qt's and the composition's.
   kit::qt::startReadingFonts(kit::qt::kSystemFontDirectory, firstFrameTextStyles());
+  // The window's surface is faulted in on a helper thread while Qt starts and the window is prepared.
+  kit::qt::SurfaceMemoryWarmup warmSurface(kWindowSize, argc, argv);
   QApplication qtApplication(argc, argv);
   QCoreApplication::setOrganizationName("Talvaris");
   QCoreApplication::setApplicationName("Talvaris");
@@ -134,7 +139,7 @@ int main(int argc, char** argv) {
   kit::qt::QtImageCodec images;
   kit::qt::QtHostApplication app(argc, argv,
                                  {.title = "Talvaris",
-                                  .logicalSize = {1280, 720},
+                                  .logicalSize = kWindowSize,
                                   .logicalPosition = kit::ui::Offset{10, 10},
                                   .overrides = launch.overrides});
   talvaris::installGlobalErrorHandling(app.loop(), std::cerr);
@@ -202,5 +207,6 @@ int main(int argc, char** argv) {
   }
   // Last: the marks above are taken before it.
   if (afterFirstScreen) onFirstScreen.push_back(std::move(afterFirstScreen));
+  warmSurface.release();
   return app.run();
 }
