@@ -92,12 +92,18 @@ std::vector<kit::ui::TextStyle> firstFrameTextStyles() {
           interStyle(700, 36), interStyle(500, 12), interStyle(500, 16)};
 }
 
+// Fontconfig's start (several milliseconds, what the first frame waits for longest) begins ahead of the
+// executable's other static initializers and overlaps them, Qt's start and the composition's. What the
+// reading thread touches is fontconfig's and function-local statics: none of it waits for those initializers.
+struct FontsReadFirst {
+  FontsReadFirst() { kit::qt::startReadingFonts(kit::qt::kSystemFontDirectory, firstFrameTextStyles()); }
+};
+__attribute__((init_priority(101))) const FontsReadFirst fontsReadFirst;
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
-  // Fontconfig's start overlaps Qt's and the composition's.
-  kit::qt::startReadingFonts(kit::qt::kSystemFontDirectory, firstFrameTextStyles());
   // The window's surface is faulted in on a helper thread while Qt starts and the window is prepared.
   kit::qt::SurfaceMemoryWarmup warmSurface(kWindowSize, argc, argv);
   QApplication qtApplication(argc, argv);
