@@ -25,10 +25,9 @@ namespace kit::qt {
 
 namespace {
 
+#ifdef KIT_HEAP_WARMUP
 // What is allocated between the release and the surface takes the block's front.
 constexpr std::size_t kSlack = 512 * 1024;
-
-#ifdef KIT_HEAP_WARMUP
 // Blocks this large come from the heap and a freed one stays there: glibc's own thresholds once it has
 // raised them (a freed mapped block raises them up to these).
 constexpr std::size_t kMmapThreshold = 32u << 20;
@@ -74,17 +73,9 @@ SurfaceMemoryWarmup::SurfaceMemoryWarmup(ui::Size logicalSize, int argc, const c
   start(surfaceBytes(logicalSize, 1.0));
 }
 
-SurfaceMemoryWarmup SurfaceMemoryWarmup::ofBytes(std::size_t bytes) {
-  SurfaceMemoryWarmup out;
-  out.start(bytes);
-  return out;
+SurfaceMemoryWarmup::SurfaceMemoryWarmup(std::size_t bytes) {
+  start(bytes);
 }
-
-SurfaceMemoryWarmup::SurfaceMemoryWarmup(SurfaceMemoryWarmup&& other) noexcept
-    : block_(std::exchange(other.block_, nullptr)),
-      bytes_(std::exchange(other.bytes_, 0)),
-      stop_(std::move(other.stop_)),
-      helper_(std::move(other.helper_)) {}
 
 SurfaceMemoryWarmup::~SurfaceMemoryWarmup() {
   release();
@@ -101,10 +92,8 @@ void SurfaceMemoryWarmup::start([[maybe_unused]] std::size_t bytes) {
   block_ = std::malloc(total);
   if (block_ == nullptr) return;
   bytes_ = total;
-  stop_ = std::make_unique<std::atomic<bool>>(false);
   try {
-    helper_ = std::thread(
-        [block = static_cast<char*>(block_), total, stop = stop_.get()] { touch(block, total, *stop); });
+    helper_ = std::thread([block = static_cast<char*>(block_), total, this] { touch(block, total, stop_); });
   } catch (const std::system_error&) {
     // No thread: the block goes back untouched.
     release();
@@ -117,7 +106,7 @@ void SurfaceMemoryWarmup::waitUntilWarm() {
 }
 
 void SurfaceMemoryWarmup::release() {
-  if (stop_) stop_->store(true, std::memory_order_relaxed);
+  stop_.store(true, std::memory_order_relaxed);
   if (helper_.joinable()) helper_.join();
   std::free(std::exchange(block_, nullptr));
   bytes_ = 0;

@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -38,10 +37,10 @@ class SurfaceMemoryWarmup {
   // heap cannot lend the block (another allocator, a surface too large).
   SurfaceMemoryWarmup(ui::Size logicalSize, int argc, const char* const* argv);
   // A block of `bytes` on any platform (tests).
-  static SurfaceMemoryWarmup ofBytes(std::size_t bytes);
+  explicit SurfaceMemoryWarmup(std::size_t bytes);
   ~SurfaceMemoryWarmup();
-  SurfaceMemoryWarmup(SurfaceMemoryWarmup&& other) noexcept;
-  SurfaceMemoryWarmup& operator=(SurfaceMemoryWarmup&&) = delete;
+  SurfaceMemoryWarmup(const SurfaceMemoryWarmup&) = delete;
+  SurfaceMemoryWarmup& operator=(const SurfaceMemoryWarmup&) = delete;
 
   // Stops the helper where it is and gives the block back to the heap; later calls do nothing.
   void release();
@@ -51,12 +50,11 @@ class SurfaceMemoryWarmup {
   std::size_t bytes() const { return bytes_; }
 
  private:
-  SurfaceMemoryWarmup() = default;
   void start(std::size_t bytes);
 
   void* block_ = nullptr;
   std::size_t bytes_ = 0;
-  std::unique_ptr<std::atomic<bool>> stop_;  // shared with the helper, which it outlives
+  std::atomic<bool> stop_{false};  // read by the helper, which it outlives
   std::thread helper_;
 };
 

@@ -68,7 +68,7 @@ double residentShare(void* at, std::size_t bytes) {
 
 TEST(SurfaceMemory, TheNextAllocationOfTheSurfacesSizeFindsItsPagesInMemory) {
   constexpr std::size_t kSurface = 1280u * 720 * 4;
-  SurfaceMemoryWarmup warm = SurfaceMemoryWarmup::ofBytes(kSurface);
+  SurfaceMemoryWarmup warm(kSurface);
   if (warm.bytes() == 0) GTEST_SKIP() << "the heap cannot lend the block here (another allocator)";
   EXPECT_GE(warm.bytes(), kSurface);
   warm.waitUntilWarm();
