@@ -42,7 +42,6 @@ LibCrypto open() {
   bind(library, "EVP_DigestInit_ex", c.EVP_DigestInit_ex);
   bind(library, "EVP_DigestUpdate", c.EVP_DigestUpdate);
   bind(library, "EVP_DigestFinal_ex", c.EVP_DigestFinal_ex);
-  bind(library, "RAND_bytes", c.RAND_bytes);
   bind(library, "PKCS5_PBKDF2_HMAC", c.PKCS5_PBKDF2_HMAC);
   bind(library, "CRYPTO_memcmp", c.CRYPTO_memcmp);
   return c;

@@ -2,12 +2,11 @@
 // loading it costs a process more than a megabyte and a millisecond, and most starts hash nothing.
 //
 //   const kit::crypto_detail::LibCrypto& c = kit::crypto_detail::libCrypto();
-//   c.RAND_bytes(buffer, 16);
+//   c.EVP_Digest(data, size, digest, &length, c.EVP_sha256(), nullptr);
 #pragma once
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 namespace kit::crypto_detail {
 
@@ -21,7 +20,6 @@ struct LibCrypto {
   decltype(&::EVP_DigestInit_ex) EVP_DigestInit_ex;
   decltype(&::EVP_DigestUpdate) EVP_DigestUpdate;
   decltype(&::EVP_DigestFinal_ex) EVP_DigestFinal_ex;
-  decltype(&::RAND_bytes) RAND_bytes;
   decltype(&::PKCS5_PBKDF2_HMAC) PKCS5_PBKDF2_HMAC;
   decltype(&::CRYPTO_memcmp) CRYPTO_memcmp;
 };

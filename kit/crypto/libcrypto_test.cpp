@@ -24,7 +24,6 @@ TEST(LibCryptoTest, OpenedByTheFirstCallThatNeedsIt) {
   const std::vector<FirstUse> cases = {
       {"digest", [] { kit::sha256Hex("abc"); }},
       {"incremental digest", [] { kit::Sha256 hash; }},
-      {"random bytes", [] { kit::secureRandomBytes(16); }},
       {"password check", [] { kit::verifyPassword("x", kit::hashPassword("x", 1)); }},
   };
   for (const FirstUse& c : cases) {
@@ -39,6 +38,7 @@ TEST(LibCryptoTest, OpenedByTheFirstCallThatNeedsIt) {
   }
 }
 
+// Random bytes come from the kernel: an id made while the first screen is built opens no library.
 TEST(LibCryptoTest, NothingOpensItWithoutNeed) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -46,6 +46,7 @@ TEST(LibCryptoTest, NothingOpensItWithoutNeed) {
         kit::isPasswordHash(
             "pbkdf2-sha256$1$AAAAAAAAAAAAAAAAAAAAAA$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
         kit::secureRandomBytes(0);
+        kit::secureRandomBytes(16);
         std::_Exit(kit::crypto_detail::libCryptoLoaded() ? 12 : 0);
       },
       ::testing::ExitedWithCode(0), "");

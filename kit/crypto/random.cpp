@@ -1,25 +1,27 @@
-// Secure random bytes from OpenSSL (libcrypto opened on first use).
+// Secure random bytes from the kernel's generator (getrandom).
 #include "kit/crypto/random.h"
 
-#include <algorithm>
-#include <climits>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "kit/core/errors.h"
-#include "kit/crypto/libcrypto.h"
 
 namespace kit {
 
 std::string secureRandomBytes(std::size_t n) {
   std::string out(n, '\0');
-  // RAND_bytes takes an int count, so large requests go in pieces.
   std::size_t done = 0;
-  const auto randBytes = n > 0 ? crypto_detail::libCrypto().RAND_bytes : nullptr;
+  // Blocks only until the kernel's pool is first seeded (early boot); a signal or a large request may
+  // deliver fewer bytes, so it goes on from where it stopped.
   while (done < n) {
-    auto piece = static_cast<int>(std::min<std::size_t>(n - done, INT_MAX));
-    if (randBytes(reinterpret_cast<unsigned char*>(out.data() + done), piece) != 1) {
-      throw StateError("secure random generator failed");
+    const ssize_t got = ::getrandom(out.data() + done, n - done, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw StateError(std::string("secure random generator failed: ") + std::strerror(errno));
     }
-    done += static_cast<std::size_t>(piece);
+    done += static_cast<std::size_t>(got);
   }
   return out;
 }

@@ -10,7 +10,7 @@
 
 namespace kit {
 
-// n bytes from the operating system's cryptographic generator (OpenSSL RAND_bytes). A generator
+// n bytes from the operating system's cryptographic generator (the kernel's getrandom). A generator
 // that cannot deliver is a kit::StateError; this never returns weaker bytes.
 std::string secureRandomBytes(std::size_t n);
 

@@ -20,6 +20,14 @@ TEST(SecureRandom, GivesTheAskedNumberOfUnpredictableBytes) {
   EXPECT_EQ(kit::secureRandomSource().bytes(16).size(), 16u);
 }
 
+// The kernel hands out at most 32 MiB - 1 per call: a larger draw is filled to its last byte.
+TEST(SecureRandom, FillsADrawLargerThanOneKernelCall) {
+  const std::size_t size = (std::size_t{32} << 20) + 64;
+  const std::string bytes = kit::secureRandomBytes(size);
+  ASSERT_EQ(bytes.size(), size);
+  EXPECT_NE(bytes.substr(size - 64), std::string(64, '\0'));
+}
+
 TEST(FakeRandom, CountingContinuesAcrossCallsAndWraps) {
   FakeRandomSource random = FakeRandomSource::counting(254);
   EXPECT_EQ(random.bytes(3), std::string("\xFE\xFF\x00", 3));
