@@ -5,6 +5,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFont>
@@ -149,16 +150,42 @@ struct FontScan {
   std::vector<QString> paths;
 };
 
+bool isFontFile(const QString& name) {
+  return name.endsWith(".otf", Qt::CaseInsensitive) || name.endsWith(".ttf", Qt::CaseInsensitive) ||
+         name.endsWith(".ttc", Qt::CaseInsensitive);
+}
+
+// Whether fontconfig reads `folder` (cleaned) as one of its font folders: then it has read every font file
+// under it, and its list names them.
+bool fontconfigReads(const QString& folder) {
+  FcStrList* folders = FcConfigGetFontDirs(nullptr);
+  bool reads = false;
+  while (const FcChar8* each = folders != nullptr ? FcStrListNext(folders) : nullptr) {
+    if (QDir::cleanPath(QString::fromUtf8(reinterpret_cast<const char*>(each))) == folder) {
+      reads = true;
+      break;
+    }
+  }
+  if (folders != nullptr) FcStrListDone(folders);
+  return reads;
+}
+
 FontScan scanFonts(const std::string& directory) {
   FontScan scan{.listed = fontconfigFiles(), .paths = {}};
-  // The suffixes are compared here: name filters would compile a pattern matcher for the folder walk.
-  QDirIterator it(QString::fromStdString(directory), QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    it.next();
-    const QString name = it.fileName();
-    if (name.endsWith(".otf", Qt::CaseInsensitive) || name.endsWith(".ttf", Qt::CaseInsensitive) ||
-        name.endsWith(".ttc", Qt::CaseInsensitive))
-      scan.paths.push_back(it.filePath());
+  const QString folder = QDir::cleanPath(QString::fromStdString(directory));
+  if (fontconfigReads(folder)) {
+    // Taken from fontconfig's list: walking the folder would cost a system call or two per file.
+    const QString under = folder + '/';
+    for (const QString& file : scan.listed) {
+      if (file.startsWith(under) && isFontFile(file)) scan.paths.push_back(file);
+    }
+  } else {
+    // The suffixes are compared here: name filters would compile a pattern matcher for the folder walk.
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      if (isFontFile(it.fileName())) scan.paths.push_back(it.filePath());
+    }
   }
   std::sort(scan.paths.begin(), scan.paths.end());
   return scan;

@@ -28,11 +28,12 @@ inline constexpr const char* kMaterialIconsFamily = "Material Icons";
 // The pixel size of the icon font's one engine (kit/qt/qt_icon_glyphs.h); the other sizes are copies of it.
 inline constexpr double kIconEngineSize = 24;
 
-// Finds the font files of the Inter and Material icon packages under `fontDirectory` (searched recursively)
-// and makes Inter's regular face available; toQFont makes each other face available the first time a style
-// needs it. An Inter face is available from the system's font configuration where that lists its file, and
-// is added to the application's fonts otherwise; the icon font is always added. Needs a QGuiApplication.
-// Loading twice adds nothing new.
+// Finds the font files of the Inter and Material icon packages under `fontDirectory` (searched recursively,
+// or named by fontconfig's list where fontconfig reads that folder) and makes Inter's regular face
+// available; toQFont makes each other face available the first time a style needs it. An Inter face is
+// available from the system's font configuration where that lists its file, and is added to the
+// application's fonts otherwise; the icon font is always added. Needs a QGuiApplication. Loading twice adds
+// nothing new.
 inline constexpr const char* kSystemFontDirectory = "/usr/share/fonts";
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory = kSystemFontDirectory);
 

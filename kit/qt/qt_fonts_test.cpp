@@ -3,6 +3,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFont>
 #include <QFontInfo>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -79,6 +81,32 @@ TEST(ApplicationFonts, TakeTheReadingStartedEarlyForItsOwnFolder) {
     // Taken: the next load reads its folder itself.
     EXPECT_EQ(loadApplicationFonts().files, installed);
   }
+}
+
+// The system's folder is read from fontconfig's list, a folder fontconfig does not read by walking it: both
+// find the same font files, in folders below too, and nothing of other kinds.
+TEST(ApplicationFonts, FindTheSameFilesInAFolderFontconfigReadsOrNot) {
+  auto names = [](const std::vector<std::string>& paths) {
+    std::set<std::string> out;
+    for (const std::string& path : paths) out.insert(path.substr(path.rfind('/') + 1));
+    return out;
+  };
+  const std::vector<std::string> system = loadApplicationFonts(kSystemFontDirectory).files;
+  ASSERT_FALSE(system.empty());
+  const std::set<std::string> found = names(system);
+  for (const char* file : {"Inter-Regular.otf", "Inter-BoldItalic.otf", "MaterialIcons-Regular.ttf"})
+    EXPECT_EQ(found.count(file), 1u) << file;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kit-fonts-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "nested" / "deeper");
+  for (const std::string& path : system)
+    std::filesystem::create_symlink(path,
+                                    folder / "nested" / "deeper" / std::filesystem::path(path).filename());
+  std::filesystem::create_symlink(system.front(), folder / "nested" / "Inter-Regular.woff2");
+  const std::vector<std::string> walked = loadApplicationFonts(folder.string()).files;
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(names(walked), found);
+  for (const std::string& path : walked) EXPECT_EQ(path.rfind(folder.string(), 0), 0u) << path;
 }
 
 // The reading thread substitutes ahead the patterns of the styles it is given as Qt asks for them (Inter's
