@@ -196,15 +196,31 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
-// The pattern Qt's font database substitutes as it sets up the engine of an Inter `style` that a face of
-// the scan has (the family, the face's file and index, the pixel size as Qt rounds it); null for others.
-PatternPtr enginePattern(const FontScan& scan, const ui::TextStyle& style) {
-  if (!style.fontFamily.empty() && style.fontFamily != kInterFamily) return nullptr;
+// An Inter text face of a scan: its file, weight and slant.
+struct InterFace {
+  QString path;
+  int weight = 0;
+  bool italic = false;
+};
+
+// The scan's Inter text faces, in its order: each file name read once, not once for every style.
+std::vector<InterFace> interTextFaces(const FontScan& scan) {
+  std::vector<InterFace> faces;
   for (const QString& path : scan.paths) {
-    bool italic = false;
-    if (interFaceWeight(QFileInfo(path).fileName(), italic) != style.fontWeight || italic != style.italic)
-      continue;
-    const QByteArray file = path.toUtf8();
+    InterFace face{.path = path};
+    face.weight = interFaceWeight(QFileInfo(path).fileName(), face.italic);
+    if (face.weight > 0) faces.push_back(std::move(face));
+  }
+  return faces;
+}
+
+// The pattern Qt's font database substitutes as it sets up the engine of an Inter `style` that one of
+// `faces` has (the family, the face's file and index, the pixel size as Qt rounds it); null for others.
+PatternPtr enginePattern(const std::vector<InterFace>& faces, const ui::TextStyle& style) {
+  if (!style.fontFamily.empty() && style.fontFamily != kInterFamily) return nullptr;
+  for (const InterFace& face : faces) {
+    if (face.weight != style.fontWeight || face.italic != style.italic) continue;
+    const QByteArray file = face.path.toUtf8();
     PatternPtr pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kInterFamily));
     FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(file.constData()));
@@ -256,8 +272,9 @@ void readFonts(const std::string& directory, const std::vector<ui::TextStyle>& f
   std::vector<PatternPtr> patterns;
   try {
     FontScan scan = scanFonts(directory);
+    const std::vector<InterFace> faces = interTextFaces(scan);
     for (const ui::TextStyle& style : firstFrameStyles) {
-      if (PatternPtr pattern = enginePattern(scan, style)) patterns.push_back(std::move(pattern));
+      if (PatternPtr pattern = enginePattern(faces, style)) patterns.push_back(std::move(pattern));
     }
     patterns.push_back(iconEnginePattern());
     scanned.set_value(std::move(scan));
