@@ -61,12 +61,18 @@ ApplicationFontFiles& fontFiles() {
   return files;
 }
 
+// A font file by its name's suffix (OpenType, TrueType or a collection).
+bool isFontFile(const QString& name) {
+  return name.endsWith(".otf", Qt::CaseInsensitive) || name.endsWith(".ttf", Qt::CaseInsensitive) ||
+         name.endsWith(".ttc", Qt::CaseInsensitive);
+}
+
 // The weight of an Inter text face's file name ("Inter-SemiBoldItalic.otf": 600), 0 for a variable or
 // collection file (or an Inter file of a style not named here) and -1 for any other file (the display cut
 // included).
 int interFaceWeight(const QString& name, bool& italic) {
   italic = false;
-  if (!(name.endsWith(".otf") || name.endsWith(".ttf") || name.endsWith(".ttc"))) return -1;
+  if (!isFontFile(name)) return -1;
   if (name.startsWith("Inter[") || name.startsWith("InterVariable") || name == "Inter.ttc") return 0;
   if (!name.startsWith("Inter-")) return -1;
   QString style = name.mid(6).section('.', 0, 0);
@@ -149,11 +155,6 @@ struct FontScan {
   std::set<QString> listed;
   std::vector<QString> paths;
 };
-
-bool isFontFile(const QString& name) {
-  return name.endsWith(".otf", Qt::CaseInsensitive) || name.endsWith(".ttf", Qt::CaseInsensitive) ||
-         name.endsWith(".ttc", Qt::CaseInsensitive);
-}
 
 // Whether fontconfig reads `folder` (cleaned) as one of its font folders: then it has read every font file
 // under it, and its list names them.
