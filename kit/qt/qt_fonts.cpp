@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/os/helper_thread.h"
 #include "kit/paint/text_style.h"
 #include "kit/qt/qt_font_match.h"
 
@@ -305,8 +306,10 @@ void startReadingFonts(const std::string& fontDirectory, std::vector<ui::TextSty
   if (readers.pending) return;
   std::promise<FontScan> scanned;
   std::future<FontScan> scan = scanned.get_future();
-  std::thread thread([fontDirectory, styles = std::move(firstFrameStyles),
-                      scanned = std::move(scanned)]() mutable { readFonts(fontDirectory, styles, scanned); });
+  std::thread thread = startHelperThread(
+      [fontDirectory, styles = std::move(firstFrameStyles), scanned = std::move(scanned)]() mutable {
+        readFonts(fontDirectory, styles, scanned);
+      });
   readers.pending =
       FontReader{.directory = fontDirectory, .scan = std::move(scan), .thread = std::move(thread)};
 }

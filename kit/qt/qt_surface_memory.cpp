@@ -21,6 +21,8 @@
 #endif
 #endif
 
+#include "kit/os/helper_thread.h"
+
 namespace kit::qt {
 
 namespace {
@@ -93,7 +95,8 @@ void SurfaceMemoryWarmup::start([[maybe_unused]] std::size_t bytes) {
   if (block_ == nullptr) return;
   bytes_ = total;
   try {
-    helper_ = std::thread([block = static_cast<char*>(block_), total, this] { touch(block, total, stop_); });
+    helper_ =
+        startHelperThread([block = static_cast<char*>(block_), total, this] { touch(block, total, stop_); });
   } catch (const std::system_error&) {
     // No thread: the block goes back untouched.
     release();
