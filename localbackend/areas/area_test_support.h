@@ -5,6 +5,7 @@
 //   talvaris::localbackend::signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test",
 //   "demo-owner-1");
 //   expectCalls({{"a member without the right", "member", "archive_x", Json{...}, "42501"}});
+//   expectColumns(storedRow(*backend, "claims", id), {{"revision", 2}, {"state", "pending"}});
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/async/manual_event_loop.h"
@@ -154,6 +156,26 @@ inline std::string firstIdOf(const kit::backend::testing::FakeBackend& backend, 
   }
   ADD_FAILURE() << "no such row of " << table;
   return "";
+}
+
+// The stored row of `table` whose "id" is `id` (null, after failing the test, when there is none): what a
+// command wrote, read back as the next caller would find it.
+inline kit::Json storedRow(const kit::backend::testing::FakeBackend& backend, const std::string& table,
+                           const std::string& id) {
+  for (const kit::Json& row : backend.rows(table).elements()) {
+    if (row["id"].isString() && row["id"].asString() == id) return row;
+  }
+  ADD_FAILURE() << "no row " << id << " of " << table;
+  return kit::Json(nullptr);
+}
+
+// Each named column of `row` holds its value; one failure per column that does not, naming it.
+inline void expectColumns(const kit::Json& row,
+                          const std::vector<std::pair<std::string, kit::Json>>& columns) {
+  for (const auto& [column, value] : columns) {
+    const kit::Json* stored = row.isObject() ? row.find(column) : nullptr;
+    EXPECT_EQ(stored ? *stored : kit::Json("<absent>"), value) << "column " << column;
+  }
 }
 
 // Leaves the demo member with their ".view" grants only (a `prepare` of a table).

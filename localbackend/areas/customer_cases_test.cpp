@@ -87,6 +87,17 @@ TEST(CustomerCasesArea, ACreateRetriedUnderItsRequestIdMakesOneCase) {
                                                                 "state", kit::Json{{"state", "accepted"}},
                                                                 "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a03"));
   EXPECT_EQ(accepted.text("state"), "accepted");
+  // The move is written under a new revision: the one it was made against is stale now.
+  EXPECT_EQ(accepted.revision(), first.revision() + 1);
+  expectColumns(storedRow(*world.backend, "customer_cases", first.id().value()),
+                {{"state", "accepted"},
+                 {"revision", accepted.revision()},
+                 {"organization_id", demo::kOrganizationId},
+                 {"customer_id", demo::kPortalCustomerId}});
+  EXPECT_EQ(world.failure(world.cases.command(world.org, first.id(), first.revision(), "state",
+                                              kit::Json{{"state", "rejected"}},
+                                              "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a05")),
+            "conflict");
   EXPECT_EQ(world.failure(world.cases.command(world.org, first.id(), accepted.revision(), "cancel",
                                               kit::Json::object(), "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a04")),
             "invalid");

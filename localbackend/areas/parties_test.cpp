@@ -189,22 +189,35 @@ TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
       directory_->requestProfileLink(preview.accountParty.ref, preview.claim.claimId, preview.claim.party.ref,
                                      "6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", *issued.token));
   EXPECT_EQ(pending.state, PartyProfileLinkState::pending);
+  // The request is written: a new revision, the person and their card as recipient, the code gone.
+  EXPECT_EQ(pending.revision, issued.claim.revision + 1);
+  expectColumns(storedRow(*backend_, "party_profile_link_claims", pending.claimId.value()),
+                {{"revision", pending.revision},
+                 {"state", "pending"},
+                 {"organization_id", demo::kOrganizationId},
+                 {"recipient_profile_id", demo::kMemberId},
+                 {"recipient_party_id", preview.accountParty.ref.id().value()},
+                 {"code_sha256", nullptr}});
   // The code is spent.
   EXPECT_TRUE(failureOf(directory_->previewProfileLink(*issued.token)));
 
   signInAs("owner@demo.talvaris.test", "demo-owner-1");
   access = settle(directory_->profileLinkAccess(organization_, person.ref.id()));
   ASSERT_TRUE(access.canApprove);
-  // A stale revision is refused as a change.
+  // The revision the code was issued at is stale now: refused as a change, and nothing is decided.
   try {
     std::rethrow_exception(failureOf(directory_->decideProfileLink(
-        pending.claimId, "approve", pending.revision - 1, "7a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d")));
+        pending.claimId, "approve", issued.claim.revision, "7a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d")));
   } catch (const PartyProfileLinkFailure& failure) {
     EXPECT_EQ(failure.kind(), PartyProfileLinkFailureKind::changed);
   }
+  expectColumns(storedRow(*backend_, "party_profile_link_claims", pending.claimId.value()),
+                {{"revision", pending.revision}, {"state", "pending"}});
   const PartyProfileLink approved = settle(directory_->decideProfileLink(
       pending.claimId, "approve", pending.revision, "8a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d"));
   EXPECT_EQ(approved.state, PartyProfileLinkState::approved);
+  expectColumns(storedRow(*backend_, "party_profile_link_claims", pending.claimId.value()),
+                {{"revision", pending.revision + 1}, {"state", "approved"}});
   EXPECT_TRUE(settle(directory_->findVisible(PartyKind::person, organization_, "kowal", std::nullopt))
                   .front()
                   .accountLinked);

@@ -1,5 +1,8 @@
 // The personal account's demo data through the application's stores, signed in on the wire.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
@@ -95,6 +98,53 @@ TEST(PersonalAccountArea, DataRequestsPrepareOncePerRequestIdAndConfirm) {
   world.loop.runUntilIdle();
   ASSERT_TRUE(network.hasValue());
   EXPECT_EQ(network.value().size(), 2u);
+}
+
+// A request an owner prepares for their organization is stored for it: it confirms in that scope (once: the
+// revision it was prepared at is stale after), and then lists there, not among the personal ones.
+TEST(PersonalAccountArea, AnOrganizationsDataRequestIsStoredForItConfirmsAndListsThere) {
+  talvaris::testing::OrganizationContextTestWorld world;
+  installLocalAreas(*world.backend, {"accounts", "personal_account"});
+  localbackend::signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test", "demo-owner-1");
+  const OrganizationId organization = OrganizationId::require(demo::kOrganizationId);
+  SupabaseDataLifecycleStore store(world.client);
+
+  auto prepared = store.prepare(organization, DataLifecycleAction::returnData, "req-org");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(prepared.hasValue());
+  const DataLifecycleCase made = prepared.value();
+  expectColumns(storedRow(*world.backend, "data_lifecycle_cases", made.id.value()),
+                {{"organization_id", demo::kOrganizationId},
+                 {"profile_id", demo::kOwnerId},
+                 {"action", "return"},
+                 {"status", "prepared"},
+                 {"revision", made.revision}});
+
+  auto confirmed = store.confirm(organization, made);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(confirmed.hasValue());
+  EXPECT_EQ(confirmed.value().status, "accepted");
+  EXPECT_EQ(confirmed.value().revision, made.revision + 1);
+  expectColumns(
+      storedRow(*world.backend, "data_lifecycle_cases", made.id.value()),
+      {{"organization_id", demo::kOrganizationId}, {"status", "accepted"}, {"revision", made.revision + 1}});
+  EXPECT_EQ(answerOf(world.loop, world.client->rpc("confirm_my_data_lifecycle_case",
+                                                   kit::Json{{"organization_id_input", demo::kOrganizationId},
+                                                             {"case_id_input", made.id.value()},
+                                                             {"expected_revision_input", made.revision}})),
+            "40001");
+
+  auto inOrganization = store.cases(organization, std::nullopt);
+  auto personal = store.cases(std::nullopt, std::nullopt);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(inOrganization.hasValue());
+  ASSERT_TRUE(personal.hasValue());
+  auto holds = [&](const std::vector<DataLifecycleCase>& cases) {
+    return std::any_of(cases.begin(), cases.end(),
+                       [&](const DataLifecycleCase& c) { return c.id == made.id; });
+  };
+  EXPECT_TRUE(holds(inOrganization.value()));
+  EXPECT_FALSE(holds(personal.value()));
 }
 
 TEST(PersonalAccountArea, TheOwnersProgrammeApplicationLoadsThroughTheRepository) {

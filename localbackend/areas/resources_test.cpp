@@ -250,6 +250,42 @@ CallCase resourceUploadCase(const char* name, const char* who, const char* expec
   return c;
 }
 
+// A document's command is written under a new revision: its title and kind as sent, and the revision it
+// was made against refused after.
+TEST(ResourcesArea, ADocumentsMetadataIsWrittenUnderANewRevision) {
+  ResourcesAreaWorld world;
+  const kit::Json* document = nullptr;
+  const kit::Json rows = world.backend->rows("organization_resource_documents");
+  for (const kit::Json& row : rows.elements()) {
+    if (row["resource_id"] == kit::Json(kVan) && row["document"]["archivedAt"].isNull()) {
+      document = &row;
+      break;
+    }
+  }
+  ASSERT_NE(document, nullptr);
+  const std::string id(document->find("id")->asString());
+  const std::int64_t revision = (*document)["document"]["revision"].asInt();
+  auto metadata = [&](std::int64_t expected, int request) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"command_input", "metadata"},
+                     {"resource_id_input", kVan},
+                     {"document_id_input", id},
+                     {"request_id_input", resourceRequestIdOf(request)},
+                     {"expected_revision_input", expected},
+                     {"payload_input", kit::Json{{"title", "Polisa OC 2027"}, {"kind", "agreement"}}}};
+  };
+  EXPECT_EQ(
+      answerOf(world.loop, world.client->rpc("apply_my_resource_document_command", metadata(revision, 70))),
+      "none");
+  const kit::Json stored = storedRow(*world.backend, "organization_resource_documents", id);
+  expectColumns(stored, {{"resource_id", kVan}});
+  expectColumns(stored["document"],
+                {{"revision", revision + 1}, {"title", "Polisa OC 2027"}, {"kind", "agreement"}});
+  EXPECT_EQ(
+      answerOf(world.loop, world.client->rpc("apply_my_resource_document_command", metadata(revision, 71))),
+      "40001");
+}
+
 TEST(ResourcesArea, OnlyStaffWithTheRightReachTheResources) {
   expectCalls({
       {"the list: anonymous", "anonymous", "list_my_resources", resourceListParams(), "PGRST301"},

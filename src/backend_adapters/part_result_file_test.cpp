@@ -8,6 +8,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/backend_adapters/document_transfer_test_support.h"
 
 namespace talvaris {
@@ -90,6 +91,27 @@ TEST(PartResultFile, AcceptsOnlyTheKnownNamesWithTheirTypes) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(partOutcome(row.reply), "Invalid part response");
   }
+}
+
+// Every member the file is checked against is required: a reply without it, with null, with another kind
+// or with a blank text is refused, never saved under a name or type it did not give.
+TEST(PartResultFile, RefusesAReplyMissingAnyMemberOfTheFile) {
+  using kit::testing::RequiredKind;
+  const std::string bytes = "0\nSECTION\n";
+  const char* artifact = "Invalid part artifact";
+  const char* response = "Invalid part response";
+  kit::testing::expectFieldsRequired(partReply(bytes, partDescriptor(bytes)),
+                                     {{{"descriptor"}, RequiredKind::object, response},
+                                      {{"bytesBase64"}, RequiredKind::text, response, std::nullopt, artifact},
+                                      {{"descriptor", "artifactId"}, RequiredKind::text, artifact},
+                                      {{"descriptor", "safeFileName"}, RequiredKind::text, artifact},
+                                      {{"descriptor", "mimeType"}, RequiredKind::text, artifact},
+                                      {{"descriptor", "byteLength"}, RequiredKind::integer, artifact},
+                                      {{"descriptor", "sha256"}, RequiredKind::text, artifact}},
+                                     [](const Json& reply) {
+                                       const std::string outcome = partOutcome(reply);
+                                       return outcome.rfind("ok ", 0) == 0 ? std::string() : outcome;
+                                     });
 }
 
 TEST(PartResultFile, SendsTheRequestInTheBodyAndMapsOnlyTheStatus) {

@@ -12,10 +12,16 @@
 #include "kit/backend/client.h"
 #include "kit/backend/secret_store_session_storage.h"
 #include "kit/backend/session_storage.h"
+#include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/os/testing/fake_clipboard.h"
+#include "kit/os/testing/fake_file_picker.h"
 #include "kit/os/testing/fake_platform_state.h"
 #include "kit/os/testing/fake_secret_store.h"
+#include "kit/os/testing/fake_url_launcher.h"
+#include "kit/os/testing/in_memory_preferences.h"
 #include "kit/router/router.h"
+#include "kit/time/clock.h"
 #include "kit/ui/basic_layout.h"
 #include "src/account/account_settings_repository.h"
 #include "src/account/ui/personal_account_ports.h"
@@ -26,9 +32,13 @@
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/core/app_settings_providers.h"
 #include "src/core/app_user.h"
+#include "src/core/backend_client_provider.h"
+#include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/ui/invitation_acceptance_gate.h"
+#include "src/l10n/public_locale_controller.h"
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/platform_context_providers.h"
@@ -74,6 +84,58 @@ TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
   EXPECT_TRUE(container.read(appGoBackProvider)());
   loop.runUntilIdle();
   EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
+}
+
+// A clock that stands still: a port of its own to tell apart.
+class StoppedClock final : public kit::Clock {
+ public:
+  kit::DateTime now() const override { return kit::DateTime::local(2026, 3, 1); }
+};
+
+// Every port the executable hands the root reaches the screens and stores through its provider, as the
+// very object given: a port left unbound fails only where a screen first reads it, far from start-up.
+TEST(TalvarisCompositionRoot, BindsEveryPlatformPortItIsGiven) {
+  kit::ManualEventLoop loop;
+  auto fake = std::make_shared<kit::backend::testing::FakeBackend>();
+  TalvarisPlatformPorts ports{
+      .http = std::make_shared<kit::backend::testing::FakeBackend>(),
+      .preferences = std::make_shared<kit::testing::InMemoryPreferences>(),
+      .secrets = std::make_shared<kit::testing::FakeSecretStore>(),
+      .clock = std::make_shared<StoppedClock>(),
+      .urlLauncher = std::make_shared<kit::testing::FakeUrlLauncher>(),
+      .clipboard = std::make_shared<kit::testing::FakeClipboard>(),
+      .filePicker = std::make_shared<kit::testing::FakeFilePicker>(),
+      .lifecycle = std::make_shared<kit::testing::FakePlatformState>(),
+      .backend = kit::backend::Client::create(fake->config(), fake),
+      .settings = AppSettings{.webAppHost = "app.talvaris.test", .appWebUrl = "https://app.talvaris.test"}};
+  auto root = TalvarisCompositionRoot::create(ports);
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+  struct Row {
+    const char* port;
+    std::function<const void*()> bound;
+    const void* given;
+  };
+  const std::vector<Row> rows{
+      {"http", [&] { return container.read(appHttpClientProvider).get(); }, ports.http.get()},
+      {"preferences", [&] { return container.read(localPreferencesProvider).get(); },
+       ports.preferences.get()},
+      {"secrets", [&] { return container.read(appSecretStoreProvider).get(); }, ports.secrets.get()},
+      {"clock", [&] { return container.read(appClockProvider).get(); }, ports.clock.get()},
+      {"url launcher", [&] { return container.read(appUrlLauncherProvider).get(); }, ports.urlLauncher.get()},
+      {"clipboard", [&] { return container.read(appClipboardProvider).get(); }, ports.clipboard.get()},
+      {"file picker", [&] { return container.read(appFilePickerProvider).get(); }, ports.filePicker.get()},
+      {"lifecycle", [&] { return container.read(appLifecycleProvider).get(); }, ports.lifecycle.get()},
+      {"backend", [&] { return container.read(backendClientProvider).get(); }, ports.backend.get()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.port);
+    try {
+      EXPECT_EQ(row.bound(), row.given);
+    } catch (const kit::StateError& unbound) {
+      ADD_FAILURE() << unbound.what();
+    }
+  }
+  EXPECT_EQ(container.read(appSettingsProvider), ports.settings);
 }
 
 // The workspace router lives for the whole run; a change of the signed-in person starts it at its home, so

@@ -7,10 +7,13 @@
 //                                       read(v); }); });
 //   kit::testing::expectChangesRefused(reply, {{"another claim", {"claimId"}, "c-2", "Claim mismatch"}},
 //   read);
+//   kit::testing::expectFieldsRequired(reply, {{{"claimId"}, kit::testing::RequiredKind::text, "No claim"}},
+//                                      read);
 #pragma once
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +45,29 @@ struct RefusedChange {
   std::string message;
 };
 
+// The kind of a required member, for the rows that give it another kind.
+enum class RequiredKind { text, integer, boolean, object, array };
+
+// A required member of one kind: absent, null, of another kind and (a text) blank are each refused, with
+// `message`, or where the reader words them apart, with `kindMessage` (another kind) and `blankMessage`.
+struct RequiredField {
+  std::vector<JsonStep> path;
+  RequiredKind kind;
+  std::string message;
+  std::optional<std::string> kindMessage{};
+  std::optional<std::string> blankMessage{};
+};
+
 // `valid` is accepted; each member removed in turn is refused with its message (one SCOPED_TRACE per row).
 void expectMembersRequired(const Json& valid, const std::vector<RequiredMember>& members,
                            const ReadFailure& read);
 // `valid` is accepted; each change on its own is refused with its message.
 void expectChangesRefused(const Json& valid, const std::vector<RefusedChange>& changes,
+                          const ReadFailure& read);
+
+// `valid` is accepted; each field absent, null, of another kind, and for a text "" and "  ", is refused
+// with its message.
+void expectFieldsRequired(const Json& valid, const std::vector<RequiredField>& fields,
                           const ReadFailure& read);
 
 // The path as a name: "party.kind", "items[2].id".

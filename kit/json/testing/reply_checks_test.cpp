@@ -41,6 +41,43 @@ TEST(ReplyCheckTables, FailForAReaderThatTakesTheChangedValue) {
   EXPECT_FATAL_FAILURE(expectMembersRequired(Json::object({}), {}, readClaim), "must be accepted");
 }
 
+const Json kRevisedClaim = Json::parse(R"({"claimId":"c-1","revision":2})");
+
+// Requires a claim id that is not blank and an integer revision.
+std::string readRevisedClaim(const Json& value) {
+  return failureOf([&] {
+    const std::string id = json::requiredText(value, "claimId", json::refuseWith("No claim"));
+    if (id.find_first_not_of(' ') == std::string::npos) throw FormatError("No claim");
+    json::requiredInt(value, "revision", json::refuseWith("No revision"));
+  });
+}
+
+// Takes "revision" of any kind and a claim id that is blank once trimmed.
+std::string readLenientClaim(const Json& value) {
+  return failureOf([&] {
+    if (!value.isObject() || !value["claimId"].isString() || value["claimId"].asString().empty())
+      throw FormatError("No claim");
+    if (value.find("revision") == nullptr || value["revision"].isNull()) throw FormatError("No revision");
+  });
+}
+
+TEST(ReplyCheckTables, RequiredFieldsRefuseAbsentNullAnotherKindAndBlank) {
+  expectFieldsRequired(
+      kRevisedClaim,
+      {{{"claimId"}, RequiredKind::text, "No claim"}, {{"revision"}, RequiredKind::integer, "No revision"}},
+      readRevisedClaim);
+  EXPECT_NONFATAL_FAILURE(
+      expectFieldsRequired(kRevisedClaim, {{{"claimId"}, RequiredKind::text, "No claim"}}, readLenientClaim),
+      "claimId blank");
+  EXPECT_NONFATAL_FAILURE(
+      expectFieldsRequired(kRevisedClaim, {{{"revision"}, RequiredKind::integer, "No revision"}},
+                           readLenientClaim),
+      "revision another kind");
+  EXPECT_FATAL_FAILURE(
+      expectFieldsRequired(kRevisedClaim, {{{"status"}, RequiredKind::text, "No status"}}, readRevisedClaim),
+      "no such member");
+}
+
 TEST(ReplyCheckTables, NameThePathOfEachRow) {
   EXPECT_EQ(jsonPathName({"items", 2, "id"}), "items[2].id");
   EXPECT_EQ(failureOf([] {}), "");

@@ -4,6 +4,7 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/calendar_sources/data/due_calendar_rows.h"
 #include "src/modules/calendar_sources/data/rental_calendar_schedule.h"
@@ -94,6 +95,22 @@ TEST(DueCalendarRows, OneBadRowRefusesTheWholeRead) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(refusalOf(c.rows, *c.view), c.refusal);
   }
+}
+
+// Each column a day entry is made of is required: a row without it, with null, with another kind or with a
+// blank text refuses the read, never shows an entry without its id, title, day or device.
+TEST(DueCalendarRows, EveryColumnOfAnEntryIsRequired) {
+  using kit::testing::RequiredKind;
+  const char* value = "Invalid due calendar value";
+  const char* projection = "Invalid due calendar projection";
+  kit::testing::expectFieldsRequired(
+      row("m-1", "2026-05-04"),
+      {{{"id"}, RequiredKind::text, value},
+       {{"organization_id"}, RequiredKind::text, projection},
+       {{"device_id"}, RequiredKind::text, value},
+       {{"title"}, RequiredKind::text, value},
+       {{"day"}, RequiredKind::text, value}},
+      [](const Json& one) { return refusalOf(Json::array({one}), kMaintenanceDueView); });
 }
 
 TEST(CalendarSourceReads, RunTheFaultMatrix) {

@@ -18,6 +18,7 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/organizations/settings/organization_file_budget_editor.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris {
 namespace {
@@ -277,6 +278,28 @@ TEST(CreateCaseDialog, ValidatesTheOrderQuantityAndTheComplaintTarget) {
   EXPECT_EQ(app.cases->targetCalls, (std::vector<std::string>{"", ""}));
   app.tap("case-send");
   EXPECT_TRUE(app.cases->commands.empty()) << "the choice was cleared";
+}
+
+// Send while idle makes one case of what the form shows; while it is under way the button is off and
+// another press sends nothing.
+TEST(CreateCaseDialog, SendsOneCaseAndNothingMoreWhileItIsUnderWay) {
+  CasesApp app;
+  app.cases->defaultList = testing::casePageOf({});
+  app.start(customerCardList);
+  app.tap("customer-case-new");
+  app.type("case-subject", "Awaria pompy");
+  app.type("case-description", "Pompa nie startuje");
+  app.tester->pumpAndSettle();
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *app.tester,
+      {.button = find::byKey(Key("case-send")), .calls = [&] { return app.cases->commands.size(); }}));
+  EXPECT_EQ(app.cases->commands[0].command, "create");
+  EXPECT_EQ(app.cases->commands[0].payload["subject"], kit::Json("Awaria pompy"));
+  EXPECT_EQ(app.cases->commands[0].payload["description"], kit::Json("Pompa nie startuje"));
+  EXPECT_EQ(app.cases->commands[0].payload["customerId"], kit::Json(testing::kCaseCustomer));
+  ASSERT_EQ(app.cases->commandResults.held.size(), 1u);
+  app.cases->commandResults.held[0].completeError(failure("invalid"));  // the held call ends with the test
+  app.tester->pumpAndSettle();
 }
 
 TEST(CreateCaseDialog, ClosesAtOnceWhenEmptyAndAsksWithText) {

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/json/document.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/identity/session_providers.h"
 #include "src/modules/customer_portal/testing/customer_portal_screen_sources.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/testing/organization_context_test_world.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris {
 namespace {
@@ -66,6 +69,57 @@ TEST(CustomerPortalAccessSection, ShowsOnlyForAnOwnerOfTheCustomersOrganizationW
     EXPECT_FALSE(tester.exists(find::byKey("portal-invite-new"))) << c.name;
     (void)tester.takeErrors();
   }
+}
+
+// The owner sends an invitation to the e-mail the dialog shows: one call while idle; while it is under way
+// the send button is disabled and pressing it again sends nothing.
+TEST(CustomerPortalAccessSection, AnOwnerSendsOneInvitationToTheShownEmail) {
+  testing::CustomerPortalScreenSources sources;
+  sources.context = kit::StateProvider<std::optional<PlatformContext>>([](kit::Ref&) {
+    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context(
+        talvaris::testing::testOrganization("org-1"), "owner"));
+  });
+  sources.backend->onRpc("list_access_invitations_for_current_identity", [](const kit::Json&, const auto&) {
+    return kit::Json{{"outcome", "ready"}, {"organization_id", "org-1"}, {"invitations", kit::Json::array()}};
+  });
+  const char* create = "/functions/v1/create-access-invitation";
+  sources.backend->inject("POST", create, kit::backend::testing::InjectedFailure::timeout());
+  std::vector<kit::Override> overrides = sources.overrides();
+  overrides.push_back(currentUserProvider.overrideWithValue(std::optional<AppUser>(
+      AppUser{talvaris::testing::testProfile("p1"), "Ala", "Nowak", "ala@example.com", true})));
+  kit::ui::WidgetTester tester(
+      kit::ui::WidgetTester::Options{.surfaceSize = {1000, 900}, .locale = "pl", .overrides = overrides});
+  const Customer customer = cardCustomer("org-1");
+  tester.pumpWidget(make<material::MaterialApp>(
+      material::MaterialAppOptions{.home = [customer](BuildContext&) -> WidgetPtr {
+        return make<material::Scaffold>(
+            material::ScaffoldOptions{.body = make<CustomerPortalAccessSection>(customer, false)});
+      }}));
+  tester.pumpAndSettle();
+
+  const std::string email = "kierownik@mleczarnia.example";
+  ASSERT_TRUE(testing::expectOneCallPerPress(
+      tester, {.button = find::byKey("portal-invite-new"),
+               .calls = [&] { return sources.backend->callsTo("POST", create).size(); },
+               .press =
+                   [&] {
+                     ASSERT_TRUE(tester.tap(find::byKey("portal-invite-new")));
+                     tester.pumpAndSettle();
+                     ASSERT_TRUE(tester.enterText(find::byKey("portal-invitation-email"), email));
+                     tester.pumpAndSettle();
+                     ASSERT_TRUE(tester.tap(find::byKey("invitation-create-submit")));
+                   }}));
+  const kit::Json body =
+      kit::json::parseStrict(sources.backend->callsTo("POST", create)[0].body, "invitation body");
+  EXPECT_EQ(body["email"], kit::Json(email));
+  EXPECT_EQ(body["invitationType"], kit::Json("customer_portal"));
+  EXPECT_EQ(body["serviceCompanyId"], kit::Json("org-1"));
+  EXPECT_EQ(body["customerId"], kit::Json("c-1"));
+  EXPECT_EQ(body["proposedMembershipRole"], kit::Json("customer"));
+  EXPECT_EQ(body["deliveryMethod"], kit::Json("email"));
+  sources.backend->releasePending();  // the held call ends, so nothing outlives the test
+  tester.pumpAndSettle();
+  (void)tester.takeErrors();
 }
 
 TEST(CustomerPortalAccessSection, RegistersAsTheOwnersPortalActionOfTheCard) {

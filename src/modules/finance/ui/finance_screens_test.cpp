@@ -34,6 +34,7 @@
 #include "src/parties/party_directory.h"
 #include "src/parties/testing/fake_party_directory.h"
 #include "src/parties/testing/party_fixtures.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::finance {
 namespace {
@@ -924,6 +925,27 @@ TEST(FinanceConnectionDialogScreen, EveryDisconnectIsANewRequest) {
   app.tap("finance-disconnect-" + std::string(kConnection));
   app.tap("finance-disconnect-cancel");
   EXPECT_EQ(app.writesOf("disconnect").size(), 2u);
+}
+
+// A confirmed disconnect sends one request for the connection shown; while it is under way the button is
+// off and another press sends nothing.
+TEST(FinanceConnectionDialogScreen, ADisconnectUnderWaySendsNothingMore) {
+  ConnectionScreens app;
+  app.startCards();
+  kit::Completer<kit::Json> held;
+  app.store->operationResults.push_back(held.future());
+  const std::string button = "finance-disconnect-" + std::string(kConnection);
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *app.tester, {.button = find::byKey(Key(button)),
+                    .calls = [&] { return app.writesOf("disconnect").size(); },
+                    .press =
+                        [&] {
+                          app.tap(button);
+                          app.tap("finance-disconnect-confirm");
+                        }}));
+  EXPECT_EQ(app.writesOf("disconnect")[0].input["connectionId"].asString(), kConnection);
+  held.complete(kit::Json::object());
+  app.tester->pumpAndSettle();
 }
 
 }  // namespace

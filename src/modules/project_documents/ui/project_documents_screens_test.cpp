@@ -417,5 +417,29 @@ TEST(ProjectDocumentMetadataDialog, AChangedFormAsksBeforeItIsDiscardedAndSavesT
   EXPECT_TRUE(blank.shows(docText("invalid")));
 }
 
+// Two purposes and two specialties chosen, then one of each taken back: the save carries exactly the
+// other of each.
+TEST(ProjectDocumentMetadataDialog, TakingBackOneOfTwoChoicesSavesTheOther) {
+  auto specialty = [](int n, const char* name) {
+    return projects::ProjectSpecialty{.specialtyId = ProjectSpecialtyId::require(specialtyUuidOf(n)),
+                                      .organizationId = documentsOrg(),
+                                      .projectId = projectIdOf(1),
+                                      .name = name};
+  };
+  MetadataScreens dialog;
+  dialog.start(documentOf(1), std::vector<projects::ProjectSpecialty>{specialty(1, "Elektryka"),
+                                                                      specialty(2, "Hydraulika")});
+  for (const char* key : {"project-document-purpose-project", "project-document-purpose-offer",
+                          "project-document-purpose-project"})
+    dialog.tap(key);
+  const std::string first = "project-document-specialty-" + specialtyUuidOf(1);
+  const std::string second = "project-document-specialty-" + specialtyUuidOf(2);
+  for (const std::string& key : {first, second, first}) dialog.tap(key);
+  dialog.tap("project-document-metadata-save");
+  ASSERT_TRUE(*dialog.answer && **dialog.answer);
+  EXPECT_EQ((***dialog.answer)["purposes"], Json::array({"offer"}));
+  EXPECT_EQ((***dialog.answer)["specialtyIds"], Json::array({specialtyUuidOf(2)}));
+}
+
 }  // namespace
 }  // namespace talvaris::project_documents

@@ -462,6 +462,39 @@ TEST(RentalActionDialog, IssueNeedsAConditionAndReserveSendsNothingElse) {
   EXPECT_EQ(app.store->commands[1].command.changes, kit::Json::object());
 }
 
+// Two documents attached and the first removed: the protocol carries exactly the other.
+TEST(RentalActionDialog, RemovingOneOfTwoDocumentsSendsTheOther) {
+  struct Case {
+    const char* operation;
+    RentalStatus status;
+  };
+  for (const Case& c : {Case{"issue", RentalStatus::reserved}, Case{"return", RentalStatus::issued}}) {
+    SCOPED_TRACE(c.operation);
+    RentalsApp app;
+    for (int i = 0; i < 3; ++i) app.store->pages.push_back(pageOf({demoRental(1, c.status, kOrgId)}));
+    for (int i = 0; i < 2; ++i)
+      app.store->optionAnswers.push_back(
+          std::vector<RentalOption>{{"v-1", "Protokół.pdf"}, {"v-2", "Zdjęcie.jpg"}});
+    app.start();
+    app.tap(std::string("rental-") + c.operation + "-rental-1");
+    app.tap("rental-action-attach");
+    app.tap("rental-option-v-1");
+    app.tap("rental-action-attach");
+    app.tap("rental-option-v-2");
+    ASSERT_TRUE(app.has("rental-attached-v-1"));
+    ASSERT_TRUE(app.has("rental-attached-v-2"));
+    ASSERT_TRUE(
+        app.tester->tap(find::descendant(find::byKey(Key("rental-attached-v-1")), find::icon("delete"))));
+    app.tester->pumpAndSettle();
+    EXPECT_FALSE(app.has("rental-attached-v-1"));
+    EXPECT_TRUE(app.has("rental-attached-v-2"));
+    app.tester->enterText(find::semanticsId("rental-action-condition"), "bez uwag");
+    app.tap("rental-action-submit");
+    ASSERT_EQ(app.store->commands.size(), 1u);
+    EXPECT_EQ(app.store->commands[0].command.changes["documentVersionIds"], kit::Json::array({"v-2"}));
+  }
+}
+
 TEST(RentalActionDialog, ARecordedPaymentCannotBeUnticked) {
   RentalsApp app;
   RentalRecord returned = demoRental(5, RentalStatus::returned, kOrgId);

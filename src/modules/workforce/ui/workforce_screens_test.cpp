@@ -439,6 +439,30 @@ TEST(WorkerEditDialogScreen, ATypedCustomJobIsAddedOnSaveAndASameNamedOneAddsNot
   EXPECT_EQ(app.repository->commandCalls[0].expectedRevision, 4);
 }
 
+// Two jobs added and one of them removed again, by its remove button or its chip: the save carries the
+// worker's own job and the other added one, nothing else.
+TEST(WorkerEditDialogScreen, RemovingOneOfTwoAddedJobsSavesTheOther) {
+  for (const char* removal : {"worker-remove-job-serviceman", "worker-job-serviceman"}) {
+    SCOPED_TRACE(removal);
+    WorkforceScreens app;
+    app.repository->commandResults.push(savedAs(workerOf(1)));
+    auto outcome = std::make_shared<DialogOutcome>();
+    app.start(editOpener("update", workerOf(1), outcome));
+    app.tap("open");
+    app.tap("worker-job-serviceman");
+    app.tap("worker-job-warehouse");
+    ASSERT_TRUE(app.has("worker-remove-job-serviceman"));
+    app.tap(removal);
+    EXPECT_FALSE(app.has("worker-remove-job-serviceman"));
+    app.tap("worker-save");
+    ASSERT_EQ(app.repository->commandCalls.size(), 1u);
+    std::vector<std::string> keys;
+    for (const kit::Json& job : app.repository->commandCalls[0].payload["jobFunctions"].elements())
+      keys.emplace_back(job["key"].asString());
+    EXPECT_EQ(keys, (std::vector<std::string>{"technician", "warehouse"}));
+  }
+}
+
 TEST(WorkerEditDialogScreen, AnEmploymentFormOutsideTheOfferedOnesOpensAsOther) {
   WorkforceScreens app;
   app.repository->commandResults.push(savedAs(workerOf(1)));
