@@ -1,5 +1,5 @@
 // The legal documents' markdown from any text: parsing never fails, every link it keeps passes the href
-// rule, stripping tags is idempotent, and text without "<" passes the strip unchanged.
+// rule, stripping tags is idempotent and leaves no tag, and text without "<" passes the strip unchanged.
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -23,5 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(talvaris::stripUnsafeLegalMarkup(stripped) == stripped,
           "stripping tags twice changes nothing more");
   if (text.find('<') == std::string_view::npos) require(stripped == text, "text without tags stays");
+  const std::size_t open = stripped.find('<');
+  require(open == std::string::npos || stripped.find('>', open) == std::string::npos, "no tag survives");
   return 0;
 }

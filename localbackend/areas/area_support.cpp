@@ -98,6 +98,37 @@ void requireLocationOfCustomer(const kit::backend::testing::FakeBackend& backend
   if (!found) refuse("22023", "location not of the customer");
 }
 
+void requireWorkTargetOfOrganization(const kit::backend::testing::FakeBackend& backend,
+                                     const std::string& organizationId, const std::string& kind,
+                                     const std::string& id, bool withCosts) {
+  const auto any = [&](const char* table, const std::function<bool(const kit::Json&)>& match) {
+    return backend.hasTable(table) && !selectRows(backend, table, match).empty();
+  };
+  bool found = false;
+  if (kind == "projects") {
+    found = any("projects", [&](const kit::Json& r) {
+      return textOf(r, "id") == id && textOf(r, "organization_id") == organizationId;
+    });
+  } else if (kind == "machine_service_work_orders") {
+    for (const kit::Json& order :
+         backend.hasTable("work_orders")
+             ? selectRows(backend, "work_orders", [&](const kit::Json& r) { return textOf(r, "id") == id; })
+             : std::vector<kit::Json>{}) {
+      const std::string customer = textOf(order, "customer_id");
+      found = found || any("customers", [&](const kit::Json& r) {
+                return textOf(r, "id") == customer && textOf(r, "service_company_id") == organizationId;
+              });
+    }
+  } else if (kind == "costs" && withCosts) {
+    found = any("organization_costs", [&](const kit::Json& r) {
+      return textOf(r, "id") == id && textOf(r, "organization_id") == organizationId;
+    });
+  } else {
+    refuse("22023", "unknown target kind");
+  }
+  if (!found) refuse("22023", "target not in the organization");
+}
+
 MembershipOf requireCapability(const kit::backend::testing::FakeBackend& backend,
                                const kit::backend::testing::CallContext& context,
                                const std::string& organizationId, const std::string& capability) {

@@ -45,6 +45,9 @@ std::vector<std::string> memberCapabilityKeys(const kit::backend::testing::FakeB
 // ("<organization>/<case>/<document>").
 inline constexpr const char* kOrganizationLogoBucket = "organization-logos";
 inline constexpr const char* kCaseDocumentBucket = "customer-case-documents";
+// The personal tool wallets: per person their assets ("credits" and units of a tool, each with `available`
+// and `reserved`) and the ledger of every move.
+inline constexpr const char* kToolWalletTable = "personal_tool_wallets";
 
 // The signed-in caller's id; an anonymous call is refused as an unauthenticated one (401 PGRST301).
 std::string requireCaller(const kit::backend::testing::CallContext& context);
@@ -71,6 +74,12 @@ void requireCustomerOfOrganization(const kit::backend::testing::FakeBackend& bac
                                    const std::string& organizationId, const std::string& customerId);
 void requireLocationOfCustomer(const kit::backend::testing::FakeBackend& backend,
                                const std::string& customerId, const std::string& locationId);
+// The record a piece of work points at, within the organization: `kind` "projects" (a project of it),
+// "machine_service_work_orders" (a work order of one of its customers) or "costs" when `withCosts` (a cost
+// of it). Another organization's record or an unknown id is refused with 22023, and so is any other kind.
+void requireWorkTargetOfOrganization(const kit::backend::testing::FakeBackend& backend,
+                                     const std::string& organizationId, const std::string& kind,
+                                     const std::string& id, bool withCosts = false);
 
 // A call's handler over the backend: it reads its parameters, checks the caller and replies. Readers take
 // the backend as const.

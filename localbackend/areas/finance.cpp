@@ -201,8 +201,7 @@ Json linkFinanceDocument(FakeBackend& backend, const CallContext& context, const
     refuse("40001", "document changed");
   const std::string type = requiredTextParam(params, "target_type_input");
   const std::string target = requiredTextParam(params, "target_id_input");
-  if (type != "projects" && type != "machine_service_work_orders" && type != "costs")
-    refuse("22023", "unknown target type");
+  requireWorkTargetOfOrganization(backend, organization, type, target, true);
   if (!financeLinkedTo(backend, documentId, type, target))
     appendRow(backend, kLinks,
               Json{{"id", kit::uuidV4()},

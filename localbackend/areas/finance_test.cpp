@@ -313,6 +313,25 @@ TEST(FinanceArea, OnlyStaffWithTheRightReachTheFinanceData) {
        "22023"},
       {"a link: the portal customer", "portal", "link_my_finance_document", financeLinkParams(), "42501"},
       {"a link: the owner", "owner", "link_my_finance_document", financeLinkParams(), "none"},
+      {"a link to an own project", "owner", "link_my_finance_document",
+       kit::JsonObjectBuilder(financeLinkParams())
+           .set("target_type_input", "projects")
+           .set("target_id_input", "b2d4f6a8-0c1e-4000-8000-000000000001")
+           .build(),
+       "none"},
+      {"a link to an own work order", "owner", "link_my_finance_document",
+       kit::JsonObjectBuilder(financeLinkParams())
+           .set("target_type_input", "machine_service_work_orders")
+           .set("target_id_input", demo::kWorkOrderInProgressId)
+           .build(),
+       "none"},
+      {"a link to an unknown cost", "owner", "link_my_finance_document",
+       kit::JsonObjectBuilder(financeLinkParams())
+           .set("target_id_input", "d4c6e8a0-2b4d-4000-8000-000000000099")
+           .build(),
+       "22023"},
+      {"a link to an unknown kind", "owner", "link_my_finance_document",
+       kit::JsonObjectBuilder(financeLinkParams()).set("target_type_input", "devices").build(), "22023"},
       {"a link of an old revision", "owner", "link_my_finance_document",
        kit::JsonObjectBuilder(financeLinkParams()).set("expected_revision_input", 5).build(), "40001"},
       {"the provider: anonymous", "anonymous", "finance-provider",
@@ -324,6 +343,19 @@ TEST(FinanceArea, OnlyStaffWithTheRightReachTheFinanceData) {
       {"the provider: an unknown operation", "owner", "finance-provider",
        financeProviderBody("delete", financeSyncInput()), "http 400", true},
   });
+  // A target of the other demo organization, which the owner also owns, is not linked from this one.
+  expectCalls({{"a link to another organization's project", "owner", "link_my_finance_document",
+                kit::JsonObjectBuilder(financeLinkParams())
+                    .set("target_type_input", "projects")
+                    .set("target_id_input", "b2d4f6a8-0c1e-4000-8000-000000000091")
+                    .build(),
+                "22023"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                appendRow(backend, "projects",
+                          Json{{"id", "b2d4f6a8-0c1e-4000-8000-000000000091"},
+                               {"organization_id", demo::kSecondOrganizationId},
+                               {"title", "Chłodnia portowa"}});
+              });
   // A member reads with finance.view, retrieves and drafts with finance.manage, connects with
   // finance.connect.
   expectCalls(

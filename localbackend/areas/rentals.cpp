@@ -81,6 +81,34 @@ bool canManage(const FakeBackend& backend, const CallContext& context, const std
   return std::find(keys.begin(), keys.end(), "rentals.manage") != keys.end();
 }
 
+// The label of a row of `table` that belongs to the organization (by `organizationColumn`); empty when
+// there is none, so another organization's id reads as unknown.
+std::string labelInOrganization(const FakeBackend& backend, const char* table, const char* organizationColumn,
+                                const std::string& organization, const std::string& id) {
+  if (!backend.hasTable(table)) return {};
+  for (const Json& r : selectRows(backend, table, [&](const Json& r) {
+         return textOf(r, "id") == id && textOf(r, organizationColumn) == organization;
+       }))
+    return r["label"].isString() ? textOf(r, "label") : textOf(r, "name");
+  return {};
+}
+
+bool isResourceOf(const FakeBackend& backend, const std::string& organization, const std::string& resource) {
+  return !labelInOrganization(backend, kRentalResources, "organizationId", organization, resource).empty();
+}
+
+// The protocol documents a command attaches: each one of the rental's resource (22023 otherwise).
+void requireDocumentsOfResource(const FakeBackend& backend, const Json& ids, const std::string& resource) {
+  if (ids.isNull()) return;
+  if (!ids.isArray()) refuse("22023", "document ids");
+  for (const Json& id : ids.elements()) {
+    if (!id.isString() || selectRows(backend, kRentalDocuments, [&](const Json& r) {
+                            return r["id"] == id && textOf(r, "resourceId") == resource;
+                          }).empty())
+      refuse("22023", "document not of the rented resource");
+  }
+}
+
 Json listRentals(const FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, context, organization, "rentals.view");
@@ -116,6 +144,7 @@ Json listOptions(const FakeBackend& backend, const CallContext& context, const J
     }
   } else if (kind == "document") {
     if (!resource) refuse("22023", "documents need a resource");
+    if (!isResourceOf(backend, organization, *resource)) refuse("22023", "resource not in the organization");
     for (const Json& d : selectRows(backend, kRentalDocuments,
                                     [&](const Json& r) { return textOf(r, "resourceId") == *resource; }))
       candidates.push_back(Json{{"id", d["id"]}, {"label", d["label"]}});
@@ -141,13 +170,6 @@ bool overlaps(const FakeBackend& backend, const std::string& organization, const
   return false;
 }
 
-std::string labelOf(const FakeBackend& backend, const char* table, const std::string& id) {
-  if (!backend.hasTable(table)) return {};
-  for (const Json& r : selectRows(backend, table, [&](const Json& r) { return textOf(r, "id") == id; }))
-    return r["label"].isString() ? textOf(r, "label") : textOf(r, "name");
-  return {};
-}
-
 Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, context, organization, "rentals.manage");
@@ -166,8 +188,10 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
   if (operation == "create") {
     const std::string resource = text("resourceId");
     const std::string customer = text("customerId");
-    const std::string resourceName = labelOf(backend, kRentalResources, resource);
-    const std::string customerName = labelOf(backend, "customers", customer);
+    const std::string resourceName =
+        labelInOrganization(backend, kRentalResources, "organizationId", organization, resource);
+    const std::string customerName =
+        labelInOrganization(backend, "customers", "service_company_id", organization, customer);
     if (resourceName.empty() || customerName.empty()) refuse("22023", "unknown resource or customer");
     if (text("startsAt").empty() || !(text("startsAt") < text("endsAt"))) refuse("22023", "invalid period");
     const std::size_t count = backend.hasTable(kRentals) ? backend.rows(kRentals).size() : 0;
@@ -217,6 +241,7 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
       next.set("status", operation == "reserve" ? "reserved" : "issued");
       if (operation == "issue") {
         if (text("conditionNote").empty()) refuse("22023", "condition note required");
+        requireDocumentsOfResource(backend, changes["documentVersionIds"], textOf(rental, "resourceId"));
         next.set("issuedAt", nowIso());
         next.set("issueConditionNote", changes["conditionNote"]);
         next.set("issueDocumentVersionIds", changes["documentVersionIds"]);
@@ -224,6 +249,7 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
     } else if (operation == "return") {
       requireStatus({"issued"});
       if (text("conditionNote").empty()) refuse("22023", "condition note required");
+      requireDocumentsOfResource(backend, changes["documentVersionIds"], textOf(rental, "resourceId"));
       next.set("status", "returned");
       next.set("returnedAt", nowIso());
       next.set("returnConditionNote", changes["conditionNote"]);

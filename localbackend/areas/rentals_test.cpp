@@ -132,8 +132,9 @@ TEST(RentalsArea, LookupsMatchTheQueryAndDocumentsBelongToTheirResource) {
       world.await(world.store.options(world.orgId, "document", "", ResourceId::require(resources[0].id)))
           .size(),
       2u);
-  EXPECT_EQ(
-      world.await(world.store.options(world.orgId, "document", "", ResourceId::require("other"))).size(), 0u);
+  // The documents of an unknown resource, or of another organization's, are not listed.
+  EXPECT_EQ(world.failure(world.store.options(world.orgId, "document", "", ResourceId::require("other"))),
+            "invalid");
 }
 
 TEST(RentalsArea, CommandsFollowTheStatusRules) {
@@ -220,6 +221,69 @@ TEST(RentalsArea, WhoMayCallWhat) {
                 grantMember(backend, "rentals.view");
                 grantMember(backend, "rentals.manage");
               });
+}
+
+// Every id a command or a lookup takes is looked up within the caller's organization: the owner of both
+// demo organizations, acting in the second, reaches none of the first's resources, customers or documents.
+TEST(RentalsArea, AnotherOrganizationsResourceCustomerAndDocumentsAreRefused) {
+  const std::string second = demo::kSecondOrganizationId;
+  const std::string ownResource = "d3e5f7a9-1b2c-4000-8000-000000000091";
+  const std::string ownCustomer = "c7a1e3f5-2b4d-4f6a-8c0e-000000000091";
+  const std::string firstResource = "d3e5f7a9-1b2c-4000-8000-000000000001";
+  const std::string firstCustomer = demo::kPortalCustomerId;
+  const auto create = [&](const std::string& organization, const std::string& resource,
+                          const std::string& customer, const char* requestId) {
+    return Json{{"organization_id_input", organization},
+                {"operation_input", "create"},
+                {"request_id_input", requestId},
+                {"changes_input", Json{{"resourceId", resource},
+                                       {"customerId", customer},
+                                       {"startsAt", "2027-02-01T08:00:00.000Z"},
+                                       {"endsAt", "2027-02-03T08:00:00.000Z"}}}};
+  };
+  const auto documents = [&](const std::string& resource) {
+    return Json{{"organization_id_input", second},
+                {"lookup_kind_input", "document"},
+                {"query_input", ""},
+                {"resource_id_input", resource}};
+  };
+  // The issued excavator's rental of the first organization, returned with another resource's document.
+  const auto giveBack = [&](const std::string& document) {
+    return Json{{"organization_id_input", demo::kOrganizationId},
+                {"operation_input", "return"},
+                {"request_id_input", "req-return"},
+                {"changes_input",
+                 Json{{"conditionNote", "ok"}, {"documentVersionIds", Json::array({Json(document)})}}},
+                {"rental_id_input", "e4f6a8b0-2c3d-4000-8000-000000000003"},
+                {"expected_revision_input", 1}};
+  };
+  expectCalls(
+      {{"the second's resource for the second's customer", "owner", "apply_my_rental_command",
+        create(second, ownResource, ownCustomer, "req-a"), "none"},
+       {"the first's resource in the second", "owner", "apply_my_rental_command",
+        create(second, firstResource, ownCustomer, "req-b"), "22023"},
+       {"the first's customer in the second", "owner", "apply_my_rental_command",
+        create(second, ownResource, firstCustomer, "req-c"), "22023"},
+       {"both of the first in the second", "owner", "apply_my_rental_command",
+        create(second, firstResource, firstCustomer, "req-d"), "22023"},
+       {"the documents of the second's resource", "owner", "list_my_rental_options", documents(ownResource),
+        "none"},
+       {"the documents of the first's resource from the second", "owner", "list_my_rental_options",
+        documents(firstResource), "22023"},
+       {"a return with the resource's own document", "owner", "apply_my_rental_command",
+        giveBack("a5b7c9d1-3e4f-4000-8000-000000000001"), "none"},
+       {"a return with another resource's document", "owner", "apply_my_rental_command",
+        giveBack("a5b7c9d1-3e4f-4000-8000-000000000092"), "22023"}},
+      [&](FakeBackend& backend) {
+        appendRow(backend, "rental_resources",
+                  Json{{"id", ownResource}, {"organizationId", second}, {"label", "Podnośnik koszowy"}});
+        appendRow(backend, "rental_documents",
+                  Json{{"id", "a5b7c9d1-3e4f-4000-8000-000000000092"},
+                       {"resourceId", ownResource},
+                       {"label", "Instrukcja podnośnika.pdf"}});
+        appendRow(backend, "customers",
+                  Json{{"id", ownCustomer}, {"service_company_id", second}, {"name", "Hotel Bałtyk"}});
+      });
 }
 
 }  // namespace

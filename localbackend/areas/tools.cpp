@@ -7,9 +7,10 @@
 // file: "demo_text_stats" is free for anyone (public_free), "demo_text_report" is run as an operation of the
 // signed-in person (paid). An operation starts running and is delivered the next time it is read; only its
 // owner reads, cancels or downloads it, and the same request id by the same owner answers with the first
-// operation. A free run keeps nothing: the guest id a guest sends is only the key that limits how many runs
-// it makes, never access to results or history. The history's files live in the "personal-tool-results"
-// bucket under "<owner>/<result>/<artifact>".
+// operation; it holds its price in the owner's wallet from its start until it is delivered, cancelled or
+// fails (the credit ledger below). A free run keeps nothing: the guest id a guest sends is only the key that
+// limits how many runs it makes, never access to results or history. The history's files live in the
+// "personal-tool-results" bucket under "<owner>/<result>/<artifact>".
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -161,6 +162,89 @@ std::string storeResult(FakeBackend& backend, const std::string& owner, const st
   return resultId;
 }
 
+// --- The credit ledger of a paid operation ---------------------------------------------------------------
+//
+// A paid operation holds its price in its owner's wallet from its start: one unit of the tool's own asset
+// when there is one, else the tool's price in credits ("reserve": available down, reserved up). Delivering
+// its result consumes what it holds ("consume": reserved down); a cancellation or a failure gives it back
+// ("release"). A platform owner's commercial exemption holds nothing. The ledger keeps every move.
+
+// Moves `asset` of the owner's wallet by the deltas and writes the ledger's entry for `operationId`.
+void moveWallet(FakeBackend& backend, const std::string& owner, const std::string& asset,
+                std::int64_t availableDelta, std::int64_t reservedDelta, const char* reason,
+                const std::string& operationId) {
+  updateRows(
+      backend, kToolWalletTable, [&](const Json& r) { return textOf(r, "owner_id") == owner; },
+      [&](Json wallet) {
+        kit::JsonArrayBuilder assets;
+        for (const Json& entry : wallet["assets"].elements()) {
+          if (textOf(entry, "assetKey") != asset) {
+            assets.push(entry);
+            continue;
+          }
+          kit::JsonObjectBuilder moved(entry);
+          moved.set("available", entry["available"].asInt() + availableDelta);
+          moved.set("reserved", entry["reserved"].asInt() + reservedDelta);
+          assets.push(moved.build());
+        }
+        kit::JsonArrayBuilder ledger;
+        if (wallet["ledger"].isArray()) {
+          for (const Json& entry : wallet["ledger"].elements()) ledger.push(entry);
+        }
+        ledger.push(Json{{"reason", reason},
+                         {"assetKey", asset},
+                         {"availableDelta", availableDelta},
+                         {"reservedDelta", reservedDelta},
+                         {"operationId", operationId},
+                         {"createdAt", nowIso()}});
+        wallet = withColumn(std::move(wallet), "assets", std::move(assets).build());
+        return withColumn(std::move(wallet), "ledger", std::move(ledger).build());
+      });
+}
+
+// What the operation holds: {"assetKey", "amount"}; null for an exempt owner. With nothing to hold the
+// start is refused (42501).
+Json reservePrice(FakeBackend& backend, const std::string& owner, const Json& policy,
+                  const std::string& operationId) {
+  if (isPlatformOwner(backend, owner)) return nullptr;
+  const std::string toolKey = textOf(policy, "tool_key");
+  const std::int64_t price = policy["credit_price"].isInteger() ? policy["credit_price"].asInt() : 0;
+  const auto available = [&](const std::string& asset) -> std::int64_t {
+    if (!backend.hasTable(kToolWalletTable)) return 0;
+    for (const Json& wallet : selectRows(backend, kToolWalletTable,
+                                         [&](const Json& r) { return textOf(r, "owner_id") == owner; })) {
+      if (!wallet["assets"].isArray()) continue;
+      for (const Json& entry : wallet["assets"].elements()) {
+        if (textOf(entry, "assetKey") == asset && entry["available"].isInteger())
+          return entry["available"].asInt();
+      }
+    }
+    return 0;
+  };
+  std::string asset;
+  std::int64_t amount = 0;
+  if (available(toolKey) >= 1) {
+    asset = toolKey;
+    amount = 1;
+  } else if (price > 0 && available("credits") >= price) {
+    asset = "credits";
+    amount = price;
+  } else {
+    refuse("42501", "no credits or units to reserve");
+  }
+  moveWallet(backend, owner, asset, -amount, amount, "reserve", operationId);
+  return Json{{"assetKey", asset}, {"amount", amount}};
+}
+
+// Ends what an operation holds: "consume" on delivery, "release" on cancellation or failure.
+void settleReservation(FakeBackend& backend, const Json& operation, bool delivered) {
+  const Json& held = operation["reservation"];
+  if (!held.isObject()) return;
+  const std::int64_t amount = held["amount"].asInt();
+  moveWallet(backend, textOf(operation, "owner_id"), textOf(held, "assetKey"), delivered ? 0 : amount,
+             -amount, delivered ? "consume" : "release", textOf(operation, "id"));
+}
+
 // The caller's own row of `table` with the id; another person's or none is refused alike (42501).
 Json ownRow(const FakeBackend& backend, const char* table, const std::string& id, const std::string& caller) {
   const auto rows = selectRows(backend, table, [&](const Json& row) { return textOf(row, "id") == id; });
@@ -209,6 +293,7 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
   const Json* input = params.find("input_input");
   if (input == nullptr) refuse("22023", "input_input required");
   (void)filesOf(toolKey, *input);
+  const Json reservation = reservePrice(backend, caller, *policy, requestId);
   const Json row{{"id", requestId},
                  {"owner_id", caller},
                  {"tool_key", toolKey},
@@ -221,6 +306,7 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
                  {"revision", 0},
                  {"result_id", nullptr},
                  {"failure_code", nullptr},
+                 {"reservation", reservation},
                  {"created_at", nowIso()}};
   appendRow(backend, kOperations, row);
   return receiptOf(backend, row);
@@ -231,15 +317,24 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
   const std::string caller = requireCaller(context);
   Json row = ownRow(backend, kOperations, requiredTextParam(params, "operation_id_input"), caller);
   if (textOf(row, "status") == "running") {
-    const std::string resultId = storeResult(
-        backend, caller, textOf(row, "tool_key"), textOf(row, "product_version"), textOf(row, "id"),
-        textOf(row, "request_id"), filesOf(textOf(row, "tool_key"), row["input"]),
-        provenanceOf(textOf(row, "tool_key"), row["input"]));
+    std::optional<std::vector<Json>> files;
+    try {
+      files = filesOf(textOf(row, "tool_key"), row["input"]);
+    } catch (const kit::backend::BackendError&) {
+      // The run failed: what it holds goes back.
+    }
+    const std::string resultId =
+        files ? storeResult(backend, caller, textOf(row, "tool_key"), textOf(row, "product_version"),
+                            textOf(row, "id"), textOf(row, "request_id"), *files,
+                            provenanceOf(textOf(row, "tool_key"), row["input"]))
+              : std::string();
+    settleReservation(backend, row, files.has_value());
     updateRows(
         backend, kOperations, [&](const Json& r) { return r["id"] == row["id"]; },
         [&](Json r) {
-          r = withColumn(std::move(r), "status", "delivered");
-          r = withColumn(std::move(r), "result_id", resultId);
+          r = withColumn(std::move(r), "status", files ? "delivered" : "failed");
+          r = withColumn(std::move(r), "result_id", files ? Json(resultId) : Json(nullptr));
+          if (!files) r = withColumn(std::move(r), "failure_code", "tool.run.failed");
           return withColumn(std::move(r), "revision", row["revision"].asInt() + 1);
         });
     row = ownRow(backend, kOperations, textOf(row, "id"), caller);
@@ -251,6 +346,7 @@ Json cancelOperation(FakeBackend& backend, const Json& params, const CallContext
   const std::string caller = requireCaller(context);
   Json row = ownRow(backend, kOperations, requiredTextParam(params, "operation_id_input"), caller);
   if (textOf(row, "status") == "running" || textOf(row, "status") == "reserved") {
+    settleReservation(backend, row, false);
     updateRows(
         backend, kOperations, [&](const Json& r) { return r["id"] == row["id"]; },
         [&](Json r) {
@@ -462,13 +558,16 @@ void seedTools(FakeBackend& backend) {
                                                 {"access_mode", "public_free"}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000002"},
                                                 {"tool_key", "demo_text_report"},
-                                                {"access_mode", "paid"}},
+                                                {"access_mode", "paid"},
+                                                {"credit_price", 5}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000003"},
                                                 {"tool_key", "sheet_metal"},
-                                                {"access_mode", "paid"}},
+                                                {"access_mode", "paid"},
+                                                {"credit_price", 10}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000004"},
                                                 {"tool_key", "contracts_b2b"},
-                                                {"access_mode", "paid"}}}));
+                                                {"access_mode", "paid"},
+                                                {"credit_price", 10}}}));
   backend.setTable(kOperations, Json::array());
   backend.setTable(kResults, Json::array());
   backend.setTable(kFreeRunCounts, Json::array());

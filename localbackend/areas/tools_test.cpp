@@ -121,6 +121,126 @@ std::string bytesText(const ToolExportFile& file) {
   return std::string(file.bytes().begin(), file.bytes().end());
 }
 
+// One asset of a wallet the client reads: "available/reserved", "none" without it.
+std::string assetOf(const Json& wallet, const char* key) {
+  for (const Json& asset : wallet["assets"].elements()) {
+    if (asset["assetKey"] == Json(key))
+      return std::to_string(asset["available"].asInt()) + "/" + std::to_string(asset["reserved"].asInt());
+  }
+  return "none";
+}
+
+// The reasons of the wallet's ledger entries of the operation on the asset, in order.
+std::string movesOf(const Json& wallet, const char* operationId, const char* asset = "credits") {
+  std::string moves;
+  for (const Json& entry : wallet["ledger"].elements()) {
+    if (entry["operationId"] != Json(operationId) || entry["assetKey"] != Json(asset)) continue;
+    if (!moves.empty()) moves += " ";
+    moves += std::string(entry["reason"].asString());
+  }
+  return moves;
+}
+
+void setCredits(kit::backend::testing::FakeBackend& backend, const char* owner, std::int64_t credits) {
+  updateRows(
+      backend, kToolWalletTable, [&](const Json& r) { return textOf(r, "owner_id") == owner; },
+      [&](Json r) {
+        return withColumn(
+            std::move(r), "assets",
+            Json::array({Json{{"assetKey", "credits"}, {"available", credits}, {"reserved", 0}}}));
+      });
+}
+
+// A paid operation holds its price from its start (a unit of the tool first, else its price in credits),
+// consumes it on delivery and gives it back on cancellation or failure; with nothing to hold it is refused
+// and nothing runs. The wallet the client reads moves with it.
+TEST(ToolsArea, APaidOperationReservesConsumesAndReleasesItsPrice) {
+  struct Case {
+    const char* name;
+    const char* who;
+    const char* id;
+    std::int64_t credits;  // the person's credits before (-1: as seeded, with the owner's tool units)
+    const char* ending;    // "deliver", "cancel" or "fail"
+    const char* started;   // the start's failure, "none" when it runs
+    const char* asset;     // the asset the case watches
+    const char* whileRunning;
+    const char* after;
+    const char* moves;
+  };
+  const Case cases[] = {
+      {"credits, delivered", "member", demo::kMemberId, 40, "deliver", "none", "credits", "35/5", "35/0",
+       "reserve consume"},
+      {"credits, cancelled", "member", demo::kMemberId, 40, "cancel", "none", "credits", "35/5", "40/0",
+       "reserve release"},
+      {"credits, the run fails", "member", demo::kMemberId, 40, "fail", "none", "credits", "35/5", "40/0",
+       "reserve release"},
+      {"exactly the price", "member", demo::kMemberId, 5, "deliver", "none", "credits", "0/5", "0/0",
+       "reserve consume"},
+      {"less than the price", "member", demo::kMemberId, 4, "deliver", "tool.capability.access_required",
+       "credits", "4/0", "4/0", ""},
+      {"no credits", "member", demo::kMemberId, 0, "deliver", "tool.capability.access_required", "credits",
+       "0/0", "0/0", ""},
+      {"a unit of the tool first", "owner", demo::kOwnerId, -1, "deliver", "none", "demo_text_report", "7/2",
+       "7/1", "reserve consume"},
+      {"the unit, not the credits", "owner", demo::kOwnerId, -1, "deliver", "none", "credits", "240/0",
+       "240/0", ""},
+      {"the platform owner's exemption", "operator", demo::kPlatformOperatorId, -1, "deliver", "none",
+       "credits", "0/0", "0/0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolsAreaWorld world;
+    if (c.credits >= 0) setCredits(*world.backend, c.id, c.credits);
+    world.signIn(c.who, c.id);
+    const std::string started =
+        world.failureOf(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "a b")));
+    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(assetOf(world.settled(world.adapter->wallet()), c.asset), c.whileRunning);
+    if (started != "none") {
+      EXPECT_EQ(world.backend->rows("tool_operations").size(), 0u);  // nothing runs
+      continue;
+    }
+    if (std::string_view(c.ending) == "fail") {
+      // The stored input no longer computes: the run fails when it is next read.
+      updateRows(
+          *world.backend, "tool_operations", [](const Json&) { return true; },
+          [](Json r) {
+            return withColumn(std::move(r), "input", Json{{"text", 5}});
+          });
+    }
+    const std::string ended = std::string_view(c.ending) == "cancel"
+                                  ? world.failureOf(world.adapter->cancel(toolOperationId(kRequest1)))
+                                  : world.failureOf(world.adapter->getOperation(toolOperationId(kRequest1)));
+    EXPECT_EQ(ended, std::string_view(c.ending) == "fail" ? "tool.run.failed" : "none");
+    // Read again, the operation moves nothing more.
+    (void)world.failureOf(world.adapter->getOperation(toolOperationId(kRequest1)));
+    (void)world.failureOf(world.adapter->cancel(toolOperationId(kRequest1)));
+    const Json wallet = world.settled(world.adapter->wallet());
+    EXPECT_EQ(assetOf(wallet, c.asset), c.after);
+    EXPECT_EQ(movesOf(wallet, kRequest1, c.asset), c.moves);
+  }
+}
+
+// Resuming an operation by its request id holds its price once.
+TEST(ToolsArea, AResumedOperationReservesNothingMore) {
+  ToolsAreaWorld world;
+  setCredits(*world.backend, demo::kMemberId, 12);
+  world.signIn("member", demo::kMemberId);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(world.failureOf(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "a"))),
+              "none");
+  const Json wallet = world.settled(world.adapter->wallet());
+  EXPECT_EQ(assetOf(wallet, "credits"), "7/5");
+  EXPECT_EQ(movesOf(wallet, kRequest1), "reserve");
+  // A second operation takes the next price; a third finds too little.
+  EXPECT_EQ(world.failureOf(world.adapter->start(world.requestOf("demo_text_report", kRequest2, "a"))),
+            "none");
+  EXPECT_EQ(world.failureOf(world.adapter->start(
+                world.requestOf("demo_text_report", "b3333333-3333-4333-8333-333333333333", "a"))),
+            "tool.capability.access_required");
+  EXPECT_EQ(assetOf(world.settled(world.adapter->wallet()), "credits"), "2/10");
+}
+
 TEST(ToolsArea, AnyoneReadsAToolsPolicyAndAnUnknownToolIsUnavailable) {
   ToolsAreaWorld world;
   EXPECT_EQ(world.settled(world.adapter->executionPolicy(ToolKey("demo_text_stats")))["accessMode"],

@@ -661,7 +661,7 @@ std::string opsWorkDateParam(const Json& payload) {
   return std::string(day.asString());
 }
 
-// The target of a payload: null, or a project of the organization.
+// The target of a payload: null, or a project or work order of the organization.
 Json opsApplyTarget(const FakeBackend& backend, const std::string& organization, Json row,
                     const Json& targetRef) {
   if (targetRef.isNull()) {
@@ -672,12 +672,7 @@ Json opsApplyTarget(const FakeBackend& backend, const std::string& organization,
     refuse("22023", "invalid target");
   const std::string ns(targetRef["namespace"].asString());
   const std::string subject(targetRef["subjectId"].asString());
-  if (ns == "projects" &&
-      (!backend.hasTable(kProjectRowsTable) || selectRows(backend, kProjectRowsTable, [&](const Json& r) {
-                                                 return textOf(r, "id") == subject &&
-                                                        textOf(r, "organization_id") == organization;
-                                               }).empty()))
-    refuse("22023", "target not in the organization");
+  requireWorkTargetOfOrganization(backend, organization, ns, subject);
   row = withColumn(std::move(row), "target_namespace", ns);
   return withColumn(std::move(row), "target_id", subject);
 }

@@ -262,5 +262,61 @@ TEST(WorkforceOperationsArea, OnlyStaffWithTheRightReachTheOperations) {
               });
 }
 
+// A target is looked up within the caller's organization in every namespace: a project or a work order of
+// another organization is refused like an unknown one, and so is a namespace the backend does not know.
+TEST(WorkforceOperationsArea, AssignmentsAndTimeTargetOnlyTheOrganizationsOwnWork) {
+  const char* otherProject = "b2d4f6a8-0c1e-4000-8000-000000000091";
+  const char* otherCustomer = "c7a1e3f5-2b4d-4f6a-8c0e-000000000091";
+  const char* otherOrder = "f6a8b0c2-4d6e-4000-8000-000000000091";
+  const auto target = [](const char* ns, const char* id) {
+    return kit::Json{{"namespace", ns}, {"subjectId", id}};
+  };
+  const auto assigning = [&](kit::Json targetRef, int request) {
+    return opsCommand(nullptr, "assignment_id_input", 0, "create",
+                      kit::JsonObjectBuilder(newAssignment()).set("targetRef", std::move(targetRef)).build(),
+                      request);
+  };
+  const auto reporting = [&](kit::Json targetRef, int request) {
+    return opsCommand(
+        nullptr, "time_entry_id_input", 0, "create",
+        kit::JsonObjectBuilder(ownReport(kOpsCollaborator)).set("targetRef", std::move(targetRef)).build(),
+        request);
+  };
+  const char* assign = "apply_my_workforce_assignment_command";
+  const char* time = "apply_my_workforce_time_command";
+  expectCalls({{"assigning to an own project", "owner", assign,
+                assigning(target("projects", kOpsBoilerRoom), 40), "none"},
+               {"assigning to an own work order", "owner", assign,
+                assigning(target("machine_service_work_orders", demo::kWorkOrderInProgressId), 41), "none"},
+               {"assigning to another organization's project", "owner", assign,
+                assigning(target("projects", otherProject), 42), "22023"},
+               {"assigning to another organization's work order", "owner", assign,
+                assigning(target("machine_service_work_orders", otherOrder), 43), "22023"},
+               {"assigning to an unknown work order", "owner", assign,
+                assigning(target("machine_service_work_orders", "f6a8b0c2-4d6e-4000-8000-000000000099"), 44),
+                "22023"},
+               {"assigning to an unknown namespace", "owner", assign,
+                assigning(target("devices", otherOrder), 45), "22023"},
+               {"reporting time on an own work order", "owner", time,
+                reporting(target("machine_service_work_orders", demo::kWorkOrderInProgressId), 46), "none"},
+               {"reporting time on another organization's work order", "owner", time,
+                reporting(target("machine_service_work_orders", otherOrder), 47), "22023"},
+               {"reporting time on another organization's project", "owner", time,
+                reporting(target("projects", otherProject), 48), "22023"}},
+              [&](kit::backend::testing::FakeBackend& backend) {
+                appendRow(backend, "projects",
+                          kit::Json{{"id", otherProject},
+                                    {"organization_id", demo::kSecondOrganizationId},
+                                    {"title", "Chłodnia portowa"}});
+                appendRow(backend, "customers",
+                          kit::Json{{"id", otherCustomer},
+                                    {"service_company_id", demo::kSecondOrganizationId},
+                                    {"name", "Port Gdynia"}});
+                appendRow(
+                    backend, "work_orders",
+                    kit::Json{{"id", otherOrder}, {"customer_id", otherCustomer}, {"title", "Agregat"}});
+              });
+}
+
 }  // namespace
 }  // namespace talvaris::localbackend

@@ -11,14 +11,6 @@ namespace talvaris {
 
 namespace {
 
-// Tags only, each within its line: a stray "<" or ">" never swallows the text beside it.
-const std::regex& legalTagPattern() {
-  static const std::regex pattern(
-      "<(?:/?[A-Za-z][A-Za-z0-9:-]*(?:[ "
-      "\\t][^<>\\n\\r]*)?/?|!--(?:(?!-->)[^\\n\\r])*--|[!?][A-Za-z][^<>\\n\\r]*)>",
-      std::regex::ECMAScript);
-  return pattern;
-}
 const std::regex& legalBoldPattern() {
   static const std::regex pattern("\\*\\*([^*]+)\\*\\*", std::regex::ECMAScript);
   return pattern;
@@ -103,8 +95,21 @@ std::string lowerAscii(std::string_view text) {
 
 }  // namespace
 
+// Every "<" up to the next ">" goes, as the pattern <[^>]*> removes it from left to right. What stays holds
+// no "<" with a ">" after it, so a second strip changes nothing and no tag is rebuilt from pieces.
 std::string stripUnsafeLegalMarkup(std::string_view text) {
-  return std::regex_replace(std::string(text), legalTagPattern(), "");
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find('<', at);
+    const std::size_t close = open == std::string_view::npos ? open : text.find('>', open + 1);
+    if (close == std::string_view::npos) break;
+    out.append(text.substr(at, open - at));
+    at = close + 1;
+  }
+  out.append(text.substr(std::min(at, text.size())));
+  return out;
 }
 
 bool isSafeLegalHref(std::string_view target) {

@@ -35,9 +35,8 @@ struct LegalMarkdownDocument {
   std::vector<LegalMarkdownBlock> blocks{};
 };
 
-// Removes every tag on one line: "<" with a tag name (optionally "/" first) and its attributes up to ">",
-// a comment "<!--...-->" or a declaration "<!...>"/"<?...>". Any other "<" and ">" are text, so
-// "<5% ceny, a >2%" stays as written.
+// Removes every "<" with all that follows it up to the next ">" (the pattern <[^>]*>, left to right); a "<"
+// without a later ">" and a lone ">" stay. Stripping the result again changes nothing.
 std::string stripUnsafeLegalMarkup(std::string_view text);
 
 // An absolute http(s) address or a path on the same site (beginning with "/").

@@ -108,7 +108,9 @@ TEST(LegalMarkdown, SplitsInlineSpans) {
   EXPECT_EQ(spans[0].href, "/b");
 }
 
-TEST(LegalMarkdown, StripsTagsWithinALineOnly) {
+// Every "<" up to the next ">" goes (the pattern <[^>]*>), also across lines and around comparisons, so
+// nested pieces never leave a tag behind and a second strip changes nothing.
+TEST(LegalMarkdown, StripsEveryTagFromALessThanToTheNextGreaterThan) {
   struct Case {
     const char* name;
     std::string text;
@@ -118,27 +120,28 @@ TEST(LegalMarkdown, StripsTagsWithinALineOnly) {
       {"tag pair", "a<b>c</b>d", "acd"},
       {"script tag", "x<script src=y>z", "xz"},
       {"stray less-than stays", "a < b", "a < b"},
-      // A "<" on one line and a ">" lines later stand apart: the text between them is content.
-      {"no removal across lines", "a < b\nterms\nc > d", "a < b\nterms\nc > d"},
-      {"crlf does not join", "a <\r\nb>", "a <\r\nb>"},
-      // Only tags go: a "<" or ">" beside a number or a blank is text.
-      {"comparisons stay", "Kara wynosi <5% ceny, a >2% przy zwłoce.",
-       "Kara wynosi <5% ceny, a >2% przy zwłoce."},
-      {"spaced comparison stays", "x < y > z", "x < y > z"},
-      {"arrow stays", "a <- b -> c", "a <- b -> c"},
+      {"stray greater-than stays", "a > b", "a > b"},
+      {"removal across lines", "a < b\nterms\nc > d", "a  d"},
+      {"crlf inside a tag", "a <\r\nb>c", "a c"},
+      {"comparisons around text go", "Kara wynosi <5% ceny, a >2% przy zwłoce.",
+       "Kara wynosi 2% przy zwłoce."},
       {"self-closing tag", "a<br/>b<br />c", "abc"},
       {"closing tag with a name", "a</p>b", "ab"},
       {"comment", "a<!-- note -->b", "ab"},
       {"declaration", "<!DOCTYPE html>a", "a"},
-      {"tag beside a comparison", "<b>1 <2</b>", "1 <2"},
+      {"nested bold", "<<b>b>", "b>"},
+      {"nested script", "<<script>script>alert(1)<</script>/script>", "script>alert(1)/script>"},
+      {"a less-than after the last greater-than stays", "a<b>c<d", "ac<d"},
+      {"empty tag", "a<>b", "ab"},
+      {"only less-thans", "<<<", "<<<"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(talvaris::stripUnsafeLegalMarkup(c.text), c.stripped);
+    const std::string stripped = talvaris::stripUnsafeLegalMarkup(c.text);
+    EXPECT_EQ(stripped, c.stripped);
+    EXPECT_EQ(talvaris::stripUnsafeLegalMarkup(stripped), stripped);
   }
-  EXPECT_EQ(legalOutline("1 < 2\n\n3 > 2"), "p:1 < 2\np:3 > 2");
-  EXPECT_EQ(legalOutline("Kara wynosi <5% ceny, a >2% przy zwłoce."),
-            "p:Kara wynosi <5% ceny, a >2% przy zwłoce.");
+  EXPECT_EQ(legalOutline("1 < 2\n\n3 > 2"), "p:1  2");
 }
 
 TEST(LegalMarkdown, SafeHrefs) {
