@@ -38,6 +38,14 @@ kit::http::Response storeFailure(const std::string& message) {
                                              {"message", "the change was not stored"}});
 }
 
+// The data folder's files (the database and SQLite's journals beside it) are readable by their owner only.
+void ownerOnlyFiles(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_regular_file(error)) ::chmod(entry.path().c_str(), 0600);
+  }
+}
+
 std::filesystem::path preparedFolder(const std::filesystem::path& folder) {
   if (folder.empty()) throw kit::ArgumentError("the local backend needs a data folder");
   std::error_code error;
@@ -45,6 +53,7 @@ std::filesystem::path preparedFolder(const std::filesystem::path& folder) {
   if (error)
     throw kit::StateError("the local backend cannot make " + folder.string() + ": " + error.message());
   ::chmod(folder.c_str(), 0700);
+  ownerOnlyFiles(folder);
   return folder;
 }
 
@@ -128,6 +137,7 @@ LocalBackend::LocalBackend(LocalBackendOptions options) : state_(std::make_share
   state.mail = std::move(options.mail);
   state.database = preparedFolder(options.dataFolder) / "backend.sqlite3";
   state.store = std::make_unique<BackendStore>(state.database);
+  ownerOnlyFiles(state.database.parent_path());  // a database made just now
   FakeBackend& backend = *state.backend;
   backend.setRecordCalls(false);
   // No mail leaves this machine: a sign-up is confirmed at once.

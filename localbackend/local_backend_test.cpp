@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -506,6 +507,19 @@ TEST_F(LocalBackendOverLoopback, AMalformedRequestGetsTheBackendsErrorJson) {
       EXPECT_TRUE(body->contains("error_code"));
     }
   }
+  // A JSON body sent as another type is refused as PostgREST refuses it, and nothing is written.
+  kit::http::Request asText{.method = "POST",
+                            .url = "/rest/v1/rpc/update_my_profile_name",
+                            .body = R"({"first_name_input":"Zmiana","last_name_input":"Nazwiska"})"};
+  asText.headers.add("apikey", server->publishableKey());
+  asText.headers.add("Authorization", "Bearer " + token);
+  asText.headers.add("Content-Type", "text/plain;charset=UTF-8");
+  kit::http::Response unsupported = raw(*server, asText);
+  EXPECT_EQ(unsupported.status, 415);
+  EXPECT_EQ(Json::parse(unsupported.body)["code"], "PGRST107");
+  EXPECT_EQ(
+      lbAwait(owner->from("profiles").select("first_name").eq("first_name", "Zmiana").execute()).data.size(),
+      0u);
   // A token the backend never issued is refused as PostgREST refuses a bad JWT.
   kit::http::Request forged{.method = "GET", .url = "/rest/v1/profiles?select=id"};
   forged.headers.add("apikey", server->publishableKey());
@@ -567,6 +581,11 @@ TEST_F(LocalBackendOverLoopback, TheStoredWorldHoldsNoPasswordAndNoGuessableToke
     EXPECT_EQ(stored.find(account.password), std::string::npos);
   }
   EXPECT_NE(stored.find("pbkdf2-sha256$"), std::string::npos);
+  // Live tokens are stored as their hashes: the file names neither a refresh token nor an access token's
+  // secret.
+  for (const std::string& token : {a, b}) EXPECT_EQ(stored.find(token), std::string::npos);
+  const std::string firstAccess = first->auth().currentSession()->accessToken;
+  EXPECT_EQ(stored.find(firstAccess.substr(firstAccess.rfind('.') + 1)), std::string::npos);
   // Tokens of the older counting form (a counter and the session id's end) are nobody's.
   const std::string access = first->auth().currentSession()->accessToken;
   const std::size_t dot = access.find('.');
@@ -582,6 +601,34 @@ TEST_F(LocalBackendOverLoopback, TheStoredWorldHoldsNoPasswordAndNoGuessableToke
     guess.headers.add("apikey", server->publishableKey());
     EXPECT_EQ(raw(*server, guess).status, 400) << n;
   }
+}
+
+// The data folder is its owner's alone: the folder, the database and its journals, and a file an earlier
+// run left readable by others.
+TEST_F(LocalBackendOverLoopback, TheDataFolderAndItsFilesAreTheOwnersOnly) {
+  const auto modeOf = [](const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+  };
+  const std::filesystem::path data = folder_.path() / "data";
+  {
+    auto server = start();
+    auto owner = signedIn(*server, demo::kOwnerId);
+    EXPECT_EQ(modeOf(data), 0700);
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(data)) {
+      SCOPED_TRACE(entry.path().filename().string());
+      EXPECT_EQ(modeOf(entry.path()), 0600);
+    }
+    EXPECT_EQ(modeOf(server->databaseFile()), 0600);
+  }
+  ::chmod(data.c_str(), 0755);
+  ::chmod((data / "backend.sqlite3").c_str(), 0644);
+  { std::ofstream(data / "left-over.log") << "x"; }
+  ::chmod((data / "left-over.log").c_str(), 0644);
+  auto again = start();
+  EXPECT_EQ(modeOf(data), 0700);
+  EXPECT_EQ(modeOf(data / "backend.sqlite3"), 0600);
+  EXPECT_EQ(modeOf(data / "left-over.log"), 0600);
 }
 
 // A folder written before passwords were hashed: its people still sign in with their passwords, which are

@@ -290,8 +290,11 @@ Future<void> AuthClient::signOut(SignOutScope scope) {
   if (!session) co_return;
   std::exception_ptr failure;
   try {
-    co_await call(request("POST", authUrl(std::string("/logout?scope=") + scopeName(scope)), std::nullopt,
-                          &session->accessToken));
+    // The official client names a JSON body and sends none.
+    http::Request logout = request("POST", authUrl(std::string("/logout?scope=") + scopeName(scope)),
+                                   std::nullopt, &session->accessToken);
+    logout.headers.set("Content-Type", "application/json;charset=UTF-8");
+    co_await call(std::move(logout));
   } catch (const AuthError& error) {
     // Gone already: nothing left to revoke.
     int status = error.status().value_or(0);

@@ -261,6 +261,10 @@ TEST(AuthSession, SignOutRevokesOnTheServerAndClearsStorage) {
   const kit::http::Request& sent = env.backend->calls().back();
   EXPECT_EQ(sent.url, env.backend->url() + "/auth/v1/logout?scope=global");
   EXPECT_EQ(sent.headers.get("Authorization"), "Bearer " + token);
+  // As the official client: a JSON type named, an empty body.
+  EXPECT_EQ(sent.method, "POST");
+  EXPECT_EQ(sent.headers.get("Content-Type"), "application/json;charset=UTF-8");
+  EXPECT_EQ(sent.body, "");
   EXPECT_EQ(env.backend->liveSessions(env.userId), 0u);
   EXPECT_EQ(env.loop.pendingTimers(), 0u);
 }

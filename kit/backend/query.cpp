@@ -185,12 +185,15 @@ http::Request FilterBuilder::request() const {
   request.headers.set("Accept", objectAccept ? "application/vnd.pgrst.object+json" : "application/json");
   if (!prefer_.empty()) {
     std::string prefer;
-    for (const std::string& p : prefer_) prefer += (prefer.empty() ? "" : ",") + p;
+    for (const std::string& p : prefer_) prefer += (prefer.empty() ? "" : ", ") + p;
     request.headers.set("Prefer", prefer);
   }
+  // As the official client: a write's body goes as JSON, and a delete names that type without a body.
   if (body_) {
     request.headers.set("Content-Type", "application/json");
     request.body = *body_;
+  } else if (method_ == "DELETE") {
+    request.headers.set("Content-Type", "application/json");
   }
   return request;
 }
@@ -267,7 +270,6 @@ FilterBuilder QueryBuilder::update(const Json& values, std::optional<Count> coun
 
 FilterBuilder QueryBuilder::deleteRows(std::optional<Count> count) const {
   FilterBuilder builder(client_, "DELETE", table_);
-  builder.addPrefer("return=minimal");
   if (count) builder.addPrefer(std::string("count=") + countName(*count));
   return builder;
 }

@@ -132,13 +132,13 @@ TEST(QueryBuilder, WritesEachCallAsPostgrestReadsIt) {
        [](QueryBuilder q) {
          return q.upsert(Json{{"profile_id", "p"}, {"theme_mode", "dark"}}, {.onConflict = "profile_id"});
        },
-       "POST", "/devices?on_conflict=profile_id", "resolution=merge-duplicates,return=minimal", json,
+       "POST", "/devices?on_conflict=profile_id", "resolution=merge-duplicates, return=minimal", json,
        R"({"profile_id":"p","theme_mode":"dark"})"},
       {"upsert ignoring duplicates, returning one row",
        [](QueryBuilder q) {
          return q.upsert(Json{{"id", 1}}, {.ignoreDuplicates = true}).select().single();
        },
-       "POST", "/devices?select=*", "resolution=ignore-duplicates,return=representation", object,
+       "POST", "/devices?select=*", "resolution=ignore-duplicates, return=representation", object,
        R"({"id":1})"},
       {"update with a filter, returning rows",
        [](QueryBuilder q) {
@@ -149,7 +149,17 @@ TEST(QueryBuilder, WritesEachCallAsPostgrestReadsIt) {
        [](QueryBuilder q) {
          return q.deleteRows(Count::exact).in("id", {1, 2});
        },
-       "DELETE", "/devices?id=in.%281%2C2%29", "return=minimal,count=exact", json, ""},
+       "DELETE", "/devices?id=in.%281%2C2%29", "count=exact", json, ""},
+      {"upsert merging, returning the rows",
+       [](QueryBuilder q) {
+         return q.upsert(Json{{"id", 1}, {"name", "n"}}).select();
+       },
+       "POST", "/devices?select=*", "resolution=merge-duplicates, return=representation", json,
+       R"({"id":1,"name":"n"})"},
+      {"delete by id", [](QueryBuilder q) { return q.deleteRows().eq("id", 5); }, "DELETE",
+       "/devices?id=eq.5", std::nullopt, json, ""},
+      {"delete returning the rows", [](QueryBuilder q) { return q.deleteRows().eq("id", 5).select("id"); },
+       "DELETE", "/devices?id=eq.5&select=id", "return=representation", json, ""},
   };
   for (const WireCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,8 +169,10 @@ TEST(QueryBuilder, WritesEachCallAsPostgrestReadsIt) {
     EXPECT_EQ(request.headers.get("Prefer"), c.prefer);
     EXPECT_EQ(request.headers.get("Accept"), c.accept);
     EXPECT_EQ(request.body, c.body);
-    EXPECT_EQ(request.headers.get("Content-Type"),
-              c.body.empty() ? std::nullopt : std::optional<std::string>("application/json"));
+    // A body goes as JSON; a delete names that type without one.
+    EXPECT_EQ(request.headers.get("Content-Type"), c.body.empty() && std::string_view(c.method) != "DELETE"
+                                                       ? std::nullopt
+                                                       : std::optional<std::string>("application/json"));
     EXPECT_EQ(request.headers.get("apikey"), "sb_publishable_k");
     EXPECT_EQ(request.headers.get("Authorization"), "Bearer sb_publishable_k");
     EXPECT_EQ(request.headers.get("X-Client-Info"), "talvaris-kit/1.0");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -30,12 +31,28 @@ std::map<std::string, std::string> OwnerOnlyFileSecretStore::readAll() const {
   return secrets;
 }
 
+namespace {
+
+// The folders up to the file: each one missing is made listable by its owner only, and so is the file's
+// own folder, which holds nothing but the application's files.
+void makeOwnerOnlyFolders(const std::filesystem::path& folder) {
+  if (folder.empty()) return;
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) {
+    makeOwnerOnlyFolders(folder.parent_path());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+      throw kit::StateError("The secrets folder cannot be made: " + folder.string());
+  }
+}
+
+}  // namespace
+
 void OwnerOnlyFileSecretStore::writeAll(const std::map<std::string, std::string>& secrets) const {
   kit::JsonObjectBuilder json;
   for (const auto& [key, value] : secrets) json.set(key, value);
   const std::string text = kit::json::compact(json.build());
-  std::error_code ignored;
-  std::filesystem::create_directories(file_.parent_path(), ignored);
+  makeOwnerOnlyFolders(file_.parent_path());
+  if (!file_.parent_path().empty()) ::chmod(file_.parent_path().c_str(), 0700);
   const std::filesystem::path temporary = file_.string() + ".tmp";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) throw kit::StateError("The secrets file cannot be written: " + file_.string());

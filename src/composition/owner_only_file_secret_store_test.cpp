@@ -36,5 +36,44 @@ TEST(OwnerOnlyFileSecretStore, KeepsSecretsInAnOwnerOnlyFile) {
   std::filesystem::remove_all(folder);
 }
 
+// The folders the store makes for its file, and the file's own folder, are listable by their owner only.
+TEST(OwnerOnlyFileSecretStore, KeepsItsFileInFoldersOnlyItsOwnerLists) {
+  kit::ManualEventLoop loop;
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("talvaris-secret-folders-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  ::chmod(root.c_str(), 0755);
+  const auto modeOf = [](const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+  };
+  struct Case {
+    const char* name;
+    std::filesystem::path folder;
+    bool existing;
+  };
+  const Case cases[] = {
+      {"made folders", root / "made" / "Talvaris", false},
+      {"an existing folder", root / "existing", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.existing) {
+      std::filesystem::create_directories(c.folder);
+      ::chmod(c.folder.c_str(), 0755);
+    }
+    OwnerOnlyFileSecretStore store(c.folder / "session-secrets.json");
+    auto written = store.set("k", "v");
+    loop.runUntilIdle();
+    ASSERT_FALSE(written.hasError());
+    EXPECT_EQ(modeOf(c.folder), 0700);
+    EXPECT_EQ(modeOf(c.folder / "session-secrets.json"), 0600);
+    if (!c.existing) EXPECT_EQ(modeOf(c.folder.parent_path()), 0700);
+  }
+  EXPECT_EQ(modeOf(root), 0755);  // a folder it did not make and does not own keeps its mode
+  std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace talvaris

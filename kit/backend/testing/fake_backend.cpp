@@ -11,6 +11,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/password_hash.h"
 #include "kit/crypto/random.h"
+#include "kit/crypto/sha256.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/document.h"
 
@@ -55,6 +56,30 @@ bool endsInSecret(const std::string& token) {
   return std::all_of(token.begin() + static_cast<std::ptrdiff_t>(start), token.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
   });
+}
+
+// What a live token is kept and stored under: its SHA-256, so a copy of the state opens no session.
+std::string tokenKey(std::string_view token) {
+  return sha256Hex(token);
+}
+
+bool isTokenKey(const std::string& text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// A stored token's key: the hash as stored, or the hash of a token stored in the clear by an older state;
+// none for a guessable one.
+std::optional<std::string> storedTokenKey(const Json& token) {
+  if (const Json* hash = token.find("token_sha256"); hash != nullptr && hash->isString()) {
+    const std::string key(hash->asString());
+    if (isTokenKey(key)) return key;
+    return std::nullopt;
+  }
+  const std::string clear = fakeTextOf(token, "token");
+  if (!endsInSecret(clear)) return std::nullopt;
+  return tokenKey(clear);
 }
 
 std::string fakeLowerAscii(std::string text) {
@@ -280,8 +305,8 @@ http::Response FakeBackend::issueSession(const std::string& userId, const std::s
   std::string access = base64UrlEncode(kit::json::compact(header)) + "." +
                        base64UrlEncode(kit::json::compact(payload)) + "." + newSecret();
   std::string refresh = newSecret();
-  accessTokens_[access] = AccessRecord{sessionId, expiresAt};
-  refreshTokens_[refresh] = RefreshRecord{sessionId, false};
+  accessTokens_[tokenKey(access)] = AccessRecord{sessionId, expiresAt};
+  refreshTokens_[tokenKey(refresh)] = RefreshRecord{sessionId, false};
   return jsonResponse(200, Json{{"access_token", access},
                                 {"token_type", "bearer"},
                                 {"expires_in", tokenLifetime_.count()},
@@ -296,7 +321,7 @@ FakeBackend::Caller FakeBackend::callerOf(const http::Request& request, bool for
   if (authorization.rfind("Bearer ", 0) != 0) return caller;
   std::string token = authorization.substr(7);
   if (token == key_) return caller;
-  auto it = accessTokens_.find(token);
+  auto it = accessTokens_.find(tokenKey(token));
   if (it == accessTokens_.end()) {
     caller.refusal = forAuth ? authError(403, "bad_jwt", "invalid JWT: unable to parse or verify signature")
                              : jsonResponse(401, Json{{"code", "PGRST301"},
@@ -351,13 +376,14 @@ Json FakeBackend::exportAuthState() const {
   JsonArrayBuilder refresh;
   for (const auto& [token, record] : refreshTokens_) {
     if (!live(record.sessionId)) continue;
-    refresh.push(Json{{"token", token}, {"session_id", record.sessionId}, {"used", record.used}});
+    refresh.push(Json{{"token_sha256", token}, {"session_id", record.sessionId}, {"used", record.used}});
   }
   const std::int64_t now = nowSeconds();
   JsonArrayBuilder access;
   for (const auto& [token, record] : accessTokens_) {
     if (!live(record.sessionId) || record.expiresAt <= now) continue;
-    access.push(Json{{"token", token}, {"session_id", record.sessionId}, {"expires_at", record.expiresAt}});
+    access.push(
+        Json{{"token_sha256", token}, {"session_id", record.sessionId}, {"expires_at", record.expiresAt}});
   }
   JsonArrayBuilder codes;
   for (const auto& [code, record] : authCodes_) {
@@ -399,13 +425,15 @@ void FakeBackend::importAuthState(const Json& state) {
   }
   std::map<std::string, RefreshRecord> refresh;
   for (const Json& token : state.at("refresh_tokens").elements()) {
-    if (!endsInSecret(text(token, "token"))) continue;  // a guessable one: its session signs in again
-    refresh[text(token, "token")] = RefreshRecord{text(token, "session_id"), token.at("used").asBool()};
+    const std::optional<std::string> key = storedTokenKey(token);
+    if (!key) continue;  // a guessable one: its session signs in again
+    refresh[*key] = RefreshRecord{text(token, "session_id"), token.at("used").asBool()};
   }
   std::map<std::string, AccessRecord> access;
   for (const Json& token : state.at("access_tokens").elements()) {
-    if (!endsInSecret(text(token, "token"))) continue;
-    access[text(token, "token")] = AccessRecord{text(token, "session_id"), token.at("expires_at").asInt()};
+    const std::optional<std::string> key = storedTokenKey(token);
+    if (!key) continue;
+    access[*key] = AccessRecord{text(token, "session_id"), token.at("expires_at").asInt()};
   }
   std::map<std::string, AuthCode> codes;
   for (const Json& code : state.at("auth_codes").elements()) {
@@ -636,7 +664,7 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
       return issueSession(*id, newSession(*id, "password"));
     }
     if (grant == "refresh_token") {
-      auto it = refreshTokens_.find(fakeTextOf(body, "refresh_token"));
+      auto it = refreshTokens_.find(tokenKey(fakeTextOf(body, "refresh_token")));
       if (it == refreshTokens_.end() || sessions_.at(it->second.sessionId).revoked) {
         return authError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
       }

@@ -189,7 +189,9 @@ class FakeBackend final : public http::Client {
   // --- state ---
   // Users (with their password hashes), sessions, tokens, codes and the id counter (no tables, objects or
   // handlers), and back. Restoring replaces what the backend held; a user stored with a clear "password"
-  // (as older states were) gets it hashed, and tokens of the older guessable form are dropped.
+  // (as older states were) gets it hashed, and tokens of the older guessable form are dropped. Live tokens
+  // are kept and stored only as their SHA-256 ("token_sha256"); one an older state stored in the clear is
+  // taken by its hash.
   Json exportAuthState() const;
   void importAuthState(const Json& state);
 

@@ -34,6 +34,15 @@ std::string restLowerAscii(std::string text) {
   return text;
 }
 
+// "application/json" or a "+json" type, with any parameters ("application/json;charset=UTF-8").
+bool isJsonMediaType(const std::string& contentType) {
+  std::string type = restLowerAscii(contentType.substr(0, contentType.find(';')));
+  type.erase(std::remove_if(type.begin(), type.end(), [](char c) { return c == ' ' || c == '\t'; }),
+             type.end());
+  return type == "application/json" || (type.rfind("application/", 0) == 0 && type.size() > 5 &&
+                                        type.compare(type.size() - 5, 5, "+json") == 0);
+}
+
 // --- values and comparisons ---
 
 std::string unquote(const std::string& text) {
@@ -447,6 +456,11 @@ http::Response FakeBackend::handleRest(const http::Request& request, const std::
     for (const std::string& schema : schemas_) served += (served.empty() ? "" : ", ") + schema;
     return errorResponse(
         {406, "PGRST106", "The schema must be one of the following: " + served, std::nullopt});
+  }
+  // A body is read as JSON only when it is sent as JSON (or without a type): PostgREST refuses another.
+  if (const std::optional<std::string> type = request.headers.get("Content-Type");
+      type && !request.body.empty() && !isJsonMediaType(*type)) {
+    return errorResponse({415, "PGRST107", "The Content-Type sent in the request is invalid", std::nullopt});
   }
   const std::string rest = path.substr(std::string("/rest/v1/").size());
   try {

@@ -6,6 +6,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 
 namespace {
@@ -208,6 +209,46 @@ TEST(FakeBackend, RpcAndFunctionHandlersSeeTheCaller) {
   EXPECT_EQ(function.value().json, Json({{"org", "org-7"}}));
   EXPECT_THROW(missing.value(), kit::backend::BackendError);
   EXPECT_EQ(env.backend->callsTo("POST", "/rest/v1/rpc/get_my_customer_card").size(), 2u);
+}
+
+// A body is taken as JSON only when it is sent as JSON or without a type, as PostgREST reads it.
+TEST(FakeBackend, RefusesAJsonBodySentAsAnotherType) {
+  struct Case {
+    const char* name;
+    const char* path;
+    std::optional<const char*> type;
+    int status;
+  };
+  const Case cases[] = {
+      {"a call as JSON", "/rest/v1/rpc/echo", "application/json", 200},
+      {"a call as JSON with a charset", "/rest/v1/rpc/echo", "application/json;charset=UTF-8", 200},
+      {"a call as JSON in capitals, spaced", "/rest/v1/rpc/echo", "Application/JSON ; charset=utf-8", 200},
+      {"a call without a type", "/rest/v1/rpc/echo", std::nullopt, 200},
+      {"a call as text", "/rest/v1/rpc/echo", "text/plain", 415},
+      {"a call as a form", "/rest/v1/rpc/echo", "application/x-www-form-urlencoded", 415},
+      {"a call as JSON text", "/rest/v1/rpc/echo", "text/json", 415},
+      {"an insert as JSON", "/rest/v1/notes", "application/json", 201},
+      {"an insert as text", "/rest/v1/notes", "text/plain;charset=UTF-8", 415},
+      {"an insert as CSV", "/rest/v1/notes", "text/csv", 415},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBackendEnv env;
+    env.backend->setTable("notes", Json::array());
+    env.backend->onRpc("echo",
+                       [](const Json& params, const kit::backend::testing::CallContext&) { return params; });
+    kit::http::Request request{.method = "POST", .url = env.backend->config().url + c.path};
+    request.headers.set("apikey", env.backend->publishableKey());
+    if (c.type) request.headers.set("Content-Type", *c.type);
+    request.body = R"({"id":"n1"})";
+    auto answer = env.backend->send(request);
+    env.loop.runUntilIdle();
+    EXPECT_EQ(answer.value().status, c.status);
+    if (c.status == 415) {
+      EXPECT_EQ(kit::json::parseStrict(answer.value().body, "refusal")["code"], Json("PGRST107"));
+      EXPECT_EQ(env.backend->rows("notes").size(), 0u);
+    }
+  }
 }
 
 TEST(FakeBackend, InjectsFailuresByCodeStatusAndTimeOut) {
@@ -869,6 +910,67 @@ TEST(FakeBackend, KeepsPasswordHashesAndRandomTokens) {
   auto again = movedClient->auth().signInWithPassword("ala@example.com", "password-1");
   env.loop.runUntilIdle();
   EXPECT_TRUE(again.hasValue());
+}
+
+// Live tokens are stored as their hashes only: the stored state names no token, yet a backend started on it
+// answers the tokens it issued; one an older state stored in the clear still works and is stored hashed.
+TEST(FakeBackend, StoresLiveTokensHashed) {
+  FakeBackendEnv env;
+  env.backend->addUserWithId("user-1", "ala@example.com", "password-1");
+  auto signedIn = env.client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(signedIn.hasValue());
+  const std::string access = signedIn.value().session->accessToken;
+  const std::string refresh = signedIn.value().session->refreshToken;
+  const Json state = env.backend->exportAuthState();
+  const std::string stored = kit::json::compact(state);
+  EXPECT_EQ(stored.find(refresh), std::string::npos);
+  EXPECT_EQ(stored.find(access.substr(access.rfind('.') + 1)), std::string::npos);
+  EXPECT_EQ(state["refresh_tokens"][0]["token_sha256"], Json(kit::sha256Hex(std::string_view(refresh))));
+
+  const auto answers = [&](const std::shared_ptr<FakeBackend>& backend, const std::string& accessToken,
+                           const std::string& refreshToken) {
+    backend->onRpc("whoami", [](const Json&, const kit::backend::testing::CallContext& c) {
+      return Json(c.userId.value_or("nobody"));
+    });
+    kit::http::Request call{.method = "POST", .url = backend->config().url + "/rest/v1/rpc/whoami"};
+    call.headers.set("apikey", backend->publishableKey());
+    call.headers.set("Authorization", "Bearer " + accessToken);
+    call.headers.set("Content-Type", "application/json");
+    call.body = "{}";
+    auto who = backend->send(call);
+    kit::http::Request renew{.method = "POST",
+                             .url = backend->config().url + "/auth/v1/token?grant_type=refresh_token"};
+    renew.headers.set("apikey", backend->publishableKey());
+    renew.headers.set("Content-Type", "application/json");
+    renew.body = kit::json::compact(Json{{"refresh_token", refreshToken}});
+    auto renewed = backend->send(renew);
+    env.loop.runUntilIdle();
+    return who.value().body + " " + std::to_string(renewed.value().status);
+  };
+  auto restarted = std::make_shared<FakeBackend>();
+  restarted->importAuthState(state);
+  EXPECT_EQ(answers(restarted, access, refresh), "\"user-1\" 200");
+  // The hash itself opens nothing.
+  auto another = std::make_shared<FakeBackend>();
+  another->importAuthState(state);
+  const std::string hash(state["refresh_tokens"][0]["token_sha256"].asString());
+  EXPECT_EQ(answers(another, kit::sha256Hex(std::string_view(access)), hash).substr(0, 4), "{\"co");
+
+  // An older state with the tokens in the clear.
+  Json older =
+      kit::JsonObjectBuilder(state)
+          .set("refresh_tokens",
+               Json::array(
+                   {Json{{"token", refresh}, {"session_id", state["sessions"][0]["id"]}, {"used", false}}}))
+          .set("access_tokens", Json::array({Json{{"token", access},
+                                                  {"session_id", state["sessions"][0]["id"]},
+                                                  {"expires_at", state["access_tokens"][0]["expires_at"]}}}))
+          .build();
+  auto upgraded = std::make_shared<FakeBackend>();
+  upgraded->importAuthState(older);
+  EXPECT_EQ(kit::json::compact(upgraded->exportAuthState()).find(refresh), std::string::npos);
+  EXPECT_EQ(answers(upgraded, access, refresh), "\"user-1\" 200");
 }
 
 }  // namespace

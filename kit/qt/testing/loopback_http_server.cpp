@@ -16,7 +16,9 @@
 namespace kit::qt::testing {
 namespace {
 
-constexpr std::size_t maxHeadBytes = 64 * 1024;
+// The request line and headers: at most 32 KiB and 100 headers, else 431.
+constexpr std::size_t maxHeadBytes = 32 * 1024;
+constexpr std::size_t maxHeaderCount = 100;
 constexpr std::size_t maxBodyBytes = 64 * 1024 * 1024;
 
 bool iequals(std::string_view a, std::string_view b) {
@@ -188,6 +190,12 @@ void LoopbackHttpServer::readFrom(Connection& connection) {
       }
       return;
     }
+    if (headEnd > maxHeadBytes) {
+      connection.keepAlive = false;
+      connection.busy = true;
+      sendResponse(connection, {.status = 431, .headers = {}, .body = ""});
+      return;
+    }
     std::string_view head(connection.buffer.data(), headEnd);
     std::size_t lineEnd = head.find("\r\n");
     std::string_view requestLine = head.substr(0, lineEnd);
@@ -206,6 +214,8 @@ void LoopbackHttpServer::readFrom(Connection& connection) {
     request.url = std::string(requestLine.substr(sp1 + 1, sp2 - sp1 - 1));
     std::string_view version = requestLine.substr(sp2 + 1);
     std::size_t contentLength = 0;
+    bool lengthGiven = false;
+    std::size_t headerCount = 0;
     bool closeAsked = version != "HTTP/1.1";
     std::size_t pos = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
     while (pos < head.size()) {
@@ -215,9 +225,14 @@ void LoopbackHttpServer::readFrom(Connection& connection) {
       pos = end + 2;
       std::size_t colon = line.find(':');
       if (colon == std::string_view::npos || colon == 0) return reject(400);
+      if (++headerCount > maxHeaderCount) return reject(431);
       std::string name(line.substr(0, colon));
       std::string value(trim(line.substr(colon + 1)));
       if (iequals(name, "Content-Length")) {
+        // Two lengths leave the body's end in doubt: the request is refused, answered, and the
+        // connection closed after the answer.
+        if (lengthGiven) return reject(400);
+        lengthGiven = true;
         auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), contentLength);
         if (ec != std::errc() || ptr != value.data() + value.size()) return reject(400);
       } else if (iequals(name, "Transfer-Encoding")) {

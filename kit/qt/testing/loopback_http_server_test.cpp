@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <chrono>
+#include <string>
 
 #include "kit/async/helpers.h"
 #include "kit/qt/network/qt_network_access.h"
@@ -73,6 +76,57 @@ TEST_F(LoopbackHttpServerTest, SendsNoBodyForHeadRequests) {
   ASSERT_TRUE(reply.hasValue());
   EXPECT_EQ(reply.value().headers.get("Content-Length"), "10");
   EXPECT_EQ(reply.value().body, "");
+}
+
+// What the server answers to raw request bytes: the status line's code, "closed" when the connection ends
+// without an answer.
+std::string rawAnswer(const LoopbackHttpServer& server, const std::string& bytes) {
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, server.port());
+  if (!runUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) return "no connection";
+  socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  std::string received;
+  runUntil([&] {
+    received += socket.readAll().toStdString();
+    return received.find("\r\n\r\n") != std::string::npos ||
+           socket.state() == QAbstractSocket::UnconnectedState;
+  });
+  if (received.rfind("HTTP/1.1 ", 0) != 0) return "closed";
+  return received.substr(9, 3);
+}
+
+TEST_F(LoopbackHttpServerTest, AnswersMalformedAndOversizedHeadsWithTheirStatus) {
+  server_.setHandler([](const http::Request&) -> Future<http::Response> {
+    return Future<http::Response>::ready(http::Response{200, {}, "ok"});
+  });
+  const std::string many = [] {
+    std::string headers;
+    for (int i = 0; i < 101; ++i) headers += "X-H" + std::to_string(i) + ": v\r\n";
+    return headers;
+  }();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"one length", "POST /a HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nab", "200"},
+      {"two lengths", "POST /a HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nab", "400"},
+      {"two differing lengths", "POST /a HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\nab",
+       "400"},
+      {"a length that is no number", "POST /a HTTP/1.1\r\nContent-Length: 2x\r\n\r\nab", "400"},
+      {"a header without a colon", "GET /a HTTP/1.1\r\nBroken\r\n\r\n", "400"},
+      {"a large head in one piece", "GET /a HTTP/1.1\r\nX-Big: " + std::string(40 * 1024, 'a') + "\r\n\r\n",
+       "431"},
+      {"a large head still coming", "GET /a HTTP/1.1\r\nX-Big: " + std::string(40 * 1024, 'a'), "431"},
+      {"a head just under the limit", "GET /a HTTP/1.1\r\nX-Big: " + std::string(30 * 1024, 'a') + "\r\n\r\n",
+       "200"},
+      {"a hundred and one headers", "GET /a HTTP/1.1\r\n" + many + "\r\n", "431"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rawAnswer(server_, c.bytes), c.answer);
+  }
 }
 
 }  // namespace
