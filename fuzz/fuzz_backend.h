@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
 #include "kit/http/testing/fake_client.h"
 
 namespace talvaris::fuzz {
@@ -46,6 +49,10 @@ class ScriptedBackend {
         kit::backend::Config{.url = "https://fuzz.supabase.test", .publishableKey = "fuzz-key"}, http_);
   }
 
+  // The input as the statuses, then `replies` bodies, between NUL bytes.
+  ScriptedBackend(std::string_view input, std::size_t replies)
+      : ScriptedBackend(bodiesOf(input, replies + 1)) {}
+
   const std::shared_ptr<kit::backend::Client>& client() const { return client_; }
 
   // Runs the loop until nothing is left to do; the call must have settled by then.
@@ -57,11 +64,57 @@ class ScriptedBackend {
   }
 
  private:
+  explicit ScriptedBackend(const std::vector<std::string_view>& parts)
+      : ScriptedBackend(parts[0], std::vector<std::string_view>(parts.begin() + 1, parts.end())) {}
+  static std::vector<std::string_view> bodiesOf(std::string_view input, std::size_t count) {
+    return splitParts(input, count);
+  }
+
   using FakeHttpClient = kit::http::testing::FakeHttpClient;
   kit::ManualEventLoop loop_;
   std::deque<kit::http::Response> replies_;
   std::shared_ptr<FakeHttpClient> http_ = std::make_shared<FakeHttpClient>();
   std::shared_ptr<kit::backend::Client> client_;
 };
+
+// The organization the store targets ask for.
+inline constexpr const char* kFuzzOrganization = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
+
+// Whether the error is of one of the types.
+template <class... Allowed>
+bool errorIsOneOf(std::exception_ptr error) {
+  const auto is = [&error]<class E>(const E*) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const E&) {
+      return true;
+    } catch (...) {
+      return false;
+    }
+  };
+  return (is(static_cast<const Allowed*>(nullptr)) || ...);
+}
+
+// A store's call over the scripted replies settles with a value or fails only as a store may: a reply it
+// cannot read (kit::FormatError, the JSON accessors' error too), the backend's refusal, the transport's
+// failure, or one of the module's own `Failures`.
+template <class... Failures, class T>
+kit::Future<T> requireStoreOutcome(ScriptedBackend& backend, kit::Future<T> call) {
+  backend.settle(call);
+  if (call.hasError()) {
+    try {
+      std::rethrow_exception(call.error());
+    } catch (const std::exception& e) {
+      if (!errorIsOneOf<kit::FormatError, kit::backend::BackendError, kit::backend::FunctionError,
+                        kit::backend::AuthError, kit::http::HttpError, Failures...>(call.error()))
+        std::fprintf(stderr, "unexpected failure: %s\n", e.what());
+    } catch (...) {
+    }
+    require(errorIsOneOf<kit::FormatError, kit::backend::BackendError, kit::backend::FunctionError,
+                         kit::backend::AuthError, kit::http::HttpError, Failures...>(call.error()),
+            "a store fails only as it documents");
+  }
+  return call;
+}
 
 }  // namespace talvaris::fuzz

@@ -39,6 +39,25 @@ TEST(CustomersContributions, TheDevicesRecordsAskTheNextPageWithThePreviousCurso
   EXPECT_EQ(sent[1]["after_id_input"], kit::Json("d-50"));
 }
 
+// The page fetch passes every backend fault on unchanged; the card's records section reads the page and
+// refuses another organization's.
+TEST(CustomersContributions, TheDevicesRecordsFetchRunsTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  world.fake->onRpc("get_devices_customer_records", [](const kit::Json&, const auto&) {
+    return kit::Json{{"schemaVersion", 1}, {"records", kit::Json::array()}};
+  });
+  auto spec = devicesCustomerRecordsSpec(world.client);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_devices_customer_records",
+       .call =
+           [&] {
+             return testing::discard(spec->options().fetch(CustomerRef::from("org-1", "c-1"), std::nullopt));
+           }},
+      testing::passThroughFaultsWithoutRows());
+}
+
 // A record opens its device through the one location builder: trimmed and encoded; a blank source id
 // opens the list.
 TEST(CustomersContributions, ADevicesRecordOpensItsDevicePage) {

@@ -76,6 +76,25 @@ TEST(ServiceRequestsCustomerContribution, TheRecordsFetchSendsTheCursorOnlyAfter
   EXPECT_EQ(sent[1]["after_id_input"], kit::Json("r-50"));
 }
 
+// The page fetch passes every backend fault on unchanged; the card's records section reads the page and
+// refuses another organization's.
+TEST(ServiceRequestsCustomerContribution, TheRecordsFetchRunsTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  world.fake->onRpc("get_service_requests_customer_records", [](const kit::Json&, const auto&) {
+    return kit::Json{{"schemaVersion", 1}, {"records", kit::Json::array()}};
+  });
+  const auto& spec = serviceRequestsCustomerContribution().records;
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/get_service_requests_customer_records",
+                                .call =
+                                    [&] {
+                                      return testing::discard(spec.fetch(
+                                          world.client, CustomerRef::from("org-1", "c-1"), std::nullopt));
+                                    }},
+                               testing::passThroughFaultsWithoutRows());
+}
+
 struct CardApp : testing::ServiceRequestScreenSources {
   explicit CardApp(std::string role = "owner", std::set<std::string> memberKeys = {},
                    std::optional<ModuleAccessDecision> customersAccess = ModuleAccessDecision::allowed())
