@@ -20,7 +20,7 @@
 
 #include "bench/geometry_document.h"
 #include "kit/json/document.h"
-#include "src/tools_sdk/tool_input_hash.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
-#include "src/json_canonicalizer/json_canonicalizer.h"
-#include "src/tools_sdk/tool_input_hash.h"
+#include "src/tools/platform/sdk/json_canonicalizer.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
 
 namespace {
 

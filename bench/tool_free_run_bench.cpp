@@ -10,7 +10,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/json.h"
-#include "src/tool_backend_adapter/personal_tools_adapter.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "src/app/tools/compiled_product_tools.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_tools_extension.h"
-#include "src/extension_contracts/compiled_tool_releases.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_extension.h"
+#include "src/tools/platform/catalogue/compiled_product_tools.h"
+#include "src/tools/platform/releases/compiled_tool_releases.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench/table_frame.h"
-#include "src/tools_discovery/find_tools.h"
-#include "src/tools_sdk/host/talvaris_tools_host.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
-#include "src/tools_sdk/tool_registry.h"
+#include "src/tools/platform/discovery/find_tools.h"
+#include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace {
 

@@ -28,9 +28,17 @@ macro(_talvaris_graph_rules)
       # The layers of src/: a module's data and logic hold no screens, so they run without a UI; base
       # packages stand below every module, so a module can be left out of a build.
       "on%MODULE_LOWER%MODULE_UI,MODULE_ENTRY%a module's data and logic never use screens (ui)"
-      "on%MODULE_LOWER%^src_(app|workspace|shared_controls|shared_dialogs|composition|main)$,^kit_ui_material$%a module's data and logic never use the shell, the workspace or the controls"
+      "on%MODULE_LOWER%^src_(app|workspace|shared_controls|shared_dialogs|composition|main|tools_platform_catalogue|tools_platform_host)$,^kit_ui_material$%a module's data and logic never use the shell, the workspace or the controls"
       "on%BASE%^module_,UNMOVED%base packages never link modules (nor the packages of modules not yet moved)"
-      "on%LOW_TESTS%^src_composition$,^src_main$%tests of a package below the root do not link it")
+      "on%LOW_TESTS%^src_composition$,^src_main$%tests of a package below the root do not link it"
+      # The tools: a tool plugs into the tool platform (src/tools/platform/); the root makes it.
+      "on%MODULE%TOOL%a module reaches a tool only through the platform (registry, host, launch services)"
+      "on%PLATFORM%TOOL%the tool platform never uses a tool: tools plug into it")
+
+  # state%from%may link only (regex or kind)%why: such production targets reach nothing else (besides the
+  # targets of their own tool).
+  set(TALVARIS_LINKS_ONLY
+      "on%TOOL%^kit_,^src_core$,^src_tools_platform_(sdk|launch)$%a tool uses the platform's contract (sdk, launch services), core and kit only: never another tool, a module or another package")
 
   # state%targets (regex)%why: such production libraries compile no source under a testing/ folder.
   set(TALVARIS_NO_TESTING_SOURCES
@@ -41,7 +49,8 @@ macro(_talvaris_graph_rules)
   # state%target (regex)%linked only by (regex)%why: only such targets and test-only ones link the first.
   set(TALVARIS_LINKED_ONLY_BY
       "on%MODULE_UI%MODULE_UI,MODULE_ENTRY,^src_composition$,^src_main$,^app$,^talvaris$,^src_modules_%a module's screens are used only by the screens of the modules that depend on it and by the root"
-      "on%MODULE_ENTRY%^src_composition$,^src_main$,^app$,^talvaris$%only the root and main link every module (through its entry)")
+      "on%MODULE_ENTRY%^src_composition$,^src_main$,^app$,^talvaris$%only the root and main link every module (through its entry)"
+      "on%TOOL%TOOL,^src_composition$,^src_main$,^app$,^talvaris$%only the root makes a tool (its line in the tools extension)")
 endmacro()
 
 # A test-only target: a test executable (*_tests), a *_testing library, a benchmark (bench_*), or one
@@ -58,6 +67,16 @@ endfunction()
 function(_talvaris_graph_is_unmoved node out)
   set(result OFF)
   if(node MATCHES "^src_modules_")
+    set(result ON)
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# A tool's library or view (production): carries _tg_tool_<node>, the tool's key.
+function(_talvaris_graph_is_tool node out)
+  set(result OFF)
+  _talvaris_graph_is_test_only(${node} test_only)
+  if(_tg_tool_${node} AND NOT test_only)
     set(result ON)
   endif()
   set(${out} ${result} PARENT_SCOPE)
@@ -91,7 +110,9 @@ endfunction()
 
 # Whether `node` matches `pattern`: alternatives separated by commas, each a regex or one of the kinds
 # PRODUCTION, TEST_ONLY, BASE, UNMOVED, LOW_TESTS (tests of a package or module below the root), MODULE_LOWER (a module's model, texts, data or logic), MODULE_UI
-# (a module's ui) and MODULE_ENTRY (a module's entry). A module's targets carry _tg_layer_<node>.
+# (a module's ui), MODULE_ENTRY (a module's entry), MODULE (any target of a module), TOOL (a tool's library
+# or view) and PLATFORM (a production package of the tool platform). A module's targets carry
+# _tg_layer_<node>, a tool's _tg_tool_<node>.
 function(_talvaris_graph_matches node pattern out)
   set(result OFF)
   string(REPLACE "," ";" alternatives "${pattern}")
@@ -123,6 +144,17 @@ function(_talvaris_graph_matches node pattern out)
       endif()
     elseif(alternative STREQUAL "MODULE_ENTRY")
       if(_tg_layer_${node} STREQUAL "entry")
+        set(result ON)
+      endif()
+    elseif(alternative STREQUAL "MODULE")
+      if(_tg_module_${node} OR node MATCHES "^src_modules_")
+        set(result ON)
+      endif()
+    elseif(alternative STREQUAL "TOOL")
+      _talvaris_graph_is_tool(${node} result)
+    elseif(alternative STREQUAL "PLATFORM")
+      _talvaris_graph_is_test_only(${node} test_only)
+      if(node MATCHES "^src_tools_platform_" AND NOT test_only)
         set(result ON)
       endif()
     elseif(node MATCHES "${alternative}")
@@ -202,6 +234,34 @@ function(talvaris_build_graph_check_nodes nodes errors notes)
       list(APPEND found_notes "pending rule broken (${why}): ${text}")
     elseif(state STREQUAL "pending")
       list(APPEND found_notes "pending rule holds, switch it on: ${why} (${from} -> ${to})")
+    endif()
+  endforeach()
+
+  foreach(rule IN LISTS TALVARIS_LINKS_ONLY)
+    string(REPLACE "%" ";" parts "${rule}")
+    list(GET parts 0 state)
+    list(GET parts 1 from)
+    list(GET parts 2 allowed)
+    list(GET parts 3 why)
+    set(broken)
+    foreach(node IN LISTS nodes)
+      _talvaris_graph_is_test_only(${node} test_only)
+      _talvaris_graph_matches(${node} "${from}" node_from)
+      if(test_only OR NOT node_from)
+        continue()
+      endif()
+      foreach(target IN LISTS _tg_reach_${node})
+        _talvaris_graph_matches(${target} "${allowed}" target_allowed)
+        if(NOT target_allowed AND NOT (_tg_tool_${node} AND "${_tg_tool_${target}}" STREQUAL "${_tg_tool_${node}}"))
+          list(APPEND broken "${node} -> ${target}")
+        endif()
+      endforeach()
+    endforeach()
+    list(JOIN broken ", " text)
+    if(broken AND state STREQUAL "on")
+      list(APPEND found_errors "forbidden link (${why}): ${text}")
+    elseif(broken)
+      list(APPEND found_notes "pending rule broken (${why}): ${text}")
     endif()
   endforeach()
 
@@ -289,6 +349,8 @@ function(talvaris_build_graph_check_nodes nodes errors notes)
     endif()
     _talvaris_graph_is_base(${node} base)
     _talvaris_graph_matches(${node} "MODULE_LOWER" lower)
+    _talvaris_graph_matches(${node} "PLATFORM" platform)
+    set(tool "${_tg_tool_${node}}")
     foreach(pair IN LISTS _tg_includes_${node})
       string(FIND "${pair}" ">" split)
       string(SUBSTRING "${pair}" 0 ${split} file)
@@ -303,7 +365,26 @@ function(talvaris_build_graph_check_nodes nodes errors notes)
           set(why "base packages never use modules")
         endif()
       endif()
-      if(lower AND included MATCHES "^src/modules/[a-z_0-9]+/ui/|^src/(app|workspace|composition|main|shared/controls|shared/dialogs)/")
+      set(other_tool)
+      if(included MATCHES "^src/tools/([a-z_0-9]+)/")
+        if(NOT "${CMAKE_MATCH_1}" STREQUAL "platform" AND NOT "${CMAKE_MATCH_1}" STREQUAL "${tool}")
+          set(other_tool ${CMAKE_MATCH_1})
+        endif()
+      endif()
+      if(other_tool)
+        if(tool)
+          set(why "a tool never uses another tool")
+        elseif(module)
+          set(why "a module reaches a tool only through the platform (registry, host, launch services)")
+        elseif(platform)
+          set(why "the tool platform never uses a tool: tools plug into it")
+        elseif(base)
+          set(why "only the root makes a tool (its line in the tools extension)")
+        endif()
+      elseif(tool AND NOT included MATCHES "^src/(core|tools/platform/sdk|tools/platform/launch|tools/${tool})/")
+        set(why "a tool uses the platform's contract (sdk, launch services), core and kit only")
+      endif()
+      if(lower AND included MATCHES "^src/modules/[a-z_0-9]+/ui/|^src/(app|workspace|composition|main|shared/controls|shared/dialogs|tools/platform/catalogue|tools/platform/host)/")
         set(why "a module's data and logic never use screens, the shell or the workspace")
       endif()
       if(_tg_layer_${node} MATCHES "^(model|texts|data)$" AND included MATCHES "^src/modules/[a-z_0-9]+/logic/")
@@ -394,7 +475,12 @@ function(talvaris_check_build_graph)
     # The includes of src/ in the sources and headers of a src/ package or a module's target.
     set(_tg_includes_${node})
     get_target_property(dirs ${node} TALVARIS_SOURCE_DIRS)
-    if(NOT test_only AND (node MATCHES "^src_" OR module) AND dirs)
+    get_target_property(tool ${node} TALVARIS_TOOL)
+    set(_tg_tool_${node})
+    if(tool)
+      set(_tg_tool_${node} ${tool})
+    endif()
+    if(NOT test_only AND (node MATCHES "^src_" OR module OR tool) AND dirs)
       foreach(dir IN LISTS dirs)
         file(GLOB files ${dir}/*.h ${dir}/*.cpp)
         foreach(file IN LISTS files)

@@ -150,3 +150,81 @@ set(_tg_includes_module_b_ui)
 set(_tg_includes_src_core)
 talvaris_build_graph_check_nodes("${nodes}" errors notes)
 expect("data includes its logic" errors "forbidden include: src/modules/a/data/store.cpp includes src/modules/a/logic/rules.h \\(a module's model, texts and data never use logic")
+
+# The tools: two tools (a with a view) over the platform's contract, a module and the root that makes them.
+set(nodes kit_core kit_ui src_core src_tools_platform_sdk src_tools_platform_launch src_tools_platform_catalogue
+    src_dashboard tool_a tool_a_view tool_b module_m_ui src_composition tool_a_view_tests)
+foreach(node IN LISTS nodes)
+  set(_tg_deps_${node})
+  set(_tg_sources_${node})
+  set(_tg_includes_${node})
+  set(_tg_module_${node})
+  set(_tg_layer_${node})
+  set(_tg_tool_${node})
+endforeach()
+set(_tg_module_module_m_ui m)
+set(_tg_layer_module_m_ui ui)
+set(_tg_depends_m)
+set(_tg_tool_tool_a a)
+set(_tg_tool_tool_a_view a)
+set(_tg_tool_tool_b b)
+set(_tg_deps_src_core kit_core)
+set(_tg_deps_src_tools_platform_sdk src_core)
+set(_tg_deps_src_tools_platform_launch src_tools_platform_sdk)
+set(_tg_deps_src_tools_platform_catalogue src_tools_platform_sdk kit_ui)
+set(_tg_deps_tool_a src_tools_platform_sdk)
+set(_tg_deps_tool_a_view tool_a src_tools_platform_launch kit_ui)
+set(_tg_deps_tool_b src_tools_platform_sdk)
+set(_tg_deps_module_m_ui src_tools_platform_catalogue src_tools_platform_launch)
+set(_tg_deps_src_composition tool_a_view tool_b module_m_ui)
+set(_tg_deps_tool_a_view_tests tool_a_view src_tools_platform_catalogue)
+set(_tg_includes_tool_a_view "src/tools/a/view/a_tool.cpp>src/tools/a/a_plan.h"
+    "src/tools/a/view/a_tool.cpp>src/tools/platform/launch/sheet_launch_service.h"
+    "src/tools/a/view/a_tool.cpp>src/core/text_table.h")
+set(_tg_includes_module_m_ui "src/modules/m/ui/page.cpp>src/tools/platform/sdk/talvaris_tool.h")
+set(_tg_includes_src_composition "src/composition/tools.cpp>src/tools/a/view/a_tool.h")
+talvaris_build_graph_check_nodes("${nodes}" errors notes)
+expect("tools over the platform" errors NONE)
+
+# Links: (case, node, its links, expected error)
+set(tool_link_cases
+    "a tool links another tool|tool_b|src_tools_platform_sdk,tool_a|a tool uses the platform's contract \\(sdk, launch services\\), core and kit only[^\n]*: tool_b -> tool_a"
+    "a tool links a module|tool_a|src_tools_platform_sdk,module_m_ui|core and kit only[^\n]*: tool_a -> module_m_ui"
+    "a tool's view links the catalogue|tool_a_view|tool_a,src_tools_platform_catalogue|core and kit only[^\n]*: tool_a_view -> src_tools_platform_catalogue"
+    "a module links a tool|module_m_ui|src_tools_platform_catalogue,tool_a|a module reaches a tool only through the platform \\(registry, host, launch services\\)\\): module_m_ui -> tool_a"
+    "the platform links a tool|src_tools_platform_catalogue|src_tools_platform_sdk,tool_b|the tool platform never uses a tool: tools plug into it\\): src_tools_platform_catalogue -> tool_b"
+    "a package links a tool|src_dashboard|tool_b|only the root makes a tool \\(its line in the tools extension\\)\\): src_dashboard -> tool_b")
+foreach(case IN LISTS tool_link_cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 name)
+  list(GET parts 1 node)
+  list(GET parts 2 links)
+  list(GET parts 3 pattern)
+  string(REPLACE "," ";" links "${links}")
+  set(kept ${_tg_deps_${node}})
+  set(_tg_deps_${node} ${links})
+  talvaris_build_graph_check_nodes("${nodes}" errors notes)
+  expect("${name}" errors "${pattern}")
+  set(_tg_deps_${node} ${kept})
+endforeach()
+
+# Includes: (case, node, "file>included", expected error)
+set(tool_include_cases
+    "a tool includes another tool|tool_b|src/tools/b/b_plan.cpp>src/tools/a/a_plan.h|forbidden include: src/tools/b/b_plan.cpp includes src/tools/a/a_plan.h \\(a tool never uses another tool, tool_b\\)"
+    "a tool includes a module|tool_a_view|src/tools/a/view/a_tool.cpp>src/modules/m/ui/page.h|forbidden include: src/tools/a/view/a_tool.cpp includes src/modules/m/ui/page.h \\(a tool uses the platform's contract"
+    "a tool includes the host|tool_a_view|src/tools/a/view/a_tool.cpp>src/tools/platform/host/talvaris_tools_host.h|includes src/tools/platform/host/talvaris_tools_host.h \\(a tool uses the platform's contract"
+    "a module includes a tool|module_m_ui|src/modules/m/ui/page.cpp>src/tools/a/view/a_tool.h|includes src/tools/a/view/a_tool.h \\(a module reaches a tool only through the platform"
+    "the platform includes a tool|src_tools_platform_catalogue|src/tools/platform/catalogue/page.cpp>src/tools/b/b_plan.h|includes src/tools/b/b_plan.h \\(the tool platform never uses a tool"
+    "a package includes a tool|src_dashboard|src/dashboard/tiles.cpp>src/tools/a/a_plan.h|includes src/tools/a/a_plan.h \\(only the root makes a tool")
+foreach(case IN LISTS tool_include_cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 name)
+  list(GET parts 1 node)
+  list(GET parts 2 include)
+  list(GET parts 3 pattern)
+  set(kept ${_tg_includes_${node}})
+  set(_tg_includes_${node} ${include})
+  talvaris_build_graph_check_nodes("${nodes}" errors notes)
+  expect("${name}" errors "${pattern}")
+  set(_tg_includes_${node} ${kept})
+endforeach()

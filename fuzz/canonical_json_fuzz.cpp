@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
-#include "src/json_canonicalizer/json_canonicalizer.h"
+#include "src/tools/platform/sdk/json_canonicalizer.h"
 
 namespace {
 

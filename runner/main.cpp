@@ -50,7 +50,7 @@
 #include "src/main/startup_error_app.h"
 #include "src/main/supabase_configuration.h"
 #include "src/main/talvaris_main.h"
-#include "src/tools_sdk/host/talvaris_tools_host.h"
+#include "src/tools/platform/host/talvaris_tools_host.h"
 #ifdef TALVARIS_E2E_PROBE
 #include "e2e/probe.h"
 #endif

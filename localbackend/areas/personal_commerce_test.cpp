@@ -14,8 +14,8 @@
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
 #include "src/modules/personal_commerce/logic/personal_commerce_rules.h"
 #include "src/testing/test_world.h"
-#include "src/tool_backend_adapter/personal_tools_adapter.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 
 namespace talvaris::localbackend {
 namespace {

@@ -26,9 +26,9 @@
 #include "src/modules/project_parts/model/project_part_output.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/sheet_parts/logic/sheet_part.h"
-#include "src/tool_backend_adapter/personal_tools_adapter.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
-#include "src/tools_sdk/tool_input_hash.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
 
 namespace talvaris::localbackend {
 namespace project_parts_area_test {

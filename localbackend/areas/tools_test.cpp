@@ -15,11 +15,11 @@
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "src/testing/test_world.h"
-#include "src/tool_backend_adapter/personal_tools_adapter.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
-#include "src/tools_sdk/tool_cancellation_token.h"
-#include "src/tools_sdk/tool_host_services.h"
-#include "src/tools_sdk/tool_input_hash.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
 
 namespace talvaris::localbackend {
 namespace {

@@ -31,7 +31,6 @@
 #include "src/app/root_dispatch.h"
 #include "src/app/root_entry_bookkeeping.h"
 #include "src/app/texts/app_shell_keyed_texts.h"
-#include "src/app/tools/talvaris_tools_page.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/core/public_offer_selection.h"
@@ -43,6 +42,7 @@
 #include "src/l10n/public_locale_controller.h"
 #include "src/l10n/supported_app_locale.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/tools/platform/catalogue/talvaris_tools_page.h"
 
 namespace talvaris {
 

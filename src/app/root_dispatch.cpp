@@ -1,7 +1,7 @@
 // The root view's branch order.
 #include "src/app/root_dispatch.h"
 
-#include "src/tools_sdk/tool_route.h"
+#include "src/tools/platform/sdk/tool_route.h"
 
 #include <array>
 

@@ -6,11 +6,11 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/modules/personal_commerce/data/personal_commerce_store.h"
 #include "src/modules/personal_commerce/ui/personal_commerce_catalog_panel.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 
 namespace talvaris {
 namespace {

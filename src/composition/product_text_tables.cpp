@@ -1,23 +1,23 @@
 // The product's text tables.
 #include "src/composition/product_text_tables.h"
 #include "src/account/texts/account_keyed_texts.h"
-#include "src/app/tools/tools_catalog_categories.h"
 #include "src/core/texts/core_texts.h"
 #include "src/navigation/texts/navigation_texts.h"
 #include "src/organizations/presets/texts/presets_keyed_texts.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/texts/platform_keyed_texts.h"
+#include "src/tools/platform/catalogue/tools_catalog_categories.h"
 
 #include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/app/auth/google_auth_strings.h"
 #include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/app/legal/texts/legal_pages_keyed_texts.h"
 #include "src/app/texts/app_shell_keyed_texts.h"
-#include "src/app/tools/personal_tools_strings.h"
 #include "src/commerce/texts/commerce_keyed_texts.h"
 #include "src/commerce/texts/public_offer_strings.h"
 #include "src/commerce/texts/talvaris_catalog_strings.h"
 #include "src/composition/talvaris_product_modules.h"
+#include "src/composition/talvaris_tools_extension.h"
 #include "src/composition/texts/composition_keyed_texts.h"
 #include "src/dashboard/texts/dashboard_keyed_texts.h"
 #include "src/dashboard/texts/dashboard_strings.h"
@@ -40,7 +40,7 @@
 #include "src/shared/controls/texts/shared_controls_keyed_texts.h"
 #include "src/shared/controls/texts/shared_controls_strings.h"
 #include "src/shared/dialogs/texts/dialogs_keyed_texts.h"
-#include "src/tools/sheet_bend/bend_text.h"
+#include "src/tools/platform/catalogue/personal_tools_strings.h"
 #include "src/workspace/texts/workspace_keyed_texts.h"
 #include "src/workspace/texts/workspace_shell_strings.h"
 
@@ -107,13 +107,16 @@ std::vector<ModuleTextTable> productTextTables() {
       {.file = "src/app/auth/texts/google_auth_texts.inc", .rows = googleAuthTextTable()},
       keyed<LegalPagesTexts>("src/app/legal/texts/legal_pages_keyed_texts.inc", legalPagesKeyedTextTable()),
       keyed<LegalTexts>("src/legal/texts/legal_keyed_texts.inc", legalKeyedTextTable()),
-      {.file = "src/app/tools/personal_tools_texts.inc", .rows = personalToolsTextTable()},
-      {.file = "src/app/tools/texts/tools_catalog_categories_texts.inc",
+      {.file = "src/tools/platform/catalogue/personal_tools_texts.inc", .rows = personalToolsTextTable()},
+      {.file = "src/tools/platform/catalogue/texts/tools_catalog_categories_texts.inc",
        .rows = toolsCatalogCategoriesTextTable()},
-      {.file = "src/tools/sheet_bend/sheet_bend_texts.inc", .rows = sheet_bend::sheetBendTextTable()},
       keyed<CompositionTexts>("src/composition/texts/composition_keyed_texts.inc",
                               compositionKeyedTextTable()),
   };
+  for (const ToolPackage& package : talvarisToolPackages()) {
+    for (const ToolPackageTexts& texts : package.texts)
+      tables.push_back({.file = texts.file, .rows = texts.rows});
+  }
   for (const ModuleEntry& entry : talvarisProductModules())
     tables.insert(tables.end(), entry.texts.begin(), entry.texts.end());
   return tables;

@@ -13,8 +13,6 @@
 #include "kit/time/clock.h"
 #include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
-#include "src/app/tools/talvaris_tools_catalog_page.h"
 #include "src/composition/talvaris_navigation_groups.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/talvaris_session_home.h"
@@ -32,6 +30,8 @@
 #include "src/platform/platform_system_role_source.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
 #include "src/workspace/app_router.h"
 
 namespace talvaris {

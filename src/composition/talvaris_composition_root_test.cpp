@@ -2,8 +2,8 @@
 // pages and navigation, the lifecycle port; the modules' registration point; and the session storage the
 // start-up hands the backend client.
 #include "src/composition/talvaris_composition_root.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
-#include "src/app/tools/talvaris_tools_catalog_page.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,6 @@
 #include "src/account/ui/personal_account_ports.h"
 #include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
-#include "src/app/tools/talvaris_tools_page.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
@@ -48,6 +47,7 @@
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
 #include "src/testing/test_world.h"
+#include "src/tools/platform/catalogue/talvaris_tools_page.h"
 #include "src/workspace/app_router.h"
 
 namespace talvaris {

@@ -13,7 +13,6 @@
 #include "src/account/ui/personal_account_home_page.h"
 #include "src/account/ui/personal_account_ports.h"
 #include "src/account/ui/personal_account_sections.h"
-#include "src/app/tools/talvaris_tools_page.h"
 #include "src/commerce/texts/public_offer_strings.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
@@ -73,6 +72,7 @@
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/tools/platform/catalogue/talvaris_tools_page.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {

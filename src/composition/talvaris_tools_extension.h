@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "src/module_entry/platform_ports.h"
+#include "src/tools/platform/sdk/tool_package.h"
 
 namespace talvaris {
 
 class TalvarisExtension;
 class TalvarisTool;
+
+// The tool packages compiled into the product (src/tools/<key>/), one line each.
+std::vector<ToolPackage> talvarisToolPackages();
 
 // The compiled tools over the platform's ports (the bend sheet's PDF writer), in the product's order.
 std::vector<std::shared_ptr<const TalvarisTool>> talvarisProductTools(const TalvarisPlatformPorts& ports);

@@ -14,14 +14,14 @@
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/cmms_app.h"
-#include "src/app/tools/compiled_product_tools.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_extension.h"
-#include "src/tools_sdk/talvaris_tool.h"
-#include "src/tools_sdk/tool_input_hash.h"
-#include "src/tools_sdk/tool_registry.h"
+#include "src/tools/platform/catalogue/compiled_product_tools.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris {
 namespace {

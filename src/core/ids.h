@@ -173,7 +173,7 @@ using PresetVersionId = TypedId<PresetVersionIdTag>;
 // One part of a project's parts list; the part result download and the CAD comparison name it too.
 using ProjectPartId = TypedId<ProjectPartIdTag>;
 // A durable result of a tool run (the personal result history), and one file (artifact) of it: the tools
-// SDK checks their texts (src/tools_sdk/tool_ids.h); a project part made from a result names both.
+// SDK checks their texts (src/tools/platform/sdk/tool_ids.h); a project part made from a result names both.
 using ToolResultId = TypedId<ToolResultIdTag>;
 using ToolArtifactId = TypedId<ToolArtifactIdTag>;
 

@@ -2,8 +2,8 @@
 #include "src/l10n/public_locale_controller.h"
 
 #include "kit/intl/language.h"
-#include "src/tool_backend_adapter/persistent_ui_language_store.h"
-#include "src/tool_backend_adapter/ui_language_preference.h"
+#include "src/tools/platform/personal_backend/persistent_ui_language_store.h"
+#include "src/tools/platform/personal_backend/ui_language_preference.h"
 
 namespace talvaris {
 

@@ -7,7 +7,7 @@
 #include "kit/core/errors.h"
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/state/provider_container.h"
-#include "src/tool_backend_adapter/ui_language.h"
+#include "src/tools/platform/personal_backend/ui_language.h"
 
 namespace talvaris {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 // languagePartOf, the one tag-to-language rule, belongs to the interface-language rules.
-#include "src/tool_backend_adapter/ui_language.h"
+#include "src/tools/platform/personal_backend/ui_language.h"
 
 namespace talvaris {
 

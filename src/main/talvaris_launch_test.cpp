@@ -17,12 +17,12 @@
 #include "kit/os/testing/fake_temporary_storage.h"
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/state/provider_container.h"
-#include "src/app/tools/compiled_product_tools.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/main/startup_error_app.h"
 #include "src/main/talvaris_main.h"
 #include "src/shared/update/app_update_providers.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/catalogue/compiled_product_tools.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 
 namespace talvaris {
 namespace {

@@ -8,7 +8,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/platform/extension_registry.h"
 #include "src/platform/texts/platform_keyed_texts.h"
-#include "src/tools_sdk/tool_registry.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris {
 

@@ -4,9 +4,9 @@
 #include "src/workspace/personal_credit_badge.h"
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
-#include "src/app/tools/talvaris_tool_session.h"
 #include "src/core/backend_client_provider.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/catalogue/talvaris_tool_session.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/tool_backend_adapter/personal_tools_adapter.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
 
 namespace talvaris {
 

@@ -17,7 +17,7 @@
 #include "kit/money/decimal.h"
 #include "kit/state/notifier_provider.h"
 #include "src/app/authenticated_app_surface.h"
-#include "src/tools_sdk/tool_session_port.h"
+#include "src/tools/platform/sdk/tool_session_port.h"
 
 namespace talvaris {
 

@@ -14,13 +14,13 @@
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/state/provider_container.h"
-#include "src/app/tools/talvaris_tool_session.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/tool_backend_adapter/personal_tools_adapter.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/catalogue/talvaris_tool_session.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 
 namespace talvaris {
 namespace {

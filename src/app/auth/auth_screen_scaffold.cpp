@@ -18,7 +18,7 @@
 #include "src/core/platform_port_providers.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/public_locale_controller.h"
-#include "src/tool_backend_adapter/ui_language.h"
+#include "src/tools/platform/personal_backend/ui_language.h"
 
 namespace talvaris {
 

@@ -1,12 +1,12 @@
 // The personal commerce module's entry.
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/core/app_settings_providers.h"
 #include "src/modules/personal_commerce/data/personal_commerce_store.h"
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
 #include "src/modules/personal_commerce/ui/personal_commerce_catalog_panel.h"
-#include "src/tool_backend_adapter/personal_tools_adapter.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
 
 namespace talvaris::personal_commerce {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/tools/platform/sdk/tool_files.h"
 #include "src/tools/sheet_bend/bend_plan.h"
-#include "src/tools_sdk/tool_files.h"
 
 namespace kit {
 template <class T>

@@ -8,7 +8,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "src/core/request_ids.h"
-#include "src/json_canonicalizer/json_canonicalizer.h"
+#include "src/tools/platform/sdk/json_canonicalizer.h"
 
 namespace talvaris::commerce {
 

@@ -2,7 +2,7 @@
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
 
 #include "src/core/request_ids.h"
-#include "src/tools_sdk/tool_capability_delivery.h"
+#include "src/tools/platform/sdk/tool_capability_delivery.h"
 
 namespace talvaris::personal_commerce {
 

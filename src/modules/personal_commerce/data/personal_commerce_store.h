@@ -15,9 +15,9 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
-#include "src/tool_backend_adapter/personal_tools_adapter.h"
-#include "src/tools_sdk/tool_files.h"
-#include "src/tools_sdk/tool_ids.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/tool_files.h"
+#include "src/tools/platform/sdk/tool_ids.h"
 
 namespace talvaris {
 class ToolSessionPort;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
-#include "src/tool_backend_adapter/personal_commerce_ids.h"
+#include "src/tools/platform/personal_backend/personal_commerce_ids.h"
 
 namespace talvaris::personal_commerce {
 

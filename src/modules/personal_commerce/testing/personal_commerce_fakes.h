@@ -9,7 +9,7 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "src/modules/personal_commerce/data/personal_commerce_store.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 
 namespace talvaris::personal_commerce::testing {
 

@@ -24,7 +24,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
-#include "src/tools_sdk/tool_capability_delivery.h"
+#include "src/tools/platform/sdk/tool_capability_delivery.h"
 
 namespace talvaris::personal_commerce {
 

@@ -2,10 +2,10 @@
 #include "src/modules/personal_commerce/ui/personal_commerce_catalog_panel.h"
 
 #include "kit/os/url_launcher.h"
-#include "src/app/tools/talvaris_tool_session.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/core/platform_port_providers.h"
 #include "src/modules/personal_commerce/ui/personal_tools_panel.h"
+#include "src/tools/platform/catalogue/talvaris_tool_session.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 
 namespace talvaris::personal_commerce {
 

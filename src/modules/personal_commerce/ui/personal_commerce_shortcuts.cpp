@@ -13,7 +13,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
-#include "src/app/tools/personal_tools_strings.h"
+#include "src/tools/platform/catalogue/personal_tools_strings.h"
 
 namespace talvaris::personal_commerce {
 

@@ -36,16 +36,16 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
-#include "src/app/tools/personal_tools_strings.h"
 #include "src/core/request_ids.h"
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
 #include "src/modules/personal_commerce/ui/order_request_dialogs.h"
 #include "src/modules/personal_commerce/ui/personal_commerce_shortcuts.h"
-#include "src/tools_sdk/talvaris_tool.h"
-#include "src/tools_sdk/tool_capability_delivery.h"
-#include "src/tools_sdk/tool_ids.h"
-#include "src/tools_sdk/tool_session_port.h"
+#include "src/tools/platform/catalogue/personal_tools_strings.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_capability_delivery.h"
+#include "src/tools/platform/sdk/tool_ids.h"
+#include "src/tools/platform/sdk/tool_session_port.h"
 
 namespace talvaris::personal_commerce {
 

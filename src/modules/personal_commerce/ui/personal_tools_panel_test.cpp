@@ -11,7 +11,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/modules/personal_commerce/testing/personal_commerce_fakes.h"
 #include "src/modules/personal_commerce/ui/personal_commerce_shortcuts.h"
-#include "src/tools_sdk/tool_capability_delivery.h"
+#include "src/tools/platform/sdk/tool_capability_delivery.h"
 
 namespace talvaris::personal_commerce {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "kit/core/errors.h"
 #include "src/modules/project_parts/logic/part_sheet_support.h"
-#include "src/tools_sdk/tool_capability.h"
-#include "src/tools_sdk/tool_validation.h"
+#include "src/tools/platform/sdk/tool_capability.h"
+#include "src/tools/platform/sdk/tool_validation.h"
 
 namespace talvaris::sheet_parts {
 

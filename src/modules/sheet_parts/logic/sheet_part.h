@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "src/modules/project_parts/model/project_part.h"
-#include "src/tools/sheet_metal/sheet_specification.h"
-#include "src/tools_sdk/tool_ids.h"
+#include "src/tools/platform/launch/sheet_specification.h"
+#include "src/tools/platform/sdk/tool_ids.h"
 
 namespace talvaris {
 class ToolCapabilityResult;

@@ -9,9 +9,9 @@
 
 #include "kit/core/errors.h"
 #include "src/modules/project_parts/testing/project_part_json.h"
-#include "src/tools_sdk/tool_capability.h"
-#include "src/tools_sdk/tool_files.h"
-#include "src/tools_sdk/tool_validation.h"
+#include "src/tools/platform/sdk/tool_capability.h"
+#include "src/tools/platform/sdk/tool_files.h"
+#include "src/tools/platform/sdk/tool_validation.h"
 
 namespace talvaris::sheet_parts {
 namespace {

@@ -9,8 +9,6 @@
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
-#include "src/app/tools/talvaris_tools_catalog_page.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/project_parts/logic/part_sheet_support.h"
 #include "src/modules/project_parts/ui/project_part_creator.h"
@@ -18,9 +16,11 @@
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/sheet_parts/logic/sheet_part.h"
 #include "src/organizations/active_organization_context_snapshot.h"
-#include "src/tool_backend_adapter/personal_tools_adapter.h"
-#include "src/tools/sheet_metal/sheet_launch_service.h"
-#include "src/tools_sdk/tool_registry.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
+#include "src/tools/platform/launch/sheet_launch_service.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris::sheet_parts {
 namespace {

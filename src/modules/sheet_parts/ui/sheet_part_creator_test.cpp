@@ -11,9 +11,6 @@
 #include "kit/core/errors.h"
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/consumer.h"
-#include "src/app/tools/talvaris_tool_session.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
-#include "src/app/tools/talvaris_tools_catalog_page.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
 #include "src/l10n/public_locale_controller.h"
@@ -21,9 +18,12 @@
 #include "src/modules/project_parts/logic/project_parts_providers.h"
 #include "src/modules/project_parts/testing/project_parts_screens.h"
 #include "src/modules/project_parts/ui/project_part_creator.h"
-#include "src/tools/sheet_metal/sheet_launch_service.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
-#include "src/tools_sdk/tool_registry.h"
+#include "src/tools/platform/catalogue/talvaris_tool_session.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
+#include "src/tools/platform/launch/sheet_launch_service.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris::sheet_parts {
 namespace {

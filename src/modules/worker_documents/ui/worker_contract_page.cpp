@@ -14,7 +14,6 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/text.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/projects/logic/project_scope.h"
@@ -25,10 +24,11 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/scope_record.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/tools_sdk/host/talvaris_tools_host.h"
-#include "src/tools_sdk/talvaris_tool.h"
-#include "src/tools_sdk/tool_launch_services.h"
-#include "src/tools_sdk/tool_registry.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_launch_services.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris::worker_documents {
 namespace {

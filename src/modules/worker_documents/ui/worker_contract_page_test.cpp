@@ -10,7 +10,6 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/worker_documents/data/supabase_worker_document_store.h"
 #include "src/modules/worker_documents/logic/worker_contract.h"
@@ -20,10 +19,11 @@
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/testing/workforce_screen_world.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
-#include "src/tools_sdk/host/talvaris_tools_host.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
-#include "src/tools_sdk/tool_launch_services.h"
-#include "src/tools_sdk/tool_registry.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_launch_services.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris::worker_documents {
 namespace {

@@ -12,8 +12,8 @@
 #include "kit/ui/state.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/widget.h"
+#include "src/tools/platform/sdk/tool_bindings.h"
 #include "src/tools/sheet_bend/bend_plan.h"
-#include "src/tools_sdk/tool_bindings.h"
 
 namespace talvaris::sheet_bend {
 

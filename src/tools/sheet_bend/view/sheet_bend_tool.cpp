@@ -9,10 +9,10 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/wrap.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
+#include "src/tools/platform/sdk/tool_run_result.h"
 #include "src/tools/sheet_bend/bend_text.h"
 #include "src/tools/sheet_bend/view/bend_editor.h"
-#include "src/tools_sdk/tool_cancellation_token.h"
-#include "src/tools_sdk/tool_run_result.h"
 
 namespace talvaris::sheet_bend {
 
@@ -136,6 +136,15 @@ std::vector<ToolExportFile> SheetBendTool::createExportFiles(const ToolRunResult
 
 std::shared_ptr<const SheetBendTool> makeSheetBendTool(SheetBendPorts ports) {
   return std::make_shared<const SheetBendTool>(std::move(ports));
+}
+
+ToolPackage toolPackage() {
+  return {.key = "sheet_bend",
+          .make = [](const ToolProductPorts& ports) -> std::shared_ptr<const TalvarisTool> {
+            return makeSheetBendTool({.pdfWriter = ports.pdfWriter,
+                                      .fonts = std::make_shared<FolderBendFontSource>(kBendFontFolder)});
+          },
+          .texts = {{.file = "src/tools/sheet_bend/sheet_bend_texts.inc", .rows = sheetBendTextTable()}}};
 }
 
 }  // namespace talvaris::sheet_bend

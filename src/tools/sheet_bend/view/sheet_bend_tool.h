@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_package.h"
 #include "src/tools/sheet_bend/bend_exports.h"
-#include "src/tools_sdk/talvaris_tool.h"
 
 namespace talvaris::sheet_bend {
 
@@ -63,5 +64,8 @@ class SheetBendTool final : public TalvarisTool {
 };
 
 std::shared_ptr<const SheetBendTool> makeSheetBendTool(SheetBendPorts ports);
+
+// The planner as the product makes it: the product's PDF writer, the fonts from kBendFontFolder.
+ToolPackage toolPackage();
 
 }  // namespace talvaris::sheet_bend

@@ -13,10 +13,10 @@
 #include "kit/media/testing/recording_pdf_writer.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
-#include "src/tools_sdk/tool_cancellation_token.h"
-#include "src/tools_sdk/tool_run_controller.h"
-#include "src/tools_sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
+#include "src/tools/platform/sdk/tool_run_controller.h"
+#include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::sheet_bend {
 namespace {

@@ -21,8 +21,6 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/app/tools/talvaris_tool_session.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
 #include "src/l10n/public_locale_controller.h"
@@ -33,11 +31,13 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/sheet_parts/ui/sheet_part_creator.h"
 #include "src/testing/screenshot_support.h"
-#include "src/tools/sheet_metal/sheet_launch_service.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
-#include "src/tools_sdk/tool_bindings.h"
-#include "src/tools_sdk/tool_manifest.h"
-#include "src/tools_sdk/tool_registry.h"
+#include "src/tools/platform/catalogue/talvaris_tool_session.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/launch/sheet_launch_service.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_bindings.h"
+#include "src/tools/platform/sdk/tool_manifest.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris::sheet_parts {
 namespace {

@@ -17,7 +17,6 @@
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
-#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/core/platform_port_providers.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/worker_documents/logic/worker_documents_providers.h"
@@ -27,12 +26,13 @@
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/testing/workforce_fakes.h"
 #include "src/testing/screenshot_support.h"
-#include "src/tools_sdk/host/talvaris_tools_host.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
-#include "src/tools_sdk/tool_bindings.h"
-#include "src/tools_sdk/tool_launch_services.h"
-#include "src/tools_sdk/tool_manifest.h"
-#include "src/tools_sdk/tool_registry.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_bindings.h"
+#include "src/tools/platform/sdk/tool_launch_services.h"
+#include "src/tools/platform/sdk/tool_manifest.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris::worker_documents {
 namespace {

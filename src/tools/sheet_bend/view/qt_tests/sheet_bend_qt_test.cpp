@@ -28,11 +28,11 @@
 #include "kit/ui/ui_root.h"
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
+#include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 #include "src/tools/sheet_bend/bend_exports.h"
 #include "src/tools/sheet_bend/view/sheet_bend_tool.h"
-#include "src/tools_sdk/host/talvaris_tools_host.h"
-#include "src/tools_sdk/testing/tools_sdk_fakes.h"
-#include "src/tools_sdk/tool_registry.h"
 
 namespace talvaris::sheet_bend {
 namespace {

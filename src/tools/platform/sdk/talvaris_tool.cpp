@@ -1,0 +1,18 @@
+// Default answers of a tool's optional operations.
+#include "src/tools/platform/sdk/talvaris_tool.h"
+
+namespace talvaris {
+
+ToolExecutionPolicy TalvarisTool::executionPolicyForInput(const kit::Json&) const {
+  return ToolExecutionPolicy::fromManifest(manifest());
+}
+
+std::vector<ToolExportFile> TalvarisTool::createExportFiles(const ToolRunResult& result) const {
+  return {result.toExportFile()};
+}
+
+ToolExportFile TalvarisTool::createExportFile(const ToolRunResult& result) const {
+  return result.toExportFile();
+}
+
+}  // namespace talvaris

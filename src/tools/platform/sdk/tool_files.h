@@ -1,0 +1,57 @@
+// Files that cross the tool contract: ToolExportFile (a file handed to the host for saving) and
+// ToolArtifactDescriptor (one file a server operation produced).
+//
+//   talvaris::ToolExportFile file(bytes, "application/dxf", "drawing.dxf");
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "src/tools/platform/sdk/tool_ids.h"
+
+namespace talvaris {
+
+class ToolExportFile {
+ public:
+  // Throws ToolArgumentError on "safeFileName" unless it matches ^[a-zA-Z0-9._-]+$ and is a safe
+  // file name (kit::isSafeFileName: not "." or "..", no leading dot or dash, no device name).
+  ToolExportFile(std::vector<std::uint8_t> bytes, std::string mimeType, std::string safeFileName);
+
+  const std::string& safeFileName() const { return safeFileName_; }
+  const std::string& mimeType() const { return mimeType_; }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::string mimeType_;
+  std::string safeFileName_;
+};
+
+class ToolArtifactDescriptor {
+ public:
+  struct Fields {
+    ToolArtifactId artifactId;
+    std::string safeFileName{};
+    std::string mimeType{};
+    std::string sha256{};
+    std::int64_t byteLength = 0;
+  };
+
+  // Throws ToolArgumentError "Invalid SHA-256." or "Invalid artifact descriptor.".
+  explicit ToolArtifactDescriptor(Fields fields);
+
+  const ToolArtifactId& artifactId() const { return fields_.artifactId; }
+  const std::string& safeFileName() const { return fields_.safeFileName; }
+  const std::string& mimeType() const { return fields_.mimeType; }
+  const std::string& sha256() const { return fields_.sha256; }
+  std::int64_t byteLength() const { return fields_.byteLength; }
+
+  kit::Json toJson() const;
+
+ private:
+  Fields fields_;
+};
+
+}  // namespace talvaris
