@@ -205,9 +205,11 @@ TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
   access = settle(directory_->profileLinkAccess(organization_, person.ref.id()));
   ASSERT_TRUE(access.canApprove);
   // The revision the code was issued at is stale now: refused as a change, and nothing is decided.
+  const std::exception_ptr stale = failureOf(directory_->decideProfileLink(
+      pending.claimId, "approve", issued.claim.revision, "7a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d"));
+  ASSERT_TRUE(stale) << "a decision at the stale revision went through";
   try {
-    std::rethrow_exception(failureOf(directory_->decideProfileLink(
-        pending.claimId, "approve", issued.claim.revision, "7a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d")));
+    std::rethrow_exception(stale);
   } catch (const PartyProfileLinkFailure& failure) {
     EXPECT_EQ(failure.kind(), PartyProfileLinkFailureKind::changed);
   }

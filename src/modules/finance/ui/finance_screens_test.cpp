@@ -600,6 +600,28 @@ TEST(FinanceDraftDialogScreen, OffersOneToAHundredLines) {
   EXPECT_FALSE(app.enabled("finance-draft-add-line"));
 }
 
+// A second line added to a stored draft and the first removed: the draft is saved with exactly the other.
+TEST(FinanceDraftDialogScreen, RemovingTheFirstOfTwoLinesSavesTheOther) {
+  DraftScreens app;
+  app.openStored(completeDraft());
+  app.tap("finance-draft-add-line");
+  app.type("finance-line-name-2", "Naprawa");
+  app.type("finance-line-quantity-2", "2");
+  app.type("finance-line-unit-2", "h");
+  app.type("finance-line-unit-price-2", "80");
+  app.type("finance-line-tax-rate-2", "8");
+  app.type("finance-draft-currency", "PLN");
+  app.tap("finance-line-remove-1");
+  EXPECT_FALSE(app.has("finance-line-name-2"));
+  app.store->saveResults.push_back(kit::Future<FinanceDocument>::ready(completeDraft()));
+  app.tap("finance-draft-save");
+  ASSERT_EQ(app.writesOf("saveDraft").size(), 1u);
+  EXPECT_EQ(
+      app.writesOf("saveDraft")[0].input["lines"],
+      kit::Json::array({kit::Json::object(
+          {{"name", "Naprawa"}, {"quantity", "2"}, {"unit", "h"}, {"unitPrice", "80"}, {"taxRate", "8"}})}));
+}
+
 kit::Json counterpartyPage(std::vector<std::pair<const char*, const char*>> rows, const char* next) {
   kit::JsonArrayBuilder list;
   for (const auto& [id, name] : rows) list.push(kit::Json::object({{"id", id}, {"name", name}}));
