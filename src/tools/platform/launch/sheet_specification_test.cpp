@@ -1,14 +1,16 @@
-// The sheet specification's reader: the key sets of versions 1 and 2, the bounds of every top-level value,
-// the simple shapes, the blank part, and the versions this build leaves to the designer's own checks.
+// The sheet specification's reader: the key sets of every version, the bounds of every top-level value,
+// the simple shapes, imported outlines, the blank part and the upgrade to later versions.
 #include "src/tools/platform/launch/sheet_specification.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
+#include "src/tools/platform/launch/sheet_test_documents.h"
 
 namespace talvaris::sheet_metal {
 namespace {
@@ -33,12 +35,12 @@ Json version1() {
               {"quantity", 4}};
 }
 
-Json with(const Json& object, const char* key, Json value) {
-  return kit::JsonObjectBuilder(object).set(key, std::move(value)).build();
-}
-Json without(const Json& object, const char* key) {
-  return kit::JsonObjectBuilder(object).remove(key).build();
-}
+using testing::constructed;
+using testing::importedDocument;
+using testing::outerShape;
+using testing::with;
+using testing::without;
+
 Json withCut(const Json& document, const char* key, Json value) {
   return with(document, "cuts", Json::array({with(document["cuts"][0], key, std::move(value))}));
 }
@@ -49,12 +51,7 @@ Json version2() {
 
 // The issue code the document is refused with; "" when it is read.
 std::string codeOf(const Json& document) {
-  try {
-    (void)SheetSpecification::fromJson(document);
-  } catch (const kit::FormatError& error) {
-    return error.what();
-  }
-  return "";
+  return testing::readCode(document);
 }
 
 TEST(SheetSpecification, ReadsTheDocumentsOfVersionsOneAndTwo) {
@@ -73,11 +70,11 @@ TEST(SheetSpecification, ReadsTheDocumentsOfVersionsOneAndTwo) {
        with(version2(), "exportFormats", Json::array({"step", "dxf_2d"})), invalid},
       {"version 1 carrying importedProfile", with(version1(), "importedProfile", nullptr), invalid},
       {"no material key", without(version1(), "material"), invalid},
-      {"an imported outline (the designer's profile rules)",
+      {"an imported outline that is no profile",
        with(with(with(version2(), "outer", nullptr), "cuts", Json::array()), "importedProfile",
             Json::object()),
-       invalid},
-      {"version 3 (the designer's construction rules)", with(version1(), "schemaVersion", 3), invalid},
+       "sheet.invalid_profile"},
+      {"version 3 with the keys of version 1", with(version1(), "schemaVersion", 3), invalid},
       {"a version written as 1.0", with(version1(), "schemaVersion", 1.0), invalid},
       {"a name of 160 units", with(version1(), "name", std::string(160, 'a')), ""},
       {"a name of 161 units", with(version1(), "name", std::string(161, 'a')), invalid},
@@ -104,6 +101,38 @@ TEST(SheetSpecification, ReadsTheDocumentsOfVersionsOneAndTwo) {
        with(version1(), "cuts", Json::array({version1()["cuts"][0], version1()["cuts"][0]})), invalid},
       {"an outline of 100,001 mm",
        with(version1(), "outer", Json{{"kind", "rectangle"}, {"width", 100001}, {"height", 60}}), invalid},
+      {"version 2 with an imported outline, no outer and no cuts", importedDocument(2), ""},
+      {"version 2 with an imported outline and an outer",
+       with(importedDocument(2), "outer", Json{{"kind", "rectangle"}, {"width", 10}, {"height", 6}}),
+       invalid},
+      {"version 2 with an imported outline and a cut", with(importedDocument(2), "cuts", version1()["cuts"]),
+       invalid},
+      {"version 3 with its 13 keys", constructed(3, outerShape("rectangle", 100, 60)), ""},
+      {"version 4 with its 14 keys", constructed(4, outerShape("rectangle", 100, 60)), ""},
+      {"version 3 with the placements of version 4",
+       with(constructed(3, outerShape("rectangle", 100, 60)), "placements", Json::array()), invalid},
+      {"version 4 without placements",
+       without(constructed(4, outerShape("rectangle", 100, 60)), "placements"), invalid},
+      {"version 5", with(constructed(4, outerShape("rectangle", 100, 60)), "schemaVersion", 5), invalid},
+      {"version 3 with export formats null (its value is not read)",
+       with(constructed(3, outerShape("rectangle", 100, 60)), "exportFormats", nullptr), ""},
+      {"version 4 with unknown export formats",
+       with(constructed(4, outerShape("rectangle", 100, 60)), "exportFormats", Json::array({"gif", "gif"})),
+       ""},
+      {"version 3 with an imported outline", importedDocument(3), ""},
+      {"version 4 with an imported outline that is no profile",
+       with(importedDocument(4), "importedProfile", Json::object()), "sheet.invalid_profile"},
+      {"version 4 with no outer and no imported outline",
+       with(constructed(4, outerShape("rectangle", 100, 60)), "outer", nullptr), invalid},
+      {"version 4 with a 160-unit name in Polish letters",
+       with(constructed(4, outerShape("rectangle", 100, 60)), "name",
+            [] {
+              std::string name;
+              for (int i = 0; i < 160; ++i) name += "\xc5\x82";
+              return name;
+            }()),
+       ""},
+      {"a real that is not finite", with(version1(), "thickness", std::nan("")), invalid},
       {"an outline with a further key",
        with(version1(), "outer",
             Json{{"kind", "rectangle"}, {"width", 10}, {"height", 6}, {"options", Json::object()}}),
@@ -128,6 +157,55 @@ TEST(SheetSpecification, ABlankPartIsAHundredBySixtyRectangleNamedPart) {
   EXPECT_TRUE(json["thickness"].isNull());
   EXPECT_FALSE(blank.isImported());
   EXPECT_NE(SheetSpecification::blank().toJson()["partId"], json["partId"]) << "a new part id each time";
+}
+
+TEST(SheetSpecification, AsVersionFourAndTheUpgradesKeepThePartAndAddTheLaterKeys) {
+  const SheetSpecification blank = SheetSpecification::blank();
+  const SheetSpecification four = blank.asVersion4();
+  const Json& json = four.toJson();
+  EXPECT_EQ(json["schemaVersion"], Json(4));
+  EXPECT_EQ(json["partId"], blank.toJson()["partId"]);
+  EXPECT_EQ(four.revision(), blank.revision());
+  EXPECT_EQ(json["outer"]["options"], Json::object());
+  EXPECT_TRUE(json["importedProfile"].isNull());
+  EXPECT_EQ(json["exportFormats"], Json::array({"dxf_2d"}));
+  EXPECT_EQ(json["patterns"], Json::array());
+  EXPECT_EQ(json["placements"], Json::array());
+  EXPECT_EQ(json["documentSettings"], defaultSheetDocumentSettings());
+  EXPECT_FALSE(four.wantsStep());
+
+  struct Case {
+    const char* name;
+    Json document;
+    int version;
+    bool placements;
+  };
+  const Json own = with(with(with(constructed(4, outerShape("rectangle", 100, 60)), "exportFormats",
+                                  Json::array({"dxf_2d", "step"})),
+                             "documentSettings", with(defaultSheetDocumentSettings(), "pageSize", "A3")),
+                        "revision", 17);
+  const Case cases[] = {
+      {"version 1", version1(), 3, false},
+      {"version 2", version2(), 3, false},
+      {"version 4", own, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json upgraded = upgradeSheet(c.document);
+    EXPECT_EQ(upgraded["schemaVersion"], Json(c.version));
+    EXPECT_EQ(upgraded.contains("placements"), c.placements);
+    EXPECT_EQ(upgraded["partId"], c.document["partId"]);
+    EXPECT_EQ(upgraded["revision"], c.document["revision"]);
+    EXPECT_EQ(upgraded["quantity"], c.document["quantity"]);
+    EXPECT_EQ(upgraded["cuts"][0]["options"].isObject(), !c.document["cuts"].empty());
+    EXPECT_EQ(codeOf(upgraded), "") << upgraded;
+    EXPECT_EQ(codeOf(upgradeSheetLive(c.document)), "");
+    EXPECT_EQ(upgradeSheetLive(c.document)["schemaVersion"], Json(4));
+  }
+  const Json keptOwn = upgradeSheet(own);
+  EXPECT_EQ(keptOwn["exportFormats"], own["exportFormats"]);
+  EXPECT_EQ(keptOwn["documentSettings"]["pageSize"], Json("A3"));
+  EXPECT_TRUE(SheetSpecification::fromJson(keptOwn).wantsStep());
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// The closed contours every painter and hit test of the sheet part reads: the outer boundary first, then
+// every hole, each as a path in sheet millimetres (x right, y up; painters flip y) and as points sampled
+// along the same outline (12 intervals per radian of an arc, 64 per circle, 96 per ellipse).
+//
+//   std::vector<SheetContour> contours = sheetContours(spec.toJson());
+//   kit::ui::Rect box = sheetBounds(contours);   // the outer's path bounds
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "kit/paint/path.h"
+
+namespace talvaris::sheet_metal {
+
+struct SheetContour {
+  std::string id;  // "outer", a cut's id, "cut_ring", or an imported contour's id
+  kit::ui::Path path;
+  std::vector<kit::ui::Offset> points;  // a closed polygon: the last point joins the first
+};
+
+// From the imported profile when there is one, else the construction rings (versions 3 and 4; an empty
+// list when they cannot be built), else the simple shapes of versions 1 and 2.
+std::vector<SheetContour> sheetContours(const kit::Json& specification);
+// The bounds of the first contour's path; (0, 0, 1, 1) for no contour.
+kit::ui::Rect sheetBounds(const std::vector<SheetContour>& contours);
+// One ring {"id", "segments"} of lines, arcs, circles and ellipses as a contour.
+SheetContour sheetRingContour(const kit::Json& ring);
+
+}  // namespace talvaris::sheet_metal
