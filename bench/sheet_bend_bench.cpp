@@ -4,9 +4,9 @@
 // Each benchmark reports both times and their ratio as counters.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
+#include "bench/thread_cpu_clock.h"
 #include "kit/async/future.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/media/pdf_writer.h"
@@ -30,13 +30,7 @@ using talvaris::sheet_bend::BendInput;
 using talvaris::sheet_bend::BendPlan;
 namespace material = kit::ui::material;
 
-// The calling thread's CPU time in microseconds: the machine may be shared, and every step here runs on
-// one thread.
-double cpuMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
+using talvaris::bench::threadCpuMicros;
 
 BendInput zedOf165() {
   BendInput input;
@@ -55,9 +49,9 @@ void BM_SolveZ165AgainstEditorFrame(benchmark::State& state) {
   if (BendPlan::solve(input).section().size() != 140) state.SkipWithError("the Z does not have 140 points");
   double solving = 0, framing = 0;
   for (auto _ : state) {
-    const double solveStart = cpuMicros();
+    const double solveStart = threadCpuMicros();
     for (int k = 0; k < kSolvesPerFrame; ++k) benchmark::DoNotOptimize(BendPlan::solve(input).flatLength());
-    solving += (cpuMicros() - solveStart) / kSolvesPerFrame;
+    solving += (threadCpuMicros() - solveStart) / kSolvesPerFrame;
 
     kit::ManualEventLoop loop;
     HeadlessHost host;
@@ -74,10 +68,10 @@ void BM_SolveZ165AgainstEditorFrame(benchmark::State& state) {
           return make<material::Scaffold>(
               material::ScaffoldOptions{.body = make<talvaris::sheet_bend::BendEditor>(binding, "en")});
         }});
-    const double frameStart = cpuMicros();
+    const double frameStart = threadCpuMicros();
     root->setRootWidget(app);
     root->drawFrameNow();
-    framing += cpuMicros() - frameStart;
+    framing += threadCpuMicros() - frameStart;
     root.reset();
   }
   const double n = static_cast<double>(state.iterations());
@@ -100,7 +94,7 @@ void BM_OperatorPdfAgainstEmptyPage(benchmark::State& state) {
   const BendPlan plan = BendPlan::solve(input);
   double sheet = 0, empty = 0;
   for (auto _ : state) {
-    const double sheetStart = cpuMicros();
+    const double sheetStart = threadCpuMicros();
     kit::Future<std::string> pdf = talvaris::sheet_bend::operatorPdf(plan, "pl", writer, fonts);
     loop.runUntilIdle();
     if (!pdf.hasValue()) {
@@ -108,9 +102,9 @@ void BM_OperatorPdfAgainstEmptyPage(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(pdf.value().size());
-    sheet += cpuMicros() - sheetStart;
+    sheet += threadCpuMicros() - sheetStart;
 
-    const double emptyStart = cpuMicros();
+    const double emptyStart = threadCpuMicros();
     kit::Future<talvaris::sheet_bend::BendFonts> faces = fonts->load();
     loop.runUntilIdle();
     kit::media::PdfOptions options;
@@ -128,7 +122,7 @@ void BM_OperatorPdfAgainstEmptyPage(benchmark::State& state) {
       page.drawText(".", {36, 60}, style);
     }
     benchmark::DoNotOptimize(document->finish().size());
-    empty += cpuMicros() - emptyStart;
+    empty += threadCpuMicros() - emptyStart;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["sheet_us"] = sheet / n;
