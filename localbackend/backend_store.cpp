@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <span>
 #include <utility>
 
 #include "kit/backend/testing/fake_backend.h"
@@ -140,6 +141,7 @@ void BackendStore::clear() {
   tables_.clear();
   auth_ = kit::Json();
   objects_.clear();
+  revision_ = authRevision_ = objectsRevision_ = 0;
 }
 
 void BackendStore::load(kit::backend::testing::FakeBackend& backend) {
@@ -150,7 +152,7 @@ void BackendStore::load(kit::backend::testing::FakeBackend& backend) {
       std::vector<std::string> key;
       const kit::Json columns = kit::Json::parse(query.text(1));
       for (const kit::Json& column : columns.elements()) key.emplace_back(column.asString());
-      tables[query.text(0)] = StoredTable{kit::Json::array(), std::move(key)};
+      tables[query.text(0)] = StoredTable{kit::Json::array(), std::move(key), 0};
     }
   }
   {
@@ -188,56 +190,86 @@ void BackendStore::load(kit::backend::testing::FakeBackend& backend) {
     const std::size_t slash = key.find('/');
     backend.putObject(key.substr(0, slash), key.substr(slash + 1), bytes);
   }
+  for (auto& [name, table] : tables) table.revision = backend.tableRevision(name);
   tables_ = std::move(tables);
   auth_ = std::move(auth);
   objects_ = std::move(objects);
+  // What the backend held besides is found by the next save.
+  revision_ = authRevision_ = objectsRevision_ = 0;
 }
 
 void BackendStore::save(const kit::backend::testing::FakeBackend& backend,
                         const std::vector<std::string>& seeded) {
-  std::map<std::string, StoredTable> tables;
-  for (const std::string& name : backend.tableNames()) {
-    tables[name] = StoredTable{backend.rows(name), backend.primaryKey(name)};
-  }
-  kit::Json auth = backend.exportAuthState();
-  const std::map<std::string, std::string>& objects = backend.objects();
+  const std::uint64_t revision = backend.revision();
+  if (seeded.empty() && revision_ != 0 && revision == revision_) return;
+  const bool authMoved = authRevision_ == 0 || backend.authRevision() != authRevision_;
+  const bool objectsMoved = objectsRevision_ == 0 || backend.objectsRevision() != objectsRevision_;
+  std::map<std::string, StoredTable> written;
+  std::vector<std::string> dropped;
+  kit::Json auth = authMoved ? backend.exportAuthState() : auth_;
 
   execute("BEGIN IMMEDIATE");
   try {
     Statement putTable(db_, "INSERT OR REPLACE INTO backend_tables (name, primary_key) VALUES (?1, ?2)");
     Statement dropTable(db_, "DELETE FROM backend_tables WHERE name = ?1");
-    Statement dropRows(db_, "DELETE FROM backend_rows WHERE table_name = ?1");
+    Statement dropRows(db_, "DELETE FROM backend_rows WHERE table_name = ?1 AND position >= ?2");
     Statement putRow(db_, "INSERT INTO backend_rows (table_name, position, row) VALUES (?1, ?2, ?3)");
-    for (const auto& [name, table] : tables) {
+    Statement changeRow(db_, "UPDATE backend_rows SET row = ?3 WHERE table_name = ?1 AND position = ?2");
+    for (const std::string& name : backend.tableNames()) {
+      const std::uint64_t tableRevision = backend.tableRevision(name);
       auto stored = tables_.find(name);
-      if (stored != tables_.end() && stored->second.primaryKey == table.primaryKey &&
-          stored->second.rows == table.rows)
-        continue;
-      putTable.bind(1, name).bind(2, kit::json::compact(textArray(table.primaryKey))).run();
-      dropRows.bind(1, name).run();
-      std::int64_t position = 0;
-      for (const kit::Json& row : table.rows.elements()) {
-        putRow.bind(1, name).bind(2, position++).bind(3, kit::json::compact(row)).run();
+      if (stored != tables_.end() && stored->second.revision == tableRevision) continue;
+      const kit::Json& rows = backend.rows(name);
+      const std::vector<std::string>& key = backend.primaryKey(name);
+      if (stored == tables_.end() || stored->second.primaryKey != key)
+        putTable.bind(1, name).bind(2, kit::json::compact(textArray(key))).run();
+      // Rows are kept by position: the common start stays, rows of a table of the same length change in
+      // place, any other change rewrites the rows from the first one that differs.
+      const std::span<const kit::Json> before =
+          stored == tables_.end() ? std::span<const kit::Json>() : stored->second.rows.elements();
+      const std::span<const kit::Json> after = rows.elements();
+      std::size_t same = 0;
+      while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
+      if (before.size() == after.size()) {
+        for (std::size_t i = same; i < after.size(); ++i) {
+          if (before[i] == after[i]) continue;
+          changeRow.bind(1, name)
+              .bind(2, static_cast<std::int64_t>(i))
+              .bind(3, kit::json::compact(after[i]))
+              .run();
+        }
+      } else {
+        dropRows.bind(1, name).bind(2, static_cast<std::int64_t>(same)).run();
+        for (std::size_t i = same; i < after.size(); ++i)
+          putRow.bind(1, name)
+              .bind(2, static_cast<std::int64_t>(i))
+              .bind(3, kit::json::compact(after[i]))
+              .run();
       }
+      written[name] = StoredTable{rows, key, tableRevision};
     }
     for (const auto& [name, table] : tables_) {
-      if (tables.count(name) != 0) continue;
+      if (backend.hasTable(name)) continue;
       dropTable.bind(1, name).run();
-      dropRows.bind(1, name).run();
+      dropRows.bind(1, name).bind(2, std::int64_t{0}).run();
+      dropped.push_back(name);
     }
-    if (!(auth == auth_)) {
+    if (authMoved && !(auth == auth_)) {
       Statement putAuth(db_, "INSERT OR REPLACE INTO auth_state (id, state) VALUES (1, ?1)");
       putAuth.bind(1, kit::json::compact(auth)).run();
     }
-    Statement putObject(db_, "INSERT OR REPLACE INTO storage_objects (key, bytes) VALUES (?1, ?2)");
-    Statement dropObject(db_, "DELETE FROM storage_objects WHERE key = ?1");
-    for (const auto& [key, bytes] : objects) {
-      auto stored = objects_.find(key);
-      if (stored == objects_.end() || stored->second != bytes)
-        putObject.bind(1, key).bindBlob(2, bytes).run();
-    }
-    for (const auto& [key, bytes] : objects_) {
-      if (objects.count(key) == 0) dropObject.bind(1, key).run();
+    if (objectsMoved) {
+      const std::map<std::string, std::string>& objects = backend.objects();
+      Statement putObject(db_, "INSERT OR REPLACE INTO storage_objects (key, bytes) VALUES (?1, ?2)");
+      Statement dropObject(db_, "DELETE FROM storage_objects WHERE key = ?1");
+      for (const auto& [key, bytes] : objects) {
+        auto stored = objects_.find(key);
+        if (stored == objects_.end() || stored->second != bytes)
+          putObject.bind(1, key).bindBlob(2, bytes).run();
+      }
+      for (const auto& [key, bytes] : objects_) {
+        if (objects.count(key) == 0) dropObject.bind(1, key).run();
+      }
     }
     Statement markSeeded(db_, "INSERT OR REPLACE INTO store_meta (key, value) VALUES (?1, 'seeded')");
     for (const std::string& area : seeded) markSeeded.bind(1, "area:" + area).run();
@@ -246,9 +278,17 @@ void BackendStore::save(const kit::backend::testing::FakeBackend& backend,
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
-  tables_ = std::move(tables);
-  auth_ = std::move(auth);
-  objects_ = objects;
+  for (auto& [name, table] : written) tables_[name] = std::move(table);
+  for (const std::string& name : dropped) tables_.erase(name);
+  if (authMoved) {
+    auth_ = std::move(auth);
+    authRevision_ = backend.authRevision();
+  }
+  if (objectsMoved) {
+    objects_ = backend.objects();
+    objectsRevision_ = backend.objectsRevision();
+  }
+  revision_ = revision;
 }
 
 }  // namespace talvaris::localbackend

@@ -24,6 +24,7 @@
 #include "localbackend/areas/accounts.h"
 #include "localbackend/demo_accounts.h"
 #include "localbackend/demo_ids.h"
+#include "localbackend/temporary_folder.h"
 #include "src/identity/session_auth_gateway.h"
 #include "src/identity/supabase_identity_session_gateway.h"
 #include "src/organizations/active_organization_directory_source.h"
@@ -44,24 +45,6 @@ namespace {
 
 using kit::Json;
 namespace demo = talvaris::localbackend::demo;
-
-// A folder of its own under the system's temporary folder, removed at the end.
-class LbTemporaryFolder {
- public:
-  LbTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "localbackend-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-  }
-  ~LbTemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 template <class T>
 T lbAwait(const kit::Future<T>& future) {
@@ -133,7 +116,7 @@ class LocalBackendOverLoopback : public ::testing::Test {
   kit::qt::QtEventLoop loop_;
   std::shared_ptr<kit::qt::QtHttpClient> http_ =
       std::make_shared<kit::qt::QtHttpClient>(kit::qt::qtNetworkAccess());
-  LbTemporaryFolder folder_;
+  TemporaryFolder folder_;
   // The server's clock starts at the real time (which the client checks its tokens by) and moves on demand.
   std::int64_t now_ = static_cast<std::int64_t>(::time(nullptr));
 };

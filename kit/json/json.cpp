@@ -93,6 +93,7 @@ bool equalValues(const Json& a, const Json& b) {
       auto x = a.elements();
       auto y = b.elements();
       if (x.size() != y.size()) return false;
+      if (x.data() == y.data()) return true;  // one shared node
       for (std::size_t i = 0; i < x.size(); ++i) {
         if (!equalValues(x[i], y[i])) return false;
       }
@@ -102,6 +103,7 @@ bool equalValues(const Json& a, const Json& b) {
       auto x = a.members();
       auto y = b.members();
       if (x.size() != y.size()) return false;
+      if (x.data() == y.data()) return true;
       for (std::size_t i = 0; i < x.size(); ++i) {
         if (x[i].key != y[i].key || !equalValues(x[i].value, y[i].value)) return false;
       }

@@ -149,6 +149,7 @@ std::string FakeBackend::newSecret() {
 }
 
 std::string FakeBackend::nextId() {
+  authChanged();
   ++counter_;
   char tail[13];
   std::snprintf(tail, sizeof tail, "%012llx", static_cast<unsigned long long>(counter_));
@@ -159,7 +160,20 @@ std::string FakeBackend::nextId() {
 
 void FakeBackend::setTable(const std::string& table, Json rows, std::vector<std::string> primaryKey) {
   if (!rows.isArray()) throw ArgumentError("FakeBackend: rows of " + table + " must be an array");
-  tables_[table] = Table{std::move(rows), std::move(primaryKey)};
+  keepForRollback(table);
+  tables_[table] = Table{std::move(rows), std::move(primaryKey), ++revision_};
+}
+
+std::uint64_t FakeBackend::tableRevision(const std::string& table) const {
+  auto it = tables_.find(table);
+  if (it == tables_.end()) throw ArgumentError("FakeBackend: no table " + table);
+  return it->second.revision;
+}
+
+void FakeBackend::keepForRollback(const std::string& table) {
+  if (!rollback_ || rollback_->count(table) != 0) return;
+  auto it = tables_.find(table);
+  rollback_->emplace(table, it == tables_.end() ? std::nullopt : std::optional<Table>(it->second));
 }
 
 std::vector<std::string> FakeBackend::tableNames() const {
@@ -200,6 +214,7 @@ FakeBackend::RpcHandler FakeBackend::rpcHandler(const std::string& name) const {
 
 void FakeBackend::putObject(const std::string& bucket, const std::string& path, std::string bytes) {
   objects_[bucket + "/" + path] = std::move(bytes);
+  objectsRevision_ = ++revision_;
 }
 
 // --- users and sessions ---
@@ -216,6 +231,7 @@ std::string FakeBackend::addUser(const std::string& email, const std::string& pa
 void FakeBackend::addUserWithId(const std::string& id, const std::string& email, const std::string& password,
                                 Json userMetadata, bool confirmed) {
   if (id.empty()) throw ArgumentError("FakeBackend: a user needs an id");
+  authChanged();
   users_[id] = UserRecord{id,        fakeLowerAscii(email),   hashPassword(password, passwordIterations_),
                           confirmed, std::move(userMetadata), std::nullopt,
                           {}};
@@ -234,6 +250,7 @@ std::string FakeBackend::addFactor(const std::string& userId, const std::string&
 }
 
 void FakeBackend::revokeSessions(const std::string& userId) {
+  authChanged();
   for (auto& [id, session] : sessions_) {
     if (session.userId == userId) session.revoked = true;
   }
@@ -242,6 +259,7 @@ void FakeBackend::revokeSessions(const std::string& userId) {
 std::string FakeBackend::createAuthCode(const std::string& userId, const std::string& codeChallenge,
                                         bool recovery) {
   std::string code = uuidV4();
+  authChanged();
   authCodes_[code] = AuthCode{userId, codeChallenge, recovery};
   return code;
 }
@@ -287,6 +305,7 @@ Json FakeBackend::openSession(const std::string& userId, const std::string& meth
 }
 
 http::Response FakeBackend::issueSession(const std::string& userId, const std::string& sessionId) {
+  authChanged();
   const SessionRecord& session = sessions_.at(sessionId);
   std::int64_t now = nowSeconds();
   std::int64_t expiresAt = now + tokenLifetime_.count();
@@ -402,6 +421,7 @@ Json FakeBackend::exportAuthState() const {
 
 void FakeBackend::importAuthState(const Json& state) {
   if (!state.isObject()) throw ArgumentError("FakeBackend: auth state must be an object");
+  authChanged();
   auto text = [](const Json& object, const char* key) { return std::string(object.at(key).asString()); };
   std::map<std::string, UserRecord> users;
   for (const Json& user : state.at("users").elements()) {
@@ -626,6 +646,7 @@ http::Response FakeBackend::handleStorage(const http::Request& request, const st
     }
     if (request.method == "PUT" && !exists) return storageError(404, "not_found", "Object not found");
     objects_[key] = request.body;
+    objectsRevision_ = ++revision_;
     return jsonResponse(200, Json{{"Key", key}});
   }
   // An object the caller may not read is not found, so that its existence stays hidden.
@@ -641,6 +662,7 @@ http::Response FakeBackend::handleStorage(const http::Request& request, const st
 // --- auth (GoTrue) ---
 
 http::Response FakeBackend::handleAuth(const http::Request& request, const std::string& path) {
+  authChanged();  // any auth call may change users, sessions, tokens or codes
   std::optional<Json> parsed =
       request.body.empty() ? std::optional<Json>(Json::object()) : json::tryParse(request.body);
   if (!parsed) return authError(400, "bad_json", "Could not parse request body as JSON");

@@ -11,8 +11,9 @@
 // Covered: tables with filters, order, limit/range, single and counts, inserts, upserts, updates and deletes;
 // RPC and edge-function handlers; storage objects; auth users (salted password hashes), sessions with expiry
 // on the loop's clock, random refresh tokens with rotation and revocation, PKCE codes, MFA; injected
-// failures; every call recorded. Row and storage rules, row size limits, column defaults on insert and the
-// exported state let a server keep the fake's world on disk.
+// failures; every call recorded. A write or RPC runs as one transaction (a failed one puts back every table
+// it changed). Row and storage rules, row size limits, column defaults on insert, the exported state and the
+// revisions of what changed let a server keep the fake's world on disk.
 #pragma once
 
 #include <chrono>
@@ -152,6 +153,16 @@ class FakeBackend final : public http::Client {
   void setStorageRule(StorageRule rule) { storageRule_ = std::move(rule); }
   // Stored objects by "bucket/path".
   const std::map<std::string, std::string>& objects() const { return objects_; }
+
+  // --- revisions ---
+  // Each change takes the next number of one counter, so that a store writes only what moved since it
+  // last looked: revision() is the latest number given out; a table's is that of its last change (rows or
+  // key), authRevision() that of the last auth call or change of users, sessions, tokens, codes or the id
+  // counter, objectsRevision() that of the last stored object. A refused write leaves them as they were.
+  std::uint64_t revision() const { return revision_; }
+  std::uint64_t tableRevision(const std::string& table) const;
+  std::uint64_t authRevision() const { return authRevision_; }
+  std::uint64_t objectsRevision() const { return objectsRevision_; }
   static http::Response jsonResponse(int status, const Json& body);
 
   // --- auth ---
@@ -216,6 +227,7 @@ class FakeBackend final : public http::Client {
   struct Table {
     Json rows = Json::array();
     std::vector<std::string> primaryKey;
+    std::uint64_t revision = 0;
   };
   struct UserRecord {
     std::string id;
@@ -277,6 +289,10 @@ class FakeBackend final : public http::Client {
   std::int64_t nowSeconds() const;
   // Ids look like UUIDs and count up, so that tests read them in order.
   std::string nextId();
+  void authChanged() { authRevision_ = ++revision_; }
+  // The table as it stood before the statement in progress first changed it (nullopt: it did not exist),
+  // so that a failed statement or RPC leaves every table as it found it.
+  void keepForRollback(const std::string& table);
   // A secret nobody can guess: 32 bytes of the secure random source, base64url.
   static std::string newSecret();
 
@@ -313,7 +329,11 @@ class FakeBackend final : public http::Client {
   bool recordCalls_ = true;
   bool googleEnabled_ = true;
   std::uint64_t counter_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // timers of held calls check it
+  std::uint64_t revision_ = 0;
+  std::uint64_t authRevision_ = 0;
+  std::uint64_t objectsRevision_ = 0;
+  std::optional<std::map<std::string, std::optional<Table>>> rollback_;  // set while a write runs
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);                // timers of held calls check it
 };
 
 }  // namespace kit::backend::testing

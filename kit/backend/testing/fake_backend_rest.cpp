@@ -463,11 +463,34 @@ http::Response FakeBackend::handleRest(const http::Request& request, const std::
     return errorResponse({415, "PGRST107", "The Content-Type sent in the request is invalid", std::nullopt});
   }
   const std::string rest = path.substr(std::string("/rest/v1/").size());
+  // A write runs as one transaction: a failed statement or RPC puts back every table it changed.
+  const bool outermostWrite = request.method != "GET" && request.method != "HEAD" && !rollback_;
+  if (outermostWrite) rollback_.emplace();
+  auto settle = [this, outermostWrite](bool failed) {
+    if (!outermostWrite) return;
+    std::map<std::string, std::optional<Table>> before = std::move(*rollback_);
+    rollback_.reset();
+    if (!failed) return;
+    for (auto& [name, table] : before) {
+      if (table) {
+        tables_[name] = std::move(*table);
+      } else {
+        tables_.erase(name);
+      }
+    }
+  };
   try {
-    if (rest.rfind("rpc/", 0) == 0) return handleRpc(request, percentDecode(rest.substr(4)), caller);
-    return handleTable(request, percentDecode(rest), caller);
+    http::Response response = rest.rfind("rpc/", 0) == 0
+                                  ? handleRpc(request, percentDecode(rest.substr(4)), caller)
+                                  : handleTable(request, percentDecode(rest), caller);
+    settle(response.status >= 400);
+    return response;
   } catch (const RestError& e) {
+    settle(true);
     return errorResponse(e);
+  } catch (...) {
+    settle(true);
+    throw;
   }
 }
 
@@ -697,7 +720,9 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
     return errorResponse({406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
                           "The result contains " + std::to_string(affected.size()) + " rows"});
   }
+  keepForRollback(name);
   table.rows = Json::array(std::move(next));
+  table.revision = ++revision_;
   if (auto triggers = insertTriggers_.find(name); triggers != insertTriggers_.end()) {
     for (const Json& row : inserted) {
       for (const InsertTrigger& trigger : triggers->second) trigger(row);

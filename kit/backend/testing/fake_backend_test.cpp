@@ -974,3 +974,107 @@ TEST(FakeBackend, StoresLiveTokensHashed) {
 }
 
 }  // namespace
+
+// An RPC runs as one transaction: a refusal after it changed tables puts every one of them back, a table it
+// made included; a call that succeeds keeps its changes. Revisions move only with what stays changed.
+TEST(FakeBackend, AFailedRpcPutsBackTheTablesItChanged) {
+  FakeBackendEnv env;
+  env.backend->setTable("log", Json::array());
+  FakeBackend* backend = env.backend.get();
+  env.backend->onRpc("retire_devices",
+                     [backend](const Json& params, const kit::backend::testing::CallContext&) {
+                       backend->setTable("devices", Json::array());
+                       kit::JsonArrayBuilder log(backend->rows("log"));
+                       log.push("retired");
+                       backend->setTable("log", log.build());
+                       backend->setTable("archive", Json::array({Json{{"id", 1}}}));
+                       if (params["refuse"].isBool() && params["refuse"].asBool())
+                         throw kit::backend::BackendError(400, "P0001", "refused");
+                       if (params["crash"].isBool() && params["crash"].asBool())
+                         throw std::runtime_error("handler crashed");
+                       return Json();
+                     });
+  const Json devices = env.backend->rows("devices");
+  struct Case {
+    const char* name;
+    Json params;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"a refusal", Json{{"refuse", true}}, false},
+      {"a crash", Json{{"crash", true}}, false},
+      {"success", Json::object(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t devicesRevision = env.backend->tableRevision("devices");
+    const std::uint64_t logRevision = env.backend->tableRevision("log");
+    auto call = env.client->rpc("retire_devices", c.params);
+    env.loop.runUntilIdle();
+    EXPECT_EQ(call.hasValue(), c.kept);
+    EXPECT_EQ(env.backend->rows("devices"), c.kept ? Json::array() : devices);
+    EXPECT_EQ(env.backend->rows("log").size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(env.backend->hasTable("archive"), c.kept);
+    EXPECT_EQ(env.backend->tableRevision("devices") != devicesRevision, c.kept);
+    EXPECT_EQ(env.backend->tableRevision("log") != logRevision, c.kept);
+  }
+}
+
+// What a store reads to write only what moved: each kind of change moves its own revision, a read moves
+// none.
+TEST(FakeBackend, RevisionsMoveWithWhatChanged) {
+  FakeBackendEnv env;
+  env.backend->setTable("parts", Json::array());
+  const std::string user = env.backend->addUser("ala@example.com", "password-1");
+  auto signIn = env.client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(signIn.hasValue());
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool devices, parts, auth, objects;
+  };
+  const std::vector<Case> cases = {
+      {"a read", [&] { env.run(env.client->from("devices").select("id")); }, false, false, false, false},
+      {"an insert",
+       [&] {
+         env.run(env.client->from("devices").insert(Json{{"id", 9}, {"name", "Fan"}}));
+       },
+       true, false, false, false},
+      {"an update",
+       [&] {
+         env.run(env.client->from("devices").update(Json{{"name", "x"}}).eq("id", 2));
+       },
+       true, false, false, false},
+      {"a refused insert",
+       [&] {
+         auto duplicate = env.client->from("devices").insert(Json{{"id", 1}}).execute();
+         env.loop.runUntilIdle();
+         EXPECT_FALSE(duplicate.hasValue());
+       },
+       false, false, false, false},
+      {"a table set",
+       [&] {
+         env.backend->setTable("parts", Json::array({Json{{"id", 1}}}));
+       },
+       false, true, false, false},
+      {"an upload", [&] { env.backend->putObject("files", "a.txt", "A"); }, false, false, false, true},
+      {"a user added", [&] { env.backend->addUser("ola@example.com", "password-2"); }, false, false, true,
+       false},
+      {"sessions revoked", [&] { env.backend->revokeSessions(user); }, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t before = env.backend->revision();
+    const std::uint64_t devices = env.backend->tableRevision("devices");
+    const std::uint64_t parts = env.backend->tableRevision("parts");
+    const std::uint64_t auth = env.backend->authRevision();
+    const std::uint64_t objects = env.backend->objectsRevision();
+    c.act();
+    EXPECT_EQ(env.backend->tableRevision("devices") != devices, c.devices);
+    EXPECT_EQ(env.backend->tableRevision("parts") != parts, c.parts);
+    EXPECT_EQ(env.backend->authRevision() != auth, c.auth);
+    EXPECT_EQ(env.backend->objectsRevision() != objects, c.objects);
+    EXPECT_EQ(env.backend->revision() != before, c.devices || c.parts || c.auth || c.objects);
+  }
+}
