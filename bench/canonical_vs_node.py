@@ -48,6 +48,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="talvaris-canonical-") as folder:
         document = os.path.join(folder, "geometry.json")
         subprocess.run([tool, "--write-geometry", document], check=True)
+        size = os.path.getsize(document)
         commands = {
             "text road": [tool, document],
             "Node canonicalize": ["node", reference, document],
@@ -65,12 +66,13 @@ def main():
     node = "Node canonicalize"
     print(f"geometry document of 16 MiB, hash {hashes[node]}")
     print(f"{args.runs} interleaved runs, compiler: {whole_process.compiler(args.build)}")
-    print("| command | wall ms, median (min-max) | peak MiB | wall / Node, median of pairs (min-max) |")
-    print("| --- | --- | --- | --- |")
+    print("| command | wall ms, median (min-max) | peak MiB | peak / document | wall / Node, median of pairs "
+          "(min-max) |")
+    print("| --- | --- | --- | --- | --- |")
     for name in commands:
         ratio = whole_process.spread(whole_process.pair_ratios(seconds[name], seconds[node]), 3)
         print(f"| {name} | {whole_process.spread(seconds[name])} | {whole_process.spread(peaks[name])} "
-              f"| {ratio} |")
+              f"| {max(peaks[name]) * 1048576 / size:.2f} | {ratio} |")
 
 
 if __name__ == "__main__":

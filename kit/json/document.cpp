@@ -12,6 +12,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
+#include "kit/json/direct_parser.h"
 #include "kit/json/json_nodes.h"
 #include "kit/json/large_integers.h"
 #include "kit/json/shortest_decimal.h"
@@ -24,6 +25,11 @@ namespace dom = simdjson::dom;
 
 // The parser's first buffers; they grow with the largest text parsed.
 constexpr std::size_t kSmallestCapacity = std::size_t{64} << 10;
+
+// Texts from this size on are read straight into an arena tree: the fast parser's copy of the text, its
+// index and its tape would take several times the text, and its buffers would stay that large. Below it
+// the fast parser is the quicker (a 10,000-row reply of 3 MB parses in about 0.85 of the time).
+constexpr std::size_t kDirectFrom = std::size_t{4} << 20;
 
 // simdjson counts the document itself as a level; anything deeper than kMaxDepth is also refused below.
 constexpr std::size_t kFastParserDepth = kMaxDepth + 2;
@@ -357,6 +363,11 @@ std::string write(const Json& value, int indent, InvalidUtf8 invalid) {
 }  // namespace
 
 Json parseStrict(std::string_view text, std::string_view context) {
+  if (text.size() >= kDirectFrom) {
+    if (std::optional<Json> value = detail::parseDirectly(text)) return std::move(*value);
+    checkDepth(text, context);
+    return detail::parseCarefully(text, context);
+  }
   Json out;
   simdjson::error_code error = parseFast(text, out);
   if (error == simdjson::SUCCESS) return out;

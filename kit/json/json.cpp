@@ -59,6 +59,26 @@ Node* allocateNode(Json::Kind kind, std::size_t bytes) {
   return new (memory) Node{1, static_cast<std::uint32_t>(kind), 0, nullptr};
 }
 
+// Arena blocks: aligned to their size, so that a node finds its block's header by its address.
+constexpr std::size_t kArenaBlock = std::size_t{256} << 10;
+constexpr std::uint32_t kArenaNode = 0x100;  // in Node::kind: the node lives in an arena block
+constexpr std::uint32_t kKindBits = 0xFF;
+struct alignas(16) ArenaBlock {
+  std::size_t live;  // its nodes not yet released, plus one while an arena fills it
+};
+
+ArenaBlock* blockOf(const Node* node) {
+  return reinterpret_cast<ArenaBlock*>(reinterpret_cast<std::uintptr_t>(node) & ~(kArenaBlock - 1));
+}
+
+void releaseBlock(ArenaBlock* block) noexcept {
+  if (--block->live == 0) std::free(block);
+}
+
+Node* allocateNode(Json::Kind kind, std::size_t bytes, JsonAccess::Arena* arena) {
+  return arena != nullptr ? arena->allocate(kind, bytes) : allocateNode(kind, bytes);
+}
+
 const Json& nullJson() {
   static const Json null;
   return null;
@@ -191,7 +211,7 @@ void detail::releaseJsonNode(JsonNode* node) noexcept {
     pending.push_back(n);
   };
   auto freeNode = [&](JsonNode* n) {
-    auto kind = static_cast<Json::Kind>(n->kind);
+    auto kind = static_cast<Json::Kind>(n->kind & kKindBits);
     if (kind == Json::Kind::array) {
       Json* slots = arraySlots(n);
       for (std::size_t i = 0; i < n->size; ++i) {
@@ -205,7 +225,11 @@ void detail::releaseJsonNode(JsonNode* node) noexcept {
         members[i].~JsonMember();
       }
     }
-    std::free(n);
+    if ((n->kind & kArenaNode) != 0) {
+      releaseBlock(blockOf(n));
+    } else {
+      std::free(n);
+    }
   };
   freeNode(node);
   while (!pending.empty()) {
@@ -215,7 +239,28 @@ void detail::releaseJsonNode(JsonNode* node) noexcept {
   }
 }
 
-Json JsonAccess::text(std::string_view text) {
+JsonAccess::Arena::~Arena() {
+  if (block_ != nullptr) releaseBlock(reinterpret_cast<ArenaBlock*>(block_));
+}
+
+JsonAccess::Node* JsonAccess::Arena::allocate(Json::Kind kind, std::size_t bytes) {
+  bytes = (bytes + 7) & ~std::size_t{7};
+  if (bytes > kArenaBlock / 8) return allocateNode(kind, bytes);
+  if (block_ == nullptr || used_ + bytes > kArenaBlock) {
+    if (block_ != nullptr) releaseBlock(reinterpret_cast<ArenaBlock*>(std::exchange(block_, nullptr)));
+    void* memory = std::aligned_alloc(kArenaBlock, kArenaBlock);
+    if (memory == nullptr) throw std::bad_alloc();
+    block_ = static_cast<char*>(memory);
+    new (block_) ArenaBlock{1};
+    used_ = sizeof(ArenaBlock);
+  }
+  ++reinterpret_cast<ArenaBlock*>(block_)->live;
+  Node* node = new (block_ + used_) Node{1, static_cast<std::uint32_t>(kind) | kArenaNode, 0, nullptr};
+  used_ += bytes;
+  return node;
+}
+
+Json JsonAccess::text(std::string_view text, Arena* arena) {
   Json out;
   if (text.size() <= Json::kShortTextMax) {
     out.setKind(Json::Kind::string);
@@ -223,16 +268,16 @@ Json JsonAccess::text(std::string_view text) {
     out.raw_[Json::kLengthAt] = static_cast<unsigned char>(text.size());
     return out;
   }
-  Node* node = allocateNode(Json::Kind::string, sizeof(Node) + text.size());
+  Node* node = allocateNode(Json::Kind::string, sizeof(Node) + text.size(), arena);
   node->size = text.size();
   std::memcpy(node + 1, text.data(), text.size());
   out.setNode(Json::Kind::string, node);
   return out;
 }
 
-JsonAccess::ArrayMaker::ArrayMaker(std::size_t count) {
+JsonAccess::ArrayMaker::ArrayMaker(std::size_t count, Arena* arena) {
   if (count == 0) return;
-  node_ = allocateNode(Json::Kind::array, sizeof(Node) + count * sizeof(Json));
+  node_ = allocateNode(Json::Kind::array, sizeof(Node) + count * sizeof(Json), arena);
   slots_ = arraySlots(node_);
 }
 
@@ -248,10 +293,11 @@ Json JsonAccess::ArrayMaker::finish() noexcept {
   return fromNode(Json::Kind::array, std::exchange(node_, nullptr));
 }
 
-JsonAccess::ObjectMaker::ObjectMaker(std::size_t count, std::size_t keyBytes) {
+JsonAccess::ObjectMaker::ObjectMaker(std::size_t count, std::size_t keyBytes, Arena* arena) {
   if (count == 0) return;
   std::size_t indexBytes = count >= kIndexedFrom ? count * sizeof(std::uint32_t) : 0;
-  node_ = allocateNode(Json::Kind::object, sizeof(Node) + count * sizeof(JsonMember) + indexBytes + keyBytes);
+  node_ = allocateNode(Json::Kind::object, sizeof(Node) + count * sizeof(JsonMember) + indexBytes + keyBytes,
+                       arena);
   members_ = objectMembers(node_);
   if (indexBytes > 0) node_->index = reinterpret_cast<std::uint32_t*>(members_ + count);
   keys_ = reinterpret_cast<char*>(members_ + count) + indexBytes;

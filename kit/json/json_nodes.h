@@ -11,13 +11,31 @@ namespace kit {
 struct JsonAccess {
   using Node = detail::JsonNode;
 
-  static Json text(std::string_view text);
+  // Nodes of one document carved from large blocks instead of one allocation each. A block goes when the
+  // last of its nodes does, so a value kept from a document holds only its own block(s), and the arena
+  // may go before its nodes. Nodes too large for a block get their own allocation.
+  class Arena {
+   public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena();
+    // A node of `bytes` (its header included) with one reference.
+    Node* allocate(Json::Kind kind, std::size_t bytes);
+
+   private:
+    char* block_ = nullptr;
+    std::size_t used_ = 0;
+  };
+
+  // With an arena, the node comes from it.
+  static Json text(std::string_view text, Arena* arena = nullptr);
 
   // An array of `count` elements, filled in order with add(). The array is finished when every
   // element was added.
   class ArrayMaker {
    public:
-    explicit ArrayMaker(std::size_t count);
+    explicit ArrayMaker(std::size_t count, Arena* arena = nullptr);
     ArrayMaker(const ArrayMaker&) = delete;
     ArrayMaker& operator=(const ArrayMaker&) = delete;
     ~ArrayMaker();
@@ -34,7 +52,7 @@ struct JsonAccess {
   // repeated name keeps its first position and takes the last value.
   class ObjectMaker {
    public:
-    ObjectMaker(std::size_t count, std::size_t keyBytes);
+    ObjectMaker(std::size_t count, std::size_t keyBytes, Arena* arena = nullptr);
     ObjectMaker(const ObjectMaker&) = delete;
     ObjectMaker& operator=(const ObjectMaker&) = delete;
     ~ObjectMaker();
