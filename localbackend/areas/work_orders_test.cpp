@@ -122,13 +122,18 @@ TEST(WorkOrdersArea, EditsPassTheChecksAndAStaleVersionIsNotConfirmed) {
   EXPECT_EQ(world.failureOf(repository.updateWorkOrder(edited, read.updatedAt)),
             "Work order update not confirmed");
   const WorkOrder fresh = *world.controller()->workOrderById(read.id);
+  expectColumns(storedRow(*world.backend, "work_orders", read.id.value()), {{"title", fresh.title}});
   EXPECT_EQ(world.failureOf(repository.updateWorkOrder(edited, fresh.updatedAt)), "");
+  expectColumns(storedRow(*world.backend, "work_orders", read.id.value()), {{"title", "Pierwszy zapis"}});
   edited.title = "Drugi zapis";
   EXPECT_EQ(world.failureOf(repository.updateWorkOrder(edited, fresh.updatedAt)),
             "Work order update not confirmed");
+  expectColumns(storedRow(*world.backend, "work_orders", read.id.value()), {{"title", "Pierwszy zapis"}});
   EXPECT_EQ(world.failureOf(world.controller()->updateStatus(
                 WorkOrderStatus::assigned, WorkOrderId::require(demo::kWorkOrderInProgressId))),
             "");
+  expectColumns(storedRow(*world.backend, "work_orders", demo::kWorkOrderInProgressId),
+                {{"status", "assigned"}});
   EXPECT_EQ(world.failureOf(world.controller()->updateStatus(
                 WorkOrderStatus::planned, WorkOrderId::require(demo::kWorkOrderCompletedId))),
             kWorkOrderClosedStatusFixed);
