@@ -6,7 +6,9 @@
 namespace talvaris::runner {
 namespace {
 
-bool isBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }
+bool isBlank(char16_t unit) {
+  return unit == u' ' || unit == u'\t';
+}
 
 }  // namespace
 

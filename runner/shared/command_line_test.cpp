@@ -16,7 +16,8 @@ TEST(CommandLine, SplitsArgumentsByTheSystemRules) {
   };
   const Row rows[] = {
       {"program only", u"talvaris.exe", {u"talvaris.exe"}},
-      {"quoted program with a space", u"\"C:\\Program Files\\T\\talvaris.exe\" a",
+      {"quoted program with a space",
+       u"\"C:\\Program Files\\T\\talvaris.exe\" a",
        {u"C:\\Program Files\\T\\talvaris.exe", u"a"}},
       {"program backslashes are kept", u"C:\\T\\talvaris.exe x", {u"C:\\T\\talvaris.exe", u"x"}},
       {"quoted argument keeps its space", u"t a \"b c\" d", {u"t", u"a", u"b c", u"d"}},

@@ -4,12 +4,16 @@
 namespace talvaris::runner {
 namespace {
 
-bool isSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
+bool isSeparator(char16_t unit) {
+  return unit == u'\\' || unit == u'/';
+}
 
 bool isAbsolute(std::u16string_view path) {
-  const bool drive = path.size() >= 3 && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) &&
+  const bool drive = path.size() >= 3 &&
+                     ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) &&
                      path[1] == u':' && isSeparator(path[2]);
-  const bool share = path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1]);  // \\server\share, \\?\ ...
+  const bool share =
+      path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1]);  // \\server\share, \\?\ ...
   return drive || share;
 }
 

@@ -1,7 +1,8 @@
 // Where the runner finds what it starts: everything beside the executable, never in the current folder
 // or on the library search path.
 //
-//   projectPathsBeside(u"C:\\Apps\\Talvaris\\talvaris.exe")->appLibrary   // u"C:\\Apps\\Talvaris\\data\\app.so"
+//   projectPathsBeside(u"C:\\Apps\\Talvaris\\talvaris.exe")->appLibrary   //
+//   u"C:\\Apps\\Talvaris\\data\\app.so"
 #pragma once
 
 #include <optional>

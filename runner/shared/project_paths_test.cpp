@@ -33,8 +33,8 @@ TEST(ProjectPaths, ResolveUnderTheExecutablesFolder) {
 }
 
 TEST(ProjectPaths, RefuseWhatWouldResolveAgainstTheCurrentFolder) {
-  for (const std::u16string path : {u"talvaris.exe", u"data\\talvaris.exe", u"C:talvaris.exe", u"\\talvaris.exe",
-                                    u"C:\\Apps\\", u""}) {
+  for (const std::u16string path :
+       {u"talvaris.exe", u"data\\talvaris.exe", u"C:talvaris.exe", u"\\talvaris.exe", u"C:\\Apps\\", u""}) {
     SCOPED_TRACE(std::string(path.begin(), path.end()));
     EXPECT_EQ(projectPathsBeside(path), std::nullopt);
   }

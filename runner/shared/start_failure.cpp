@@ -13,19 +13,24 @@ struct Texts {
 Texts textsOf(StartFailure failure) {
   switch (failure) {
     case StartFailure::folder:
-      return {"Nie można ustalić folderu programu Talvaris.", "The folder of the Talvaris program cannot be found.",
+      return {"Nie można ustalić folderu programu Talvaris.",
+              "The folder of the Talvaris program cannot be found.",
               "Der Ordner des Programms Talvaris wurde nicht gefunden."};
     case StartFailure::library:
-      return {"Nie można wczytać biblioteki programu Talvaris.", "The library of the Talvaris program cannot be loaded.",
+      return {"Nie można wczytać biblioteki programu Talvaris.",
+              "The library of the Talvaris program cannot be loaded.",
               "Die Bibliothek des Programms Talvaris kann nicht geladen werden."};
     case StartFailure::window:
-      return {"Nie można utworzyć okna programu Talvaris.", "The window of the Talvaris program cannot be created.",
+      return {"Nie można utworzyć okna programu Talvaris.",
+              "The window of the Talvaris program cannot be created.",
               "Das Fenster des Programms Talvaris kann nicht erstellt werden."};
     case StartFailure::engine:
-      return {"Nie można uruchomić silnika programu Talvaris.", "The engine of the Talvaris program cannot be started.",
+      return {"Nie można uruchomić silnika programu Talvaris.",
+              "The engine of the Talvaris program cannot be started.",
               "Die Engine des Programms Talvaris kann nicht gestartet werden."};
     case StartFailure::view:
-      return {"Nie można utworzyć widoku programu Talvaris.", "The view of the Talvaris program cannot be created.",
+      return {"Nie można utworzyć widoku programu Talvaris.",
+              "The view of the Talvaris program cannot be created.",
               "Die Ansicht des Programms Talvaris kann nicht erstellt werden."};
   }
   return {"", "", ""};

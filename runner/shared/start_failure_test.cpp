@@ -15,8 +15,10 @@ TEST(StartFailure, TextFollowsTheUserLanguageAndNamesTheDetail) {
   };
   const Row rows[] = {
       {"polish view", StartFailure::view, 0x0415, "", "Nie można utworzyć widoku programu Talvaris."},
-      {"german window", StartFailure::window, 0x0407, "", "Das Fenster des Programms Talvaris kann nicht erstellt werden."},
-      {"swiss german", StartFailure::engine, 0x0807, "", "Die Engine des Programms Talvaris kann nicht gestartet werden."},
+      {"german window", StartFailure::window, 0x0407, "",
+       "Das Fenster des Programms Talvaris kann nicht erstellt werden."},
+      {"swiss german", StartFailure::engine, 0x0807, "",
+       "Die Engine des Programms Talvaris kann nicht gestartet werden."},
       {"english", StartFailure::folder, 0x0409, "", "The folder of the Talvaris program cannot be found."},
       {"other language falls back to english", StartFailure::view, 0x040C, "",
        "The view of the Talvaris program cannot be created."},

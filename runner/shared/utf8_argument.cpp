@@ -8,8 +8,12 @@
 namespace talvaris::runner {
 namespace {
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -18,7 +22,8 @@ std::string ToUtf8(const char16_t* text) {
   std::size_t length = 0;
   while (length < kMaxArgumentUnits && text[length] != 0) ++length;
   // A pair split by the cut would leave half a character: the cut goes before it.
-  if (length == kMaxArgumentUnits && isHighSurrogate(text[length - 1]) && isLowSurrogate(text[length])) --length;
+  if (length == kMaxArgumentUnits && isHighSurrogate(text[length - 1]) && isLowSurrogate(text[length]))
+    --length;
   std::string out;
   out.reserve(length * 3);
   for (std::size_t i = 0; i < length; ++i) {

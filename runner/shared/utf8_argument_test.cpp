@@ -18,7 +18,9 @@ TEST(ToUtf8, ConvertsOrGivesEmptyText) {
       {"empty", u"", ""},
       {"ascii", u"b c", "b c"},
       {"polish letters", u"za\u017c\u00f3\u0142\u0107", "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"},
-      {"german letters", u"Gr\u00fc\u00dfe", "Gr\xC3\xBC\xC3\x9F" "e"},
+      {"german letters", u"Gr\u00fc\u00dfe",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e"},
       {"surrogate pair", u"a" + pair, "a\xF0\x9F\x98\x80"},
       {"unpaired high surrogate at the end", u"ab\xD800", ""},
       {"unpaired high surrogate before a letter", u"a\xD83Dz", ""},
@@ -30,7 +32,9 @@ TEST(ToUtf8, ConvertsOrGivesEmptyText) {
   }
 }
 
-TEST(ToUtf8, NoneGivesEmptyText) { EXPECT_EQ(ToUtf8(nullptr), ""); }
+TEST(ToUtf8, NoneGivesEmptyText) {
+  EXPECT_EQ(ToUtf8(nullptr), "");
+}
 
 TEST(ToUtf8, CutsLongTextToTheLimit) {
   struct Row {
@@ -45,7 +49,8 @@ TEST(ToUtf8, CutsLongTextToTheLimit) {
       {"far past the limit", std::u16string(40000, u'z'), std::string(32767, 'z')},
       // The limit falls between the two halves of a pair: the whole pair goes, not the whole text.
       {"pair across the cut", std::u16string(32766, u'x') + pair, std::string(32766, 'x')},
-      {"pair before the cut", std::u16string(32765, u'x') + pair + u"x", std::string(32765, 'x') + "\xF0\x9F\x98\x80"},
+      {"pair before the cut", std::u16string(32765, u'x') + pair + u"x",
+       std::string(32765, 'x') + "\xF0\x9F\x98\x80"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

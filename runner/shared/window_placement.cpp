@@ -6,7 +6,9 @@ namespace talvaris::runner {
 WindowRect scaleToDpi(const WindowRect& logical, unsigned dpi) {
   const double factor = (dpi == 0 ? 96 : dpi) / 96.0;
   auto scale = [factor](int value) { return static_cast<int>(value * factor); };
-  return {.x = scale(logical.x), .y = scale(logical.y), .width = scale(logical.width),
+  return {.x = scale(logical.x),
+          .y = scale(logical.y),
+          .width = scale(logical.width),
           .height = scale(logical.height)};
 }
 

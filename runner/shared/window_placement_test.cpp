@@ -25,7 +25,8 @@ TEST(WindowPlacement, ScalesTheMainWindowByTheMonitorDpi) {
 
 TEST(WindowPlacement, TruncatesTowardZero) {
   // Negative origins (a monitor left of the primary one) truncate toward zero, not down.
-  EXPECT_EQ(scaleToDpi({.x = -5, .y = -1, .width = 3, .height = 1}, 120), (WindowRect{.x = -6, .y = -1, .width = 3, .height = 1}));
+  EXPECT_EQ(scaleToDpi({.x = -5, .y = -1, .width = 3, .height = 1}, 120),
+            (WindowRect{.x = -6, .y = -1, .width = 3, .height = 1}));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ void RegisterPlugins(const EngineLibrary& library, TalvarisEngine* engine) {
 EngineHostWindow::EngineHostWindow(const EngineLibrary& library, EngineProject project)
     : Win32Window(library.getDpiForMonitor), library_(library), project_(std::move(project)) {}
 
-EngineHostWindow::~EngineHostWindow() { releaseController(); }
+EngineHostWindow::~EngineHostWindow() {
+  releaseController();
+}
 
 void EngineHostWindow::releaseController() {
   if (controller_ == nullptr) return;
@@ -58,8 +60,8 @@ void EngineHostWindow::OnDestroy() {
 LRESULT EngineHostWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (controller_ != nullptr) {
     intptr_t result = 0;
-    if (library_.engineProcessTopLevelMessage(library_.viewControllerGetEngine(controller_), window, message, wparam,
-                                              lparam, &result)) {
+    if (library_.engineProcessTopLevelMessage(library_.viewControllerGetEngine(controller_), window, message,
+                                              wparam, lparam, &result)) {
       return result;
     }
   }

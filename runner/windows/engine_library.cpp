@@ -17,14 +17,15 @@ std::optional<EngineLibrary> EngineLibrary::Load(const std::wstring& fullPath, s
   library.module = module;
   bool complete = true;
   auto bind = [&](auto& slot, const char* name) {
-    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(
+        reinterpret_cast<void*>(GetProcAddress(module, name)));
     if (slot == nullptr && complete) {
       complete = false;
       problem = fullPath + L": " + std::wstring(name, name + std::char_traits<char>::length(name));
     }
   };
 // The slot's type is the declared call's, so a misspelt name does not compile.
-#define TALVARIS_BIND(slot, call)                                                 \
+#define TALVARIS_BIND(slot, call)                                                \
   static_assert(std::is_same_v<decltype(library.slot), decltype(&call)>, #call); \
   bind(library.slot, #call)
   TALVARIS_BIND(viewControllerCreate, talvarisViewControllerCreate);

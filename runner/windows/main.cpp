@@ -26,8 +26,12 @@
 namespace talvaris::runner {
 namespace {
 
-std::wstring wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
-std::string utf8(const std::wstring& text) { return ToUtf8(reinterpret_cast<const char16_t*>(text.c_str())); }
+std::wstring wide(const std::u16string& text) {
+  return std::wstring(text.begin(), text.end());
+}
+std::string utf8(const std::wstring& text) {
+  return ToUtf8(reinterpret_cast<const char16_t*>(text.c_str()));
+}
 
 // The executable's own path, however long.
 std::wstring executablePath() {

@@ -50,7 +50,8 @@ void enableNonClientDpiScaling(HWND window) {
   HMODULE user32 = LoadLibraryExW(L"user32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (user32 == nullptr) return;
   using Enable = BOOL(WINAPI*)(HWND);
-  if (auto enable = reinterpret_cast<Enable>(reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling")))) {
+  if (auto enable = reinterpret_cast<Enable>(
+          reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling")))) {
     enable(window);
   }
   FreeLibrary(user32);
@@ -60,8 +61,9 @@ std::optional<RegistryValue> readThemeValue() {
   DWORD type = 0;
   std::vector<std::uint8_t> data(16);
   DWORD size = static_cast<DWORD>(data.size());
-  const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(kThemeKey),
-                                      reinterpret_cast<const wchar_t*>(kThemeValue), RRF_RT_ANY, &type, data.data(), &size);
+  const LSTATUS status =
+      RegGetValueW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(kThemeKey),
+                   reinterpret_cast<const wchar_t*>(kThemeValue), RRF_RT_ANY, &type, data.data(), &size);
   if (status != ERROR_SUCCESS) return std::nullopt;
   data.resize(size);
   return RegistryValue{.type = type, .data = std::move(data)};
@@ -69,7 +71,9 @@ std::optional<RegistryValue> readThemeValue() {
 
 }  // namespace
 
-Win32Window::Win32Window(MonitorDpi monitorDpi) : monitorDpi_(monitorDpi) { ++activeWindowCount; }
+Win32Window::Win32Window(MonitorDpi monitorDpi) : monitorDpi_(monitorDpi) {
+  ++activeWindowCount;
+}
 
 Win32Window::~Win32Window() {
   --activeWindowCount;
@@ -80,16 +84,19 @@ bool Win32Window::Create(const std::wstring& title, const Point& origin, const S
   Destroy();
   WindowClassRegistry::Instance().Register();
   HMONITOR monitor = MonitorFromPoint(POINT{origin.x, origin.y}, MONITOR_DEFAULTTONEAREST);
-  const WindowRect scaled =
-      scaleToDpi({.x = origin.x, .y = origin.y, .width = size.width, .height = size.height}, monitorDpi_(monitor));
-  HWND window = CreateWindowExW(0, kMainWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, scaled.x, scaled.y, scaled.width,
-                                scaled.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  const WindowRect scaled = scaleToDpi(
+      {.x = origin.x, .y = origin.y, .width = size.width, .height = size.height}, monitorDpi_(monitor));
+  HWND window =
+      CreateWindowExW(0, kMainWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, scaled.x, scaled.y,
+                      scaled.width, scaled.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (window == nullptr) return false;
   ApplySystemTheme(window);
   return OnCreate();
 }
 
-bool Win32Window::Show() { return ShowWindow(window_, SW_SHOWNORMAL) != 0; }
+bool Win32Window::Show() {
+  return ShowWindow(window_, SW_SHOWNORMAL) != 0;
+}
 
 void Win32Window::Destroy() {
   OnDestroy();
@@ -146,7 +153,8 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
     case WM_SIZE:
       if (childContent_ != nullptr) {
         const RECT frame = GetClientArea();
-        MoveWindow(childContent_, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
+        MoveWindow(childContent_, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                   TRUE);
       }
       return 0;
     case WM_ACTIVATE:

@@ -50,9 +50,11 @@ std::wstring environment(const wchar_t* name) {
 
 std::string utf8(const std::wstring& text) {
   if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
   std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr,
+                      nullptr);
   return out;
 }
 
@@ -78,9 +80,13 @@ void record(const char* format, ...) {
   std::fclose(file);
 }
 
-bool setting(const wchar_t* name, const wchar_t* value) { return environment(name) == value; }
+bool setting(const wchar_t* name, const wchar_t* value) {
+  return environment(name) == value;
+}
 
-bool exists(const char* path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const char* path) {
+  return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 const char* showState(HWND window) {
   if (IsIconic(window)) return "minimized";
@@ -98,7 +104,8 @@ void render(TalvarisViewController& controller) {
   view.height = client.bottom;
   HDC screen = GetDC(nullptr);
   HDC canvas = CreateCompatibleDC(screen);
-  HBITMAP frame = CreateCompatibleBitmap(screen, view.width > 0 ? view.width : 1, view.height > 0 ? view.height : 1);
+  HBITMAP frame =
+      CreateCompatibleBitmap(screen, view.width > 0 ? view.width : 1, view.height > 0 ? view.height : 1);
   HGDIOBJ previous = SelectObject(canvas, frame);
   HBRUSH background = CreateSolidBrush(RGB(16, 72, 92));
   FillRect(canvas, &client, background);
@@ -112,7 +119,8 @@ void render(TalvarisViewController& controller) {
   SetBkMode(canvas, TRANSPARENT);
   SetTextColor(canvas, RGB(255, 255, 255));
   RECT text{client.left + 24, client.top + 24, client.right - 24, client.bottom - 24};
-  const std::wstring caption = controller.caption + L"\nframe " + std::to_wstring(controller.engine.frames + 1) + L", view " +
+  const std::wstring caption = controller.caption + L"\nframe " +
+                               std::to_wstring(controller.engine.frames + 1) + L", view " +
                                std::to_wstring(view.width) + L" x " + std::to_wstring(view.height);
   DrawTextW(canvas, caption.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_WORDBREAK);
   SelectObject(canvas, previous);
@@ -122,8 +130,9 @@ void render(TalvarisViewController& controller) {
   view.frame = frame;
   ++controller.engine.frames;
   HWND host = GetAncestor(view.window, GA_ROOT);
-  record("frame %d view=%dx%d host-visible=%d host-state=%s", controller.engine.frames, view.width, view.height,
-         host != nullptr && host != view.window && IsWindowVisible(host) ? 1 : 0, host != nullptr ? showState(host) : "none");
+  record("frame %d view=%dx%d host-visible=%d host-state=%s", controller.engine.frames, view.width,
+         view.height, host != nullptr && host != view.window && IsWindowVisible(host) ? 1 : 0,
+         host != nullptr ? showState(host) : "none");
   InvalidateRect(view.window, nullptr, FALSE);
   if (TalvarisFrameCallback callback = controller.engine.nextFrame) {
     void* data = controller.engine.nextFrameData;
@@ -184,7 +193,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 extern "C" {
 
-TalvarisViewController* talvarisViewControllerCreate(int width, int height, const TalvarisEngineProject* project) {
+TalvarisViewController* talvarisViewControllerCreate(int width, int height,
+                                                     const TalvarisEngineProject* project) {
   record("create %dx%d", width, height);
   record("assets %s exists=%d", project->assetsPath, exists(project->assetsPath) ? 1 : 0);
   record("icu %s exists=%d", project->icuDataPath, exists(project->icuDataPath) ? 1 : 0);
@@ -214,8 +224,8 @@ TalvarisViewController* talvarisViewControllerCreate(int width, int height, cons
   viewClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   viewClass.lpszClassName = kViewClass;
   RegisterClassW(&viewClass);
-  controller->view.window = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, HWND_MESSAGE,
-                                            nullptr, module, controller);
+  controller->view.window = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
+                                            HWND_MESSAGE, nullptr, module, controller);
   controller->hasView = controller->view.window != nullptr;
   if (controller->hasView) PostMessageW(controller->view.window, kRender, 0, 0);
   return controller;
@@ -230,7 +240,9 @@ void talvarisViewControllerDestroy(TalvarisViewController* controller) {
   delete controller;
 }
 
-TalvarisEngine* talvarisViewControllerGetEngine(TalvarisViewController* controller) { return &controller->engine; }
+TalvarisEngine* talvarisViewControllerGetEngine(TalvarisViewController* controller) {
+  return &controller->engine;
+}
 
 TalvarisView* talvarisViewControllerGetView(TalvarisViewController* controller) {
   return controller->hasView ? &controller->view : nullptr;
@@ -246,15 +258,19 @@ void* talvarisViewGetNativeHandle(TalvarisView* view) {
   return view->window;
 }
 
-void talvarisEngineSetNextFrameCallback(TalvarisEngine* engine, TalvarisFrameCallback callback, void* userData) {
+void talvarisEngineSetNextFrameCallback(TalvarisEngine* engine, TalvarisFrameCallback callback,
+                                        void* userData) {
   record("set-next-frame-callback");
   engine->nextFrame = callback;
   engine->nextFrameData = userData;
 }
 
-void talvarisEngineReloadSystemFonts(TalvarisEngine*) { record("reload-system-fonts"); }
+void talvarisEngineReloadSystemFonts(TalvarisEngine*) {
+  record("reload-system-fonts");
+}
 
-bool talvarisEngineProcessTopLevelMessage(TalvarisEngine*, void*, uint32_t message, uintptr_t, intptr_t, intptr_t* result) {
+bool talvarisEngineProcessTopLevelMessage(TalvarisEngine*, void*, uint32_t message, uintptr_t, intptr_t,
+                                          intptr_t* result) {
   if (message != WM_FONTCHANGE) return false;
   const bool handled = setting(L"TALVARIS_STANDIN_HANDLE_FONTCHANGE", L"1");
   record("offer WM_FONTCHANGE handled=%d", handled ? 1 : 0);
@@ -271,12 +287,15 @@ TalvarisPluginRegistrar* talvarisEngineGetPluginRegistrar(TalvarisEngine* engine
 
 uint32_t talvarisGetDpiForMonitor(void* monitor) {
   const std::wstring forced = environment(L"TALVARIS_STANDIN_DPI");
-  UINT dpi = forced.empty() ? GetDpiForSystem() : static_cast<UINT>(std::wcstoul(forced.c_str(), nullptr, 10));
+  UINT dpi =
+      forced.empty() ? GetDpiForSystem() : static_cast<UINT>(std::wcstoul(forced.c_str(), nullptr, 10));
   record("dpi-for-monitor monitor=%d dpi=%u", monitor != nullptr ? 1 : 0, dpi);
   return dpi;
 }
 
-void talvarisResyncOutputStreams(void) { record("resync-output-streams"); }
+void talvarisResyncOutputStreams(void) {
+  record("resync-output-streams");
+}
 
 void talvarisDeepLinkPluginRegister(TalvarisPluginRegistrar* registrar) {
   record("register deep-link %s", registrar != nullptr ? registrar->name.c_str() : "none");

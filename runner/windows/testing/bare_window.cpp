@@ -36,8 +36,8 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"TalvarisBareWindow";
   RegisterClassW(&windowClass);
-  HWND window = CreateWindowExW(0, L"TalvarisBareWindow", L"Bare window", WS_OVERLAPPEDWINDOW, 10, 10, 1280, 720, nullptr,
-                                nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, L"TalvarisBareWindow", L"Bare window", WS_OVERLAPPEDWINDOW, 10, 10, 1280,
+                                720, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);

@@ -16,9 +16,11 @@ namespace {
 
 std::string utf8(const std::wstring& text) {
   if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
   std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr,
+                      nullptr);
   return out;
 }
 
@@ -67,8 +69,8 @@ Found look(DWORD process) {
 }
 
 std::string rectText(const RECT& rect) {
-  return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right - rect.left) + "," +
-         std::to_string(rect.bottom - rect.top);
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
+         std::to_string(rect.right - rect.left) + "," + std::to_string(rect.bottom - rect.top);
 }
 
 std::string layout(HWND window) {
@@ -90,7 +92,8 @@ std::string layout(HWND window) {
   return line;
 }
 
-PROCESS_INFORMATION start(const std::wstring& program, const std::wstring& tail, const wchar_t* folder, WORD show) {
+PROCESS_INFORMATION start(const std::wstring& program, const std::wstring& tail, const wchar_t* folder,
+                          WORD show) {
   std::wstring line = L"\"" + program + L"\"";
   if (!tail.empty()) line += L" " + tail;
   STARTUPINFOW startup{};
@@ -98,7 +101,8 @@ PROCESS_INFORMATION start(const std::wstring& program, const std::wstring& tail,
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = show;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &process)) {
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
+                      &process)) {
     say("cannot-start " + std::to_string(GetLastError()));
     std::exit(2);
   }
@@ -167,8 +171,8 @@ int launch(const std::vector<std::wstring>& options, const std::wstring& program
     HWND window = found.main;
     RECT outer{};
     GetWindowRect(window, &outer);
-    say("shown title=[" + utf8(windowText(window)) + "] class=" + utf8(className(window)) + " outer=" + rectText(outer) +
-        " " + layout(window) + " iconic=" + std::to_string(IsIconic(window) ? 1 : 0) +
+    say("shown title=[" + utf8(windowText(window)) + "] class=" + utf8(className(window)) + " outer=" +
+        rectText(outer) + " " + layout(window) + " iconic=" + std::to_string(IsIconic(window) ? 1 : 0) +
         " zoomed=" + std::to_string(IsZoomed(window) ? 1 : 0));
     if (pause) {
       // What the window drew reaches the screen before the test looks at it.
@@ -183,7 +187,8 @@ int launch(const std::vector<std::wstring>& options, const std::wstring& program
       say("sent WM_FONTCHANGE");
     }
     if (resizeWidth > 0) {
-      SetWindowPos(window, nullptr, 0, 0, resizeWidth, resizeHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(window, nullptr, 0, 0, resizeWidth, resizeHeight,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       say("resized " + layout(window));
     }
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -210,7 +215,8 @@ int timeStartups(int runs, const std::wstring& program) {
       say("no-window");
       return 2;
     }
-    const double ms = 1000.0 * static_cast<double>(shown.QuadPart - begun.QuadPart) / static_cast<double>(frequency.QuadPart);
+    const double ms = 1000.0 * static_cast<double>(shown.QuadPart - begun.QuadPart) /
+                      static_cast<double>(frequency.QuadPart);
     char line[64];
     std::snprintf(line, sizeof(line), "startup-ms %.2f", ms);
     say(line);
@@ -234,7 +240,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::wstring program = arguments[dashes + 1];
   const std::wstring tail = dashes + 2 < arguments.size() ? arguments[dashes + 2] : L"";
-  const std::vector<std::wstring> options(arguments.begin() + 1, arguments.begin() + static_cast<long>(dashes));
+  const std::vector<std::wstring> options(arguments.begin() + 1,
+                                          arguments.begin() + static_cast<long>(dashes));
   if (arguments[0] == L"launch") return launch(options, program, tail);
   if (arguments[0] == L"time" && !options.empty()) return timeStartups(_wtoi(options[0].c_str()), program);
   say("usage: window_probe launch|time ... -- PROGRAM [TAIL]");
