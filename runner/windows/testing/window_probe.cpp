@@ -3,8 +3,9 @@
 //                       [--answer-dialog] -- PROGRAM "COMMAND-LINE TAIL"
 // starts PROGRAM with that command-line tail and show command, waits for its first visible window (or a
 // message box), prints what it sees ("shown ...", "dialog ..."), acts on it and prints "exit <code>".
-//   window_probe time RUNS -- PROGRAM
-// prints "startup-ms <ms>" per run: from the process's start to its first visible window, then closes it.
+//   window_probe time RUNS -- PROGRAM...
+// starts the programs in turn, RUNS times each, and prints "startup-ms <program index> <ms>" per start:
+// from the process's start to its first visible window; then it closes the window.
 #include <windows.h>
 
 #include <cstdio>
@@ -198,32 +199,34 @@ int launch(const std::vector<std::wstring>& options, const std::wstring& program
   return finish(process);
 }
 
-int timeStartups(int runs, const std::wstring& program) {
+int timeStartups(int runs, const std::vector<std::wstring>& programs) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   for (int run = 0; run < runs; ++run) {
-    LARGE_INTEGER begun, shown;
-    QueryPerformanceCounter(&begun);
-    PROCESS_INFORMATION process = start(program, L"", nullptr, SW_SHOWNORMAL);
-    Found found;
-    while (found.main == nullptr) {
-      found = look(process.dwProcessId);
-      if (found.main == nullptr && WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
+    for (std::size_t index = 0; index < programs.size(); ++index) {
+      LARGE_INTEGER begun, shown;
+      QueryPerformanceCounter(&begun);
+      PROCESS_INFORMATION process = start(programs[index], L"", nullptr, SW_SHOWNORMAL);
+      Found found;
+      while (found.main == nullptr) {
+        found = look(process.dwProcessId);
+        if (found.main == nullptr && WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
+      }
+      QueryPerformanceCounter(&shown);
+      if (found.main == nullptr) {
+        say("no-window");
+        return 2;
+      }
+      const double ms = 1000.0 * static_cast<double>(shown.QuadPart - begun.QuadPart) /
+                        static_cast<double>(frequency.QuadPart);
+      char line[64];
+      std::snprintf(line, sizeof(line), "startup-ms %zu %.2f", index, ms);
+      say(line);
+      PostMessageW(found.main, WM_CLOSE, 0, 0);
+      WaitForSingleObject(process.hProcess, 30000);
+      CloseHandle(process.hProcess);
+      CloseHandle(process.hThread);
     }
-    QueryPerformanceCounter(&shown);
-    if (found.main == nullptr) {
-      say("no-window");
-      return 2;
-    }
-    const double ms = 1000.0 * static_cast<double>(shown.QuadPart - begun.QuadPart) /
-                      static_cast<double>(frequency.QuadPart);
-    char line[64];
-    std::snprintf(line, sizeof(line), "startup-ms %.2f", ms);
-    say(line);
-    PostMessageW(found.main, WM_CLOSE, 0, 0);
-    WaitForSingleObject(process.hProcess, 30000);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
   }
   return 0;
 }
@@ -243,7 +246,11 @@ int wmain(int argc, wchar_t** argv) {
   const std::vector<std::wstring> options(arguments.begin() + 1,
                                           arguments.begin() + static_cast<long>(dashes));
   if (arguments[0] == L"launch") return launch(options, program, tail);
-  if (arguments[0] == L"time" && !options.empty()) return timeStartups(_wtoi(options[0].c_str()), program);
+  if (arguments[0] == L"time" && !options.empty()) {
+    return timeStartups(
+        _wtoi(options[0].c_str()),
+        std::vector<std::wstring>(arguments.begin() + static_cast<long>(dashes) + 1, arguments.end()));
+  }
   say("usage: window_probe launch|time ... -- PROGRAM [TAIL]");
   return 2;
 }

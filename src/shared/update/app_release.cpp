@@ -11,6 +11,8 @@
 
 namespace talvaris {
 
+const std::string_view AppReleaseInfo::currentVersion = TALVARIS_RELEASE_VERSION;
+
 namespace {
 
 constexpr std::int64_t kMaxBuildNumber = 2'100'000'000;

@@ -56,7 +56,8 @@ struct AppReleaseManifest {
 
 // The installed build and the comparison with a published version.
 struct AppReleaseInfo {
-  static constexpr std::string_view currentVersion = "1.1.12";
+  // From the build's one version setting (cmake/TalvarisVersion.cmake).
+  static const std::string_view currentVersion;
 
   // Negative, 0 or positive: `version` against the installed one; unreadable versions compare equal.
   static int compareVersions(std::string_view version);
