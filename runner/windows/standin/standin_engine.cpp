@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/windows/testing/system_utf8.h"
+
 #define TALVARIS_EMBEDDING_LIBRARY
 #include "runner/embedding/talvaris_embedding.h"
 
@@ -49,22 +51,11 @@ std::wstring environment(const wchar_t* name) {
 }
 
 std::string utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                      nullptr);
-  return out;
+  return talvaris::runner::testing::systemUtf8(text);
 }
 
 std::wstring wide(const char* text) {
-  if (text == nullptr || *text == 0) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), size);
-  out.resize(static_cast<std::size_t>(size - 1));
-  return out;
+  return talvaris::runner::testing::systemWide(text);
 }
 
 void record(const char* format, ...) {

@@ -13,16 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "runner/windows/testing/system_utf8.h"
+
 namespace {
 
 std::string utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                      nullptr);
-  return out;
+  return talvaris::runner::testing::systemUtf8(text);
 }
 
 void say(const std::string& line) {
