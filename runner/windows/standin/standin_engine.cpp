@@ -178,6 +178,11 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(instance, path, MAX_PATH);
     record("library %s", utf8(std::wstring(path, length)).c_str());
+    // The show command the process was started with (the runner must not follow it).
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    record("startup-show %d", (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : -1);
   }
   return TRUE;
 }

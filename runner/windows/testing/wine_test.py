@@ -138,6 +138,7 @@ class WindowsRunnerUnderWine(unittest.TestCase):
         self.assertIn("arguments 4", run.log)
         folder = windows_path(BUILD)
         self.assertEqual(run.log[0], f"library {folder}\\talvaris_engine.dll")
+        self.assertIn("startup-show 2", run.log)  # started minimised
         for entry in (f"assets {folder}\\data\\assets exists=1", f"icu {folder}\\data\\icudtl.dat exists=1",
                       f"app {folder}\\data\\app.so exists=1", "entry ''"):
             self.assertIn(entry, run.log)
@@ -179,6 +180,7 @@ class WindowsRunnerUnderWine(unittest.TestCase):
 
     def test_show_command_never_maximises(self):
         run = launch("maximised", ["--show", "max"])
+        self.assertIn("startup-show 3", run.log)
         self.assertEqual(run.field("shown", "zoomed"), "0")
         self.assertEqual(run.field("shown", "outer"), "10,10,1280,720")
         self.assertEqual(run.exit_code(), 0)
