@@ -206,6 +206,15 @@ class WindowsRunnerUnderWine(unittest.TestCase):
         self.assertFalse([line for line in run.log if line.startswith("frame ")])
         self.assertEqual(run.exit_code(), 1)
 
+    def test_failure_message_in_the_users_language(self):
+        for language, text in (("pl_PL.UTF-8", "Nie można utworzyć widoku programu Talvaris."),
+                               ("de_DE.UTF-8", "Die Ansicht des Programms Talvaris kann nicht erstellt werden.")):
+            with self.subTest(language):
+                run = launch(f"no-view-{language[:2]}", ["--answer-dialog"], TALVARIS_STANDIN_REFUSE="view",
+                             LANG=language, LC_ALL=language)
+                self.assertEqual(run.line("dialog"), f"dialog title=[Talvaris] text=[{text}]")
+                self.assertEqual(run.exit_code(), 1)
+
     def test_refused_engine_without_the_dialog_for_tests(self):
         run = launch("no-engine", TALVARIS_STANDIN_REFUSE="engine", TALVARIS_NO_FAILURE_DIALOG="1")
         self.assertEqual(run.line("no-window"), "no-window")
