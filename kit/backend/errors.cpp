@@ -133,4 +133,17 @@ std::string redactSecrets(std::string text, std::initializer_list<const std::str
   return text;
 }
 
+std::string errorTextForm(const std::exception_ptr& error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const BackendError& e) {
+    return e.message() + " " + e.code() + " " + e.what();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return {};
+}
+
 }  // namespace kit::backend

@@ -7,6 +7,7 @@
 // tell "refused" from "no answer". Messages never carry tokens.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -75,6 +76,10 @@ BackendError parseBackendError(int status, const std::string& body);
 AuthError parseAuthError(int status, const std::string& body);
 // Storage's {statusCode, error, message}, as a BackendError with the error word as its code.
 BackendError parseStorageError(int status, const std::string& body);
+
+// The text a caller searches for a refusal's words: a BackendError's message, code and what(), joined by
+// spaces; any other std::exception's what(); empty for anything else.
+std::string errorTextForm(const std::exception_ptr& error);
 
 // Replaces every occurrence of each secret (of at least 8 bytes) by "[redacted]".
 std::string redactSecrets(std::string text, std::initializer_list<const std::string*> secrets);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using kit::backend::parseAuthError;
@@ -107,6 +110,26 @@ TEST(BackendErrors, RedactsSecretsButNotShortFragments) {
   std::string shortOne = "abc";
   EXPECT_EQ(kit::backend::redactSecrets("bad token " + token + " and " + token + " abc", {&token, &shortOne}),
             "bad token [redacted] and [redacted] abc");
+}
+
+TEST(BackendErrors, TheTextFormHoldsARefusalsMessageAndCode) {
+  struct Case {
+    const char* name;
+    std::exception_ptr error;
+    std::vector<std::string> holds;
+  };
+  const Case cases[] = {
+      {"a refusal: its message and its code",
+       std::make_exception_ptr(kit::backend::BackendError(409, "23505", "unique violation")), {"unique violation", "23505"}},
+      {"another error: its what()", std::make_exception_ptr(kit::StateError("duplicate key")), {"duplicate key"}},
+      {"nothing", nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = kit::backend::errorTextForm(c.error);
+    for (const std::string& part : c.holds) EXPECT_NE(text.find(part), std::string::npos) << text;
+    if (c.holds.empty()) EXPECT_EQ(text, "");
+  }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
 #include "src/workspace/app_router.h"
+#include "src/workspace/platform_owner_home_page.h"
 
 namespace talvaris {
 
@@ -98,6 +99,7 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   const std::vector<ModuleEntry> modules = talvarisProductModules();
   overrides.push_back(workspacePageRegistryProvider.overrideWithValue(workspaceRoutesOf(modules)));
   overrides.push_back(organizationExtensionSectionsProvider.overrideWithValue(extensionSectionsOf(modules)));
+  overrides.push_back(platformOwnerHomeTabsProvider.overrideWithValue(platformOwnerTabsOf(modules)));
   for (kit::Override& o : moduleBindingsOf(modules, ModuleContext{.ports = ports}))
     overrides.push_back(std::move(o));
   if (ports.backend) {

@@ -44,6 +44,7 @@
 #include "src/modules/maintenance/maintenance_module.h"
 #include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
+#include "src/modules/platform_admin/platform_admin_module.h"
 #include "src/modules/project_documents/project_documents_module.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
 #include "src/modules/project_finance/project_finance_module.h"
@@ -223,6 +224,9 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(calendar_sources::moduleEntry());
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
   modules.push_back(customer_portal::moduleEntry());
+  // The platform operator's home tabs: the organization register, the global catalogue, the personal
+  // accounts.
+  modules.push_back(platform_admin::moduleEntry());
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .routes = {legacyRoute("/settings",

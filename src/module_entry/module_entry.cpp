@@ -47,6 +47,13 @@ std::vector<ExtensionSectionBuilder> extensionSectionsOf(const std::vector<Modul
   return sections;
 }
 
+std::vector<PlatformOwnerHomeTab> platformOwnerTabsOf(const std::vector<ModuleEntry>& entries) {
+  std::vector<PlatformOwnerHomeTab> tabs;
+  for (const ModuleEntry& entry : entries)
+    tabs.insert(tabs.end(), entry.platformOwnerTabs.begin(), entry.platformOwnerTabs.end());
+  return tabs;
+}
+
 std::shared_ptr<const ModuleSlotContributions> slotContributionsOf(const std::vector<ModuleEntry>& entries) {
   auto slots = std::make_shared<ModuleSlotContributions>();
   for (const ModuleEntry& entry : entries) slots->append(entry.slots);

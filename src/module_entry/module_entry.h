@@ -22,6 +22,7 @@
 #include "src/module_entry/platform_ports.h"
 #include "src/platform/module_navigation_item.h"
 #include "src/workspace/organization_extensions_page.h"
+#include "src/workspace/platform_owner_home_page.h"
 #include "src/workspace/workspace_routes.h"
 
 namespace talvaris {
@@ -66,6 +67,8 @@ struct ModuleEntry {
   std::vector<ModuleRoute> routes{};
   // Cards of the organization extensions page ("/extensions").
   std::vector<ExtensionSectionBuilder> extensionSections{};
+  // The platform operator's home tabs it fills.
+  std::vector<PlatformOwnerHomeTab> platformOwnerTabs{};
   // What the module puts into slots other modules host.
   ModuleSlotContributions slots{};
   // The module's stores over the backend client (its ports bound to their adapters).
@@ -85,6 +88,7 @@ std::vector<std::shared_ptr<const TalvarisExtension>> moduleDefinitionsOf(
 std::shared_ptr<const WorkspacePageRegistry> workspaceRoutesOf(const std::vector<ModuleEntry>& entries);
 
 std::vector<ExtensionSectionBuilder> extensionSectionsOf(const std::vector<ModuleEntry>& entries);
+std::vector<PlatformOwnerHomeTab> platformOwnerTabsOf(const std::vector<ModuleEntry>& entries);
 std::shared_ptr<const ModuleSlotContributions> slotContributionsOf(const std::vector<ModuleEntry>& entries);
 
 // The store providers, then the other bindings, of every entry in list order, and the slot contributions.

@@ -110,13 +110,21 @@ TEST_F(CompaniesFixture, ListsByArchiveStateNewestFirstWithLenientStatus) {
 }
 
 TEST_F(CompaniesFixture, WritesSendBareParameterNames) {
-  EXPECT_EQ(failure(companies.addCompany("a@b.pl", true, " Nowa ", "", "1")), "");
+  EXPECT_EQ(failure(companies.addCompany("a@b.pl", true, " Nowa ", std::nullopt, "1")), "");
   EXPECT_EQ(rpcCalls.back().second, (Json{{"company_name", " Nowa "},
                                           {"tax_number", "1"},
                                           {"company_email", "a@b.pl"},
-                                          {"company_phone", ""},
+                                          {"company_phone", nullptr},
                                           {"plan", "sandbox"},
                                           {"demo", true}}));
+  const OrganizationId sc1 = OrganizationId::require("sc-1");
+  EXPECT_EQ(failure(companies.updateCompany(sc1, std::nullopt, false, "Serwis", "1", std::nullopt)), "");
+  EXPECT_EQ(rpcCalls.back().second, (Json{{"company_id", "sc-1"},
+                                          {"company_name", "Serwis"},
+                                          {"tax_number", nullptr},
+                                          {"company_email", nullptr},
+                                          {"company_phone", "1"},
+                                          {"demo", false}}));
   EXPECT_EQ(failure(companies.archiveCompany(OrganizationId::require("sc-1"))), "");
   EXPECT_EQ(rpcCalls.back(),
             (std::pair<std::string, Json>{"archive_service_company", {{"company_id", "sc-1"}}}));

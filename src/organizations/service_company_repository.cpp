@@ -66,27 +66,29 @@ kit::Future<std::optional<ServiceCompany>> ServiceCompanyRepository::getById(Org
   co_return serviceCompanyFromRow(result.data, kCompaniesTable);
 }
 
-kit::Future<void> ServiceCompanyRepository::addCompany(std::string email, bool demo, std::string name,
-                                                       std::string phone, std::string taxNumber) const {
+kit::Future<void> ServiceCompanyRepository::addCompany(std::optional<std::string> email, bool demo,
+                                                       std::string name, std::optional<std::string> phone,
+                                                       std::optional<std::string> taxNumber) const {
   kit::JsonObjectBuilder params;
   params.set("company_name", name);
-  params.set("tax_number", taxNumber);
-  params.set("company_email", email);
-  params.set("company_phone", phone);
+  params.set("tax_number", textOrNull(taxNumber));
+  params.set("company_email", textOrNull(email));
+  params.set("company_phone", textOrNull(phone));
   params.set("plan", "sandbox");
   params.set("demo", demo);
   return companyRpc(client_, "create_service_company_as_platform_owner", params.build());
 }
 
-kit::Future<void> ServiceCompanyRepository::updateCompany(OrganizationId companyId, std::string email,
-                                                          bool demo, std::string name, std::string phone,
-                                                          std::string taxNumber) const {
+kit::Future<void> ServiceCompanyRepository::updateCompany(OrganizationId companyId,
+                                                          std::optional<std::string> email, bool demo,
+                                                          std::string name, std::optional<std::string> phone,
+                                                          std::optional<std::string> taxNumber) const {
   kit::JsonObjectBuilder params;
   params.set("company_id", companyId.value());
   params.set("company_name", name);
-  params.set("tax_number", taxNumber);
-  params.set("company_email", email);
-  params.set("company_phone", phone);
+  params.set("tax_number", textOrNull(taxNumber));
+  params.set("company_email", textOrNull(email));
+  params.set("company_phone", textOrNull(phone));
   params.set("demo", demo);
   return companyRpc(client_, "update_service_company_as_platform_owner", params.build());
 }

@@ -31,10 +31,12 @@ class ServiceCompanyRepository {
   kit::Future<std::vector<ServiceCompany>> getCompanies(bool archived = false) const;
   // Nothing also for an archived company.
   kit::Future<std::optional<ServiceCompany>> getById(OrganizationId companyId) const;
-  kit::Future<void> addCompany(std::string email, bool demo, std::string name, std::string phone,
-                               std::string taxNumber) const;
-  kit::Future<void> updateCompany(OrganizationId companyId, std::string email, bool demo, std::string name,
-                                  std::string phone, std::string taxNumber) const;
+  // An absent e-mail, phone or tax number is sent as null.
+  kit::Future<void> addCompany(std::optional<std::string> email, bool demo, std::string name,
+                               std::optional<std::string> phone, std::optional<std::string> taxNumber) const;
+  kit::Future<void> updateCompany(OrganizationId companyId, std::optional<std::string> email, bool demo,
+                                  std::string name, std::optional<std::string> phone,
+                                  std::optional<std::string> taxNumber) const;
   kit::Future<void> archiveCompany(OrganizationId companyId) const;
   kit::Future<void> restoreCompany(OrganizationId companyId) const;
   // pendingApproval is an ArgumentError "Nie można ręcznie przywrócić statusu oczekującego." without a

@@ -1,6 +1,8 @@
 // The platform operator's home: its gate and its tabbed panel.
 #include "src/workspace/platform_owner_home_page.h"
 
+#include <algorithm>
+
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
@@ -52,13 +54,23 @@ class PlatformOwnerHomePanelState final : public ConsumerState<PlatformOwnerHome
 
   WidgetPtr build(BuildContext& context) override {
     const WorkspaceTexts strings = WorkspaceTexts::ofScope(context);
+    const std::vector<PlatformOwnerHomeTab>& contents = ref().watch(platformOwnerHomeTabsProvider);
     std::vector<Tab> labels;
     std::vector<WidgetPtr> pages;
     for (const PlatformOwnerTab& tab : kPlatformOwnerTabs) {
       std::string label(strings.textOrKey(tab.label));
       labels.push_back({label});
-      // Each area scrolls on its own; the areas' screens are not in this build yet.
-      pages.push_back(keyed<SingleChildScrollView>(Key(tab.key), make<WorkspacePageNotInBuild>(label)));
+      const auto filled = std::find_if(contents.begin(), contents.end(), [&tab](const PlatformOwnerHomeTab& c) {
+        return c.tabKey == tab.key && c.content;
+      });
+      // Each area scrolls on its own.
+      if (filled == contents.end()) {
+        pages.push_back(keyed<SingleChildScrollView>(Key(tab.key), make<WorkspacePageNotInBuild>(label)));
+      } else if (filled->scrollsItself) {
+        pages.push_back(keyed<Padding>(Key(tab.key), EdgeInsets::all(0), filled->content()));
+      } else {
+        pages.push_back(keyed<SingleChildScrollView>(Key(tab.key), filled->content()));
+      }
     }
     return keyed<Scaffold>(
         Key("platform-owner-home"),
@@ -77,6 +89,11 @@ std::unique_ptr<StateBase> PlatformOwnerHomePanel::createState() const {
 }
 
 }  // namespace
+
+const kit::Provider<std::vector<PlatformOwnerHomeTab>> platformOwnerHomeTabsProvider =
+    kit::Provider<std::vector<PlatformOwnerHomeTab>>([](kit::Ref&) {
+      return std::vector<PlatformOwnerHomeTab>{};
+    }).named("platformOwnerHomeTabsProvider");
 
 bool platformOwnerHomeAccessAllowed(const ResolvedPlatformContextState& state) {
   const auto* resolved = std::get_if<PlatformContextResolved>(&state);

@@ -99,7 +99,12 @@ TEST_F(CatalogFixture, GlobalPartWritesTrimAndNeedTheRowBack) {
   part.catalogNumber = "  CN-1 ";
   part.manufacturer = "  ";
   part.category = " Zawieszenie ";
-  EXPECT_EQ(failure(globalParts.add(part)), "");
+  NewGlobalInventoryPart details{.catalogNumber = "  CN-1 ",
+                                 .name = part.name,
+                                 .manufacturer = "  ",
+                                 .category = " Zawieszenie ",
+                                 .unit = part.unit};
+  EXPECT_EQ(failure(globalParts.add(details)), "");
   EXPECT_EQ(Json::parse(world.fake->callsTo("POST", "/rest/v1/global_inventory_parts").back().body),
             (Json{{"supplier_id", nullptr},
                   {"catalog_number", "CN-1"},
@@ -220,7 +225,7 @@ TEST_F(CatalogFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/global_inventory_parts",
          .foreignReply = foreignPart,
-         .call = [&] { return globalParts.add(part); }},
+         .call = [&] { return globalParts.add(NewGlobalInventoryPart{.catalogNumber = "N", .name = "X", .unit = "szt"}); }},
         plain},
        {{.name = "update catalogue part",
          .method = "PATCH",

@@ -24,6 +24,16 @@ GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string
 }
 
 kit::Json globalInventoryPartRecord(const GlobalInventoryPart& part) {
+  return globalInventoryPartRecord(NewGlobalInventoryPart{.supplierId = part.supplierId,
+                                                          .catalogNumber = part.catalogNumber,
+                                                          .name = part.name,
+                                                          .manufacturer = part.manufacturer,
+                                                          .description = part.description,
+                                                          .category = part.category,
+                                                          .unit = part.unit});
+}
+
+kit::Json globalInventoryPartRecord(const NewGlobalInventoryPart& part) {
   kit::JsonObjectBuilder record;
   record.set("supplier_id", part.supplierId ? kit::Json(part.supplierId->value()) : kit::Json());
   record.set("catalog_number", trimmedText(part.catalogNumber));

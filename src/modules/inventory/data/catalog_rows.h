@@ -15,6 +15,7 @@ namespace talvaris {
 GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string_view context);
 // Texts trimmed; optional ones empty after trimming are sent as null.
 kit::Json globalInventoryPartRecord(const GlobalInventoryPart& part);
+kit::Json globalInventoryPartRecord(const NewGlobalInventoryPart& part);
 
 Supplier supplierFromRow(const kit::Json& row, std::string_view context);
 kit::Json supplierRecord(const Supplier& supplier);

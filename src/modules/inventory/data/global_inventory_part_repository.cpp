@@ -49,7 +49,7 @@ kit::Future<std::vector<GlobalInventoryPart>> GlobalInventoryPartRepository::get
   co_return globalPartsOf(reply, rpc);
 }
 
-kit::Future<void> GlobalInventoryPartRepository::add(GlobalInventoryPart part) const {
+kit::Future<void> GlobalInventoryPartRepository::add(NewGlobalInventoryPart part) const {
   auto client = client_;
   co_await client->from(kGlobalPartsTable).insert(globalInventoryPartRecord(part)).execute();
 }

@@ -30,7 +30,7 @@ class GlobalInventoryPartRepository {
   kit::Future<std::vector<GlobalInventoryPart>> getAllForPlatformOwner() const;
   kit::Future<std::vector<GlobalInventoryPart>> getActivePartsForOrganization(
       OrganizationId organizationId) const;
-  kit::Future<void> add(GlobalInventoryPart part) const;
+  kit::Future<void> add(NewGlobalInventoryPart part) const;
   kit::Future<void> update(GlobalInventoryPart part) const;
   kit::Future<void> archive(GlobalPartId partId) const;
 

@@ -25,15 +25,7 @@ namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
 const char* supplierSaveFailureKey(const std::exception_ptr& failure) {
-  std::string text;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const kit::backend::BackendError& e) {
-    text = e.message() + " " + e.code() + " " + e.what();
-  } catch (const std::exception& e) {
-    text = e.what();
-  } catch (...) {
-  }
+  const std::string text = kit::backend::errorTextForm(failure);
   if (text.find("duplicate") != std::string::npos || text.find("23505") != std::string::npos) {
     return "inventorySupplierDuplicate";
   }

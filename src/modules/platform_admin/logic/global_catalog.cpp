@@ -1,0 +1,69 @@
+// The global catalogue's load and values.
+#include "src/modules/platform_admin/logic/global_catalog.h"
+
+#include "kit/backend/errors.h"
+#include "kit/text/trim.h"
+#include "src/modules/inventory/data/global_inventory_part_repository.h"
+#include "src/modules/inventory/data/supplier_repository.h"
+#include "src/modules/platform_admin/model/platform_admin_refusals.h"
+
+namespace talvaris::platform_admin {
+
+kit::Future<GlobalCatalog> loadGlobalCatalog(std::shared_ptr<const SupplierRepository> suppliers,
+                                             std::shared_ptr<const GlobalInventoryPartRepository> parts) {
+  kit::Future<std::vector<Supplier>> readingSuppliers = suppliers->getAllForPlatformOwner();
+  kit::Future<std::vector<GlobalInventoryPart>> readingParts = parts->getAllForPlatformOwner();
+  GlobalCatalog catalog;
+  catalog.suppliers = co_await std::move(readingSuppliers);
+  catalog.parts = co_await std::move(readingParts);
+  co_return catalog;
+}
+
+std::optional<std::string> globalPartSupplierName(const GlobalInventoryPart& part,
+                                                  const std::vector<Supplier>& suppliers) {
+  if (!part.supplierId) return std::nullopt;
+  for (const Supplier& supplier : suppliers) {
+    if (supplier.id == *part.supplierId) return supplier.name;
+  }
+  return std::nullopt;
+}
+
+std::vector<Supplier> offerableSuppliers(const std::vector<Supplier>& suppliers) {
+  std::vector<Supplier> offered;
+  for (const Supplier& supplier : suppliers) {
+    if (!supplier.archivedAt) offered.push_back(supplier);
+  }
+  return offered;
+}
+
+NewGlobalInventoryPart globalPartFromEntries(const GlobalPartEntries& entries) {
+  return NewGlobalInventoryPart{.supplierId = entries.supplierId,
+                                .catalogNumber = std::string(kit::text::trim(entries.catalogNumber)),
+                                .name = std::string(kit::text::trim(entries.name)),
+                                .manufacturer = kit::text::trimmedOrNone(entries.manufacturer),
+                                .description = kit::text::trimmedOrNone(entries.description),
+                                .category = kit::text::trimmedOrNone(entries.category),
+                                .unit = std::string(kit::text::trim(entries.unit))};
+}
+
+GlobalPartEntries globalPartEntriesOf(const std::optional<GlobalInventoryPart>& edited) {
+  // The unit of a piece, as stored.
+  if (!edited) return GlobalPartEntries{.unit = "szt."};
+  return GlobalPartEntries{.catalogNumber = edited->catalogNumber,
+                           .name = edited->name,
+                           .manufacturer = edited->manufacturer.value_or(""),
+                           .category = edited->category.value_or(""),
+                           .unit = edited->unit,
+                           .description = edited->description.value_or(""),
+                           .supplierId = edited->supplierId};
+}
+
+std::string_view globalCatalogMessageKey(const std::exception_ptr& error) {
+  const std::string text = kit::backend::errorTextForm(error);
+  for (const RefusalText& known : kCatalogRefusalFragments) {
+    if (text.find(known.refusal) != std::string::npos) return known.textKey;
+  }
+  return "adminInventoryUnconfirmed";
+}
+
+}  // namespace talvaris::platform_admin

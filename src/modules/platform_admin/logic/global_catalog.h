@@ -1,0 +1,55 @@
+// The platform's global supplier and parts catalogue as the operator administers it: both lists read
+// together, the supplier a part names, the suppliers a part may be given, the part a dialog saves and the
+// message of a failed change.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "src/modules/inventory/model/global_inventory_part.h"
+#include "src/modules/inventory/model/supplier.h"
+
+namespace talvaris {
+class GlobalInventoryPartRepository;
+class SupplierRepository;
+}  // namespace talvaris
+
+namespace talvaris::platform_admin {
+
+struct GlobalCatalog {
+  std::vector<Supplier> suppliers;  // archived ones too, as read
+  std::vector<GlobalInventoryPart> parts;
+};
+
+// Both reads start at once; the load fails when either fails.
+kit::Future<GlobalCatalog> loadGlobalCatalog(std::shared_ptr<const SupplierRepository> suppliers,
+                                             std::shared_ptr<const GlobalInventoryPartRepository> parts);
+
+// The name of the part's supplier among all loaded ones (archived included); none without a supplier or
+// when it is not loaded.
+std::optional<std::string> globalPartSupplierName(const GlobalInventoryPart& part,
+                                                  const std::vector<Supplier>& suppliers);
+// The suppliers a part may be given: the ones not archived, in their order.
+std::vector<Supplier> offerableSuppliers(const std::vector<Supplier>& suppliers);
+
+// What the part dialog holds.
+struct GlobalPartEntries {
+  std::string catalogNumber, name, manufacturer, category, unit, description;
+  std::optional<SupplierId> supplierId;
+};
+// The details a valid dialog saves: catalogue number, name and unit trimmed, the other texts trimmed or
+// absent when blank (an edit keeps the stored id and times: editedGlobalPart).
+NewGlobalInventoryPart globalPartFromEntries(const GlobalPartEntries& entries);
+// The dialog's start: the edited part's values, or empty texts and the unit "szt." for a new part.
+GlobalPartEntries globalPartEntriesOf(const std::optional<GlobalInventoryPart>& edited);
+
+// The text key of a failed archive: the first refusal fragment its text holds, else
+// "adminInventoryUnconfirmed".
+std::string_view globalCatalogMessageKey(const std::exception_ptr& error);
+
+}  // namespace talvaris::platform_admin
