@@ -328,27 +328,6 @@ Json updateProfileName(FakeBackend& backend, const CallContext& context, const J
   return Json(nullptr);
 }
 
-// The operator's edits of a company: the company must exist.
-void changeCompany(FakeBackend& backend, const CallContext& context, const Json& params,
-                   const std::function<Json(Json)>& change) {
-  requirePlatformOwner(backend, context);
-  const std::string company = requiredTextParam(params, "company_id");
-  const int changed = updateRows(
-      backend, kCompanies, [&](const Json& row) { return textOf(row, "id") == company; }, change);
-  if (changed == 0) refuse("P0002", "no service company " + company);
-}
-
-Json companyFields(const Json& params, kit::JsonObjectBuilder row) {
-  row.set("name", Json(requiredTextParam(params, "company_name")));
-  row.set("tax_number", accountsTextOrNull(params, "tax_number"));
-  row.set("email", accountsTextOrNull(params, "company_email"));
-  row.set("phone", accountsTextOrNull(params, "company_phone"));
-  const Json* demoFlag = params.find("demo");
-  row.set("is_demo", demoFlag != nullptr && demoFlag->isBool() && demoFlag->asBool());
-  row.set("updated_at", nowIso());
-  return row.build();
-}
-
 void installAccounts(FakeBackend& backend) {
   FakeBackend* b = &backend;
   backend.onRpc("get_my_active_organization_directory_v2",
@@ -380,44 +359,6 @@ void installAccounts(FakeBackend& backend) {
   onAreaRpc(backend, "update_my_profile_name", updateProfileName);
   onAreaRpc(backend, "get_organization_billing_profile", billingProfileOf);
   onAreaRpc(backend, "upsert_organization_billing_profile_v2", saveBillingProfile);
-  backend.onRpc("create_service_company_as_platform_owner",
-                [b](const Json& params, const CallContext& context) {
-                  requirePlatformOwner(*b, context);
-                  kit::JsonObjectBuilder row;
-                  row.set("id", kit::uuidV4());
-                  row.set("status", "active");
-                  row.set("demo_seeded_at", nullptr);
-                  row.set("archived_at", nullptr);
-                  row.set("created_at", nowIso());
-                  appendRow(*b, kCompanies, companyFields(params, std::move(row)));
-                  return Json(nullptr);
-                });
-  backend.onRpc(
-      "update_service_company_as_platform_owner", [b](const Json& params, const CallContext& context) {
-        changeCompany(*b, context, params,
-                      [&params](Json row) { return companyFields(params, kit::JsonObjectBuilder(row)); });
-        return Json(nullptr);
-      });
-  struct StatusChange {
-    const char* rpc;
-    const char* status;
-    bool archived;
-  };
-  for (const StatusChange& change : {StatusChange{"archive_service_company", "active", true},
-                                     StatusChange{"reactivate_service_company", "active", false},
-                                     StatusChange{"suspend_service_company", "suspended", false},
-                                     StatusChange{"approve_service_company", "active", false}}) {
-    backend.onRpc(change.rpc, [b, change](const Json& params, const CallContext& context) {
-      changeCompany(*b, context, params, [&change](Json row) {
-        kit::JsonObjectBuilder changed(row);
-        changed.set("status", change.status);
-        changed.set("archived_at", change.archived ? Json(nowIso()) : Json(nullptr));
-        changed.set("updated_at", nowIso());
-        return changed.build();
-      });
-      return Json(nullptr);
-    });
-  }
   // The demo rows of every area are there from the start: the function marks the company seeded.
   backend.onFunction(
       "seed-demo-company-data", [b](const kit::http::Request& request, const CallContext& context) {

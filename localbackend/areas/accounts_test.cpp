@@ -22,9 +22,6 @@ using kit::Json;
 using kit::backend::testing::FakeBackend;
 
 const Json kOrganization = Json{{"organization_id_input", demo::kOrganizationId}};
-const Json kUnknownCompany =
-    Json{{"company_id", "00000000-0000-4000-8000-000000000000"}, {"company_name", "X"}};
-const Json kFirstCompany = Json{{"company_id", demo::kOrganizationId}, {"company_name", "Serwis"}};
 
 // The client refuses a reply with a key its catalogue does not know, so the stand-in's keys are exactly the
 // client's: every one it can send is read, and every one the client knows is there to send.
@@ -84,18 +81,6 @@ TEST(AccountsArea, TheCallsRefuseWhomTheyMust) {
        Json::object(), "PGRST301"},
       {"the profile name is a signed-in caller's", "anonymous", "update_my_profile_name",
        Json{{"first_name_input", "A"}, {"last_name_input", "B"}}, "PGRST301"},
-      {"companies are created by the operator only", "owner", "create_service_company_as_platform_owner",
-       Json{{"company_name", "Nowa"}}, "42501"},
-      {"the operator creates a company", "operator", "create_service_company_as_platform_owner",
-       Json{{"company_name", "Nowa"}}, "none"},
-      {"companies are edited by the operator only", "owner", "update_service_company_as_platform_owner",
-       kFirstCompany, "42501"},
-      {"an unknown company is not edited", "operator", "update_service_company_as_platform_owner",
-       kUnknownCompany, "P0002"},
-      {"companies are suspended by the operator only", "owner", "suspend_service_company", kFirstCompany,
-       "42501"},
-      {"an unknown company is not archived", "operator", "archive_service_company", kUnknownCompany, "P0002"},
-      {"the operator approves a company", "operator", "approve_service_company", kFirstCompany, "none"},
       {"demo data is seeded by the operator only", "owner", "seed-demo-company-data",
        Json{{"companyId", demo::kOrganizationId}}, "http 403", true},
       {"demo data of an unknown company", "operator", "seed-demo-company-data",

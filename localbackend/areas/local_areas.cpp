@@ -42,6 +42,7 @@ LocalArea moduleCatalogArea();
 LocalArea workforceCostsArea();
 LocalArea workforceTargetsArea();
 LocalArea calendarSourcesArea();
+LocalArea platformAdminArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -83,6 +84,7 @@ std::vector<LocalArea> localAreas() {
       workforceCostsArea(),    // after workforce and costs: its time statuses and the costs it books
       workforceTargetsArea(),
       calendarSourcesArea(),
+      platformAdminArea(),  // after accounts: its organizations and people join theirs
   };
 }
 

@@ -47,7 +47,15 @@ WidgetPtr PersonalAccountsTable::build(kit::ui::BuildContext& context) const {
       .showCheckboxColumn = false}));
 }
 
-WidgetPtr PlatformPersonalAccountsSection::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
+namespace {
+
+class PlatformPersonalAccountsSectionState final : public kit::ui::ConsumerState<PlatformPersonalAccountsSection> {
+ public:
+  WidgetPtr build(kit::ui::BuildContext& context) override;
+};
+
+WidgetPtr PlatformPersonalAccountsSectionState::build(kit::ui::BuildContext& context) {
+  kit::ui::WidgetRef& ref = this->ref();
   const PlatformAdminTexts texts = PlatformAdminTexts::of(context);
   const auto t = [&texts](std::string_view key) { return std::string(texts.text(key)); };
   const kit::AsyncValue<std::vector<PlatformPersonalAccount>>& accounts = ref.watch(platformPersonalAccountsProvider);
@@ -55,13 +63,12 @@ WidgetPtr PlatformPersonalAccountsSection::build(kit::ui::BuildContext& context,
   if (accounts.isLoading()) {
     body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
   } else if (accounts.hasError() || !accounts.hasValue()) {
-    kit::ui::WidgetRef* watching = &ref;
     body = make<kit::ui::Column>(
         WidgetList{make<kit::ui::Text>(t("personalAccountsLoadFailed")), kit::ui::SizedBox::ofHeight(12),
                    kit::ui::keyed<controls::AppButton>(
                        Key("platform-personal-accounts-retry"), t("personalAccountsRetry"),
                        controls::AppButtonOptions{
-                           .onPressed = [watching] { watching->invalidate(platformPersonalAccountsProvider); },
+                           .onPressed = [this] { this->ref().invalidate(platformPersonalAccountsProvider); },
                            .icon = "refresh",
                            .semanticsIdentifier = "platform-personal-accounts-retry"})},
         kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
@@ -77,6 +84,12 @@ WidgetPtr PlatformPersonalAccountsSection::build(kit::ui::BuildContext& context,
                                                             .subtitle = t("personalAccountsIntro"),
                                                             .icon = "people"},
                                  std::move(body)));
+}
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> PlatformPersonalAccountsSection::createState() const {
+  return std::make_unique<PlatformPersonalAccountsSectionState>();
 }
 
 }  // namespace talvaris::platform_admin

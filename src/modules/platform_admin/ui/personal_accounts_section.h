@@ -11,9 +11,9 @@
 
 namespace talvaris::platform_admin {
 
-class PlatformPersonalAccountsSection final : public kit::ui::ConsumerWidget {
+class PlatformPersonalAccountsSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
 
 // The accounts' table, one row per account in list order (creation days in the local zone).

@@ -1,0 +1,122 @@
+// The platform administration area: every call is the operator's only, status changes that no longer fit
+// are conflicts, an organization with open rentals is not archived, and the personal accounts and demo
+// organizations read through the module's own source and register.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "kit/backend/client.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/demo_ids.h"
+#include "src/modules/platform_admin/data/platform_personal_accounts_source.h"
+#include "src/modules/platform_admin/logic/personal_accounts.h"
+#include "src/modules/platform_admin/model/platform_admin_refusals.h"
+#include "src/organizations/service_company_repository.h"
+#include "src/testing/test_world.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+
+constexpr const char* kPending = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c11";
+constexpr const char* kSuspended = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c12";
+constexpr const char* kArchived = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c13";
+
+Json company(const char* id) { return Json{{"company_id", id}}; }
+
+// The code the client's table gives a text key.
+std::string codeOf(std::string_view key) {
+  for (const platform_admin::RefusalText& known : platform_admin::kOrganizationRefusalCodes)
+    if (known.textKey == key) return std::string(known.refusal);
+  return "";
+}
+
+TEST(PlatformAdminArea, OnlyTheOperatorAdministersOrganizationsAndReadsAccounts) {
+  const std::string denied = codeOf("adminOrgAccessUnconfirmed");
+  const std::string conflict = codeOf("adminOrgConflict");
+  const Json created{{"company_name", "Nowa"}, {"demo", true}};
+  const Json edited{{"company_id", demo::kSecondOrganizationId}, {"company_name", "Północ"}};
+  const Json unknown = company("00000000-0000-4000-8000-000000000000");
+  std::vector<CallCase> cases;
+  for (const char* who : {"owner", "member", "portal", "stranger"}) {
+    const std::string name = std::string(" by the ") + who;
+    cases.push_back({"no create" + name, who, "create_service_company_as_platform_owner", created, denied});
+    cases.push_back({"no edit" + name, who, "update_service_company_as_platform_owner", edited, denied});
+    cases.push_back({"no approval" + name, who, "approve_service_company", company(kPending), denied});
+    cases.push_back({"no suspension" + name, who, "suspend_service_company", company(demo::kSecondOrganizationId), denied});
+    cases.push_back({"no reactivation" + name, who, "reactivate_service_company", company(kSuspended), denied});
+    cases.push_back({"no archive" + name, who, "archive_service_company", company(demo::kSecondOrganizationId), denied});
+    cases.push_back({"no accounts" + name, who, "list_platform_personal_accounts", Json::object(), denied});
+  }
+  const std::vector<CallCase> operatorCases = {
+      {"nobody signed in reads no accounts", "anonymous", "list_platform_personal_accounts", Json::object(),
+       "PGRST301"},
+      {"the operator creates", "operator", "create_service_company_as_platform_owner", created, "none"},
+      {"the operator edits", "operator", "update_service_company_as_platform_owner", edited, "none"},
+      {"an unknown organization is not edited", "operator", "update_service_company_as_platform_owner",
+       Json{{"company_id", "00000000-0000-4000-8000-000000000000"}, {"company_name", "X"}}, "P0002"},
+      {"the operator approves a pending one", "operator", "approve_service_company", company(kPending), "none"},
+      {"an active one is not approved again", "operator", "approve_service_company",
+       company(demo::kSecondOrganizationId), conflict},
+      {"the operator suspends an active one", "operator", "suspend_service_company",
+       company(demo::kSecondOrganizationId), "none"},
+      {"a suspended one is not suspended again", "operator", "suspend_service_company", company(kSuspended),
+       conflict},
+      {"the operator reactivates a suspended one", "operator", "reactivate_service_company", company(kSuspended),
+       "none"},
+      {"the operator restores an archived one", "operator", "reactivate_service_company", company(kArchived),
+       "none"},
+      {"the operator archives one without rentals", "operator", "archive_service_company",
+       company(demo::kSecondOrganizationId), "none"},
+      {"an organization with open rentals is not archived", "operator", "archive_service_company",
+       company(demo::kOrganizationId), codeOf("adminOrgArchiveOpenRentals")},
+      {"an archived one is not archived again", "operator", "archive_service_company", company(kArchived),
+       conflict},
+      {"an unknown organization is not archived", "operator", "archive_service_company", unknown, "P0002"},
+      {"the operator reads the accounts", "operator", "list_platform_personal_accounts", Json::object(), "none"},
+  };
+  cases.insert(cases.end(), operatorCases.begin(), operatorCases.end());
+  expectCalls(cases);
+}
+
+struct PlatformAdminAreaWorld : talvaris::testing::TestWorld {
+  PlatformAdminAreaWorld() {
+    installLocalAreas(*backend, {"accounts", "rentals", "platform_admin"});
+    signInOnTheWire(*client, loop, "operator@demo.talvaris.test", "demo-operator-1");
+  }
+  template <class T>
+  T await(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_TRUE(future.hasValue());
+    return future.value();
+  }
+};
+
+TEST(PlatformAdminArea, TheDemoRegisterAndAccountsReadThroughTheModulesStores) {
+  PlatformAdminAreaWorld world;
+  ServiceCompanyRepository companies(world.client);
+  const std::vector<ServiceCompany> current = world.await(companies.getCompanies(false));
+  const auto statusOf = [&current](const char* id) {
+    return std::find_if(current.begin(), current.end(), [id](const ServiceCompany& c) { return c.id.value() == id; })
+        ->status;
+  };
+  EXPECT_EQ(statusOf(kPending), ServiceCompanyStatus::pendingApproval);
+  EXPECT_EQ(statusOf(kSuspended), ServiceCompanyStatus::suspended);
+  EXPECT_EQ(statusOf(demo::kOrganizationId), ServiceCompanyStatus::active);
+  const std::vector<ServiceCompany> archive = world.await(companies.getCompanies(true));
+  ASSERT_EQ(archive.size(), 1u);
+  EXPECT_EQ(archive[0].id.value(), kArchived);
+
+  platform_admin::SupabasePlatformPersonalAccountsSource source(world.client);
+  const std::vector<platform_admin::PlatformPersonalAccount> accounts = world.await(source.listAccounts());
+  const auto has = [&accounts](auto matches) { return std::any_of(accounts.begin(), accounts.end(), matches); };
+  EXPECT_TRUE(has([](const auto& a) { return platform_admin::personalAccountName(a).empty(); }));
+  EXPECT_TRUE(has([](const auto& a) { return a.email.empty(); }));
+  EXPECT_TRUE(has([](const auto& a) { return !a.isActive; }));
+  EXPECT_TRUE(has([](const auto& a) { return a.email == "operator@demo.talvaris.test"; }));
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
