@@ -120,8 +120,11 @@ TEST(BackendErrors, TheTextFormHoldsARefusalsMessageAndCode) {
   };
   const Case cases[] = {
       {"a refusal: its message and its code",
-       std::make_exception_ptr(kit::backend::BackendError(409, "23505", "unique violation")), {"unique violation", "23505"}},
-      {"another error: its what()", std::make_exception_ptr(kit::StateError("duplicate key")), {"duplicate key"}},
+       std::make_exception_ptr(kit::backend::BackendError(409, "23505", "unique violation")),
+       {"unique violation", "23505"}},
+      {"another error: its what()",
+       std::make_exception_ptr(kit::StateError("duplicate key")),
+       {"duplicate key"}},
       {"nothing", nullptr, {}},
   };
   for (const Case& c : cases) {

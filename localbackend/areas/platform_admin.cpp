@@ -60,7 +60,9 @@ void changeCompany(FakeBackend& backend, const CallContext& context, const Json&
       backend, kCompanies, [&](const Json& row) { return textOf(row, "id") == company; }, change);
 }
 
-bool archived(const Json& company) { return !company["archived_at"].isNull(); }
+bool archived(const Json& company) {
+  return !company["archived_at"].isNull();
+}
 
 bool hasOpenRental(const FakeBackend& backend, const std::string& company) {
   if (!backend.hasTable("rentals")) return false;
@@ -142,30 +144,32 @@ void seedPlatformAdmin(FakeBackend& backend) {
             demoProfile("8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b12", "Iga", "Lis", nullptr, true,
                         "2026-01-20T10:00:00.000000Z"));
   appendRow(backend, kProfiles,
-            demoProfile("8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b13", nullptr, "Wrona", "wrona@demo.talvaris.test", false,
-                        "2025-12-01T10:00:00.000000Z"));
+            demoProfile("8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b13", nullptr, "Wrona", "wrona@demo.talvaris.test",
+                        false, "2025-12-01T10:00:00.000000Z"));
 }
 
 void installPlatformAdmin(FakeBackend& backend) {
   FakeBackend* b = &backend;
   const std::string conflict = refusalCode("adminOrgConflict");
   const std::string openRentals = refusalCode("adminOrgArchiveOpenRentals");
-  backend.onRpc("create_service_company_as_platform_owner", [b](const Json& params, const CallContext& context) {
-    requirePlatformOwner(*b, context);
-    kit::JsonObjectBuilder row;
-    row.set("id", kit::uuidV4());
-    row.set("status", "active");
-    row.set("demo_seeded_at", nullptr);
-    row.set("archived_at", nullptr);
-    row.set("created_at", nowIso());
-    appendRow(*b, kCompanies, companyFields(params, std::move(row)));
-    return Json(nullptr);
-  });
-  backend.onRpc("update_service_company_as_platform_owner", [b](const Json& params, const CallContext& context) {
-    changeCompany(*b, context, params, {},
-                  [&params](Json row) { return companyFields(params, kit::JsonObjectBuilder(row)); });
-    return Json(nullptr);
-  });
+  backend.onRpc("create_service_company_as_platform_owner",
+                [b](const Json& params, const CallContext& context) {
+                  requirePlatformOwner(*b, context);
+                  kit::JsonObjectBuilder row;
+                  row.set("id", kit::uuidV4());
+                  row.set("status", "active");
+                  row.set("demo_seeded_at", nullptr);
+                  row.set("archived_at", nullptr);
+                  row.set("created_at", nowIso());
+                  appendRow(*b, kCompanies, companyFields(params, std::move(row)));
+                  return Json(nullptr);
+                });
+  backend.onRpc(
+      "update_service_company_as_platform_owner", [b](const Json& params, const CallContext& context) {
+        changeCompany(*b, context, params, {},
+                      [&params](Json row) { return companyFields(params, kit::JsonObjectBuilder(row)); });
+        return Json(nullptr);
+      });
   // An approval of an organization no longer awaiting it, a suspension of a suspended or archived one:
   // someone changed it meanwhile.
   backend.onRpc("approve_service_company", [b, conflict](const Json& params, const CallContext& context) {
@@ -191,23 +195,25 @@ void installPlatformAdmin(FakeBackend& backend) {
   });
   // Reactivates a suspended organization and restores an archived one.
   backend.onRpc("reactivate_service_company", [b](const Json& params, const CallContext& context) {
-    changeCompany(*b, context, params, {}, [](Json row) { return withStatus(std::move(row), "active", false); });
+    changeCompany(*b, context, params, {},
+                  [](Json row) { return withStatus(std::move(row), "active", false); });
     return Json(nullptr);
   });
-  backend.onRpc("archive_service_company", [b, conflict, openRentals](const Json& params, const CallContext& context) {
-    changeCompany(
-        *b, context, params,
-        [&](const Json& company) {
-          if (archived(company)) refuse(conflict, "the organization is archived already");
-          if (hasOpenRental(*b, textOf(company, "id")))
-            refuse(openRentals, "the organization still has open rentals or deposits");
-        },
-        [](Json row) {
-          const std::string status = textOf(row, "status");
-          return withStatus(std::move(row), status == "suspended" ? "suspended" : "active", true);
-        });
-    return Json(nullptr);
-  });
+  backend.onRpc(
+      "archive_service_company", [b, conflict, openRentals](const Json& params, const CallContext& context) {
+        changeCompany(
+            *b, context, params,
+            [&](const Json& company) {
+              if (archived(company)) refuse(conflict, "the organization is archived already");
+              if (hasOpenRental(*b, textOf(company, "id")))
+                refuse(openRentals, "the organization still has open rentals or deposits");
+            },
+            [](Json row) {
+              const std::string status = textOf(row, "status");
+              return withStatus(std::move(row), status == "suspended" ? "suspended" : "active", true);
+            });
+        return Json(nullptr);
+      });
   onAreaRpc(backend, "list_platform_personal_accounts", personalAccounts);
 }
 

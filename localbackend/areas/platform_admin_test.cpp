@@ -24,7 +24,9 @@ constexpr const char* kPending = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c11";
 constexpr const char* kSuspended = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c12";
 constexpr const char* kArchived = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c13";
 
-Json company(const char* id) { return Json{{"company_id", id}}; }
+Json company(const char* id) {
+  return Json{{"company_id", id}};
+}
 
 // The code the client's table gives a text key.
 std::string codeOf(std::string_view key) {
@@ -45,9 +47,12 @@ TEST(PlatformAdminArea, OnlyTheOperatorAdministersOrganizationsAndReadsAccounts)
     cases.push_back({"no create" + name, who, "create_service_company_as_platform_owner", created, denied});
     cases.push_back({"no edit" + name, who, "update_service_company_as_platform_owner", edited, denied});
     cases.push_back({"no approval" + name, who, "approve_service_company", company(kPending), denied});
-    cases.push_back({"no suspension" + name, who, "suspend_service_company", company(demo::kSecondOrganizationId), denied});
-    cases.push_back({"no reactivation" + name, who, "reactivate_service_company", company(kSuspended), denied});
-    cases.push_back({"no archive" + name, who, "archive_service_company", company(demo::kSecondOrganizationId), denied});
+    cases.push_back({"no suspension" + name, who, "suspend_service_company",
+                     company(demo::kSecondOrganizationId), denied});
+    cases.push_back(
+        {"no reactivation" + name, who, "reactivate_service_company", company(kSuspended), denied});
+    cases.push_back(
+        {"no archive" + name, who, "archive_service_company", company(demo::kSecondOrganizationId), denied});
     cases.push_back({"no accounts" + name, who, "list_platform_personal_accounts", Json::object(), denied});
   }
   const std::vector<CallCase> operatorCases = {
@@ -57,15 +62,16 @@ TEST(PlatformAdminArea, OnlyTheOperatorAdministersOrganizationsAndReadsAccounts)
       {"the operator edits", "operator", "update_service_company_as_platform_owner", edited, "none"},
       {"an unknown organization is not edited", "operator", "update_service_company_as_platform_owner",
        Json{{"company_id", "00000000-0000-4000-8000-000000000000"}, {"company_name", "X"}}, "P0002"},
-      {"the operator approves a pending one", "operator", "approve_service_company", company(kPending), "none"},
+      {"the operator approves a pending one", "operator", "approve_service_company", company(kPending),
+       "none"},
       {"an active one is not approved again", "operator", "approve_service_company",
        company(demo::kSecondOrganizationId), conflict},
       {"the operator suspends an active one", "operator", "suspend_service_company",
        company(demo::kSecondOrganizationId), "none"},
       {"a suspended one is not suspended again", "operator", "suspend_service_company", company(kSuspended),
        conflict},
-      {"the operator reactivates a suspended one", "operator", "reactivate_service_company", company(kSuspended),
-       "none"},
+      {"the operator reactivates a suspended one", "operator", "reactivate_service_company",
+       company(kSuspended), "none"},
       {"the operator restores an archived one", "operator", "reactivate_service_company", company(kArchived),
        "none"},
       {"the operator archives one without rentals", "operator", "archive_service_company",
@@ -75,7 +81,8 @@ TEST(PlatformAdminArea, OnlyTheOperatorAdministersOrganizationsAndReadsAccounts)
       {"an archived one is not archived again", "operator", "archive_service_company", company(kArchived),
        conflict},
       {"an unknown organization is not archived", "operator", "archive_service_company", unknown, "P0002"},
-      {"the operator reads the accounts", "operator", "list_platform_personal_accounts", Json::object(), "none"},
+      {"the operator reads the accounts", "operator", "list_platform_personal_accounts", Json::object(),
+       "none"},
   };
   cases.insert(cases.end(), operatorCases.begin(), operatorCases.end());
   expectCalls(cases);
@@ -99,7 +106,8 @@ TEST(PlatformAdminArea, TheDemoRegisterAndAccountsReadThroughTheModulesStores) {
   ServiceCompanyRepository companies(world.client);
   const std::vector<ServiceCompany> current = world.await(companies.getCompanies(false));
   const auto statusOf = [&current](const char* id) {
-    return std::find_if(current.begin(), current.end(), [id](const ServiceCompany& c) { return c.id.value() == id; })
+    return std::find_if(current.begin(), current.end(),
+                        [id](const ServiceCompany& c) { return c.id.value() == id; })
         ->status;
   };
   EXPECT_EQ(statusOf(kPending), ServiceCompanyStatus::pendingApproval);
@@ -111,7 +119,9 @@ TEST(PlatformAdminArea, TheDemoRegisterAndAccountsReadThroughTheModulesStores) {
 
   platform_admin::SupabasePlatformPersonalAccountsSource source(world.client);
   const std::vector<platform_admin::PlatformPersonalAccount> accounts = world.await(source.listAccounts());
-  const auto has = [&accounts](auto matches) { return std::any_of(accounts.begin(), accounts.end(), matches); };
+  const auto has = [&accounts](auto matches) {
+    return std::any_of(accounts.begin(), accounts.end(), matches);
+  };
   EXPECT_TRUE(has([](const auto& a) { return platform_admin::personalAccountName(a).empty(); }));
   EXPECT_TRUE(has([](const auto& a) { return a.email.empty(); }));
   EXPECT_TRUE(has([](const auto& a) { return !a.isActive; }));

@@ -60,9 +60,9 @@ class PlatformOwnerHomePanelState final : public ConsumerState<PlatformOwnerHome
     for (const PlatformOwnerTab& tab : kPlatformOwnerTabs) {
       std::string label(strings.textOrKey(tab.label));
       labels.push_back({label});
-      const auto filled = std::find_if(contents.begin(), contents.end(), [&tab](const PlatformOwnerHomeTab& c) {
-        return c.tabKey == tab.key && c.content;
-      });
+      const auto filled =
+          std::find_if(contents.begin(), contents.end(),
+                       [&tab](const PlatformOwnerHomeTab& c) { return c.tabKey == tab.key && c.content; });
       // Each area scrolls on its own.
       if (filled == contents.end()) {
         pages.push_back(keyed<SingleChildScrollView>(Key(tab.key), make<WorkspacePageNotInBuild>(label)));

@@ -22,7 +22,8 @@ ModuleEntry moduleEntry() {
           [](const ModuleContext& context) {
             std::shared_ptr<PlatformPersonalAccountsSource> source =
                 std::make_shared<SupabasePlatformPersonalAccountsSource>(context.ports.backend);
-            return std::vector<kit::Override>{platformPersonalAccountsSourceProvider.overrideWithValue(source)};
+            return std::vector<kit::Override>{
+                platformPersonalAccountsSourceProvider.overrideWithValue(source)};
           },
       .texts = {{.file = "src/modules/platform_admin/texts/platform_admin_texts.inc",
                  .rows = platformAdminTextTable()}}};

@@ -225,7 +225,11 @@ TEST_F(CatalogFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/global_inventory_parts",
          .foreignReply = foreignPart,
-         .call = [&] { return globalParts.add(NewGlobalInventoryPart{.catalogNumber = "N", .name = "X", .unit = "szt"}); }},
+         .call =
+             [&] {
+               return globalParts.add(
+                   NewGlobalInventoryPart{.catalogNumber = "N", .name = "X", .unit = "szt"});
+             }},
         plain},
        {{.name = "update catalogue part",
          .method = "PATCH",

@@ -34,7 +34,8 @@ PlatformPersonalAccount platformPersonalAccountFromJson(const kit::Json& row, st
 kit::Future<std::vector<PlatformPersonalAccount>> SupabasePlatformPersonalAccountsSource::listAccounts() {
   std::shared_ptr<kit::backend::Client> client = client_;
   const kit::Json reply = co_await client->rpc(kAccountsRpc, kit::Json::object());
-  if (!reply.isArray()) throw kit::FormatError(polishText(platformAdminTextTable(), "personalAccountsBadReply"));
+  if (!reply.isArray())
+    throw kit::FormatError(polishText(platformAdminTextTable(), "personalAccountsBadReply"));
   co_return rowsOf(reply, kAccountsRpc, [](const kit::Json& row, const std::string& context) {
     return platformPersonalAccountFromJson(row, context);
   });

@@ -44,6 +44,7 @@ class SupabasePlatformPersonalAccountsSource final : public PlatformPersonalAcco
 };
 
 // A SupabasePlatformPersonalAccountsSource over backendClientProvider.
-extern const kit::Provider<std::shared_ptr<PlatformPersonalAccountsSource>> platformPersonalAccountsSourceProvider;
+extern const kit::Provider<std::shared_ptr<PlatformPersonalAccountsSource>>
+    platformPersonalAccountsSourceProvider;
 
 }  // namespace talvaris::platform_admin

@@ -24,7 +24,9 @@ OrganizationSubmission organizationSubmission(const OrganizationFormEntries& ent
       .createMode = editing ? PlatformOrganizationCreateMode::forAnotherOwner : entries.createMode};
 }
 
-bool organizationNameMissing(const std::string& name) { return kit::text::trim(name).empty(); }
+bool organizationNameMissing(const std::string& name) {
+  return kit::text::trim(name).empty();
+}
 
 bool organizationDemoSwitchLocked(const std::optional<ServiceCompany>& edited) {
   return edited && edited->demoSeededAt.has_value();

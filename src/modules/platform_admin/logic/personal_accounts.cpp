@@ -9,9 +9,8 @@
 namespace talvaris::platform_admin {
 
 const kit::FutureProvider<std::vector<PlatformPersonalAccount>> platformPersonalAccountsProvider =
-    kit::FutureProvider<std::vector<PlatformPersonalAccount>>([](kit::Ref& ref) {
-      return ref.watch(platformPersonalAccountsSourceProvider)->listAccounts();
-    })
+    kit::FutureProvider<std::vector<PlatformPersonalAccount>>(
+        [](kit::Ref& ref) { return ref.watch(platformPersonalAccountsSourceProvider)->listAccounts(); })
         .named("platformPersonalAccountsProvider")
         .autoDispose();
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/backend/testing/fake_backend.h"
-#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "kit/state/provider_container.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
 
@@ -17,12 +17,9 @@ using kit::Json;
 using talvaris::testing::FaultOutcome;
 
 Json accountRow() {
-  return Json{{"id", "p-1"},
-              {"first_name", " Ala "},
-              {"last_name", "Nowak"},
-              {"email", "ala@example.com"},
-              {"is_active", true},
-              {"created_at", "2025-03-05T10:00:00Z"}};
+  return Json{{"id", "p-1"},          {"first_name", " Ala "},
+              {"last_name", "Nowak"}, {"email", "ala@example.com"},
+              {"is_active", true},    {"created_at", "2025-03-05T10:00:00Z"}};
 }
 
 Json withValue(const char* key, Json value) {
@@ -80,12 +77,14 @@ TEST(PlatformPersonalAccounts, TheReplyMustBeAListOfObjectsKeptInItsOrder) {
   Json reply;
   world.fake->onRpc("list_platform_personal_accounts", [&reply](const Json&, const auto&) { return reply; });
   reply = Json::array({withValue("id", "p-2"), accountRow()});
-  const std::vector<PlatformPersonalAccount> accounts = talvaris::testing::settledValue(world, source.listAccounts());
+  const std::vector<PlatformPersonalAccount> accounts =
+      talvaris::testing::settledValue(world, source.listAccounts());
   ASSERT_EQ(accounts.size(), 2u);
   EXPECT_EQ(accounts[0].id, ProfileId::require("p-2"));
   EXPECT_EQ(accounts[1].id, ProfileId::require("p-1"));
   reply = Json{{"accounts", Json::array({accountRow()})}};
-  EXPECT_EQ(talvaris::testing::settledFailure(world, source.listAccounts()), "Nieprawidłowa odpowiedź listy kont.");
+  EXPECT_EQ(talvaris::testing::settledFailure(world, source.listAccounts()),
+            "Nieprawidłowa odpowiedź listy kont.");
   reply = Json::array({accountRow(), "p-3"});
   EXPECT_NE(talvaris::testing::settledFailure(world, source.listAccounts()), "");
 }
@@ -94,19 +93,20 @@ TEST(PlatformPersonalAccounts, FaultsOfTheSourceAndOfTheRegisterPassToTheCaller)
   talvaris::testing::StoreTestWorld world;
   world.fake->onRpc("list_platform_personal_accounts",
                     [](const Json&, const auto&) { return Json::array({accountRow()}); });
-  world.fake->setTable("service_companies",
-                       Json::array({Json{{"id", "sc-1"},
-                                         {"name", "Serwis"},
-                                         {"status", "active"},
-                                         {"archived_at", nullptr},
-                                         {"created_at", "2026-01-01T00:00:00Z"},
-                                         {"updated_at", "2026-01-01T00:00:00Z"}}}));
-  for (const char* rpc : {"create_service_company_as_platform_owner", "update_service_company_as_platform_owner",
-                          "archive_service_company", "reactivate_service_company", "suspend_service_company"})
+  world.fake->setTable("service_companies", Json::array({Json{{"id", "sc-1"},
+                                                              {"name", "Serwis"},
+                                                              {"status", "active"},
+                                                              {"archived_at", nullptr},
+                                                              {"created_at", "2026-01-01T00:00:00Z"},
+                                                              {"updated_at", "2026-01-01T00:00:00Z"}}}));
+  for (const char* rpc :
+       {"create_service_company_as_platform_owner", "update_service_company_as_platform_owner",
+        "archive_service_company", "reactivate_service_company", "suspend_service_company"})
     world.fake->onRpc(rpc, [](const Json&, const auto&) { return Json(nullptr); });
   SupabasePlatformPersonalAccountsSource source(world.client);
   kit::ProviderContainer container({backendClientProvider.overrideWithValue(world.client)});
-  std::shared_ptr<ServiceCompanyController> controller = container.read(serviceCompanyControllerProvider.notifier());
+  std::shared_ptr<ServiceCompanyController> controller =
+      container.read(serviceCompanyControllerProvider.notifier());
   world.loop.runUntilIdle();
   // What the register shows: a failed write leaves it as it was.
   const auto shown = [&container] {
@@ -121,55 +121,54 @@ TEST(PlatformPersonalAccounts, FaultsOfTheSourceAndOfTheRegisterPassToTheCaller)
   const auto plain = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
   const auto rpc = [](const char* name) { return std::string("/rest/v1/rpc/") + name; };
   talvaris::testing::runStoreFaultMatrix(
-      world,
-      {{{.name = "personal accounts",
-         .method = "POST",
-         .path = rpc("list_platform_personal_accounts"),
-         .foreignReply = Json::array({accountRow()}),
-         .call = [&] { return talvaris::testing::discard(source.listAccounts()); }},
-        plain},
-       // A failed read is the register's failure phase, never the caller's error.
-       {{.name = "the register's load",
-         .method = "GET",
-         .path = "/rest/v1/service_companies",
-         .foreignReply = Json::array(),
-         .call = [&] { return controller->loadCompanies(); }},
-        talvaris::testing::everyFault(FaultOutcome::succeeds())},
-       {{.name = "add",
-         .method = "POST",
-         .path = rpc("create_service_company_as_platform_owner"),
-         .foreignReply = Json::array(),
-         .call = [&] { return controller->addCompany(values); },
-         .published = shown},
-        plain},
-       {{.name = "edit",
-         .method = "POST",
-         .path = rpc("update_service_company_as_platform_owner"),
-         .foreignReply = Json::array(),
-         .call = [&] { return controller->updateCompany(sc1, values); },
-         .published = shown},
-        plain},
-       {{.name = "suspend",
-         .method = "POST",
-         .path = rpc("suspend_service_company"),
-         .foreignReply = Json::array(),
-         .call = [&] { return controller->changeStatus(sc1, ServiceCompanyStatus::suspended); },
-         .published = shown},
-        plain},
-       {{.name = "archive",
-         .method = "POST",
-         .path = rpc("archive_service_company"),
-         .foreignReply = Json::array(),
-         .call = [&] { return controller->archiveCompany(sc1); },
-         .published = shown},
-        plain},
-       {{.name = "restore",
-         .method = "POST",
-         .path = rpc("reactivate_service_company"),
-         .foreignReply = Json::array(),
-         .call = [&] { return controller->restoreCompany(sc1); },
-         .published = shown},
-        plain}});
+      world, {{{.name = "personal accounts",
+                .method = "POST",
+                .path = rpc("list_platform_personal_accounts"),
+                .foreignReply = Json::array({accountRow()}),
+                .call = [&] { return talvaris::testing::discard(source.listAccounts()); }},
+               plain},
+              // A failed read is the register's failure phase, never the caller's error.
+              {{.name = "the register's load",
+                .method = "GET",
+                .path = "/rest/v1/service_companies",
+                .foreignReply = Json::array(),
+                .call = [&] { return controller->loadCompanies(); }},
+               talvaris::testing::everyFault(FaultOutcome::succeeds())},
+              {{.name = "add",
+                .method = "POST",
+                .path = rpc("create_service_company_as_platform_owner"),
+                .foreignReply = Json::array(),
+                .call = [&] { return controller->addCompany(values); },
+                .published = shown},
+               plain},
+              {{.name = "edit",
+                .method = "POST",
+                .path = rpc("update_service_company_as_platform_owner"),
+                .foreignReply = Json::array(),
+                .call = [&] { return controller->updateCompany(sc1, values); },
+                .published = shown},
+               plain},
+              {{.name = "suspend",
+                .method = "POST",
+                .path = rpc("suspend_service_company"),
+                .foreignReply = Json::array(),
+                .call = [&] { return controller->changeStatus(sc1, ServiceCompanyStatus::suspended); },
+                .published = shown},
+               plain},
+              {{.name = "archive",
+                .method = "POST",
+                .path = rpc("archive_service_company"),
+                .foreignReply = Json::array(),
+                .call = [&] { return controller->archiveCompany(sc1); },
+                .published = shown},
+               plain},
+              {{.name = "restore",
+                .method = "POST",
+                .path = rpc("reactivate_service_company"),
+                .foreignReply = Json::array(),
+                .call = [&] { return controller->restoreCompany(sc1); },
+                .published = shown},
+               plain}});
 }
 
 }  // namespace

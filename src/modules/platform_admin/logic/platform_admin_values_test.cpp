@@ -25,10 +25,18 @@ TEST(OrganizationForm, SubmitsTheNameTrimmedAndBlankTextsAsAbsent) {
        false,
        {.name = "Serwis", .createMode = PlatformOrganizationCreateMode::forCurrentOwner}},
       {"texts accepted as typed, trimmed",
-       {.name = "Serwis", .taxNumber = " PL12ab ", .email = "bez-malpy", .phone = "+48 1", .isDemo = true,
+       {.name = "Serwis",
+        .taxNumber = " PL12ab ",
+        .email = "bez-malpy",
+        .phone = "+48 1",
+        .isDemo = true,
         .createMode = PlatformOrganizationCreateMode::forAnotherOwner},
        false,
-       {.name = "Serwis", .taxNumber = "PL12ab", .email = "bez-malpy", .phone = "+48 1", .isDemo = true,
+       {.name = "Serwis",
+        .taxNumber = "PL12ab",
+        .email = "bez-malpy",
+        .phone = "+48 1",
+        .isDemo = true,
         .createMode = PlatformOrganizationCreateMode::forAnotherOwner}},
       {"an edit is always for another owner",
        {.name = "Serwis", .createMode = PlatformOrganizationCreateMode::forCurrentOwner},
@@ -45,7 +53,8 @@ TEST(OrganizationForm, SubmitsTheNameTrimmedAndBlankTextsAsAbsent) {
 }
 
 TEST(OrganizationForm, StartsFromTheEditedOrganizationAndLocksASeededDemo) {
-  ServiceCompany seeded{.id = OrganizationId::require("sc-1"), .name = "Demo", .email = "d@x.pl", .isDemo = true};
+  ServiceCompany seeded{
+      .id = OrganizationId::require("sc-1"), .name = "Demo", .email = "d@x.pl", .isDemo = true};
   seeded.demoSeededAt = kit::DateTime::utc(2026, 1, 5);
   ServiceCompany plain = seeded;
   plain.demoSeededAt.reset();
@@ -57,10 +66,12 @@ TEST(OrganizationForm, StartsFromTheEditedOrganizationAndLocksASeededDemo) {
   EXPECT_TRUE(organizationDemoSwitchLocked(seeded));
   EXPECT_FALSE(organizationDemoSwitchLocked(plain));
   EXPECT_FALSE(organizationDemoSwitchLocked(std::nullopt));
-  EXPECT_EQ(organizationFormEntriesOf(std::nullopt).createMode, PlatformOrganizationCreateMode::forCurrentOwner);
+  EXPECT_EQ(organizationFormEntriesOf(std::nullopt).createMode,
+            PlatformOrganizationCreateMode::forCurrentOwner);
 }
 
-PlatformPersonalAccount account(std::string first, std::string last, const char* created = "2025-03-05T10:00:00Z") {
+PlatformPersonalAccount account(std::string first, std::string last,
+                                const char* created = "2025-03-05T10:00:00Z") {
   return PlatformPersonalAccount{.id = ProfileId::require("p"),
                                  .firstName = std::move(first),
                                  .lastName = std::move(last),
@@ -80,7 +91,8 @@ TEST(PersonalAccounts, NamesAndCreationDays) {
   };
   const Case cases[] = {
       {"two-digit day and month", "2025-03-05T10:00:00Z", "UTC", "05.03.2025"},
-      {"23:30 UTC on the month's last day, east of UTC", "2025-01-31T23:30:00Z", "Europe/Warsaw", "01.02.2025"},
+      {"23:30 UTC on the month's last day, east of UTC", "2025-01-31T23:30:00Z", "Europe/Warsaw",
+       "01.02.2025"},
       {"the same instant in UTC", "2025-01-31T23:30:00Z", "UTC", "31.01.2025"},
       {"west of UTC stays on the day", "2025-01-31T23:30:00Z", "America/New_York", "31.01.2025"},
   };
@@ -98,7 +110,8 @@ Supplier supplier(const char* id, const char* name, bool archived) {
 
 TEST(GlobalCatalog, AnArchivedSupplierNamesItsPartsButIsNotOffered) {
   const std::vector<Supplier> suppliers = {supplier("s-1", "Hurt", false), supplier("s-2", "Stary", true)};
-  GlobalInventoryPart part{.id = GlobalPartId::require("g-1"), .catalogNumber = "N", .name = "Zawór", .unit = "szt."};
+  GlobalInventoryPart part{
+      .id = GlobalPartId::require("g-1"), .catalogNumber = "N", .name = "Zawór", .unit = "szt."};
   EXPECT_EQ(globalPartSupplierName(part, suppliers), std::nullopt);
   part.supplierId = SupplierId::require("s-2");
   EXPECT_EQ(globalPartSupplierName(part, suppliers), "Stary");
@@ -112,15 +125,23 @@ TEST(GlobalCatalog, AnArchivedSupplierNamesItsPartsButIsNotOffered) {
 TEST(GlobalCatalog, ANewPartStartsInPiecesAndBlankTextsAreStoredAsAbsent) {
   EXPECT_EQ(globalPartEntriesOf(std::nullopt).unit, "szt.");
   EXPECT_EQ(globalPartEntriesOf(std::nullopt).supplierId, std::nullopt);
-  GlobalInventoryPart stored{.id = GlobalPartId::require("g-1"), .supplierId = SupplierId::require("s-2"),
-                             .catalogNumber = "N-1", .name = "Zawór", .category = "Hydraulika", .unit = "kpl"};
+  GlobalInventoryPart stored{.id = GlobalPartId::require("g-1"),
+                             .supplierId = SupplierId::require("s-2"),
+                             .catalogNumber = "N-1",
+                             .name = "Zawór",
+                             .category = "Hydraulika",
+                             .unit = "kpl"};
   const GlobalPartEntries edited = globalPartEntriesOf(stored);
   EXPECT_EQ(edited.supplierId, stored.supplierId);
   EXPECT_EQ(edited.category, "Hydraulika");
   EXPECT_EQ(edited.manufacturer, "");
-  const NewGlobalInventoryPart details = globalPartFromEntries(
-      {.catalogNumber = " N-2 ", .name = " Pompa ", .manufacturer = "  ", .category = " ", .unit = " kg ",
-       .description = "", .supplierId = SupplierId::require("s-1")});
+  const NewGlobalInventoryPart details = globalPartFromEntries({.catalogNumber = " N-2 ",
+                                                                .name = " Pompa ",
+                                                                .manufacturer = "  ",
+                                                                .category = " ",
+                                                                .unit = " kg ",
+                                                                .description = "",
+                                                                .supplierId = SupplierId::require("s-1")});
   EXPECT_EQ(details.catalogNumber, "N-2");
   EXPECT_EQ(details.name, "Pompa");
   EXPECT_EQ(details.unit, "kg");
@@ -147,7 +168,8 @@ TEST(GlobalCatalog, AFailedArchiveIsToldByTheRefusalItsTextHolds) {
       {"a duplicate by its words",
        std::make_exception_ptr(kit::backend::BackendError(409, "XX000", "duplicate key value")),
        "adminInventoryDuplicate"},
-      {"a duplicate by its code", std::make_exception_ptr(kit::backend::BackendError(409, "23505", "conflict")),
+      {"a duplicate by its code",
+       std::make_exception_ptr(kit::backend::BackendError(409, "23505", "conflict")),
        "adminInventoryDuplicate"},
       {"anything else", std::make_exception_ptr(kit::StateError("Supplier archive not confirmed")),
        "adminInventoryUnconfirmed"},

@@ -81,8 +81,8 @@ kit::Future<void> ServiceCompanyController::reloadAfter(kit::Future<void> write)
 }
 
 kit::Future<void> ServiceCompanyController::addCompany(OrganizationSubmission company) {
-  return reloadAfter(repository_->addCompany(company.email, company.isDemo, company.name, company.phone,
-                                             company.taxNumber));
+  return reloadAfter(
+      repository_->addCompany(company.email, company.isDemo, company.name, company.phone, company.taxNumber));
 }
 
 kit::Future<void> ServiceCompanyController::updateCompany(OrganizationId id, OrganizationSubmission company) {
@@ -119,7 +119,8 @@ const kit::NotifierProvider<ServiceCompanyController> serviceCompanyControllerPr
     kit::NotifierProvider<ServiceCompanyController>([](kit::Ref& ref) {
       // A new session gets a new register: the previous person's list is not shown to the next one.
       ref.watch(sessionAuthEpochProvider);
-      auto controller = std::make_shared<ServiceCompanyController>(ref.watch(serviceCompanyRepositoryProvider));
+      auto controller =
+          std::make_shared<ServiceCompanyController>(ref.watch(serviceCompanyRepositoryProvider));
       ref.onDispose([weak = std::weak_ptr<ServiceCompanyController>(controller)] {
         if (auto c = weak.lock()) c->dispose();
       });

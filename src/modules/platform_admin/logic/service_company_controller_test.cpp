@@ -99,9 +99,11 @@ TEST(ServiceCompanyController, WritesReloadAfterTheirCallAndFailWithoutOne) {
   const OrganizationId suspended = OrganizationId::require("sc-mid");
   const OrganizationSubmission values{.name = "Nowa", .isDemo = true};
   const std::vector<Case> cases = {
-      {"add", [&](ServiceCompanyController& c) { return c.addCompany(values); },
+      {"add",
+       [&](ServiceCompanyController& c) { return c.addCompany(values); },
        {"create_service_company_as_platform_owner"}},
-      {"edit", [&](ServiceCompanyController& c) { return c.updateCompany(pending, values); },
+      {"edit",
+       [&](ServiceCompanyController& c) { return c.updateCompany(pending, values); },
        {"update_service_company_as_platform_owner"}},
       {"approve a pending organization",
        [&](ServiceCompanyController& c) { return c.changeStatus(pending, ServiceCompanyStatus::active); },
@@ -109,9 +111,12 @@ TEST(ServiceCompanyController, WritesReloadAfterTheirCallAndFailWithoutOne) {
       {"reactivate a suspended one",
        [&](ServiceCompanyController& c) { return c.changeStatus(suspended, ServiceCompanyStatus::active); },
        {"reactivate_service_company"}},
-      {"suspend", [&](ServiceCompanyController& c) { return c.changeStatus(pending, ServiceCompanyStatus::suspended); },
+      {"suspend",
+       [&](ServiceCompanyController& c) { return c.changeStatus(pending, ServiceCompanyStatus::suspended); },
        {"suspend_service_company"}},
-      {"archive", [&](ServiceCompanyController& c) { return c.archiveCompany(pending); }, {"archive_service_company"}},
+      {"archive",
+       [&](ServiceCompanyController& c) { return c.archiveCompany(pending); },
+       {"archive_service_company"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,7 +135,8 @@ TEST(ServiceCompanyController, WritesReloadAfterTheirCallAndFailWithoutOne) {
       auto controller = world.loaded();
       world.backend->inject("POST", "/rest/v1/rpc/", InjectedFailure::postgres("42501"));
       const std::size_t reads = world.backend->callsTo("GET", kRegisterPath).size();
-      const bool readsFirst = c.rpcs.front() == "approve_service_company" || c.rpcs.front() == "reactivate_service_company";
+      const bool readsFirst =
+          c.rpcs.front() == "approve_service_company" || c.rpcs.front() == "reactivate_service_company";
       EXPECT_EQ(world.failureOf(c.write(*controller)), "42501");
       EXPECT_EQ(world.backend->callsTo("GET", kRegisterPath).size(), reads + (readsFirst ? 1 : 0));
       EXPECT_EQ(world.register_().phase, ServiceCompanyLoadPhase::ready);
@@ -176,9 +182,15 @@ TEST(ServiceCompanyController, CreatingForTheOperatorGoesThroughTheOwnedCreatorW
   RegisterWorld world;
   auto controller = world.loaded();
   const std::size_t reads = world.registerReads();
-  OrganizationSubmission mine{.name = "Moja", .taxNumber = "PL1", .email = std::nullopt, .phone = "+48 1",
-                              .isDemo = true, .createMode = PlatformOrganizationCreateMode::forCurrentOwner};
-  EXPECT_EQ(world.failureOf(createPlatformOrganization(controller, world.creator, [&] { ++*world.invalidations; }, mine)), "");
+  OrganizationSubmission mine{.name = "Moja",
+                              .taxNumber = "PL1",
+                              .email = std::nullopt,
+                              .phone = "+48 1",
+                              .isDemo = true,
+                              .createMode = PlatformOrganizationCreateMode::forCurrentOwner};
+  EXPECT_EQ(world.failureOf(createPlatformOrganization(
+                controller, world.creator, [&] { ++*world.invalidations; }, mine)),
+            "");
   ASSERT_EQ(world.creator->drafts.size(), 1u);
   EXPECT_EQ(world.creator->drafts[0],
             (OwnedOrganizationDraft{.name = "Moja", .taxNumber = "PL1", .companyPhone = "+48 1"}));
@@ -188,7 +200,9 @@ TEST(ServiceCompanyController, CreatingForTheOperatorGoesThroughTheOwnedCreatorW
 
   OrganizationSubmission other = mine;
   other.createMode = PlatformOrganizationCreateMode::forAnotherOwner;
-  EXPECT_EQ(world.failureOf(createPlatformOrganization(controller, world.creator, [&] { ++*world.invalidations; }, other)), "");
+  EXPECT_EQ(world.failureOf(createPlatformOrganization(
+                controller, world.creator, [&] { ++*world.invalidations; }, other)),
+            "");
   EXPECT_EQ(world.creator->drafts.size(), 1u);
   ASSERT_EQ(world.calls.size(), 1u);
   EXPECT_EQ(world.calls[0].second, (Json{{"company_name", "Moja"},
@@ -214,7 +228,8 @@ TEST(ServiceCompanyController, TheFeedbackOfAFailedActionFollowsItsCode) {
       {"a conflict", refusal("40001"), "adminOrgConflict"},
       {"open rentals", refusal("P5352"), "adminOrgArchiveOpenRentals"},
       {"another code", refusal("23505"), "fallback"},
-      {"another error with a known code in its text", std::make_exception_ptr(kit::StateError("42501")), "fallback"},
+      {"another error with a known code in its text", std::make_exception_ptr(kit::StateError("42501")),
+       "fallback"},
       {"nothing", nullptr, "fallback"},
   };
   for (const Case& c : cases) {

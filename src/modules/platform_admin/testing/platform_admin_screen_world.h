@@ -35,7 +35,8 @@ struct PlatformAdminScreenWorld : PlatformAdminWorld {
   // Shows `screen` as a page's body (in a scroll view unless it scrolls itself) and settles.
   void show(kit::ui::WidgetPtr screen, bool asPage = false) {
     tester->pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
-        .theme = AppTheme::lightTheme(), .home = [screen, asPage](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+        .theme = AppTheme::lightTheme(),
+        .home = [screen, asPage](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
           if (asPage) return screen;
           return kit::ui::make<kit::ui::material::Scaffold>(kit::ui::material::ScaffoldOptions{
               .body = kit::ui::make<kit::ui::SingleChildScrollView>(screen)});

@@ -16,8 +16,8 @@
 #include "kit/json/json.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
 #include "src/organizations/active_organization_selector_options.h"
-#include "src/organizations/platform_context_providers.h"
 #include "src/organizations/people/organization_owner_access.h"
+#include "src/organizations/platform_context_providers.h"
 #include "src/platform/resolved_platform_context_state.h"
 #include "src/testing/test_world.h"
 
@@ -41,7 +41,8 @@ inline kit::Json companyRow(const std::string& id, kit::Json status, const std::
 struct RecordingOwnedOrganizationCreator final : OwnedOrganizationCreator {
   kit::Future<OrganizationId> createForCurrentIdentity(OwnedOrganizationDraft draft) override {
     drafts.push_back(std::move(draft));
-    if (fail) return kit::Future<OrganizationId>::failed(std::make_exception_ptr(kit::StateError("no reply")));
+    if (fail)
+      return kit::Future<OrganizationId>::failed(std::make_exception_ptr(kit::StateError("no reply")));
     return kit::Future<OrganizationId>::ready(OrganizationId::require("own-1"));
   }
   std::vector<OwnedOrganizationDraft> drafts;
@@ -62,7 +63,8 @@ struct PlatformAdminFakes {
   // The platform context the screens see: the operator p1 unless a test sets another.
   kit::StateProvider<ResolvedPlatformContextState> resolution{
       [](kit::Ref&) { return resolvedContextOf("p1", true); }};
-  std::shared_ptr<RecordingOwnedOrganizationCreator> creator = std::make_shared<RecordingOwnedOrganizationCreator>();
+  std::shared_ptr<RecordingOwnedOrganizationCreator> creator =
+      std::make_shared<RecordingOwnedOrganizationCreator>();
   std::shared_ptr<int> invalidations = std::make_shared<int>(0);
 
   std::vector<kit::Override> withFakes(std::vector<kit::Override> extra) const {
@@ -79,9 +81,10 @@ struct PlatformAdminFakes {
 struct PlatformAdminWorld : PlatformAdminFakes, talvaris::testing::TestWorld {
   explicit PlatformAdminWorld(std::vector<kit::Override> extra = {})
       : talvaris::testing::TestWorld(withFakes(std::move(extra))) {
-    for (const char* rpc : {"create_service_company_as_platform_owner", "update_service_company_as_platform_owner",
-                            "archive_service_company", "reactivate_service_company", "suspend_service_company",
-                            "approve_service_company"}) {
+    for (const char* rpc :
+         {"create_service_company_as_platform_owner", "update_service_company_as_platform_owner",
+          "archive_service_company", "reactivate_service_company", "suspend_service_company",
+          "approve_service_company"}) {
       backend->onRpc(rpc, [this, name = std::string(rpc)](const kit::Json& params, const auto&) {
         calls.emplace_back(name, params);
         return kit::Json(nullptr);

@@ -20,18 +20,25 @@ using kit::ui::make;
 using testing::PlatformAdminScreenWorld;
 
 Json account(const char* id, Json first, Json last, Json email, Json active, const char* created) {
-  return Json{{"id", id},     {"first_name", std::move(first)}, {"last_name", std::move(last)},
-              {"email", std::move(email)}, {"is_active", std::move(active)}, {"created_at", created}};
+  return Json{{"id", id},
+              {"first_name", std::move(first)},
+              {"last_name", std::move(last)},
+              {"email", std::move(email)},
+              {"is_active", std::move(active)},
+              {"created_at", created}};
 }
 
 struct AccountsScreen : PlatformAdminScreenWorld {
   AccountsScreen() : PlatformAdminScreenWorld("pl") {
     backend->onRpc("list_platform_personal_accounts", [this](const Json&, const auto&) { return reply; });
   }
-  Json reply = Json::array({account("p-1", "Ala", "Nowak", "ala@example.com", true, "2025-03-05T10:00:00Z"),
-                            account("p-2", nullptr, nullptr, nullptr, nullptr, "2025-01-31T23:30:00Z"),
-                            account("p-3", nullptr, "Wrona", "w@example.com", "true", "2025-02-01T10:00:00Z")});
-  std::size_t reads() const { return backend->callsTo("POST", "/rest/v1/rpc/list_platform_personal_accounts").size(); }
+  Json reply =
+      Json::array({account("p-1", "Ala", "Nowak", "ala@example.com", true, "2025-03-05T10:00:00Z"),
+                   account("p-2", nullptr, nullptr, nullptr, nullptr, "2025-01-31T23:30:00Z"),
+                   account("p-3", nullptr, "Wrona", "w@example.com", "true", "2025-02-01T10:00:00Z")});
+  std::size_t reads() const {
+    return backend->callsTo("POST", "/rest/v1/rpc/list_platform_personal_accounts").size();
+  }
 };
 
 TEST(PlatformPersonalAccountsSection, ShowsEachAccountAsItsRowSays) {
@@ -100,10 +107,12 @@ Json partRow(const char* id, const char* name, Json supplier, Json category, Jso
 struct CatalogScreen : PlatformAdminScreenWorld {
   CatalogScreen() : PlatformAdminScreenWorld("en") {
     backend->setTable("global_inventory_suppliers",
-                      Json::array({supplierRow("s-1", "Hurtownia"), supplierRow("s-2", "Stary Dostawca", "2026-02-01T00:00:00Z")}));
-    backend->setTable("global_inventory_parts",
-                      Json::array({partRow("g-1", "Zawór", "s-2", "Hydraulika"), partRow("g-2", "Pompa", nullptr, nullptr),
-                                   partRow("g-3", "Uszczelka", "s-1", nullptr, "2026-02-02T00:00:00Z")}));
+                      Json::array({supplierRow("s-1", "Hurtownia"),
+                                   supplierRow("s-2", "Stary Dostawca", "2026-02-01T00:00:00Z")}));
+    backend->setTable(
+        "global_inventory_parts",
+        Json::array({partRow("g-1", "Zawór", "s-2", "Hydraulika"), partRow("g-2", "Pompa", nullptr, nullptr),
+                     partRow("g-3", "Uszczelka", "s-1", nullptr, "2026-02-02T00:00:00Z")}));
     show(make<GlobalInventoryCatalogSection>());
   }
   std::size_t reads() const { return backend->callsTo("GET", "/rest/v1/global_inventory_parts").size(); }
@@ -153,7 +162,8 @@ TEST(GlobalInventoryCatalogSection, AnArchiveSaysHowItWent) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"a part archived", "platform-catalog-archive-part-g-2", std::nullopt, "Global inventory catalog updated."},
+      {"a part archived", "platform-catalog-archive-part-g-2", std::nullopt,
+       "Global inventory catalog updated."},
       {"a supplier with active parts", "platform-catalog-archive-supplier-s-1",
        InjectedFailure::postgres("P0001", "Dostawca ma co najmniej jedną aktywnej części globalnej"),
        "Archive this supplier’s active parts first."},

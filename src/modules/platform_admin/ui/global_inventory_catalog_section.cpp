@@ -54,7 +54,8 @@ bool stillShown(const std::weak_ptr<kit::ui::StateBase>& shown) {
   return state && state->mounted();
 }
 
-class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<GlobalInventoryCatalogSection> {
+class GlobalInventoryCatalogSectionState final
+    : public kit::ui::ConsumerState<GlobalInventoryCatalogSection> {
  public:
   void initState() override {
     suppliers_ = ref().read(supplierRepositoryProvider);
@@ -85,10 +86,10 @@ class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<G
     }
     return kit::ui::keyed<kit::ui::Padding>(
         Key("platform-catalog"), kit::ui::EdgeInsets::all(16),
-        make<controls::AppSection>(controls::AppSectionOptions{.title = t("adminInventoryTitle"),
-                                                              .subtitle = t("adminInventoryHelp"),
-                                                              .icon = "public"},
-                                   std::move(body)));
+        make<controls::AppSection>(
+            controls::AppSectionOptions{
+                .title = t("adminInventoryTitle"), .subtitle = t("adminInventoryHelp"), .icon = "public"},
+            std::move(body)));
   }
 
  private:
@@ -102,19 +103,20 @@ class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<G
     };
     const bool idle = !busy_;
     WidgetList column{make<kit::ui::Wrap>(
-        WidgetList{kit::ui::keyed<controls::AppButton>(
-                       Key("platform-catalog-add-supplier"), t("adminInventoryAddSupplier"),
-                       controls::AppButtonOptions{
-                           .onPressed = controls::enabledIf(idle, [this] { kit::spawn(supplierForm(std::nullopt)); }),
-                           .icon = "local_shipping",
-                           .semanticsIdentifier = "platform-catalog-add-supplier"}),
-                   kit::ui::keyed<controls::AppButton>(
-                       Key("platform-catalog-add-part"), t("adminInventoryAddPart"),
-                       controls::AppButtonOptions{
-                           .onPressed = controls::enabledIf(idle, [this] { kit::spawn(partForm(std::nullopt)); }),
-                           .icon = "add",
-                           .variant = controls::AppButtonVariant::secondary,
-                           .semanticsIdentifier = "platform-catalog-add-part"})},
+        WidgetList{
+            kit::ui::keyed<controls::AppButton>(
+                Key("platform-catalog-add-supplier"), t("adminInventoryAddSupplier"),
+                controls::AppButtonOptions{.onPressed = controls::enabledIf(
+                                               idle, [this] { kit::spawn(supplierForm(std::nullopt)); }),
+                                           .icon = "local_shipping",
+                                           .semanticsIdentifier = "platform-catalog-add-supplier"}),
+            kit::ui::keyed<controls::AppButton>(
+                Key("platform-catalog-add-part"), t("adminInventoryAddPart"),
+                controls::AppButtonOptions{
+                    .onPressed = controls::enabledIf(idle, [this] { kit::spawn(partForm(std::nullopt)); }),
+                    .icon = "add",
+                    .variant = controls::AppButtonVariant::secondary,
+                    .semanticsIdentifier = "platform-catalog-add-part"})},
         kit::ui::WrapOptions{.spacing = 12, .runSpacing = 12})};
     column.push_back(kit::ui::SizedBox::ofHeight(16));
     column.push_back(heading("adminInventorySuppliers"));
@@ -127,21 +129,23 @@ class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<G
             WidgetList{kit::ui::keyed<material::IconButton>(
                            Key("platform-catalog-edit-supplier-" + id), "edit",
                            material::IconButtonOptions{
-                               .onPressed = controls::enabledIf(idle, [this, supplier] { kit::spawn(supplierForm(supplier)); }),
+                               .onPressed = controls::enabledIf(
+                                   idle, [this, supplier] { kit::spawn(supplierForm(supplier)); }),
                                .tooltip = t("edit")}),
                        kit::ui::keyed<material::IconButton>(
                            Key("platform-catalog-archive-supplier-" + id), "archive",
                            material::IconButtonOptions{
-                               .onPressed = controls::enabledIf(idle, [this, supplier] { kit::spawn(archiveSupplier(supplier)); }),
+                               .onPressed = controls::enabledIf(
+                                   idle, [this, supplier] { kit::spawn(archiveSupplier(supplier)); }),
                                .tooltip = t("adminInventoryArchiveAction")})},
             kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
       }
       column.push_back(kit::ui::keyed<material::ListTile>(
           Key("platform-catalog-supplier-" + id),
-          material::ListTileOptions{
-              .title = supplier.name,
-              .subtitle = t(supplier.archivedAt ? "adminInventoryArchivedSupplier" : "adminInventoryActiveSupplier"),
-              .trailing = std::move(trailing)}));
+          material::ListTileOptions{.title = supplier.name,
+                                    .subtitle = t(supplier.archivedAt ? "adminInventoryArchivedSupplier"
+                                                                      : "adminInventoryActiveSupplier"),
+                                    .trailing = std::move(trailing)}));
     }
     column.push_back(make<material::Divider>());
     column.push_back(heading("adminInventoryParts"));
@@ -155,16 +159,17 @@ class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<G
       WidgetPtr trailing;
       if (!part.archivedAt) {
         trailing = make<kit::ui::Row>(
-            WidgetList{kit::ui::keyed<material::IconButton>(
-                           Key("platform-catalog-edit-part-" + id), "edit",
-                           material::IconButtonOptions{
-                               .onPressed = controls::enabledIf(idle, [this, part] { kit::spawn(partForm(part)); }),
-                               .tooltip = t("edit")}),
-                       kit::ui::keyed<material::IconButton>(
-                           Key("platform-catalog-archive-part-" + id), "archive",
-                           material::IconButtonOptions{
-                               .onPressed = controls::enabledIf(idle, [this, part] { kit::spawn(archivePart(part)); }),
-                               .tooltip = t("adminInventoryArchiveAction")})},
+            WidgetList{
+                kit::ui::keyed<material::IconButton>(
+                    Key("platform-catalog-edit-part-" + id), "edit",
+                    material::IconButtonOptions{
+                        .onPressed = controls::enabledIf(idle, [this, part] { kit::spawn(partForm(part)); }),
+                        .tooltip = t("edit")}),
+                kit::ui::keyed<material::IconButton>(
+                    Key("platform-catalog-archive-part-" + id), "archive",
+                    material::IconButtonOptions{.onPressed = controls::enabledIf(
+                                                    idle, [this, part] { kit::spawn(archivePart(part)); }),
+                                                .tooltip = t("adminInventoryArchiveAction")})},
             kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
       }
       column.push_back(kit::ui::keyed<material::ListTile>(
@@ -173,9 +178,9 @@ class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<G
                                     .subtitle = subtitle,
                                     .trailing = std::move(trailing)}));
     }
-    return make<kit::ui::Column>(std::move(column),
-                                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                      .mainAxisSize = kit::ui::MainAxisSize::min});
+    return make<kit::ui::Column>(
+        std::move(column), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                .mainAxisSize = kit::ui::MainAxisSize::min});
   }
 
   // Reads the catalogue again; a failure shows as the section's own failure.
@@ -203,13 +208,15 @@ class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<G
     if (!opened) co_return;
     const std::weak_ptr<kit::ui::StateBase> shown = retain();
     std::shared_ptr<const SupplierRepository> repository = suppliers_;
-    inventory::SupplierSaveCallback save = [shown, repository, supplier](NewSupplier details) -> kit::Future<void> {
-      if (!stillShown(shown)) return kit::Future<void>::failed(std::make_exception_ptr(CatalogContextStale()));
+    inventory::SupplierSaveCallback save = [shown, repository,
+                                            supplier](NewSupplier details) -> kit::Future<void> {
+      if (!stillShown(shown))
+        return kit::Future<void>::failed(std::make_exception_ptr(CatalogContextStale()));
       if (!supplier) return repository->addSupplier(std::move(details));
       return repository->updateSupplier(inventory::editedSupplier(*supplier, std::move(details)));
     };
-    kit::Future<std::optional<bool>> editing =
-        showOperatorDialog(context(), *opened, make<inventory::SupplierFormDialog>(supplier, std::move(save)));
+    kit::Future<std::optional<bool>> editing = showOperatorDialog(
+        context(), *opened, make<inventory::SupplierFormDialog>(supplier, std::move(save)));
     (void)co_await std::move(editing);
     co_await reload();
   }
@@ -221,12 +228,14 @@ class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<G
     const std::weak_ptr<kit::ui::StateBase> shown = retain();
     std::shared_ptr<const GlobalInventoryPartRepository> repository = parts_;
     GlobalPartSave save = [shown, repository, part](NewGlobalInventoryPart details) -> kit::Future<void> {
-      if (!stillShown(shown)) return kit::Future<void>::failed(std::make_exception_ptr(CatalogContextStale()));
+      if (!stillShown(shown))
+        return kit::Future<void>::failed(std::make_exception_ptr(CatalogContextStale()));
       if (!part) return repository->add(std::move(details));
       return repository->update(editedGlobalPart(*part, std::move(details)));
     };
     kit::Future<std::optional<bool>> editing = showOperatorDialog(
-        context(), *opened, make<GlobalPartDialog>(offerableSuppliers(catalog_->suppliers), part, std::move(save)));
+        context(), *opened,
+        make<GlobalPartDialog>(offerableSuppliers(catalog_->suppliers), part, std::move(save)));
     (void)co_await std::move(editing);
     co_await reload();
   }
@@ -235,12 +244,13 @@ class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<G
     auto self = retain();
     const PlatformAdminTexts texts = PlatformAdminTexts::of(context());
     std::shared_ptr<const SupplierRepository> repository = suppliers_;
-    kit::Future<void> archiving = confirmAndRun(
-        {.title = std::string(texts.text("adminInventoryArchiveSupplier")),
-         .message = fillPlaceholder(texts.text("adminInventoryArchiveSupplierQuestion"), "{name}", supplier.name),
-         .confirmLabel = std::string(texts.text("adminInventoryArchiveAction")),
-         .cancelLabel = std::string(texts.text("cancel"))},
-        [repository, id = supplier.id] { return repository->deleteSupplier(id); });
+    kit::Future<void> archiving =
+        confirmAndRun({.title = std::string(texts.text("adminInventoryArchiveSupplier")),
+                       .message = fillPlaceholder(texts.text("adminInventoryArchiveSupplierQuestion"),
+                                                  "{name}", supplier.name),
+                       .confirmLabel = std::string(texts.text("adminInventoryArchiveAction")),
+                       .cancelLabel = std::string(texts.text("cancel"))},
+                      [repository, id = supplier.id] { return repository->deleteSupplier(id); });
     co_await std::move(archiving);
   }
 
@@ -275,7 +285,8 @@ class GlobalInventoryCatalogSectionState final : public kit::ui::ConsumerState<G
       failure = std::current_exception();
     }
     if (!mounted()) co_return;
-    showOperatorMessage(context(), failure ? std::string(globalCatalogMessageKey(failure)) : "adminInventoryUpdated");
+    showOperatorMessage(context(),
+                        failure ? std::string(globalCatalogMessageKey(failure)) : "adminInventoryUpdated");
     setState([this] { busy_ = false; });
   }
 
@@ -336,7 +347,8 @@ class GlobalPartDialogState final : public kit::ui::State<GlobalPartDialog> {
             .semanticsIdentifier = "global-part-supplier"}),
         field("global-part-manufacturer", manufacturer_, t("adminInventoryManufacturer"), {}),
         field("global-part-category", category_, t("adminInventoryCategory"), {}),
-        field("global-part-unit", unit_, t("adminInventoryUnit"), {.validator = controls::requiredText(required)}),
+        field("global-part-unit", unit_, t("adminInventoryUnit"),
+              {.validator = controls::requiredText(required)}),
         field("global-part-description", description_, t("adminInventoryDescription"), {.maxLines = 3})};
     std::function<void()> onCancel;
     std::function<void()> onSave;
@@ -347,17 +359,20 @@ class GlobalPartDialogState final : public kit::ui::State<GlobalPartDialog> {
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
         .title = t(widget().part ? "adminInventoryEditPart" : "adminInventoryAddPart"),
         .content = make<material::Form>(
-            make<kit::ui::Column>(kit::ui::withVerticalGaps(std::move(fields), 12),
-                                  kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                       .mainAxisSize = kit::ui::MainAxisSize::min}),
+            make<kit::ui::Column>(
+                kit::ui::withVerticalGaps(std::move(fields), 12),
+                kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                     .mainAxisSize = kit::ui::MainAxisSize::min}),
             material::FormOptions{.controller = form_}),
-        .actions = {kit::ui::keyed<controls::AppButton>(Key("global-part-cancel"), t("cancel"),
-                                              controls::AppButtonOptions{.onPressed = onCancel,
-                                                                         .variant = controls::AppButtonVariant::ghost,
-                                                                         .semanticsIdentifier = "global-part-cancel"}),
-                    kit::ui::keyed<controls::AppButton>(Key("global-part-save"), t("save"), controls::AppButtonOptions{.onPressed = onSave,
-                                                                                   .icon = "save",
-                                                                                   .semanticsIdentifier = "global-part-save"})},
+        .actions = {kit::ui::keyed<controls::AppButton>(
+                        Key("global-part-cancel"), t("cancel"),
+                        controls::AppButtonOptions{.onPressed = onCancel,
+                                                   .variant = controls::AppButtonVariant::ghost,
+                                                   .semanticsIdentifier = "global-part-cancel"}),
+                    kit::ui::keyed<controls::AppButton>(
+                        Key("global-part-save"), t("save"),
+                        controls::AppButtonOptions{
+                            .onPressed = onSave, .icon = "save", .semanticsIdentifier = "global-part-save"})},
         .icon = "settings_input_component",
         .maxWidth = 480});
   }
@@ -395,7 +410,8 @@ class GlobalPartDialogState final : public kit::ui::State<GlobalPartDialog> {
   }
 
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
-  std::shared_ptr<kit::ui::TextEditingController> number_, name_, manufacturer_, category_, unit_, description_;
+  std::shared_ptr<kit::ui::TextEditingController> number_, name_, manufacturer_, category_, unit_,
+      description_;
   std::optional<SupplierId> supplierId_;
   bool saving_ = false;
 };

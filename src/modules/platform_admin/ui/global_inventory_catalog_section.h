@@ -27,7 +27,8 @@ using GlobalPartSave = std::function<kit::Future<void>(NewGlobalInventoryPart)>;
 // The add or edit dialog of a global part; it closes with no result once the save succeeded, or on cancel.
 class GlobalPartDialog final : public kit::ui::StatefulWidget {
  public:
-  GlobalPartDialog(std::vector<Supplier> suppliers, std::optional<GlobalInventoryPart> part, GlobalPartSave onSave)
+  GlobalPartDialog(std::vector<Supplier> suppliers, std::optional<GlobalInventoryPart> part,
+                   GlobalPartSave onSave)
       : suppliers(std::move(suppliers)), part(std::move(part)), onSave(std::move(onSave)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const std::vector<Supplier> suppliers;  // the ones offered, in order

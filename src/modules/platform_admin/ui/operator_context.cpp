@@ -27,7 +27,8 @@ std::optional<ProfileId> operatorIdentity(const ResolvedPlatformContextState& st
 bool OperatorCapture::isCurrent(kit::ui::WidgetRef& ref, std::int64_t currentGeneration) const {
   const std::optional<ProfileId> now = operatorIdentity(ref.read(platformContextResolutionStateProvider));
   return now == identity && ref.read(sessionAuthEpochProvider) == authEpoch &&
-         ref.read(actingContextCoordinatorProvider)->revision() == revision && currentGeneration == generation;
+         ref.read(actingContextCoordinatorProvider)->revision() == revision &&
+         currentGeneration == generation;
 }
 
 std::optional<OperatorCapture> captureOperator(kit::ui::WidgetRef& ref, std::int64_t generation) {
@@ -42,16 +43,17 @@ std::optional<OperatorCapture> captureOperator(kit::ui::WidgetRef& ref, std::int
 kit::Future<std::optional<bool>> showOperatorDialog(kit::ui::BuildContext& context, OperatorCapture opened,
                                                     kit::ui::WidgetPtr dialog) {
   kit::ui::WidgetPtr guarded = kit::ui::make<shared::dialogs::DialogContextGuard>(
-      std::move(dialog), shared::dialogs::DialogContextGuardOptions{
-                             .contextMatches =
-                                 [opened](kit::ui::WidgetRef& ref) {
-                                   // Watched so that the guard looks again when one of them changes.
-                                   ref.watch(platformContextResolutionStateProvider);
-                                   ref.watch(sessionAuthEpochProvider);
-                                   ref.watch(platformSurfaceSelectionProvider);
-                                   return opened.isCurrent(ref);
-                                 },
-                             .closeResult = std::any()});
+      std::move(dialog),
+      shared::dialogs::DialogContextGuardOptions{.contextMatches =
+                                                     [opened](kit::ui::WidgetRef& ref) {
+                                                       // Watched so that the guard looks again when one of
+                                                       // them changes.
+                                                       ref.watch(platformContextResolutionStateProvider);
+                                                       ref.watch(sessionAuthEpochProvider);
+                                                       ref.watch(platformSurfaceSelectionProvider);
+                                                       return opened.isCurrent(ref);
+                                                     },
+                                                 .closeResult = std::any()});
   return kit::ui::material::showDialog<bool>(context, std::move(guarded));
 }
 

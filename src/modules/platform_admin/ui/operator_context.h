@@ -22,7 +22,7 @@ namespace talvaris::platform_admin {
 struct OperatorCapture {
   ProfileId identity;
   int authEpoch = 0;
-  std::int64_t revision = 0;  // of the acting context
+  std::int64_t revision = 0;    // of the acting context
   std::int64_t generation = 0;  // the owner's own (a screen's life, a load)
 
   // The same operator is still resolved, under the same session and acting context, and `generation` is

@@ -74,8 +74,8 @@ std::string registerDate(const kit::DateTime& createdAt, const std::string& lang
   return kit::intl::formatDateTime(createdAt, "yMd", language);
 }
 
-OrganizationRegisterTable::OrganizationRegisterTable(std::vector<ServiceCompany> companies, bool showingArchived,
-                                                     OrganizationRowActions actions)
+OrganizationRegisterTable::OrganizationRegisterTable(std::vector<ServiceCompany> companies,
+                                                     bool showingArchived, OrganizationRowActions actions)
     : companies(std::make_shared<const std::vector<ServiceCompany>>(std::move(companies))),
       showingArchived(showingArchived),
       actions(std::move(actions)),
@@ -95,9 +95,10 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
         kRegisterColumnWidths[i], kRegisterHeadingHeight,
         make<kit::ui::Padding>(
             kit::ui::EdgeInsets::symmetric(12, 0),
-            make<kit::ui::Align>(make<kit::ui::Text>(std::string(texts.text(headingKeys[i])),
-                                                     kit::ui::TextOptions{.style = headingStyle, .maxLines = 1}),
-                                 kit::ui::Alignment::centerLeft()))));
+            make<kit::ui::Align>(
+                make<kit::ui::Text>(std::string(texts.text(headingKeys[i])),
+                                    kit::ui::TextOptions{.style = headingStyle, .maxLines = 1}),
+                kit::ui::Alignment::centerLeft()))));
   }
   const std::shared_ptr<const std::vector<ServiceCompany>> rows = companies;
   const bool archived = showingArchived;
@@ -128,9 +129,8 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
                             std::function<void(const ServiceCompany&)> run) {
         return kit::ui::keyed<material::IconButton>(
             Key(key + id), name,
-            material::IconButtonOptions{.onPressed = [run, company] { run(company); },
-                                        .tooltip = t(tooltip),
-                                        .iconSize = 20});
+            material::IconButtonOptions{
+                .onPressed = [run, company] { run(company); }, .tooltip = t(tooltip), .iconSize = 20});
       };
       buttons.push_back(icon("organization-details-", "visibility", "orgDetails", a.openDetails));
       buttons.push_back(icon("organization-edit-", "edit", "orgEdit", a.edit));
@@ -141,12 +141,13 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
     kit::ui::GestureDetector::Callbacks openName;
     openName.onTap = [a, company] { a.openDetails(company); };
     WidgetPtr line = make<kit::ui::Row>(WidgetList{
-        kRegisterTable.cell(0, kit::ui::keyed<kit::ui::GestureDetector>(
-                                   Key("organization-name-" + id), std::move(openName),
-                                   make<kit::ui::Text>(company.name,
-                                                       kit::ui::TextOptions{.style = nameStyle, .maxLines = 1}),
-                                   kit::ui::HitTestBehavior::opaque)),
-        kRegisterTable.textCell(1, company.email && !company.email->empty() ? *company.email : "-", bodyStyle),
+        kRegisterTable.cell(
+            0, kit::ui::keyed<kit::ui::GestureDetector>(
+                   Key("organization-name-" + id), std::move(openName),
+                   make<kit::ui::Text>(company.name, kit::ui::TextOptions{.style = nameStyle, .maxLines = 1}),
+                   kit::ui::HitTestBehavior::opaque)),
+        kRegisterTable.textCell(1, company.email && !company.email->empty() ? *company.email : "-",
+                                bodyStyle),
         kRegisterTable.textCell(2, t("orgAccessInProfile"), bodyStyle),
         kRegisterTable.cell(3, make<StatusLabel>(company.status)),
         kRegisterTable.textCell(4, registerDate(company.createdAt, s.languageCode()), bodyStyle),
@@ -165,9 +166,10 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
       WidgetList{
           make<kit::ui::Row>(std::move(heading)),
           make<material::Divider>(),
-          make<kit::ui::SizedBox>(kRegisterTable.width(), visible * kRegisterRowHeight,
-                                  make<kit::ui::ListView>(static_cast<int>(rows->size()), row,
-                                                          kit::ui::ListViewOptions{.itemExtent = kRegisterRowHeight})),
+          make<kit::ui::SizedBox>(
+              kRegisterTable.width(), visible * kRegisterRowHeight,
+              make<kit::ui::ListView>(static_cast<int>(rows->size()), row,
+                                      kit::ui::ListViewOptions{.itemExtent = kRegisterRowHeight})),
       },
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                            .mainAxisSize = kit::ui::MainAxisSize::min});

@@ -55,18 +55,21 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
                                            .icon = "add",
                                            .semanticsIdentifier = "platform-organization-add"}),
             kit::ui::keyed<controls::AppButton>(
-                Key("platform-organization-archive-switch"), t(archived ? "orgShowCurrent" : "orgShowArchive"),
+                Key("platform-organization-archive-switch"),
+                t(archived ? "orgShowCurrent" : "orgShowArchive"),
                 controls::AppButtonOptions{.onPressed =
                                                [this, archived] {
-                                                 kit::spawn(ref().read(serviceCompanyControllerProvider.notifier())
-                                                                ->setShowingArchived(!archived));
+                                                 kit::spawn(
+                                                     ref()
+                                                         .read(serviceCompanyControllerProvider.notifier())
+                                                         ->setShowingArchived(!archived));
                                                },
                                            .icon = archived ? "business" : "inventory_2",
                                            .variant = controls::AppButtonVariant::secondary,
                                            .semanticsIdentifier = "platform-organization-archive-switch"}),
         },
-        kit::ui::WrapOptions{.spacing = 16, .runSpacing = 12,
-                             .crossAxisAlignment = kit::ui::WrapCrossAlignment::center});
+        kit::ui::WrapOptions{
+            .spacing = 16, .runSpacing = 12, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center});
     WidgetList column{header, kit::ui::SizedBox::ofHeight(16)};
     if (!archived && register_.phase == ServiceCompanyLoadPhase::ready) {
       const ServiceCompanyCounts counts = countServiceCompanies(register_.companies);
@@ -102,17 +105,18 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
             kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
       case ServiceCompanyLoadPhase::failure:
         return make<kit::ui::Column>(
-            WidgetList{make<kit::ui::Text>(t("adminOrgRegistryReadFailed")), kit::ui::SizedBox::ofHeight(8),
-                       kit::ui::keyed<material::TextButton>(
-                           Key("platform-organization-refresh"), t("registerRefresh"),
-                           material::ButtonOptions{.onPressed =
-                                                       [this] {
-                                                         kit::spawn(ref()
-                                                                        .read(serviceCompanyControllerProvider.notifier())
-                                                                        ->loadCompanies());
-                                                       },
-                                                   .icon = make<kit::ui::Icon>("refresh"),
-                                                   .semanticsIdentifier = "platform-organization-refresh"})},
+            WidgetList{
+                make<kit::ui::Text>(t("adminOrgRegistryReadFailed")), kit::ui::SizedBox::ofHeight(8),
+                kit::ui::keyed<material::TextButton>(
+                    Key("platform-organization-refresh"), t("registerRefresh"),
+                    material::ButtonOptions{
+                        .onPressed =
+                            [this] {
+                              kit::spawn(
+                                  ref().read(serviceCompanyControllerProvider.notifier())->loadCompanies());
+                            },
+                        .icon = make<kit::ui::Icon>("refresh"),
+                        .semanticsIdentifier = "platform-organization-refresh"})},
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                                  .mainAxisSize = kit::ui::MainAxisSize::min});
       case ServiceCompanyLoadPhase::ready:
@@ -126,7 +130,8 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
         .edit = [this](const ServiceCompany& c) { kit::spawn(edit(c)); },
         .archive = [this](const ServiceCompany& c) { kit::spawn(archive(c)); },
         .restore = [this](const ServiceCompany& c) { kit::spawn(restore(c)); }};
-    return make<OrganizationRegisterTable>(register_.companies, register_.showingArchived, std::move(actions));
+    return make<OrganizationRegisterTable>(register_.companies, register_.showingArchived,
+                                           std::move(actions));
   }
 
   std::shared_ptr<ServiceCompanyController> controller() {
@@ -152,7 +157,8 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
       failure = std::current_exception();
     }
     if (!mounted()) co_return;
-    showOperatorMessage(context(), failure ? std::string(platformOrganizationFeedbackKey(failure, fallback)) : success);
+    showOperatorMessage(context(),
+                        failure ? std::string(platformOrganizationFeedbackKey(failure, fallback)) : success);
   }
 
   kit::Future<void> runStatusAction(ServiceCompany company) {
@@ -164,8 +170,9 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
     const StatusAction action = statusActionOf(company.status);
     std::optional<shared::dialogs::AppConfirmDialogOptions> question;
     if (company.status == ServiceCompanyStatus::pendingApproval) {
-      question = shared::dialogs::AppConfirmDialogOptions{
-          .title = t("orgApproveTitle"), .message = t("orgApproveMessage"), .confirmLabel = t("orgApproveConfirm")};
+      question = shared::dialogs::AppConfirmDialogOptions{.title = t("orgApproveTitle"),
+                                                          .message = t("orgApproveMessage"),
+                                                          .confirmLabel = t("orgApproveConfirm")};
     } else if (company.status == ServiceCompanyStatus::active) {
       question = shared::dialogs::AppConfirmDialogOptions{
           .title = t("orgSuspend"),
@@ -179,7 +186,8 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
     const std::string success = company.status == ServiceCompanyStatus::pendingApproval
                                     ? "adminOrgApprovedNoCommercialAccess"
                                     : "adminOrgStatusUpdated";
-    co_await report(controller()->changeStatus(company.id, action.requested), success, "adminOrgStatusUnconfirmed");
+    co_await report(controller()->changeStatus(company.id, action.requested), success,
+                    "adminOrgStatusUnconfirmed");
   }
 
   kit::Future<void> archive(ServiceCompany company) {
@@ -193,7 +201,8 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
                   .message = fillPlaceholder(t("orgArchiveMessage"), "{organization}", company.name),
                   .confirmLabel = t("orgArchiveConfirm")});
     if (!co_await std::move(asking)) co_return;
-    co_await report(controller()->archiveCompany(company.id), "adminOrgArchived", "adminOrgArchiveUnconfirmed");
+    co_await report(controller()->archiveCompany(company.id), "adminOrgArchived",
+                    "adminOrgArchiveUnconfirmed");
   }
 
   kit::Future<void> restore(ServiceCompany company) {
@@ -230,8 +239,8 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
       *mine = values.createMode == PlatformOrganizationCreateMode::forCurrentOwner;
       return createAndReloadWhenUnconfirmed(register_, creator, invalidate, std::move(values));
     };
-    kit::Future<std::optional<bool>> adding =
-        showOperatorDialog(context(), *opened, make<ServiceCompanyFormDialog>(std::nullopt, std::move(submit)));
+    kit::Future<std::optional<bool>> adding = showOperatorDialog(
+        context(), *opened, make<ServiceCompanyFormDialog>(std::nullopt, std::move(submit)));
     const std::optional<bool> created = co_await std::move(adding);
     if (created == true && mounted())
       showOperatorMessage(context(), *mine ? "adminOrgCreatedMine" : "adminOrgCreatedUnassigned");
@@ -245,7 +254,8 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
                                                           OrganizationSubmission values) {
     std::exception_ptr failure;
     try {
-      kit::Future<void> creating = createPlatformOrganization(register_, creator, invalidate, std::move(values));
+      kit::Future<void> creating =
+          createPlatformOrganization(register_, creator, invalidate, std::move(values));
       co_await std::move(creating);
     } catch (...) {
       failure = std::current_exception();

@@ -25,15 +25,17 @@ constexpr const char* kRegisterPath = "/rest/v1/service_companies";
 
 struct RegisterScreen : PlatformAdminScreenWorld {
   explicit RegisterScreen(std::string locale = "en")
-      : PlatformAdminScreenWorld(std::move(locale), {1600, 1000},
-                                 {platformOwnerHomeTabsProvider.overrideWithValue(std::vector<PlatformOwnerHomeTab>{
-                                     {.tabKey = "platform-admin-tab-organizations",
-                                      .content = [] { return make<OrganizationsTab>(); }}})}) {
-    setCompanies({companyRow("sc-pending", "pending", "2026-03-01T00:00:00Z", nullptr, "Serwis Nowy"),
-                  companyRow("sc-active", "active", "2026-02-01T00:00:00Z", nullptr, "Serwis Aktywny"),
-                  companyRow("sc-suspended", "suspended", "2026-01-01T00:00:00Z", nullptr, "Serwis Zawieszony"),
-                  companyRow("sc-archived", "active", "2025-01-01T00:00:00Z", "2026-01-05T00:00:00Z",
-                             "Serwis Dawny")});
+      : PlatformAdminScreenWorld(
+            std::move(locale), {1600, 1000},
+            {platformOwnerHomeTabsProvider.overrideWithValue(
+                std::vector<PlatformOwnerHomeTab>{{.tabKey = "platform-admin-tab-organizations",
+                                                   .content = [] { return make<OrganizationsTab>(); }}})}) {
+    setCompanies(
+        {companyRow("sc-pending", "pending", "2026-03-01T00:00:00Z", nullptr, "Serwis Nowy"),
+         companyRow("sc-active", "active", "2026-02-01T00:00:00Z", nullptr, "Serwis Aktywny"),
+         companyRow("sc-suspended", "suspended", "2026-01-01T00:00:00Z", nullptr, "Serwis Zawieszony"),
+         companyRow("sc-archived", "active", "2025-01-01T00:00:00Z", "2026-01-05T00:00:00Z",
+                    "Serwis Dawny")});
   }
   void showTab() { show(make<OrganizationsTab>()); }
 };
@@ -109,8 +111,8 @@ TEST(OrganizationsTab, EachRowActionAsksWhereItMustCallsAndSaysHowItWent) {
     const char* message;
   };
   const Case cases[] = {
-      {"approve a pending organization", "organization-status-sc-pending", "Approve organization status", nullptr,
-       "approve_service_company",
+      {"approve a pending organization", "organization-status-sc-pending", "Approve organization status",
+       nullptr, "approve_service_company",
        "Organization approved. Beta and paid access require separate activation of their terms."},
       {"suspend an active one", "organization-status-sc-active", "Suspend access", nullptr,
        "suspend_service_company", "Organization status updated."},
@@ -123,22 +125,27 @@ TEST(OrganizationsTab, EachRowActionAsksWhereItMustCallsAndSaysHowItWent) {
        "Close open rentals and return outstanding deposits before archiving this organization."},
       {"approval refused without access", "organization-status-sc-pending", "Approve organization status",
        "42501", "approve_service_company",
-       "Current access does not allow the outcome to be confirmed. Refresh the state and check your permissions."},
+       "Current access does not allow the outcome to be confirmed. Refresh the state and check your "
+       "permissions."},
       {"a suspension that met a change", "organization-status-sc-active", "Suspend access", "40001",
        "suspend_service_company",
        "The data changed in the meantime. Refresh the register and explicitly retry the change."},
       {"any other refusal of a status change", "organization-status-sc-suspended", nullptr, "XX000",
-       "reactivate_service_company", "The status change is unconfirmed. Refresh the register before retrying."},
+       "reactivate_service_company",
+       "The status change is unconfirmed. Refresh the register before retrying."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RegisterScreen world;
     world.showTab();
-    if (c.refusal) world.backend->inject("POST", std::string("/rest/v1/rpc/") + c.rpc, InjectedFailure::postgres(c.refusal));
+    if (c.refusal)
+      world.backend->inject("POST", std::string("/rest/v1/rpc/") + c.rpc,
+                            InjectedFailure::postgres(c.refusal));
     ASSERT_TRUE(world.tap(c.control));
     if (c.confirm) {
       EXPECT_TRUE(world.rpcNames().empty());
-      EXPECT_EQ(world.tester->textOf(kit::ui::find::byKey(kit::ui::Key("app-confirm-dialog-confirm"))), c.confirm);
+      EXPECT_EQ(world.tester->textOf(kit::ui::find::byKey(kit::ui::Key("app-confirm-dialog-confirm"))),
+                c.confirm);
       ASSERT_TRUE(world.tap("app-confirm-dialog-confirm"));
     }
     if (!c.refusal) EXPECT_EQ(world.rpcNames(), (std::vector<std::string>{c.rpc}));
@@ -171,7 +178,8 @@ TEST(OrganizationsTab, RestoringFromTheArchiveShowsTheCurrentOrganizations) {
   world.tap("platform-organization-archive-switch");
   ASSERT_TRUE(world.tap("organization-restore-sc-archived"));
   EXPECT_EQ(world.rpcNames(), (std::vector<std::string>{"reactivate_service_company"}));
-  EXPECT_TRUE(world.shows("Organization restored. Access still depends on current permissions and organization terms."));
+  EXPECT_TRUE(world.shows(
+      "Organization restored. Access still depends on current permissions and organization terms."));
   EXPECT_TRUE(world.shows("Organization register"));
 }
 
@@ -203,8 +211,9 @@ TEST(OrganizationForm, ASecondTapStartsNothingAndAFailureKeepsTheValues) {
   world.backend->inject("POST", update, InjectedFailure::postgres("XX000"));
   world.type("organization-form-phone", "+48 600");
   world.tap("organization-form-save");
-  EXPECT_TRUE(world.shows(
-      "The organization update could not be confirmed. The form is retained; refresh the data before retrying."));
+  EXPECT_TRUE(
+      world.shows("The organization update could not be confirmed. The form is retained; refresh the data "
+                  "before retrying."));
   EXPECT_TRUE(world.has("organization-form-save"));
   EXPECT_TRUE(world.shows("+48 600"));
   EXPECT_TRUE(world.shows("Serwis Aktywny"));
@@ -227,7 +236,10 @@ TEST(OrganizationForm, ASecondTapStartsNothingAndAFailureKeepsTheValues) {
 TEST(OrganizationForm, ASeededDemoOrganizationKeepsItsDemoSwitch) {
   RegisterScreen world;
   Json seeded = companyRow("sc-demo", "active", "2026-04-01T00:00:00Z", nullptr, "Serwis Demo");
-  seeded = kit::JsonObjectBuilder(seeded).set("is_demo", true).set("demo_seeded_at", "2026-04-02T00:00:00Z").build();
+  seeded = kit::JsonObjectBuilder(seeded)
+               .set("is_demo", true)
+               .set("demo_seeded_at", "2026-04-02T00:00:00Z")
+               .build();
   world.setCompanies({seeded});
   world.showTab();
   ASSERT_TRUE(world.tap("organization-edit-sc-demo"));
@@ -263,8 +275,9 @@ TEST(OrganizationForm, AnUnconfirmedCreateReadsTheRegisterAgainAndAsksToCheckIt)
   ASSERT_TRUE(world.tap("platform-organization-add"));
   world.type("organization-form-name", "Moja firma");
   world.tap("organization-form-save");
-  EXPECT_TRUE(world.shows(
-      "Organization creation could not be confirmed. The form is retained; check the register before retrying."));
+  EXPECT_TRUE(
+      world.shows("Organization creation could not be confirmed. The form is retained; check the register "
+                  "before retrying."));
   EXPECT_GT(world.registerReads(), reads);
   EXPECT_TRUE(world.has("organization-form-save"));
   EXPECT_EQ(*world.invalidations, 0);

@@ -38,18 +38,19 @@ WidgetPtr PersonalAccountsTable::build(kit::ui::BuildContext& context) const {
                   cell(personalAccountCreatedDay(account, kit::TimeZone::local()))},
         .key = Key("platform-personal-account-" + account.id.value())});
   }
-  return make<controls::AppScrollableTable>(make<material::DataTable>(material::DataTableOptions{
-      .columns = {{.label = t("personalAccountsPerson")},
-                  {.label = t("columnEmail")},
-                  {.label = t("columnStatus")},
-                  {.label = t("personalAccountsCreated")}},
-      .rows = std::move(rows),
-      .showCheckboxColumn = false}));
+  return make<controls::AppScrollableTable>(make<material::DataTable>(
+      material::DataTableOptions{.columns = {{.label = t("personalAccountsPerson")},
+                                             {.label = t("columnEmail")},
+                                             {.label = t("columnStatus")},
+                                             {.label = t("personalAccountsCreated")}},
+                                 .rows = std::move(rows),
+                                 .showCheckboxColumn = false}));
 }
 
 namespace {
 
-class PlatformPersonalAccountsSectionState final : public kit::ui::ConsumerState<PlatformPersonalAccountsSection> {
+class PlatformPersonalAccountsSectionState final
+    : public kit::ui::ConsumerState<PlatformPersonalAccountsSection> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override;
 };
@@ -58,7 +59,8 @@ WidgetPtr PlatformPersonalAccountsSectionState::build(kit::ui::BuildContext& con
   kit::ui::WidgetRef& ref = this->ref();
   const PlatformAdminTexts texts = PlatformAdminTexts::of(context);
   const auto t = [&texts](std::string_view key) { return std::string(texts.text(key)); };
-  const kit::AsyncValue<std::vector<PlatformPersonalAccount>>& accounts = ref.watch(platformPersonalAccountsProvider);
+  const kit::AsyncValue<std::vector<PlatformPersonalAccount>>& accounts =
+      ref.watch(platformPersonalAccountsProvider);
   WidgetPtr body;
   if (accounts.isLoading()) {
     body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
@@ -80,10 +82,10 @@ WidgetPtr PlatformPersonalAccountsSectionState::build(kit::ui::BuildContext& con
   }
   return kit::ui::keyed<kit::ui::Padding>(
       Key("platform-personal-accounts"), kit::ui::EdgeInsets::all(16),
-      make<controls::AppSection>(controls::AppSectionOptions{.title = t("personalAccountsTitle"),
-                                                            .subtitle = t("personalAccountsIntro"),
-                                                            .icon = "people"},
-                                 std::move(body)));
+      make<controls::AppSection>(
+          controls::AppSectionOptions{
+              .title = t("personalAccountsTitle"), .subtitle = t("personalAccountsIntro"), .icon = "people"},
+          std::move(body)));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ class PlatformPersonalAccountsSection final : public kit::ui::ConsumerStatefulWi
 // The accounts' table, one row per account in list order (creation days in the local zone).
 class PersonalAccountsTable final : public kit::ui::StatelessWidget {
  public:
-  explicit PersonalAccountsTable(std::vector<PlatformPersonalAccount> accounts) : accounts(std::move(accounts)) {}
+  explicit PersonalAccountsTable(std::vector<PlatformPersonalAccount> accounts)
+      : accounts(std::move(accounts)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
   const std::vector<PlatformPersonalAccount> accounts;
 };

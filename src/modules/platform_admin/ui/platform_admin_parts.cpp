@@ -31,8 +31,9 @@ WidgetPtr CounterCard::build(kit::ui::BuildContext& context) const {
   WidgetPtr row = make<kit::ui::Row>(WidgetList{
       make<kit::ui::Icon>(icon, kit::ui::IconOptions{.size = 32, .color = theme.colorScheme.primary}),
       kit::ui::SizedBox::ofWidth(12), make<kit::ui::Expanded>(std::move(column))});
-  return kit::ui::SizedBox::ofWidth(240, make<material::Card>(std::move(row),
-                                                              material::CardOptions{.padding = kit::ui::EdgeInsets::all(16)}));
+  return kit::ui::SizedBox::ofWidth(
+      240,
+      make<material::Card>(std::move(row), material::CardOptions{.padding = kit::ui::EdgeInsets::all(16)}));
 }
 
 StatusLook statusLookOf(ServiceCompanyStatus status) {

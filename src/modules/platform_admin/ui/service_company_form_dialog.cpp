@@ -88,8 +88,8 @@ class ServiceCompanyFormDialogState final : public kit::ui::State<ServiceCompany
     material::SwitchOptions demo{.value = isDemo_, .semanticsIdentifier = "organization-form-demo"};
     if (!saving_ && !organizationDemoSwitchLocked(widget().organization))
       demo.onChanged = [this](bool on) { setState([this, on] { isDemo_ = on; }); };
-    fields.push_back(kit::ui::keyed<material::SwitchListTile>(Key("organization-form-demo"), t("adminOrgFormDemo"),
-                                                              std::move(demo), t("adminOrgFormDemoHelp")));
+    fields.push_back(kit::ui::keyed<material::SwitchListTile>(
+        Key("organization-form-demo"), t("adminOrgFormDemo"), std::move(demo), t("adminOrgFormDemoHelp")));
     WidgetPtr section = make<controls::AppSection>(
         controls::AppSectionOptions{.title = t("adminOrgData"), .icon = "apartment"},
         make<kit::ui::Column>(kit::ui::withVerticalGaps(std::move(fields), 12),
@@ -104,10 +104,11 @@ class ServiceCompanyFormDialogState final : public kit::ui::State<ServiceCompany
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
         .title = t(editing ? "orgEdit" : "orgAdd"),
         .content = make<material::Form>(std::move(section), material::FormOptions{.controller = form_}),
-        .actions = {kit::ui::keyed<controls::AppButton>(Key("organization-form-cancel"), t("cancel"),
-                                              controls::AppButtonOptions{.onPressed = onCancel,
-                                                                         .variant = controls::AppButtonVariant::ghost,
-                                                                         .semanticsIdentifier = "organization-form-cancel"}),
+        .actions = {kit::ui::keyed<controls::AppButton>(
+                        Key("organization-form-cancel"), t("cancel"),
+                        controls::AppButtonOptions{.onPressed = onCancel,
+                                                   .variant = controls::AppButtonVariant::ghost,
+                                                   .semanticsIdentifier = "organization-form-cancel"}),
                     kit::ui::keyed<controls::AppButton>(
                         Key("organization-form-save"), t(saving_ ? "adminOrgFormSaving" : "save"),
                         controls::AppButtonOptions{.onPressed = onSave,
@@ -146,7 +147,8 @@ class ServiceCompanyFormDialogState final : public kit::ui::State<ServiceCompany
       material::Navigator::of(context()).pop(true);
       co_return;
     }
-    showOperatorMessage(context(), editing ? "adminOrgFormUpdateUnconfirmed" : "adminOrgFormCreateUnconfirmed");
+    showOperatorMessage(context(),
+                        editing ? "adminOrgFormUpdateUnconfirmed" : "adminOrgFormCreateUnconfirmed");
   }
 
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
