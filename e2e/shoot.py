@@ -29,6 +29,7 @@ import walk  # noqa: E402
 DEMO_ORGANIZATION = "Serwis Maszyn Nowak"
 D = "key:sidebar-destination-"
 T = "key:personal-menu-tools"  # the person's tools page: the credit balance and commerce shortcuts
+A = "key:personal-menu-administration"  # the operator's home, on its organizations tab
 PAGES = {
     "personal": (None, []),
     "home": (DEMO_ORGANIZATION, []),
@@ -73,10 +74,15 @@ PAGES = {
     "tools-commerce-orders": (None, [T, "key:personal-shortcut-orders"]),
     "tools-commerce-invoice": (None, [T, "key:personal-shortcut-orders", "prefix:personal-order-review-",
                                       "key:personal-order-invoice"]),
+    "platform-organizations": (None, [A]),
+    "platform-accounts": (None, [A, "pattern:^(Konta osobiste|Personal accounts|Persönliche Konten)$"]),
+    "platform-inventory": (None, [A, "pattern:^(Katalog dostawców i produktów|Supplier and product catalog|"
+                                     "Lieferanten- und Produktkatalog)$"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).
-PAGE_ACCOUNTS = {"assigned-project": "member"}
+PAGE_ACCOUNTS = {"assigned-project": "member", "platform-organizations": "operator",
+                 "platform-accounts": "operator", "platform-inventory": "operator"}
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")
 

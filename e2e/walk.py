@@ -295,9 +295,7 @@ UNAVAILABLE = re.compile(r"not (yet )?available|module unavailable|nie jest (jes
 # Sidebar entries whose module is not in this build yet: the placeholder title they show, and the entries
 # (key prefixes) that lead there. Their placeholder is reported, not failed; once the page is built, the
 # entry fails the walk until it is taken off this list.
-PENDING_PAGES = {
-    "Organizacje": ("personal-menu-administration",),
-}
+PENDING_PAGES: dict = {}
 
 
 def pending_entry(key):
