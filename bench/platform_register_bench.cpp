@@ -50,7 +50,8 @@ void BM_OrganizationRegisterFirstFrame(benchmark::State& state) {
       organizations(static_cast<int>(state.range(0))), false,
       talvaris::platform_admin::OrganizationRowActions{
           .openDetails = none, .statusAction = none, .edit = none, .archive = none, .restore = none});
-  talvaris::bench::measureFirstFrame(state, talvaris::bench::inPolishMaterialApp(std::move(table)), "organizations");
+  talvaris::bench::measureFirstFrame(state, talvaris::bench::inPolishMaterialApp(std::move(table)),
+                                     "organizations");
 }
 BENCHMARK(BM_OrganizationRegisterFirstFrame)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -61,7 +62,8 @@ void BM_CustomersTableReferenceFirstFrame(benchmark::State& state) {
                                          .archive = [](const talvaris::Customer&) {}};
   WidgetPtr table = kit::ui::make<talvaris::CustomerTable>(customers(static_cast<int>(state.range(0))), false,
                                                            std::move(actions));
-  talvaris::bench::measureFirstFrame(state, talvaris::bench::inPolishMaterialApp(std::move(table)), "customers");
+  talvaris::bench::measureFirstFrame(state, talvaris::bench::inPolishMaterialApp(std::move(table)),
+                                     "customers");
 }
 BENCHMARK(BM_CustomersTableReferenceFirstFrame)->Arg(2000)->Unit(benchmark::kMillisecond);
 

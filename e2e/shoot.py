@@ -130,6 +130,8 @@ def main():
     parser.add_argument("--account", help="the demo account whose email contains this (default: the owner, or "
                         "the page's own account)")
     parser.add_argument("--lang", default=os.environ.get("LANG", "pl_PL.UTF-8"), help="the system language")
+    parser.add_argument("--ui-language", help="the application's language as its language page names it "
+                        "(\"English\", \"Deutsch\"), chosen there after signing in")
     parser.add_argument("--list", action="store_true",
                         help="print the pressable controls (by key or id) of the screen reached instead")
     parser.add_argument("controls", nargs="*", help="the controls pressed after entering, in order")
@@ -154,6 +156,10 @@ def main():
             raise walk.WalkFailure(f"the local backend has no demo account matching {args.account!r}")
         app = walk.App(build, folder, "shot", os.path.join(folder, "shot.stderr.txt"), lang=args.lang)
         walk.sign_in(app, account[0], account[1])
+        if args.ui_language:
+            for i, where in enumerate(({"key": "personal-menu-language"}, {"key": "personal-language"},
+                                       {"text": args.ui_language})):
+                press(app, where, f"choosing the language {args.ui_language} ({i + 1})")
         if organization:
             enter(app, organization, f"entering {organization}")
         for i, where in enumerate(controls):

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const kit::http::HttpError&) {
     }
   } else {
-    for (const auto& account : listed.value()) require(!account.id.value().empty(), "a listed account has an id");
+    for (const auto& account : listed.value())
+      require(!account.id.value().empty(), "a listed account has an id");
   }
   return 0;
 }

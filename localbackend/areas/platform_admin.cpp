@@ -126,6 +126,33 @@ Json demoProfile(const char* id, Json first, Json last, Json email, bool active,
 }
 
 void seedPlatformAdmin(FakeBackend& backend) {
+  // An archived global supplier, still named under its archived part.
+  constexpr const char* kArchivedSupplier = "d2000000-0000-4000-8000-000000000001";
+  appendRow(backend, "global_inventory_suppliers",
+            Json{{"id", kArchivedSupplier},
+                 {"name", "Dawna Hurtownia Śrub"},
+                 {"tax_number", nullptr},
+                 {"contact_person", nullptr},
+                 {"email", nullptr},
+                 {"phone", nullptr},
+                 {"address", nullptr},
+                 {"address_components", nullptr},
+                 {"notes", nullptr},
+                 {"archived_at", kPlatformSeededAt},
+                 {"created_at", "2025-03-01T08:00:00.000000Z"},
+                 {"updated_at", kPlatformSeededAt}});
+  appendRow(backend, "global_inventory_parts",
+            Json{{"id", "e2000000-0000-4000-8000-000000000001"},
+                 {"supplier_id", kArchivedSupplier},
+                 {"catalog_number", "SR-M8-OLD"},
+                 {"name", "Śruba M8 (dawna seria)"},
+                 {"manufacturer", nullptr},
+                 {"description", nullptr},
+                 {"category", "Złączne"},
+                 {"unit", "szt."},
+                 {"archived_at", kPlatformSeededAt},
+                 {"created_at", "2025-03-01T08:00:00.000000Z"},
+                 {"updated_at", kPlatformSeededAt}});
   // Organizations the register shows in every state: one awaiting approval, one suspended, one archived.
   appendRow(backend, kCompanies,
             demoCompany("5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c11", "Serwis Dźwigów Zachód", "pending",

@@ -90,7 +90,7 @@ TEST(PlatformAdminArea, OnlyTheOperatorAdministersOrganizationsAndReadsAccounts)
 
 struct PlatformAdminAreaWorld : talvaris::testing::TestWorld {
   PlatformAdminAreaWorld() {
-    installLocalAreas(*backend, {"accounts", "rentals", "platform_admin"});
+    installLocalAreas(*backend, {"accounts", "inventory", "rentals", "platform_admin"});
     signInOnTheWire(*client, loop, "operator@demo.talvaris.test", "demo-operator-1");
   }
   template <class T>
@@ -126,6 +126,49 @@ TEST(PlatformAdminArea, TheDemoRegisterAndAccountsReadThroughTheModulesStores) {
   EXPECT_TRUE(has([](const auto& a) { return a.email.empty(); }));
   EXPECT_TRUE(has([](const auto& a) { return !a.isActive; }));
   EXPECT_TRUE(has([](const auto& a) { return a.email == "operator@demo.talvaris.test"; }));
+}
+
+TEST(PlatformAdminArea, TheRegistersWritesAreStoredAsSent) {
+  PlatformAdminAreaWorld world;
+  const auto call = [&world](const char* rpc, Json params) {
+    world.await(world.client->rpc(rpc, std::move(params)));
+  };
+  call("create_service_company_as_platform_owner", Json{{"company_name", "Serwis Nowy"},
+                                                        {"tax_number", nullptr},
+                                                        {"company_email", "n@x.pl"},
+                                                        {"company_phone", "+48 1"},
+                                                        {"plan", "sandbox"},
+                                                        {"demo", true}});
+  const std::vector<Json> created = selectRows(*world.backend, "service_companies", [](const Json& row) {
+    return textOf(row, "name") == "Serwis Nowy";
+  });
+  ASSERT_EQ(created.size(), 1u);
+  expectColumns(created[0], {{"tax_number", nullptr},
+                             {"email", "n@x.pl"},
+                             {"phone", "+48 1"},
+                             {"is_demo", true},
+                             {"status", "active"},
+                             {"archived_at", nullptr}});
+  call("update_service_company_as_platform_owner", Json{{"company_id", kPending},
+                                                        {"company_name", "Serwis Zachód"},
+                                                        {"tax_number", "PL1"},
+                                                        {"company_email", nullptr},
+                                                        {"company_phone", nullptr},
+                                                        {"demo", false}});
+  expectColumns(storedRow(*world.backend, "service_companies", kPending), {{"name", "Serwis Zachód"},
+                                                                           {"tax_number", "PL1"},
+                                                                           {"email", nullptr},
+                                                                           {"is_demo", false},
+                                                                           {"status", "pending"}});
+  call("approve_service_company", company(kPending));
+  expectColumns(storedRow(*world.backend, "service_companies", kPending), {{"status", "active"}});
+  call("suspend_service_company", company(kPending));
+  expectColumns(storedRow(*world.backend, "service_companies", kPending), {{"status", "suspended"}});
+  call("archive_service_company", company(kPending));
+  EXPECT_TRUE(storedRow(*world.backend, "service_companies", kPending)["archived_at"].isString());
+  call("reactivate_service_company", company(kPending));
+  expectColumns(storedRow(*world.backend, "service_companies", kPending),
+                {{"status", "active"}, {"archived_at", nullptr}});
 }
 
 }  // namespace

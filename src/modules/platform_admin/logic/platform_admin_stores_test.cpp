@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/testing/reply_checks.h"
 #include "kit/state/provider_container.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
@@ -69,6 +70,20 @@ TEST(PlatformPersonalAccounts, ReadsARowByItsRules) {
       EXPECT_EQ(std::string(e.what()).rfind(c.failure, 0), 0u) << e.what();
     }
   }
+}
+
+// The creation time's own refusals (absent, not a date-time) are in the table above.
+TEST(PlatformPersonalAccounts, TheIdIsRefusedAbsentNullOfAnotherKindAndBlank) {
+  kit::testing::expectFieldsRequired(
+      accountRow(),
+      {{{"id"},
+        kit::testing::RequiredKind::text,
+        "row: id is required",
+        "row: id must be text",
+        "row: id must not be blank"}},
+      [](const Json& row) {
+        return kit::testing::failureOf([&row] { (void)platformPersonalAccountFromJson(row, "row"); });
+      });
 }
 
 TEST(PlatformPersonalAccounts, TheReplyMustBeAListOfObjectsKeptInItsOrder) {

@@ -10,6 +10,7 @@
 #include "src/modules/platform_admin/testing/platform_admin_screen_world.h"
 #include "src/modules/platform_admin/ui/global_inventory_catalog_section.h"
 #include "src/modules/platform_admin/ui/personal_accounts_section.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::platform_admin {
 namespace {
@@ -152,6 +153,66 @@ TEST(GlobalInventoryCatalogSection, ANewPartIsInPiecesAndOffersOnlyActiveSupplie
   // Cancelling still reads the catalogue again.
   world.tap("global-part-cancel");
   EXPECT_GT(world.reads(), reads);
+}
+
+TEST(GlobalInventoryCatalogSection, EachWriteButtonSendsOneCallAndWaitsWhileItRuns) {
+  struct Case {
+    const char* name;
+    const char* method;
+    const char* path;
+    const char* button;
+    std::function<void(CatalogScreen&)> before;
+    std::function<void(CatalogScreen&)> press;
+  };
+  const auto confirmAfterTap = [](const char* button) {
+    return [button](CatalogScreen& world) {
+      world.tap(button);
+      world.tap("app-confirm-dialog-confirm");
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a new part",
+       "POST",
+       "/rest/v1/global_inventory_parts",
+       "global-part-save",
+       [](CatalogScreen& world) {
+         world.tap("platform-catalog-add-part");
+         world.type("global-part-number", "N-9");
+         world.type("global-part-name", "Filtr");
+       },
+       {}},
+      {"an edited part",
+       "PATCH",
+       "/rest/v1/global_inventory_parts",
+       "global-part-save",
+       [](CatalogScreen& world) { world.tap("platform-catalog-edit-part-g-2"); },
+       {}},
+      {"a part archived",
+       "PATCH",
+       "/rest/v1/global_inventory_parts",
+       "platform-catalog-archive-part-g-2",
+       {},
+       confirmAfterTap("platform-catalog-archive-part-g-2")},
+      {"a supplier archived",
+       "PATCH",
+       "/rest/v1/global_inventory_suppliers",
+       "platform-catalog-archive-supplier-s-1",
+       {},
+       confirmAfterTap("platform-catalog-archive-supplier-s-1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CatalogScreen world;
+    if (c.before) c.before(world);
+    world.backend->inject(c.method, c.path, InjectedFailure::timeout());
+    talvaris::testing::ScreenAction action{
+        .button = kit::ui::find::byKey(kit::ui::Key(c.button)),
+        .calls = [&world, &c] { return world.backend->callsTo(c.method, c.path).size(); }};
+    if (c.press) action.press = [&world, press = c.press] { press(world); };
+    EXPECT_TRUE(talvaris::testing::expectOneCallPerPress(*world.tester, action));
+    world.backend->releasePending();
+    world.settle();
+  }
 }
 
 TEST(GlobalInventoryCatalogSection, AnArchiveSaysHowItWent) {

@@ -31,7 +31,7 @@ namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
 // Name, e-mail, access, status, creation date, actions.
-constexpr double kRegisterColumnWidths[] = {250, 230, 170, 220, 140, 400};
+constexpr double kRegisterColumnWidths[] = {200, 210, 160, 210, 120, 300};
 constexpr int kRegisterColumns = 6;
 constexpr double kRegisterRowHeight = 52;
 constexpr double kRegisterHeadingHeight = 48;
@@ -41,7 +41,8 @@ constexpr double kRegisterMaxVisibleRows = 10;
 const controls::TableColumns kRegisterTable{
     .widths = kRegisterColumnWidths, .rowHeight = kRegisterRowHeight, .cellPadding = 12};
 
-std::string registerContentKey(const std::vector<ServiceCompany>& companies, bool archived) {
+std::string registerContentKey(const std::vector<ServiceCompany>& companies, bool archived,
+                               const std::set<OrganizationId>& writing) {
   std::size_t hash = archived ? 7 : 3;
   const auto mix = [&hash](std::string_view text) {
     hash = hash * 1099511628211u ^ std::hash<std::string_view>{}(text);
@@ -51,7 +52,7 @@ std::string registerContentKey(const std::vector<ServiceCompany>& companies, boo
     mix(c.name);
     mix(c.email.value_or(""));
     hash = hash * 31 + static_cast<std::size_t>(c.status);
-    hash = hash * 31 + (c.isDemo ? 1 : 0) + (c.demoSeededAt ? 2 : 0);
+    hash = hash * 31 + (c.isDemo ? 1 : 0) + (c.demoSeededAt ? 2 : 0) + (writing.contains(c.id) ? 4 : 0);
   }
   return "organization-register-" + std::to_string(companies.size()) + "-" + std::to_string(hash);
 }
@@ -75,11 +76,13 @@ std::string registerDate(const kit::DateTime& createdAt, const std::string& lang
 }
 
 OrganizationRegisterTable::OrganizationRegisterTable(std::vector<ServiceCompany> companies,
-                                                     bool showingArchived, OrganizationRowActions actions)
+                                                     bool showingArchived, OrganizationRowActions actions,
+                                                     std::set<OrganizationId> writing)
     : companies(std::make_shared<const std::vector<ServiceCompany>>(std::move(companies))),
       showingArchived(showingArchived),
       actions(std::move(actions)),
-      contentKey(registerContentKey(*this->companies, showingArchived)) {}
+      writing(std::move(writing)),
+      contentKey(registerContentKey(*this->companies, showingArchived, this->writing)) {}
 
 WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const {
   const material::ThemeData& theme = material::Theme::of(context);
@@ -103,9 +106,16 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
   const std::shared_ptr<const std::vector<ServiceCompany>> rows = companies;
   const bool archived = showingArchived;
   const OrganizationRowActions a = actions;
+  const std::shared_ptr<const std::set<OrganizationId>> busy =
+      std::make_shared<const std::set<OrganizationId>>(writing);
   const kit::ui::Color divider = theme.colorScheme.outlineVariant;
-  auto row = [rows, archived, a, bodyStyle, divider](kit::ui::BuildContext& c, int index) -> WidgetPtr {
+  auto row = [rows, archived, a, busy, bodyStyle, divider](kit::ui::BuildContext& c, int index) -> WidgetPtr {
     const ServiceCompany& company = (*rows)[static_cast<std::size_t>(index)];
+    // While this organization's write runs, its buttons wait.
+    const bool idle = !busy->contains(company.id);
+    const auto when = [idle](std::function<void()> action) {
+      return idle ? action : std::function<void()>();
+    };
     const PlatformAdminTexts s = PlatformAdminTexts::of(c);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const std::string id = company.id.value();
@@ -113,7 +123,7 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
     if (archived) {
       buttons.push_back(kit::ui::keyed<controls::AppButton>(
           Key("organization-restore-" + id), t("orgRestore"),
-          controls::AppButtonOptions{.onPressed = [a, company] { a.restore(company); },
+          controls::AppButtonOptions{.onPressed = when([a, company] { a.restore(company); }),
                                      .icon = "restore",
                                      .size = controls::AppButtonSize::small,
                                      .semanticsIdentifier = "organization-restore-" + id}));
@@ -121,7 +131,7 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
       const StatusAction action = statusActionOf(company.status);
       buttons.push_back(kit::ui::keyed<controls::AppButton>(
           Key("organization-status-" + id), t(action.labelKey),
-          controls::AppButtonOptions{.onPressed = [a, company] { a.statusAction(company); },
+          controls::AppButtonOptions{.onPressed = when([a, company] { a.statusAction(company); }),
                                      .icon = action.icon,
                                      .size = controls::AppButtonSize::small,
                                      .semanticsIdentifier = "organization-status-" + id}));
@@ -130,7 +140,7 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
         return kit::ui::keyed<material::IconButton>(
             Key(key + id), name,
             material::IconButtonOptions{
-                .onPressed = [run, company] { run(company); }, .tooltip = t(tooltip), .iconSize = 20});
+                .onPressed = when([run, company] { run(company); }), .tooltip = t(tooltip), .iconSize = 20});
       };
       buttons.push_back(icon("organization-details-", "visibility", "orgDetails", a.openDetails));
       buttons.push_back(icon("organization-edit-", "edit", "orgEdit", a.edit));

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,14 @@ std::string registerDate(const kit::DateTime& createdAt, const std::string& lang
 
 class OrganizationRegisterTable final : public kit::ui::StatelessWidget {
  public:
+  // A row whose organization is in `writing` has its buttons disabled until that write ends.
   OrganizationRegisterTable(std::vector<ServiceCompany> companies, bool showingArchived,
-                            OrganizationRowActions actions);
+                            OrganizationRowActions actions, std::set<OrganizationId> writing = {});
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
   const std::shared_ptr<const std::vector<ServiceCompany>> companies;  // shared with the lazy rows
   const bool showingArchived;
   const OrganizationRowActions actions;
+  const std::set<OrganizationId> writing;
   // What the rows show: other content gets a fresh table.
   const std::string contentKey;
 };

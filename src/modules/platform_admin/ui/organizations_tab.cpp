@@ -1,6 +1,8 @@
 // The organizations tab of the operator's home.
 #include "src/modules/platform_admin/ui/organizations_tab.h"
 
+#include <set>
+
 #include "kit/async/helpers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -130,8 +132,8 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
         .edit = [this](const ServiceCompany& c) { kit::spawn(edit(c)); },
         .archive = [this](const ServiceCompany& c) { kit::spawn(archive(c)); },
         .restore = [this](const ServiceCompany& c) { kit::spawn(restore(c)); }};
-    return make<OrganizationRegisterTable>(register_.companies, register_.showingArchived,
-                                           std::move(actions));
+    return make<OrganizationRegisterTable>(register_.companies, register_.showingArchived, std::move(actions),
+                                           writing_);
   }
 
   std::shared_ptr<ServiceCompanyController> controller() {
@@ -147,16 +149,21 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
     co_return answer == true && mounted() && opened.isCurrent(ref());
   }
 
-  // Runs `write` and shows `success`, or the feedback of its failure with `fallback`, while the tab stands.
-  kit::Future<void> report(kit::Future<void> write, std::string success, std::string fallback) {
+  // Runs `write` for the organization `id`, one at a time per organization (its row's buttons wait), and
+  // shows `success`, or the feedback of its failure with `fallback`, while the tab stands.
+  kit::Future<void> report(OrganizationId id, std::function<kit::Future<void>()> write, std::string success,
+                           std::string fallback) {
     auto self = retain();
+    if (writing_.contains(id)) co_return;
+    setState([this, &id] { writing_.insert(id); });
     std::exception_ptr failure;
     try {
-      co_await std::move(write);
+      co_await write();
     } catch (...) {
       failure = std::current_exception();
     }
     if (!mounted()) co_return;
+    setState([this, &id] { writing_.erase(id); });
     showOperatorMessage(context(),
                         failure ? std::string(platformOrganizationFeedbackKey(failure, fallback)) : success);
   }
@@ -186,8 +193,12 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
     const std::string success = company.status == ServiceCompanyStatus::pendingApproval
                                     ? "adminOrgApprovedNoCommercialAccess"
                                     : "adminOrgStatusUpdated";
-    co_await report(controller()->changeStatus(company.id, action.requested), success,
-                    "adminOrgStatusUnconfirmed");
+    std::shared_ptr<ServiceCompanyController> register_ = controller();
+    kit::Future<void> reporting = report(
+        company.id,
+        [register_, id = company.id, action] { return register_->changeStatus(id, action.requested); },
+        success, "adminOrgStatusUnconfirmed");
+    co_await std::move(reporting);
   }
 
   kit::Future<void> archive(ServiceCompany company) {
@@ -201,15 +212,21 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
                   .message = fillPlaceholder(t("orgArchiveMessage"), "{organization}", company.name),
                   .confirmLabel = t("orgArchiveConfirm")});
     if (!co_await std::move(asking)) co_return;
-    co_await report(controller()->archiveCompany(company.id), "adminOrgArchived",
-                    "adminOrgArchiveUnconfirmed");
+    std::shared_ptr<ServiceCompanyController> register_ = controller();
+    kit::Future<void> reporting = report(
+        company.id, [register_, id = company.id] { return register_->archiveCompany(id); },
+        "adminOrgArchived", "adminOrgArchiveUnconfirmed");
+    co_await std::move(reporting);
   }
 
   kit::Future<void> restore(ServiceCompany company) {
     auto self = retain();
     if (!captureOperator(ref())) co_return;
-    co_await report(controller()->restoreCompany(company.id), "adminOrgRestored",
-                    "adminOrgStatusRestoreUnconfirmed");
+    std::shared_ptr<ServiceCompanyController> register_ = controller();
+    kit::Future<void> reporting = report(
+        company.id, [register_, id = company.id] { return register_->restoreCompany(id); },
+        "adminOrgRestored", "adminOrgStatusRestoreUnconfirmed");
+    co_await std::move(reporting);
   }
 
   kit::Future<void> edit(ServiceCompany company) {
@@ -269,6 +286,9 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
     material::Navigator::of(context()).push(material::pageRoute(
         [name = company.name](kit::ui::BuildContext&) { return organizationDetailsPlaceholder(name); }));
   }
+
+  // The organizations whose write runs now.
+  std::set<OrganizationId> writing_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "src/app/platform_administration_landing.h"
 #include "src/modules/platform_admin/testing/platform_admin_screen_world.h"
 #include "src/modules/platform_admin/ui/organization_register_table.h"
+#include "src/testing/screen_action.h"
 #include "src/workspace/platform_owner_home_page.h"
 
 namespace talvaris::platform_admin {
@@ -150,6 +151,74 @@ TEST(OrganizationsTab, EachRowActionAsksWhereItMustCallsAndSaysHowItWent) {
     }
     if (!c.refusal) EXPECT_EQ(world.rpcNames(), (std::vector<std::string>{c.rpc}));
     EXPECT_TRUE(world.shows(c.message));
+  }
+}
+
+TEST(OrganizationsTab, EachWriteButtonSendsOneCallAndWaitsWhileItRuns) {
+  struct Case {
+    const char* name;
+    const char* rpc;
+    const char* button;
+    std::function<void(RegisterScreen&)> before;  // brings the button on screen
+    std::function<void(RegisterScreen&)> press;   // none: a tap on the button
+  };
+  const auto confirmAfterTap = [](const char* button) {
+    return [button](RegisterScreen& world) {
+      world.tap(button);
+      world.tap("app-confirm-dialog-confirm");
+    };
+  };
+  const std::vector<Case> cases = {
+      {"approve",
+       "approve_service_company",
+       "organization-status-sc-pending",
+       {},
+       confirmAfterTap("organization-status-sc-pending")},
+      {"suspend",
+       "suspend_service_company",
+       "organization-status-sc-active",
+       {},
+       confirmAfterTap("organization-status-sc-active")},
+      {"reactivate", "reactivate_service_company", "organization-status-sc-suspended", {}, {}},
+      {"archive",
+       "archive_service_company",
+       "organization-archive-sc-active",
+       {},
+       confirmAfterTap("organization-archive-sc-active")},
+      {"restore",
+       "reactivate_service_company",
+       "organization-restore-sc-archived",
+       [](RegisterScreen& world) { world.tap("platform-organization-archive-switch"); },
+       {}},
+      {"create",
+       "create_service_company_as_platform_owner",
+       "organization-form-save",
+       [](RegisterScreen& world) {
+         world.tap("platform-organization-add");
+         world.tap("create-for-another-owner");
+         world.type("organization-form-name", "Serwis Nowak");
+       },
+       {}},
+      {"edit",
+       "update_service_company_as_platform_owner",
+       "organization-form-save",
+       [](RegisterScreen& world) { world.tap("organization-edit-sc-active"); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegisterScreen world;
+    world.showTab();
+    if (c.before) c.before(world);
+    const std::string path = std::string("/rest/v1/rpc/") + c.rpc;
+    world.backend->inject("POST", path, InjectedFailure::timeout());
+    talvaris::testing::ScreenAction action{
+        .button = kit::ui::find::byKey(kit::ui::Key(c.button)),
+        .calls = [&world, path] { return world.backend->callsTo("POST", path).size(); }};
+    if (c.press) action.press = [&world, press = c.press] { press(world); };
+    EXPECT_TRUE(talvaris::testing::expectOneCallPerPress(*world.tester, action));
+    world.backend->releasePending();
+    world.settle();
   }
 }
 
