@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/customer_rows.h"
 #include "bench/table_frame.h"
 #include "kit/time/date_time.h"
 #include "src/modules/customers/ui/customer_table.h"
@@ -29,21 +30,6 @@ std::vector<talvaris::ServiceCompany> organizations(int count) {
   return out;
 }
 
-std::vector<talvaris::Customer> customers(int count) {
-  std::vector<talvaris::Customer> out;
-  out.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    talvaris::Customer c{.id = talvaris::CustomerId::require("customer-" + std::to_string(i)),
-                         .serviceCompanyId = talvaris::OrganizationId::require("org-1")};
-    c.name = (i % 2 == 0 ? "Mleczarnia " : "Piekarnia ") + std::to_string(i);
-    if (i % 3 != 0) c.nip = std::to_string(8340000000LL + i);
-    if (i % 4 != 0) c.phone = "+48 46 830 " + std::to_string(1000 + i % 9000);
-    c.email = "biuro" + std::to_string(i) + "@example.pl";
-    out.push_back(std::move(c));
-  }
-  return out;
-}
-
 void BM_OrganizationRegisterFirstFrame(benchmark::State& state) {
   const auto none = [](const talvaris::ServiceCompany&) {};
   WidgetPtr table = kit::ui::make<talvaris::platform_admin::OrganizationRegisterTable>(
@@ -60,8 +46,8 @@ void BM_CustomersTableReferenceFirstFrame(benchmark::State& state) {
   talvaris::CustomerTableActions actions{.openCard = [](const talvaris::Customer&) {},
                                          .edit = [](const talvaris::Customer&) {},
                                          .archive = [](const talvaris::Customer&) {}};
-  WidgetPtr table = kit::ui::make<talvaris::CustomerTable>(customers(static_cast<int>(state.range(0))), false,
-                                                           std::move(actions));
+  WidgetPtr table = kit::ui::make<talvaris::CustomerTable>(
+      talvaris::bench::demoCustomers(static_cast<int>(state.range(0))), false, std::move(actions));
   talvaris::bench::measureFirstFrame(state, talvaris::bench::inPolishMaterialApp(std::move(table)),
                                      "customers");
 }

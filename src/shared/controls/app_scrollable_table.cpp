@@ -2,6 +2,8 @@
 #include "src/shared/controls/app_scrollable_table.h"
 
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/scroll_view.h"
@@ -51,6 +53,29 @@ kit::ui::WidgetPtr TableColumns::textCell(int column, const std::string& text,
                                           const kit::ui::TextStyle& style) const {
   return cell(column, kit::ui::make<kit::ui::Text>(
                           text, kit::ui::TextOptions{.style = style, .maxLines = 1, .ellipsis = true}));
+}
+
+kit::ui::WidgetPtr TableColumns::headingRow(const std::vector<std::string>& labels,
+                                            const kit::ui::TextStyle& style, double height) const {
+  kit::ui::WidgetList heading;
+  for (std::size_t i = 0; i < labels.size() && i < widths.size(); ++i) {
+    heading.push_back(kit::ui::make<kit::ui::SizedBox>(
+        widths[i], height,
+        kit::ui::make<kit::ui::Padding>(
+            kit::ui::EdgeInsets::symmetric(cellPadding, 0),
+            kit::ui::make<kit::ui::Align>(
+                kit::ui::make<kit::ui::Text>(labels[i], kit::ui::TextOptions{.style = style, .maxLines = 1}),
+                kit::ui::Alignment::centerLeft()))));
+  }
+  return kit::ui::make<kit::ui::Row>(std::move(heading));
+}
+
+kit::ui::WidgetPtr TableColumns::framedRow(kit::ui::WidgetPtr cells, kit::ui::Color divider) const {
+  return kit::ui::make<kit::ui::Column>(kit::ui::WidgetList{
+      kit::ui::make<kit::ui::SizedBox>(width(), rowHeight - 1, std::move(cells)),
+      kit::ui::make<kit::ui::Container>(
+          kit::ui::ContainerOptions{.color = divider, .width = width(), .height = 1}),
+  });
 }
 
 }  // namespace talvaris::shared::controls

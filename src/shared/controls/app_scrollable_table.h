@@ -10,7 +10,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "kit/paint/color.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text.h"
 
@@ -37,6 +39,11 @@ struct TableColumns {
   double width() const;
   kit::ui::WidgetPtr cell(int column, kit::ui::WidgetPtr child) const;
   kit::ui::WidgetPtr textCell(int column, const std::string& text, const kit::ui::TextStyle& style) const;
+  // The heading row: one label per column, `height` high, padded and centred left like the cells.
+  kit::ui::WidgetPtr headingRow(const std::vector<std::string>& labels, const kit::ui::TextStyle& style,
+                                double height) const;
+  // One row of cells as the table's width and row height less its 1-pixel divider, the divider below it.
+  kit::ui::WidgetPtr framedRow(kit::ui::WidgetPtr cells, kit::ui::Color divider) const;
 };
 
 }  // namespace talvaris::shared::controls

@@ -25,7 +25,6 @@ namespace material = kit::ui::material;
 
 // Name, tax identifier, phone, e-mail, actions.
 constexpr double kColumnWidths[] = {260, 150, 170, 240, 150};
-constexpr int kColumns = 5;
 constexpr double kRowHeight = 52;
 constexpr double kHeadingHeight = 48;
 constexpr double kCellPadding = 12;
@@ -68,19 +67,10 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
   kit::ui::TextStyle headingStyle = theme.textTheme.titleSmall;
   headingStyle.fontWeight = 700;
   const kit::ui::TextStyle bodyStyle = theme.textTheme.bodyMedium;
-  const char* headingKeys[] = {"customerName", "customerTax", "customerPhone", "customerEmail",
-                               "customerActions"};
-  WidgetList heading;
-  for (int i = 0; i < kColumns; ++i) {
-    heading.push_back(make<kit::ui::SizedBox>(
-        kColumnWidths[i], kHeadingHeight,
-        make<kit::ui::Padding>(
-            kit::ui::EdgeInsets::symmetric(kCellPadding, 0),
-            make<kit::ui::Align>(
-                make<kit::ui::Text>(std::string(strings.text(headingKeys[i])),
-                                    kit::ui::TextOptions{.style = headingStyle, .maxLines = 1}),
-                kit::ui::Alignment::centerLeft()))));
-  }
+  std::vector<std::string> headings;
+  for (const char* key : {"customerName", "customerTax", "customerPhone", "customerEmail", "customerActions"})
+    headings.emplace_back(strings.text(key));
+  WidgetPtr heading = kTable.headingRow(headings, headingStyle, kHeadingHeight);
   const std::shared_ptr<const std::vector<Customer>> rows = customers;
   const bool archived = showingArchived;
   const CustomerTableActions a = actions;
@@ -117,11 +107,7 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
         kTable.textCell(3, orDash(customer.email), bodyStyle),
         kTable.cell(4, make<kit::ui::Row>(std::move(buttons))),
     });
-    WidgetPtr framed = make<kit::ui::Column>(WidgetList{
-        make<kit::ui::SizedBox>(kTable.width(), kRowHeight - 1, std::move(line)),
-        make<kit::ui::Container>(
-            kit::ui::ContainerOptions{.color = divider, .width = kTable.width(), .height = 1}),
-    });
+    WidgetPtr framed = kTable.framedRow(std::move(line), divider);
     kit::ui::GestureDetector::Callbacks gestures;
     gestures.onTap = [a, customer] { a.openCard(customer); };
     return kit::ui::keyed<kit::ui::GestureDetector>(Key("customer-row-" + customer.id.value()),
@@ -130,7 +116,7 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
   };
   WidgetPtr body = make<kit::ui::Column>(
       WidgetList{
-          make<kit::ui::Row>(std::move(heading)),
+          std::move(heading),
           make<material::Divider>(),
           make<kit::ui::Expanded>(make<kit::ui::ListView>(
               static_cast<int>(rows->size()), row, kit::ui::ListViewOptions{.itemExtent = kRowHeight})),

@@ -27,6 +27,7 @@
 #include "src/modules/platform_admin/logic/global_catalog.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/modules/platform_admin/ui/operator_context.h"
+#include "src/modules/platform_admin/ui/operator_form_parts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -320,11 +321,7 @@ class GlobalPartDialogState final : public kit::ui::State<GlobalPartDialog> {
     const std::string required = t("adminOrgFormRequired");
     auto field = [this](const char* key, std::shared_ptr<kit::ui::TextEditingController> controller,
                         std::string label, controls::AppTextFieldOptions options) {
-      options.controller = std::move(controller);
-      options.label = std::move(label);
-      options.readOnly = saving_;
-      options.semanticsIdentifier = key;
-      return kit::ui::keyed<controls::AppTextField>(Key(key), std::move(options));
+      return operatorTextField(key, std::move(controller), std::move(label), std::move(options), saving_);
     };
     // The stored supplier stays chosen, also an archived one the list no longer offers.
     std::vector<material::DropdownMenuItem<std::string>> items{{"", t("adminInventoryNoSupplier")}};
@@ -364,15 +361,7 @@ class GlobalPartDialogState final : public kit::ui::State<GlobalPartDialog> {
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                      .mainAxisSize = kit::ui::MainAxisSize::min}),
             material::FormOptions{.controller = form_}),
-        .actions = {kit::ui::keyed<controls::AppButton>(
-                        Key("global-part-cancel"), t("cancel"),
-                        controls::AppButtonOptions{.onPressed = onCancel,
-                                                   .variant = controls::AppButtonVariant::ghost,
-                                                   .semanticsIdentifier = "global-part-cancel"}),
-                    kit::ui::keyed<controls::AppButton>(
-                        Key("global-part-save"), t("save"),
-                        controls::AppButtonOptions{
-                            .onPressed = onSave, .icon = "save", .semanticsIdentifier = "global-part-save"})},
+        .actions = operatorDialogActions("global-part", t("cancel"), onCancel, t("save"), onSave),
         .icon = "settings_input_component",
         .maxWidth = 480});
   }

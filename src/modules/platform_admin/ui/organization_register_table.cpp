@@ -32,7 +32,6 @@ namespace controls = shared::controls;
 
 // Name, e-mail, access, status, creation date, actions.
 constexpr double kRegisterColumnWidths[] = {200, 210, 160, 210, 120, 300};
-constexpr int kRegisterColumns = 6;
 constexpr double kRegisterRowHeight = 52;
 constexpr double kRegisterHeadingHeight = 48;
 // The table shows at most this many rows at once and scrolls the others.
@@ -90,19 +89,11 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
   kit::ui::TextStyle headingStyle = theme.textTheme.titleSmall;
   headingStyle.fontWeight = 700;
   const kit::ui::TextStyle bodyStyle = theme.textTheme.bodyMedium;
-  const char* headingKeys[] = {"columnName",   "columnEmail",   "columnAccess",
-                               "columnStatus", "columnCreated", "columnActions"};
-  WidgetList heading;
-  for (int i = 0; i < kRegisterColumns; ++i) {
-    heading.push_back(make<kit::ui::SizedBox>(
-        kRegisterColumnWidths[i], kRegisterHeadingHeight,
-        make<kit::ui::Padding>(
-            kit::ui::EdgeInsets::symmetric(12, 0),
-            make<kit::ui::Align>(
-                make<kit::ui::Text>(std::string(texts.text(headingKeys[i])),
-                                    kit::ui::TextOptions{.style = headingStyle, .maxLines = 1}),
-                kit::ui::Alignment::centerLeft()))));
-  }
+  std::vector<std::string> headings;
+  for (const char* key :
+       {"columnName", "columnEmail", "columnAccess", "columnStatus", "columnCreated", "columnActions"})
+    headings.emplace_back(texts.text(key));
+  WidgetPtr heading = kRegisterTable.headingRow(headings, headingStyle, kRegisterHeadingHeight);
   const std::shared_ptr<const std::vector<ServiceCompany>> rows = companies;
   const bool archived = showingArchived;
   const OrganizationRowActions a = actions;
@@ -163,18 +154,13 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
         kRegisterTable.textCell(4, registerDate(company.createdAt, s.languageCode()), bodyStyle),
         kRegisterTable.cell(5, make<kit::ui::Row>(std::move(buttons))),
     });
-    return kit::ui::keyed<kit::ui::Column>(
-        Key("organization-row-" + id),
-        WidgetList{
-            make<kit::ui::SizedBox>(kRegisterTable.width(), kRegisterRowHeight - 1, std::move(line)),
-            make<kit::ui::Container>(
-                kit::ui::ContainerOptions{.color = divider, .width = kRegisterTable.width(), .height = 1}),
-        });
+    return kit::ui::keyed<kit::ui::Padding>(Key("organization-row-" + id), kit::ui::EdgeInsets::all(0),
+                                            kRegisterTable.framedRow(std::move(line), divider));
   };
   const double visible = std::min<double>(static_cast<double>(rows->size()), kRegisterMaxVisibleRows);
   WidgetPtr body = make<kit::ui::Column>(
       WidgetList{
-          make<kit::ui::Row>(std::move(heading)),
+          std::move(heading),
           make<material::Divider>(),
           make<kit::ui::SizedBox>(
               kRegisterTable.width(), visible * kRegisterRowHeight,

@@ -12,6 +12,7 @@
 #include "src/modules/platform_admin/logic/organization_form.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/modules/platform_admin/ui/operator_context.h"
+#include "src/modules/platform_admin/ui/operator_form_parts.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -46,11 +47,7 @@ class ServiceCompanyFormDialogState final : public kit::ui::State<ServiceCompany
     const bool editing = widget().organization.has_value();
     auto field = [this](const char* key, std::shared_ptr<kit::ui::TextEditingController> controller,
                         std::string label, controls::AppTextFieldOptions options) {
-      options.controller = std::move(controller);
-      options.label = std::move(label);
-      options.readOnly = saving_;
-      options.semanticsIdentifier = key;
-      return kit::ui::keyed<controls::AppTextField>(Key(key), std::move(options));
+      return operatorTextField(key, std::move(controller), std::move(label), std::move(options), saving_);
     };
     WidgetList fields{field("organization-form-name", name_, t("adminOrgName"),
                             {.validator = controls::requiredText(t("adminOrgFormRequired"))})};
@@ -104,16 +101,8 @@ class ServiceCompanyFormDialogState final : public kit::ui::State<ServiceCompany
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
         .title = t(editing ? "orgEdit" : "orgAdd"),
         .content = make<material::Form>(std::move(section), material::FormOptions{.controller = form_}),
-        .actions = {kit::ui::keyed<controls::AppButton>(
-                        Key("organization-form-cancel"), t("cancel"),
-                        controls::AppButtonOptions{.onPressed = onCancel,
-                                                   .variant = controls::AppButtonVariant::ghost,
-                                                   .semanticsIdentifier = "organization-form-cancel"}),
-                    kit::ui::keyed<controls::AppButton>(
-                        Key("organization-form-save"), t(saving_ ? "adminOrgFormSaving" : "save"),
-                        controls::AppButtonOptions{.onPressed = onSave,
-                                                   .icon = "save",
-                                                   .semanticsIdentifier = "organization-form-save"})},
+        .actions = operatorDialogActions("organization-form", t("cancel"), onCancel,
+                                         t(saving_ ? "adminOrgFormSaving" : "save"), onSave),
         .icon = "business",
         .maxWidth = 480});
   }
