@@ -423,8 +423,8 @@ TEST(StandInRowRights, TheGlobalCatalogueIsKeptByThePlatformOperator) {
        changeFirst("global_inventory_suppliers", Json{{"name", "X"}}), "none", 0},
       {Who::member, "global_inventory_suppliers", deleteFirst("global_inventory_suppliers"), "none", 0},
       {Who::operator_, "global_inventory_suppliers", insertOf(Json{{"name", "Hurtownia Nowa"}}), "none", 1},
-      // Offered to everyone signed in.
-      {Who::portal, "global_inventory_suppliers", selectAll(), "none", 5},
+      // Offered to everyone signed in (the archived demo supplier too).
+      {Who::portal, "global_inventory_suppliers", selectAll(), "none", 6},
       {Who::anonymous, "global_inventory_suppliers", selectAll(), "none", 0},
   };
   expectWrites(cases);
