@@ -4,6 +4,8 @@
 //
 // Input: <method byte><caller byte><path and query>\0<extra header lines>\0<body>.
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -33,6 +35,7 @@ struct World {
   std::string portalToken;
 
   World() {
+    backend->setRecordCalls(false);  // a recorded call would outlive its input
     for (talvaris::localbackend::LocalArea& area : talvaris::localbackend::localAreas()) {
       if (area.seed) area.seed(*backend);
     }
@@ -43,12 +46,33 @@ struct World {
     ownerToken = signIn("owner@demo.talvaris.test", "demo-owner-1");
     portalToken = signIn("portal@demo.talvaris.test", "demo-portal-1");
     seeded = talvaris::localbackend::BackendState::of(*backend);
+    for (const talvaris::localbackend::BackendState::Table& table : seeded.tables)
+      seededNames.insert(table.name);
   }
 
-  // Back to the seeded world (tables and sign-ins), so that every input runs on the same state.
-  void restore() { seeded.restore(*backend); }
+  // Back to the seeded world, so that every input runs on the same state: only what the input changed is
+  // put back (a table it left alone still shares the seeded rows), a table it made is dropped, and the
+  // sign-ins are restored when they moved.
+  void restore() {
+    std::size_t kept = 0;
+    for (const talvaris::localbackend::BackendState::Table& table : seeded.tables) {
+      const std::span<const kit::Json> now = backend->rows(table.name).elements();
+      const std::span<const kit::Json> then = table.rows.elements();
+      if (now.data() != then.data() || now.size() != then.size())
+        backend->setTable(table.name, table.rows, table.primaryKey);
+      ++kept;
+    }
+    if (backend->tableNames().size() != kept) {
+      for (const std::string& name : backend->tableNames()) {
+        if (!seededNames.contains(name)) backend->dropTable(name);
+      }
+    }
+    if (backend->exportAuthState() != seeded.auth) backend->importAuthState(seeded.auth);
+    if (!backend->mails().empty()) backend->clearMails();
+  }
 
   talvaris::localbackend::BackendState seeded;
+  std::set<std::string> seededNames;
 
   kit::http::Response send(kit::http::Request request) {
     kit::Future<kit::http::Response> reply = backend->send(request);
@@ -91,7 +115,6 @@ const char* methodOf(std::uint8_t byte) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   static World world;
-  world.restore();
   std::string_view text = talvaris::fuzz::asText(data + 2, size - 2);
   std::vector<std::string_view> parts = talvaris::fuzz::splitParts(text, 3);
 
@@ -124,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.body = std::string(parts[2]);
 
   std::optional<kit::http::Response> answer = world.trySend(request);
+  // Put back within the input: what it made is freed before it ends, so the leak check has nothing to
+  // look at, and the next input starts on the seeded world.
+  world.restore();
   if (!answer) return 0;
   const kit::http::Response& response = *answer;
   require(response.status >= 200 && response.status <= 599, "a status of 200..599");

@@ -115,6 +115,7 @@ class FakeBackend final : public http::Client {
   void setTable(const std::string& table, Json rows, std::vector<std::string> primaryKey = {"id"});
   const Json& rows(const std::string& table) const;
   bool hasTable(const std::string& table) const { return tables_.count(table) != 0; }
+  void dropTable(const std::string& table) { tables_.erase(table); }
   std::vector<std::string> tableNames() const;
   const std::vector<std::string>& primaryKey(const std::string& table) const;
   // A read-only view: its rows are computed for each read, for the caller (a view that checks who asks),
@@ -193,6 +194,7 @@ class FakeBackend final : public http::Client {
   std::string createAuthCode(const std::string& userId, const std::string& codeChallenge,
                              bool recovery = false);
   const std::vector<SentMail>& mails() const { return mails_; }
+  void clearMails() { mails_.clear(); }
   std::size_t liveSessions(const std::string& userId) const;
   std::optional<std::string> userIdByEmail(const std::string& email) const;
   Json userJson(const std::string& userId) const;
