@@ -313,6 +313,10 @@ TEST_F(PersonalCommerceAdapterTest, FaultMatrixOverEveryCommerceOperation) {
       {{rpcCall("catalog", "/rest/v1/rpc/get_personal_tool_catalog",
                 [&] { return discard(adapter->catalog()); }),
         rpcFaults},
+       // The currency rates are refreshed first; their failure leaves the catalogue readable.
+       {rpcCall("catalog rates", "/functions/v1/commerce-currencies",
+                [&] { return discard(adapter->catalog()); }),
+        talvaris::testing::everyFault(talvaris::testing::FaultOutcome::succeeds(), false)},
        {rpcCall("wallet", "/rest/v1/rpc/get_my_tool_wallet", [&] { return discard(adapter->wallet()); }),
         rpcFaults},
        {rpcCall("historyQuota", "/rest/v1/rpc/get_my_tool_history_quota",

@@ -59,6 +59,28 @@ kit::http::Response bytesResponse(const std::string& bytes) {
   return response;
 }
 
+// A fault's outcome: the error's tool failure code is `code`.
+talvaris::testing::FaultOutcome failsWithToolCode(std::string code) {
+  return talvaris::testing::FaultOutcome::matches(
+      [code](std::exception_ptr error, talvaris::testing::StoreFault) {
+        const std::string got = personalToolFailureCode(error);
+        if (got == code) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "code " << got;
+      });
+}
+
+// The codes a call of an edge function gives under each fault; a reply that is no JSON gives `unreadable`.
+std::vector<talvaris::testing::StoreFaultCase> functionFaultCodes(const char* unreadable) {
+  using talvaris::testing::StoreFault;
+  return {{StoreFault::timeout, failsWithToolCode("tool.service.timeout")},
+          {StoreFault::serverError, failsWithToolCode("tool.service.unavailable")},
+          {StoreFault::malformedJson, failsWithToolCode(unreadable)},
+          {StoreFault::insufficientPrivilege, failsWithToolCode("tool.capability.access_required")},
+          {StoreFault::jwtExpired, failsWithToolCode("tool.unavailable.session")},
+          {StoreFault::serializationFailure, failsWithToolCode("tool.service.unavailable")},
+          {StoreFault::invalidParameter, failsWithToolCode("tool.service.unavailable")}};
+}
+
 class PersonalToolsAdapterTest : public ::testing::Test {
  public:
   PersonalToolsAdapterTest() {
@@ -449,6 +471,34 @@ TEST_F(PersonalLibraryTest, RecordsOfAnotherToolAndBlankIdsAreRefused) {
             "tool.effect.archive_failed");
 }
 
+// Keeping a free run's files: every fault of the results function reaches the caller as its tool code.
+TEST_F(PersonalLibraryTest, KeepingAFreeRunRunsTheFaultMatrix) {
+  signIn();
+  setPolicy("account_free");
+  answerFree([](const Json& body) {
+    return freeReply(std::string(body["request"]["requestId"].asString()),
+                     Json::array({fileOf("a", "a.bin", "x")}));
+  });
+  settledValue(world, adapter->start(requestOf(kId1)));
+  answerArchive(kKeptFree);
+  int request = 0;
+  const char* requests[] = {"b1111111-1111-4111-8111-111111111111", "b2222222-2222-4222-8222-222222222222",
+                            "b3333333-3333-4333-8333-333333333333", "b4444444-4444-4444-8444-444444444444",
+                            "b5555555-5555-4555-8555-555555555555", "b6666666-6666-4666-8666-666666666666",
+                            "b7777777-7777-4777-8777-777777777777"};
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "archive",
+         .method = "POST",
+         .path = "/functions/v1/personal-tool-results",
+         .call =
+             [&] {
+               return talvaris::testing::discard(adapter->archive(
+                   requests[request++ % 7], resultWith(Json{{"resultId", kId1}, {"operationId", kId1}})));
+             }},
+        functionFaultCodes("tool.effect.archive_failed")}});
+}
+
 TEST_F(PersonalLibraryTest, AFreeRunOfThisSessionIsUploadedWithItsFiles) {
   signIn();
   setPolicy("account_free");
@@ -521,7 +571,60 @@ TEST_F(PersonalToolsAdapterTest, FaultMatrixOverEveryOperation) {
          .path = "/rest/v1/rpc/get_public_tool_execution_policy",
          .call =
              [&] { return talvaris::testing::discard(adapter->executionPolicy(ToolKey("sample_tool"))); }},
+        talvaris::testing::passThroughFaultsWithoutRows()},
+       {{.name = "start",
+         .method = "POST",
+         .path = "/rest/v1/rpc/start_my_tool_operation",
+         .call = [&] { return talvaris::testing::discard(adapter->start(requestOf(kId1))); }},
+        rpcFaults},
+       {{.name = "cancel",
+         .method = "POST",
+         .path = "/rest/v1/rpc/cancel_my_tool_operation",
+         .call = [&] { return talvaris::testing::discard(adapter->cancel(toolOperationId(kId1))); }},
+        rpcFaults},
+       {{.name = "getResult",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_my_tool_result",
+         .call = [&] { return talvaris::testing::discard(adapter->getResult(toolResultId(kId2))); }},
+        rpcFaults},
+       {{.name = "myUiLanguage",
+         .method = "GET",
+         .path = "/rest/v1/user_preferences",
+         .call = [&] { return talvaris::testing::discard(adapter->myUiLanguage()); }},
+        talvaris::testing::passThroughFaultsWithoutRows()},
+       {{.name = "saveMyUiLanguage",
+         .method = "POST",
+         .path = "/rest/v1/user_preferences",
+         .call = [&] { return talvaris::testing::discard(adapter->saveMyUiLanguage("pl")); }},
         talvaris::testing::passThroughFaultsWithoutRows()}});
+  // The result's file through the results function, once its descriptor is read.
+  world.fake->onRpc("get_my_tool_result", [](const Json&, const auto&) {
+    return Json{{"resultId", kId2},
+                {"operationId", kId1},
+                {"toolKey", "sample_tool"},
+                {"artifacts", Json::array({descriptorJson("a", "part.step", "STEP DATA")})},
+                {"provenance", Json::object()}};
+  });
+  const std::vector<talvaris::testing::StoreFaultCase> functionFaults =
+      functionFaultCodes("tool.capability.artifact_mismatch");
+
+  talvaris::testing::runStoreFaultMatrix(world, {{{.name = "download",
+                                                   .method = "POST",
+                                                   .path = "/functions/v1/personal-tool-results",
+                                                   .call =
+                                                       [&] {
+                                                         return talvaris::testing::discard(adapter->download(
+                                                             toolResultId(kId2), toolArtifactId("a")));
+                                                       }},
+                                                  functionFaults}});
+  // A free tool's run goes through the products function.
+  setPolicy("public_free");
+  talvaris::testing::runStoreFaultMatrix(
+      world, {{{.name = "start free",
+                .method = "POST",
+                .path = "/functions/v1/tool-products",
+                .call = [&] { return talvaris::testing::discard(adapter->start(requestOf(kId3))); }},
+               functionFaults}});
 }
 
 // --- the host services ---
@@ -964,6 +1067,9 @@ TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
   world.fake->onRpc("find_my_tool_party_imports", [](const Json&, const auto&) {
     return Json{{"items", Json::array()}};
   });
+  world.fake->onRpc("capture_my_tool_party_snapshot", [](const Json&, const auto&) {
+    return Json{{"snapshot", Json::object()}};
+  });
   world.fake->onRpc("get_my_tool_results", [](const Json&, const auto&) { return Json::array(); });
   world.fake->onFunction("tool-products", [](const kit::http::Request&, const auto&) {
     return FakeBackend::jsonResponse(200, Json{{"ok", true}});
@@ -979,6 +1085,15 @@ TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
          .call =
              [&] {
                return talvaris::testing::discard(identity->invoke(Json{{"operation", "find"}}, contextOf()));
+             }},
+        identityFaults},
+       {{.name = "identity capture",
+         .method = "POST",
+         .path = "/rest/v1/rpc/capture_my_tool_party_snapshot",
+         .call =
+             [&] {
+               return talvaris::testing::discard(identity->invoke(
+                   Json{{"operation", "capture"}, {"partyId", kId1}, {"revision", 4}}, contextOf()));
              }},
         identityFaults},
        {{.name = "history list",
