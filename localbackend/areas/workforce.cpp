@@ -24,6 +24,7 @@
 #include "kit/text/utf8.h"
 #include "kit/time/date_time.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/workforce_costs.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -856,6 +857,7 @@ Json applyTimeCommand(FakeBackend& backend, const CallContext& context, const Js
         [&](Json) { return row; });
   }
   opsKeepTimeRevision(backend, row, command, reader.caller);
+  if (command == "approve" || command == "correct") costApprovedTime(backend, row);
   const Json reply{{"schemaVersion", 1},
                    {"organizationId", organization},
                    {"timeEntry", opsTimeEntryJson(backend, reader, row)}};

@@ -14,6 +14,7 @@
 #include "kit/json/document.h"
 #include "kit/json/json.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/workforce_costs.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -177,10 +178,22 @@ Json getStatus(const FakeBackend& backend, const CallContext& context, const Jso
                      statusJson(backend, requireTimeEntry(backend, organization, timeId)));
 }
 
-// The labour cost of the entry in the costs area, from the work target when it is a project.
+// The labour cost of the entry in the costs area, from the work target when it is a project; a corrected
+// entry's earlier cost takes the new amount as its next revision, so an entry is booked once.
 void bookCost(FakeBackend& backend, const Json& entry, std::int64_t amount, const Json& rate) {
   const std::string organization = textOf(entry, "organization_id");
-  const std::string costId = kit::uuidV4();
+  const std::string entryId = textOf(entry, "id");
+  std::optional<Json> earlier;
+  if (backend.hasTable("organization_costs")) {
+    for (const Json& row : selectRows(backend, "organization_costs", [&](const Json& r) {
+           const Json& source = r["entry"]["sourceRef"];
+           return textOf(r, "organization_id") == organization && source.isObject() &&
+                  textOf(source, "namespace") == "workforce_time" && textOf(source, "subjectId") == entryId;
+         }))
+      earlier = row;
+  }
+  const std::string costId = earlier ? textOf(*earlier, "id") : kit::uuidV4();
+  const std::int64_t revision = earlier ? (*earlier)["entry"]["revision"].asInt() + 1 : 1;
   const std::string now = nowIso();
   kit::JsonObjectBuilder cost;
   cost.set("schemaVersion", 1)
@@ -188,7 +201,7 @@ void bookCost(FakeBackend& backend, const Json& entry, std::int64_t amount, cons
       .set("organizationId", organization)
       .set("description", "Czas pracy: " + textOf(entry, "approved_description"))
       .set("currency", rate["currency"])
-      .set("revision", 1)
+      .set("revision", revision)
       .set("amountMinor", amount)
       .set("category", "labour")
       .set("amountBasis", rate["amount_basis"])
@@ -210,18 +223,70 @@ void bookCost(FakeBackend& backend, const Json& entry, std::int64_t amount, cons
                              {"sourceRevision", entry["revision"]},
                              {"costingRevision", rate["revision"]},
                              {"state", "applied"}});
-  cost.set("createdAt", now).set("updatedAt", now);
+  cost.set("createdAt", earlier ? (*earlier)["entry"]["createdAt"] : Json(now)).set("updatedAt", now);
   const Json built = cost.build();
-  appendRow(backend, "organization_costs",
-            Json{{"id", costId}, {"organization_id", organization}, {"entry", built}});
+  const Json stored{{"id", costId}, {"organization_id", organization}, {"entry", built}};
+  if (earlier) {
+    updateRows(
+        backend, "organization_costs", [&](const Json& r) { return textOf(r, "id") == costId; },
+        [&](Json) { return stored; });
+  } else {
+    appendRow(backend, "organization_costs", stored);
+  }
   appendRow(backend, "organization_cost_revisions",
-            Json{{"id", costId + ":1"},
+            Json{{"id", costId + ":" + std::to_string(revision)},
                  {"cost_id", costId},
                  {"organization_id", organization},
-                 {"revision", 1},
-                 {"command", "create"},
+                 {"revision", revision},
+                 {"command", earlier ? "update" : "create"},
                  {"recorded_at", now},
                  {"snapshot", built}});
+}
+
+// Costs an approved entry with the worker's rate: the status row (no rate, too small, too large or applied)
+// and, when applied, its labour cost.
+void costEntry(FakeBackend& backend, const Json& entry, const std::optional<Json>& rate) {
+  const std::string organization = textOf(entry, "organization_id");
+  const std::string timeId = textOf(entry, "id");
+  Json row{{"id", timeId},
+           {"organization_id", organization},
+           {"state", "rate_missing"},
+           {"amount_minor", nullptr},
+           {"currency", nullptr},
+           {"amount_basis", nullptr},
+           {"rate_revision", nullptr},
+           {"rate_minor", nullptr}};
+  std::int64_t amount = 0;
+  if (rate) {
+    // Half a minor unit and above rounds up.
+    const std::int64_t minutes = entry["approved_minutes"].asInt();
+    const std::int64_t perHour = (*rate)["rate_minor"].asInt();
+    std::string outcome = "applied";
+    if (perHour > (kMaxMinor * 60) / std::max<std::int64_t>(minutes, 1)) {
+      outcome = "amount_overflow";
+    } else {
+      amount = (minutes * perHour + 30) / 60;
+      if (amount < 1) outcome = "below_minor_unit";
+      if (amount > kMaxMinor) outcome = "amount_overflow";
+    }
+    const bool applied = outcome == "applied";
+    row = Json{{"id", timeId},
+               {"organization_id", organization},
+               {"state", outcome},
+               {"amount_minor", applied ? Json(amount) : Json(nullptr)},
+               {"currency", (*rate)["currency"]},
+               {"amount_basis", (*rate)["amount_basis"]},
+               {"rate_revision", (*rate)["revision"]},
+               {"rate_minor", (*rate)["rate_minor"]}};
+  }
+  if (rowOf(backend, kTimeCosts, organization, timeId)) {
+    updateRows(
+        backend, kTimeCosts, [&](const Json& r) { return textOf(r, "id") == timeId; },
+        [&](Json) { return row; });
+  } else {
+    appendRow(backend, kTimeCosts, row);
+  }
+  if (rate && textOf(row, "state") == "applied") bookCost(backend, entry, amount, *rate);
 }
 
 Json reconcile(FakeBackend& backend, const CallContext& context, const Json& params) {
@@ -241,35 +306,7 @@ Json reconcile(FakeBackend& backend, const CallContext& context, const Json& par
   const std::optional<Json> rate = rowOf(backend, kRates, organization, textOf(entry, "worker_id"));
   if (!rate || integerParam(params, "rate_revision_input") != (*rate)["revision"].asInt())
     refuse("40001", "the rate changed");
-  // Half a minor unit and above rounds up.
-  const std::int64_t minutes = entry["approved_minutes"].asInt();
-  const std::int64_t perHour = (*rate)["rate_minor"].asInt();
-  std::string outcome = "applied";
-  std::int64_t amount = 0;
-  if (perHour > (kMaxMinor * 60) / std::max<std::int64_t>(minutes, 1)) {
-    outcome = "amount_overflow";
-  } else {
-    amount = (minutes * perHour + 30) / 60;
-    if (amount < 1) outcome = "below_minor_unit";
-    if (amount > kMaxMinor) outcome = "amount_overflow";
-  }
-  const bool applied = outcome == "applied";
-  const Json row{{"id", timeId},
-                 {"organization_id", organization},
-                 {"state", outcome},
-                 {"amount_minor", applied ? Json(amount) : Json(nullptr)},
-                 {"currency", (*rate)["currency"]},
-                 {"amount_basis", (*rate)["amount_basis"]},
-                 {"rate_revision", (*rate)["revision"]},
-                 {"rate_minor", (*rate)["rate_minor"]}};
-  if (rowOf(backend, kTimeCosts, organization, timeId)) {
-    updateRows(
-        backend, kTimeCosts, [&](const Json& r) { return textOf(r, "id") == timeId; },
-        [&](Json) { return row; });
-  } else {
-    appendRow(backend, kTimeCosts, row);
-  }
-  if (applied) bookCost(backend, entry, amount, *rate);
+  costEntry(backend, entry, rate);
   const Json reply = statusReply(organization, timeId, statusJson(backend, entry));
   appendRow(backend, kReconcileCommands,
             Json{{"id", requestId}, {"organization_id", organization}, {"reply", reply}});
@@ -359,6 +396,13 @@ void installWorkforceCosts(FakeBackend& backend) {
 
 }  // namespace
 }  // namespace costing_area
+
+void costApprovedTime(kit::backend::testing::FakeBackend& backend, const kit::Json& entry) {
+  if (!backend.hasTable(costing_area::kRates) || textOf(entry, "status") != "approved") return;
+  costing_area::costEntry(backend, entry,
+                          costing_area::rowOf(backend, costing_area::kRates, textOf(entry, "organization_id"),
+                                              textOf(entry, "worker_id")));
+}
 
 LocalArea workforceCostsArea() {
   return {.name = "workforce_costs",

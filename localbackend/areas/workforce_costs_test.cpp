@@ -15,6 +15,7 @@
 #include "localbackend/demo_ids.h"
 #include "src/modules/costs/data/supabase_costs_store.h"
 #include "src/modules/costs/model/costs_failure.h"
+#include "src/modules/workforce/data/supabase_workforce_operations_store.h"
 #include "src/modules/workforce_costs/data/supabase_workforce_cost_store.h"
 
 namespace talvaris::localbackend {
@@ -50,6 +51,7 @@ struct CostingAreaWorld : SignedInAreaWorld {
   const OrganizationId orgId = OrganizationId::require(org);
   workforce_costs::SupabaseWorkforceCostStore store{client};
   costs::SupabaseCostsStore costs{client};
+  workforce::SupabaseWorkforceOperationsStore operations{client};
 };
 
 std::string requestIdOf(int n) {
@@ -154,6 +156,72 @@ TEST(WorkforceCostsArea, AReconcileBooksOneCostPerRequest) {
   EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, WorkforceTimeEntryId::require(kUnavailableTime),
                                                 2, 3, requestIdOf(13))),
             "costs.revision_conflict");
+  EXPECT_EQ(workTimeCosts(world), before + 1);
+}
+
+// The amounts of the work-time costs booked for one time entry.
+std::vector<std::int64_t> bookedFor(CostingAreaWorld& world, const char* timeId) {
+  std::vector<std::int64_t> amounts;
+  for (const auto& cost : world.await(world.costs.list(world.orgId, std::nullopt, false, std::nullopt)).items)
+    if (cost.isSourceOwned() && (*cost.sourceRef)["subjectId"].asString() == timeId)
+      amounts.push_back(cost.amountMinor);
+  return amounts;
+}
+
+TEST(WorkforceCostsArea, ApprovingOrCorrectingTimeCostsItWithTheRateOfThatMoment) {
+  struct Step {
+    const char* name;
+    const char* command;
+    const char* time;
+    std::int64_t revision;
+    std::int64_t minutes;
+    const char* state;
+    std::optional<std::int64_t> amount;
+    std::vector<std::int64_t> booked;
+  };
+  const Step steps[] = {
+      {"450 min of the employee at 45.00 PLN / h",
+       "approve",
+       kPendingTime,
+       1,
+       450,
+       "applied",
+       33750,
+       {33750}},
+      {"corrected to 480 min: the same cost, the new amount",
+       "correct",
+       kPendingTime,
+       2,
+       480,
+       "applied",
+       36000,
+       {36000}},
+      {"the collaborator has no rate",
+       "approve",
+       "6e8a0c2d-4f5b-4000-8000-000000000005",
+       1,
+       1440,
+       "rate_missing",
+       std::nullopt,
+       {}},
+  };
+  CostingAreaWorld world;
+  const int before = workTimeCosts(world);
+  int n = 300;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    kit::Json payload{{"minutes", step.minutes}, {"description", "Wymiana palnika"}};
+    if (std::string(step.command) == "correct")
+      payload = kit::JsonObjectBuilder(payload).set("reason", "Dojazd").build();
+    (void)world.await(world.operations.timeCommand(step.command, step.revision, world.orgId, payload,
+                                                   requestIdOf(++n),
+                                                   WorkforceTimeEntryId::require(step.time)));
+    const auto status =
+        world.await(world.store.status(world.orgId, WorkforceTimeEntryId::require(step.time)));
+    EXPECT_EQ(status.state, step.state);
+    EXPECT_EQ(status.amountMinor, step.amount);
+    EXPECT_EQ(bookedFor(world, step.time), step.booked);
+  }
   EXPECT_EQ(workTimeCosts(world), before + 1);
 }
 

@@ -32,6 +32,7 @@
 #include "src/modules/calendar_sources/calendar_sources_module.h"
 #include "src/modules/commerce/commerce_module.h"
 #include "src/modules/costs/costs_module.h"
+#include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_module.h"
 #include "src/modules/customers/customers_module.h"
@@ -47,6 +48,7 @@
 #include "src/modules/platform_admin/platform_admin_module.h"
 #include "src/modules/project_documents/project_documents_module.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
+#include "src/modules/project_finance/logic/project_finance_providers.h"
 #include "src/modules/project_finance/project_finance_module.h"
 #include "src/modules/project_parts/project_parts_module.h"
 #include "src/modules/projects/projects_module.h"
@@ -57,6 +59,7 @@
 #include "src/modules/sheet_parts/sheet_parts_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
 #include "src/modules/worker_documents/worker_documents_module.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/workforce_module.h"
 #include "src/modules/workforce_costs/workforce_costs_module.h"
 #include "src/modules/workforce_targets/workforce_targets_module.h"
@@ -204,6 +207,16 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // The work-target picker and opener of the workforce's editor and rows.
   modules.push_back(workforce_targets::moduleEntry());
   modules.push_back(project_finance::moduleEntry());
+  // Time recorded, approved or corrected: the cost summaries, then the project finance overviews read again.
+  modules.push_back({.name = "workforce_finance_refresh", .rootOverrides = [](const ModuleContext&) {
+                       return std::vector<kit::Override>{
+                           workforce::workforceOperationsChangedProvider.overrideWith([](kit::Ref& ref) {
+                             return std::function<void()>([ref] {
+                               ref.invalidate(costs::costsSummaryProvider);
+                               ref.invalidate(project_finance::projectFinanceOverviewProvider);
+                             });
+                           })};
+                     }});
   modules.push_back(finance::moduleEntry());
   modules.push_back(project_documents::moduleEntry());
   modules.push_back(project_parts::moduleEntry());
