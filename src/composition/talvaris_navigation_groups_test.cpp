@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "src/l10n/app_localizations.h"
+#include "src/workspace/sidebar_menu.h"
+
 namespace talvaris {
 namespace {
 
@@ -70,6 +75,38 @@ TEST(TalvarisMachineServiceGroup, ArrangesRequestsDevicesAndOrders) {
   EXPECT_EQ(child.moduleKey, kOrders.moduleKey);
   EXPECT_EQ(child.icon, kOrders.icon);
   EXPECT_EQ(child.sortOrder, kOrders.sortOrder);
+}
+
+TEST(TalvarisMachineServiceGroup, TheSidebarShowsEachEntryUnderItsOwnText) {
+  struct Case {
+    const char* item;
+    const char* pl;
+    const char* en;
+    const char* de;
+  };
+  const Case cases[] = {
+      {"service_requests_primary_customers", "Zgłoszenia klientów", "Customer requests", "Kundenmeldungen"},
+      {"service_requests_primary_owned", "Zgłoszenia własnych maszyn", "Own-machine requests",
+       "Meldungen eigener Maschinen"},
+      {"devices_primary_owned", "Moje maszyny", "My machines", "Meine Maschinen"},
+      {"devices_primary_customers", "Urządzenia klientów", "Customer equipment", "Kundengeräte"},
+      {"machine_service_work_orders_primary_service", "Prace serwisowe", "Service work", "Servicearbeiten"},
+  };
+  // Requests about own machines show while devices do not.
+  std::vector<TalvarisNavigationDestination> entries =
+      talvarisMachineServiceGroup().membersOf({kCustomers, kDevices, kRequests, kOrders, kMaintenance});
+  for (TalvarisNavigationDestination& d : talvarisMachineServiceGroup().membersOf({kCustomers, kRequests}))
+    entries.push_back(std::move(d));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const auto entry =
+        std::find_if(entries.begin(), entries.end(),
+                     [&](const TalvarisNavigationDestination& d) { return d.itemKey.value() == c.item; });
+    ASSERT_NE(entry, entries.end());
+    EXPECT_EQ(sidebarDestinationLabel(*lookupAppLocalizations("pl"), *entry), c.pl);
+    EXPECT_EQ(sidebarDestinationLabel(*lookupAppLocalizations("en"), *entry), c.en);
+    EXPECT_EQ(sidebarDestinationLabel(*lookupAppLocalizations("de"), *entry), c.de);
+  }
 }
 
 TEST(TalvarisResourcesGroup, SplitsResourcesByKind) {

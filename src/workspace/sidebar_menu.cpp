@@ -44,6 +44,14 @@
 
 namespace talvaris {
 
+std::string sidebarDestinationLabel(const AppLocalizations& localizations,
+                                    const TalvarisNavigationDestination& destination) {
+  if (WorkspaceTexts::hasKey(destination.displayNameKey))
+    return std::string(
+        WorkspaceTexts(std::string(localizations.localeName())).text(destination.displayNameKey));
+  return resolveModuleDisplayName(localizations, destination.displayNameKey);
+}
+
 using namespace kit::ui;
 using namespace kit::ui::material;
 
@@ -163,9 +171,7 @@ WidgetPtr sidebarEntry(const std::string& key, const std::string& icon, const st
 }
 
 std::string destinationLabel(BuildContext& context, const TalvarisNavigationDestination& destination) {
-  if (WorkspaceTexts::hasKey(destination.displayNameKey))
-    return std::string(WorkspaceTexts::of(context).text(destination.displayNameKey));
-  return resolveModuleDisplayName(AppLocalizations::of(context), destination.displayNameKey);
+  return sidebarDestinationLabel(AppLocalizations::of(context), destination);
 }
 
 // A group's expandable entry; its key carries the snapshot, so its expansion starts afresh per context.

@@ -26,6 +26,11 @@ bool isTalvarisModulePathSelected(std::string_view currentPath, std::string_view
 bool isTalvarisDestinationSelected(const TalvarisNavigationDestination& destination,
                                    const kit::router::Location& current);
 
+class AppLocalizations;
+// The text an entry shows: the workspace's own text of its label key, else the module display name.
+std::string sidebarDestinationLabel(const AppLocalizations& localizations,
+                                    const TalvarisNavigationDestination& destination);
+
 struct SidebarDestinationEntry {
   TalvarisNavigationDestination destination;
   bool highlighted = false;
