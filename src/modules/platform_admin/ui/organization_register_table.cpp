@@ -31,7 +31,7 @@ namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
 // Name, e-mail, access, status, creation date, actions.
-constexpr double kRegisterColumnWidths[] = {200, 210, 160, 210, 120, 300};
+constexpr double kRegisterColumnWidths[] = {200, 180, 160, 220, 110, 330};
 constexpr double kRegisterRowHeight = 52;
 constexpr double kRegisterHeadingHeight = 48;
 // The table shows at most this many rows at once and scrolls the others.
