@@ -38,7 +38,7 @@ macro(_talvaris_graph_rules)
   # state%from%may link only (regex or kind)%why: such production targets reach nothing else (besides the
   # targets of their own tool).
   set(TALVARIS_LINKS_ONLY
-      "on%TOOL%^kit_,^src_core$,^src_tools_platform_(sdk|launch)$%a tool uses the platform's contract (sdk, launch services), core and kit only: never another tool, a module or another package")
+      "on%TOOL%^kit_,^src_core$,^src_tools_platform_(sdk|launch)$,^src_tools_geometry$%a tool uses the platform's contract (sdk, launch services), the geometry contract, core and kit only: never another tool, a module or another package")
 
   # state%targets (regex)%why: such production libraries compile no source under a testing/ folder.
   set(TALVARIS_NO_TESTING_SOURCES
@@ -367,8 +367,9 @@ function(talvaris_build_graph_check_nodes nodes errors notes)
       endif()
       set(other_tool)
       if(included MATCHES "^src/tools/([a-z_0-9]+)/")
-        if(NOT "${CMAKE_MATCH_1}" STREQUAL "platform" AND NOT "${CMAKE_MATCH_1}" STREQUAL "${tool}")
-          set(other_tool ${CMAKE_MATCH_1})
+        set(included_tool ${CMAKE_MATCH_1})
+        if(NOT included_tool MATCHES "^(platform|geometry)$" AND NOT "${included_tool}" STREQUAL "${tool}")
+          set(other_tool ${included_tool})
         endif()
       endif()
       if(other_tool)
@@ -381,8 +382,8 @@ function(talvaris_build_graph_check_nodes nodes errors notes)
         elseif(base)
           set(why "only the root makes a tool (its line in the tools extension)")
         endif()
-      elseif(tool AND NOT included MATCHES "^src/(core|tools/platform/sdk|tools/platform/launch|tools/${tool})/")
-        set(why "a tool uses the platform's contract (sdk, launch services), core and kit only")
+      elseif(tool AND NOT included MATCHES "^src/(core|tools/platform/sdk|tools/platform/launch|tools/geometry|tools/${tool})/")
+        set(why "a tool uses the platform's contract (sdk, launch services), the geometry contract, core and kit only")
       endif()
       if(lower AND included MATCHES "^src/modules/[a-z_0-9]+/ui/|^src/(app|workspace|composition|main|shared/controls|shared/dialogs|tools/platform/catalogue|tools/platform/host)/")
         set(why "a module's data and logic never use screens, the shell or the workspace")

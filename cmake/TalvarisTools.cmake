@@ -11,8 +11,9 @@
 #   tool_<key>_tests, tool_<key>_view_tests   their *_test.cpp files (CTest), linking TEST_USES
 #   tool_<key>_qt_tests   view/qt_tests/, the screenshot and read-back tests (when the Qt host is built;
 #                         screenshots go to the build's src/screenshots/)
-# Every library links the platform's contract (src_tools_platform_sdk). USES and VIEW_USES name kit targets
-# and the platform's launch services (src_tools_platform_launch); the build graph refuses anything else
+# Every library links the platform's contract (src_tools_platform_sdk). USES and VIEW_USES name kit targets,
+# the platform's launch services (src_tools_platform_launch) and the geometry document contract the tools
+# share (src_tools_geometry, src/tools/geometry/); the build graph refuses anything else
 # (another tool, a module, another package). A folder testdata/ is passed to the tests as <KEY>_TESTDATA.
 # The tool joins the product by one line in the tools extension (src/composition/talvaris_tools_extension.cpp);
 # talvaris_finish_tools links every tool's view into the root.
@@ -24,8 +25,8 @@ function(talvaris_tool key)
   if(NOT TARGET app)
     message(FATAL_ERROR "talvaris_tool(${key}): the `app` target must exist first (src/CMakeLists.txt).")
   endif()
-  if(NOT key MATCHES "^[a-z][a-z0-9_]*$" OR key STREQUAL "platform")
-    message(FATAL_ERROR "talvaris_tool(${key}): a tool's key is lower-case letters, digits and _, not `platform`.")
+  if(NOT key MATCHES "^[a-z][a-z0-9_]*$" OR key MATCHES "^(platform|geometry)$")
+    message(FATAL_ERROR "talvaris_tool(${key}): a tool's key is lower-case letters, digits and _, not `platform` or `geometry`.")
   endif()
   get_filename_component(folder ${dir} NAME)
   if(NOT folder STREQUAL key)

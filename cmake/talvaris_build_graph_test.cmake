@@ -153,7 +153,7 @@ expect("data includes its logic" errors "forbidden include: src/modules/a/data/s
 
 # The tools: two tools (a with a view) over the platform's contract, a module and the root that makes them.
 set(nodes kit_core kit_ui src_core src_tools_platform_sdk src_tools_platform_launch src_tools_platform_catalogue
-    src_dashboard tool_a tool_a_view tool_b module_m_ui src_composition tool_a_view_tests)
+    src_tools_geometry src_dashboard tool_a tool_a_view tool_b module_m_ui src_composition tool_a_view_tests)
 foreach(node IN LISTS nodes)
   set(_tg_deps_${node})
   set(_tg_sources_${node})
@@ -172,7 +172,8 @@ set(_tg_deps_src_core kit_core)
 set(_tg_deps_src_tools_platform_sdk src_core)
 set(_tg_deps_src_tools_platform_launch src_tools_platform_sdk)
 set(_tg_deps_src_tools_platform_catalogue src_tools_platform_sdk kit_ui)
-set(_tg_deps_tool_a src_tools_platform_sdk)
+set(_tg_deps_src_tools_geometry src_tools_platform_sdk)
+set(_tg_deps_tool_a src_tools_platform_sdk src_tools_geometry)
 set(_tg_deps_tool_a_view tool_a src_tools_platform_launch kit_ui)
 set(_tg_deps_tool_b src_tools_platform_sdk)
 set(_tg_deps_module_m_ui src_tools_platform_catalogue src_tools_platform_launch)
@@ -180,7 +181,8 @@ set(_tg_deps_src_composition tool_a_view tool_b module_m_ui)
 set(_tg_deps_tool_a_view_tests tool_a_view src_tools_platform_catalogue)
 set(_tg_includes_tool_a_view "src/tools/a/view/a_tool.cpp>src/tools/a/a_plan.h"
     "src/tools/a/view/a_tool.cpp>src/tools/platform/launch/sheet_launch_service.h"
-    "src/tools/a/view/a_tool.cpp>src/core/text_table.h")
+    "src/tools/a/view/a_tool.cpp>src/core/text_table.h"
+    "src/tools/a/view/a_tool.cpp>src/tools/geometry/geometry_document.h")
 set(_tg_includes_module_m_ui "src/modules/m/ui/page.cpp>src/tools/platform/sdk/talvaris_tool.h")
 set(_tg_includes_src_composition "src/composition/tools.cpp>src/tools/a/view/a_tool.h")
 talvaris_build_graph_check_nodes("${nodes}" errors notes)
@@ -188,7 +190,7 @@ expect("tools over the platform" errors NONE)
 
 # Links: (case, node, its links, expected error)
 set(tool_link_cases
-    "a tool links another tool|tool_b|src_tools_platform_sdk,tool_a|a tool uses the platform's contract \\(sdk, launch services\\), core and kit only[^\n]*: tool_b -> tool_a"
+    "a tool links another tool|tool_b|src_tools_platform_sdk,tool_a|a tool uses the platform's contract \\(sdk, launch services\\), the geometry contract, core and kit only[^\n]*: tool_b -> tool_a"
     "a tool links a module|tool_a|src_tools_platform_sdk,module_m_ui|core and kit only[^\n]*: tool_a -> module_m_ui"
     "a tool's view links the catalogue|tool_a_view|tool_a,src_tools_platform_catalogue|core and kit only[^\n]*: tool_a_view -> src_tools_platform_catalogue"
     "a module links a tool|module_m_ui|src_tools_platform_catalogue,tool_a|a module reaches a tool only through the platform \\(registry, host, launch services\\)\\): module_m_ui -> tool_a"
@@ -211,7 +213,7 @@ endforeach()
 # Includes: (case, node, "file>included", expected error)
 set(tool_include_cases
     "a tool includes another tool|tool_b|src/tools/b/b_plan.cpp>src/tools/a/a_plan.h|forbidden include: src/tools/b/b_plan.cpp includes src/tools/a/a_plan.h \\(a tool never uses another tool, tool_b\\)"
-    "a tool includes a module|tool_a_view|src/tools/a/view/a_tool.cpp>src/modules/m/ui/page.h|forbidden include: src/tools/a/view/a_tool.cpp includes src/modules/m/ui/page.h \\(a tool uses the platform's contract"
+    "a tool includes a module|tool_a_view|src/tools/a/view/a_tool.cpp>src/modules/m/ui/page.h|forbidden include: src/tools/a/view/a_tool.cpp includes src/modules/m/ui/page.h \\(a tool uses the platform's contract \\(sdk, launch services\\), the geometry contract"
     "a tool includes the host|tool_a_view|src/tools/a/view/a_tool.cpp>src/tools/platform/host/talvaris_tools_host.h|includes src/tools/platform/host/talvaris_tools_host.h \\(a tool uses the platform's contract"
     "a module includes a tool|module_m_ui|src/modules/m/ui/page.cpp>src/tools/a/view/a_tool.h|includes src/tools/a/view/a_tool.h \\(a module reaches a tool only through the platform"
     "the platform includes a tool|src_tools_platform_catalogue|src/tools/platform/catalogue/page.cpp>src/tools/b/b_plan.h|includes src/tools/b/b_plan.h \\(the tool platform never uses a tool"
