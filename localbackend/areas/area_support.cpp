@@ -129,6 +129,25 @@ void requireWorkTargetOfOrganization(const kit::backend::testing::FakeBackend& b
   if (!found) refuse("22023", "target not in the organization");
 }
 
+std::optional<kit::Json> partyReachableFrom(const kit::backend::testing::FakeBackend& backend,
+                                            const std::string& organizationId, const std::string& callerId,
+                                            const std::string& partyId, bool staffAccounts) {
+  if (!backend.hasTable("party_projections")) return std::nullopt;
+  for (const kit::Json& row : backend.rows("party_projections").elements()) {
+    if (!row["id"].isString() || row["id"].asString() != partyId) continue;
+    if (row["organization_id"].isString()) {
+      if (row["organization_id"].asString() == organizationId) return row;
+      return std::nullopt;
+    }
+    if (!row["profile_id"].isString()) return std::nullopt;
+    const std::string profile(row["profile_id"].asString());
+    if (profile == callerId || (staffAccounts && membershipOf(backend, profile, organizationId).staff()))
+      return row;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 MembershipOf requireCapability(const kit::backend::testing::FakeBackend& backend,
                                const kit::backend::testing::CallContext& context,
                                const std::string& organizationId, const std::string& capability) {

@@ -80,6 +80,12 @@ void requireLocationOfCustomer(const kit::backend::testing::FakeBackend& backend
 void requireWorkTargetOfOrganization(const kit::backend::testing::FakeBackend& backend,
                                      const std::string& organizationId, const std::string& kind,
                                      const std::string& id, bool withCosts = false);
+// The party row (of "party_projections") that a call of the organization may refer to: a party the
+// organization keeps, the caller's own account party, or, with `staffAccounts`, the account party of one of
+// the organization's staff. Unknown parties, other organizations' and strangers' account parties: nullopt.
+std::optional<kit::Json> partyReachableFrom(const kit::backend::testing::FakeBackend& backend,
+                                            const std::string& organizationId, const std::string& callerId,
+                                            const std::string& partyId, bool staffAccounts = false);
 
 // A call's handler over the backend: it reads its parameters, checks the caller and replies. Readers take
 // the backend as const.

@@ -551,8 +551,7 @@ Json createCardRelation(FakeBackend& backend, const Json& params, const CallCont
         findCardRow(backend, "party_projections", [&](const Json& r) { return textOf(r, "id") == partyId; });
     if (projection.isNull()) refuse("P0002", "party not found");
     // Only a party of this organization, or the caller's own account party, is bound.
-    if (projection["organization_id"] != Json(org) && projection["profile_id"] != Json(caller))
-      refuse("42501", "party not visible");
+    if (!partyReachableFrom(backend, org, caller, partyId)) refuse("42501", "party not visible");
     party = projection["projection"];
     name = textOf(party["fields"], "displayName");
   } else {

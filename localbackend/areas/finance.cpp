@@ -146,7 +146,10 @@ Json applyFinanceDraft(FakeBackend& backend, const CallContext& context, const J
       !fields["lines"].isArray() || fields["lines"].empty() || fields["lines"].size() > 100 ||
       !partyRevision.isInteger() || partyRevision.asInt() < 1)
     refuse("22023", "invalid draft");
-  const Json party{{"partyId", requiredTextParam(params, "party_id_input")}, {"revision", partyRevision}};
+  const std::string partyId = requiredTextParam(params, "party_id_input");
+  if (!partyReachableFrom(backend, organization, requireCaller(context), partyId))
+    refuse("22023", "party not in the organization");
+  const Json party{{"partyId", partyId}, {"revision", partyRevision}};
   const std::optional<std::string> documentId = financeOptionalText(params, "document_id_input");
   const Json& expected = params["expected_revision_input"];
   if (!expected.isInteger()) refuse("22023", "invalid expected revision");

@@ -34,9 +34,11 @@ using kit::Json;
 
 constexpr const char* kDemoDraft = "f1a2b3c4-d5e6-4f70-8a9b-000000000101";
 constexpr const char* kDemoIssued = "f1a2b3c4-d5e6-4f70-8a9b-000000000102";
+// A company the demo organization keeps.
+constexpr const char* kDemoBuyerParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c01";
 
 struct FinanceAreaWorld : SignedInAreaWorld {
-  FinanceAreaWorld() : SignedInAreaWorld({"accounts", "projects", "work_orders", "finance"}) {}
+  FinanceAreaWorld() : SignedInAreaWorld({"accounts", "parties", "projects", "work_orders", "finance"}) {}
   std::string failureName(std::exception_ptr error) const override {
     try {
       std::rethrow_exception(error);
@@ -97,7 +99,7 @@ TEST(FinanceArea, TheDemoDocumentsCoverEveryStateAndAreLinkedToAProjectAndAWorkO
 TEST(FinanceArea, DraftsFollowRevisionsAndReplayUnderTheirRequestId) {
   FinanceAreaWorld world;
   const FinanceConnection connection = world.connection();
-  const PartyRef party("12345678-1234-4234-8234-123456789abc", 2);
+  const PartyRef party(kDemoBuyerParty, 2);
   const FinanceDocument created = world.await(
       world.store.saveDraft(world.org, connection, std::nullopt, world.draftFields(), party, "req-draft-1"));
   EXPECT_EQ(created.state(), "draft");
@@ -169,7 +171,7 @@ TEST(FinanceArea, TheProviderRetrievesIssuesListsAndSendsPdfs) {
       "FINANCE_REVISION_CONFLICT");
   const FinanceDocument large =
       world.await(world.store.saveDraft(world.org, connection, std::nullopt, world.draftFields("100000.00"),
-                                        PartyRef("12345678-1234-4234-8234-123456789abc", 1), "req-draft-9"));
+                                        PartyRef(kDemoBuyerParty, 1), "req-draft-9"));
   EXPECT_EQ(
       world.failure(world.store.providerOperation(world.org, "issue", issueInput(large), "req-issue-3")),
       "uncertain");
@@ -244,7 +246,7 @@ Json financeDraftParams() {
               {"document_id_input", nullptr},
               {"connection_id_input", "f1a2b3c4-d5e6-4f70-8a9b-000000000001"},
               {"expected_revision_input", 0},
-              {"party_id_input", "12345678-1234-4234-8234-123456789abc"},
+              {"party_id_input", kDemoBuyerParty},
               {"party_revision_input", 1},
               {"fields_input", Json{{"currency", "PLN"}, {"lines", Json::array({Json{{"name", "A"}}})}}},
               {"request_id_input", "req-table-1"}};
@@ -308,6 +310,26 @@ TEST(FinanceArea, OnlyStaffWithTheRightReachTheFinanceData) {
       {"documents: the owner", "owner", "list_my_finance_documents", financeDocumentsParams(), "none"},
       {"a draft: the portal customer", "portal", "apply_my_finance_draft", financeDraftParams(), "42501"},
       {"a draft: the owner", "owner", "apply_my_finance_draft", financeDraftParams(), "none"},
+      {"a draft for the owner's own account party", "owner", "apply_my_finance_draft",
+       kit::JsonObjectBuilder(financeDraftParams())
+           .set("party_id_input", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c10")
+           .build(),
+       "none"},
+      {"a draft for a party the other organization keeps", "owner", "apply_my_finance_draft",
+       kit::JsonObjectBuilder(financeDraftParams())
+           .set("party_id_input", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c12")
+           .build(),
+       "22023"},
+      {"a draft for another person's account party", "owner", "apply_my_finance_draft",
+       kit::JsonObjectBuilder(financeDraftParams())
+           .set("party_id_input", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11")
+           .build(),
+       "22023"},
+      {"a draft for an unknown party", "owner", "apply_my_finance_draft",
+       kit::JsonObjectBuilder(financeDraftParams())
+           .set("party_id_input", "12345678-1234-4234-8234-123456789abc")
+           .build(),
+       "22023"},
       {"a draft without lines", "owner", "apply_my_finance_draft",
        kit::JsonObjectBuilder(financeDraftParams()).set("fields_input", Json{{"currency", "PLN"}}).build(),
        "22023"},

@@ -323,10 +323,9 @@ Json applyWorkerCommand(FakeBackend& backend, const CallContext& context, const 
     std::string partyId;
     if (payload["partyId"].isString()) {
       partyId = std::string(payload["partyId"].asString());
-      const std::optional<Json> party = partyRow(backend, partyId);
-      const bool visible =
-          party && (textOf(*party, "organization_id") == organization || !(*party)["profile_id"].isNull());
-      if (!visible || textOf((*party)["projection"], "kind") != "person")
+      const std::optional<Json> party =
+          partyReachableFrom(backend, organization, requireCaller(context), partyId, true);
+      if (!party || textOf((*party)["projection"], "kind") != "person")
         refuse("22023", "person not visible");
       if ((*party)["projection"]["revision"] != payload["partyRevision"]) refuse("40001", "person changed");
     } else {

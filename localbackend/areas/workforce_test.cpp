@@ -172,6 +172,16 @@ kit::Json archiveParams(int request) {
                    {"payload_input", kit::Json::object()},
                    {"request_id_input", workerRequestIdOf(request)}};
 }
+kit::Json createOverParty(int request, const char* partyId, int partyRevision = 1) {
+  kit::Json payload = workerPayload("");
+  return kit::JsonObjectBuilder(createParams(request))
+      .set("payload_input", kit::JsonObjectBuilder(payload)
+                                .remove("personFields")
+                                .set("partyId", partyId)
+                                .set("partyRevision", partyRevision)
+                                .build())
+      .build();
+}
 kit::Json bindParams(int request) {
   return kit::Json{{"organization_id_input", demo::kOrganizationId},
                    {"worker_id_input", kEmployee},
@@ -214,6 +224,15 @@ TEST(WorkforceArea, OnlyStaffWithTheRightReachTheWorkers) {
                 kit::JsonObjectBuilder(workerPayload("X")).set("collaborationType", "intern").build())
            .build(),
        "22023"},
+      // A known person: one the organization keeps or the account of one of its staff, never another
+      // organization's card.
+      {"creating over the member's account party (already a worker)", "owner",
+       "apply_my_organization_worker_command", createOverParty(20, "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11"),
+       "23505"},
+      {"creating over the other organization's person", "owner", "apply_my_organization_worker_command",
+       createOverParty(21, "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c12", 2), "22023"},
+      {"creating over an unknown person", "owner", "apply_my_organization_worker_command",
+       createOverParty(22, "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6cff"), "22023"},
       {"archiving: the owner", "owner", "apply_my_organization_worker_command", archiveParams(4), "none"},
       {"binding: the owner", "owner", "bind_my_worker_invitation", bindParams(5), "none"},
       {"binding: an invitation of another organization", "owner", "bind_my_worker_invitation",
@@ -224,6 +243,18 @@ TEST(WorkforceArea, OnlyStaffWithTheRightReachTheWorkers) {
       {"binding: a stale revision", "owner", "bind_my_worker_invitation",
        kit::JsonObjectBuilder(bindParams(7)).set("expected_revision_input", 7).build(), "40001"},
   });
+  // The account party of a portal customer, who is no staff of the organization, is nobody's worker.
+  expectCalls({{"creating over a customer's account party", "owner", "apply_my_organization_worker_command",
+                createOverParty(23, "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c20"), "22023"}},
+              [](auto& backend) {
+                appendRow(backend, "party_projections",
+                          kit::Json{{"id", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c20"},
+                                    {"organization_id", nullptr},
+                                    {"profile_id", demo::kPortalUserId},
+                                    {"projection", kit::Json{{"partyId", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c20"},
+                                                             {"revision", 1},
+                                                             {"kind", "person"}}}});
+              });
   // A member needs technicians.view to read, technicians.manage to edit, technicians.archive to archive,
   // and never binds an invitation.
   expectCalls(
