@@ -164,16 +164,19 @@ LocalBackend::LocalBackend(LocalBackendOptions options) : state_(std::make_share
     return filled.build();
   });
 
-  // As the tables' triggers do: a changed row gets a new updated_at unless the call set one.
-  backend.setUpdateTrigger([&state](const std::string&, const Json& before, Json after, const Json& changes) {
-    if (before == after || !after.isObject() || !after.contains("updated_at") ||
-        changes.contains("updated_at"))
-      return after;
-    return kit::JsonObjectBuilder(after)
-        .set("updated_at",
-             kit::DateTime::fromMicrosecondsSinceEpoch(state.nowSeconds() * 1000000, true).toIso8601())
-        .build();
-  });
+  // As the tables' triggers do: a refused change stops the statement; a changed row gets a new updated_at
+  // unless the call set one.
+  backend.setUpdateTrigger(
+      [&state, &backend](const std::string& table, const Json& before, Json after, const Json& changes) {
+        refuseRowUpdate(backend, table, before, after);
+        if (before == after || !after.isObject() || !after.contains("updated_at") ||
+            changes.contains("updated_at"))
+          return after;
+        return kit::JsonObjectBuilder(after)
+            .set("updated_at",
+                 kit::DateTime::fromMicrosecondsSinceEpoch(state.nowSeconds() * 1000000, true).toIso8601())
+            .build();
+      });
   if (options.reset) state.store->clear();
   state.store->load(backend);
   const std::set<std::string> seeded = state.store->seededAreas();

@@ -26,6 +26,8 @@
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "localbackend/row_rules.h"
+#include "src/modules/inventory/data/supplier_repository.h"
+#include "src/modules/platform_admin/logic/global_catalog.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
 
@@ -406,6 +408,23 @@ TEST(StandInRowRights, AnUpsertNeverTakesAnotherOrganizationsRow) {
   expectWrites(cases);
 }
 
+// The operator archives a global supplier (the first demo one), optionally archiving its parts first.
+Write archiveSupplier(bool archiveItsPartsFirst) {
+  return [archiveItsPartsFirst](RightsWorld& w, QueryBuilder q) {
+    const std::string supplier = firstIdOf(*w.backend, "global_inventory_suppliers");
+    if (archiveItsPartsFirst) {
+      kit::JsonArrayBuilder parts;
+      for (const Json& part : w.backend->rows("global_inventory_parts").elements())
+        parts.push(
+            textOf(part, "supplier_id") == supplier
+                ? kit::JsonObjectBuilder(part).set("archived_at", "2026-02-01T00:00:00.000000Z").build()
+                : part);
+      w.backend->setTable("global_inventory_parts", std::move(parts).build());
+    }
+    return q.update(Json{{"archived_at", "2026-02-02T00:00:00.000000Z"}}).eq("id", supplier).select();
+  };
+}
+
 TEST(StandInRowRights, TheGlobalCatalogueIsKeptByThePlatformOperator) {
   const Json part{{"catalog_number", "PAS-1"}, {"name", "Pasek klinowy"}, {"unit", "szt."}};
   const std::vector<WriteCase> cases = {
@@ -423,11 +442,29 @@ TEST(StandInRowRights, TheGlobalCatalogueIsKeptByThePlatformOperator) {
        changeFirst("global_inventory_suppliers", Json{{"name", "X"}}), "none", 0},
       {Who::member, "global_inventory_suppliers", deleteFirst("global_inventory_suppliers"), "none", 0},
       {Who::operator_, "global_inventory_suppliers", insertOf(Json{{"name", "Hurtownia Nowa"}}), "none", 1},
+      // A supplier an active part still names is renamed but not archived.
+      {Who::operator_, "global_inventory_suppliers",
+       changeFirst("global_inventory_suppliers", Json{{"name", "X"}}), "none", 1},
+      {Who::operator_, "global_inventory_suppliers", archiveSupplier(false), "P0001", 0},
+      {Who::operator_, "global_inventory_suppliers", archiveSupplier(true), "none", 1},
       // Offered to everyone signed in (the archived demo supplier too).
       {Who::portal, "global_inventory_suppliers", selectAll(), "none", 6},
       {Who::anonymous, "global_inventory_suppliers", selectAll(), "none", 0},
   };
   expectWrites(cases);
+}
+
+// The operator's archive of a supplier that an active part still names is refused in the words the
+// catalogue's screen tells apart.
+TEST(StandInRowRights, ASupplierWithActivePartsIsNotArchived) {
+  RightsWorld world(Who::operator_);
+  const std::string supplier = firstIdOf(*world.backend, "global_inventory_suppliers");
+  auto archive = SupplierRepository(world.client).deleteSupplier(SupplierId::require(supplier));
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(archive.isReady());
+  ASSERT_TRUE(archive.hasError());
+  EXPECT_EQ(platform_admin::globalCatalogMessageKey(archive.error()), "adminInventoryActivePartsDenial");
+  EXPECT_TRUE(storedRow(*world.backend, "global_inventory_suppliers", supplier)["archived_at"].isNull());
 }
 
 TEST(StandInRowRights, AWrittenRowPointsOnlyAtRowsOfItsOrganization) {

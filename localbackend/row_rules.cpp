@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "kit/backend/errors.h"
+
 namespace talvaris::localbackend {
 namespace {
 
@@ -256,10 +258,30 @@ kit::backend::testing::StorageRule organizationStorageRule(const FakeBackend& ba
   };
 }
 
+void refuseRowUpdate(const FakeBackend& backend, const std::string& table, const Json& before,
+                     const Json& after) {
+  if (table != "global_inventory_suppliers" || !before["archived_at"].isNull() ||
+      after["archived_at"].isNull() || !backend.hasTable("global_inventory_parts"))
+    return;
+  const std::string supplier = textCell(after, "id");
+  for (const Json& part : backend.rows("global_inventory_parts").elements()) {
+    if (textCell(part, "supplier_id") == supplier && part["archived_at"].isNull())
+      // polish-wire: the trigger's text, which the client matches
+      throw kit::backend::BackendError(400, "P0001",
+                                       "Nie można zarchiwizować dostawcy przypisanego do aktywnej części "
+                                       "globalnej.");
+  }
+}
+
 void installAccessRules(FakeBackend& backend) {
   backend.setRowRule(organizationRowRule(backend));
   backend.setStorageRule(organizationStorageRule(backend));
   backend.setRowLimits({.valueBytes = kValueLimitBytes, .rowBytes = kRowLimitBytes});
+  const FakeBackend* rows = &backend;
+  backend.setUpdateTrigger([rows](const std::string& table, const Json& before, Json after, const Json&) {
+    refuseRowUpdate(*rows, table, before, after);
+    return after;
+  });
 }
 
 }  // namespace talvaris::localbackend

@@ -42,8 +42,13 @@ kit::backend::testing::RowRule organizationRowRule(const kit::backend::testing::
 inline constexpr std::size_t kValueLimitBytes = 256 * 1024;
 inline constexpr std::size_t kRowLimitBytes = 1024 * 1024;
 
-// Every access rule of the hosted backend the stand-in keeps: the row rule, the storage rule and the row
-// limits.
+// What the database's update triggers refuse, as a BackendError (P0001 with the trigger's text): archiving a
+// global supplier while an active global part still names it.
+void refuseRowUpdate(const kit::backend::testing::FakeBackend& backend, const std::string& table,
+                     const kit::Json& before, const kit::Json& after);
+
+// Every access rule of the hosted backend the stand-in keeps: the row rule, the storage rule, the row
+// limits and the refusing update triggers (a trigger set later must call `refuseRowUpdate` itself).
 void installAccessRules(kit::backend::testing::FakeBackend& backend);
 
 // Who reaches the storage objects, by bucket and by the folders of their path ("<organization>/..."): a logo

@@ -325,8 +325,7 @@ Json applyWorkerCommand(FakeBackend& backend, const CallContext& context, const 
       partyId = std::string(payload["partyId"].asString());
       const std::optional<Json> party =
           partyReachableFrom(backend, organization, requireCaller(context), partyId, true);
-      if (!party || textOf((*party)["projection"], "kind") != "person")
-        refuse("22023", "person not visible");
+      if (!party || textOf((*party)["projection"], "kind") != "person") refuse("22023", "person not visible");
       if ((*party)["projection"]["revision"] != payload["partyRevision"]) refuse("40001", "person changed");
     } else {
       partyId = createPerson(backend, organization, payload["personFields"]);

@@ -247,13 +247,14 @@ TEST(WorkforceArea, OnlyStaffWithTheRightReachTheWorkers) {
   expectCalls({{"creating over a customer's account party", "owner", "apply_my_organization_worker_command",
                 createOverParty(23, "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c20"), "22023"}},
               [](auto& backend) {
-                appendRow(backend, "party_projections",
-                          kit::Json{{"id", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c20"},
-                                    {"organization_id", nullptr},
-                                    {"profile_id", demo::kPortalUserId},
-                                    {"projection", kit::Json{{"partyId", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c20"},
-                                                             {"revision", 1},
-                                                             {"kind", "person"}}}});
+                appendRow(
+                    backend, "party_projections",
+                    kit::Json{{"id", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c20"},
+                              {"organization_id", nullptr},
+                              {"profile_id", demo::kPortalUserId},
+                              {"projection", kit::Json{{"partyId", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c20"},
+                                                       {"revision", 1},
+                                                       {"kind", "person"}}}});
               });
   // A member needs technicians.view to read, technicians.manage to edit, technicians.archive to archive,
   // and never binds an invitation.

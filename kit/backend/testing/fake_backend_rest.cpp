@@ -488,6 +488,9 @@ http::Response FakeBackend::handleRest(const http::Request& request, const std::
   } catch (const RestError& e) {
     settle(true);
     return errorResponse(e);
+  } catch (const BackendError& e) {  // a trigger's refusal: the statement fails as a whole
+    settle(true);
+    return errorResponse({e.status(), e.code(), e.message(), e.details()});
   } catch (...) {
     settle(true);
     throw;

@@ -570,6 +570,37 @@ TEST(FakeBackend, InsertDefaultsFillNewRowsAndUpdateTriggersChangedOnes) {
   EXPECT_EQ(env.backend->rows("notes")[1]["updated_at"], "2026-03-03");
 }
 
+// A trigger that raises fails its statement as the database would: the caller gets the trigger's code and
+// text, and no row of the statement is kept (an update or an upsert over several rows alike).
+TEST(FakeBackend, AnUpdateTriggerThatRaisesFailsTheWholeStatement) {
+  FakeBackendEnv env;
+  env.backend->setTable("notes", Json::parse(R"([{"id": "a", "text": "one"}, {"id": "b", "text": "two"}])"));
+  const Json before = env.backend->rows("notes");
+  env.backend->setUpdateTrigger([](const std::string&, const Json&, Json after, const Json&) {
+    if (after["id"] == Json("b")) throw kit::backend::BackendError(400, "P0001", "note b is kept");
+    return after;
+  });
+  for (const bool upsert : {false, true}) {
+    SCOPED_TRACE(upsert ? "upsert" : "update");
+    auto write =
+        upsert
+            ? env.client->from("notes")
+                  .upsert(Json::array({Json{{"id", "a"}, {"text", "x"}}, Json{{"id", "b"}, {"text", "x"}}}))
+                  .execute()
+            : env.client->from("notes").update(Json{{"text", "x"}}).in("id", {"a", "b"}).execute();
+    env.loop.runUntilIdle();
+    try {
+      write.value();
+      ADD_FAILURE() << "the write succeeded";
+    } catch (const kit::backend::BackendError& e) {
+      EXPECT_EQ(e.status(), 400);
+      EXPECT_EQ(e.code(), "P0001");
+      EXPECT_EQ(e.message(), "note b is kept");
+    }
+    EXPECT_EQ(env.backend->rows("notes"), before);
+  }
+}
+
 // An insert trigger sees each stored row once the statement succeeded; merges, refusals and failed
 // statements run none.
 TEST(FakeBackend, InsertTriggersRunForTheRowsAStatementStored) {
