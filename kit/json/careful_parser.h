@@ -4,9 +4,14 @@
 // skipped) and how a refusal reads.
 #pragma once
 
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "kit/json/json.h"
+#include "kit/json/json_nodes.h"
 
 namespace kit::json::detail {
 
@@ -19,5 +24,20 @@ std::string contextPrefix(std::string_view context);
 // Whether a number literal has more than 15 significant digits (leading and trailing zeros of its
 // mantissa not counted), so that its double may not be the number written.
 bool exceedsDoubleDigits(std::string_view literal);
+
+// The value of an integer literal [first, last) (an optional '-', then digits): an int64, or above that
+// range an unsigned one up to 2^64 - 1; nothing beyond, where the literal reads as a real.
+// Both parsers read every integer through it (inline: it is on the fast parser's path).
+inline std::optional<Json> integerOfLiteral(const char* first, const char* last, bool negative) {
+  std::int64_t i = 0;
+  auto [ptr, ec] = std::from_chars(first, last, i);
+  if (ec == std::errc() && ptr == last) return Json(i);
+  std::uint64_t u = 0;
+  if (!negative) {
+    auto [uptr, uec] = std::from_chars(first, last, u);
+    if (uec == std::errc() && uptr == last) return JsonAccess::unsignedInteger(u);
+  }
+  return std::nullopt;
+}
 
 }  // namespace kit::json::detail

@@ -317,14 +317,7 @@ class DirectParser {
     }
     const char* last = at_;
     if (integral) {
-      std::int64_t i = 0;
-      auto [ptr, ec] = std::from_chars(first, last, i);
-      if (ec == std::errc() && ptr == last) return Json(i);
-      std::uint64_t u = 0;
-      if (!negative) {
-        auto [uptr, uec] = std::from_chars(first, last, u);
-        if (uec == std::errc() && uptr == last) return JsonAccess::unsignedInteger(u);
-      }
+      if (std::optional<Json> integer = integerOfLiteral(first, last, negative)) return std::move(*integer);
     }
     double d = 0;
     if (held <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
