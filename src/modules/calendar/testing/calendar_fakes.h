@@ -119,10 +119,13 @@ class FakeGoogleCalendarConnection final : public GoogleCalendarConnection {
   std::optional<GoogleCalendarFailure> statusError;
   std::optional<kit::Completer<GoogleCalendarStatus>> heldStatus;
   std::optional<GoogleCalendarFailure> actionError;
+  // When set, every action (connect, disconnect, export) answers when the test completes it.
+  std::optional<kit::Completer<void>> heldAction;
   std::vector<RecordedGoogleCall> calls;
 
  private:
   kit::Future<void> finish() {
+    if (heldAction) return heldAction->future();
     if (actionError) return kit::Future<void>::failed(std::make_exception_ptr(*actionError));
     return kit::Future<void>::ready();
   }
@@ -136,7 +139,7 @@ struct RecordedManualCall {
 };
 
 // Answers "status" with `status` (per kind) and every other action with `replies[action]` or {}; a
-// scripted failure code per action fails it.
+// scripted failure code per action fails it, a held action answers when the test completes it.
 class FakeManualProviderClient final : public ManualProviderClient {
  public:
   kit::Future<kit::Json> call(OrganizationId organizationId, ManualProviderKind kind, std::string action,
@@ -151,6 +154,7 @@ class FakeManualProviderClient final : public ManualProviderClient {
       return kit::Future<kit::Json>::ready(kind == ManualProviderKind::autenti ? autentiStatus
                                                                                : outlookStatus);
     }
+    if (auto hold = held.find(action); hold != held.end()) return hold->second.future();
     if (auto reply = replies.find(action); reply != replies.end())
       return kit::Future<kit::Json>::ready(reply->second);
     return kit::Future<kit::Json>::ready(kit::Json::object());
@@ -165,6 +169,8 @@ class FakeManualProviderClient final : public ManualProviderClient {
   kit::Json outlookStatus = kit::Json{{"connected", true}, {"label", "kalendarz@firma.pl"}, {"revision", 5}};
   std::map<std::string, kit::Json> replies;
   std::map<std::string, std::string> failures;
+  // The actions that answer when the test completes them.
+  std::map<std::string, kit::Completer<kit::Json>> held;
   std::vector<RecordedManualCall> calls;
 };
 

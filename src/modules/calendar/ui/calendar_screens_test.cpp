@@ -28,6 +28,7 @@
 #include "src/modules/calendar/ui/manual_credentials_dialog.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/calendar/ui/outlook_entry_action.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::calendar {
 namespace {
@@ -341,6 +342,22 @@ TEST(GoogleCalendarExtensionCard, ChecksAgainAndShowsADisconnectFailure) {
   EXPECT_GT(app.google->countOf("status"), reads);
 }
 
+// A disconnect under way: its button is off and another press sends nothing.
+TEST(GoogleCalendarExtensionCard, ADisconnectUnderWaySendsNothingMore) {
+  CalendarApp app;
+  app.google->statusValue = GoogleCalendarStatus{true, true};
+  app.start([&app] { return googleCard(&app, true); });
+  app.google->heldAction.emplace();
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *app.tester, {.button = find::byKey(Key("google-calendar-disconnect")),
+                    .calls = [&] { return app.google->countOf("disconnect"); }}));
+  kit::Completer<void> held = *app.google->heldAction;
+  app.google->heldAction.reset();
+  held.complete();
+  app.tester->pumpAndSettle();
+  EXPECT_EQ(app.google->countOf("disconnect"), 1u);
+}
+
 TEST(GoogleCalendarEntryAction, ExportsTheEntrysDayAfterAConfirmation) {
   CalendarApp app;
   app.addSource("projects", {calendarEntry("projects", "d-1", DateTime::local(2024, 3, 10))});
@@ -493,6 +510,26 @@ TEST(ManualCredentialsDialog, VerifyNeedsEveryFieldAndSendsTheTrimmedTexts) {
       kit::json::compact(connect->fields),
       R"({"revision":2,"input":{"tenant":"tenant-v","clientId":"clientId-v","secret":"secret-v","mailbox":"kalendarz@firma.pl"}})");
   EXPECT_GE(app.manual->countOf("status"), 2u);  // read again after the attempt
+}
+
+// While a verification is under way its button is off and another press sends nothing.
+TEST(ManualCredentialsDialog, AVerificationUnderWaySendsNothingMore) {
+  CalendarApp app;
+  app.manual->outlookStatus = Json{{"connected", false}, {"revision", 2}};
+  app.start([] { return make<ManualProviderCard>(ManualProviderKind::outlook); });
+  app.tap("manual-connect-outlook");
+  for (const char* field : {"tenant", "clientId", "secret", "mailbox"}) {
+    ASSERT_TRUE(app.tester->enterText(find::semanticsId(std::string("manual-") + field),
+                                      std::string(field) == "mailbox" ? "kalendarz@firma.pl" : "v"));
+  }
+  kit::Completer<Json> held = app.manual->held["connect"];
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *app.tester, {.button = find::byKey(Key("manual-verify")),
+                    .calls = [&] { return app.manual->countOf("connect"); }}));
+  app.manual->held.clear();
+  held.complete(Json::object());
+  app.tester->pumpAndSettle();
+  EXPECT_EQ(app.manual->countOf("connect"), 1u);
 }
 
 TEST(ManualCredentialsDialog, AnOrganizationSwitchClosesItAndSendsNothing) {

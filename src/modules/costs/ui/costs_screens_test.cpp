@@ -3,6 +3,7 @@
 // totals per group, the actions each cost offers, a read-only project section and the contributions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "src/modules/costs/ui/cost_edit_dialog.h"
 #include "src/modules/costs/ui/costs_section.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::costs {
 namespace {
@@ -297,6 +299,46 @@ TEST(CostEditDialog, ArchiveAndRestoreAreConfirmationsWithAnEmptyPayload) {
   EXPECT_EQ(app.costs->commandCalls[0].command, "archive");
   EXPECT_EQ(kit::json::compact(app.costs->commandCalls[0].payload), "{}");
   EXPECT_EQ(app.costs->commandCalls[1].command, "restore");
+}
+
+// Each of the dialog's writes: one press sends one command; while it is under way the save is off and
+// another press sends nothing; the answer then closes the dialog.
+TEST(CostEditDialog, AWriteUnderWaySendsNothingMore) {
+  const CostEntry archived = costWith(2, {{"archivedAt", kit::Json("2026-11-06T10:00:00Z")}});
+  struct Write {
+    const char* command;
+    std::function<void(CostsScreens&)> open;
+  };
+  const std::vector<Write> writes = {
+      {"create",
+       [](CostsScreens& app) {
+         app.tap("cost-add");
+         app.fillNewCost();
+       }},
+      {"update",
+       [](CostsScreens& app) {
+         app.tap("cost-edit-" + costUuidOf(1));
+         app.type("cost-description", "Zawory kulowe DN50");
+       }},
+      {"archive", [](CostsScreens& app) { app.tap("cost-archive-" + costUuidOf(1)); }},
+      {"restore", [&](CostsScreens& app) { app.tap("cost-restore-" + archived.costId.value()); }},
+  };
+  for (const Write& write : writes) {
+    SCOPED_TRACE(write.command);
+    CostsScreens app;
+    app.costs->listResults.fallback = costPageOf({costOf(1), archived});
+    app.start();
+    write.open(app);
+    kit::Completer<CostEntry> held = app.costs->commandResults.hold();
+    ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+        *app.tester,
+        {.button = find::byKey(Key("cost-save")), .calls = [&] { return app.costs->commandCalls.size(); }}));
+    EXPECT_EQ(app.costs->commandCalls[0].command, write.command);
+    EXPECT_TRUE(app.dialogOpen());
+    held.complete(write.command == std::string("restore") ? costOf(2) : costOf(1));
+    app.tester->pumpAndSettle();
+    EXPECT_FALSE(app.dialogOpen());
+  }
 }
 
 // --- The section ----------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "src/modules/projects/ui/projects_page.h"
 #include "src/numbering/entity_numbering_store.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::projects {
 namespace {
@@ -269,6 +270,25 @@ TEST(ProjectEditDialog, AnUnconfirmedSaveLocksTheFormAndIsRetriedWithTheSameId) 
   EXPECT_EQ(app.projects->commandCalls[1].requestId, app.projects->commandCalls[0].requestId);
   EXPECT_EQ(app.projects->commandCalls[2].requestId, app.projects->commandCalls[0].requestId);
   EXPECT_EQ(app.projects->commandCalls[2].payload, app.projects->commandCalls[0].payload);
+  EXPECT_TRUE(outcome->answered);
+  EXPECT_TRUE(outcome->saved);
+}
+
+// A save under way: one press sent one command, the button is off and another press sends nothing; the
+// answer then closes the dialog as saved.
+TEST(ProjectEditDialog, ASaveUnderWaySendsNothingMore) {
+  ProjectsScreens app;
+  auto outcome = std::make_shared<DialogOutcome>();
+  app.start(editOpener(projectOf(1), "update", outcome));
+  app.tap("open");
+  app.type("project-title", "Hala 1 po zmianie");
+  kit::Completer<OrganizationProject> held = app.projects->commandResults.hold();
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *app.tester, {.button = find::byKey(Key("project-save")),
+                    .calls = [&] { return app.projects->commandCalls.size(); }}));
+  EXPECT_FALSE(outcome->answered);
+  held.complete(projectOf(1));
+  app.tester->pumpAndSettle();
   EXPECT_TRUE(outcome->answered);
   EXPECT_TRUE(outcome->saved);
 }
@@ -585,6 +605,22 @@ TEST(ProjectCustomerShareSection, A40001HidesTheFormAndAfterTheReReadTheSaveHasA
   EXPECT_NE(app.shares->saveCalls[1].requestId, app.shares->saveCalls[0].requestId);
   EXPECT_EQ(app.shares->saveCalls[1].expectedRevision, 5);
   EXPECT_EQ(app.shares->saveCalls[1].title, "Hala");
+}
+
+TEST(ProjectCustomerShareSection, ASaveUnderWaySendsNothingMore) {
+  ProjectsScreens app;
+  app.shares->readResults.push(shareJson(4, true, "Hala dla klienta"));
+  kit::Completer<void> held;
+  app.shares->saveResults.push_back(held.future());
+  app.start(shareSection());
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *app.tester, {.button = find::byKey(Key("project-share-save")),
+                    .calls = [&] { return app.shares->saveCalls.size(); }}));
+  EXPECT_EQ(app.shares->saveCalls[0].expectedRevision, 4);
+  app.shares->readResults.push(shareJson(5, true, "Hala dla klienta"));
+  held.complete();
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.tester->isEnabled(find::byKey(Key("project-share-save"))));
 }
 
 TEST(ProjectCustomerShareSection, ANetworkFailureKeepsItLockedAndResendsTheSameSave) {
