@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/async/helpers.h"
+#include "kit/os/testing/command_output.h"
 #include "kit/os/testing/fake_file_picker.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_image_codec.h"
@@ -189,16 +190,6 @@ std::string withHeaderSize(std::string jpeg, int w, int h) {
   return jpeg;
 }
 
-std::pair<std::string, int> runCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {"", -1};
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {out, status};
-}
-
 std::string failureOfPhoto(kit::media::ImageCodec& codec, const std::string& bytes) {
   try {
     (void)prepareProjectPhoto(codec, bytes);
@@ -226,16 +217,19 @@ TEST(ProjectPhotoUpload, ACameraJpegComesOutSmallUprightAndWithoutMetadata) {
   // Read back by independent readers: ImageMagick's identify and exiftool.
   const std::string file = talvaris::testing::screenshotPath("prepared-photo.jpg");
   std::ofstream(file, std::ios::binary) << prepared;
-  const auto [identified, identifyStatus] = runCommand("identify -format '%m %w %h %[orientation]' " + file);
+  const auto [identified, identifyStatus] =
+      kit::testing::commandOutput("identify -format '%m %w %h %[orientation]' " + file);
   ASSERT_EQ(identifyStatus, 0) << identified;
   EXPECT_EQ(identified, "JPEG 1365 2048 Undefined");
-  const auto [tags, exifStatus] = runCommand("exiftool -s -s -s -EXIF:all -XMP:all -IPTC:all " + file);
+  const auto [tags, exifStatus] =
+      kit::testing::commandOutput("exiftool -s -s -s -EXIF:all -XMP:all -IPTC:all " + file);
   ASSERT_EQ(exifStatus, 0) << tags;
   EXPECT_EQ(tags, "");
   // The camera file itself did carry the turn, as exiftool reads it.
   const std::string cameraFile = talvaris::testing::screenshotPath("camera-photo.jpg");
   std::ofstream(cameraFile, std::ios::binary) << camera;
-  const auto [turn, turnStatus] = runCommand("exiftool -s -s -s -n -Orientation " + cameraFile);
+  const auto [turn, turnStatus] =
+      kit::testing::commandOutput("exiftool -s -s -s -n -Orientation " + cameraFile);
   ASSERT_EQ(turnStatus, 0) << turn;
   EXPECT_EQ(turn, "6\n");
   std::remove(cameraFile.c_str());

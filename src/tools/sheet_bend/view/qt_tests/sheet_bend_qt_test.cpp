@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/os/testing/command_output.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_pdf_writer.h"
 #include "kit/qt/testing/qt_test_support.h"
@@ -42,17 +43,6 @@ using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
-
-// The standard output of `command` (its standard error joined in), and its exit status.
-std::pair<std::string, int> runCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {"", -1};
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {out, status};
-}
 
 std::filesystem::path scratchFolder(const std::string& name) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -154,8 +144,8 @@ TEST_F(SheetBendFilesQt, IndependentReadersAcceptTheDxf) {
       "print('entities', [(e.dxftype(), len(e), e.closed) for e in lines])\n"
       "print('vertices', [tuple(round(c, 8) for c in p[:2]) for p in lines[0].get_points()])\n";
   write(folder / "read.py", script);
-  const auto [out, status] = runCommand("/usr/bin/python3 " + (folder / "read.py").string() + " " +
-                                        (folder / "flat-pattern.dxf").string());
+  const auto [out, status] = kit::testing::commandOutput("/usr/bin/python3 " + (folder / "read.py").string() +
+                                                         " " + (folder / "flat-pattern.dxf").string());
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("errors 0 False"), std::string::npos) << out;
   EXPECT_NE(out.find("insunits 4"), std::string::npos) << out;
@@ -165,11 +155,11 @@ TEST_F(SheetBendFilesQt, IndependentReadersAcceptTheDxf) {
       << out;
 
   // LibreCAD's own reader prints the outline: a rectangle of the blank's proportions, fitted to the page.
-  const auto [printed, printStatus] = runCommand(
+  const auto [printed, printStatus] = kit::testing::commandOutput(
       "cd " + folder.string() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a flat-pattern.dxf");
   ASSERT_EQ(printStatus, 0) << printed;
   const auto [outline, outlineStatus] =
-      runCommand("pdftoppm -r 40 " + (folder / "flat-pattern.pdf").string());
+      kit::testing::commandOutput("pdftoppm -r 40 " + (folder / "flat-pattern.pdf").string());
   ASSERT_EQ(outlineStatus, 0) << outline;
   const std::optional<InkBox> ink = inkBoxOf(outline);
   ASSERT_TRUE(ink);
@@ -203,12 +193,12 @@ TEST_F(SheetBendFilesQt, IndependentReadersAcceptThePdf) {
     ASSERT_TRUE(pdf.starts_with("%PDF-"));
     const std::filesystem::path file = folder / (std::string("bend-sheet-") + c.locale + ".pdf");
     write(file, pdf);
-    const auto [info, infoStatus] = runCommand("pdfinfo " + file.string());
+    const auto [info, infoStatus] = kit::testing::commandOutput("pdfinfo " + file.string());
     ASSERT_EQ(infoStatus, 0) << info;
     EXPECT_NE(info.find(std::string("Title:           ") + c.title), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
-    const auto [fonts, fontsStatus] = runCommand("pdffonts " + file.string());
+    const auto [fonts, fontsStatus] = kit::testing::commandOutput("pdffonts " + file.string());
     ASSERT_EQ(fontsStatus, 0) << fonts;
     std::size_t embedded = 0;
     std::istringstream lines(fonts);
@@ -218,17 +208,20 @@ TEST_F(SheetBendFilesQt, IndependentReadersAcceptThePdf) {
     }
     EXPECT_GE(embedded, 2u) << fonts;
     EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
-    const auto [text, textStatus] = runCommand("pdftotext -raw " + file.string() + " -");
+    const auto [text, textStatus] = kit::testing::commandOutput("pdftotext -raw " + file.string() + " -");
     ASSERT_EQ(textStatus, 0) << text;
     for (const std::string& expected : c.texts)
       EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    const auto [check, checkStatus] = runCommand("qpdf --check " + file.string());
+    const auto [check, checkStatus] = kit::testing::commandOutput("qpdf --check " + file.string());
     EXPECT_EQ(checkStatus, 0) << check;
     // The page as a picture beside the screenshots, for a look by eye.
     const std::string picture = path(std::string("sheet-bend-pdf-") + c.locale);
-    EXPECT_EQ(runCommand("pdftoppm -r 110 -png -singlefile " + file.string() + " " + picture).second, 0);
+    EXPECT_EQ(kit::testing::commandOutput("pdftoppm -r 110 -png -singlefile " + file.string() + " " + picture)
+                  .second,
+              0);
   }
-  const auto [ppm, ppmStatus] = runCommand("pdftoppm -r 72 " + (folder / "bend-sheet-en.pdf").string());
+  const auto [ppm, ppmStatus] =
+      kit::testing::commandOutput("pdftoppm -r 72 " + (folder / "bend-sheet-en.pdf").string());
   ASSERT_EQ(ppmStatus, 0);
   EXPECT_GT(pixelsOf(ppm, 0xE3F2FD), 500u);
   EXPECT_GT(pixelsOf(ppm, 0xBBDEFB), 100u);
