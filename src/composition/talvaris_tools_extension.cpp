@@ -5,6 +5,7 @@
 
 #include "src/platform/talvaris_extension.h"
 #include "src/tools/platform/catalogue/compiled_product_tools.h"
+#include "src/tools/reference_text_statistics/view/reference_text_statistics_tool.h"
 #include "src/tools/sheet_bend/view/sheet_bend_tool.h"
 
 namespace talvaris {
@@ -12,6 +13,7 @@ namespace talvaris {
 std::vector<ToolPackage> talvarisToolPackages() {
   // A tool joins the product by its one line here; its place is that of its key in the product's order.
   return {
+      reference_text_statistics::toolPackage(),
       sheet_bend::toolPackage(),
   };
 }

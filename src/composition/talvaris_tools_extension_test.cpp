@@ -84,5 +84,28 @@ TEST(TalvarisToolsExtension, TheBendPlannerOpensAtItsAddressWithoutSigningIn) {
   EXPECT_TRUE(tester.exists(kit::ui::find::byKey(kit::ui::Key("download-bend-sheet.pdf"))));
 }
 
+// The text-statistics tool comes first and counts at /tools/reference_text_statistics without signing in.
+TEST(TalvarisToolsExtension, TheTextStatisticsToolIsFirstAndCountsAtItsAddress) {
+  const auto extension = talvarisToolsExtension({});
+  ASSERT_FALSE(extension->tools().empty());
+  EXPECT_EQ(extension->tools().front()->manifest().key().value(), "reference_text_statistics");
+  EXPECT_EQ(talvarisToolPackages().front().key, "reference_text_statistics");
+
+  auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+  auto root = TalvarisCompositionRoot::create(
+      TalvarisPlatformPorts{.preferences = std::make_shared<kit::testing::InMemoryPreferences>(),
+                            .backend = kit::backend::Client::create(backend->config(), backend)});
+  kit::ui::WidgetTester tester(
+      {.surfaceSize = {1280, 2400}, .overrides = talvarisProductProviderOverrides(*root)});
+  tester.pumpWidget(kit::ui::make<CmmsApp>("/tools/reference_text_statistics"));
+  tester.pumpAndSettle();
+  EXPECT_TRUE(tester.exists(kit::ui::find::text("Text statistics demo tool")));
+  ASSERT_TRUE(tester.enterText(kit::ui::find::byKey(kit::ui::Key("reference-text-input")), "żółw i kot"));
+  ASSERT_TRUE(tester.tap(kit::ui::find::byKey(kit::ui::Key("reference-run"))));
+  tester.pumpAndSettle();
+  EXPECT_EQ(tester.textOf(kit::ui::find::byKey(kit::ui::Key("reference-wordCount"))), "3");
+  EXPECT_EQ(tester.textOf(kit::ui::find::byKey(kit::ui::Key("reference-utf8ByteCount"))), "13");
+}
+
 }  // namespace
 }  // namespace talvaris
