@@ -30,6 +30,7 @@
 #include "src/platform/platform_system_role_source.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/tools/it_utilities/it_utility_definitions.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
 #include "src/workspace/app_router.h"
@@ -113,6 +114,10 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   overrides.push_back(talvarisToolsCatalogProvider.overrideWith([](kit::Ref& ref) {
     return projectTalvarisToolsCatalog(ref.watch(talvarisToolRegistryProvider)->tools());
   }));
+  // The IT utilities are not registered: the catalogue searches their words and the history leaves them out.
+  overrides.push_back(
+      itUtilitySearchAliasesProvider.overrideWithValue(it_utilities::itUtilitySearchAliases()));
+  overrides.push_back(itUtilityKeysProvider.overrideWithValue(it_utilities::itUtilityKeys()));
   if (ports.http) overrides.push_back(appHttpClientProvider.overrideWithValue(ports.http));
   if (ports.preferences) overrides.push_back(localPreferencesProvider.overrideWithValue(ports.preferences));
   if (ports.secrets) overrides.push_back(appSecretStoreProvider.overrideWithValue(ports.secrets));

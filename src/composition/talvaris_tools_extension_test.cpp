@@ -12,13 +12,18 @@
 #include "kit/core/errors.h"
 #include "kit/media/testing/recording_pdf_writer.h"
 #include "kit/os/testing/in_memory_preferences.h"
+#include "kit/state/provider_container.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/cmms_app.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_extension.h"
+#include "src/tools/it_utilities/it_utility_definitions.h"
+#include "src/tools/it_utilities/view/it_utility_tool.h"
 #include "src/tools/platform/catalogue/compiled_product_tools.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
+#include "src/tools/platform/discovery/find_tools.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_registry.h"
@@ -105,6 +110,55 @@ TEST(TalvarisToolsExtension, TheTextStatisticsToolIsFirstAndCountsAtItsAddress) 
   tester.pumpAndSettle();
   EXPECT_EQ(tester.textOf(kit::ui::find::byKey(kit::ui::Key("reference-wordCount"))), "3");
   EXPECT_EQ(tester.textOf(kit::ui::find::byKey(kit::ui::Key("reference-utf8ByteCount"))), "13");
+}
+
+// The IT utilities are no product tool; the catalogue searches their words, and the history registry leaves
+// them out (with the browser tools) while wrapping the product's tools.
+TEST(TalvarisToolsExtension, TheItUtilitiesAreSearchedButNeitherRegisteredNorOfferedHistory) {
+  const auto extension = talvarisToolsExtension({});
+  for (const auto& tool : extension->tools()) {
+    const std::string key = tool->manifest().key().value();
+    EXPECT_EQ(std::find(it_utilities::itUtilityKeys().begin(), it_utilities::itUtilityKeys().end(), key),
+              it_utilities::itUtilityKeys().end())
+        << key;
+  }
+  // Each utility's manifest is its compiled release all the same.
+  for (const auto& tool : it_utilities::itUtilityTools()) {
+    const ToolManifest manifest = tool->manifest();
+    SCOPED_TRACE(manifest.key().value());
+    const CompiledReleaseBinding* binding = compiledToolReleaseRegistry().find(manifest.key().value());
+    ASSERT_NE(binding, nullptr);
+    EXPECT_TRUE(structurallySame(binding->manifest, manifest.toDistributionJson()));
+  }
+
+  auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+  auto root = TalvarisCompositionRoot::create(
+      TalvarisPlatformPorts{.preferences = std::make_shared<kit::testing::InMemoryPreferences>(),
+                            .backend = kit::backend::Client::create(backend->config(), backend)});
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+  EXPECT_EQ(container.read(itUtilityKeysProvider), it_utilities::itUtilityKeys());
+  const auto aliases = container.read(itUtilitySearchAliasesProvider);
+  EXPECT_EQ(aliases, it_utilities::itUtilitySearchAliases());
+  const ToolSearchProfiles profiles = talvarisToolsSearchProfiles(aliases);
+  EXPECT_EQ(profiles.at("json_patch").keywords,
+            "json patch rfc6902 dodaj usun zmien test replace add remove json pointer");
+  // A registry that held a utility would find it by its words.
+  std::vector<std::shared_ptr<const TalvarisTool>> tools(extension->tools().begin(),
+                                                         extension->tools().end());
+  tools.push_back(it_utilities::itUtilityTools()[0]);
+  const auto found = findTools(tools, "dotenv", "pl", profiles);
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found.front()->manifest().key().value(), "env_compare");
+
+  // With the personal tools adapter the history offers wrap the product's tools.
+  const std::shared_ptr<const ToolRegistry> plain = container.read(talvarisToolRegistryProvider);
+  const std::shared_ptr<const ToolRegistry> shown = container.read(talvarisToolsHistoryRegistryProvider);
+  ASSERT_NE(container.read(talvarisPersonalToolsAdapterProvider), nullptr);
+  ASSERT_EQ(shown->tools().size(), plain->tools().size());
+  for (std::size_t i = 0; i < plain->tools().size(); ++i) {
+    EXPECT_EQ(shown->tools()[i]->manifest().key(), plain->tools()[i]->manifest().key());
+    EXPECT_NE(shown->tools()[i], plain->tools()[i]);
+  }
 }
 
 }  // namespace

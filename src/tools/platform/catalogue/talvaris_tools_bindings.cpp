@@ -313,20 +313,49 @@ const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvi
       return services;
     }).named("talvarisToolServicesProvider");
 
+const kit::Provider<std::vector<std::string>> itUtilityKeysProvider =
+    kit::Provider<std::vector<std::string>>([](kit::Ref&) {
+      return std::vector<std::string>{};
+    }).named("itUtilityKeysProvider");
+
+const std::vector<std::string>& browserToolHistoryExclusions() {
+  static const std::vector<std::string> keys{
+      "dxf_step_preflight", "csv_columns", "csv_xml",     "csv_merge",          "csv_to_json",
+      "json_formatter",     "pdf_docx",    "csv_compare", "pdf_extract_images", "csv_excel",
+      "csv_dedupe",         "csv_filter",  "csv_split"};
+  return keys;
+}
+
 const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryRegistryProvider =
     kit::Provider<std::shared_ptr<const ToolRegistry>>([](kit::Ref& ref)
                                                            -> std::shared_ptr<const ToolRegistry> {
       std::shared_ptr<const ToolRegistry> registry = ref.watch(talvarisToolRegistryProvider);
       std::shared_ptr<TalvarisPersonalToolsAdapter> adapter = ref.watch(talvarisPersonalToolsAdapterProvider);
       if (!adapter) return registry;
+      const std::vector<std::string> itKeys = ref.watch(itUtilityKeysProvider);
+      const auto excluded = [&itKeys](const std::string& key) {
+        const std::vector<std::string>& browser = browserToolHistoryExclusions();
+        return std::find(itKeys.begin(), itKeys.end(), key) != itKeys.end() ||
+               std::find(browser.begin(), browser.end(), key) != browser.end();
+      };
+      std::vector<std::shared_ptr<const TalvarisTool>> offered;
+      for (const auto& tool : registry->tools()) {
+        if (!excluded(tool->manifest().key().value())) offered.push_back(tool);
+      }
       std::weak_ptr<TalvarisPersonalToolsAdapter> weak = adapter;
       HistoryLookup lookup = [weak](const ToolRunResult& result) -> kit::Future<std::optional<ToolResultId>> {
         auto live = weak.lock();
         if (!live) throw kit::StateError("The personal tools adapter has ended.");
         return live->archivedResultId(result);
       };
-      return std::make_shared<const ToolRegistry>(
-          withPersonalHistoryOffers(*registry, adapter, std::move(lookup), adapter->sessionPort()));
+      const ToolRegistry wrapped = withPersonalHistoryOffers(ToolRegistry(offered), adapter,
+                                                             std::move(lookup), adapter->sessionPort());
+      std::vector<std::shared_ptr<const TalvarisTool>> shown;
+      for (const auto& tool : registry->tools()) {
+        std::shared_ptr<const TalvarisTool> offer = wrapped.find(tool->manifest().key());
+        shown.push_back(offer && !excluded(tool->manifest().key().value()) ? offer : tool);
+      }
+      return std::make_shared<const ToolRegistry>(std::move(shown));
     }).named("talvarisToolsHistoryRegistryProvider");
 
 }  // namespace talvaris

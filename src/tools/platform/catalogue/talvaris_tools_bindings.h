@@ -101,7 +101,12 @@ std::string activeOrganizationContextStamp(const ActiveOrganizationContextSnapsh
 // adapter: the session port, the library, the credit-aware capability port and the backend services;
 // "sheet_help" and "contract_launch" always. A replaced bundle's port no longer raises the revision.
 extern const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvider;
-// The registry shown to users: with history offers when there is an adapter.
+// The IT utilities' keys (the composition binds them; none without it).
+extern const kit::Provider<std::vector<std::string>> itUtilityKeysProvider;
+// The keys of the tools that run in the browser and keep no personal history.
+const std::vector<std::string>& browserToolHistoryExclusions();
+// The registry shown to users: with an adapter, every tool wrapped with the history offer except the IT
+// utilities and the browser tools, in the plain registry's order; without one the plain registry.
 extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryRegistryProvider;
 
 // What the catalogue shows above the tools (the personal commerce shortcuts), given the action that opens

@@ -26,6 +26,7 @@
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris {
 namespace {
@@ -122,6 +123,38 @@ TEST(ToolServicesProviderTest, EachToolsBundleWithAndWithoutTheAdapter) {
       launch(withAdapter.read(talvarisToolServicesProvider(ToolKey("contracts_b2b"))))->capturesContext());
   EXPECT_FALSE(
       launch(without.read(talvarisToolServicesProvider(ToolKey("contracts_b2b"))))->capturesContext());
+}
+
+// The history offers wrap every tool but the IT utilities and the browser tools, in the plain order; without
+// the adapter the plain registry is shown.
+TEST(ToolsHistoryRegistryTest, LeavesTheItUtilitiesAndBrowserToolsUnwrapped) {
+  std::vector<std::shared_ptr<const TalvarisTool>> tools;
+  for (const char* key : {"reference_text_statistics", "env_compare", "dxf_step_preflight", "csv_to_json",
+                          "json_patch", "sheet_bend"})
+    tools.push_back(
+        std::make_shared<testing::ControlledTool>(testing::testManifest(key, {ToolAccessMode::anonymous})));
+  auto registry = std::make_shared<const ToolRegistry>(tools);
+  ServicesWorld world;
+  for (const bool withClient : {true, false}) {
+    SCOPED_TRACE(withClient);
+    std::vector<kit::Override> overrides = world.overrides(withClient);
+    overrides.push_back(talvarisToolRegistryProvider.overrideWithValue(registry));
+    overrides.push_back(
+        itUtilityKeysProvider.overrideWithValue(std::vector<std::string>{"env_compare", "json_patch"}));
+    kit::ProviderContainer container(overrides);
+    const std::shared_ptr<const ToolRegistry> shown = container.read(talvarisToolsHistoryRegistryProvider);
+    if (!withClient) {
+      EXPECT_EQ(shown, registry);
+      continue;
+    }
+    ASSERT_EQ(shown->tools().size(), tools.size());
+    std::vector<std::string> wrapped;
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+      EXPECT_EQ(shown->tools()[i]->manifest().key(), tools[i]->manifest().key());
+      if (shown->tools()[i] != tools[i]) wrapped.push_back(tools[i]->manifest().key().value());
+    }
+    EXPECT_EQ(wrapped, (std::vector<std::string>{"reference_text_statistics", "sheet_bend"}));
+  }
 }
 
 // The contract tool's bundle follows the organization; a replaced bundle's port no longer moves the credits.

@@ -353,13 +353,51 @@ std::optional<std::string> dxfStepPreflightGuideUri(std::string_view publicSiteU
   return guideAt(publicSiteUrl, paths, language, "dxf-step-preflight");
 }
 
+namespace {
+
+constexpr ToolGuidePage kBrowserToolGuidePages[] = {
+    {"pdf_compress", "/narzedzia/kompresja-pdf", "/en/narzedzia/compress-pdf",
+     "/de/narzedzia/pdf-komprimieren"},
+    {"heic_converter", "/narzedzia/heic-do-jpg", "/en/narzedzia/heic-to-jpg", "/de/narzedzia/heic-in-jpg"},
+    {"pdf_text", "/narzedzia/pdf-na-tekst", "/en/narzedzia/pdf-to-text", "/de/narzedzia/pdf-in-text"},
+    {"pdf_stamp", "/narzedzia/numerowanie-znak-wodny-pdf", "/en/narzedzia/pdf-page-numbers-watermark",
+     "/de/narzedzia/pdf-seitenzahlen-wasserzeichen"},
+    {"svg_image", "/narzedzia/svg-do-png", "/en/narzedzia/svg-to-png", "/de/narzedzia/svg-in-png"},
+    {"qr_reader", "/narzedzia/czytnik-kodow-qr", "/en/narzedzia/read-qr-code", "/de/narzedzia/qr-code-lesen"},
+    {"image_ocr", "/narzedzia/tekst-ze-zdjecia", "/en/narzedzia/image-to-text", "/de/narzedzia/bild-in-text"},
+    {"csv_compare", "/narzedzia/porownaj-pliki-csv", "/en/narzedzia/compare-csv-files",
+     "/de/narzedzia/csv-dateien-vergleichen"},
+    {"pdf_extract_images", "/narzedzia/wyciagnij-obrazy-z-pdf", "/en/narzedzia/extract-images-from-pdf",
+     "/de/narzedzia/bilder-aus-pdf-extrahieren"},
+    {"background_remove", "/narzedzia/usuwanie-tla", "/en/narzedzia/remove-background",
+     "/de/narzedzia/hintergrund-entfernen"},
+    {"pdf_docx", "/narzedzia/pdf-do-worda", "/en/narzedzia/pdf-to-word", "/de/narzedzia/pdf-in-word"},
+    {"csv_to_json", "/narzedzia/csv-do-json", "/en/narzedzia/csv-to-json", "/de/narzedzia/csv-in-json"},
+    {"json_formatter", "/narzedzia/formater-json", "/en/narzedzia/json-formatter",
+     "/de/narzedzia/json-formatierer"},
+    {"csv_xml", "/narzedzia/csv-do-xml-i-xml-do-csv", "/en/narzedzia/csv-to-xml-and-xml-to-csv",
+     "/de/narzedzia/csv-in-xml-und-xml-in-csv"},
+    {"csv_merge", "/narzedzia/scal-pliki-csv", "/en/narzedzia/merge-csv-files",
+     "/de/narzedzia/csv-dateien-zusammenfuehren"},
+    {"csv_excel", "/narzedzia/csv-do-excela-i-excel-do-csv", "/en/narzedzia/csv-to-excel-and-excel-to-csv",
+     "/de/narzedzia/csv-in-excel-und-excel-in-csv"},
+    {"csv_dedupe", "/narzedzia/usun-duplikaty-z-csv", "/en/narzedzia/remove-csv-duplicates",
+     "/de/narzedzia/csv-duplikate-entfernen"},
+    {"csv_filter", "/narzedzia/filtruj-csv-wedlug-kolumn", "/en/narzedzia/filter-csv-by-columns",
+     "/de/narzedzia/csv-nach-spalten-filtern"},
+    {"csv_split", "/narzedzia/podziel-csv-wedlug-wierszy", "/en/narzedzia/split-csv-by-rows",
+     "/de/narzedzia/csv-nach-zeilen-teilen"},
+};
+
+}  // namespace
+
+std::span<const ToolGuidePage> browserToolGuidePages() {
+  return kBrowserToolGuidePages;
+}
+
 std::optional<std::string> browserToolGuideUri(std::string_view key, std::string_view publicSiteUrl,
-                                               const ToolGuidePaths& paths, std::string_view language) {
-  std::string slug(key);
-  for (char& c : slug) {
-    if (c == '_') c = '-';
-  }
-  return guideAt(publicSiteUrl, paths, language, slug);
+                                               std::string_view language) {
+  return toolGuideAddress(kBrowserToolGuidePages, key, publicSiteUrl, language);
 }
 
 std::optional<std::string> toolGuideUri(const std::optional<ToolKey>& key, bool notFound,
@@ -369,7 +407,7 @@ std::optional<std::string> toolGuideUri(const std::optional<ToolKey>& key, bool 
   const std::string& k = key->value();
   if (k == "dxf_step_preflight") return dxfStepPreflightGuideUri(publicSiteUrl, paths, language);
   if (k == "csv_to_json" || k == "json_formatter" || k == "pdf_docx")
-    return browserToolGuideUri(k, publicSiteUrl, paths, language);
+    return browserToolGuideUri(k, publicSiteUrl, language);
   return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 #include "src/tools/platform/discovery/find_tools.h"
+#include "src/tools/platform/sdk/tool_guide_pages.h"
 #include "src/tools/platform/sdk/tool_key.h"
 
 namespace talvaris {
@@ -38,7 +40,7 @@ TalvarisToolsCatalog projectTalvarisToolsCatalog(
 // Empty until the product composition binds the projection of its registry.
 extern const kit::Provider<TalvarisToolsCatalog> talvarisToolsCatalogProvider;
 
-// Keywords per IT utility key; none until those utilities are built in.
+// Keywords per IT utility key (the composition binds the utilities' aliases; none without it).
 extern const kit::Provider<std::vector<std::pair<std::string, std::string>>> itUtilitySearchAliasesProvider;
 // The catalogue's vocabulary for tools beyond the built-in table; later rows replace earlier ones.
 ToolSearchProfiles talvarisToolsSearchProfiles(
@@ -53,8 +55,12 @@ struct ToolGuidePaths {
 extern const kit::Provider<ToolGuidePaths> toolGuidePathsProvider;
 std::optional<std::string> dxfStepPreflightGuideUri(std::string_view publicSiteUrl,
                                                     const ToolGuidePaths& paths, std::string_view language);
+// The guide pages of the tools that run in the browser, in the catalogue's order.
+std::span<const ToolGuidePage> browserToolGuidePages();
+// A browser tool's guide page on the site (its path in the language, else the English one); none for another
+// key.
 std::optional<std::string> browserToolGuideUri(std::string_view key, std::string_view publicSiteUrl,
-                                               const ToolGuidePaths& paths, std::string_view language);
+                                               std::string_view language);
 // The guide of a tool page; none for the catalogue, for not-found and for tools without one.
 std::optional<std::string> toolGuideUri(const std::optional<ToolKey>& key, bool notFound,
                                         std::string_view publicSiteUrl, const ToolGuidePaths& paths,

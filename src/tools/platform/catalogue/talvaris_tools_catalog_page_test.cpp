@@ -63,11 +63,15 @@ TEST(ToolGuideUri, OnlyToolsWithAGuideAndNeverForNotFound) {
        "https://talvaris.test/poradniki/dxf-step-preflight"},
       {"preflight de", ToolKey("dxf_step_preflight"), false, "de",
        "https://talvaris.test/de/anleitungen/dxf-step-preflight"},
-      {"browser tool en", ToolKey("csv_to_json"), false, "en", "https://talvaris.test/en/guides/csv-to-json"},
+      {"browser tool en", ToolKey("csv_to_json"), false, "en",
+       "https://talvaris.test/en/narzedzia/csv-to-json"},
       {"browser tool other language", ToolKey("pdf_docx"), false, "fr",
-       "https://talvaris.test/en/guides/pdf-docx"},
+       "https://talvaris.test/en/narzedzia/pdf-to-word"},
       {"json formatter", ToolKey("json_formatter"), false, "pl",
-       "https://talvaris.test/poradniki/json-formatter"},
+       "https://talvaris.test/narzedzia/formater-json"},
+      {"json formatter de", ToolKey("json_formatter"), false, "de-AT",
+       "https://talvaris.test/de/narzedzia/json-formatierer"},
+      {"a browser tool the page links none for", ToolKey("pdf_compress"), false, "pl", std::nullopt},
       {"tool without a guide", ToolKey("sheet_bend"), false, "pl", std::nullopt},
       {"not found keeps none", ToolKey("dxf_step_preflight"), true, "pl", std::nullopt},
       {"catalogue", std::nullopt, false, "pl", std::nullopt},
@@ -77,6 +81,20 @@ TEST(ToolGuideUri, OnlyToolsWithAGuideAndNeverForNotFound) {
     EXPECT_EQ(toolGuideUri(c.key, c.notFound, "https://talvaris.test/", paths, c.language), c.expected);
   }
   EXPECT_EQ(toolGuideUri(ToolKey("csv_to_json"), false, "", paths, "pl"), std::nullopt);
+}
+
+// The browser tools' table: every page in the three languages, French in English, none for other keys.
+TEST(ToolGuideUri, BrowserToolsHaveTheirPagesAndOtherKeysNone) {
+  EXPECT_EQ(browserToolGuidePages().size(), 19u);
+  EXPECT_EQ(browserToolGuideUri("pdf_docx", "https://talvaris.test", "fr"),
+            "https://talvaris.test/en/narzedzia/pdf-to-word");
+  EXPECT_EQ(browserToolGuideUri("csv_split", "https://talvaris.test", "pl-PL"),
+            "https://talvaris.test/narzedzia/podziel-csv-wedlug-wierszy");
+  EXPECT_EQ(browserToolGuideUri("heic_converter", "https://talvaris.test", "de"),
+            "https://talvaris.test/de/narzedzia/heic-in-jpg");
+  for (const char* key : {"env_compare", "json_patch", "sheet_bend", "unknown_tool"}) {
+    EXPECT_EQ(browserToolGuideUri(key, "https://talvaris.test", "pl"), std::nullopt) << key;
+  }
 }
 
 TEST(ToolsSearchProfiles, LaterRowsReplaceEarlierOnes) {

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "kit/async/helpers.h"
+#include "kit/os/testing/command_output.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
@@ -39,15 +38,6 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-std::pair<std::string, int> runCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {"", -1};
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  return {out, pclose(pipe)};
-}
-
 class ReferenceQt : public testing::ScreenshotTest {};
 
 TEST_F(ReferenceQt, JqReadsTheExportedResultAsTheFourIntegerCounts) {
@@ -71,13 +61,14 @@ TEST_F(ReferenceQt, JqReadsTheExportedResultAsTheFourIntegerCounts) {
   const std::string check =
       R"(.payload | (keys_unsorted == ["characterCount","wordCount","lineCount","utf8ByteCount"]) and )"
       R"((map(type == "number" and . == floor and . >= 0) | all))";
-  const auto [verdict, status] = runCommand("jq -e '" + check + "' " + path.string());
+  const auto [verdict, status] = kit::testing::commandOutput("jq -e '" + check + "' " + path.string());
   EXPECT_EQ(status, 0) << verdict;
-  const auto [counts, countsStatus] = runCommand(
+  const auto [counts, countsStatus] = kit::testing::commandOutput(
       "jq -c '.payload | [.characterCount, .wordCount, .lineCount, .utf8ByteCount]' " + path.string());
   EXPECT_EQ(countsStatus, 0);
   EXPECT_EQ(counts, "[33,6,3,45]\n");
-  const auto [key, keyStatus] = runCommand("jq -r '.toolKey + \" \" + .productVersion' " + path.string());
+  const auto [key, keyStatus] =
+      kit::testing::commandOutput("jq -r '.toolKey + \" \" + .productVersion' " + path.string());
   EXPECT_EQ(key, "reference_text_statistics 1.0.5\n");
   controller->dispose();
   std::filesystem::remove_all(folder);
@@ -116,13 +107,13 @@ TEST_F(ReferenceQt, ScreenshotsOfTheRunPageWithAResult) {
         .servicesFor = [services](const TalvarisTool&) { return services; },
         .selectedKey = ToolKey("reference_text_statistics")};
     testing::ScreenshotHost app("reference-text-statistics", {1000, 760});
-    const material::ThemeData theme = AppTheme::lightTheme();
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        language, make<material::MaterialApp>(material::MaterialAppOptions{
-                      .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
-                        return make<material::Scaffold>(
-                            material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
-                      }})));
+    app.setRootWidget(testing::themedApp(
+        false,
+        [options] {
+          return make<material::Scaffold>(
+              material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
+        },
+        nullptr, language));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     ASSERT_TRUE(type(app, "reference-text-input", "Zażółć gęślą jaźń.\nZwei Zeilen, one emoji 😀\n"));
