@@ -26,9 +26,13 @@
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/chips.h"
+#include "kit/ui/material/text_field.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/pointer_event.h"
 #include "kit/ui/render_box.h"
+#include "kit/ui/testing/finders.h"
 #include "kit/ui/ui_root.h"
 #include "src/app/app_theme.h"
 #include "src/organizations/platform_context_providers.h"
@@ -88,6 +92,38 @@ inline kit::ui::WidgetPtr themedApp(bool dark, std::function<kit::ui::WidgetPtr(
             if (home != nullptr) *home = &c;
             return body();
           }}));
+}
+
+// Calls what a tap on the control of `key` in the shown window calls: a chip's selection or a button's
+// press. False when no such control is there or it is disabled.
+inline bool pressControl(ScreenshotHost& app, const std::string& key) {
+  for (kit::ui::Element* element :
+       kit::ui::find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement())) {
+    if (const auto* chip = dynamic_cast<const kit::ui::material::ChipWidget*>(&element->widget())) {
+      if (!chip->options.onSelected) return false;
+      chip->options.onSelected(true);
+      return true;
+    }
+    if (const auto* button = dynamic_cast<const kit::ui::material::ButtonWidget*>(&element->widget())) {
+      if (!button->options.onPressed) return false;
+      button->options.onPressed();
+      return true;
+    }
+  }
+  return false;
+}
+
+// Sets the text of the field of `key` in the shown window, as typing it would. False when there is none.
+inline bool typeInto(ScreenshotHost& app, const std::string& key, const std::string& text) {
+  for (kit::ui::Element* element :
+       kit::ui::find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement())) {
+    if (const auto* field = dynamic_cast<const kit::ui::material::TextField*>(&element->widget())) {
+      if (!field->options.controller) return false;
+      field->options.controller->setText(text);
+      return true;
+    }
+  }
+  return false;
 }
 
 // How long a shown window runs before `open` and after it, for frames and animations.

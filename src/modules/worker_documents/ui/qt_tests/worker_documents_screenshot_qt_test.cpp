@@ -63,18 +63,6 @@ std::vector<WorkerDocument> filesOfTheContract() {
                        contract, "verified", true)};
 }
 
-// Calls what a tap on the button of `key` calls.
-bool press(talvaris::testing::ScreenshotHost& app, const std::string& key) {
-  for (kit::ui::Element* element : find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement())) {
-    if (const auto* button = dynamic_cast<const material::ButtonWidget*>(&element->widget())) {
-      if (!button->options.onPressed) return false;
-      button->options.onPressed();
-      return true;
-    }
-  }
-  return false;
-}
-
 class WorkerDocumentsScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   static kit::qt::testing::Picture render(const std::string& language,
@@ -115,7 +103,7 @@ class WorkerDocumentsScreenshots : public talvaris::testing::ScreenshotTest {
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (!pressed.empty()) EXPECT_TRUE(press(app, pressed)) << pressed;
+    if (!pressed.empty()) EXPECT_TRUE(talvaris::testing::pressControl(app, pressed)) << pressed;
     kit::qt::testing::runFor(std::chrono::milliseconds(600));
     return kit::qt::testing::grabPicture(app, shows);
   }

@@ -43,17 +43,6 @@ class ChoosingEngine final : public UtilityBrowserEngine {
   void openPage(const std::string&) override {}
 };
 
-bool press(testing::ScreenshotHost& app, const std::string& key) {
-  for (kit::ui::Element* element : find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement())) {
-    if (const auto* button = dynamic_cast<const material::ButtonWidget*>(&element->widget())) {
-      if (!button->options.onPressed) return false;
-      button->options.onPressed();
-      return true;
-    }
-  }
-  return false;
-}
-
 class ItUtilityFormQt : public testing::ScreenshotTest {};
 
 TEST_F(ItUtilityFormQt, ScreenshotsOfTheEnvComparison) {
@@ -81,11 +70,11 @@ TEST_F(ItUtilityFormQt, ScreenshotsOfTheEnvComparison) {
           nullptr, language));
       app.show();
       ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-      ASSERT_TRUE(press(app, "utility-pick-0"));
+      ASSERT_TRUE(testing::pressControl(app, "utility-pick-0"));
       std::string shows = "utility-error";
       if (!desktop) {
         kit::qt::testing::runFor(std::chrono::milliseconds(100));
-        ASSERT_TRUE(press(app, "utility-pick-1"));
+        ASSERT_TRUE(testing::pressControl(app, "utility-pick-1"));
         shows = "utility-files-1";
       }
       ASSERT_TRUE(kit::qt::testing::runUntil([&app, shows] {

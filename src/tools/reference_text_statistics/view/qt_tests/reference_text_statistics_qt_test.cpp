@@ -74,29 +74,6 @@ TEST_F(ReferenceQt, JqReadsTheExportedResultAsTheFourIntegerCounts) {
   std::filesystem::remove_all(folder);
 }
 
-// Calls what a press of the button of `key` calls.
-bool press(testing::ScreenshotHost& app, const std::string& key) {
-  for (kit::ui::Element* element : find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement())) {
-    if (const auto* button = dynamic_cast<const material::ButtonWidget*>(&element->widget())) {
-      if (!button->options.onPressed) return false;
-      button->options.onPressed();
-      return true;
-    }
-  }
-  return false;
-}
-
-bool type(testing::ScreenshotHost& app, const std::string& key, const std::string& text) {
-  for (kit::ui::Element* element : find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement())) {
-    if (const auto* field = dynamic_cast<const material::TextField*>(&element->widget())) {
-      if (!field->options.controller) return false;
-      field->options.controller->setText(text);
-      return true;
-    }
-  }
-  return false;
-}
-
 TEST_F(ReferenceQt, ScreenshotsOfTheRunPageWithAResult) {
   for (const std::string language : {"pl", "en", "de"}) {
     SCOPED_TRACE(language);
@@ -116,8 +93,9 @@ TEST_F(ReferenceQt, ScreenshotsOfTheRunPageWithAResult) {
         nullptr, language));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    ASSERT_TRUE(type(app, "reference-text-input", "Zażółć gęślą jaźń.\nZwei Zeilen, one emoji 😀\n"));
-    ASSERT_TRUE(press(app, "reference-run"));
+    ASSERT_TRUE(
+        testing::typeInto(app, "reference-text-input", "Zażółć gęślą jaźń.\nZwei Zeilen, one emoji 😀\n"));
+    ASSERT_TRUE(testing::pressControl(app, "reference-run"));
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] {
       return !find::byKey(kit::ui::Key("reference-export")).evaluate(*app.root().rootElement()).empty();
     }));
@@ -127,7 +105,7 @@ TEST_F(ReferenceQt, ScreenshotsOfTheRunPageWithAResult) {
                                             find::byKey(kit::ui::Key("reference-utf8ByteCount")),
                                             find::byKey(kit::ui::Key("reference-export"))}),
         path("reference-text-statistics-result-" + language + ".png")));
-    ASSERT_TRUE(press(app, "reference-export"));
+    ASSERT_TRUE(testing::pressControl(app, "reference-export"));
     kit::qt::testing::runFor(std::chrono::milliseconds(100));
     EXPECT_EQ(exports->saved.size(), 1u);
   }

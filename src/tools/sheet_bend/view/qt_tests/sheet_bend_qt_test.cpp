@@ -228,23 +228,6 @@ TEST_F(SheetBendFilesQt, IndependentReadersAcceptThePdf) {
   std::filesystem::remove_all(folder);
 }
 
-// Calls what a tap on the control of `key` calls: a chip's selection or a button's press.
-bool press(testing::ScreenshotHost& app, const std::string& key) {
-  for (kit::ui::Element* element : find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement())) {
-    if (const auto* chip = dynamic_cast<const material::ChipWidget*>(&element->widget())) {
-      if (!chip->options.onSelected) return false;
-      chip->options.onSelected(true);
-      return true;
-    }
-    if (const auto* button = dynamic_cast<const material::ButtonWidget*>(&element->widget())) {
-      if (!button->options.onPressed) return false;
-      button->options.onPressed();
-      return true;
-    }
-  }
-  return false;
-}
-
 TEST_F(SheetBendQt, ScreenshotsOfTheEditorWithAUAndItsResult) {
   for (const std::string language : {"pl", "en", "de"}) {
     SCOPED_TRACE(language);
@@ -271,11 +254,11 @@ TEST_F(SheetBendQt, ScreenshotsOfTheEditorWithAUAndItsResult) {
             app, {find::byKey(kit::ui::Key("blank-size")), find::byKey(kit::ui::Key("bend-export"))}),
         path("sheet-bend-editor-l-" + language + ".png")));
 
-    ASSERT_TRUE(press(app, "profile-u"));
+    ASSERT_TRUE(testing::pressControl(app, "profile-u"));
     kit::qt::testing::runFor(std::chrono::milliseconds(200));
-    ASSERT_TRUE(press(app, "bend-highlight-1"));
+    ASSERT_TRUE(testing::pressControl(app, "bend-highlight-1"));
     kit::qt::testing::runFor(std::chrono::milliseconds(200));
-    ASSERT_TRUE(press(app, "bend-export"));
+    ASSERT_TRUE(testing::pressControl(app, "bend-export"));
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] {
       return !find::byKey(kit::ui::Key("download-bend-sheet.pdf"))
                   .evaluate(*app.root().rootElement())
@@ -287,8 +270,8 @@ TEST_F(SheetBendQt, ScreenshotsOfTheEditorWithAUAndItsResult) {
                                             find::byKey(kit::ui::Key("download-flat-pattern.dxf")),
                                             find::byKey(kit::ui::Key("download-bend-sheet.pdf"))}),
         path("sheet-bend-editor-u-result-" + language + ".png")));
-    ASSERT_TRUE(press(app, "download-bend-sheet.pdf"));
-    ASSERT_TRUE(press(app, "download-flat-pattern.dxf"));
+    ASSERT_TRUE(testing::pressControl(app, "download-bend-sheet.pdf"));
+    ASSERT_TRUE(testing::pressControl(app, "download-flat-pattern.dxf"));
     kit::qt::testing::runFor(std::chrono::milliseconds(200));
     EXPECT_EQ(exports->saved, (std::vector<std::string>{"bend-sheet.pdf", "flat-pattern.dxf"}));
   }
