@@ -76,12 +76,16 @@ PAGES = {
                                       "key:personal-order-invoice"]),
     "platform-organizations": (None, [A]),
     "platform-accounts": (None, [A, "pattern:^(Konta osobiste|Personal accounts|Persönliche Konten)$"]),
+    # The details of the commercial organization at 1500.5 EUR, and of the demo one under Beta.
+    "platform-organization": (None, [A, "key:organization-details-5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c15"]),
+    "platform-organization-demo": (None, [A, "key:organization-details-5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c14"]),
     "platform-inventory": (None, [A, "pattern:^(Katalog dostawców i produktów|Supplier and product catalog|"
                                      "Lieferanten- und Produktkatalog)$"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).
 PAGE_ACCOUNTS = {"assigned-project": "member", "platform-organizations": "operator",
+                 "platform-organization": "operator", "platform-organization-demo": "operator",
                  "platform-accounts": "operator", "platform-inventory": "operator"}
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")

@@ -7,6 +7,13 @@ namespace talvaris::localbackend::demo {
 // The demo service company and a second one the owner also belongs to.
 inline constexpr const char* kOrganizationId = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
 inline constexpr const char* kSecondOrganizationId = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02";
+// Organizations of the operator's register with commercial terms: a demo one without sample data under
+// the Beta programme, and a commercial one at 1500.5 EUR.
+inline constexpr const char* kDemoBetaOrganizationId = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c14";
+inline constexpr const char* kCommercialOrganizationId = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c15";
+// The stand-in's own table of the terms get_organization_commercial_snapshot_for_owner reports: one row
+// per organization, {"organization_id", "terms": the snapshot's keys}.
+inline constexpr const char* kCommercialTermsTable = "organization_commercial_terms";
 
 // Demo people (auth user id = profile id).
 inline constexpr const char* kOwnerId = "8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b01";

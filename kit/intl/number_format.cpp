@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/core/errors.h"
@@ -24,21 +25,25 @@ std::string numberToUtf8(const icu::number::FormattedNumber& formatted) {
   return out;
 }
 
-void checkOptions(const DecimalOptions& options) {
-  if (options.minFractionDigits < 0 || options.maxFractionDigits > 15 ||
+void checkOptions(const DecimalOptions& options, int mostFractionDigits = 15) {
+  if (options.minFractionDigits < 0 || options.maxFractionDigits > mostFractionDigits ||
       options.minFractionDigits > options.maxFractionDigits) {
     throw ArgumentError(
-        "fraction digits must satisfy 0 <= min <= max <= 15: " + std::to_string(options.minFractionDigits) +
-        ", " + std::to_string(options.maxFractionDigits));
+        "fraction digits must satisfy 0 <= min <= max <= " + std::to_string(mostFractionDigits) + ": " +
+        std::to_string(options.minFractionDigits) + ", " + std::to_string(options.maxFractionDigits));
   }
 }
 
-const LocalizedNumberFormatter& decimalFormatter(std::string_view language, const DecimalOptions& options) {
+const LocalizedNumberFormatter& decimalFormatter(std::string_view language, const DecimalOptions& options,
+                                                 int mostFractionDigits = 15) {
   static FormatterCache<LocalizedNumberFormatter> formatters;
-  checkOptions(options);
+  checkOptions(options, mostFractionDigits);
   std::string key(language);
   key += '\x1f' + std::to_string(options.minFractionDigits) + ':' +
-         std::to_string(options.maxFractionDigits) + (options.grouping ? 'g' : 'n');
+         std::to_string(options.maxFractionDigits) +
+         (!options.grouping             ? 'n'
+          : options.groupFromFourDigits ? '4'
+                                        : 'g');
   return formatters.get(key, [&] {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = icu::Locale::forLanguageTag(checkedLanguageTag(language), status);
@@ -47,7 +52,9 @@ const LocalizedNumberFormatter& decimalFormatter(std::string_view language, cons
             .precision(
                 icu::number::Precision::minMaxFraction(options.minFractionDigits, options.maxFractionDigits))
             .roundingMode(UNUM_ROUND_HALFUP)
-            .grouping(options.grouping ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF));
+            .grouping(!options.grouping             ? UNUM_GROUPING_OFF
+                      : options.groupFromFourDigits ? UNUM_GROUPING_ON_ALIGNED
+                                                    : UNUM_GROUPING_AUTO));
   });
 }
 
@@ -94,6 +101,17 @@ std::string formatDecimal(std::string_view decimalText, std::string_view languag
       decimalFormatter(language, options)
           .formatDecimal(icu::StringPiece(decimalText.data(), static_cast<int32_t>(decimalText.size())),
                          status));
+}
+
+std::string formatDecimalAllDigits(const Decimal& value, std::string_view language,
+                                   const DecimalOptions& options) {
+  DecimalOptions all = options;
+  all.maxFractionDigits = std::max(options.minFractionDigits, value.scale());
+  const std::string text = value.toString();
+  UErrorCode status = U_ZERO_ERROR;
+  return numberToUtf8(
+      decimalFormatter(language, all, Decimal::kMaxDigits)
+          .formatDecimal(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), status));
 }
 
 std::string formatInteger(std::int64_t value, std::string_view language, bool grouping) {

@@ -23,6 +23,8 @@ struct DecimalOptions {
   int minFractionDigits = 0;
   int maxFractionDigits = 3;
   bool grouping = true;
+  // Group every number of four digits or more, also where the locale waits for five (Polish "1 500").
+  bool groupFromFourDigits = false;
 };
 
 // True for an optional '-', one or more ASCII digits, and optionally '.' with one or more digits:
@@ -36,6 +38,9 @@ std::string formatDecimal(std::string_view decimalText, std::string_view languag
                           const DecimalOptions& options = {});
 std::string formatDecimal(const Decimal& value, std::string_view language,
                           const DecimalOptions& options = {});
+// Every fraction digit of `value` (at least options.minFractionDigits; maxFractionDigits is not used).
+std::string formatDecimalAllDigits(const Decimal& value, std::string_view language,
+                                   const DecimalOptions& options = {});
 std::string formatInteger(std::int64_t value, std::string_view language, bool grouping = true);
 
 // A fraction as percent: 0.25 gives "25%" in English and Polish, "25 %" in German.

@@ -62,6 +62,30 @@ TEST(NumberFormat, FormatsExactDecimalsPerLanguage) {
   EXPECT_EQ(formatDecimal(kit::Decimal::parse("2.0005"), "en"), "2.001");
 }
 
+TEST(NumberFormat, KeepsEveryFractionDigitAndGroupsFromFourDigitsWhenAsked) {
+  struct Case {
+    const char* language;
+    const char* value;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"pl", "1500.5", "1" + kNumberNbsp + "500,5"},
+      {"en", "1500.5", "1,500.5"},
+      {"de", "1500.5", "1.500,5"},
+      {"pl", "1200", "1" + kNumberNbsp + "200"},
+      {"en", "0.12345678901234567890123", "0.12345678901234567890123"},
+      {"pl", "999", "999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.value);
+    EXPECT_EQ(formatDecimalAllDigits(kit::Decimal::parse(c.value), c.language, {.groupFromFourDigits = true}),
+              c.shown);
+  }
+  // Without the flag the locale's own minimum holds.
+  EXPECT_EQ(formatDecimalAllDigits(kit::Decimal::parse("1500.5"), "pl"), "1500,5");
+  EXPECT_EQ(formatDecimalAllDigits(kit::Decimal::parse("2.5"), "en", {.minFractionDigits = 2}), "2.50");
+}
+
 TEST(NumberFormat, KeepsFractionDigitsBetweenMinAndMax) {
   EXPECT_EQ(formatDecimal(2.0, "en", {.minFractionDigits = 2, .maxFractionDigits = 2}), "2.00");
   EXPECT_EQ(formatDecimal(2.125, "de", {.minFractionDigits = 0, .maxFractionDigits = 2}), "2,13");

@@ -557,11 +557,18 @@ Json commercialSnapshot(const FakeBackend& backend, const CallContext& context, 
                                     [&](const Json& r) { return textOf(r, "id") == organization; });
   if (companies.empty()) return Json(nullptr);
   const bool demo = organization == demo::kOrganizationId;
-  return Json{{"organization_id", organization},
-              {"assignment_kind", demo ? "commercial" : "none"},
-              {"plan_code", demo ? Json("professional") : Json(nullptr)},
-              {"program_key", nullptr},
-              {"commerce_revision", 1}};
+  kit::JsonObjectBuilder snapshot(Json{{"organization_id", organization},
+                                       {"assignment_kind", demo ? "commercial" : "none"},
+                                       {"plan_code", demo ? Json("professional") : Json(nullptr)},
+                                       {"program_key", nullptr},
+                                       {"commerce_revision", 1}});
+  // The terms kept for the organization, under the names the operator's details page reads.
+  for (const Json& terms : selectRows(backend, demo::kCommercialTermsTable, [&](const Json& r) {
+         return textOf(r, "organization_id") == organization;
+       })) {
+    for (const kit::JsonMember& member : terms["terms"].members()) snapshot.set(member.key, member.value);
+  }
+  return snapshot.build();
 }
 
 Json programAvailability(const FakeBackend& backend) {

@@ -1,7 +1,9 @@
 // The platform operator's administration: the organizations' register writes (create, edit, approve,
 // suspend, reactivate or restore, archive), the list of personal accounts, and demo organizations in every
-// state and personal accounts with gaps. Every call is the operator's only; a status change that no longer
-// fits the organization's state is a conflict, and an organization with an open rental is not archived.
+// state and personal accounts with gaps, the assignment of an owner to an organization, and the commercial
+// terms the operator's details page reads. Every call is the operator's only; a status change that no
+// longer fits the organization's state is a conflict, and an organization with an open rental is not
+// archived.
 #include <string>
 
 #include "kit/crypto/uuid.h"
@@ -21,6 +23,7 @@ using kit::backend::testing::FakeBackend;
 
 constexpr const char* kCompanies = "service_companies";
 constexpr const char* kProfiles = "profiles";
+constexpr const char* kOperatorMemberships = "organization_memberships";
 constexpr const char* kPlatformSeededAt = "2026-01-05T08:00:00.000000Z";
 
 // The refusal codes the register tells apart, from the client's table.
@@ -98,14 +101,50 @@ Json personalAccounts(const FakeBackend& backend, const CallContext& context, co
   return accounts.build();
 }
 
-Json demoCompany(const char* id, const char* name, const char* status, const char* created, Json archivedAt) {
+// Makes the profile an active owner of the organization (both must exist; an inactive profile is refused);
+// an owner already is one, a member becomes the owner.
+Json assignOwner(FakeBackend& backend, const CallContext& context, const Json& params) {
+  requirePlatformOwner(backend, context);
+  const std::string organization = requiredTextParam(params, "organization_id");
+  const std::string profile = requiredTextParam(params, "owner_profile_id");
+  if (selectRows(backend, kCompanies, [&](const Json& r) { return textOf(r, "id") == organization; }).empty())
+    refuse("P0002", "no service company " + organization);
+  const std::vector<Json> people =
+      selectRows(backend, kProfiles, [&](const Json& r) { return textOf(r, "id") == profile; });
+  if (people.empty() || people.front()["is_active"] == Json(false))
+    refuse("P0002", "no active profile " + profile);
+  const auto same = [&](const Json& r) {
+    return textOf(r, "profile_id") == profile && textOf(r, "service_company_id") == organization;
+  };
+  if (selectRows(backend, kOperatorMemberships, same).empty()) {
+    appendRow(backend, kOperatorMemberships,
+              Json{{"id", kit::uuidV4()},
+                   {"profile_id", profile},
+                   {"service_company_id", organization},
+                   {"membership_role", "owner"},
+                   {"is_active", true},
+                   {"customer_id", nullptr},
+                   {"created_at", nowIso()}});
+  } else {
+    updateRows(backend, kOperatorMemberships, same, [](Json row) {
+      kit::JsonObjectBuilder changed(row);
+      changed.set("membership_role", "owner");
+      changed.set("is_active", true);
+      return changed.build();
+    });
+  }
+  return Json(nullptr);
+}
+
+Json demoCompany(const char* id, const char* name, const char* status, const char* created, Json archivedAt,
+                 bool demo = false) {
   return Json{{"id", id},
               {"name", name},
               {"tax_number", nullptr},
               {"email", nullptr},
               {"phone", nullptr},
               {"status", status},
-              {"is_demo", false},
+              {"is_demo", demo},
               {"demo_seeded_at", nullptr},
               {"archived_at", std::move(archivedAt)},
               {"created_at", created},
@@ -163,6 +202,42 @@ void seedPlatformAdmin(FakeBackend& backend) {
   appendRow(backend, kCompanies,
             demoCompany("5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c13", "Dawny Serwis Pomp", "active",
                         "2025-06-20T09:00:00.000000Z", Json(kPlatformSeededAt)));
+  // A demo organization without sample data under the Beta programme, and a commercial one at 1500.5 EUR;
+  // their terms as the details page reads them.
+  appendRow(backend, kCompanies,
+            demoCompany(demo::kDemoBetaOrganizationId, "Demo Serwis Windy", "active",
+                        "2026-01-12T09:00:00.000000Z", nullptr, true));
+  appendRow(backend, kCompanies,
+            demoCompany(demo::kCommercialOrganizationId, "Chłodnie Północ", "active",
+                        "2025-09-15T09:00:00.000000Z", nullptr));
+  appendRow(backend, demo::kCommercialTermsTable,
+            Json{{"organization_id", demo::kDemoBetaOrganizationId},
+                 {"terms", Json{{"offerType", "beta"},
+                                {"betaFullAccess", true},
+                                {"basePlanName", "Beta"},
+                                {"basePlanCode", "BETA"},
+                                {"accessStatus", "paid_active"},
+                                {"validFrom", "2026-01-12"},
+                                {"validUntil", "2029-01-12T00:00:00Z"},
+                                {"maxActiveOrganizationUsers", 5},
+                                {"maxActiveCustomers", 50},
+                                {"maxActiveDevices", nullptr},
+                                {"finalPrice", nullptr},
+                                {"currency", "PLN"}}}});
+  appendRow(backend, demo::kCommercialTermsTable,
+            Json{{"organization_id", demo::kCommercialOrganizationId},
+                 {"terms", Json{{"offerType", "standard"},
+                                {"betaFullAccess", false},
+                                {"basePlanName", "Profesjonalny"},
+                                {"basePlanCode", "PRO"},
+                                {"accessStatus", "paid_active"},
+                                {"validFrom", "2025-10-01"},
+                                {"validUntil", nullptr},
+                                {"maxActiveOrganizationUsers", 25},
+                                {"maxActiveCustomers", 12000},
+                                {"maxActiveDevices", nullptr},
+                                {"finalPrice", 1500.5},
+                                {"currency", "EUR"}}}});
   // Personal accounts without organizations: one without a name, one without an e-mail, one inactive.
   appendRow(backend, kProfiles,
             demoProfile("8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b11", nullptr, nullptr, "anonim@demo.talvaris.test",
@@ -242,6 +317,7 @@ void installPlatformAdmin(FakeBackend& backend) {
         return Json(nullptr);
       });
   onAreaRpc(backend, "list_platform_personal_accounts", personalAccounts);
+  onAreaRpc(backend, "assign_organization_owner_membership_as_platform_owner", assignOwner);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <algorithm>
 
 #include "kit/backend/client.h"
+#include "kit/json/readers.h"
+#include "kit/money/decimal.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
+#include "src/commerce/commercial_configuration_repository.h"
 #include "src/modules/platform_admin/data/platform_personal_accounts_source.h"
 #include "src/modules/platform_admin/logic/personal_accounts.h"
 #include "src/modules/platform_admin/model/platform_admin_refusals.h"
@@ -26,6 +29,10 @@ constexpr const char* kArchived = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c13";
 
 Json company(const char* id) {
   return Json{{"company_id", id}};
+}
+
+Json assignment(const char* organization, const char* profile) {
+  return Json{{"organization_id", organization}, {"owner_profile_id", profile}};
 }
 
 // The code the client's table gives a text key.
@@ -54,6 +61,9 @@ TEST(PlatformAdminArea, OnlyTheOperatorAdministersOrganizationsAndReadsAccounts)
     cases.push_back(
         {"no archive" + name, who, "archive_service_company", company(demo::kSecondOrganizationId), denied});
     cases.push_back({"no accounts" + name, who, "list_platform_personal_accounts", Json::object(), denied});
+    cases.push_back({"no owner assignment" + name, who,
+                     "assign_organization_owner_membership_as_platform_owner",
+                     assignment(demo::kCommercialOrganizationId, demo::kOwnerId), denied});
   }
   const std::vector<CallCase> operatorCases = {
       {"nobody signed in reads no accounts", "anonymous", "list_platform_personal_accounts", Json::object(),
@@ -83,6 +93,15 @@ TEST(PlatformAdminArea, OnlyTheOperatorAdministersOrganizationsAndReadsAccounts)
       {"an unknown organization is not archived", "operator", "archive_service_company", unknown, "P0002"},
       {"the operator reads the accounts", "operator", "list_platform_personal_accounts", Json::object(),
        "none"},
+      {"the operator assigns an owner", "operator", "assign_organization_owner_membership_as_platform_owner",
+       assignment(demo::kCommercialOrganizationId, demo::kPlatformOperatorId), "none"},
+      {"no owner of an unknown organization", "operator",
+       "assign_organization_owner_membership_as_platform_owner",
+       assignment("00000000-0000-4000-8000-000000000000", demo::kPlatformOperatorId), "P0002"},
+      {"no unknown person as owner", "operator", "assign_organization_owner_membership_as_platform_owner",
+       assignment(demo::kCommercialOrganizationId, "00000000-0000-4000-8000-000000000000"), "P0002"},
+      {"no inactive person as owner", "operator", "assign_organization_owner_membership_as_platform_owner",
+       assignment(demo::kCommercialOrganizationId, "8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b13"), "P0002"},
   };
   cases.insert(cases.end(), operatorCases.begin(), operatorCases.end());
   expectCalls(cases);
@@ -169,6 +188,39 @@ TEST(PlatformAdminArea, TheRegistersWritesAreStoredAsSent) {
   call("reactivate_service_company", company(kPending));
   expectColumns(storedRow(*world.backend, "service_companies", kPending),
                 {{"status", "active"}, {"archived_at", nullptr}});
+}
+
+TEST(PlatformAdminArea, AnAssignedOwnerIsStoredOnceAndTheDemoTermsReadThroughTheCommercialStore) {
+  PlatformAdminAreaWorld world;
+  installLocalAreas(*world.backend, {"commercial"});
+  for (int time = 0; time < 2; ++time) {
+    world.await(world.client->rpc("assign_organization_owner_membership_as_platform_owner",
+                                  assignment(demo::kCommercialOrganizationId, demo::kPlatformOperatorId)));
+  }
+  const std::vector<Json> owners = selectRows(
+      *world.backend, "organization_memberships",
+      [](const Json& row) { return textOf(row, "service_company_id") == demo::kCommercialOrganizationId; });
+  ASSERT_EQ(owners.size(), 1u);
+  expectColumns(
+      owners[0],
+      {{"profile_id", demo::kPlatformOperatorId}, {"membership_role", "owner"}, {"is_active", true}});
+
+  CommercialConfigurationRepository commerce(world.client);
+  const std::optional<Json> beta = world.await(commerce.getOrganizationCommercialSnapshotForOwner(
+      OrganizationId::require(demo::kDemoBetaOrganizationId)));
+  ASSERT_TRUE(beta.has_value());
+  EXPECT_EQ((*beta)["betaFullAccess"], Json(true));
+  const std::optional<Json> priced = world.await(commerce.getOrganizationCommercialSnapshotForOwner(
+      OrganizationId::require(demo::kCommercialOrganizationId)));
+  ASSERT_TRUE(priced.has_value());
+  EXPECT_EQ(kit::json::decimalValue((*priced)["finalPrice"], "finalPrice"), kit::Decimal::parse("1500.5"));
+  EXPECT_EQ((*priced)["currency"], Json("EUR"));
+  ServiceCompanyRepository companies(world.client);
+  const std::optional<ServiceCompany> demoCompany =
+      world.await(companies.getById(OrganizationId::require(demo::kDemoBetaOrganizationId)));
+  ASSERT_TRUE(demoCompany.has_value());
+  EXPECT_TRUE(demoCompany->isDemo);
+  EXPECT_FALSE(demoCompany->demoSeededAt.has_value());
 }
 
 }  // namespace

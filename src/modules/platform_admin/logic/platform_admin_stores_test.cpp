@@ -8,8 +8,10 @@
 #include "kit/json/testing/reply_checks.h"
 #include "kit/state/provider_container.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/commerce/commercial_configuration_repository.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
+#include "src/organizations/people/organization_owner_access.h"
 
 namespace talvaris::platform_admin {
 namespace {
@@ -115,10 +117,14 @@ TEST(PlatformPersonalAccounts, FaultsOfTheSourceAndOfTheRegisterPassToTheCaller)
                                                               {"created_at", "2026-01-01T00:00:00Z"},
                                                               {"updated_at", "2026-01-01T00:00:00Z"}}}));
   for (const char* rpc :
-       {"create_service_company_as_platform_owner", "update_service_company_as_platform_owner",
-        "archive_service_company", "reactivate_service_company", "suspend_service_company"})
+       {"get_organization_commercial_snapshot_for_owner",
+        "assign_organization_owner_membership_as_platform_owner", "create_service_company_as_platform_owner",
+        "update_service_company_as_platform_owner", "archive_service_company", "reactivate_service_company",
+        "suspend_service_company"})
     world.fake->onRpc(rpc, [](const Json&, const auto&) { return Json(nullptr); });
   SupabasePlatformPersonalAccountsSource source(world.client);
+  const CommercialConfigurationRepository commerce(world.client);
+  SupabaseOrganizationOwnerAssigner owners(world.client);
   kit::ProviderContainer container({backendClientProvider.overrideWithValue(world.client)});
   std::shared_ptr<ServiceCompanyController> controller =
       container.read(serviceCompanyControllerProvider.notifier());
@@ -136,54 +142,71 @@ TEST(PlatformPersonalAccounts, FaultsOfTheSourceAndOfTheRegisterPassToTheCaller)
   const auto plain = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
   const auto rpc = [](const char* name) { return std::string("/rest/v1/rpc/") + name; };
   talvaris::testing::runStoreFaultMatrix(
-      world, {{{.name = "personal accounts",
-                .method = "POST",
-                .path = rpc("list_platform_personal_accounts"),
-                .foreignReply = Json::array({accountRow()}),
-                .call = [&] { return talvaris::testing::discard(source.listAccounts()); }},
-               plain},
-              // A failed read is the register's failure phase, never the caller's error.
-              {{.name = "the register's load",
-                .method = "GET",
-                .path = "/rest/v1/service_companies",
-                .foreignReply = Json::array(),
-                .call = [&] { return controller->loadCompanies(); }},
-               talvaris::testing::everyFault(FaultOutcome::succeeds())},
-              {{.name = "add",
-                .method = "POST",
-                .path = rpc("create_service_company_as_platform_owner"),
-                .foreignReply = Json::array(),
-                .call = [&] { return controller->addCompany(values); },
-                .published = shown},
-               plain},
-              {{.name = "edit",
-                .method = "POST",
-                .path = rpc("update_service_company_as_platform_owner"),
-                .foreignReply = Json::array(),
-                .call = [&] { return controller->updateCompany(sc1, values); },
-                .published = shown},
-               plain},
-              {{.name = "suspend",
-                .method = "POST",
-                .path = rpc("suspend_service_company"),
-                .foreignReply = Json::array(),
-                .call = [&] { return controller->changeStatus(sc1, ServiceCompanyStatus::suspended); },
-                .published = shown},
-               plain},
-              {{.name = "archive",
-                .method = "POST",
-                .path = rpc("archive_service_company"),
-                .foreignReply = Json::array(),
-                .call = [&] { return controller->archiveCompany(sc1); },
-                .published = shown},
-               plain},
-              {{.name = "restore",
-                .method = "POST",
-                .path = rpc("reactivate_service_company"),
-                .foreignReply = Json::array(),
-                .call = [&] { return controller->restoreCompany(sc1); },
-                .published = shown},
-               plain}});
+      world,
+      {{{.name = "personal accounts",
+         .method = "POST",
+         .path = rpc("list_platform_personal_accounts"),
+         .foreignReply = Json::array({accountRow()}),
+         .call = [&] { return talvaris::testing::discard(source.listAccounts()); }},
+        plain},
+       // A failed read is the register's failure phase, never the caller's error.
+       {{.name = "the register's load",
+         .method = "GET",
+         .path = "/rest/v1/service_companies",
+         .foreignReply = Json::array(),
+         .call = [&] { return controller->loadCompanies(); }},
+        talvaris::testing::everyFault(FaultOutcome::succeeds())},
+       {{.name = "add",
+         .method = "POST",
+         .path = rpc("create_service_company_as_platform_owner"),
+         .foreignReply = Json::array(),
+         .call = [&] { return controller->addCompany(values); },
+         .published = shown},
+        plain},
+       {{.name = "edit",
+         .method = "POST",
+         .path = rpc("update_service_company_as_platform_owner"),
+         .foreignReply = Json::array(),
+         .call = [&] { return controller->updateCompany(sc1, values); },
+         .published = shown},
+        plain},
+       {{.name = "suspend",
+         .method = "POST",
+         .path = rpc("suspend_service_company"),
+         .foreignReply = Json::array(),
+         .call = [&] { return controller->changeStatus(sc1, ServiceCompanyStatus::suspended); },
+         .published = shown},
+        plain},
+       {{.name = "archive",
+         .method = "POST",
+         .path = rpc("archive_service_company"),
+         .foreignReply = Json::array(),
+         .call = [&] { return controller->archiveCompany(sc1); },
+         .published = shown},
+        plain},
+       {{.name = "restore",
+         .method = "POST",
+         .path = rpc("reactivate_service_company"),
+         .foreignReply = Json::array(),
+         .call = [&] { return controller->restoreCompany(sc1); },
+         .published = shown},
+        plain},
+       // The details page's reads and writes: the terms are shown as the reply holds them.
+       {{.name = "the commercial terms",
+         .method = "POST",
+         .path = rpc("get_organization_commercial_snapshot_for_owner"),
+         .foreignReply = Json{{"organization_id", "sc-2"}, {"offerType", "beta"}},
+         .call =
+             [&] {
+               return talvaris::testing::discard(commerce.getOrganizationCommercialSnapshotForOwner(sc1));
+             }},
+        plain},
+       {{.name = "assign an owner",
+         .method = "POST",
+         .path = rpc("assign_organization_owner_membership_as_platform_owner"),
+         .foreignReply = Json::array(),
+         .call = [&] { return owners.assignOwner(sc1, ProfileId::require("p1")); }},
+        plain}});
 }
 
 }  // namespace

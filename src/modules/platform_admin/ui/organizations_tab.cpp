@@ -19,13 +19,13 @@
 #include "src/modules/platform_admin/ui/operator_context.h"
 #include "src/modules/platform_admin/ui/organization_register_table.h"
 #include "src/modules/platform_admin/ui/platform_admin_parts.h"
+#include "src/modules/platform_admin/ui/service_company_details_page.h"
 #include "src/modules/platform_admin/ui/service_company_form_dialog.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/app_dialog.h"
-#include "src/workspace/workspace_route_page.h"
 
 namespace talvaris::platform_admin {
 namespace {
@@ -284,7 +284,7 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
 
   void openDetails(const ServiceCompany& company) {
     material::Navigator::of(context()).push(material::pageRoute(
-        [name = company.name](kit::ui::BuildContext&) { return organizationDetailsPlaceholder(name); }));
+        [company](kit::ui::BuildContext&) { return make<ServiceCompanyDetailsPage>(company); }));
   }
 
   // The organizations whose write runs now.
@@ -295,13 +295,6 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
 
 std::unique_ptr<kit::ui::StateBase> OrganizationsTab::createState() const {
   return std::make_unique<OrganizationsTabState>();
-}
-
-WidgetPtr organizationDetailsPlaceholder(const std::string& name) {
-  return kit::ui::keyed<material::Scaffold>(
-      Key("platform-organization-details"),
-      material::ScaffoldOptions{.appBar = make<material::AppBar>(material::AppBarOptions{.title = name}),
-                                .body = make<WorkspacePageNotInBuild>(name)});
 }
 
 }  // namespace talvaris::platform_admin

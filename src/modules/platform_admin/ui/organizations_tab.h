@@ -14,7 +14,4 @@ class OrganizationsTab final : public kit::ui::ConsumerStatefulWidget {
   std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
 
-// The page an organization's name and eye button open (its details are not in this build).
-kit::ui::WidgetPtr organizationDetailsPlaceholder(const std::string& name);
-
 }  // namespace talvaris::platform_admin
