@@ -41,16 +41,16 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
-using Fingerprint = ActiveOrganizationContextFingerprint;
+using RequestFingerprint = ActiveOrganizationContextFingerprint;
 using RefState = ServiceRequestReferenceDataState;
 
 class ServiceRequestDetailsContent final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ServiceRequestDetailsContent(std::optional<ServiceRequestId> serviceRequestId, Fingerprint fingerprint)
+  ServiceRequestDetailsContent(std::optional<ServiceRequestId> serviceRequestId, RequestFingerprint fingerprint)
       : serviceRequestId(std::move(serviceRequestId)), fingerprint(std::move(fingerprint)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const std::optional<ServiceRequestId> serviceRequestId;
-  const Fingerprint fingerprint;
+  const RequestFingerprint fingerprint;
 };
 
 class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<ServiceRequestDetailsContent> {
@@ -86,7 +86,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
   kit::Future<void> load(bool showLoading) {
     auto self = retain();
     const kit::RequestClock<>::Ticket generation = loads_.begin();
-    const Fingerprint fingerprint = widget().fingerprint;
+    const RequestFingerprint fingerprint = widget().fingerprint;
     std::set<std::string> keys;
     if (fingerprint.membershipRole == "member") {
       try {
@@ -192,7 +192,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
       if (mounted()) setState([this] { editing_ = false; });
       co_return;
     }
-    const Fingerprint fingerprint = widget().fingerprint;
+    const RequestFingerprint fingerprint = widget().fingerprint;
     auto* state = this;
     std::weak_ptr<kit::ui::StateBase> weak = retain();
     ServiceRequestFormDialogOptions options{.initialRequest = request, .referenceData = std::move(*data)};
