@@ -247,8 +247,8 @@ class GlobalInventoryCatalogSectionState final
     std::shared_ptr<const SupplierRepository> repository = suppliers_;
     kit::Future<void> archiving =
         confirmAndRun({.title = std::string(texts.text("adminInventoryArchiveSupplier")),
-                       .message = fillPlaceholder(texts.text("adminInventoryArchiveSupplierQuestion"),
-                                                  "{name}", supplier.name),
+                       .message = fillPlaceholder(texts.text("adminInventoryArchiveSupplierQuestion"), "name",
+                                                  supplier.name),
                        .confirmLabel = std::string(texts.text("adminInventoryArchiveAction")),
                        .cancelLabel = std::string(texts.text("cancel"))},
                       [repository, id = supplier.id] { return repository->deleteSupplier(id); });
@@ -261,7 +261,7 @@ class GlobalInventoryCatalogSectionState final
     std::shared_ptr<const GlobalInventoryPartRepository> repository = parts_;
     kit::Future<void> archiving = confirmAndRun(
         {.title = std::string(texts.text("adminInventoryArchivePart")),
-         .message = fillPlaceholder(texts.text("adminInventoryArchivePartQuestion"), "{name}", part.name),
+         .message = fillPlaceholder(texts.text("adminInventoryArchivePartQuestion"), "name", part.name),
          .confirmLabel = std::string(texts.text("adminInventoryArchiveAction")),
          .cancelLabel = std::string(texts.text("cancel"))},
         [repository, id = part.id] { return repository->archive(id); });

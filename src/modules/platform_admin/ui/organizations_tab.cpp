@@ -183,7 +183,7 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
     } else if (company.status == ServiceCompanyStatus::active) {
       question = shared::dialogs::AppConfirmDialogOptions{
           .title = t("orgSuspend"),
-          .message = fillPlaceholder(t("orgSuspendMessage"), "{organization}", company.name),
+          .message = fillPlaceholder(t("orgSuspendMessage"), "organization", company.name),
           .confirmLabel = t("orgSuspend")};
     }
     if (question) {
@@ -207,10 +207,10 @@ class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsT
     if (!opened) co_return;
     const PlatformAdminTexts texts = PlatformAdminTexts::of(context());
     const auto t = [&texts](std::string_view key) { return std::string(texts.text(key)); };
-    kit::Future<bool> asking = confirmed(
-        *opened, {.title = t("orgArchiveTitle"),
-                  .message = fillPlaceholder(t("orgArchiveMessage"), "{organization}", company.name),
-                  .confirmLabel = t("orgArchiveConfirm")});
+    kit::Future<bool> asking =
+        confirmed(*opened, {.title = t("orgArchiveTitle"),
+                            .message = fillPlaceholder(t("orgArchiveMessage"), "organization", company.name),
+                            .confirmLabel = t("orgArchiveConfirm")});
     if (!co_await std::move(asking)) co_return;
     std::shared_ptr<ServiceCompanyController> register_ = controller();
     kit::Future<void> reporting = report(

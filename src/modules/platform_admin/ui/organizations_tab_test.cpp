@@ -226,6 +226,9 @@ TEST(OrganizationsTab, ACancelledQuestionCallsNothing) {
   RegisterScreen world;
   world.showTab();
   ASSERT_TRUE(world.tap("organization-archive-sc-active"));
+  // The question names the organization.
+  EXPECT_TRUE(world.showsPart("“Serwis Aktywny”"));
+  EXPECT_FALSE(world.showsPart("{organization}"));
   ASSERT_TRUE(world.tap("app-confirm-dialog-cancel"));
   EXPECT_TRUE(world.rpcNames().empty());
   EXPECT_FALSE(world.showsPart("deactivated"));

@@ -18,6 +18,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
+#include "src/core/text_table.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_strings.h"
 #include "src/invitations/ui/invitation_create_result_dialog.h"
@@ -41,12 +42,6 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace controls = shared::controls;
-
-std::string filled(std::string text, std::string_view placeholder, const std::string& value) {
-  if (const std::size_t at = text.find(placeholder); at != std::string::npos)
-    text.replace(at, placeholder.size(), value);
-  return text;
-}
 
 // A date as the page shows it: the language's numeric date of the instant as it is kept.
 std::string invitationDate(const kit::DateTime& time, const std::string& language) {
@@ -87,9 +82,10 @@ class OwnerInvitationBlockState final : public kit::ui::ConsumerState<OwnerInvit
       std::string line = t("adminOrgOwnerNoInvitation");
       if (!owners.empty()) {
         const AccessInvitation& latest = owners.front();
-        line = filled(filled(filled(t("adminOrgLastInvitation"), "{email}", latest.recipientEmail),
-                             "{status}", t(ownerInvitationStatusKey(latest, now))),
-                      "{date}", invitationDate(latest.expiresAt, language));
+        line = fillPlaceholder(
+            fillPlaceholder(fillPlaceholder(t("adminOrgLastInvitation"), "email", latest.recipientEmail),
+                            "status", t(ownerInvitationStatusKey(latest, now))),
+            "date", invitationDate(latest.expiresAt, language));
       }
       return column(
           {make<kit::ui::Text>(line),
@@ -186,25 +182,13 @@ class OwnerInvitationBlockState final : public kit::ui::ConsumerState<OwnerInvit
                                                 .proposedMembershipRole = role,
                                                 .deliveryMethod = InvitationDeliveryMethod::email,
                                                 .retryDelivery = true};
-    const std::shared_ptr<AccessInvitationCreateCoordinator> coordinator =
-        ref().read(accessInvitationCreateCoordinatorProvider);
-    const OrganizationId organization = widget().organizationId;
-    kit::ui::BuildContext* shown = &context();
     const kit::WeakRef<OwnerInvitationBlockState> alive = alive_.get();
-    InvitationCreateSendLoop::CreateFunction create = [coordinator, organization, profile,
-                                                       request](bool retry) {
-      return coordinator->create(organization, *profile, request.copyWith(retry), {});
-    };
-    InvitationCreateSendLoop::ActionChooser choose = [alive,
-                                                      shown](const AccessInvitationCreateResult& result) {
-      if (!alive) return kit::Future<InvitationCreateResultAction>::ready(InvitationCreateResultAction::done);
-      return showInvitationCreateResultDialog(*shown, result, {});
-    };
     std::optional<InvitationCreateSendLoopResult> outcome;
     std::exception_ptr failure;
     try {
       kit::Future<std::optional<InvitationCreateSendLoopResult>> sending =
-          InvitationCreateSendLoop::run(std::move(create), true, std::move(choose));
+          sendOwnerInvitation(ref().read(accessInvitationCreateCoordinatorProvider), *profile, request, true,
+                              &context(), [alive] { return static_cast<bool>(alive); });
       outcome = co_await std::move(sending);
     } catch (...) {
       failure = std::current_exception();
@@ -233,14 +217,14 @@ class OwnerInvitationBlockState final : public kit::ui::ConsumerState<OwnerInvit
     if (!opened) co_return;
     const PlatformAdminTexts texts = PlatformAdminTexts::of(context());
     const std::string title(texts.text("ownerInvitationCancel"));
-    kit::Future<std::optional<bool>> asking =
-        showOperatorDialog(context(), *opened,
-                           make<shared::dialogs::AppConfirmDialog>(shared::dialogs::AppConfirmDialogOptions{
-                               .title = title,
-                               .message = filled(std::string(texts.text("ownerInvitationCancelQuestion")),
-                                                 "{email}", invitation.recipientEmail),
-                               .confirmLabel = title,
-                               .cancelLabel = std::string(texts.text("cancel"))}));
+    kit::Future<std::optional<bool>> asking = showOperatorDialog(
+        context(), *opened,
+        make<shared::dialogs::AppConfirmDialog>(shared::dialogs::AppConfirmDialogOptions{
+            .title = title,
+            .message = fillPlaceholder(std::string(texts.text("ownerInvitationCancelQuestion")), "email",
+                                       invitation.recipientEmail),
+            .confirmLabel = title,
+            .cancelLabel = std::string(texts.text("cancel"))}));
     const std::optional<bool> yes = co_await std::move(asking);
     if (yes != true || !mounted()) co_return;
     setState([this] { revoking_ = true; });

@@ -19,6 +19,7 @@
 #include "kit/ui/ui_root.h"
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/core/backend_client_provider.h"
+#include "src/core/text_table.h"
 #include "src/modules/platform_admin/logic/organization_terms.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
@@ -48,12 +49,6 @@ namespace controls = shared::controls;
 constexpr double kLabelledActionWidth = 720;
 
 enum class TermsPhase { loading, failed, none, ready };
-
-std::string replaced(std::string text, std::string_view placeholder, const std::string& value) {
-  if (const std::size_t at = text.find(placeholder); at != std::string::npos)
-    text.replace(at, placeholder.size(), value);
-  return text;
-}
 
 WidgetPtr rowsOf(const std::vector<TermsRow>& rows, WidgetList lead = {}) {
   for (const TermsRow& row : rows) lead.push_back(make<controls::InfoRow>(row.label, row.value));
@@ -228,8 +223,8 @@ class ServiceCompanyDetailsPageState final : public kit::ui::ConsumerState<Servi
     setState([this] { assigning_ = true; });
     kit::Future<bool> asking =
         confirmed(*opened, {.title = std::string(texts.text("adminOrgAssignMe")),
-                            .message = replaced(std::string(texts.text("adminOrgAssignMeQuestion")),
-                                                "{organization}", shown_->name),
+                            .message = fillPlaceholder(std::string(texts.text("adminOrgAssignMeQuestion")),
+                                                       "organization", shown_->name),
                             .confirmLabel = std::string(texts.text("adminOrgAssignMeConfirm")),
                             .cancelLabel = std::string(texts.text("cancel"))});
     bool go = co_await std::move(asking);
@@ -270,12 +265,12 @@ class ServiceCompanyDetailsPageState final : public kit::ui::ConsumerState<Servi
     const std::optional<OperatorCapture> opened = captureOperator(ref());
     if (!opened) co_return;
     const PlatformAdminTexts texts = PlatformAdminTexts::of(context());
-    kit::Future<bool> asking = confirmed(
-        *opened,
-        {.title = std::string(texts.text("adminOrgSeedTitle")),
-         .message = replaced(std::string(texts.text("adminOrgSeedMessage")), "{organization}", shown_->name),
-         .confirmLabel = std::string(texts.text("adminOrgSeedAction")),
-         .cancelLabel = std::string(texts.text("cancel"))});
+    kit::Future<bool> asking =
+        confirmed(*opened, {.title = std::string(texts.text("adminOrgSeedTitle")),
+                            .message = fillPlaceholder(std::string(texts.text("adminOrgSeedMessage")),
+                                                       "organization", shown_->name),
+                            .confirmLabel = std::string(texts.text("adminOrgSeedAction")),
+                            .cancelLabel = std::string(texts.text("cancel"))});
     if (!co_await std::move(asking) || seeding_) co_return;
     setState([this] { seeding_ = true; });
     const std::shared_ptr<const ServiceCompanyRepository> repository =

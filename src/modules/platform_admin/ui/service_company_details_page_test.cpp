@@ -168,6 +168,7 @@ TEST(ServiceCompanyDetailsPage, SeedingAsksFirstAndItsReadyTextOutlivesAnEdit) {
   EXPECT_TRUE(
       world.shows("Organizacja jest oznaczona jako demonstracyjna i nie ma jeszcze danych przykładowych."));
   ASSERT_TRUE(world.tap("organization-demo-seed"));
+  EXPECT_TRUE(world.showsPart("„Serwis Pierwszy”"));
   ASSERT_TRUE(world.tap("app-confirm-dialog-cancel"));
   EXPECT_EQ(world.seeds, 0);
   ASSERT_TRUE(world.tap("organization-demo-seed"));

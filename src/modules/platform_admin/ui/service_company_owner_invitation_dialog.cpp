@@ -138,25 +138,13 @@ class OwnerInvitationDialogState final : public kit::ui::ConsumerState<ServiceCo
                                                 .proposedMembershipRole = kOwnerRole,
                                                 .firstName = optionalName(firstName_->text()),
                                                 .lastName = optionalName(lastName_->text())};
-    const std::shared_ptr<AccessInvitationCreateCoordinator> coordinator =
-        ref().read(accessInvitationCreateCoordinatorProvider);
-    const OrganizationId organization = widget().organizationId;
-    kit::ui::BuildContext* shown = &context();
     const kit::WeakRef<OwnerInvitationDialogState> alive = alive_.get();
-    InvitationCreateSendLoop::CreateFunction create = [coordinator, organization, profile,
-                                                       request](bool retry) {
-      return coordinator->create(organization, profile, request.copyWith(retry), {});
-    };
-    InvitationCreateSendLoop::ActionChooser choose = [alive,
-                                                      shown](const AccessInvitationCreateResult& result) {
-      if (!alive) return kit::Future<InvitationCreateResultAction>::ready(InvitationCreateResultAction::done);
-      return showInvitationCreateResultDialog(*shown, result, {});
-    };
     std::optional<InvitationCreateSendLoopResult> outcome;
     std::exception_ptr failure;
     try {
       kit::Future<std::optional<InvitationCreateSendLoopResult>> sending =
-          InvitationCreateSendLoop::run(std::move(create), false, std::move(choose));
+          sendOwnerInvitation(ref().read(accessInvitationCreateCoordinatorProvider), profile, request, false,
+                              &context(), [alive] { return static_cast<bool>(alive); });
       outcome = co_await std::move(sending);
     } catch (...) {
       failure = std::current_exception();
@@ -197,6 +185,23 @@ std::optional<std::string> ownerInvitationEmailRefusal(std::string_view text) {
   if (trimmed.empty()) return "ownerInvitationEmailEmpty";
   if (trimmed.find('@') == std::string_view::npos) return "ownerInvitationEmailInvalid";
   return std::nullopt;
+}
+
+kit::Future<std::optional<InvitationCreateSendLoopResult>> sendOwnerInvitation(
+    std::shared_ptr<AccessInvitationCreateCoordinator> coordinator, ProfileId profile,
+    AccessInvitationCreateRequest request, bool retryDelivery, kit::ui::BuildContext* context,
+    std::function<bool()> shown) {
+  const OrganizationId organization = request.serviceCompanyId;
+  InvitationCreateSendLoop::CreateFunction create = [coordinator, organization, profile,
+                                                     request = std::move(request)](bool retry) {
+    return coordinator->create(organization, profile, request.copyWith(retry), {});
+  };
+  InvitationCreateSendLoop::ActionChooser choose = [context,
+                                                    shown](const AccessInvitationCreateResult& result) {
+    if (!shown()) return kit::Future<InvitationCreateResultAction>::ready(InvitationCreateResultAction::done);
+    return showInvitationCreateResultDialog(*context, result, {});
+  };
+  return InvitationCreateSendLoop::run(std::move(create), retryDelivery, std::move(choose));
 }
 
 std::unique_ptr<kit::ui::StateBase> ServiceCompanyOwnerInvitationDialog::createState() const {

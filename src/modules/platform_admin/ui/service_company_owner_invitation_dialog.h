@@ -11,12 +11,20 @@
 
 #include "kit/ui/consumer.h"
 #include "src/core/ids.h"
+#include "src/invitations/invitation_create.h"
 
 namespace talvaris::platform_admin {
 
 // The e-mail field's rule: its trimmed text must not be empty and must hold "@"; the text key of the
 // refusal, or nothing.
 std::optional<std::string> ownerInvitationEmailRefusal(std::string_view text);
+
+// One owner invitation through the creation coordinator's send loop, without an acting organization: the
+// result dialog over `context` offers to resend a failed delivery while `shown()` holds.
+kit::Future<std::optional<InvitationCreateSendLoopResult>> sendOwnerInvitation(
+    std::shared_ptr<AccessInvitationCreateCoordinator> coordinator, ProfileId profile,
+    AccessInvitationCreateRequest request, bool retryDelivery, kit::ui::BuildContext* context,
+    std::function<bool()> shown);
 
 class ServiceCompanyOwnerInvitationDialog final : public kit::ui::ConsumerStatefulWidget {
  public:

@@ -46,7 +46,8 @@ using RefState = ServiceRequestReferenceDataState;
 
 class ServiceRequestDetailsContent final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ServiceRequestDetailsContent(std::optional<ServiceRequestId> serviceRequestId, RequestFingerprint fingerprint)
+  ServiceRequestDetailsContent(std::optional<ServiceRequestId> serviceRequestId,
+                               RequestFingerprint fingerprint)
       : serviceRequestId(std::move(serviceRequestId)), fingerprint(std::move(fingerprint)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const std::optional<ServiceRequestId> serviceRequestId;
