@@ -4,6 +4,7 @@
 #include <string>
 
 #include "src/platform/talvaris_extension.h"
+#include "src/tools/dxf_step_preflight/view/dxf_step_preflight_tool.h"
 #include "src/tools/platform/catalogue/compiled_product_tools.h"
 #include "src/tools/reference_text_statistics/view/reference_text_statistics_tool.h"
 #include "src/tools/sheet_bend/view/sheet_bend_tool.h"
@@ -14,6 +15,7 @@ std::vector<ToolPackage> talvarisToolPackages() {
   // A tool joins the product by its one line here; its place is that of its key in the product's order.
   return {
       reference_text_statistics::toolPackage(),
+      dxf_step_preflight::toolPackage(),
       sheet_bend::toolPackage(),
   };
 }

@@ -147,6 +147,10 @@ class HistoryTool final : public TalvarisTool {
   ToolExportFile createExportFile(const ToolRunResult& result) const override {
     return state_->tool->createExportFile(result);
   }
+  std::optional<std::string> guideUri(std::string_view publicSiteUrl,
+                                      std::string_view languageCode) const override {
+    return state_->tool->guideUri(publicSiteUrl, languageCode);
+  }
 
  private:
   std::shared_ptr<HistoryToolState> state_;

@@ -115,19 +115,6 @@ std::string languageOf(kit::ui::BuildContext& context) {
   return kit::intl::canonicalLanguageSubtag(kit::ui::LocaleScope::of(context));
 }
 
-std::string_view pathFor(const ToolGuidePaths& paths, std::string_view language) {
-  const std::string code = kit::intl::canonicalLanguageSubtag(language);
-  return code == "pl" ? paths.pl : code == "de" ? paths.de : paths.en;
-}
-
-std::optional<std::string> guideAt(std::string_view publicSiteUrl, const ToolGuidePaths& paths,
-                                   std::string_view language, std::string_view slug) {
-  std::string base(publicSiteUrl);
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  if (base.empty()) return std::nullopt;
-  return base + std::string(pathFor(paths, language)) + "/" + std::string(slug);
-}
-
 class TalvarisToolsCatalogPageState final : public kit::ui::ConsumerState<TalvarisToolsCatalogPage> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
@@ -208,8 +195,9 @@ class TalvarisToolsCatalogPageState final : public kit::ui::ConsumerState<Talvar
         }
       }
     }
-    if (std::optional<std::string> guide = toolGuideUri(options.toolKey, options.notFound, publicSite,
-                                                        r.watch(toolGuidePathsProvider), language)) {
+    if (std::optional<std::string> guide =
+            toolGuideUri(registry ? *registry : ToolRegistry(), options.toolKey, options.notFound, publicSite,
+                         r.watch(toolGuidePathsProvider), language)) {
       column.push_back(make<kit::ui::Align>(
           make<material::TextButton>(
               language == "pl"   ? "Poradnik"
@@ -348,11 +336,6 @@ ToolSearchProfiles talvarisToolsSearchProfiles(
   return profiles;
 }
 
-std::optional<std::string> dxfStepPreflightGuideUri(std::string_view publicSiteUrl,
-                                                    const ToolGuidePaths& paths, std::string_view language) {
-  return guideAt(publicSiteUrl, paths, language, "dxf-step-preflight");
-}
-
 namespace {
 
 constexpr ToolGuidePage kBrowserToolGuidePages[] = {
@@ -400,12 +383,15 @@ std::optional<std::string> browserToolGuideUri(std::string_view key, std::string
   return toolGuideAddress(kBrowserToolGuidePages, key, publicSiteUrl, language);
 }
 
-std::optional<std::string> toolGuideUri(const std::optional<ToolKey>& key, bool notFound,
-                                        std::string_view publicSiteUrl, const ToolGuidePaths& paths,
-                                        std::string_view language) {
+std::optional<std::string> toolGuideUri(const ToolRegistry& registry, const std::optional<ToolKey>& key,
+                                        bool notFound, std::string_view publicSiteUrl,
+                                        const ToolGuidePaths& paths, std::string_view language) {
+  (void)paths;
   if (notFound || !key) return std::nullopt;
+  if (std::shared_ptr<const TalvarisTool> tool = registry.find(*key)) {
+    if (std::optional<std::string> own = tool->guideUri(publicSiteUrl, language)) return own;
+  }
   const std::string& k = key->value();
-  if (k == "dxf_step_preflight") return dxfStepPreflightGuideUri(publicSiteUrl, paths, language);
   if (k == "csv_to_json" || k == "json_formatter" || k == "pdf_docx")
     return browserToolGuideUri(k, publicSiteUrl, language);
   return std::nullopt;

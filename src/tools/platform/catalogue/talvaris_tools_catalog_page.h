@@ -18,6 +18,7 @@
 #include "src/tools/platform/discovery/find_tools.h"
 #include "src/tools/platform/sdk/tool_guide_pages.h"
 #include "src/tools/platform/sdk/tool_key.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris {
 
@@ -53,18 +54,17 @@ struct ToolGuidePaths {
   std::string de = "/de/anleitungen";
 };
 extern const kit::Provider<ToolGuidePaths> toolGuidePathsProvider;
-std::optional<std::string> dxfStepPreflightGuideUri(std::string_view publicSiteUrl,
-                                                    const ToolGuidePaths& paths, std::string_view language);
 // The guide pages of the tools that run in the browser, in the catalogue's order.
 std::span<const ToolGuidePage> browserToolGuidePages();
 // A browser tool's guide page on the site (its path in the language, else the English one); none for another
 // key.
 std::optional<std::string> browserToolGuideUri(std::string_view key, std::string_view publicSiteUrl,
                                                std::string_view language);
-// The guide of a tool page; none for the catalogue, for not-found and for tools without one.
-std::optional<std::string> toolGuideUri(const std::optional<ToolKey>& key, bool notFound,
-                                        std::string_view publicSiteUrl, const ToolGuidePaths& paths,
-                                        std::string_view language);
+// The guide of a tool page: the tool's own (asked from the registry), else a browser tool's page; none for
+// the catalogue, for not-found and for tools without one.
+std::optional<std::string> toolGuideUri(const ToolRegistry& registry, const std::optional<ToolKey>& key,
+                                        bool notFound, std::string_view publicSiteUrl,
+                                        const ToolGuidePaths& paths, std::string_view language);
 // The web application's sign-in address returning to the tools address, with `lang`; none without a host.
 std::optional<std::string> toolsAccountLink(std::string_view webAppHost, const std::optional<ToolKey>& key,
                                             std::string_view language);

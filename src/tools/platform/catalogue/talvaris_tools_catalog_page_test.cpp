@@ -49,8 +49,23 @@ TEST(ToolsAccountLink, ReturnsToTheToolsAddressWithTheLanguage) {
   EXPECT_EQ(toolsAccountLink("", std::nullopt, "pl"), std::nullopt);
 }
 
-TEST(ToolGuideUri, OnlyToolsWithAGuideAndNeverForNotFound) {
+// A tool whose guide is its own, as the preflight's is.
+std::shared_ptr<testing::ControlledTool> toolWithGuide(const char* key) {
+  auto tool =
+      std::make_shared<testing::ControlledTool>(testing::testManifest(key, {ToolAccessMode::anonymous}));
+  tool->guide = [](std::string_view site, std::string_view language) -> std::optional<std::string> {
+    while (!site.empty() && site.back() == '/') site.remove_suffix(1);
+    if (site.empty()) return std::nullopt;
+    return std::string(site) + "/guide-" + std::string(language);
+  };
+  return tool;
+}
+
+TEST(ToolGuideUri, TheToolsOwnGuideThenBrowserToolsAndNeverForNotFound) {
   const ToolGuidePaths paths;
+  const ToolRegistry registry(
+      {toolWithGuide("dxf_step_preflight"), std::make_shared<testing::ControlledTool>(testing::testManifest(
+                                                "sheet_bend", {ToolAccessMode::anonymous}))});
   struct Case {
     const char* name;
     std::optional<ToolKey> key;
@@ -59,10 +74,7 @@ TEST(ToolGuideUri, OnlyToolsWithAGuideAndNeverForNotFound) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"preflight pl", ToolKey("dxf_step_preflight"), false, "pl",
-       "https://talvaris.test/poradniki/dxf-step-preflight"},
-      {"preflight de", ToolKey("dxf_step_preflight"), false, "de",
-       "https://talvaris.test/de/anleitungen/dxf-step-preflight"},
+      {"the tool is asked", ToolKey("dxf_step_preflight"), false, "de", "https://talvaris.test/guide-de"},
       {"browser tool en", ToolKey("csv_to_json"), false, "en",
        "https://talvaris.test/en/narzedzia/csv-to-json"},
       {"browser tool other language", ToolKey("pdf_docx"), false, "fr",
@@ -78,9 +90,11 @@ TEST(ToolGuideUri, OnlyToolsWithAGuideAndNeverForNotFound) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(toolGuideUri(c.key, c.notFound, "https://talvaris.test/", paths, c.language), c.expected);
+    EXPECT_EQ(toolGuideUri(registry, c.key, c.notFound, "https://talvaris.test/", paths, c.language),
+              c.expected);
   }
-  EXPECT_EQ(toolGuideUri(ToolKey("csv_to_json"), false, "", paths, "pl"), std::nullopt);
+  EXPECT_EQ(toolGuideUri(registry, ToolKey("csv_to_json"), false, "", paths, "pl"), std::nullopt);
+  EXPECT_EQ(toolGuideUri(registry, ToolKey("dxf_step_preflight"), false, "", paths, "pl"), std::nullopt);
 }
 
 // The browser tools' table: every page in the three languages, French in English, none for other keys.
@@ -126,10 +140,9 @@ class ToolsCatalogPageTest : public ::testing::Test {
   void show(TalvarisToolsCatalogPageOptions options, const std::string& locale = "pl",
             std::vector<kit::Override> extra = {}) {
     std::vector<std::shared_ptr<const TalvarisTool>> tools;
-    for (const char* key : {"sheet_bend", "dxf_step_preflight"}) {
-      tools.push_back(
-          std::make_shared<testing::ControlledTool>(testing::testManifest(key, {ToolAccessMode::anonymous})));
-    }
+    tools.push_back(std::make_shared<testing::ControlledTool>(
+        testing::testManifest("sheet_bend", {ToolAccessMode::anonymous})));
+    tools.push_back(toolWithGuide("dxf_step_preflight"));
     auto registry = std::make_shared<const ToolRegistry>(tools);
     std::vector<kit::Override> overrides{
         talvarisToolsHistoryRegistryProvider.overrideWithValue(registry),
@@ -213,9 +226,8 @@ TEST_F(ToolsCatalogPageTest, GuideButtonOpensTheGuideInANewWindowInTheLanguage) 
   tester->tap(find::semanticsId("tools-guide"));
   tester->pumpAndSettle();
   ASSERT_EQ(launcher->launched().size(), 1u);
-  EXPECT_EQ(launcher->launched()[0],
-            (kit::testing::FakeUrlLauncher::Launch{"https://talvaris.test/de/anleitungen/dxf-step-preflight",
-                                                   kit::LaunchTarget::newWindow}));
+  EXPECT_EQ(launcher->launched()[0], (kit::testing::FakeUrlLauncher::Launch{"https://talvaris.test/guide-de",
+                                                                            kit::LaunchTarget::newWindow}));
 }
 
 void choose(WidgetTester& tester, const std::string& label) {

@@ -15,4 +15,8 @@ ToolExportFile TalvarisTool::createExportFile(const ToolRunResult& result) const
   return result.toExportFile();
 }
 
+std::optional<std::string> TalvarisTool::guideUri(std::string_view, std::string_view) const {
+  return std::nullopt;
+}
+
 }  // namespace talvaris

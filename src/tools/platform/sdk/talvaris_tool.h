@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/json/json.h"
@@ -82,6 +84,10 @@ class TalvarisTool {
   virtual ToolExecutionPolicy executionPolicyForInput(const kit::Json& input) const;
   virtual std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const;
   virtual ToolExportFile createExportFile(const ToolRunResult& result) const;
+  // The address of the tool's web guide on the maker's site (`publicSiteUrl`, a setting) for the
+  // language; none for a tool without a guide (the default) or without a site.
+  virtual std::optional<std::string> guideUri(std::string_view publicSiteUrl,
+                                              std::string_view languageCode) const;
 };
 
 class ToolExportPort {

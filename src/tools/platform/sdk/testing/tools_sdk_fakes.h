@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/async/completer.h"
@@ -106,6 +107,10 @@ class ControlledTool final : public TalvarisTool,
   ToolExecutionPolicy executionPolicyForInput(const kit::Json& input) const override;
   std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const override;
   kit::Future<kit::Json> execute(const kit::Json& input, const ToolRunContext& context) override;
+  std::optional<std::string> guideUri(std::string_view publicSiteUrl,
+                                      std::string_view languageCode) const override {
+    return guide ? guide(publicSiteUrl, languageCode) : std::nullopt;
+  }
   // Starts a run as the input page's run button would; false when the page shown offers none.
   bool startRun(const kit::Json& input);
 
@@ -118,6 +123,8 @@ class ControlledTool final : public TalvarisTool,
   bool exportable = true;
   std::vector<ToolValidationIssue> inputIssues;
   std::vector<ToolExportFile> exportFiles;
+  // The tool's guide address; none when empty.
+  std::function<std::optional<std::string>(std::string_view, std::string_view)> guide;
   std::deque<kit::Completer<kit::Json>> runs;
   std::vector<ToolRunContext> contexts;
 };
