@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string_view>
+#include <utility>
 
 #include "kit/async/event_loop.h"
 #include "kit/backend/errors.h"
@@ -305,24 +307,23 @@ kit::Json withColumn(kit::Json row, const std::string& column, kit::Json value) 
   return kit::JsonObjectBuilder(row).set(column, std::move(value)).build();
 }
 
-std::string demoPdfPage(const std::vector<std::string>& lines) {
-  std::string text = "BT /F1 14 Tf 72 770 Td 18 TL";
-  for (const std::string& line : lines) {
-    std::string escaped;
-    for (char c : line) {
-      if (c == '(' || c == ')' || c == '\\') escaped += '\\';
-      escaped += c;
-    }
-    text += " (" + escaped + ") Tj T*";
+std::string pdfEscape(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '(' || c == ')' || c == '\\') escaped += '\\';
+    escaped += c;
   }
-  text += " ET";
+  return escaped;
+}
+
+std::string onePagePdf(const std::string& content) {
   const std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
       "/Contents 5 0 R >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-      "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
   };
   std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
   std::vector<std::size_t> offsets;
@@ -340,6 +341,45 @@ std::string demoPdfPage(const std::vector<std::string>& lines) {
   pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
          std::to_string(xref) + "\n%%EOF\n";
   return pdf;
+}
+
+std::string foldToAscii(const std::string& text) {
+  static const std::pair<const char*, char> folds[] = {
+      {"ą", 'a'}, {"ć", 'c'}, {"ę", 'e'}, {"ł", 'l'}, {"ń", 'n'}, {"ó", 'o'},
+      {"ś", 's'}, {"ź", 'z'}, {"ż", 'z'}, {"Ą", 'A'}, {"Ć", 'C'}, {"Ę", 'E'},
+      {"Ł", 'L'}, {"Ń", 'N'}, {"Ó", 'O'}, {"Ś", 'S'}, {"Ź", 'Z'}, {"Ż", 'Z'}};
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += c >= 0x20 ? static_cast<char>(c) : ' ';
+      ++i;
+      continue;
+    }
+    bool folded = false;
+    for (const auto& [letter, ascii] : folds) {
+      const std::string_view l(letter);
+      if (text.compare(i, l.size(), l) == 0) {
+        out += ascii;
+        i += l.size();
+        folded = true;
+        break;
+      }
+    }
+    if (!folded) {
+      out += '?';
+      ++i;
+      while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xc0) == 0x80) ++i;
+    }
+  }
+  return out;
+}
+
+std::string demoPdfPage(const std::vector<std::string>& lines) {
+  std::string text = "BT /F1 14 Tf 72 770 Td 18 TL";
+  for (const std::string& line : lines) text += " (" + pdfEscape(line) + ") Tj T*";
+  text += " ET";
+  return onePagePdf(text);
 }
 
 std::string nowIso() {

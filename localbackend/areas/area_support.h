@@ -140,6 +140,13 @@ std::string textOf(const kit::Json& row, const char* column);
 // A one-page A4 PDF showing `lines` one under the other (Helvetica; "(", ")" and "\\" escaped), its
 // cross-reference table at the offsets it states: the demo documents and reports the areas hand out.
 std::string demoPdfPage(const std::vector<std::string>& lines);
+// A one-page A4 PDF whose page draws `content` (a PDF content stream; font /F1 is Helvetica).
+std::string onePagePdf(const std::string& content);
+// A text for a PDF string literal: "(", ")" and "\\" escaped.
+std::string pdfEscape(const std::string& text);
+// Printable ASCII as it is, Polish letters folded ("ę" -> "e"), control characters as blanks and anything
+// else "?": texts for the Helvetica pages.
+std::string foldToAscii(const std::string& text);
 
 // Now as the backend writes timestamps ("2026-12-17T08:00:00.000000Z"), on the event loop's wall clock.
 std::string nowIso();

@@ -1,7 +1,8 @@
 // The tools area: each tool's execution policy, the signed-in person's tool operations and results, a free
 // run of a free tool and the personal result history's files, for the demo tools, the sheet designer's
 // part runs (a durable result whose provenance reports the part's sheet document, its outline as DXF) and
-// the contract creator's engine (a draft rendered as PDF).
+// the contract creator's engine (a draft rendered as PDF) and the DXF/STEP preflight ("dxf_step.compare": a
+// durable result whose provenance is the comparison's report, with the report as PDF and CSV).
 //
 // Two demo tools compute a text's statistics (capability "text.stats", input {"text": "..."}) into one JSON
 // file: "demo_text_stats" is free for anyone (public_free), "demo_text_report" is run as an operation of the
@@ -29,6 +30,7 @@
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/contract_pdf.h"
+#include "localbackend/areas/preflight_compare.h"
 #include "localbackend/local_area.h"
 
 namespace talvaris::localbackend {
@@ -45,6 +47,8 @@ constexpr const char* kFreeRunCounts = "tool_free_run_counts";
 constexpr const char* kResultBucket = "personal-tool-results";
 constexpr const char* kCapability = "text.stats";
 constexpr const char* kSheetCapability = "sheet.generate";
+constexpr const char* kPreflightCapability = "dxf_step.compare";
+constexpr const char* kPreflightTool = "dxf_step_preflight";
 constexpr std::int64_t kFreeRunsPerKey = 200;
 constexpr std::size_t kFileLimit = 16;
 constexpr std::size_t kByteLimit = 33554432;
@@ -123,17 +127,42 @@ Json sheetFile(const Json& input) {
               {"bytes", dxf}};
 }
 
-std::vector<Json> filesOf(const std::string& toolKey, const Json& input) {
-  if (toolKey == "sheet_metal") return {sheetFile(input)};
-  return {statsFile(input)};
+// The capability each tool's operations run.
+const char* capabilityOf(const std::string& toolKey) {
+  if (toolKey == "sheet_metal") return kSheetCapability;
+  if (toolKey == kPreflightTool) return kPreflightCapability;
+  return kCapability;
 }
 
-// What a durable result reports: its tool and storage, and the sheet designer's specification.
-Json provenanceOf(const std::string& toolKey, const Json& input) {
+// What a run makes: its files, and what its durable result reports (its tool and storage; the sheet
+// designer's specification; the preflight's report). Refuses (22023) an input its capability cannot take.
+struct RunOutput {
+  std::vector<Json> files;
+  Json provenance;
+};
+
+RunOutput runOf(const std::string& toolKey, const Json& input) {
   kit::JsonObjectBuilder provenance;
+  if (toolKey == kPreflightTool) {
+    const PreflightComparison comparison = comparePreflight(input);
+    provenance = kit::JsonObjectBuilder(comparison.report);
+    provenance.set("toolKey", toolKey).set("storageMode", "durable");
+    return {{Json{{"artifactId", "report-pdf"},
+                  {"safeFileName", "raport-dxf-step.pdf"},
+                  {"mimeType", "application/pdf"},
+                  {"bytes", comparison.pdf}},
+             Json{{"artifactId", "report-csv"},
+                  {"safeFileName", "raport-dxf-step.csv"},
+                  {"mimeType", "text/csv"},
+                  {"bytes", comparison.csv}}},
+            provenance.build()};
+  }
   provenance.set("toolKey", toolKey).set("storageMode", "durable");
-  if (toolKey == "sheet_metal") provenance.set("specification", input["specification"]);
-  return provenance.build();
+  if (toolKey == "sheet_metal") {
+    provenance.set("specification", input["specification"]);
+    return {{sheetFile(input)}, provenance.build()};
+  }
+  return {{statsFile(input)}, provenance.build()};
 }
 
 // A result of `owner` with its files stored in the bucket; returns its id.
@@ -281,8 +310,7 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
   if (!policy || textOf(*policy, "access_mode") != "paid")
     refuse("42501", "tool not available as an operation");
   const std::string capability = requiredTextParam(params, "capability_key_input");
-  if (capability != (toolKey == "sheet_metal" ? kSheetCapability : kCapability))
-    refuse("22023", "unknown capability");
+  if (capability != capabilityOf(toolKey)) refuse("22023", "unknown capability");
   // The same request again resumes the first operation; another input under its id is refused.
   for (const Json& row : selectRows(backend, kOperations, [&](const Json& r) {
          return textOf(r, "owner_id") == caller && textOf(r, "request_id") == requestId;
@@ -292,7 +320,7 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
   }
   const Json* input = params.find("input_input");
   if (input == nullptr) refuse("22023", "input_input required");
-  (void)filesOf(toolKey, *input);
+  (void)runOf(toolKey, *input);
   const Json reservation = reservePrice(backend, caller, *policy, requestId);
   const Json row{{"id", requestId},
                  {"owner_id", caller},
@@ -317,16 +345,15 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
   const std::string caller = requireCaller(context);
   Json row = ownRow(backend, kOperations, requiredTextParam(params, "operation_id_input"), caller);
   if (textOf(row, "status") == "running") {
-    std::optional<std::vector<Json>> files;
+    std::optional<RunOutput> files;
     try {
-      files = filesOf(textOf(row, "tool_key"), row["input"]);
+      files = runOf(textOf(row, "tool_key"), row["input"]);
     } catch (const kit::backend::BackendError&) {
       // The run failed: what it holds goes back.
     }
     const std::string resultId =
         files ? storeResult(backend, caller, textOf(row, "tool_key"), textOf(row, "product_version"),
-                            textOf(row, "id"), textOf(row, "request_id"), *files,
-                            provenanceOf(textOf(row, "tool_key"), row["input"]))
+                            textOf(row, "id"), textOf(row, "request_id"), files->files, files->provenance)
               : std::string();
     settleReservation(backend, row, files.has_value());
     updateRows(
@@ -567,7 +594,11 @@ void seedTools(FakeBackend& backend) {
                                            Json{{"id", "7a000000-0000-4000-8000-000000000004"},
                                                 {"tool_key", "contracts_b2b"},
                                                 {"access_mode", "paid"},
-                                                {"credit_price", 10}}}));
+                                                {"credit_price", 10}},
+                                           Json{{"id", "7a000000-0000-4000-8000-000000000005"},
+                                                {"tool_key", "dxf_step_preflight"},
+                                                {"access_mode", "paid"},
+                                                {"credit_price", 3}}}));
   backend.setTable(kOperations, Json::array());
   backend.setTable(kResults, Json::array());
   backend.setTable(kFreeRunCounts, Json::array());
