@@ -150,14 +150,19 @@ TEST(TalvarisToolsExtension, TheItUtilitiesAreSearchedButNeitherRegisteredNorOff
   ASSERT_FALSE(found.empty());
   EXPECT_EQ(found.front()->manifest().key().value(), "env_compare");
 
-  // With the personal tools adapter the history offers wrap the product's tools.
+  // With the personal tools adapter the history offers wrap the product's tools, except the browser tools
+  // (the DXF/STEP preflight among them), which stay as they are.
   const std::shared_ptr<const ToolRegistry> plain = container.read(talvarisToolRegistryProvider);
   const std::shared_ptr<const ToolRegistry> shown = container.read(talvarisToolsHistoryRegistryProvider);
   ASSERT_NE(container.read(talvarisPersonalToolsAdapterProvider), nullptr);
   ASSERT_EQ(shown->tools().size(), plain->tools().size());
+  const std::vector<std::string>& unwrapped = browserToolHistoryExclusions();
   for (std::size_t i = 0; i < plain->tools().size(); ++i) {
+    const std::string key = plain->tools()[i]->manifest().key().value();
+    SCOPED_TRACE(key);
     EXPECT_EQ(shown->tools()[i]->manifest().key(), plain->tools()[i]->manifest().key());
-    EXPECT_NE(shown->tools()[i], plain->tools()[i]);
+    const bool browser = std::find(unwrapped.begin(), unwrapped.end(), key) != unwrapped.end();
+    EXPECT_EQ(shown->tools()[i] == plain->tools()[i], browser);
   }
 }
 
