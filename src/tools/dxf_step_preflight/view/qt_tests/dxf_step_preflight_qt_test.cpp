@@ -72,14 +72,9 @@ Json movedHoleReport() {
       testing::with(testing::with(testing::demoMetrics(), "dxf_only_mm2", 98.76), "step_only_mm2", 98.76));
 }
 
-// Calls what a tap on the control of `key` calls: a button's press or a check box's change.
-bool press(talvaris::testing::ScreenshotHost& app, const std::string& key) {
+// Ticks the check box of `key` as a tap would; false when there is none or it is disabled.
+bool tick(talvaris::testing::ScreenshotHost& app, const std::string& key) {
   for (kit::ui::Element* element : find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement())) {
-    if (const auto* button = dynamic_cast<const material::ButtonWidget*>(&element->widget())) {
-      if (!button->options.onPressed) return false;
-      button->options.onPressed();
-      return true;
-    }
     if (const auto* box = dynamic_cast<const material::Checkbox*>(&element->widget())) {
       if (!box->options.onChanged) return false;
       box->options.onChanged(true);
@@ -134,19 +129,19 @@ TEST_F(PreflightQt, ScreenshotsOfTheFilledFormAndADifferentResult) {
          {std::tuple<std::string, std::string, std::string>{"dxf", "plate.dxf", testing::demoDxf().bytes()},
           {"step", "plate-moved-hole.step", testing::demoStep().bytes()}}) {
       picker->answerOpen(kit::testing::FakeFile{name, bytes});
-      ASSERT_TRUE(press(app, "pick-" + kind));
+      ASSERT_TRUE(talvaris::testing::pressControl(app, "pick-" + kind));
       ASSERT_TRUE(kit::qt::testing::runUntil([&app, k = kind] {
         return !find::byKey(kit::ui::Key("picked-" + k)).evaluate(*app.root().rootElement()).empty();
       }));
     }
-    ASSERT_TRUE(press(app, "preflight-consent-box"));
+    ASSERT_TRUE(tick(app, "preflight-consent-box"));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         kit::qt::testing::grabPicture(
             app, {find::byKey(kit::ui::Key("picked-step")), find::byKey(kit::ui::Key("preflight-submit"))}),
         path("dxf-step-preflight-form-" + language + ".png")));
 
-    ASSERT_TRUE(press(app, "preflight-submit"));
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "preflight-submit"));
     const bool shown = kit::qt::testing::runUntil([&app] {
       return !find::byKey(kit::ui::Key("report-pdf")).evaluate(*app.root().rootElement()).empty();
     });
@@ -157,7 +152,7 @@ TEST_F(PreflightQt, ScreenshotsOfTheFilledFormAndADifferentResult) {
             app, {find::semanticsId("preflight-status"), find::semanticsId("preflight-overlay"),
                   find::byKey(kit::ui::Key("report-csv"))}),
         path("dxf-step-preflight-result-" + language + ".png")));
-    ASSERT_TRUE(press(app, "report-csv"));
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "report-csv"));
     kit::qt::testing::runFor(std::chrono::milliseconds(200));
     EXPECT_EQ(exports->saved, (std::vector<std::string>{"raport-dxf-step.csv"}));
   }
