@@ -212,7 +212,9 @@ Json createCase(FakeBackend& backend, const MembershipOf& caller, const std::str
   if (caller.role == "customer" && payload["customerId"].isString() &&
       textOf(payload, "customerId") != customer)
     refuse("42501", "another customer");
-  if (customer.empty() || caseCustomerNameOf(backend, customer).empty()) refuse("22023", "customerId");
+  if (customer.empty()) refuse("22023", "customerId");
+  // Staff name the customer: one of this organization's, never another's.
+  requireCustomerOfOrganization(backend, organization, customer);
   Json target = nullptr;
   if (kind == "complaint") {
     if (textOf(payload, "targetId") != std::string(caseDemoTarget()["id"].asString()) ||

@@ -272,6 +272,27 @@ TEST(CustomerCasesArea, TheCallsRefuseWhomTheyMust) {
               [state](kit::Json row) { return withColumn(std::move(row), "state", kit::Json(state)); });
         });
   }
+  // The second organization's case names one of its own customers, never one of the first's.
+  auto secondCreate = [&](const char* customer) {
+    kit::JsonObjectBuilder params(create(inquiry().set("customerId", customer)));
+    params.set("organization_id_input", demo::kSecondOrganizationId);
+    return params.build();
+  };
+  expectCalls(
+      {
+          {"creating in the second: for its own customer", "owner", kApply,
+           secondCreate("c7a1e3f5-2b4d-4f6a-8c0e-000000000091"), "none"},
+          {"creating in the second: for the first's customer", "owner", kApply,
+           secondCreate(demo::kPortalCustomerId), "22023"},
+          {"creating in the first: for the second's customer", "owner", kApply,
+           create(inquiry().set("customerId", "c7a1e3f5-2b4d-4f6a-8c0e-000000000091")), "22023"},
+      },
+      [](kit::backend::testing::FakeBackend& backend) {
+        appendRow(backend, "customers",
+                  kit::Json{{"id", "c7a1e3f5-2b4d-4f6a-8c0e-000000000091"},
+                            {"service_company_id", demo::kSecondOrganizationId},
+                            {"name", "Hotel Bałtyk"}});
+      });
   // A request id the second organization used is not this one's.
   expectCalls({{"a request id of another organization", "owner", kApply,
                 caseCommand("reply", caseId(1), one, reply), "22023"}},

@@ -423,6 +423,9 @@ Json requestInvoice(FakeBackend& backend, const CallContext& context, const Json
   if (auto replay = replayOf(backend, owner, "request_invoice", requestId)) return *replay;
   const Json& buyer = params["buyer_input"];
   if (!buyer.isObject()) refuse("22023", "buyer_input required");
+  // A personal order's buyer party is none or the caller's own account party, never anyone else's.
+  const std::optional<std::string> party = optionalTextParam(params, "party_id_input");
+  if (party && !partyReachableFrom(backend, "", owner, *party)) refuse("42501", "party not visible");
   const std::optional<Json> row = requestRow(backend, kInvoiceRequests, textOf(order, "id"));
   if (row && (*row)["locked"] == Json(true)) refuse("P0001", "invoice.request_locked");
   const Json current = row ? (*row)["revision"] : Json(0);

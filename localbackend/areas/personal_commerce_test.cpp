@@ -32,6 +32,17 @@ Json orderParams(const char* order) {
   return Json{{"subject_input", "personal_tool"}, {"order_id_input", order}};
 }
 
+// The paid order's invoice request naming `party` as the buyer.
+Json invoiceRequest(const char* party) {
+  return Json{{"subject_input", "personal_tool"},
+              {"order_id_input", kPaidOrder},
+              {"buyer_input", Json{{"kind", "person"}, {"name", "Anna Nowak"}, {"email", "a@b.pl"}}},
+              {"expected_revision_input", 2},
+              {"party_id_input", party},
+              {"party_revision_input", 1},
+              {"request_id_input", kRequest}};
+}
+
 TEST(PersonalCommerceArea, WhoMayReadAndWriteWhat) {
   const Json preview{{"sku_version_id_input", kUnitsSku},
                      {"currency_input", "PLN"},
@@ -61,6 +72,14 @@ TEST(PersonalCommerceArea, WhoMayReadAndWriteWhat) {
             {"note_input", "Pomocy z płatnością"},
             {"request_id_input", kRequest}},
        "42501"},
+      {"an invoice for the own account party", "owner", "request_my_order_invoice",
+       invoiceRequest("3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c10"), "none"},
+      {"an invoice for another person's account party", "owner", "request_my_order_invoice",
+       invoiceRequest("3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11"), "42501"},
+      {"an invoice for a party an organization keeps", "owner", "request_my_order_invoice",
+       invoiceRequest("3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c12"), "42501"},
+      {"an invoice for an unknown party", "owner", "request_my_order_invoice",
+       invoiceRequest("3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6cff"), "42501"},
       {"a guest has no history", "anonymous", "get_my_tool_results", Json{{"before_id_input", nullptr}},
        "PGRST301"},
       {"another person checks out nothing", "member", "stripe-checkout", Json{{"orderId", kCreatedOrder}},

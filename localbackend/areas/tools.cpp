@@ -318,6 +318,9 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
     if (textOf(row, "input_hash") != inputHash) refuse("22023", "request id reused with another input");
     return receiptOf(backend, row);
   }
+  // The request id becomes the operation's id: another person's operation keeps its own.
+  if (!selectRows(backend, kOperations, [&](const Json& r) { return textOf(r, "id") == requestId; }).empty())
+    refuse("22023", "request id already used");
   const Json* input = params.find("input_input");
   if (input == nullptr) refuse("22023", "input_input required");
   (void)runOf(toolKey, *input);

@@ -414,6 +414,12 @@ TEST(ToolsArea, AnotherPersonReadsCancelsAndDownloadsNothingOfTheOwners) {
             "403 tool.capability.access_required");
   EXPECT_EQ(world.failureOf(world.adapter->getOperation(toolOperationId(kRequest1))),
             "tool.capability.access_required");
+  // Starting under the owner's operation id makes no second operation of that id and holds nothing.
+  setCredits(*world.backend, demo::kMemberId, 40);
+  EXPECT_EQ(world.failureOf(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "a"))),
+            "tool.service.unavailable");
+  EXPECT_EQ(world.backend->rows("tool_operations").size(), 1u);
+  EXPECT_EQ(assetOf(world.settled(world.adapter->wallet()), "credits"), "40/0");
 }
 
 TEST(ToolsArea, TheHistoryKeepsAnArchivedRunOnceAndRefusesUnsafeFiles) {
