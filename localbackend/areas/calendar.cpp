@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/base64.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
 #include "kit/text/trim.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/project_rows.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -65,6 +67,47 @@ bool dayShape(const std::string& date) {
     if (date[i] < '0' || date[i] > '9') return false;
   }
   return true;
+}
+
+// Whether the entry a source names is a record of the organization: a project's deadline ("project:",
+// "stage:" or "task:" and the id), an assignment, a work order, a maintenance plan of one of its devices or a
+// service request.
+bool entryOfOrganization(const FakeBackend& backend, const std::string& organization,
+                         const std::string& source, const std::string& entry) {
+  // A row of `table` with the id whose `column` names the organization (and of `kind`, when given).
+  const auto ofOrganization = [&](const char* table, const char* column, const std::string& id,
+                                  const std::string& kind = {}) {
+    return backend.hasTable(table) && !selectRows(backend, table, [&](const Json& row) {
+                                         return textOf(row, "id") == id &&
+                                                textOf(row, column) == organization &&
+                                                (kind.empty() || textOf(row, "kind") == kind);
+                                       }).empty();
+  };
+  const auto workTarget = [&](const char* kind, const std::string& id) {
+    try {
+      requireWorkTargetOfOrganization(backend, organization, kind, id);
+      return true;
+    } catch (const kit::backend::BackendError&) {
+      return false;
+    }
+  };
+  if (source == "projects") {
+    const std::size_t colon = entry.find(':');
+    const std::string kind = entry.substr(0, colon == std::string::npos ? 0 : colon);
+    const std::string id = colon == std::string::npos ? std::string() : entry.substr(colon + 1);
+    if (kind == "project") return workTarget("projects", id);
+    return (kind == "stage" || kind == "task") &&
+           ofOrganization(kProjectWorkItems, "organization_id", id, kind);
+  }
+  if (source == "machine_service_work_orders") return workTarget("machine_service_work_orders", entry);
+  if (source == "workforce") return ofOrganization("workforce_assignments", "organization_id", entry);
+  if (source == "service_requests") return ofOrganization("service_requests", "organization_id", entry);
+  if (source == "maintenance" && backend.hasTable("maintenance_plans")) {
+    for (const Json& plan : selectRows(backend, "maintenance_plans",
+                                       [&](const Json& row) { return textOf(row, "id") == entry; }))
+      return ofOrganization("devices", "service_company_id", textOf(plan, "device_id"));
+  }
+  return false;
 }
 
 void recordExport(FakeBackend& backend, const std::string& organization, const std::string& target,
@@ -124,7 +167,8 @@ Response googleCalendar(FakeBackend& backend, const Request& request, const Call
     const std::string date = textMember(*body, "date");
     const std::string locale = textMember(*body, "locale");
     if (!exportingSource(source) || !entryIdShape(entry) || !dayShape(date) ||
-        (locale != "pl" && locale != "en" && locale != "de")) {
+        (locale != "pl" && locale != "en" && locale != "de") ||
+        !entryOfOrganization(backend, organization, source, entry)) {
       return googleRefusal(400, "GOOGLE_CALENDAR_INVALID");
     }
     recordExport(backend, organization, "google:" + person, source, entry, date);
@@ -210,7 +254,8 @@ Response manualProviders(FakeBackend& backend, const Request& request, const Cal
     const std::string date = textMember(*body, "date");
     const std::string locale = textMember(*body, "locale");
     if (!exportingSource(source) || !entryIdShape(entry) || !dayShape(date) ||
-        (locale != "pl" && locale != "en" && locale != "de")) {
+        (locale != "pl" && locale != "en" && locale != "de") ||
+        !entryOfOrganization(backend, organization, source, entry)) {
       return manualRefusal(400, "MANUAL_INVALID");
     }
     recordExport(backend, organization, "outlook", source, entry, date);

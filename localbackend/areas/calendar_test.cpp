@@ -41,9 +41,18 @@ Json manual(const char* kind, const char* action, Json extra = Json::object(),
   return body.build();
 }
 
-Json outlookExport(std::int64_t revision, const char* source = "projects") {
+// The deadline of the demo organization's first project, as the projects source names it.
+constexpr const char* kProjectEntry = "project:b2d4f6a8-0c1e-4000-8000-000000000001";
+
+Json outlookExport(std::int64_t revision, const char* source = "projects",
+                   const std::string& entry = kProjectEntry) {
   return Json{
-      {"revision", revision}, {"source", source}, {"entry", "d-1"}, {"date", "2024-03-10"}, {"locale", "pl"}};
+      {"revision", revision}, {"source", source}, {"entry", entry}, {"date", "2024-03-10"}, {"locale", "pl"}};
+}
+
+Json googleExport(const char* source, const std::string& entry) {
+  return google("export",
+                Json{{"sourceKey", source}, {"sourceId", entry}, {"date", "2024-03-10"}, {"locale", "pl"}});
 }
 
 Json autentiInput(const char* secret = "s3cr3t") {
@@ -63,16 +72,20 @@ TEST(CalendarArea, GoogleCalendarServesTheOrganizationsStaff) {
       {"the owner's start", "owner", "google-calendar", google("start", Json{{"locale", "pl"}}), "none",
        true},
       {"the owner's export", "owner", "google-calendar",
-       google("export",
-              Json{{"sourceKey", "projects"}, {"sourceId", "d-1"}, {"date", "2024-03-10"}, {"locale", "pl"}}),
+       google("export", Json{{"sourceKey", "projects"},
+                             {"sourceId", kProjectEntry},
+                             {"date", "2024-03-10"},
+                             {"locale", "pl"}}),
        "none", true},
       {"an export of a rental", "owner", "google-calendar",
        google("export",
               Json{{"sourceKey", "rentals"}, {"sourceId", "r-1"}, {"date", "2024-03-10"}, {"locale", "pl"}}),
        "http 400", true},
       {"an export by a member not connected", "member", "google-calendar",
-       google("export",
-              Json{{"sourceKey", "projects"}, {"sourceId", "d-1"}, {"date", "2024-03-10"}, {"locale", "pl"}}),
+       google("export", Json{{"sourceKey", "projects"},
+                             {"sourceId", kProjectEntry},
+                             {"date", "2024-03-10"},
+                             {"locale", "pl"}}),
        "http 409", true},
       {"the owner's disconnect", "owner", "google-calendar", google("disconnect"), "none", true},
   });
@@ -103,6 +116,86 @@ TEST(CalendarArea, ManualProvidersServeTheOwnerAloneAgainstTheStoredRevision) {
        "http 409", true},
       {"disconnecting Outlook", "owner", "manual-providers",
        manual("outlook", "disconnect", Json{{"revision", 1}}), "none", true},
+  });
+}
+
+// An export names an entry of the organization's own records, in every source that exports; another
+// organization's record, an unknown one or a misnamed deadline is refused as an invalid export.
+TEST(CalendarArea, AnExportNamesOnlyTheOrganizationsOwnEntries) {
+  const std::string second = demo::kSecondOrganizationId;
+  const auto own = [](const char* table) {
+    return lookUpSeeded([&](const kit::backend::testing::FakeBackend& backend) {
+      return firstIdOf(backend, table, [](const Json& row) {
+        const Json* organization = row.find("organization_id");
+        return organization == nullptr || *organization == Json(demo::kOrganizationId);
+      });
+    });
+  };
+  const auto ownItem = [](const char* kind) {
+    return lookUpSeeded([&](const kit::backend::testing::FakeBackend& backend) {
+      return firstIdOf(backend, "project_work_items", [&](const Json& row) {
+        return row["organization_id"] == Json(demo::kOrganizationId) && row["kind"] == Json(kind);
+      });
+    });
+  };
+  struct Entry {
+    const char* name;
+    const char* source;
+    std::string entry;
+    bool exported;
+  };
+  const std::vector<Entry> entries{
+      {"an own project", "projects", kProjectEntry, true},
+      {"an own stage", "projects", "stage:" + ownItem("stage"), true},
+      {"an own task", "projects", "task:" + ownItem("task"), true},
+      {"an own stage named as a task", "projects", "task:" + ownItem("stage"), false},
+      {"an own work order", "machine_service_work_orders", demo::kWorkOrderInProgressId, true},
+      {"an own assignment", "workforce", own("workforce_assignments"), true},
+      {"an own maintenance plan", "maintenance", own("maintenance_plans"), true},
+      {"an own service request", "service_requests", own("service_requests"), true},
+      {"another organization's project", "projects", "project:b2d4f6a8-0c1e-4000-8000-000000000091", false},
+      {"another organization's task", "projects", "task:b2d4f6a8-0c1e-4000-8000-000000000092", false},
+      {"another organization's work order", "machine_service_work_orders",
+       "f6a8b0c2-4d6e-4000-8000-000000000091", false},
+      {"another organization's assignment", "workforce", "e1e1e1e1-0000-4000-8000-000000000091", false},
+      {"another organization's maintenance plan", "maintenance", "f1a3b5c7-d9e1-4000-8000-000000000091",
+       false},
+      {"another organization's service request", "service_requests", "e5f7a9b1-3c5d-4000-8000-000000000091",
+       false},
+      {"a project named as a task", "projects", "task:b2d4f6a8-0c1e-4000-8000-000000000001", false},
+      {"a deadline without its kind", "projects", "b2d4f6a8-0c1e-4000-8000-000000000001", false},
+      {"an unknown service request", "service_requests", "e5f7a9b1-3c5d-4000-8000-000000000099", false},
+  };
+  std::vector<CallCase> cases;
+  for (const Entry& e : entries) {
+    cases.push_back({std::string("Google: ") + e.name, "owner", "google-calendar",
+                     googleExport(e.source, e.entry), e.exported ? "none" : "http 400", true});
+    cases.push_back({std::string("Outlook: ") + e.name, "owner", "manual-providers",
+                     manual("outlook", "exportDate", outlookExport(1, e.source, e.entry)),
+                     e.exported ? "none" : "http 400", true});
+  }
+  expectCalls(cases, [&](kit::backend::testing::FakeBackend& backend) {
+    appendRow(backend, "projects",
+              Json{{"id", "b2d4f6a8-0c1e-4000-8000-000000000091"}, {"organization_id", second}});
+    appendRow(backend, "project_work_items",
+              Json{{"id", "b2d4f6a8-0c1e-4000-8000-000000000092"},
+                   {"organization_id", second},
+                   {"project_id", "b2d4f6a8-0c1e-4000-8000-000000000091"},
+                   {"kind", "task"}});
+    appendRow(backend, "customers",
+              Json{{"id", "c7a1e3f5-2b4d-4f6a-8c0e-000000000091"}, {"service_company_id", second}});
+    appendRow(backend, "work_orders",
+              Json{{"id", "f6a8b0c2-4d6e-4000-8000-000000000091"},
+                   {"customer_id", "c7a1e3f5-2b4d-4f6a-8c0e-000000000091"}});
+    appendRow(backend, "workforce_assignments",
+              Json{{"id", "e1e1e1e1-0000-4000-8000-000000000091"}, {"organization_id", second}});
+    appendRow(backend, "devices",
+              Json{{"id", "a3b5c7d9-e1f3-4000-8000-000000000091"}, {"service_company_id", second}});
+    appendRow(backend, "maintenance_plans",
+              Json{{"id", "f1a3b5c7-d9e1-4000-8000-000000000091"},
+                   {"device_id", "a3b5c7d9-e1f3-4000-8000-000000000091"}});
+    appendRow(backend, "service_requests",
+              Json{{"id", "e5f7a9b1-3c5d-4000-8000-000000000091"}, {"organization_id", second}});
   });
 }
 
