@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -174,28 +177,25 @@ TEST(CalendarArea, AnExportNamesOnlyTheOrganizationsOwnEntries) {
                      manual("outlook", "exportDate", outlookExport(1, e.source, e.entry)),
                      e.exported ? "none" : "http 400", true});
   }
+  // The second organization's records, one of each source.
+  const std::vector<std::pair<const char*, Json>> others{
+      {"projects", Json{{"id", "b2d4f6a8-0c1e-4000-8000-000000000091"}, {"organization_id", second}}},
+      {"project_work_items", Json{{"id", "b2d4f6a8-0c1e-4000-8000-000000000092"},
+                                  {"organization_id", second},
+                                  {"project_id", "b2d4f6a8-0c1e-4000-8000-000000000091"},
+                                  {"kind", "task"}}},
+      {"customers", Json{{"id", "c7a1e3f5-2b4d-4f6a-8c0e-000000000091"}, {"service_company_id", second}}},
+      {"work_orders", Json{{"id", "f6a8b0c2-4d6e-4000-8000-000000000091"},
+                           {"customer_id", "c7a1e3f5-2b4d-4f6a-8c0e-000000000091"}}},
+      {"workforce_assignments",
+       Json{{"id", "e1e1e1e1-0000-4000-8000-000000000091"}, {"organization_id", second}}},
+      {"devices", Json{{"id", "a3b5c7d9-e1f3-4000-8000-000000000091"}, {"service_company_id", second}}},
+      {"maintenance_plans", Json{{"id", "f1a3b5c7-d9e1-4000-8000-000000000091"},
+                                 {"device_id", "a3b5c7d9-e1f3-4000-8000-000000000091"}}},
+      {"service_requests", Json{{"id", "e5f7a9b1-3c5d-4000-8000-000000000091"}, {"organization_id", second}}},
+  };
   expectCalls(cases, [&](kit::backend::testing::FakeBackend& backend) {
-    appendRow(backend, "projects",
-              Json{{"id", "b2d4f6a8-0c1e-4000-8000-000000000091"}, {"organization_id", second}});
-    appendRow(backend, "project_work_items",
-              Json{{"id", "b2d4f6a8-0c1e-4000-8000-000000000092"},
-                   {"organization_id", second},
-                   {"project_id", "b2d4f6a8-0c1e-4000-8000-000000000091"},
-                   {"kind", "task"}});
-    appendRow(backend, "customers",
-              Json{{"id", "c7a1e3f5-2b4d-4f6a-8c0e-000000000091"}, {"service_company_id", second}});
-    appendRow(backend, "work_orders",
-              Json{{"id", "f6a8b0c2-4d6e-4000-8000-000000000091"},
-                   {"customer_id", "c7a1e3f5-2b4d-4f6a-8c0e-000000000091"}});
-    appendRow(backend, "workforce_assignments",
-              Json{{"id", "e1e1e1e1-0000-4000-8000-000000000091"}, {"organization_id", second}});
-    appendRow(backend, "devices",
-              Json{{"id", "a3b5c7d9-e1f3-4000-8000-000000000091"}, {"service_company_id", second}});
-    appendRow(backend, "maintenance_plans",
-              Json{{"id", "f1a3b5c7-d9e1-4000-8000-000000000091"},
-                   {"device_id", "a3b5c7d9-e1f3-4000-8000-000000000091"}});
-    appendRow(backend, "service_requests",
-              Json{{"id", "e5f7a9b1-3c5d-4000-8000-000000000091"}, {"organization_id", second}});
+    for (const auto& [table, row] : others) appendRow(backend, table, row);
   });
 }
 
