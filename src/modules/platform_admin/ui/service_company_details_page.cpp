@@ -76,7 +76,9 @@ class ServiceCompanyDetailsPageState final : public kit::ui::ConsumerState<Servi
 
     WidgetList cards;
     WidgetList lead;
-    if (shown_->isDemo) lead.push_back(make<material::Chip>(t("adminOrgFormDemo")));
+    if (shown_->isDemo)
+      lead.push_back(make<kit::ui::Align>(make<material::Chip>(t("adminOrgFormDemo")),
+                                          kit::ui::Alignment::centerLeft()));
     cards.push_back(make<controls::SectionCard>(
         t("adminOrgData"), "business", rowsOf(organizationDataRows(*shown_, texts), std::move(lead))));
     cards.push_back(kit::ui::keyed<controls::SectionCard>(Key("organization-terms"), t("adminOrgTerms"),
