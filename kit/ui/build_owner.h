@@ -50,6 +50,9 @@ class BuildOwner {
   void forget(Element& element);
   bool building() const { return building_; }
   std::uint64_t buildCount() const { return buildCount_; }
+  // The last offset of each scroll view that keeps its place by key (ScrollOptions::storageKey), so that a
+  // view built anew under the same key opens where the last one was left.
+  std::map<std::string, double>& scrollOffsets() { return scrollOffsets_; }
   void countBuild() { ++buildCount_; }
 
  private:
@@ -58,6 +61,7 @@ class BuildOwner {
   std::function<void()> onBuildScheduled_;
   UiErrorReporter reporter_;
   std::map<std::pair<int, std::uint64_t>, Element*> dirty_;
+  std::map<std::string, double> scrollOffsets_;
   std::vector<RenderElement*> boxSync_;
   std::uint64_t sequence_ = 0;
   std::uint64_t buildCount_ = 0;

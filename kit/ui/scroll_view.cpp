@@ -2,9 +2,13 @@
 #include "kit/ui/scroll_view.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "kit/paint/canvas.h"
+#include "kit/ui/build_owner.h"
+#include "kit/ui/frame_scheduler.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/pointer_event.h"
 #include "kit/ui/state.h"
@@ -145,9 +149,38 @@ class RenderScrollViewport final : public RenderViewportBase {
 
 class ScrollViewState final : public State<SingleChildScrollView> {
   std::shared_ptr<ScrollController> own_;
+  std::string storedUnder_;
   std::shared_ptr<ScrollController> controller() {
     if (widget().options.controller) return widget().options.controller;
-    if (!own_) own_ = std::make_shared<ScrollController>();
+    const std::string& key = widget().options.storageKey;
+    if (!own_ || storedUnder_ != key) {
+      std::map<std::string, double>& offsets = context().owner().scrollOffsets();
+      const auto stored = key.empty() ? offsets.end() : offsets.find(key);
+      own_ = std::make_shared<ScrollController>(stored == offsets.end() ? 0.0 : stored->second);
+      storedUnder_ = key;
+      if (!key.empty()) {
+        ScrollController* kept = own_.get();
+        own_->addListener([&offsets, kept, key] { offsets[key] = kept->offset(); });
+        // Content that shrank for a moment (a section reloading) clamps the offset; once it has grown
+        // back, the view returns to the kept place.
+        FrameScheduler* scheduler = context().owner().frameScheduler();
+        std::weak_ptr<ScrollController> weak = own_;
+        own_->addMetricsListener([&offsets, kept, key, scheduler, weak] {
+          const auto wanted = offsets.find(key);
+          if (!scheduler || wanted == offsets.end() || kept->offset() >= wanted->second ||
+              kept->maxScrollExtent() <= kept->offset())
+            return;
+          scheduler->addPostFrameCallback([&offsets, key, weak](Duration) {
+            const std::shared_ptr<ScrollController> controller = weak.lock();
+            const auto again = offsets.find(key);
+            if (!controller || again == offsets.end()) return;
+            const double target = again->second;
+            controller->jumpTo(target);
+            offsets[key] = target;  // a clamped return keeps the place for the next growth
+          });
+        });
+      }
+    }
     return own_;
   }
   WidgetPtr build(BuildContext&) override {

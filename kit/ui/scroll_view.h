@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "kit/ui/render_widget.h"
 #include "kit/ui/scroll_controller.h"
@@ -15,6 +16,9 @@ struct ScrollOptions {
   Axis axis = Axis::vertical;
   std::shared_ptr<ScrollController> controller{};  // none: the view keeps its own
   double cacheExtent = 250;                        // host views exist this far beyond the visible area
+  // Without a controller: the view keeps its offset in the tree under this key, so a view rebuilt anew
+  // (after a reload that showed a spinner in its place, say) opens where the last one under it was left.
+  std::string storageKey{};
 };
 
 // The viewport box shared by scroll views: clips, offsets its children and reports the visible region.

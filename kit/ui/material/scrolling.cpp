@@ -177,6 +177,23 @@ class ScrollbarState final : public State<Scrollbar> {
   bool rebuildPending_ = false;
 };
 
+class RevealOnShowState final : public State<RevealOnShow> {
+  void initState() override {
+    if (widget().token != 0) reveal();
+  }
+  void didUpdateWidget(const RevealOnShow& old) override {
+    if (widget().token > 0 && widget().token != old.token) reveal();
+  }
+  void reveal() {
+    BuildContext* shown = &context();
+    frameSchedulerOf(context()).addPostFrameCallback([shown, alive = std::weak_ptr<void>(alive_)](Duration) {
+      if (!alive.expired()) ensureVisible(*shown);
+    });
+  }
+  WidgetPtr build(BuildContext&) override { return widget().child; }
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
 class AnimatedOpacityState final : public State<AnimatedOpacity> {
   void initState() override { shown_ = widget().opacity; }
   void didUpdateWidget(const AnimatedOpacity& old) override {
@@ -216,6 +233,10 @@ class SelectableTextState final : public State<SelectableText> {
 
 std::unique_ptr<StateBase> Scrollbar::createState() const {
   return std::make_unique<ScrollbarState>();
+}
+
+std::unique_ptr<StateBase> RevealOnShow::createState() const {
+  return std::make_unique<RevealOnShowState>();
 }
 
 std::unique_ptr<StateBase> AnimatedOpacity::createState() const {

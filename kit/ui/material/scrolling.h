@@ -50,6 +50,17 @@ class Scrollbar final : public StatefulWidget {
   const ScrollbarOptions options;
 };
 
+// Brings its child into view (ensureVisible, after the frame) so that a message shown below the fold, such
+// as a refused save's reason, is seen: when it appears; or, given a `token`, whenever the token changes to a
+// positive value (a field that stays in the tree and is refused again).
+class RevealOnShow final : public StatefulWidget {
+ public:
+  explicit RevealOnShow(WidgetPtr child, int token = -1) : child(std::move(child)), token(token) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const WidgetPtr child;
+  const int token;
+};
+
 // Fades its child to `opacity` over `duration` when the value changes (an implicit animation).
 class AnimatedOpacity final : public StatefulWidget {
  public:

@@ -68,6 +68,100 @@ TEST(Scrolling, EnsureVisibleBringsARowIntoView) {
   EXPECT_TRUE(list.tester.tap(find::text("wiersz 40")));
 }
 
+// `rows` rows of 50 under a view that keeps its place under `storageKey`; no rows: a placeholder instead.
+WidgetPtr keptList(const std::string& storageKey, int rows) {
+  if (rows == 0) return make<Center>(make<Text>("wczytywanie"));
+  WidgetList children;
+  for (int i = 0; i < rows; ++i)
+    children.push_back(make<SizedBox>(-1, 50, make<Text>("wiersz " + std::to_string(i))));
+  return make<SingleChildScrollView>(make<Column>(std::move(children)),
+                                     ScrollOptions{.storageKey = storageKey});
+}
+
+TEST(Scrolling, AViewUnderAStorageKeyKeepsItsPlaceAcrossTheRebuildOfASave) {
+  struct Case {
+    const char* name;
+    std::string before, after;
+    int meanwhile;  // rows shown while the save reloads (0: the view gives way to a placeholder)
+    bool kept;
+  };
+  const Case cases[] = {
+      {"built anew under the same key", "karta-1", "karta-1", 0, true},
+      {"built anew under another key", "karta-1", "karta-2", 0, false},
+      {"built anew without a key", "", "", 0, false},
+      {"its content shrinks for a moment", "karta-1", "karta-1", 3, true},
+      {"shrinks without a key", "", "", 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester{WidgetTester::Options{.surfaceSize = {400, 300}}};
+    tester.pumpWidget(make<Theme>(ThemeData::light(), keptList(c.before, 60)));
+    ASSERT_TRUE(tester.drag(find::text("wiersz 2"), Offset{0, -1000}));
+    tester.pump();
+    ASSERT_DOUBLE_EQ(tester.rectOf(find::text("wiersz 20")).top, 0);
+    tester.pumpWidget(make<Theme>(ThemeData::light(), keptList(c.before, c.meanwhile)));
+    tester.pump();
+    tester.pumpWidget(make<Theme>(ThemeData::light(), keptList(c.after, 60)));
+    tester.pump();
+    tester.pump();
+    EXPECT_DOUBLE_EQ(tester.rectOf(find::text("wiersz 20")).top, c.kept ? 0 : 1000);
+  }
+}
+
+TEST(Scrolling, RevealOnShowBringsANewMessageIntoView) {
+  for (const bool reveal : {true, false}) {
+    SCOPED_TRACE(reveal ? "revealed" : "plain");
+    WidgetTester tester{WidgetTester::Options{.surfaceSize = {400, 300}}};
+    auto scroll = std::make_shared<ScrollController>();
+    const auto page = [&](bool refused) {
+      WidgetList rows;
+      for (int i = 0; i < 30; ++i)
+        rows.push_back(make<SizedBox>(-1, 50, make<Text>("pole " + std::to_string(i))));
+      if (refused) {
+        WidgetPtr message = make<Text>("Sprawdź pole");
+        rows.push_back(reveal ? make<RevealOnShow>(std::move(message)) : std::move(message));
+      }
+      return make<Theme>(
+          ThemeData::light(),
+          make<SingleChildScrollView>(make<Column>(std::move(rows)), ScrollOptions{.controller = scroll}));
+    };
+    tester.pumpWidget(page(false));
+    tester.pumpWidget(page(true));
+    tester.pump();
+    EXPECT_EQ(scroll->offset() > 0, reveal);
+  }
+}
+
+TEST(Scrolling, RevealOnShowWithATokenRevealsAFieldEachTimeItIsRefusedAgain) {
+  WidgetTester tester{WidgetTester::Options{.surfaceSize = {400, 300}}};
+  auto scroll = std::make_shared<ScrollController>();
+  const auto page = [&](int token) {
+    WidgetList rows;
+    for (int i = 0; i < 30; ++i)
+      rows.push_back(make<SizedBox>(-1, 50, make<Text>("pole " + std::to_string(i))));
+    rows.push_back(make<RevealOnShow>(make<Text>("pole odrzucone"), token));
+    return make<Theme>(ThemeData::light(), make<SingleChildScrollView>(make<Column>(std::move(rows)),
+                                                                       ScrollOptions{.controller = scroll}));
+  };
+  struct Step {
+    const char* name;
+    int token;
+    bool revealed;
+  };
+  const Step steps[] = {{"shown unrefused", 0, false},
+                        {"refused", 1, true},
+                        {"corrected", 0, false},
+                        {"refused again", 2, true},
+                        {"the same refusal rebuilt", 2, false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    scroll->jumpTo(0);
+    tester.pumpWidget(page(step.token));
+    tester.pump();
+    EXPECT_EQ(scroll->offset() > 0, step.revealed);
+  }
+}
+
 TEST(Scrolling, ScrollbarThumbIsShownAndDraggable) {
   LongList list;
   list.pump();
