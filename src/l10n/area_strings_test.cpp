@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
+#include "kit/money/big_integer.h"
 #include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
@@ -61,6 +62,29 @@ TEST(B5Formats, DatesWeekdaysNumbersAndMoneyPerLanguage) {
     EXPECT_EQ(formats.number(12345.5), c.number);
     EXPECT_EQ(formats.currency(kit::Decimal::parse("1234.5")), c.money);
   }
+  // Amounts of any currency in minor units, grouped by the locale, with the ISO code.
+  struct Amount {
+    const char* language;
+    kit::BigInteger minor;
+    const char* currency;
+    const char* shown;
+  };
+  const Amount amounts[] = {
+      {"pl", kit::BigInteger(8645000), "PLN", "86\u00A0450,00\u00A0PLN"},
+      {"pl", kit::BigInteger(1063335), "PLN", "10\u00A0633,35\u00A0PLN"},
+      {"pl", kit::BigInteger(4500), "PLN", "45,00\u00A0PLN"},
+      {"en", kit::BigInteger(8645000), "PLN", "PLN\u00A086,450.00"},
+      {"de", kit::BigInteger(8645000), "PLN", "86.450,00\u00A0PLN"},
+      {"pl", kit::BigInteger(150000), "JPY", "150\u00A0000\u00A0JPY"},
+      {"pl", kit::BigInteger(-4500), "EUR", "-45,00\u00A0EUR"},
+      {"pl", kit::BigInteger::parse("123456789012345678901"), "PLN",
+       "1\u00A0234\u00A0567\u00A0890\u00A0123\u00A0456\u00A0789,01\u00A0PLN"},
+  };
+  for (const Amount& a : amounts) {
+    SCOPED_TRACE(std::string(a.language) + " " + a.minor.toString() + " " + a.currency);
+    EXPECT_EQ(B5Formats(a.language).money(a.minor, a.currency), a.shown);
+  }
+  EXPECT_EQ(B5Formats("pl").count(10633), "10\u00A0633");
   EXPECT_EQ(B5Formats("pl").date(std::nullopt), "Brak danych");
   EXPECT_EQ(B5Formats("de").dateTime(std::nullopt), "Keine Daten");
   EXPECT_EQ(B5Formats("pl").dateTime(when), "5 sty 2024 14:30");

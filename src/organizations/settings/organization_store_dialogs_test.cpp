@@ -192,7 +192,7 @@ TEST_F(StoreDialogs, TheBudgetShowsBytesTakesMegabytesAndRepeatsOnlyAnUnconfirme
            std::shared_ptr<OrganizationFileBudgetStore>(store))},
        [this](kit::ui::BuildContext& at, StoreDialogs&) { return openBudget(at, &answered_, &answer_); });
   ASSERT_TRUE(shows("Limit plików organizacji"));
-  EXPECT_TRUE(shows("Wykorzystano 1500000 z 5000000 bajtów."));
+  EXPECT_TRUE(shows("Wykorzystano 1\u00A0500\u00A0000 z 5\u00A0000\u00A0000 bajtów."));
   EXPECT_EQ(tester_->textOf(find::byKey("file-budget-limit")), "Limit plików (MB) 5");
 
   tester_->enterText(find::byKey("file-budget-limit"), "1,4");

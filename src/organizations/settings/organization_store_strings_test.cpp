@@ -17,9 +17,9 @@ TEST(OrganizationFileBudgetStrings, UsageNamesBothByteCountsOrADash) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"pl", 9007199254740991, "Wykorzystano 12 z 9007199254740991 bajtów."},
+      {"pl", 9007199254740991, "Wykorzystano 12 z 9\u00A0007\u00A0199\u00A0254\u00A0740\u00A0991 bajtów."},
       {"en", std::nullopt, "12 of — bytes used."},
-      {"de", 5000000, "12 von 5000000 Bytes belegt."},
+      {"de", 5000000, "12 von 5.000.000 Bytes belegt."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);

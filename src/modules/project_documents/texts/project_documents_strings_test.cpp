@@ -24,7 +24,7 @@ TEST(ProjectDocumentsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
   }
   EXPECT_EQ(ProjectDocumentsStrings("pl").usage(12, 3000), "Wykorzystano 12 z 3000 bajtów.");
   EXPECT_EQ(ProjectDocumentsStrings("en").usage(9007199254740991, 9007199254740991),
-            "9007199254740991 of 9007199254740991 bytes used.");
+            "9,007,199,254,740,991 of 9,007,199,254,740,991 bytes used.");
 }
 
 TEST(ProjectDocumentsStrings, EveryRowHasEveryLanguageAndTheEnglishPlaceholders) {

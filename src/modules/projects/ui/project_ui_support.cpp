@@ -1,8 +1,10 @@
 // Shared pieces of the projects screens.
 #include "src/modules/projects/ui/project_ui_support.h"
 
+#include "kit/core/errors.h"
 #include "kit/intl/date_format.h"
 #include "kit/time/clock.h"
+#include "kit/time/date.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/pickers.h"
@@ -30,6 +32,14 @@ std::string languageOf(kit::ui::BuildContext& context) {
 std::string mediumDate(kit::ui::BuildContext& context, const std::optional<kit::Date>& date) {
   if (!date) return "—";
   return kit::intl::formatDate(*date, "yMMMd", languageOf(context));
+}
+
+std::string mediumIsoDate(kit::ui::BuildContext& context, const std::string& isoDay) {
+  try {
+    return mediumDate(context, kit::parseIsoDate(isoDay));
+  } catch (const kit::FormatError&) {
+    return isoDay;
+  }
 }
 
 std::string mediumDateTime(kit::ui::BuildContext& context, const kit::DateTime& time) {

@@ -30,6 +30,8 @@ std::string languageOf(kit::ui::BuildContext& context);
 // The day in the language's medium form ("7 mar 2025"); "—" for none.
 std::string mediumDate(kit::ui::BuildContext& context, const std::optional<kit::Date>& date);
 std::string mediumDateTime(kit::ui::BuildContext& context, const kit::DateTime& time);
+// A day as the record holds it ("2026-12-28") in the medium form of mediumDate; another text as it is.
+std::string mediumIsoDate(kit::ui::BuildContext& context, const std::string& isoDay);
 
 kit::ui::WidgetPtr spacedColumn(kit::ui::WidgetList children, double gap = 8,
                                 kit::ui::CrossAxisAlignment cross = kit::ui::CrossAxisAlignment::stretch);

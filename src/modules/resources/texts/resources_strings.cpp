@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/b5_formats.h"
 
 namespace talvaris::resources {
 namespace {
@@ -57,8 +58,10 @@ std::string_view ResourceDocumentsStrings::text(std::string_view key) const {
 }
 
 std::string ResourceDocumentsStrings::usage(std::int64_t used, std::int64_t limit) const {
-  return replaced(replaced(std::string(text("usage")), "{used}", std::to_string(used)), "{limit}",
-                  std::to_string(limit));
+  // Byte counts grouped by the locale.
+  const B5Formats formats(language_ == "pl" || language_ == "de" ? language_ : std::string("en"));
+  return replaced(replaced(std::string(text("usage")), "{used}", formats.count(used)), "{limit}",
+                  formats.count(limit));
 }
 
 }  // namespace talvaris::resources

@@ -2,6 +2,7 @@
 #include "src/modules/worker_documents/texts/worker_documents_strings.h"
 
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/b5_formats.h"
 
 namespace talvaris::worker_documents {
 namespace {
@@ -35,8 +36,10 @@ std::string_view WorkerDocumentsStrings::text(std::string_view key) const {
 }
 
 std::string WorkerDocumentsStrings::usage(std::int64_t used, std::int64_t limit) const {
-  return replaced(replaced(std::string(text("usage")), "{used}", std::to_string(used)), "{limit}",
-                  std::to_string(limit));
+  // Byte counts grouped by the locale.
+  const B5Formats formats(language_ == "pl" || language_ == "de" ? language_ : std::string("en"));
+  return replaced(replaced(std::string(text("usage")), "{used}", formats.count(used)), "{limit}",
+                  formats.count(limit));
 }
 
 std::string WorkerDocumentsStrings::batchSaved(std::int64_t saved, std::int64_t total) const {

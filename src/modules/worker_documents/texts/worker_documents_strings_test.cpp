@@ -24,7 +24,7 @@ TEST(WorkerDocumentsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
   }
   EXPECT_EQ(WorkerDocumentsStrings("pl").usage(12, 3000), "Wykorzystano 12 z 3000 bajtów.");
   EXPECT_EQ(WorkerDocumentsStrings("en").usage(9007199254740991, 9007199254740991),
-            "9007199254740991 of 9007199254740991 bytes used.");
+            "9,007,199,254,740,991 of 9,007,199,254,740,991 bytes used.");
   EXPECT_EQ(WorkerDocumentsStrings("pl").batchSaved(2, 3), "Zapisane pliki 2 z 3");
   EXPECT_EQ(WorkerDocumentsStrings("de").batchSaved(1, 3), "Dateien gespeichert 1 von 3");
 }

@@ -107,8 +107,9 @@ class WorkforceAssignmentsSectionState final
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string id = assignment.assignmentId.value();
-    WidgetList lines{make<kit::ui::Text>(assignment.workDate + " · " + t(assignment.status),
-                                         kit::ui::TextOptions{.style = theme.textTheme.titleSmall})};
+    WidgetList lines{make<kit::ui::Text>(
+        projects::mediumIsoDate(context, assignment.workDate) + " · " + t(assignment.status),
+        kit::ui::TextOptions{.style = theme.textTheme.titleSmall})};
     if (!in().workerId) lines.push_back(make<kit::ui::Text>(assignment.workerName.value_or(t("worker"))));
     if (!assignment.brief.empty()) lines.push_back(make<kit::ui::Text>(assignment.brief));
     lines.push_back(make<WorkforceTargetLine>(in().scope, assignment.targetRef, "assignment-target-" + id));

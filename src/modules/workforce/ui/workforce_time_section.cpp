@@ -121,8 +121,9 @@ class WorkforceTimeSectionState final : public WorkforceOperationsSectionState<W
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string id = entry.timeEntryId.value();
-    WidgetList lines{make<kit::ui::Text>(entry.workDate + " · " + t(entry.status),
-                                         kit::ui::TextOptions{.style = theme.textTheme.titleSmall})};
+    WidgetList lines{
+        make<kit::ui::Text>(projects::mediumIsoDate(context, entry.workDate) + " · " + t(entry.status),
+                            kit::ui::TextOptions{.style = theme.textTheme.titleSmall})};
     if (!in().workerId) lines.push_back(make<kit::ui::Text>(entry.workerName.value_or(t("worker"))));
     lines.push_back(keyed<kit::ui::Text>(Key("time-reported-" + id),
                                          t("reported") + ": " + duration(s, entry.reportedMinutes)));

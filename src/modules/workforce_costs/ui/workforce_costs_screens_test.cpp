@@ -171,7 +171,7 @@ TEST(WorkforceCostsSection, WhoSeesTheRateAndWhoMayChangeIt) {
     SCOPED_TRACE(row.name);
     CostsScreens app;
     app.start(row.role, row.keys, row.active);
-    EXPECT_EQ(app.shows("45.00 PLN / h · Net"), row.rate);
+    EXPECT_EQ(app.shows("PLN\u00A045.00 / h · Net"), row.rate);
     EXPECT_EQ(app.has("workforce-rate-edit"), row.edit);
     EXPECT_EQ(app.costing->rateCalls.size(), row.rate ? 1u : 0u);
   }
@@ -183,7 +183,7 @@ TEST(WorkforceCostsSection, AFailedReadOffersReadingAgain) {
   app.start();
   ASSERT_TRUE(app.has("workforce-rate-read-error"));
   app.tap("workforce-rate-read-error");
-  EXPECT_TRUE(app.shows("45.00 PLN / h · Net"));
+  EXPECT_TRUE(app.shows("PLN\u00A045.00 / h · Net"));
   EXPECT_EQ(app.costing->rateCalls.size(), 2u);
 }
 
@@ -194,14 +194,17 @@ TEST(WorkforceRateEditor, AmountsFollowTheCurrencysDigitsWithinTheRange) {
   struct Row {
     const char* amount;
     const char* currency;
-    std::optional<std::int64_t> sent;  // none: refused with the amount's text
+    std::optional<std::int64_t> sent;  // none: refused with `why`
+    const char* why = nullptr;
   };
   const Row rows[] = {{"45,5", "PLN", 4550},
                       {"45.50", "PLN", 4550},
-                      {"45.555", "PLN", std::nullopt},
-                      {"0", "PLN", std::nullopt},
+                      {"45.555", "PLN", std::nullopt, "amountPrecision"},
+                      {"0", "PLN", std::nullopt, "amountRange"},
+                      {"-45", "PLN", std::nullopt, "amountFormat"},
+                      {"czterdzieści", "PLN", std::nullopt, "amountFormat"},
                       {"9999999999.99", "PLN", 999'999'999'999},
-                      {"10000000000.00", "PLN", std::nullopt},
+                      {"10000000000.00", "PLN", std::nullopt, "amountRange"},
                       {"12", "eur", 1200}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.amount) + " " + row.currency);
@@ -214,8 +217,9 @@ TEST(WorkforceRateEditor, AmountsFollowTheCurrencysDigitsWithinTheRange) {
     app.tap("workforce-rate-save");
     if (!row.sent) {
       EXPECT_TRUE(app.costing->setRateCalls.empty());
-      // The field's error repeats its label.
-      EXPECT_EQ(app.tester->count(find::text(en("amount"))), 2u);
+      // The field's error says what is wrong.
+      EXPECT_TRUE(app.shows(en(row.why)));
+      EXPECT_EQ(app.tester->count(find::text(en("amount"))), 1u);  // the label only
       EXPECT_TRUE(app.editorOpen());
       continue;
     }
@@ -240,7 +244,7 @@ TEST(WorkforceRateEditor, ACurrencyOfTwoLettersIsRefused) {
   app.fill("45", "EU");
   app.tap("workforce-rate-save");
   EXPECT_TRUE(app.costing->setRateCalls.empty());
-  EXPECT_TRUE(app.shows(en("currency")));
+  EXPECT_TRUE(app.shows(en("currencyInvalid")));
 }
 
 TEST(WorkforceRateEditor, AWorkerWithoutARateStartsInPlnWithoutABasisAndSendsRevisionZero) {
@@ -254,7 +258,7 @@ TEST(WorkforceRateEditor, AWorkerWithoutARateStartsInPlnWithoutABasisAndSendsRev
   app.tap("workforce-rate-save");
   EXPECT_TRUE(app.costing->setRateCalls.empty());
   // The amount starts empty and no basis is chosen.
-  EXPECT_EQ(app.tester->count(find::text(en("amount"))), 2u);
+  EXPECT_TRUE(app.shows(en("amountFormat")));
   EXPECT_TRUE(app.shows(en("basisRequired")));
   app.type("workforce-rate-amount", "45");
   app.chooseBasis(en("basisGross"));
@@ -269,7 +273,7 @@ TEST(WorkforceRateEditor, AnUnspecifiedBasisShowsAsSuchAndMustBeChosen) {
   CostsScreens app;
   app.costing->rateResults.fallback = rateOf(2, 4500, "PLN", "unspecified");
   app.start();
-  EXPECT_TRUE(app.shows("45.00 PLN / h · " + en("basisUnspecified")));
+  EXPECT_TRUE(app.shows("PLN\u00A045.00 / h · " + en("basisUnspecified")));
   app.tap("workforce-rate-edit");
   EXPECT_TRUE(app.showsInput("45.00"));
   app.type("workforce-rate-reason", "Korekta");
@@ -392,7 +396,7 @@ TEST(WorkerTimeCosts, EachRowShowsItsStateAmountAndWhetherItMayBeCompleted) {
   applied = kit::testing::jsonWith(applied, {"currency"}, kit::Json("PLN"));
   applied = kit::testing::jsonWith(applied, {"amountBasis"}, kit::Json("net"));
   const Row rows[] = {
-      {"applied", applied, rateOf(3, 4500, "PLN"), {en("applied"), "360.00 PLN · Net"}, false},
+      {"applied", applied, rateOf(3, 4500, "PLN"), {en("applied"), "PLN\u00A0360.00 · Net"}, false},
       {"no rate at approval",
        costStatusJson("rate_missing"),
        rateOf(3, 4500, "PLN"),
@@ -418,7 +422,7 @@ TEST(WorkerTimeCosts, EachRowShowsItsStateAmountAndWhetherItMayBeCompleted) {
     app.costing->statusOf = [status](const WorkforceTimeEntryId&) { return status; };
     app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
     app.start();
-    EXPECT_TRUE(app.shows("2024-05-06 · 480 min · Montaż zaworów"));
+    EXPECT_TRUE(app.shows("May 6, 2024 · 480 min · Montaż zaworów"));  // the locale's medium date
     for (const std::string& text : row.shown) EXPECT_TRUE(app.shows(text)) << text;
     EXPECT_EQ(app.has("time-cost-reconcile-" + timeIdOf(1)), row.reconcile);
   }
@@ -448,7 +452,7 @@ TEST(WorkerTimeCosts, TheConfirmationShowsTheRateSentWithTheReconcile) {
   app.start();
   app.tap("time-cost-reconcile-" + timeIdOf(1));
   EXPECT_TRUE(app.tester->exists(find::semanticsId("time-cost-confirmation")));
-  EXPECT_TRUE(app.shows(en("source") + ": 480 min\n45.00 PLN / h"));
+  EXPECT_TRUE(app.shows(en("source") + ": 480 min\nPLN\u00A045.00 / h"));
   // Cancel sends nothing.
   app.tap("time-cost-cancel");
   EXPECT_TRUE(app.costing->reconcileCalls.empty());

@@ -23,6 +23,7 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
+#include "src/l10n/b5_formats.h"
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/costs/model/cost_values.h"
 #include "src/modules/costs/model/costs_capabilities.h"
@@ -172,20 +173,28 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const bool editable = !locked();
     WidgetList fields{make<kit::ui::Text>(t("rateHint"))};
-    const std::string amountError = t("amount");
+    // Each refusal says what is wrong with the amount, not only which field it is.
+    const std::string amountFormat = t("amountFormat");
+    const std::string amountPrecision = t("amountPrecision");
+    const std::string amountRange = t("amountRange");
+    const std::string currencyError = t("currencyInvalid");
     const std::shared_ptr<kit::ui::TextEditingController> currency = currency_;
     fields.push_back(textField(
         "workforce-rate-amount", amount_, t("amount"), editable,
-        [amountError, currency](const std::string& value) -> std::optional<std::string> {
+        [amountFormat, amountPrecision, amountRange, currencyError,
+         currency](const std::string& value) -> std::optional<std::string> {
           try {
             (void)costs::parseCostMinor(value, upperTrimmed(currency->text()));
-          } catch (const kit::Error&) {
-            return amountError;
+          } catch (const kit::Error& error) {
+            const std::string_view why = error.what();
+            if (why == "Invalid cost precision") return amountPrecision;
+            if (why == "Invalid cost range") return amountRange;
+            if (why == "Invalid cost currency") return currencyError;
+            return amountFormat;
           }
           return std::nullopt;
         },
         kit::ui::TextInputType::decimal));
-    const std::string currencyError = t("currency");
     fields.push_back(textField("workforce-rate-currency", currency_, t("currency"), editable,
                                [currencyError](const std::string& value) -> std::optional<std::string> {
                                  if (!costs::isCostCurrency(upperTrimmed(value))) return currencyError;
@@ -322,8 +331,7 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
       const WorkforceCostStrings s = WorkforceCostStrings::of(c);
       kit::ui::BuildContext* ctx = &c;
       const std::string content = std::string(s.text("source")) + ": " + std::to_string(minutes) + " min\n" +
-                                  costs::costAmountInput(*rate.rateMinor, *rate.currency) + " " +
-                                  *rate.currency + " / h";
+                                  B5Formats(s.language()).money(*rate.rateMinor, *rate.currency) + " / h";
       shared::dialogs::DialogContextGuardOptions guard{.contextMatches = [scope](kit::ui::WidgetRef& ref) {
         const bool live = projects::watchProjectScope(ref) == scope;
         return watchWritable(ref, scope) && live;
@@ -412,14 +420,15 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
     }
     const WorkforceCostStatus value = status.requireValue();
     const workforce::WorkforceTimeEntry& entry = widget().entry;
-    const std::string title = entry.workDate + " · " + std::to_string(entry.approvedMinutes.value_or(0)) +
-                              " min · " + entry.approvedDescription.value_or("");
+    const std::string title = projects::mediumIsoDate(context, entry.workDate) + " · " +
+                              std::to_string(entry.approvedMinutes.value_or(0)) + " min · " +
+                              entry.approvedDescription.value_or("");
     WidgetList lines{kit::ui::keyed<kit::ui::Text>(kit::ui::Key("time-cost-state-" + id), t(value.state))};
     if (value.amountMinor && value.currency) {
-      lines.push_back(kit::ui::keyed<kit::ui::Text>(
-          kit::ui::Key("time-cost-amount-" + id),
-          costs::costAmountInput(*value.amountMinor, *value.currency) + " " + *value.currency + " · " +
-              std::string(s.basisText(value.amountBasis))));
+      lines.push_back(
+          kit::ui::keyed<kit::ui::Text>(kit::ui::Key("time-cost-amount-" + id),
+                                        B5Formats(s.language()).money(*value.amountMinor, *value.currency) +
+                                            " · " + std::string(s.basisText(value.amountBasis))));
     }
     if (error_) lines.push_back(projects::errorLine(context, t(*error_), "time-cost-error-" + id));
     if (saving_) lines.push_back(progressLine());
@@ -594,10 +603,10 @@ class WorkforceCostsBodyState final : public kit::ui::ConsumerState<WorkforceCos
         make<kit::ui::Text>(t("rate"), kit::ui::TextOptions{.style = theme.textTheme.titleMedium}),
         make<kit::ui::Text>(t("rateHint"))};
     if (value.configured()) {
-      column.push_back(kit::ui::keyed<kit::ui::Text>(
-          kit::ui::Key("workforce-rate-value"), costs::costAmountInput(*value.rateMinor, *value.currency) +
-                                                    " " + *value.currency + " / h · " +
-                                                    std::string(s.basisText(value.amountBasis))));
+      column.push_back(
+          kit::ui::keyed<kit::ui::Text>(kit::ui::Key("workforce-rate-value"),
+                                        B5Formats(s.language()).money(*value.rateMinor, *value.currency) +
+                                            " / h · " + std::string(s.basisText(value.amountBasis))));
     } else {
       column.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("workforce-rate-missing"), t("missing")));
     }

@@ -6,6 +6,7 @@
 #include "kit/core/errors.h"
 #include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/b5_formats.h"
 
 namespace talvaris {
 namespace {
@@ -47,8 +48,10 @@ std::string OrganizationFileBudgetStrings::usage(std::int64_t used, std::optiona
     const std::size_t at = out.find(placeholder);
     if (at != std::string::npos) out.replace(at, placeholder.size(), value);
   };
-  fill("{used}", std::to_string(used));
-  fill("{limit}", limit ? std::to_string(*limit) : std::string("—"));
+  // Byte counts grouped by the locale.
+  const B5Formats formats(column() == 0 ? "pl" : column() == 2 ? "de" : "en");
+  fill("{used}", formats.count(used));
+  fill("{limit}", limit ? formats.count(*limit) : std::string("—"));
   return out;
 }
 

@@ -148,7 +148,8 @@ TEST_F(SettingsScreenshots, DrawsTheLogoEditorAndTheStoreDialogs) {
         app(dark,
             [] { return onScaffold(make<OrganizationFileBudgetEditor>(OrganizationId::require("org-1"))); }),
         path("settings-file-budget" + suffix),
-        {find::text("Wykorzystano 1250000000 z 5000000000 bajtów."), find::text("5000")},
+        {find::text("Wykorzystano 1\u00A0250\u00A0000\u00A0000 z 5\u00A0000\u00A0000\u00A0000 bajtów."),
+         find::text("5000")},
         {.size = {800, 700}, .overrides = std::move(budget)}));
     EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark,

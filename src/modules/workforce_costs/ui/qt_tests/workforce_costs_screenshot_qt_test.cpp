@@ -99,8 +99,9 @@ TEST_F(WorkforceCostsScreenshots, TheSectionTheRateEditorAndTheConfirmationInPol
   for (const std::string language : {"pl", "en"}) {
     SCOPED_TRACE(language);
     EXPECT_TRUE(kit::qt::testing::savedShowing(
-        render(language, {find::semanticsId("workforce-costs-section"),
-                          find::text("45.00 PLN / h · " + std::string(language == "pl" ? "Netto" : "Net"))}),
+        render(language,
+               {find::semanticsId("workforce-costs-section"),
+                find::text(language == "pl" ? "45,00\u00A0PLN / h · Netto" : "PLN\u00A045.00 / h · Net")}),
         path("workforce-costs-section-" + language + ".png")));
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, {find::semanticsId("workforce-rate-editor")},
