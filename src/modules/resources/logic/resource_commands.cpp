@@ -5,6 +5,7 @@
 #include "kit/router/location.h"
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
+#include "kit/time/date.h"
 
 namespace talvaris::resources {
 namespace {
@@ -102,6 +103,28 @@ bool isReadingCorrectable(const ResourceReading& reading, const std::vector<Reso
   return true;
 }
 
+bool isResourceDateField(std::string_view key) {
+  return key == "inspectionOn" || key == "insuranceUntil";
+}
+
+bool isRealIsoDay(std::string_view text) {
+  try {
+    (void)kit::parseIsoDate(text);
+    return true;
+  } catch (const kit::FormatError&) {
+    return false;
+  }
+}
+
+const std::vector<std::string>& resourceReadingUnits() {
+  static const std::vector<std::string> units{"km", "h", "m3", "kWh"};
+  return units;
+}
+
+std::string initialReadingUnit(const std::optional<ResourceReading>& corrected) {
+  return corrected ? corrected->unit : resourceReadingUnits().front();
+}
+
 kit::Json readingChanges(const std::string& value, const std::string& recordedOn, const std::string& unit,
                          const std::optional<ResourceReading>& corrected, const std::string& reason) {
   kit::JsonObjectBuilder changes;
@@ -125,12 +148,6 @@ std::optional<std::string> projectLocation(const ProjectId& projectId, const Org
   kit::router::QueryParameters query;
   query.set("organizationId", organizationId.value());
   return kit::router::Location({"projects", projectId.value()}, std::move(query)).toString();
-}
-
-std::optional<std::string> saveFilterExtension(const std::string& fileName) {
-  const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || dot + 1 >= fileName.size()) return std::nullopt;
-  return fileName.substr(dot + 1);
 }
 
 }  // namespace talvaris::resources

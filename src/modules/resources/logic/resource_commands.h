@@ -64,6 +64,14 @@ struct ResourceReading {
   std::optional<ResourceReadingId> supersedesId;
 };
 std::vector<ResourceReading> resourceReadingsOf(const kit::Json& history);
+// The attributes that hold a day ("inspectionOn", "insuranceUntil").
+bool isResourceDateField(std::string_view key);
+// "YYYY-MM-DD" of a day that exists (not 2020-02-31).
+bool isRealIsoDay(std::string_view text);
+// The units a reading is recorded in, in the order offered; a new reading starts at the first ("km").
+const std::vector<std::string>& resourceReadingUnits();
+// The unit a reading dialog starts with: the corrected reading's, else "km".
+std::string initialReadingUnit(const std::optional<ResourceReading>& corrected);
 bool isReadingCorrectable(const ResourceReading& reading, const std::vector<ResourceReading>& readings);
 // "value", "recordedOn", "unit" and, for a correction, "supersedesId" and "reason" (texts trimmed).
 kit::Json readingChanges(const std::string& value, const std::string& recordedOn, const std::string& unit,
@@ -73,7 +81,5 @@ kit::Json readingChanges(const std::string& value, const std::string& recordedOn
 std::optional<std::string> resourceLocation(const ResourceId& resourceId);
 // "/projects/<id>?organizationId=<organization>"; none unless both are UUIDs.
 std::optional<std::string> projectLocation(const ProjectId& projectId, const OrganizationId& organizationId);
-// The extension after the last "." of a safe file name; none when it has none.
-std::optional<std::string> saveFilterExtension(const std::string& fileName);
 
 }  // namespace talvaris::resources

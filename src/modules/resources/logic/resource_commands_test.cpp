@@ -180,11 +180,5 @@ TEST(ResourceLocations, OpenOnlyUuidsAndEncodeEverything) {
   EXPECT_EQ(projectLocation(project("p/1"), organization(org)), std::nullopt);
 }
 
-TEST(SaveFilterExtension, IsTheTextAfterTheLastDotOrNone) {
-  EXPECT_EQ(saveFilterExtension("umowa.najmu.pdf"), "pdf");
-  EXPECT_EQ(saveFilterExtension("README"), std::nullopt);
-  EXPECT_EQ(saveFilterExtension("plik."), std::nullopt);
-}
-
 }  // namespace
 }  // namespace talvaris::resources

@@ -22,6 +22,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
+#include "src/backend_adapters/document_records.h"
 #include "src/core/platform_port_providers.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
@@ -31,6 +32,7 @@
 #include "src/platform/pending_write.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/yes_no_question.h"
+#include "src/shared/documents/document_section_state.h"
 
 namespace talvaris::resources {
 namespace {
@@ -137,7 +139,22 @@ std::unique_ptr<kit::ui::StateBase> ResourceDocumentMetadataDialog::createState(
   return std::make_unique<ResourceDocumentMetadataDialogState>();
 }
 
-// The versions of one document, a page at a time.
+// Downloads a verified version and offers its bytes to the save dialog; throws what the download throws.
+kit::Future<void> saveResourceVersion(kit::ui::WidgetRef& ref, ResourceScope scope, ResourceId resourceId,
+                                      ResourceDocumentVersion version, std::string title,
+                                      std::function<bool()> stillCurrent) {
+  std::shared_ptr<ResourceDocumentStore> store = ref.read(resourceDocumentStoreProvider);
+  std::shared_ptr<kit::FilePicker> picker = ref.read(appFilePickerProvider);
+  kit::Future<ResourceDocumentDownload> downloading =
+      store->download(scopeOrganization(scope), resourceId, version);
+  ResourceDocumentDownload file = co_await downloading;
+  if (!stillCurrent()) co_return;
+  kit::SaveFileOptions save = documentSaveOptions(std::move(title), file.safeFileName);
+  if (file.safeFileName.find('.') == std::string::npos) save.filters.clear();  // no type to filter by
+  (void)co_await picker->saveFile(std::move(save), std::move(file.bytes));
+}
+
+// The versions of one document, a page at a time, each verified one with its download.
 class ResourceDocumentVersionsDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
   ResourceDocumentVersionsDialog(ResourceScope scope, ResourceDocument document)
@@ -179,15 +196,24 @@ class ResourceDocumentVersionsDialogState final
     if (!loaded_) {
       column.push_back(make<material::LinearProgressIndicator>());
     } else if (failure_) {
-      column.push_back(keyed<kit::ui::Text>(Key("resource-versions-failure"), s.str("loadFailed")));
+      column.push_back(keyed<kit::ui::Text>(
+          Key("resource-versions-failure"),
+          s.str(shared::documents::historyErrorKey(resourceDocumentErrorKey(failure_)))));
     } else if (detail_) {
       for (const ResourceDocumentVersion& version : detail_->versions) {
         column.push_back(keyed<material::ListTile>(
             Key("resource-version-" + std::to_string(version.version)),
-            material::ListTileOptions{.title = std::to_string(version.version) + " · " + version.safeFileName,
-                                      .subtitle = std::to_string(version.byteSize) + " B · " +
-                                                  s.str(version.verified ? "verified" : "unverified"),
-                                      .dense = true}));
+            material::ListTileOptions{
+                .title = std::to_string(version.version) + " · " + version.safeFileName,
+                .subtitle = std::to_string(version.byteSize) + " B · " +
+                            s.str(version.verified ? "verified" : "unverified"),
+                .trailing = keyed<material::IconButton>(
+                    Key("resource-version-download-" + std::to_string(version.version)), "download",
+                    material::IconButtonOptions{
+                        .onPressed = projects::enabledIf(!downloading_ && version.verified,
+                                                         [this, version] { kit::spawn(download(version)); }),
+                        .tooltip = s.str(version.verified ? "download" : "unverified")}),
+                .dense = true}));
       }
       WidgetList paging;
       if (after_)
@@ -203,6 +229,9 @@ class ResourceDocumentVersionsDialogState final
       if (!paging.empty())
         column.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
     }
+    if (downloadError_)
+      column.push_back(
+          projects::errorLine(context, s.str(*downloadError_), "resource-versions-download-error"));
     kit::ui::BuildContext* ctx = &context;
     return make<material::AlertDialog>(material::AlertDialogOptions{
         .title = s.str("history") + ": " + widget().document.title,
@@ -214,7 +243,33 @@ class ResourceDocumentVersionsDialogState final
         .scrollable = true});
   }
 
+  kit::Future<void> download(ResourceDocumentVersion version) {
+    auto self = retain();
+    if (downloading_ || !live() || !version.verified) co_return;
+    setState([this] {
+      downloading_ = true;
+      downloadError_.reset();
+    });
+    std::exception_ptr failure;
+    try {
+      kit::Future<void> saved = saveResourceVersion(
+          ref(), widget().scope, widget().document.resourceId, version,
+          ResourceDocumentsStrings::of(context()).str("download"), [this] { return live(); });
+      co_await saved;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!live()) co_return;
+    setState([this, &failure] {
+      downloading_ = false;
+      if (failure) downloadError_ = shared::documents::downloadErrorKey(resourceDocumentErrorKey(failure));
+    });
+  }
+
  private:
+  bool live() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool downloading_ = false;
+  std::optional<std::string> downloadError_;
   bool loaded_ = false;
   std::exception_ptr failure_;
   std::optional<std::int64_t> after_;
@@ -230,9 +285,10 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
   void initState() override { kind_ = widget().initialKind; }
 
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
-  bool writable() {
+  // May write now: manage (archive false) or archive and restore (archive true).
+  bool mayWrite(bool archive) {
     return current() && widget().writable &&
-           ref().read(resourceCanWriteProvider({.archive = false, .scope = widget().scope}));
+           ref().read(resourceCanWriteProvider({.archive = archive, .scope = widget().scope}));
   }
   ResourceDocumentsKey key() const {
     return ResourceDocumentsKey{.afterId = cursor_,
@@ -260,6 +316,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
     const std::string errorKey = failure ? resourceDocumentErrorKey(failure) : std::string();
     pending_.settle(failure && errorKey == "unconfirmed");
     if (!failure) pending_.drop();
+    if (errorKey == "denied") ref().read(resourceDenialReporterProvider)(widget().scope);
     setState([this, errorKey] {
       busy_ = false;
       if (!errorKey.empty()) error_ = errorKey;
@@ -269,7 +326,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
 
   kit::Future<void> retryPending() {
     auto self = retain();
-    if (busy_ || !pending_.pending() || !writable()) co_return;
+    if (busy_ || !pending_.pending() || !mayWrite(pendingArchive_)) co_return;
     kit::Future<void> sent = sendPending();
     co_await sent;
   }
@@ -277,7 +334,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
   // A new document (none) or a new version of `document`.
   kit::Future<void> upload(std::optional<ResourceDocument> document) {
     auto self = retain();
-    if (busy_ || pending_.pending() || !writable()) co_return;
+    if (busy_ || pending_.pending() || !mayWrite(false) || !uploadsOpen_) co_return;
     std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
     const ResourceDocumentKind kind = document ? document->kind : kind_;
     kit::OpenFileOptions open;
@@ -323,6 +380,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
     const OrganizationId organizationId = scopeOrganization(widget().scope);
     const ResourceId resourceId = widget().resourceId;
     std::string content = std::move(*bytes);
+    pendingArchive_ = false;
     pending_.prepare([store, content, documentId, revision, name, kind, organizationId,
                       resourceId](const std::string& requestId) {
       return PendingWrite<ResourceDocument>::Write([=] {
@@ -336,7 +394,9 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
 
   kit::Future<void> command(ResourceDocument document, std::string name, kit::Json payload) {
     auto self = retain();
-    if (busy_ || pending_.pending() || !writable()) co_return;
+    const bool archive = name != "metadata";
+    if (busy_ || pending_.pending() || !mayWrite(archive)) co_return;
+    pendingArchive_ = archive;
     std::shared_ptr<ResourceDocumentStore> store = ref().read(resourceDocumentStoreProvider);
     const OrganizationId organizationId = scopeOrganization(widget().scope);
     const ResourceId resourceId = widget().resourceId;
@@ -353,7 +413,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
 
   kit::Future<void> editMetadata(ResourceDocument document) {
     auto self = retain();
-    if (busy_ || pending_.pending() || !writable()) co_return;
+    if (busy_ || pending_.pending() || !mayWrite(false)) co_return;
     const ResourceScope scope = widget().scope;
     material::Route::Builder builder = [scope, document](kit::ui::BuildContext&) -> WidgetPtr {
       return make<projects::ProjectDialogScopeBoundary>(scope,
@@ -370,7 +430,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
 
   kit::Future<void> archive(ResourceDocument document) {
     auto self = retain();
-    if (busy_ || pending_.pending() || !writable()) co_return;
+    if (busy_ || pending_.pending() || !mayWrite(true)) co_return;
     const bool archived = document.isArchived();
     if (!archived) {
       material::Route::Builder builder = [](kit::ui::BuildContext& c) -> WidgetPtr {
@@ -411,22 +471,17 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
     });
     std::exception_ptr failure;
     try {
-      std::shared_ptr<ResourceDocumentStore> store = ref().read(resourceDocumentStoreProvider);
-      std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
-      ResourceDocumentDownload file = co_await store->download(scopeOrganization(widget().scope),
-                                                               widget().resourceId, *document.currentVersion);
-      if (!current()) co_return;
-      kit::SaveFileOptions save{.title = document.title, .suggestedName = file.safeFileName};
-      if (std::optional<std::string> extension = saveFilterExtension(file.safeFileName))
-        save.filters = {kit::FileTypeFilter{*extension, {*extension}}};
-      (void)co_await picker->saveFile(std::move(save), std::move(file.bytes));
+      kit::Future<void> saved = saveResourceVersion(
+          ref(), widget().scope, widget().resourceId, *document.currentVersion,
+          ResourceDocumentsStrings::of(context()).str("download"), [this] { return current(); });
+      co_await saved;
     } catch (...) {
       failure = std::current_exception();
     }
     if (!current()) co_return;
     setState([this, &failure] {
       busy_ = false;
-      if (failure) error_ = "downloadFailed";
+      if (failure) error_ = shared::documents::downloadErrorKey(resourceDocumentErrorKey(failure));
     });
   }
 
@@ -442,7 +497,8 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
     (void)co_await material::showDialog<bool>(context(), std::move(builder), std::move(options));
   }
 
-  WidgetPtr documentTile(const ResourceDocumentsStrings& s, const ResourceDocument& document, bool editable) {
+  WidgetPtr documentTile(const ResourceDocumentsStrings& s, const ResourceDocument& document, bool mayManage,
+                         bool mayArchive) {
     std::string subtitle = s.str(resourceDocumentKindName(document.kind));
     const bool verified = document.currentVersion && document.currentVersion->verified;
     if (document.currentVersion)
@@ -463,13 +519,13 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
            [this, document] { kit::spawn(download(document)); });
     button("versions", "history", s.str("history"), true,
            [this, document] { kit::spawn(versions(document)); });
-    if (editable && !document.isArchived()) {
-      button("replace", "upload_file", s.str("replace"), idle,
+    if (mayManage && !document.isArchived()) {
+      button("replace", "upload_file", s.str("replace"), idle && uploadsOpen_,
              [this, document] { kit::spawn(upload(document)); });
       button("metadata", "edit", s.str("metadata"), idle,
              [this, document] { kit::spawn(editMetadata(document)); });
     }
-    if (editable)
+    if (mayArchive)
       button(document.isArchived() ? "restore" : "archive", document.isArchived() ? "unarchive" : "archive",
              s.str(document.isArchived() ? "restore" : "archive"), idle,
              [this, document] { kit::spawn(archive(document)); });
@@ -490,6 +546,11 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
     const material::ThemeData& theme = material::Theme::of(context);
     const bool editable = widget().writable &&
                           ref().watch(resourceCanWriteProvider({.archive = false, .scope = widget().scope}));
+    const bool mayArchive = widget().writable &&
+                            ref().watch(resourceCanWriteProvider({.archive = true, .scope = widget().scope}));
+    const kit::AsyncValue<ResourceDocumentPage>& page = ref().watch(resourceDocumentsProvider(key()));
+    const ResourceDocumentPage* loaded = page.valueOrNull();
+    uploadsOpen_ = loaded && loaded->budget && loaded->budget->status == "available";
     kit::ui::TextStyle muted = theme.textTheme.bodySmall;
     muted.color = theme.colorScheme.onSurfaceVariant;
     WidgetList column{
@@ -510,7 +571,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
       controls.push_back(keyed<material::FilledButton>(
           Key("resource-documents-add"), s.str("add"),
           material::ButtonOptions{
-              .onPressed = projects::enabledIf(!busy_ && !pending_.pending(),
+              .onPressed = projects::enabledIf(!busy_ && !pending_.pending() && uploadsOpen_,
                                                [this] { kit::spawn(upload(std::nullopt)); }),
               .icon = make<kit::ui::Icon>("attach_file")}));
     }
@@ -525,22 +586,23 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
     column.push_back(
         make<kit::ui::Wrap>(std::move(controls), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
     if (busy_) column.push_back(keyed<material::LinearProgressIndicator>(Key("resource-documents-busy")));
+    const auto configureButton = [&] {
+      const std::function<void()> configure = widget().configureBudget;
+      return keyed<material::TextButton>(
+          Key("resource-documents-configure"), s.str("configure"),
+          material::ButtonOptions{.onPressed = projects::enabledIf(!busy_, [configure] { configure(); }),
+                                  .icon = make<kit::ui::Icon>("storage")});
+    };
     if (error_) {
       column.push_back(projects::errorLine(context, s.str(*error_), "resource-documents-error"));
-      if ((*error_ == "quota_unconfigured" || *error_ == "quota_exceeded") && widget().configureBudget) {
-        const std::function<void()> configure = widget().configureBudget;
-        column.push_back(
-            keyed<material::TextButton>(Key("resource-documents-configure"), s.str("configure"),
-                                        material::ButtonOptions{.onPressed = [configure] { configure(); },
-                                                                .icon = make<kit::ui::Icon>("storage")}));
-      }
+      if ((*error_ == "quota_unconfigured" || *error_ == "quota_exceeded") && widget().configureBudget)
+        column.push_back(configureButton());
     }
     if (pending_.pending() && !busy_)
       column.push_back(keyed<material::OutlinedButton>(
           Key("resource-documents-retry-write"), s.str("retryWrite"),
           material::ButtonOptions{.onPressed = [this] { kit::spawn(retryPending()); },
                                   .icon = make<kit::ui::Icon>("sync")}));
-    const kit::AsyncValue<ResourceDocumentPage>& page = ref().watch(resourceDocumentsProvider(key()));
     if (page.isLoading() && !page.hasValue()) {
       column.push_back(keyed<material::LinearProgressIndicator>(Key("resource-documents-loading")));
     } else if (page.hasError()) {
@@ -556,16 +618,24 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
                                                                           resourceDocumentsProvider);
                                                                   }}),
           kit::ui::Alignment::centerLeft()));
-    } else if (const ResourceDocumentPage* value = page.valueOrNull()) {
-      if (value->budget && value->budget->limitBytes)
+    } else if (const ResourceDocumentPage* value = loaded) {
+      if (value->budget && value->budget->status == "available") {
         column.push_back(
             keyed<kit::ui::Text>(Key("resource-documents-usage"),
-                                 s.usage(value->budget->retainedBytes, *value->budget->limitBytes),
+                                 s.usage(value->budget->retainedBytes, value->budget->limitBytes.value_or(0)),
                                  kit::ui::TextOptions{.style = muted}));
+      } else if (value->budget) {
+        column.push_back(keyed<kit::ui::Text>(
+            Key("resource-documents-budget"),
+            s.str(value->budget->status == "unconfigured" ? "quota_unconfigured" : "quota_exceeded")));
+        const bool shownWithError =
+            error_ && (*error_ == "quota_unconfigured" || *error_ == "quota_exceeded");
+        if (widget().configureBudget && !shownWithError) column.push_back(configureButton());
+      }
       if (value->items.empty())
         column.push_back(keyed<kit::ui::Text>(Key("resource-documents-empty"), s.str("empty")));
       for (const ResourceDocument& document : value->items)
-        column.push_back(documentTile(s, document, editable));
+        column.push_back(documentTile(s, document, editable, mayArchive));
       WidgetList paging;
       if (cursor_)
         paging.push_back(keyed<material::TextButton>(
@@ -594,6 +664,8 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
   bool busy_ = false;
   std::optional<std::string> error_;
   PendingWrite<ResourceDocument> pending_;
+  bool pendingArchive_ = false;
+  bool uploadsOpen_ = false;  // the page's budget is "available"
 };
 
 }  // namespace

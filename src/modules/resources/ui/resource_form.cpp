@@ -14,6 +14,7 @@
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
@@ -130,10 +131,8 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     if (busy_ || !writable()) co_return;
     const bool valid = form_->validate();
     const ResourceForm values = form();
-    if (!valid || !missingResourceFields(values).empty()) {
-      setState([this] { error_ = "required"; });
-      co_return;
-    }
+    // The fields show why; the form has brought the topmost into view.
+    if (!valid || !missingResourceFields(values).empty()) co_return;
     const kit::Json changes = resourceFormChanges(values);
     const std::string operation = widget().record ? "update" : "create";
     const std::string requestId = requestIds_.forPayload(operation + kit::json::compact(changes));
@@ -165,9 +164,10 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     const std::string key = resourceMessageKey(failure);
     const std::optional<std::string> field = resourceInvalidField(failure);
     setState([this, key, field] {
-      // A refused field shows its notice under itself.
+      // A refused field shows its notice under itself (and is brought into view below).
       error_ = field ? std::nullopt : std::optional<std::string>(key);
       invalidField_ = field;
+      ++refusals_;
       busy_ = false;
     });
   }
@@ -213,12 +213,25 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
 
   WidgetPtr textField(const ResourcesStrings& s, const std::string& key, bool editable, bool required,
                       int maxLines = 1) {
-    material::Validator validator = required ? shared::controls::requiredText(s.str("required")) : nullptr;
-    return keyed<material::TextFormField>(
+    // Required, and a real day where the field takes a date: the form shows each at its field and brings
+    // the topmost into view; the field the backend refused shows its notice and is brought into view.
+    const bool dated = isResourceDateField(key);
+    material::Validator validator =
+        [required, dated, missing = s.str("required"),
+         badDay = s.str("invalidDate")](const std::string& text) -> std::optional<std::string> {
+      const std::string trimmed(kit::text::trim(text));
+      if (required && trimmed.empty()) return missing;
+      if (dated && !trimmed.empty() && !isRealIsoDay(trimmed)) return badDay;
+      return std::nullopt;
+    };
+    // A field the service flag makes required drops "(optional)" from its label.
+    const bool deviceField = key == "manufacturer" || key == "model" || key == "serialNumber";
+    const std::string label = s.str(required && deviceField ? key + "Required" : key);
+    WidgetPtr field = keyed<material::TextFormField>(
         Key("resource-field-" + key),
         material::TextFormFieldOptions{
             .field = {.controller = controller(key),
-                      .decoration = {.labelText = s.str(key),
+                      .decoration = {.labelText = label,
                                      .errorText = invalidField_ == key
                                                       ? std::optional<std::string>(s.str("invalid"))
                                                       : std::nullopt},
@@ -233,6 +246,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
                           },
                       .semanticsIdentifier = "resource-field-" + key},
             .validator = std::move(validator)});
+    return make<material::RevealOnShow>(std::move(field), invalidField_ == key ? refusals_ : 0);
   }
 
   template <typename Value>
@@ -380,6 +394,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
   bool closing_ = false;
   std::optional<std::string> error_;
   std::optional<std::string> invalidField_;
+  int refusals_ = 0;
   PayloadRequestId requestIds_{[] { return newOperationRequestId(); }};
   material::RoutePtr discardRoute_;
   std::weak_ptr<material::Route> ownRoute_;

@@ -8,6 +8,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/chips.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
@@ -18,6 +19,7 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
@@ -53,9 +55,9 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
   void initState() override {
     if (const std::optional<ResourceReading>& corrected = widget().corrected) {
       value_->setText(corrected->value);
-      unit_->setText(corrected->unit);
       recordedOn_->setText(corrected->recordedOn);
     }
+    unit_ = initialReadingUnit(widget().corrected);
   }
 
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
@@ -66,8 +68,8 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
         !ref().read(resourceCanWriteProvider({.archive = false, .scope = widget().scope})))
       co_return;
     if (!form_->validate()) co_return;
-    const kit::Json changes = readingChanges(value_->text(), recordedOn_->text(), unit_->text(),
-                                             widget().corrected, reason_->text());
+    const kit::Json changes =
+        readingChanges(value_->text(), recordedOn_->text(), unit_, widget().corrected, reason_->text());
     const std::string requestId = requestIds_.forPayload(kit::json::compact(changes));
     setState([this] {
       busy_ = true;
@@ -116,7 +118,18 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
                                                 widget().corrected->unit + " (" +
                                                 widget().corrected->recordedOn + ")"));
     fields.push_back(field(s, "value", value_, true));
-    fields.push_back(field(s, "unit", unit_, true));
+    WidgetList units;
+    for (const std::string& unit : resourceReadingUnits())
+      units.push_back(keyed<material::ChoiceChip>(
+          Key("resource-reading-unit-" + unit), unit,
+          material::ChipOptions{.selected = unit_ == unit,
+                                .onSelected = busy_ ? std::function<void(bool)>()
+                                                    : std::function<void(bool)>([this, unit](bool) {
+                                                        setState([this, unit] { unit_ = unit; });
+                                                      })}));
+    fields.push_back(make<kit::ui::Text>(s.str("unit")));
+    fields.push_back(
+        make<kit::ui::Wrap>(std::move(units), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
     fields.push_back(field(s, "recordedOn", recordedOn_, true));
     if (widget().corrected) fields.push_back(field(s, "reason", reason_, true));
     if (error_) fields.push_back(projects::errorLine(context, *error_, "resource-reading-error"));
@@ -132,7 +145,7 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
 
  private:
   std::shared_ptr<kit::ui::TextEditingController> value_ = std::make_shared<kit::ui::TextEditingController>();
-  std::shared_ptr<kit::ui::TextEditingController> unit_ = std::make_shared<kit::ui::TextEditingController>();
+  std::string unit_;
   std::shared_ptr<kit::ui::TextEditingController> recordedOn_ =
       std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> reason_ =

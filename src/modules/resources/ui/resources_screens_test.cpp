@@ -17,6 +17,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/core/platform_port_providers.h"
+#include "src/modules/resources/logic/resource_commands.h"
 #include "src/modules/resources/model/resource_document.h"
 #include "src/modules/resources/testing/resource_fakes.h"
 #include "src/modules/resources/testing/resource_json.h"
@@ -59,7 +60,7 @@ kit::Json historyWith(std::vector<kit::Json> readings) {
 kit::Json readingJson(const std::string& id, const std::string& value, kit::Json supersedes = nullptr) {
   return kit::Json{{"id", id},
                    {"value", value},
-                   {"unit", "mth"},
+                   {"unit", "h"},
                    {"recorded_on", "2026-11-01"},
                    {"supersedes_id", std::move(supersedes)}};
 }
@@ -103,6 +104,7 @@ struct ResourcesScreens : testing::ResourceTestSources {
   }
   bool shows(const std::string& text) { return tester->exists(find::text(text)); }
   bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
+  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
   void tap(const std::string& key) {
     ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
     tester->pumpAndSettle();
@@ -264,6 +266,43 @@ TEST(ResourcesScreens, TheFormShowsTheFieldTheBackendRefusedAndKeepsAPlaceOutsid
   EXPECT_FALSE(world.shows(en("invalid")));
 }
 
+TEST(ResourcesScreens, ADateFieldTakesOnlyADayThatExists) {
+  struct Case {
+    const char* typed;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"2020-02-31", false}, {"31.12.2026", false}, {"2026-13-01", false}, {"2020-02-29", true}, {"", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ResourcesScreens world;
+    world.resources->getResults.fallback = ResourceRecord::fromJson(testing::resourceJson(1, "vehicle"));
+    world.resources->commandResults.fallback = ResourceReceipt{testing::resourceIdOf(1)};
+    world.startDetail();
+    world.tap("resource-edit");
+    world.type("resource-field-inspectionOn", c.typed);
+    world.tap("resource-form-save");
+    EXPECT_EQ(world.resources->commandCalls.size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(world.shows(en("invalidDate")), !c.sent);
+  }
+}
+
+TEST(ResourcesScreens, TheServiceFlagMakesTheDeviceFieldsRequiredAndDropsOptionalFromTheirLabels) {
+  ResourcesScreens world;
+  world.startList();
+  world.tap("resource-add");
+  for (const char* key : {"manufacturer", "model", "serialNumber"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(world.shows(en(key)));
+  }
+  world.tap("resource-service-flag");
+  for (const char* key : {"manufacturer", "model", "serialNumber"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(world.shows(en(key)));
+    EXPECT_TRUE(world.shows(en(std::string(key) + "Required")));
+  }
+}
+
 TEST(ResourcesScreens, ServiceFieldsAreRequiredForANewServiceResourceAndReadOnlyAfterwards) {
   ResourcesScreens world;
   world.resources->commandResults.fallback = ResourceReceipt{testing::resourceIdOf(9)};
@@ -351,6 +390,40 @@ TEST(ResourcesScreens, OnlyAReadingNoOtherCorrectsCanBeCorrected) {
   EXPECT_EQ(call.changes["supersedesId"].asString(), "r3");
   EXPECT_EQ(call.changes["reason"].asString(), "literówka");
   EXPECT_EQ(call.changes["value"].asString(), "131");
+}
+
+TEST(ResourcesScreens, AReadingIsRecordedInOneOfTheFourUnitsANewOneInKm) {
+  struct Case {
+    const char* name;
+    const char* open;
+    const char* choose;  // the unit tapped, or none
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"a new reading starts at km", "resource-add-reading", nullptr, "km"},
+      {"a new reading in kWh", "resource-add-reading", "kWh", "kWh"},
+      {"a new reading in m3", "resource-add-reading", "m3", "m3"},
+      {"a correction keeps its reading's unit", "resource-correct-r1", nullptr, "h"},
+      {"a correction in another unit", "resource-correct-r1", "km", "km"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResourcesScreens world;
+    world.resources->commandResults.fallback = ResourceReceipt{testing::resourceIdOf(1)};
+    world.startDetail();
+    world.tap(c.open);
+    EXPECT_FALSE(world.has("resource-reading-unit"));  // no free text
+    for (const std::string& unit : resourceReadingUnits())
+      EXPECT_TRUE(world.has("resource-reading-unit-" + unit));
+    if (c.choose) world.tap(std::string("resource-reading-unit-") + c.choose);
+    world.type("resource-reading-value", "131");
+    world.type("resource-reading-recordedOn", "2026-11-02");
+    if (world.has("resource-reading-reason")) world.type("resource-reading-reason", "literówka");
+    world.tap("resource-reading-save");
+    ASSERT_EQ(world.resources->commandCalls.size(), 1u);
+    EXPECT_EQ(world.resources->commandCalls[0].changes["unit"].asString(), c.sent);
+  }
+  EXPECT_EQ(resourceReadingUnits(), (std::vector<std::string>{"km", "h", "m3", "kWh"}));
 }
 
 TEST(ResourcesScreens, LinksAreSearchedFromTwoCharactersAndUnlinkedByTheirId) {
@@ -480,6 +553,147 @@ TEST(ResourcesScreens, AVerifiedVersionIsSavedWithAFilterOnlyWhenItsNameHasAnExt
     ASSERT_EQ(world.picker->savedFiles().size(), 1u);
     EXPECT_EQ(world.picker->savedFiles()[0].contents, "%PDF");
   }
+}
+
+std::string docs(std::string_view key) {
+  return ResourceDocumentsStrings("en").str(std::string(key));
+}
+
+TEST(ResourcesScreens, DocumentsFollowTheManageAndTheArchiveRightEachOnItsOwn) {
+  struct Case {
+    const char* name;
+    const char* role;
+    std::set<std::string> granted;
+    bool manage, archive;
+  };
+  const Case cases[] = {
+      {"the owner", "owner", {}, true, true},
+      {"manage only", "member", {"resources.view", "resources.manage"}, true, false},
+      {"archive only", "member", {"resources.view", "resources.archive"}, false, true},
+      {"view only", "member", {"resources.view"}, false, false},
+  };
+  const std::string id = documentUuidOf(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResourcesScreens world;
+    world.documents->commandResults.fallback = ResourceDocument::fromJson(documentJson(1));
+    world.startDetail(c.role, c.granted);
+    EXPECT_EQ(world.has("resource-documents-read-only"), !c.manage);
+    EXPECT_EQ(world.has("resource-documents-add"), c.manage);
+    EXPECT_EQ(world.has("resource-document-replace-" + id), c.manage);
+    EXPECT_EQ(world.has("resource-document-metadata-" + id), c.manage);
+    EXPECT_EQ(world.has("resource-document-archive-" + id), c.archive);
+    if (!c.archive) continue;
+    world.tap("resource-document-archive-" + id);
+    world.tap("resource-document-archive-confirm");
+    ASSERT_EQ(world.documents->commandCalls.size(), 1u);
+    EXPECT_EQ(world.documents->commandCalls[0].command, "archive");
+  }
+}
+
+TEST(ResourcesScreens, UploadsWaitForAnAvailableBudgetAndTheBudgetLineSaysWhy) {
+  struct Case {
+    const char* name;
+    kit::Json budget;
+    bool open;
+    std::optional<std::string> line;
+  };
+  const auto budget = [](const char* status, std::int64_t retained) {
+    return kit::Json{
+        {"status", status}, {"limitBytes", 104857600}, {"retainedBytes", retained}, {"revision", 1}};
+  };
+  const Case cases[] = {
+      {"available", budget("available", 1024), true, std::nullopt},
+      {"unconfigured", kit::Json{{"status", "unconfigured"}, {"retainedBytes", 0}, {"revision", 0}}, false,
+       docs("quota_unconfigured")},
+      {"exhausted", budget("exhausted", 104857600), false, docs("quota_exceeded")},
+      {"no budget", nullptr, false, std::nullopt},
+  };
+  const std::string id = documentUuidOf(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResourcesScreens world;
+    world.documents->listResults.fallback = readResourceDocumentPage(
+        documentPageJson({documentJson(1)}, nullptr, c.budget), testing::orgId(), testing::resourceIdOf(1));
+    world.startDetail();
+    EXPECT_EQ(world.enabled("resource-documents-add"), c.open);
+    EXPECT_EQ(world.enabled("resource-document-replace-" + id), c.open);
+    EXPECT_EQ(world.has("resource-documents-usage"), c.open);
+    EXPECT_EQ(world.has("resource-documents-budget"), c.line.has_value());
+    if (c.line) EXPECT_TRUE(world.shows(*c.line));
+    if (!c.open) continue;
+    world.picker->answerOpen(kit::testing::FakeFile{"umowa.pdf", "%PDF-1.7 umowa"});
+    world.tap("resource-documents-add");
+    EXPECT_EQ(world.documents->uploadCalls.size(), 1u);
+  }
+}
+
+TEST(ResourcesScreens, ADeniedDocumentWriteIsReportedAndFailedReadsSayWhy) {
+  ResourcesScreens world;
+  world.documents->commandResults.fail(ResourceDocumentFailure("resource_documents.access_denied"));
+  world.startDetail();
+  world.tap("resource-document-archive-" + documentUuidOf(1));
+  world.tap("resource-document-archive-confirm");
+  EXPECT_TRUE(world.shows(docs("denied")));
+  EXPECT_EQ(world.resourceDenials->size(), 1u);
+
+  struct Case {
+    const char* code;
+    std::string shown;
+  };
+  const Case downloads[] = {
+      {"resource_documents.access_denied", docs("denied")},
+      {"resource_documents.unverified", docs("unverified")},
+      {"resource_documents.unconfirmed", docs("downloadFailed")},
+  };
+  for (const Case& c : downloads) {
+    SCOPED_TRACE(std::string("download: ") + c.code);
+    ResourcesScreens failing;
+    failing.documents->downloadResults.fail(ResourceDocumentFailure(c.code));
+    failing.startDetail();
+    failing.tap("resource-document-download-" + documentUuidOf(1));
+    EXPECT_TRUE(failing.has("resource-documents-error"));
+    EXPECT_TRUE(failing.shows(c.shown));
+    EXPECT_TRUE(failing.resourceDenials->empty());  // a read is not reported
+  }
+  const Case histories[] = {
+      {"resource_documents.access_denied", docs("denied")},
+      {"resource_documents.unconfirmed", docs("loadFailed")},
+  };
+  for (const Case& c : histories) {
+    SCOPED_TRACE(std::string("history: ") + c.code);
+    ResourcesScreens failing;
+    failing.documents->getResults.fail(ResourceDocumentFailure(c.code));
+    failing.startDetail();
+    failing.tap("resource-document-versions-" + documentUuidOf(1));
+    EXPECT_TRUE(failing.has("resource-versions-failure"));
+    EXPECT_TRUE(failing.shows(c.shown));
+  }
+}
+
+TEST(ResourcesScreens, EveryVerifiedVersionInTheHistoryHasItsDownload) {
+  ResourcesScreens world;
+  world.documents->getResults.fallback = readResourceDocumentDetail(
+      kit::Json{
+          {"schemaVersion", 1},
+          {"document", documentJson(1)},
+          {"versions",
+           kit::Json::array(
+               {testing::versionJson(2),
+                testing::versionJson(
+                    1, 1024, "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", false)})},
+          {"nextVersionCursor", nullptr}},
+      testing::orgId(), testing::resourceIdOf(1), testing::documentIdOf(1));
+  world.documents->downloadResults.push(ResourceDocumentDownload{"%PDF", "instrukcja-2.pdf"});
+  world.startDetail();
+  world.tap("resource-document-versions-" + documentUuidOf(1));
+  EXPECT_TRUE(world.enabled("resource-version-download-2"));
+  EXPECT_FALSE(world.enabled("resource-version-download-1"));
+  world.picker->answerSave("instrukcja-2.pdf");
+  world.tap("resource-version-download-2");
+  ASSERT_EQ(world.picker->savedFiles().size(), 1u);
+  EXPECT_EQ(world.picker->savedFiles()[0].contents, "%PDF");
+  EXPECT_EQ(world.picker->saveRequests()[0].title, docs("download"));
 }
 
 TEST(ResourcesScreens, AServiceSpecializedResourceShowsTheBoundCardAtItsOwnAddress) {
