@@ -258,7 +258,7 @@ class App:
         inputs = field_of(screen, target)
         self.click(screen, inputs[0] if inputs else target, step)
         before = inputs[0].get("text", "") if inputs else ""
-        self.xdotool("type", "--delay", "5", text)
+        self.xdotool("type", "--delay", "5", "--", text)
         deadline = time.monotonic() + STEP_TIMEOUT_S
         while True:
             self.idle(step)
@@ -330,6 +330,7 @@ class Report:
         self.failed = []
         self.pending_pages = []
         self.details_walked = set()
+        self.saves_walked = set()
 
     def step(self, line):
         self.passed += 1
@@ -546,6 +547,7 @@ def walk_sidebar(app, report, context):
                 raise WalkFailure(f"{where}: the page works now; take it off KNOWN_DEAD_ENDS")
             report.step(f"page {where}")
             sweep_dialogs(app, lambda: back_to_entry(app, key, name), name, report, context)
+            walk_page_saves(app, report, key, where, lambda: back_to_entry(app, key, name))
             if key in DETAIL_PAGES:
                 opener, dialogs, marker = DETAIL_PAGES[key]
                 detail = opener(app, where)
@@ -709,6 +711,183 @@ def walk_record_dialogs(app, report, where, dialogs, page_marker):
                 break
 
 
+# --- refused saves and the place kept ---------------------------------------------------------------------
+
+
+def close_dialogs(app, step):
+    """Closes the dialogs on top of the page, a discard question after its form included."""
+    for _ in range(4):
+        screen = app.screen(step)
+        if not screen.dialogs():
+            return screen
+        top = screen.dialogs()[-1]
+        # A discard question after a form: discard (its cancel would lead back to the form).
+        discard = [n for n in screen.under(top) if n.get("key", "").endswith("discard-confirm") and n.get("hittable")]
+        closers = [n for n in screen.under(top) if n.get("text") and CLOSES_DIALOG.match(n["text"]) and n.get("hittable")]
+        if discard:
+            app.click(screen, discard[0], step)
+        elif closers:
+            app.click(screen, screen.button_of(closers[0]), step)
+        else:
+            app.key("Escape", step)
+    raise WalkFailure(f"{step}: the dialogs do not close")
+
+
+def refused_save(app, where, name, opener, fields, saver, reasons):
+    """Opens a form, fills it with what must be refused and saves: the form stays, each reason shows, and the
+    first is in view (pressable, not below the fold)."""
+    step = f"{where}: {name}"
+    screen, opening = control(app, opener, step)
+    app.click(screen, opening, step)
+    screen = app.screen(step)
+    check_screen(screen, step)
+    if not screen.dialogs():
+        raise WalkFailure(f"{step}: no form opened")
+    for field, text in fields:
+        screen = replace_text(app, screen, field, text, step)
+    screen, saving = control(app, saver, step)
+    app.click(screen, saving, step)
+    screen = app.screen(step)
+    if not screen.dialogs():
+        raise WalkFailure(f"{step}: the refused form closed")
+    shown = screen.texts(screen.dialogs()[-1])
+    missing = [r.pattern for r in reasons if not any(r.search(t) for t in shown)]
+    if missing:
+        raise WalkFailure(f"{step}: the reason is not shown: {missing} (the form shows {' / '.join(shown)[:400]})")
+    if not screen.find(pattern=reasons[0].pattern):
+        raise WalkFailure(f"{step}: the first reason is out of view")
+    close_dialogs(app, step)
+    return f"refused save {where} > {name}: {' / '.join(r.pattern for r in reasons)}"
+
+
+# The reasons in the three languages.
+NO_SUCH_DAY = re.compile(r"Podaj istniejący dzień|Enter a day that exists|existierenden Tag")
+CHOOSE_FROM_LIST = re.compile(r"Wybierz z listy|Choose from the list|Wählen Sie aus der Liste")
+CHOOSE_TIME = re.compile(r"Wybierz datę i godzinę|Choose a date and time|Wählen Sie Datum und Uhrzeit")
+NO_MINUS = re.compile(r"bez znaku minus|without a minus sign|ohne Minuszeichen")
+SEARCH_FIRST = re.compile(r"sprawdź wyniki wyszukiwania|Check the search results|Prüfen Sie die Suchergebnisse")
+
+
+def refused_resource(app, where):
+    return refused_save(app, where, "a resource with 2020-02-31", {"key": "resource-add"},
+                        [({"id": "resource-field-name"}, "Kompresor"),
+                         ({"id": "resource-field-inspectionOn"}, "2020-02-31")],
+                        {"key": "resource-form-save"}, [NO_SUCH_DAY])
+
+
+def refused_rental(app, where):
+    return refused_save(app, where, "a rental without equipment, customer or dates, at -50",
+                        {"key": "rentals-create"}, [({"key": "rental-terms-amount"}, "-50")],
+                        {"key": "rental-terms-save"}, [CHOOSE_FROM_LIST, CHOOSE_TIME, NO_MINUS])
+
+
+def refused_worker(app, where):
+    return refused_save(app, where, "a worker saved before the search", {"key": "worker-add"},
+                        [({"id": "worker-name"}, "Jan Nowy")], {"key": "worker-save"}, [SEARCH_FIRST])
+
+
+def waited_for(app, step, **where):
+    """The screen once a node matching `where` is built (a list may still be loading)."""
+    for _ in range(40):
+        screen = app.screen(step)
+        if screen.find(hittable=False, **where):
+            return screen
+        time.sleep(0.25)
+    raise WalkFailure(f"{step}: nothing on the screen matches {where}: {' / '.join(screen.texts())[:400]}")
+
+
+def leave_pushed_page(app, step):
+    """Back from a page pushed over the workspace (its app bar's back arrow) until the sidebar shows."""
+    for _ in range(4):
+        screen = close_dialogs(app, step)
+        if screen.find(key="sidebar-menu", hittable=False):
+            return screen
+        arrows = [n for n in screen.nodes if n.get("icon") == "arrow_back"]
+        if not arrows:
+            raise WalkFailure(f"{step}: no way back to the workspace")
+        app.click(screen, screen.button_of(arrows[0]), step)
+    raise WalkFailure(f"{step}: the workspace does not come back")
+
+
+DEMO_EMPLOYEE = "worker-open-9a4b6c8d-1e2f-4a3b-8c5d-000000000001"  # 45.00 PLN net an hour
+
+
+def worker_card_keeps_its_place(app, where):
+    """Opens the employee's card, scrolls to the labour cost, saves the rate: the page stays there."""
+    step = f"{where}: the worker's card after a save"
+    try:
+        return rate_saved_in_place(app, step)
+    finally:
+        leave_pushed_page(app, step)
+
+
+def rate_saved_in_place(app, step):
+    waited_for(app, step, key=DEMO_EMPLOYEE)
+    screen, opening = control(app, {"key": DEMO_EMPLOYEE}, step)
+    app.click(screen, opening, step)
+    screen = app.screen(step)
+    check_screen(screen, step)
+    screen, tile = control(app, {"key": "worker-card-labor-cost"}, step)
+    if not screen.find(key="workforce-rate-edit", hittable=False):
+        app.click(screen, tile, step)
+    screen, edit = control(app, {"key": "workforce-rate-edit"}, step)
+    for _ in range(6):  # the labour cost well down the page, the card's name above the fold
+        if not screen.find(key="worker-card-name"):
+            break
+        left, top, width, height = edit["rect"]
+        app.wheel(screen, left + width / 2, top, "5", step)
+        screen, edit = control(app, {"key": "workforce-rate-edit"}, step)
+    if screen.find(key="worker-card-name"):
+        raise WalkFailure(f"{step}: the card is too short to scroll")
+    before = edit["rect"][1]
+    app.click(screen, edit, step)
+    screen = app.screen(step)
+    if not screen.dialogs():
+        raise WalkFailure(f"{step}: the rate editor did not open")
+    screen = replace_text(app, screen, {"id": "workforce-rate-amount"}, "46", step)
+    screen = replace_text(app, screen, {"id": "workforce-rate-reason"}, "Aneks", step)
+    app.click(screen, screen.one(step, key="workforce-rate-save"), step)
+    screen = app.screen(step)
+    check_screen(screen, step)
+    if screen.dialogs():
+        raise WalkFailure(f"{step}: the rate editor stays open: {' / '.join(screen.texts(screen.dialogs()[-1]))[:300]}")
+    after = screen.find(key="workforce-rate-edit")
+    if not after:
+        raise WalkFailure(f"{step}: the rate's button is out of view after the save (the page moved)")
+    if abs(after[0]["rect"][1] - before) > 4 or screen.find(key="worker-card-name"):
+        raise WalkFailure(f"{step}: the page moved from {before} to {after[0]['rect'][1]}")
+    shoot = os.environ.get("TALVARIS_E2E_SHOTS")
+    if shoot:
+        app.request({"cmd": "grab", "path": os.path.join(shoot, "worker-card-after-save.png")}, step, STEP_TIMEOUT_S)
+    return f"saved on {step}: the page kept its place ({before:.0f})"
+
+
+# Pages whose saves are walked once per run, in the demo organization that holds the demo workers and
+# resources: the entry's key prefix and the walks, in order.
+SAVES_ORGANIZATION = "Serwis Maszyn Nowak"
+PAGE_SAVES = [
+    ("sidebar-destination-resources_all", (refused_resource,)),
+    ("sidebar-destination-rentals_primary", (refused_rental,)),
+    ("sidebar-destination-workers_primary", (refused_worker, worker_card_keeps_its_place)),
+]
+
+
+def walk_page_saves(app, report, key, where, back):
+    for prefix, walks in PAGE_SAVES:
+        if not key.startswith(prefix) or prefix in report.saves_walked or SAVES_ORGANIZATION not in where:
+            continue
+        report.saves_walked.add(prefix)
+        for walk in walks:
+            try:
+                report.step(walk(app, where))
+            except WalkFailure as e:
+                if app.process.poll() is not None:
+                    raise
+                report.fail(f"{where}: {walk.__name__}", e)
+                close_dialogs(app, where)
+            back()
+
+
 # --- one person ---------------------------------------------------------------------------------------
 
 
@@ -840,6 +1019,9 @@ def main():
     for key in DETAIL_PAGES:
         if key not in report.details_walked and not args.only:
             report.fail(key, "no account opened this page's records: its dialogs went unwalked")
+    for prefix, _ in PAGE_SAVES:
+        if prefix not in report.saves_walked and not args.only:
+            report.fail(prefix, "no account reached this page: its saves went unwalked")
     for p in report.pending_pages:
         log(f"pending: {p}")
     for f in report.failed:

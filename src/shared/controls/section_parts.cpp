@@ -4,6 +4,7 @@
 #include "kit/text/trim.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -21,8 +22,9 @@ kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message
   const kit::ui::material::ThemeData& theme = kit::ui::material::Theme::of(context);
   kit::ui::TextStyle style = theme.textTheme.bodyMedium;
   style.color = theme.colorScheme.error;
-  return kit::ui::keyed<kit::ui::Text>(kit::ui::Key(key), std::move(message),
-                                       kit::ui::TextOptions{.style = style});
+  // A refusal's reason shown below the fold is brought into view when it appears.
+  return kit::ui::make<kit::ui::material::RevealOnShow>(kit::ui::keyed<kit::ui::Text>(
+      kit::ui::Key(key), std::move(message), kit::ui::TextOptions{.style = style}));
 }
 
 kit::ui::WidgetPtr stateMessage(const std::string& text, bool busy, kit::ui::WidgetPtr action,

@@ -136,6 +136,31 @@ std::optional<kit::Json> rentalTermsChanges(const RentalTermsInput& input) {
   return changes.build();
 }
 
+std::vector<std::pair<std::string, std::string>> rentalTermsProblems(const RentalTermsInput& input) {
+  std::vector<std::pair<std::string, std::string>> problems;
+  if (input.isNew && !input.resource) problems.emplace_back("resource", "missingChoice");
+  if (input.isNew && !input.customer) problems.emplace_back("customer", "missingChoice");
+  if (!input.startsAt) problems.emplace_back("start", "missingTime");
+  if (!input.endsAt) {
+    problems.emplace_back("end", "missingTime");
+  } else if (input.startsAt && !(*input.startsAt < *input.endsAt)) {
+    problems.emplace_back("end", "endBeforeStart");
+  }
+  const std::string currency = kit::text::toUpper(kit::text::trim(input.currency));
+  const bool moneyEntered = !kit::text::trim(input.amount).empty() || !kit::text::trim(input.deposit).empty();
+  const int digits = moneyEntered && isCurrencyPattern(currency) ? rentalFractionDigits(currency) : 2;
+  for (const auto& [field, text] :
+       {std::pair{"amount", &input.amount}, std::pair{"deposit", &input.deposit}}) {
+    try {
+      (void)rentalMinorUnits(*text, digits);
+    } catch (const kit::FormatError&) {
+      problems.emplace_back(field, "invalidAmount");
+    }
+  }
+  if (moneyEntered && !isCurrencyPattern(currency)) problems.emplace_back("currency", "invalidCurrency");
+  return problems;
+}
+
 bool isRentalProtocolOperation(std::string_view operation) {
   return operation == "issue" || operation == "return";
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/core/errors.h"
@@ -57,6 +58,10 @@ struct RentalTermsInput {
 // end, a new rental without resource or customer, money without a three-letter currency, an amount
 // refused by rentalMinorUnits).
 std::optional<kit::Json> rentalTermsChanges(const RentalTermsInput& input);
+// Why rentalTermsChanges refuses, one text key per field in the dialog's order (none when it accepts):
+// "resource" and "customer" "missingChoice", "start" and "end" "missingTime", "end" "endBeforeStart",
+// "amount" and "deposit" "invalidAmount", "currency" "invalidCurrency".
+std::vector<std::pair<std::string, std::string>> rentalTermsProblems(const RentalTermsInput& input);
 
 // Issue and return carry a condition protocol.
 bool isRentalProtocolOperation(std::string_view operation);

@@ -22,6 +22,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/pickers.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
@@ -153,6 +154,7 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
     setState([this, start, picked] {
       (start ? startsAt_ : endsAt_) = picked;
       invalid_ = false;
+      problems_.clear();
     });
   }
 
@@ -161,7 +163,10 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
     std::optional<RentalOption> option =
         co_await chooseRentalOption(context(), widget().scope, kind, std::nullopt);
     if (!option || !current()) co_return;
-    setState([this, kind, option] { (kind == "resource" ? resource_ : customer_) = option; });
+    setState([this, kind, option] {
+      (kind == "resource" ? resource_ : customer_) = option;
+      std::erase_if(problems_, [&kind](const auto& problem) { return problem.first == kind; });
+    });
   }
 
   void submit() {
@@ -179,7 +184,11 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
     input.notes = notes_->text();
     std::optional<kit::Json> changes = rentalTermsChanges(input);
     if (!changes) {
-      setState([this] { invalid_ = true; });
+      setState([this, &input] {
+        invalid_ = true;
+        problems_ = rentalTermsProblems(input);
+        ++refusals_;
+      });
       return;
     }
     material::Navigator::of(context()).pop(*changes);
@@ -190,13 +199,30 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
     const std::string language = languageOf(context);
     const std::optional<RentalRecord>& record = widget().record;
     WidgetList children;
+    // The reason a refused save gives for a field; the first one is brought into view.
+    const auto problem = [this](const std::string& field) -> std::optional<std::string> {
+      for (const auto& [name, key] : problems_)
+        if (name == field) return key;
+      return std::nullopt;
+    };
+    const auto mark = [&](const std::string& field) {
+      const std::optional<std::string> key = problem(field);
+      if (!key) return;
+      WidgetPtr line = errorText(context, strings(*key), ("rental-terms-problem-" + field).c_str());
+      const bool first = !problems_.empty() && problems_.front().first == field;
+      children.push_back(first ? keyed<material::RevealOnShow>(
+                                     Key("rental-terms-reveal-" + std::to_string(refusals_)), std::move(line))
+                               : std::move(line));
+    };
     if (!record) {
       children.push_back(keyed<material::OutlinedButton>(
           Key("rental-terms-resource"), resource_ ? resource_->label : strings("resource"),
           material::ButtonOptions{.onPressed = [this] { kit::spawn(choose("resource")); }}));
+      mark("resource");
       children.push_back(keyed<material::OutlinedButton>(
           Key("rental-terms-customer"), customer_ ? customer_->label : strings("customer"),
           material::ButtonOptions{.onPressed = [this] { kit::spawn(choose("customer")); }}));
+      mark("customer");
     } else {
       children.push_back(make<kit::ui::Text>(record->displayLabel() + " · " + record->customerName));
     }
@@ -210,12 +236,21 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
                                               .onTap = [this, start] { kit::spawn(pickTime(start)); }});
     };
     children.push_back(timeTile("rental-terms-start", strings("start"), startsAt_, true));
+    mark("start");
     children.push_back(timeTile("rental-terms-end", strings("end"), endsAt_, false));
-    const auto field = [](const char* key, std::shared_ptr<kit::ui::TextEditingController> controller,
-                          material::TextFieldOptions options) {
+    mark("end");
+    const auto field = [&](const char* key, std::shared_ptr<kit::ui::TextEditingController> controller,
+                           material::TextFieldOptions options) -> WidgetPtr {
       options.controller = std::move(controller);
       options.semanticsIdentifier = key;
-      return keyed<material::TextField>(Key(key), std::move(options));
+      const std::string name = std::string(key).substr(std::string("rental-terms-").size());
+      const std::optional<std::string> reason = problem(name);
+      if (reason) options.decoration.errorText = strings(*reason);
+      WidgetPtr shown = keyed<material::TextField>(Key(key), std::move(options));
+      if (reason && problems_.front().first == name)
+        return keyed<material::RevealOnShow>(Key("rental-terms-reveal-" + std::to_string(refusals_)),
+                                             std::move(shown));
+      return shown;
     };
     children.push_back(field("rental-terms-amount", amount_,
                              {.decoration = {.labelText = strings("amount"), .counterText = ""},
@@ -276,6 +311,8 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
       std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> notes_ = std::make_shared<kit::ui::TextEditingController>();
   bool invalid_ = false;
+  std::vector<std::pair<std::string, std::string>> problems_;
+  int refusals_ = 0;
 };
 
 std::unique_ptr<kit::ui::StateBase> RentalTermsDialog::createState() const {

@@ -15,6 +15,7 @@
 #include "src/modules/rentals/logic/rental_write_tracker.h"
 #include "src/modules/rentals/testing/fake_rentals_store.h"
 #include "src/modules/rentals/testing/rentals_test_sources.h"
+#include "src/modules/rentals/texts/rental_strings.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/module_access_decision.h"
@@ -512,6 +513,34 @@ TEST(RentalActionDialog, ARecordedPaymentCannotBeUnticked) {
   ASSERT_EQ(app.store->commands.size(), 1u);
   EXPECT_EQ(app.store->commands[0].command.changes,
             (kit::Json{{"paymentRecorded", true}, {"depositStatus", "held"}}));
+}
+
+TEST(RentalTermsDialog, ARefusedSaveMarksEachFieldWithItsReason) {
+  RentalsApp app;
+  app.store->pages.push_back(pageOf({}));
+  app.start();
+  app.tap("rentals-create");
+  app.tester->enterText(find::byKey(Key("rental-terms-amount")), "-50");
+  app.tester->pump();
+  app.tap("rental-terms-save");
+  struct Mark {
+    const char* field;
+    const char* reason;
+  };
+  const Mark marks[] = {{"resource", "missingChoice"},
+                        {"customer", "missingChoice"},
+                        {"start", "missingTime"},
+                        {"end", "missingTime"}};
+  for (const Mark& m : marks) {
+    SCOPED_TRACE(m.field);
+    EXPECT_TRUE(app.has(std::string("rental-terms-problem-") + m.field));
+  }
+  EXPECT_TRUE(app.shows(std::string(RentalStrings::forLanguage("pl")("missingChoice"))));
+  EXPECT_TRUE(app.shows(std::string(RentalStrings::forLanguage("pl")("missingTime"))));
+  EXPECT_TRUE(app.shows(std::string(RentalStrings::forLanguage("pl")("invalidAmount"))));  // under the amount
+  EXPECT_FALSE(app.has("rental-terms-problem-deposit"));
+  EXPECT_TRUE(app.has("rental-terms-invalid"));
+  EXPECT_TRUE(app.store->commands.empty());
 }
 
 TEST(RentalTermsDialog, ANewRentalNeedsItsResourceAndCustomer) {

@@ -19,6 +19,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
@@ -346,7 +347,9 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     } else {
       formFields(context, fields, isEditable);
     }
-    if (error_) fields.push_back(projects::errorLine(context, t(*error_), "worker-write-error"));
+    // "Search first" shows at the search field itself.
+    if (error_ && *error_ != "workforceSearchFirst")
+      fields.push_back(projects::errorLine(context, t(*error_), "worker-write-error"));
 
     WidgetPtr saveLabel = busy_ ? WidgetPtr(make<material::CircularProgressIndicator>(
                                       std::nullopt, material::ProgressOptions{.strokeWidth = 2, .size = 20}))
@@ -384,18 +387,24 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     fields.push_back(make<kit::ui::Text>(t("workforceFindFirst")));
     const bool canSearch = isEditable && !searching_;
+    // A save refused before the search marks the search field and brings it into view.
+    const bool searchFirst = error_ == std::optional<std::string>("workforceSearchFirst");
     fields.push_back(keyed<material::TextField>(
         Key("worker-search"),
-        material::TextFieldOptions{.controller = search_,
-                                   .decoration = {.labelText = t("workforceSearchPerson"),
-                                                  .suffixIcon = keyed<material::IconButton>(
-                                                      Key("worker-search-button"), "search",
-                                                      material::IconButtonOptions{
-                                                          .onPressed = projects::enabledIf(
-                                                              canSearch, [this] { kit::spawn(search()); })})},
-                                   .enabled = isEditable,
-                                   .onSubmitted = [this](const std::string&) { kit::spawn(search()); },
-                                   .semanticsIdentifier = "worker-search"}));
+        material::TextFieldOptions{
+            .controller = search_,
+            .decoration = {.labelText = t("workforceSearchPerson"),
+                           .errorText = searchFirst ? std::optional<std::string>(t("workforceSearchFirst"))
+                                                    : std::nullopt,
+                           .suffixIcon = keyed<material::IconButton>(
+                               Key("worker-search-button"), "search",
+                               material::IconButtonOptions{
+                                   .onPressed =
+                                       projects::enabledIf(canSearch, [this] { kit::spawn(search()); })})},
+            .enabled = isEditable,
+            .onSubmitted = [this](const std::string&) { kit::spawn(search()); },
+            .semanticsIdentifier = "worker-search"}));
+    if (searchFirst) fields.back() = make<material::RevealOnShow>(std::move(fields.back()));
     if (searching_) fields.push_back(make<material::LinearProgressIndicator>());
     for (const PartyProjection& party : results_) {
       const bool chosen = selected_ && selected_->ref == party.ref;

@@ -238,7 +238,9 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
                                      kit::ui::BoxConstraints{.maxWidth = 1120},
                                      make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16),
                                                             projects::spacedColumn(std::move(body), 12))),
-                                 kit::ui::Alignment::topLeft()))});
+                                 kit::ui::Alignment::topLeft()),
+            // A save reloads the card and its sections: the page stays where the user was.
+            kit::ui::ScrollOptions{.storageKey = workerRoleCardKey(scope, worker.workerId)})});
   }
 };
 

@@ -341,7 +341,7 @@ WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Widg
                                                                           std::string(ops.text("denied")))));
   const WorkerRoleCardKey key{.scope = scope, .workerId = workerId};
   const kit::AsyncValue<WorkerRoleCard>& card = ref.watch(workerRoleCardProvider(key));
-  if (card.isLoading())
+  if (card.isLoading() && !card.hasValue())
     return titledPage(context, make<kit::ui::Center>(make<material::CircularProgressIndicator>()));
   if (card.hasError()) {
     kit::ProviderContainer* container = &ref.container();
@@ -360,7 +360,7 @@ WidgetPtr WorkforceSelfPage::build(kit::ui::BuildContext& context, kit::ui::Widg
     return make<kit::ui::Center>(
         keyed<kit::ui::Text>(Key("workforce-self-denied"), std::string(ops.text("denied"))));
   const kit::AsyncValue<std::optional<WorkerRoleCard>>& card = ref.watch(workforceSelfCardProvider(scope));
-  if (card.isLoading())
+  if (card.isLoading() && !card.hasValue())
     return titledPage(context, make<kit::ui::Center>(make<material::CircularProgressIndicator>()));
   if (card.hasError()) {
     kit::ProviderContainer* container = &ref.container();
