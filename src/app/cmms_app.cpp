@@ -41,6 +41,7 @@
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/l10n/supported_app_locale.h"
+#include "src/shared/controls/app_update_notice.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/tools/platform/catalogue/talvaris_tools_page.h"
 
@@ -229,13 +230,15 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
 
  private:
   static WidgetPtr frame(WidgetPtr home, const std::string& language, bool withNavigator = true) {
-    MaterialAppOptions options{.title = "Talvaris",
-                               .theme = AppTheme::lightTheme(),
-                               .darkTheme = AppTheme::darkTheme(),
-                               .themeMode = ThemeMode::system,
-                               .themeAnimationDuration = std::chrono::milliseconds(200),
-                               .home = [home](BuildContext&) { return home; },
-                               .withoutNavigator = !withNavigator};
+    MaterialAppOptions options{
+        .title = "Talvaris",
+        .theme = AppTheme::lightTheme(),
+        .darkTheme = AppTheme::darkTheme(),
+        .themeMode = ThemeMode::system,
+        .themeAnimationDuration = std::chrono::milliseconds(200),
+        // Every screen, signed in or not, under the update notice.
+        .home = [home](BuildContext&) -> WidgetPtr { return make<shared::controls::AppUpdateNotice>(home); },
+        .withoutNavigator = !withNavigator};
     return make<LocaleScope>(language, make<MaterialApp>(std::move(options)));
   }
 

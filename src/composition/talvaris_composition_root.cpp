@@ -30,6 +30,7 @@
 #include "src/platform/platform_system_role_source.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/shared/controls/unopened_address.h"
 #include "src/tools/it_utilities/it_utility_definitions.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
@@ -121,7 +122,11 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   if (ports.http) overrides.push_back(appHttpClientProvider.overrideWithValue(ports.http));
   if (ports.preferences) overrides.push_back(localPreferencesProvider.overrideWithValue(ports.preferences));
   if (ports.secrets) overrides.push_back(appSecretStoreProvider.overrideWithValue(ports.secrets));
-  if (ports.urlLauncher) overrides.push_back(appUrlLauncherProvider.overrideWithValue(ports.urlLauncher));
+  // An address the platform cannot open (no browser) shows in a dialog with a copy button.
+  if (ports.urlLauncher)
+    overrides.push_back(appUrlLauncherProvider.overrideWith([inner = ports.urlLauncher](kit::Ref& ref) {
+      return shared::controls::reportingUrlLauncher(inner, ref);
+    }));
   if (ports.clock) overrides.push_back(appClockProvider.overrideWithValue(ports.clock));
   if (ports.clipboard) overrides.push_back(appClipboardProvider.overrideWithValue(ports.clipboard));
   if (ports.filePicker) overrides.push_back(appFilePickerProvider.overrideWithValue(ports.filePicker));

@@ -9,14 +9,19 @@
 #include "kit/async/helpers.h"
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
 #include "kit/os/testing/fake_secret_store.h"
+#include "kit/os/testing/fake_url_launcher.h"
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/auth/password_reset_dialog.h"
+#include "src/core/platform_port_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/main/talvaris_main.h"
 #include "src/main/texts/startup_keyed_texts.h"
+#include "src/shared/update/app_release.h"
+#include "src/shared/update/app_update_providers.h"
 
 namespace talvaris {
 namespace {
@@ -54,6 +59,8 @@ struct RootViewWorld {
 
   std::string entryPath = "/home/ala";
 
+  std::vector<kit::Override> extra;
+
   kit::ui::WidgetTester& start(std::string languageTag = "en-US") {
     tester.reset();
     TalvarisEntryOptions options;
@@ -66,6 +73,7 @@ struct RootViewWorld {
     TalvarisLaunch launch = prepareTalvarisLaunch(std::move(options), console);
     std::vector<kit::Override> overrides = launch.overrides;
     overrides.push_back(platformLanguageTagProvider.overrideWithValue(languageTag));
+    for (const kit::Override& o : extra) overrides.push_back(o);
     tester = std::make_unique<kit::ui::WidgetTester>(
         kit::ui::WidgetTester::Options{.surfaceSize = {1280, 720}, .overrides = overrides});
     kit::Future<kit::ui::WidgetPtr> first = finishTalvarisLaunch(std::move(launch), console);
@@ -98,6 +106,37 @@ TEST(CmmsApp, ShowsTheSplashUntilTheStoredSessionSettles) {
   t.pumpAndSettle();
   EXPECT_FALSE(t.exists(find::byKey("splash-page")));
   EXPECT_TRUE(t.exists(find::text("Ala Nowak")));
+}
+
+TEST(CmmsApp, EverySignedOutScreenShowsTheUpdateNotice) {
+  const std::string manifest =
+      R"({"version":"9.0.0","releasedAt":"2026-03-01T10:00:00Z","releaseNotes":"",)"
+      R"("downloads":{"windows":"https://host.test/downloads/Talvaris-Setup-9.0.0.exe","android":null},)"
+      R"("updates":{"windows":{"version":"9.0.0","buildNumber":7,"sha256":")" +
+      std::string(64, 'a') + R"(","sizeBytes":10}}})";
+  const std::optional<AppReleaseManifest> offered =
+      AppReleaseManifest::tryParse(kit::json::parseStrict(manifest, "test manifest"), "https://host.test");
+  ASSERT_TRUE(offered && AppReleaseInfo::updateForCurrentPlatform(*offered));
+  struct Case {
+    const char* path;
+    const char* shown;  // a key of the branch's screen, or none
+  };
+  const Case cases[] = {{"/home/ala", "login-page"},   {"/register", nullptr},
+                        {"/download", nullptr},        {"/public-offer", nullptr},
+                        {"/commerce/return", nullptr}, {"/reset-password", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    RootViewWorld world;
+    world.entryPath = c.path;
+    world.extra.push_back(latestAppReleaseProvider.overrideWith(
+        [offered](kit::Ref&) { return kit::Future<std::optional<AppReleaseManifest>>::ready(offered); }));
+    world.extra.push_back(appUrlLauncherProvider.overrideWithValue(
+        std::static_pointer_cast<kit::UrlLauncher>(std::make_shared<kit::testing::FakeUrlLauncher>())));
+    kit::ui::WidgetTester& t = world.start();
+    t.pumpAndSettle();
+    if (c.shown) EXPECT_TRUE(t.exists(find::byKey(c.shown)));
+    EXPECT_TRUE(t.exists(find::semanticsId("app-update-notice")));
+  }
 }
 
 TEST(CmmsApp, AToolsAddressShowsTheToolsHost) {

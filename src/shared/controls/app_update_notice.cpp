@@ -11,6 +11,7 @@
 #include "kit/ui/wrap.h"
 #include "src/shared/controls/app_update_action.h"
 #include "src/shared/controls/texts/shared_controls_keyed_texts.h"
+#include "src/shared/controls/unopened_address.h"
 #include "src/shared/update/app_update_providers.h"
 
 namespace talvaris::shared::controls {
@@ -24,7 +25,9 @@ WidgetPtr AppUpdateNotice::build(kit::ui::BuildContext& context, kit::ui::Widget
   const std::optional<AppReleaseManifest>* manifest = latest.valueOrNull();
   std::optional<AppUpdateArtifact> update =
       manifest && *manifest ? AppReleaseInfo::updateForCurrentPlatform(**manifest) : std::nullopt;
-  if (!update) return child;
+  // Every screen also shows the addresses the platform could not open.
+  WidgetPtr screen = make<UnopenedAddressNotice>(child);
+  if (!update) return screen;
   const kit::ui::material::ThemeData& theme = kit::ui::material::Theme::of(context);
   kit::ui::TextStyle text = theme.textTheme.bodyMedium;
   text.color = theme.colorScheme.onSecondaryContainer;
@@ -46,7 +49,7 @@ WidgetPtr AppUpdateNotice::build(kit::ui::BuildContext& context, kit::ui::Widget
   return make<kit::ui::Column>(
       WidgetList{
           make<kit::ui::Semantics>(kit::ui::SemanticsProperties{.identifier = "app-update-notice"}, band),
-          make<kit::ui::Expanded>(child)},
+          make<kit::ui::Expanded>(screen)},
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch});
 }
 

@@ -7,11 +7,14 @@
 #include <map>
 #include <set>
 
+#include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
 #include "kit/http/testing/fake_client.h"
 #include "kit/json/document.h"
+#include "kit/os/testing/fake_clipboard.h"
 #include "kit/os/testing/fake_process_launcher.h"
 #include "kit/os/testing/fake_temporary_storage.h"
+#include "kit/os/testing/fake_url_launcher.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/decorated_box.h"
@@ -35,6 +38,7 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/app/app_theme.h"
+#include "src/core/platform_port_providers.h"
 #include "src/l10n/localization_scope.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_dialog.h"
@@ -49,6 +53,8 @@
 #include "src/shared/controls/organization_module_configuration_list.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/shared/controls/texts/shared_controls_keyed_texts.h"
+#include "src/shared/controls/unopened_address.h"
 #include "src/shared/update/app_update_providers.h"
 
 namespace talvaris::shared::controls {
@@ -906,6 +912,83 @@ TEST(RequiredText, RefusesBlankValuesWithTheMessage) {
     EXPECT_EQ(validator(c.value),
               c.refused ? std::optional<std::string>("Pole jest wymagane.") : std::nullopt);
   }
+}
+
+}  // namespace
+}  // namespace talvaris::shared::controls
+
+namespace talvaris::shared::controls {
+namespace {
+
+// A launcher that fails the way a platform without a browser might.
+class ThrowingUrlLauncher final : public kit::UrlLauncher {
+ public:
+  explicit ThrowingUrlLauncher(std::exception_ptr error) : error_(std::move(error)) {}
+  kit::Future<bool> launch(const std::string&, kit::LaunchTarget) override {
+    return kit::Future<bool>::failed(error_);
+  }
+
+ private:
+  std::exception_ptr error_;
+};
+
+TEST(UnopenedAddressNotice, AnAddressNoBrowserOpenedShowsWithACopyButtonAboveTheScreen) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<kit::UrlLauncher> platform;
+    bool shown;
+  };
+  auto accepting = std::make_shared<kit::testing::FakeUrlLauncher>();
+  auto refusing = std::make_shared<kit::testing::FakeUrlLauncher>();
+  refusing->setAccepts(false);
+  const Case cases[] = {
+      {"opened", accepting, false},
+      {"no browser", refusing, true},
+      {"the platform failed",
+       std::make_shared<ThrowingUrlLauncher>(std::make_exception_ptr(kit::StateError("x"))), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto clipboard = std::make_shared<kit::testing::FakeClipboard>();
+    std::shared_ptr<kit::UrlLauncher> platform = c.platform;
+    WidgetTester::Options options{.locale = "en"};
+    options.overrides.push_back(appUrlLauncherProvider.overrideWith(
+        [platform](kit::Ref& ref) { return reportingUrlLauncher(platform, ref); }));
+    options.overrides.push_back(
+        appClipboardProvider.overrideWithValue(std::static_pointer_cast<kit::Clipboard>(clipboard)));
+    ControlsApp app(std::move(options));
+    app.pump([](BuildContext&) -> WidgetPtr { return make<AppUpdateNotice>(make<kit::ui::Text>("Ekran")); });
+    std::shared_ptr<kit::UrlLauncher> launcher = app.tester.container().read(appUrlLauncherProvider);
+    kit::Future<bool> launched =
+        launcher->launch("https://pay.example.test/checkout/42", kit::LaunchTarget::newWindow);
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(launched.isReady());
+    EXPECT_EQ(launched.value(), !c.shown);
+    EXPECT_EQ(app.tester.exists(find::semanticsId("unopened-address-dialog")), c.shown);
+    if (!c.shown) continue;
+    EXPECT_TRUE(app.tester.exists(find::text("https://pay.example.test/checkout/42")));
+    EXPECT_TRUE(
+        app.tester.exists(find::text(std::string(SharedControlsTexts("en").text("unopenedAddressBody")))));
+    ASSERT_TRUE(app.tester.tap(find::byKey("unopened-address-copy")));
+    app.tester.pumpAndSettle();
+    EXPECT_EQ(clipboard->text(), std::optional<std::string>("https://pay.example.test/checkout/42"));
+    ASSERT_TRUE(app.tester.tap(find::byKey("unopened-address-close")));
+    app.tester.pumpAndSettle();
+    EXPECT_FALSE(app.tester.exists(find::semanticsId("unopened-address-dialog")));
+    EXPECT_TRUE(app.tester.exists(find::text("Ekran")));
+  }
+}
+
+TEST(UnopenedAddressNotice, AnAddressThatIsNoAddressIsTheCallersFaultAndShowsNothing) {
+  auto platform = std::make_shared<ThrowingUrlLauncher>(std::make_exception_ptr(kit::ArgumentError("file:")));
+  kit::ManualEventLoop loop;
+  std::vector<std::string> told;
+  ReportingUrlLauncher launcher(platform, [&told](const std::string& url) { told.push_back(url); });
+  kit::Future<bool> launched = launcher.launch("file:///etc/passwd", kit::LaunchTarget::newWindow);
+  loop.runUntilIdle();
+  ASSERT_TRUE(launched.isReady());
+  EXPECT_TRUE(launched.hasError());
+  EXPECT_TRUE(told.empty());
 }
 
 }  // namespace
