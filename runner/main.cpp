@@ -46,6 +46,7 @@
 #include "runner/fallback_secret_store.h"
 #include "src/app/cmms_app.h"
 #include "src/identity/session_state_providers.h"
+#include "src/l10n/public_locale_controller.h"
 #include "src/main/global_error_notice.h"
 #include "src/main/startup_error_app.h"
 #include "src/main/supabase_configuration.h"
@@ -106,6 +107,11 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   // The window's surface is faulted in on a helper thread while Qt starts and the window is prepared.
   kit::qt::SurfaceMemoryWarmup warmSurface(kWindowSize, argc, argv);
+  // The desktop's own file dialogs where a desktop session runs.
+  if (const std::optional<std::string> theme = kit::qt::nativeDialogPlatformTheme(
+          std::getenv("QT_QPA_PLATFORMTHEME"), std::getenv("XDG_CURRENT_DESKTOP"),
+          std::getenv("DBUS_SESSION_BUS_ADDRESS")))
+    setenv("QT_QPA_PLATFORMTHEME", theme->c_str(), 1);
   QApplication qtApplication(argc, argv);
   QCoreApplication::setOrganizationName("Talvaris");
   QCoreApplication::setApplicationName("Talvaris");
@@ -127,7 +133,8 @@ int main(int argc, char** argv) {
   options.temporaryStorage = std::make_shared<kit::qt::QtTemporaryStorage>();
   options.processes = std::make_shared<kit::qt::QtProcessLauncher>();
   options.ports.clipboard = std::make_shared<kit::qt::QtClipboard>();
-  options.ports.filePicker = std::make_shared<kit::qt::QtFilePicker>();
+  auto filePicker = std::make_shared<kit::qt::QtFilePicker>();
+  options.ports.filePicker = filePicker;
   options.ports.lifecycle = std::make_shared<kit::qt::QtPlatformState>();
   options.ports.pdfWriter = std::make_shared<kit::qt::QtPdfWriter>();
 
@@ -149,6 +156,9 @@ int main(int argc, char** argv) {
                                   .logicalPosition = kit::ui::Offset{10, 10},
                                   .overrides = launch.overrides});
   talvaris::installGlobalErrorHandling(app.loop(), std::cerr);
+  // Qt's dialogs speak the session's language.
+  filePicker->setLanguage(
+      [&app] { return std::string(app.container().read(talvaris::publicLocaleProvider).languageCode()); });
   // The faces the first screen shows, added before it is laid out: a face added while it is drawn would
   // make Qt build every font again.
   kit::qt::addFontFaces(firstFrameTextStyles());

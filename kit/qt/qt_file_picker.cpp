@@ -1,11 +1,18 @@
 // Open and save dialogs over QFileDialog, chunked reads and atomic writes of local files.
 #include "kit/qt/qt_file_picker.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
 
 #include "kit/async/completer.h"
 #include "kit/async/event_loop.h"
@@ -68,7 +75,53 @@ QFileDialog* makeDialog(QWidget* parent, QObject* context, const std::string& ti
   return dialog;
 }
 
+// The translators installed for Qt's own texts, replaced when the language changes.
+std::vector<std::unique_ptr<QTranslator>>& installedTranslators() {
+  static std::vector<std::unique_ptr<QTranslator>> translators;
+  return translators;
+}
+
 }  // namespace
+
+bool useQtTranslations(const std::string& languageCode, const std::string& folder) {
+  static std::string loaded;
+  if (loaded == languageCode + "|" + folder) return !installedTranslators().empty();
+  loaded = languageCode + "|" + folder;
+  for (const std::unique_ptr<QTranslator>& t : installedTranslators())
+    QCoreApplication::removeTranslator(t.get());
+  installedTranslators().clear();
+  // Qt's widgets (the dialog's dates and sizes) in the same language.
+  QLocale::setDefault(languageCode == "pl" || languageCode == "de"
+                          ? QLocale(QString::fromStdString(languageCode))
+                          : QLocale(QLocale::English));
+  if (languageCode != "pl" && languageCode != "de") return false;
+  const QString from =
+      folder.empty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : QString::fromStdString(folder);
+  for (const char* catalogue : {"qtbase_", "qt_"}) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QString::fromLatin1(catalogue) + QString::fromStdString(languageCode), from))
+      continue;
+    QCoreApplication::installTranslator(translator.get());
+    installedTranslators().push_back(std::move(translator));
+  }
+  return !installedTranslators().empty();
+}
+
+std::optional<std::string> nativeDialogPlatformTheme(const char* chosen, const char* desktop,
+                                                     const char* bus) {
+  const auto given = [](const char* value) { return value != nullptr && *value != 0; };
+  if (given(chosen) || !given(desktop) || !given(bus)) return std::nullopt;
+  return std::string("xdgdesktopportal");
+}
+
+std::vector<FileTypeFilter> saveDialogFilters(const SaveFileOptions& options) {
+  if (!options.filters.empty()) return options.filters;
+  const std::size_t dot = options.suggestedName.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 >= options.suggestedName.size()) return {};
+  const std::string extension = options.suggestedName.substr(dot + 1);
+  if (extension.find_first_of("/\\ ") != std::string::npos) return {};
+  return {FileTypeFilter{QString::fromStdString(extension).toUpper().toStdString(), {extension}}};
+}
 
 std::vector<std::string> toNameFilters(const std::vector<FileTypeFilter>& filters) {
   std::vector<std::string> lines;
@@ -116,6 +169,7 @@ QtFilePicker::QtFilePicker(QWidget* parent) : parent_(parent), context_(std::mak
 QtFilePicker::~QtFilePicker() = default;
 
 Future<std::optional<PickedFile>> QtFilePicker::pickFileToOpen(OpenFileOptions options) {
+  translate();
   Completer<std::optional<PickedFile>> completer;
   QFileDialog* dialog = makeDialog(parent_, context_.get(), options.title, options.filters);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -138,6 +192,7 @@ Future<std::optional<PickedFile>> QtFilePicker::pickFileToOpen(OpenFileOptions o
 }
 
 Future<std::vector<PickedFile>> QtFilePicker::pickFilesToOpen(OpenFileOptions options) {
+  translate();
   Completer<std::vector<PickedFile>> completer;
   QFileDialog* dialog = makeDialog(parent_, context_.get(), options.title, options.filters);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -161,8 +216,14 @@ Future<std::vector<PickedFile>> QtFilePicker::pickFilesToOpen(OpenFileOptions op
   return completer.future();
 }
 
+void QtFilePicker::translate() const {
+  if (language_) (void)useQtTranslations(language_());
+}
+
 Future<std::optional<std::string>> QtFilePicker::saveFile(SaveFileOptions options, std::string contents) {
+  translate();
   Completer<std::optional<std::string>> completer;
+  options.filters = saveDialogFilters(options);
   QFileDialog* dialog = makeDialog(parent_, context_.get(), options.title, options.filters);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);

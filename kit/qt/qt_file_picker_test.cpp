@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
+#include "kit/qt/testing/qt_gui_test_support.h"
 
 namespace kit::qt {
 namespace {
@@ -21,6 +30,107 @@ void writeFile(const QString& path, const std::string& contents) {
 TEST(QtFilePicker, NamesFiltersAsTheDialogShowsThem) {
   EXPECT_EQ(toNameFilters({{"Obrazy", {"png", "jpg"}}, {"Wszystkie pliki", {}}}),
             (std::vector<std::string>{"Obrazy (*.png *.jpg)", "Wszystkie pliki (*)"}));
+}
+
+TEST(QtFilePicker, QtsOwnDialogTextsFollowTheSessionsLanguage) {
+  testing::ensureGuiApplication();
+  struct Case {
+    const char* language;
+    std::string folder;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"pl", "", true}, {"de", "", true}, {"en", "", false}, {"fr", "", false}, {"pl", "/nonexistent", false},
+      {"de", "", true}};
+  const auto saveAs = [] { return QCoreApplication::translate("QFileDialog", "Save As").toStdString(); };
+  std::set<std::string> translated;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.folder);
+    EXPECT_EQ(useQtTranslations(c.language, c.folder), c.loaded);
+    EXPECT_EQ(saveAs() != "Save As", c.loaded);
+    if (c.loaded) translated.insert(saveAs());
+  }
+  EXPECT_EQ(translated.size(), 2u);  // Polish and German differ
+  (void)useQtTranslations("en");
+}
+
+TEST(QtFilePicker, ChoosesTheDesktopsOwnDialogsWhereADesktopRuns) {
+  struct Case {
+    const char* chosen;
+    const char* desktop;
+    const char* bus;
+    std::optional<std::string> theme;
+  };
+  const Case cases[] = {
+      {nullptr, "GNOME", "unix:path=/run/user/1000/bus", "xdgdesktopportal"},
+      {nullptr, "KDE", "unix:path=/run/user/1000/bus", "xdgdesktopportal"},
+      {nullptr, "KDE", nullptr, std::nullopt},
+      {nullptr, nullptr, "unix:path=/run/user/1000/bus", std::nullopt},
+      {"", "", nullptr, std::nullopt},
+      {"qt6ct", "GNOME", "unix:path=/run/user/1000/bus", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.desktop ? c.desktop : "-") + " / " + (c.chosen ? c.chosen : "-"));
+    EXPECT_EQ(nativeDialogPlatformTheme(c.chosen, c.desktop, c.bus), c.theme);
+  }
+}
+
+TEST(QtFilePicker, ASaveDialogOffersTheFilesOwnType) {
+  struct Case {
+    SaveFileOptions options;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{.suggestedName = "rysunek.dxf"}, {"DXF (*.dxf)"}},
+      {{.suggestedName = "kalendarz.2026.ics"}, {"ICS (*.ics)"}},
+      {{.suggestedName = "raport.pdf", .filters = {{"Raport PDF", {"pdf"}}}}, {"Raport PDF (*.pdf)"}},
+      {{.suggestedName = "README"}, {}},
+      {{.suggestedName = ".profile"}, {}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.suggestedName);
+    EXPECT_EQ(toNameFilters(saveDialogFilters(c.options)), c.lines);
+  }
+}
+
+// The save dialog as a user in a Polish or German session meets it: Qt's own texts in that language, the
+// file's type as its only filter and the suggested name. TALVARIS_SCREENSHOT_DIR keeps its pictures.
+TEST(QtFilePicker, TheSaveDialogSpeaksTheSessionsLanguageAndOffersTheFilesType) {
+  testing::ensureGuiApplication();
+  struct Case {
+    const char* language;
+    const char* save;  // the accept button's text, its mnemonic's "&" left out
+  };
+  const Case cases[] = {{"pl", "Zachowaj"}, {"de", "Speichern"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ManualEventLoop loop;
+    QtFilePicker picker;
+    picker.setLanguage([language = std::string(c.language)] { return language; });
+    Future<std::optional<std::string>> saved =
+        picker.saveFile({.suggestedName = "rysunek.dxf"}, "0\nSECTION");
+    QCoreApplication::processEvents();
+    QFileDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"DXF (*.dxf)"});
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_TRUE(dialog->selectedFiles().front().endsWith("rysunek.dxf"));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept).remove('&').toStdString(), c.save);
+    if (const char* folder = std::getenv("TALVARIS_SCREENSHOT_DIR")) {
+      dialog->resize(900, 560);
+      QCoreApplication::processEvents();
+      dialog->grab().save(QString::fromUtf8(folder) + "/save-dialog-" + c.language + ".png", "PNG");
+    }
+    dialog->reject();
+    QCoreApplication::processEvents();
+    loop.runUntilIdle();
+    ASSERT_TRUE(saved.isReady());
+    EXPECT_EQ(saved.value(), std::nullopt);
+  }
+  (void)useQtTranslations("en");
 }
 
 TEST(QtFilePicker, ReadsAPickedFileInChunksOnePerTask) {

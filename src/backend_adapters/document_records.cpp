@@ -5,6 +5,7 @@
 #include <set>
 
 #include "kit/core/errors.h"
+#include "kit/text/case_mapping.h"
 #include "kit/text/uuid_text.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
 
@@ -75,7 +76,7 @@ std::string documentFileExtension(std::string_view safeFileName) {
 kit::SaveFileOptions documentSaveOptions(std::string title, const std::string& safeFileName,
                                          std::string filterName) {
   std::string extension = documentFileExtension(safeFileName);
-  if (filterName.empty()) filterName = extension;
+  if (filterName.empty()) filterName = kit::text::asciiUpper(extension);
   return kit::SaveFileOptions{
       .title = std::move(title),
       .suggestedName = safeFileName,
