@@ -353,7 +353,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     if (!mounted() || !isCurrent())
       return kit::Future<std::optional<bool>>::ready(std::optional<bool>(false));
     auto completer = std::make_shared<kit::Completer<void>>();
-    openConfirmations_.push_back(completer);
+    // While the person reads a confirmation nothing runs: the busy bar waits with them.
+    setState([&] { openConfirmations_.push_back(completer); });
     const PersonalToolsStrings texts = PersonalToolsStrings::of(context());
     WidgetPtr dialog =
         make<BoundPersonalConfirmation>(completer->future(), isCurrent, text(texts, "sessionChanged"),
@@ -364,7 +365,13 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     kit::WeakRef<PersonalToolsPanelState> weak = weak_.get();
     kit::Completer<std::optional<bool>> answer;
     shown.onComplete([weak, completer, answer](const kit::Future<std::optional<bool>>& done) {
-      if (auto* self = weak.get()) std::erase(self->openConfirmations_, completer);
+      if (auto* self = weak.get()) {
+        if (self->mounted()) {
+          self->setState([&] { std::erase(self->openConfirmations_, completer); });
+        } else {
+          std::erase(self->openConfirmations_, completer);
+        }
+      }
       answer.complete(done.hasError() ? std::optional<bool>() : done.value());
     });
     return answer.future();
@@ -768,7 +775,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     chips.push_back(refreshButton(texts, busy_));
     WidgetList children{
         make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8})};
-    if (busy_) children.push_back(make<material::LinearProgressIndicator>());
+    if (busy_ && openConfirmations_.empty())
+      children.push_back(kit::ui::keyed<material::LinearProgressIndicator>(Key("personal-tools-busy")));
     children.push_back(loadStatus(context, texts));
     return kit::ui::keyed<kit::ui::Container>(Key("personal-tools-full"), kit::ui::ContainerOptions{},
                                               panelColumn(std::move(children), 12));

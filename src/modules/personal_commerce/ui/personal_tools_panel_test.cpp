@@ -393,6 +393,33 @@ TEST_F(PanelTest, DiscountCodesAreCheckedBeforeAnyPreview) {
   }
 }
 
+TEST_F(PanelTest, TheBusyBarRunsOnlyWhileACallRunsNotWhileAConfirmationWaits) {
+  kit::Completer<Json> creating;
+  store->createReply = [&creating](const PersonalOrderRequest&) { return creating.future(); };
+  show(false, PersonalToolCommerceSection::offers);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool busy;
+  };
+  const Step steps[] = {
+      {"idle", [] {}, false},
+      {"the price preview is open", [&] { tapKey(std::string("personal-offer-buy-") + kSku); }, false},
+      {"the order is being created", [&] { tapKey("personal-preview-confirm"); }, true},
+      {"the order answered",
+       [&] {
+         creating.complete(orderOf("order-new", "created"));
+         tester.pumpAndSettle();
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(has("personal-tools-busy"), step.busy);
+  }
+}
+
 TEST_F(PanelTest, ALostOrderKeepsItsIntentAndResendsTheSameRequest) {
   int attempts = 0;
   store->createReply = [&attempts](const PersonalOrderRequest&) -> kit::Future<Json> {
