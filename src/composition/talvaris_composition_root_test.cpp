@@ -121,7 +121,6 @@ TEST(TalvarisCompositionRoot, BindsEveryPlatformPortItIsGiven) {
        ports.preferences.get()},
       {"secrets", [&] { return container.read(appSecretStoreProvider).get(); }, ports.secrets.get()},
       {"clock", [&] { return container.read(appClockProvider).get(); }, ports.clock.get()},
-      {"url launcher", [&] { return container.read(appUrlLauncherProvider).get(); }, ports.urlLauncher.get()},
       {"clipboard", [&] { return container.read(appClipboardProvider).get(); }, ports.clipboard.get()},
       {"file picker", [&] { return container.read(appFilePickerProvider).get(); }, ports.filePicker.get()},
       {"lifecycle", [&] { return container.read(appLifecycleProvider).get(); }, ports.lifecycle.get()},
@@ -136,6 +135,15 @@ TEST(TalvarisCompositionRoot, BindsEveryPlatformPortItIsGiven) {
     }
   }
   EXPECT_EQ(container.read(appSettingsProvider), ports.settings);
+  // The URL launcher is the given one behind the notice of addresses no browser opened.
+  auto given = std::static_pointer_cast<kit::testing::FakeUrlLauncher>(ports.urlLauncher);
+  kit::Future<bool> launched = container.read(appUrlLauncherProvider)
+                                   ->launch("https://app.talvaris.test/help", kit::LaunchTarget::newWindow);
+  loop.runUntilIdle();
+  ASSERT_TRUE(launched.isReady());
+  EXPECT_TRUE(launched.value());
+  ASSERT_EQ(given->launched().size(), 1u);
+  EXPECT_EQ(given->launched()[0].url, "https://app.talvaris.test/help");
 }
 
 // The workspace router lives for the whole run; a change of the signed-in person starts it at its home, so

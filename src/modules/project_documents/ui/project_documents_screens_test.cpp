@@ -245,6 +245,40 @@ TEST(ProjectDocumentsSection, DownloadsOfferTheSafeNamesExtensionAndNeverAPendin
   EXPECT_EQ(screens.picker->savedFiles()[0].contents, "0\nEOF\n");
 }
 
+TEST(ProjectDocumentsSection, AFailedDownloadOrHistorySaysWhyWithoutReportingADenial) {
+  struct Case {
+    const char* name;
+    const char* code;
+    bool download;  // else the version history
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"download denied", "project_documents.access_denied", true, "denied"},
+      {"download unverified", "project_documents.unverified", true, "unverified"},
+      {"download lost", "project_documents.unconfirmed", true, "downloadFailed"},
+      {"history denied", "project_documents.access_denied", false, "denied"},
+      {"history lost", "project_documents.unconfirmed", false, "loadFailed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentScreens screens;
+    screens.page = pageWith({documentWith(1, "application/pdf", "verified")});
+    const std::exception_ptr failure = std::make_exception_ptr(ProjectDocumentFailure(c.code));
+    screens.store->onDownload = [failure](const ProjectDocumentVersion&) {
+      return kit::Future<ProjectDocumentDownload>::failed(failure);
+    };
+    screens.store->onGet = [failure](std::optional<std::int64_t>, const ProjectDocumentId&) {
+      return kit::Future<ProjectDocumentDetail>::failed(failure);
+    };
+    screens.start();
+    screens.tap(c.download ? "project-document-download-" + versionUuidOf(1)
+                           : "project-document-history-" + kDoc1);
+    EXPECT_TRUE(screens.shows(docText(c.shown)));
+    EXPECT_TRUE(screens.picker->savedFiles().empty());
+    EXPECT_EQ(screens.denials->size(), 0u);
+  }
+}
+
 TEST(ProjectDocumentsSection, APendingVersionCannotBeDownloaded) {
   DocumentScreens screens;
   screens.page = pageWith({documentWith(2, "application/pdf", "pending")});

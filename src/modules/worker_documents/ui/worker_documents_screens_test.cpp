@@ -332,6 +332,40 @@ TEST(WorkerDocumentsSection, ADeniedWriteIsReportedSoTheRightsAreReadAgain) {
   EXPECT_EQ(screens.denials->size(), 1u);
 }
 
+TEST(WorkerDocumentsSection, AFailedDownloadOrHistorySaysWhyWithoutReportingADenial) {
+  struct Case {
+    const char* name;
+    const char* code;
+    bool download;  // else the version history
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"download denied", "worker_documents.access_denied", true, "denied"},
+      {"download unverified", "worker_documents.unverified", true, "unverified"},
+      {"download lost", "worker_documents.unconfirmed", true, "downloadFailed"},
+      {"history denied", "worker_documents.access_denied", false, "denied"},
+      {"history lost", "worker_documents.unconfirmed", false, "loadFailed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkerDocumentScreens screens;
+    screens.top = pageWith({documentWith(1, "verified")});
+    const std::exception_ptr failure = std::make_exception_ptr(WorkerDocumentFailure(c.code));
+    screens.store->onDownload = [failure](const WorkerDocumentVersion&) {
+      return kit::Future<WorkerDocumentDownload>::failed(failure);
+    };
+    screens.store->onGet = [failure](std::optional<std::int64_t>, const WorkerDocumentId&) {
+      return kit::Future<WorkerDocumentDetail>::failed(failure);
+    };
+    screens.start();
+    screens.tap(c.download ? "worker-document-download-" + versionUuidOf(1)
+                           : "worker-document-history-" + kPosition);
+    EXPECT_TRUE(screens.shows(text(c.shown)));
+    EXPECT_TRUE(screens.picker->savedFiles().empty());
+    EXPECT_TRUE(screens.denials->empty());
+  }
+}
+
 TEST(WorkerDocumentsSection, APendingVersionCannotBeDownloadedAndAVerifiedOneIsSavedUnderItsName) {
   WorkerDocumentScreens screens;
   screens.top = pageWith({documentWith(1, "verified"), documentWith(2, "pending")});
