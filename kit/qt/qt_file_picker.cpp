@@ -1,10 +1,13 @@
 // Open and save dialogs over QFileDialog, chunked reads and atomic writes of local files.
 #include "kit/qt/qt_file_picker.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -63,10 +66,45 @@ QString filterLine(const FileTypeFilter& filter) {
   return QString::fromStdString(filter.label) + " (" + patterns.join(' ') + ")";
 }
 
+// The dialog's file list in the session's formats: Qt's file model writes dates and sizes in the system's
+// locale, this one in the default locale useQtTranslations sets.
+class SessionFormatsModel final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr || !index.isValid())
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    if (index.column() == kSizeColumn && !files->isDir(source))
+      return QLocale().formattedDataSize(files->size(source));
+    if (index.column() == kDateColumn)
+      return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
+};
+
+// Qt's own dialog (not the desktop's, which has no views) lists its files in the session's formats.
+void useSessionFormats(QFileDialog* dialog) {
+  if (dialog->proxyModel() == nullptr && dialog->findChild<QAbstractItemView*>() != nullptr)
+    dialog->setProxyModel(new SessionFormatsModel(dialog));
+}
+
+// Opens `dialog`; Qt may build its own views only now, when the desktop's dialog fails.
+void openInSessionFormats(QFileDialog* dialog) {
+  dialog->open();
+  useSessionFormats(dialog);
+}
+
 QFileDialog* makeDialog(QWidget* parent, QObject* context, const std::string& title,
                         const std::vector<FileTypeFilter>& filters) {
   auto* dialog = new QFileDialog(parent, QString::fromStdString(title));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  useSessionFormats(dialog);
   QStringList lines;
   for (const std::string& line : toNameFilters(filters)) lines << QString::fromStdString(line);
   if (!lines.isEmpty()) dialog->setNameFilters(lines);
@@ -187,7 +225,7 @@ Future<std::optional<PickedFile>> QtFilePicker::pickFileToOpen(OpenFileOptions o
       completer.completeError(std::current_exception());
     }
   });
-  dialog->open();
+  openInSessionFormats(dialog);
   return completer.future();
 }
 
@@ -212,7 +250,7 @@ Future<std::vector<PickedFile>> QtFilePicker::pickFilesToOpen(OpenFileOptions op
       completer.completeError(std::current_exception());
     }
   });
-  dialog->open();
+  openInSessionFormats(dialog);
   return completer.future();
 }
 
@@ -246,7 +284,7 @@ Future<std::optional<std::string>> QtFilePicker::saveFile(SaveFileOptions option
       completer.completeError(std::current_exception());
     }
   });
-  dialog->open();
+  openInSessionFormats(dialog);
   return completer.future();
 }
 

@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
@@ -94,15 +96,48 @@ TEST(QtFilePicker, ASaveDialogOffersTheFilesOwnType) {
   }
 }
 
+// The row of `name` in the dialog's file list as it shows it (its columns' texts); empty once the folder
+// has not listed it within a few seconds.
+QStringList listedRow(QFileDialog* dialog, const QString& name) {
+  auto* view = dialog->findChild<QTreeView*>("treeView");
+  if (view == nullptr) return {};
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+      if (model->index(row, 0, root).data().toString() != name) continue;
+      QStringList columns;
+      for (int column = 0; column < model->columnCount(root); ++column)
+        columns << model->index(row, column, root).data().toString();
+      return columns;
+    }
+  }
+  return {};
+}
+
 // The save dialog as a user in a Polish or German session meets it: Qt's own texts in that language, the
-// file's type as its only filter and the suggested name. TALVARIS_SCREENSHOT_DIR keeps its pictures.
+// file's type as its only filter, the suggested name, and the list's sizes and dates in the session's
+// formats whatever the system's locale. TALVARIS_SCREENSHOT_DIR keeps its pictures.
 TEST(QtFilePicker, TheSaveDialogSpeaksTheSessionsLanguageAndOffersTheFilesType) {
   testing::ensureGuiApplication();
   struct Case {
     const char* language;
     const char* save;  // the accept button's text, its mnemonic's "&" left out
+    const char* size;  // of a 1536-byte file
+    const char* date;  // 5 March 2024, 14:07
   };
-  const Case cases[] = {{"pl", "Zachowaj"}, {"de", "Speichern"}};
+  const Case cases[] = {{"pl", "Zachowaj", "1,50 KiB", "5.03.2024 14:07"},
+                        {"de", "Speichern", "1,50 KiB", "05.03.24 14:07"},
+                        {"en", "Save", "1.50 KiB", "3/5/24 2:07 PM"}};
+  QTemporaryDir folder;
+  writeFile(folder.filePath("plan.dxf"), std::string(1536, 'x'));
+  {
+    QFile plan(folder.filePath("plan.dxf"));
+    ASSERT_TRUE(plan.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        plan.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     ManualEventLoop loop;
@@ -119,6 +154,11 @@ TEST(QtFilePicker, TheSaveDialogSpeaksTheSessionsLanguageAndOffersTheFilesType) 
     ASSERT_FALSE(dialog->selectedFiles().isEmpty());
     EXPECT_TRUE(dialog->selectedFiles().front().endsWith("rysunek.dxf"));
     EXPECT_EQ(dialog->labelText(QFileDialog::Accept).remove('&').toStdString(), c.save);
+    dialog->setDirectory(folder.path());
+    const QStringList plan = listedRow(dialog, "plan.dxf");
+    ASSERT_EQ(plan.size(), 4);
+    EXPECT_EQ(plan[1].toStdString(), c.size);
+    EXPECT_EQ(plan[3].toStdString(), c.date);
     if (const char* folder = std::getenv("TALVARIS_SCREENSHOT_DIR")) {
       dialog->resize(900, 560);
       QCoreApplication::processEvents();
