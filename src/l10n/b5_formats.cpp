@@ -5,6 +5,7 @@
 #include "kit/intl/money_format.h"
 #include "kit/intl/number_format.h"
 #include "kit/money/big_integer.h"
+#include "kit/money/decimal.h"
 #include "kit/money/money.h"
 #include "kit/time/date_time.h"
 #include "src/l10n/b5_strings.h"
@@ -52,6 +53,14 @@ std::string B5Formats::money(const kit::BigInteger& amountMinor, std::string_vie
 std::string B5Formats::money(std::int64_t amountMinor, std::string_view currencyCode) const {
   return kit::intl::formatMoney(kit::Money::ofMinor(amountMinor, kit::Currency::of(currencyCode)), locale_,
                                 kit::intl::MoneyStyle::code);
+}
+
+std::optional<std::string> B5Formats::moneyText(std::string_view decimalText,
+                                                std::string_view currencyCode) const {
+  const std::optional<kit::Decimal> amount = kit::Decimal::tryParse(decimalText);
+  const std::optional<kit::Currency> currency = kit::Currency::tryOf(currencyCode);
+  if (!amount || !currency) return std::nullopt;
+  return kit::intl::formatMoney(*amount, *currency, locale_, kit::intl::MoneyStyle::code);
 }
 
 std::string B5Formats::count(std::int64_t value) const {

@@ -44,6 +44,9 @@ class B5Formats {
   // kit::ArgumentError for a code that is not three capitals.
   std::string money(const kit::BigInteger& amountMinor, std::string_view currencyCode) const;
   std::string money(std::int64_t amountMinor, std::string_view currencyCode) const;
+  // A decimal text of `currencyCode` ("10633.35") as money() shows it, rounded half up to the currency's
+  // digits; none for a text that is no plain decimal or a code that is not three capitals.
+  std::optional<std::string> moneyText(std::string_view decimalText, std::string_view currencyCode) const;
   // A whole count grouped by the locale ("10 633" in Polish).
   std::string count(std::int64_t value) const;
 

@@ -240,6 +240,22 @@ TEST(FinanceSectionScreen, ButtonsFollowTheRightsAndTheConnections) {
   }
 }
 
+TEST(FinanceSectionScreen, ShowsTheDocumentsAmountsInTheLocalesMoneyFormat) {
+  FinanceScreens app;
+  const FinanceDocument invoice =
+      documentWith(1, "issued", {{"grossTotal", "10633.35"}, {"paidTotal", "500"}});
+  const FinanceDocument yen = documentWith(2, "issued", {{"currency", "JPY"}, {"grossTotal", "150000"}});
+  const FinanceDocument unknown = documentWith(3, "issued", {{"grossTotal", kit::Json()}});
+  app.store->documentsFallback = pageOf({invoice, yen, unknown});
+  app.start();
+  const std::string issuedSale = en("sale") + " · " + en("issued") + " · ";
+  EXPECT_TRUE(app.shows(issuedSale + "PLN\u00A010,633.35"));
+  EXPECT_TRUE(app.shows(issuedSale + "JPY\u00A0150,000"));
+  EXPECT_TRUE(app.shows(issuedSale + en("unknown") + " PLN"));
+  app.expand(invoice);
+  EXPECT_TRUE(app.shows(en("paid") + ": PLN\u00A0500.00"));
+}
+
 TEST(FinanceSectionScreen, IssuesOnlyAfterConfirmationWithBothRevisions) {
   FinanceScreens app;
   const FinanceDocument draft = documentWith(1, "draft");
