@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <memory>
 #include <vector>
@@ -88,10 +89,18 @@ class SessionFormatsModel final : public QIdentityProxyModel {
   static constexpr int kDateColumn = 3;
 };
 
-// Qt's own dialog (not the desktop's, which has no views) lists its files in the session's formats.
+// Qt's own dialog (not the desktop's, which has no views) lists its files in the session's formats, and
+// its size, type and date columns fit what a folder shows (Qt sizes them for English headers).
 void useSessionFormats(QFileDialog* dialog) {
-  if (dialog->proxyModel() == nullptr && dialog->findChild<QAbstractItemView*>() != nullptr)
-    dialog->setProxyModel(new SessionFormatsModel(dialog));
+  if (dialog->proxyModel() != nullptr || dialog->findChild<QAbstractItemView*>() == nullptr) return;
+  dialog->setProxyModel(new SessionFormatsModel(dialog));
+  auto* files = dialog->findChild<QFileSystemModel*>();
+  auto* list = dialog->findChild<QTreeView*>("treeView");
+  if (files == nullptr || list == nullptr) return;
+  QObject::connect(files, &QFileSystemModel::directoryLoaded, list, [list](const QString&) {
+    for (int column = 1; column < list->model()->columnCount(list->rootIndex()); ++column)
+      list->resizeColumnToContents(column);
+  });
 }
 
 // Opens `dialog`; Qt may build its own views only now, when the desktop's dialog fails.

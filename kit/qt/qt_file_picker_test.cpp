@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -116,6 +117,13 @@ QStringList listedRow(QFileDialog* dialog, const QString& name) {
   return {};
 }
 
+// Runs Qt's events until `done` holds, for a few seconds at most; whether it held.
+bool eventually(const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 500 && !done(); ++attempt)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
 // The save dialog as a user in a Polish or German session meets it: Qt's own texts in that language, the
 // file's type as its only filter, the suggested name, and the list's sizes and dates in the session's
 // formats whatever the system's locale. TALVARIS_SCREENSHOT_DIR keeps its pictures.
@@ -159,9 +167,23 @@ TEST(QtFilePicker, TheSaveDialogSpeaksTheSessionsLanguageAndOffersTheFilesType) 
     ASSERT_EQ(plan.size(), 4);
     EXPECT_EQ(plan[1].toStdString(), c.size);
     EXPECT_EQ(plan[3].toStdString(), c.date);
+    // Nothing of the list's columns is cut off.
+    auto* list = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    for (int column : {1, 2, 3}) {
+      SCOPED_TRACE(column);
+      EXPECT_TRUE(eventually([&] {
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row)
+          if (list->columnWidth(column) <
+              list->sizeHintForIndex(list->model()->index(row, column, root)).width())
+            return false;
+        return true;
+      }));
+    }
+    dialog->resize(900, 560);
+    QCoreApplication::processEvents();
     if (const char* folder = std::getenv("TALVARIS_SCREENSHOT_DIR")) {
-      dialog->resize(900, 560);
-      QCoreApplication::processEvents();
       dialog->grab().save(QString::fromUtf8(folder) + "/save-dialog-" + c.language + ".png", "PNG");
     }
     dialog->reject();
