@@ -1,0 +1,15 @@
+// The form's one contract template, "b2b_services_test" 1.0.0 (Polish, test only): its digest is the one
+// value the form's descriptor, the draft reader and the stand-in engine's test template share.
+#pragma once
+
+#include <string_view>
+
+namespace talvaris::contracts_b2b {
+
+inline constexpr std::string_view kContractTemplateId = "b2b_services_test";
+inline constexpr std::string_view kContractTemplateVersion = "1.0.0";
+// SHA-256 of the stand-in engine's template text (localbackend/areas/contract_bundle.cpp).
+inline constexpr std::string_view kContractTemplateSha256 =
+    "0000000000000000000000000000000000000000000000000000000000000000";
+
+}  // namespace talvaris::contracts_b2b

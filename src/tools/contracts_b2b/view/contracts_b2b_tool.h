@@ -1,0 +1,60 @@
+// The contract creator as a tool of the tool platform: ContractsB2BTool (manifest "contracts_b2b" 2.3.1,
+// signed in, 2 MiB in, 48 MiB out), its one ContractExecutor and ContractPresentation (the input screen,
+// the two result views and the manifest's texts).
+//
+//   auto tool = talvaris::contracts_b2b::makeContractsB2BTool();
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "src/tools/contracts_b2b/contract_executor.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_package.h"
+
+namespace talvaris::contracts_b2b {
+
+ToolManifest contractsB2BManifest();
+
+class ContractPresentation final : public ToolPresentationAdapter {
+ public:
+  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
+                                                    const std::string& languageCode) const override;
+  // CreatorResult for a creator delivery (a "document" object), else ContractResult.
+  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
+                                                     const std::string& languageCode) const override;
+  // "contracts.name" and "contracts.description" are the creator's texts; every other key the form's
+  // "error".
+  std::string localize(const std::string& key, const std::string& languageCode) const override;
+};
+
+class ContractsB2BTool final : public TalvarisTool {
+ public:
+  ContractsB2BTool();
+
+  ToolManifest manifest() const override { return manifest_; }
+  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
+  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
+  // One issue "contracts.invalid_input" for any fault of the envelope or its document.
+  ToolValidationResult validateInput(const kit::Json& input) const override;
+  // One issue "contracts.invalid_output" unless the engine answer or delivery holds together.
+  ToolValidationResult validateOutput(const kit::Json& output) const override;
+  // The payload's "artifacts" is a list.
+  bool canExportResult(const ToolRunResult& result) const override;
+  // Signed in; "capability_execution" for a delivery, else "contract_engine". Throws without a request.
+  ToolExecutionPolicy executionPolicyForInput(const kit::Json& input) const override;
+  std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const override;
+  // The one PDF among the export files; ToolArgumentError when there is none or more than one.
+  ToolExportFile createExportFile(const ToolRunResult& result) const override;
+
+ private:
+  ToolManifest manifest_;
+  std::shared_ptr<ContractExecutor> executor_;
+  std::shared_ptr<const ContractPresentation> presentation_;
+};
+
+std::shared_ptr<const ContractsB2BTool> makeContractsB2BTool();
+
+ToolPackage toolPackage();
+
+}  // namespace talvaris::contracts_b2b
