@@ -1,7 +1,10 @@
 // The tools area: each tool's execution policy, the signed-in person's tool operations and results, a free
 // run of a free tool and the personal result history's files, for the demo tools, the sheet designer's
 // part runs (a durable result whose provenance reports the part's sheet document, its outline as DXF) and
-// the contract creator's engine (a draft rendered as PDF) and the DXF/STEP preflight ("dxf_step.compare": a
+// the contract creator's "contracts.generate" (a form draft's PDF and DOCX with the bundle manifest in the
+// result's report, contract_bundle.h) and its engine (drafts kept per person or organization in
+// "tool_contract_drafts": "createDraft", "applyChanges", "validate"; a personal draft only to its owner, an
+// organization's only to its staff) and the DXF/STEP preflight ("dxf_step.compare": a
 // durable result whose provenance is the comparison's report, with the report as PDF and CSV).
 //
 // Two demo tools compute a text's statistics (capability "text.stats", input {"text": "..."}) into one JSON
@@ -29,9 +32,11 @@
 #include "kit/json/json.h"
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/contract_bundle.h"
 #include "localbackend/areas/contract_pdf.h"
 #include "localbackend/areas/preflight_compare.h"
 #include "localbackend/local_area.h"
+#include "src/tools/contracts_b2b/contract_template.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -49,6 +54,8 @@ constexpr const char* kCapability = "text.stats";
 constexpr const char* kSheetCapability = "sheet.generate";
 constexpr const char* kPreflightCapability = "dxf_step.compare";
 constexpr const char* kPreflightTool = "dxf_step_preflight";
+constexpr const char* kContractCapability = "contracts.generate";
+constexpr const char* kContractDrafts = "tool_contract_drafts";
 constexpr std::int64_t kFreeRunsPerKey = 200;
 constexpr std::size_t kFileLimit = 16;
 constexpr std::size_t kByteLimit = 33554432;
@@ -131,6 +138,7 @@ Json sheetFile(const Json& input) {
 const char* capabilityOf(const std::string& toolKey) {
   if (toolKey == "sheet_metal") return kSheetCapability;
   if (toolKey == kPreflightTool) return kPreflightCapability;
+  if (toolKey == "contracts_b2b") return kContractCapability;
   return kCapability;
 }
 
@@ -141,8 +149,24 @@ struct RunOutput {
   Json provenance;
 };
 
-RunOutput runOf(const std::string& toolKey, const Json& input) {
+RunOutput runOf(const std::string& toolKey, const Json& input, const std::string& inputHash,
+                const std::string& inputSchema) {
   kit::JsonObjectBuilder provenance;
+  if (toolKey == "contracts_b2b") {
+    // The guided creator's export (talvaris.contract_export) has no template here yet.
+    if (inputSchema != "talvaris.contract_draft") refuse("22023", "input schema not served: " + inputSchema);
+    const ContractBundle bundle = renderContractBundle(input, inputHash);
+    std::vector<Json> files;
+    for (const ContractBundleFile& file : bundle.files) {
+      files.push_back(Json{{"artifactId", file.artifactId},
+                           {"safeFileName", file.safeFileName},
+                           {"mimeType", file.mimeType},
+                           {"bytes", file.bytes}});
+    }
+    provenance.set("toolKey", toolKey).set("storageMode", "durable");
+    provenance.set("draft", input).set("bundleManifest", bundle.manifest);
+    return {std::move(files), provenance.build()};
+  }
   if (toolKey == kPreflightTool) {
     const PreflightComparison comparison = comparePreflight(input);
     provenance = kit::JsonObjectBuilder(comparison.report);
@@ -323,7 +347,8 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
     refuse("22023", "request id already used");
   const Json* input = params.find("input_input");
   if (input == nullptr) refuse("22023", "input_input required");
-  (void)runOf(toolKey, *input);
+  const std::string inputSchema = optionalTextParam(params, "input_schema_id_input").value_or("");
+  (void)runOf(toolKey, *input, inputHash, inputSchema);
   const Json reservation = reservePrice(backend, caller, *policy, requestId);
   const Json row{{"id", requestId},
                  {"owner_id", caller},
@@ -333,6 +358,7 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
                  {"request_id", requestId},
                  {"input", *input},
                  {"input_hash", inputHash},
+                 {"input_schema_id", inputSchema},
                  {"status", "running"},
                  {"revision", 0},
                  {"result_id", nullptr},
@@ -350,7 +376,7 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
   if (textOf(row, "status") == "running") {
     std::optional<RunOutput> files;
     try {
-      files = runOf(textOf(row, "tool_key"), row["input"]);
+      files = runOf(textOf(row, "tool_key"), row["input"], textOf(row, "input_hash"), textOf(row, "input_schema_id"));
     } catch (const kit::backend::BackendError&) {
       // The run failed: what it holds goes back.
     }
@@ -459,28 +485,138 @@ kit::http::Response freeRun(FakeBackend& backend, const kit::http::Request& requ
            {"provenance", Json{{"toolKey", toolKey}, {"productVersion", textOf(*body, "productVersion")}}}});
 }
 
-// The contract creator's engine: {"operation": "contract.render_pdf", "title", "lines"} renders the draft
-// as a PDF file; anything else is refused in the engine's own reply. Only for a signed-in person.
-kit::http::Response contractEngine(const Json& request, const CallContext& context) {
+Json engineRefusal(const char* code) {
+  return Json{{"ok", false}, {"apiVersion", 1}, {"code", code}};
+}
+
+Json engineDraftReply(const Json& draft) {
+  return Json{{"ok", true},
+              {"apiVersion", 1},
+              {"draft", draft},
+              {"draftRef", Json{{"draftId", draft["draftId"]}, {"revision", draft["revision"]}}}};
+}
+
+// A draft of the engine's one template: the test template's descriptor, both parties and services.
+bool namesTestTemplate(const Json& draft) {
+  const Json& tmpl = draft["template"];
+  return draft.isObject() && tmpl["id"] == Json(contracts_b2b::kContractTemplateId) &&
+         tmpl["version"] == Json(contracts_b2b::kContractTemplateVersion) &&
+         tmpl["sha256"] == Json(contracts_b2b::kContractTemplateSha256) &&
+         draft["parties"]["provider"].isObject() && draft["parties"]["customer"].isObject() &&
+         draft["services"].isArray();
+}
+
+// Whether the caller may read and change a stored draft: an organization's to its staff, a personal one to
+// its owner.
+bool mayUseDraft(const FakeBackend& backend, const Json& row, const std::string& caller) {
+  const std::string organization = textOf(row, "organization_id");
+  if (!organization.empty()) return membershipOf(backend, caller, organization).staff();
+  return textOf(row, "owner_id") == caller;
+}
+
+// The contract creator's engine over its drafts ("createDraft", "applyChanges", "validate"; the envelope of
+// the tool's run) and the worker contract's one-page PDF ("contract.render_pdf"); anything else is refused
+// in the engine's own reply. Only for a signed-in person.
+kit::http::Response contractEngine(FakeBackend& backend, const Json& request, const CallContext& context) {
   if (!context.userId) return toolRefusal(401, "tool.unavailable.session");
-  if (!request.isObject() || textOf(request, "operation") != "contract.render_pdf" ||
-      !request["title"].isString()) {
-    return FakeBackend::jsonResponse(200, Json{{"ok", false}, {"code", "tool.input.invalid"}});
-  }
-  std::vector<std::string> lines;
-  if (request["lines"].isArray()) {
-    for (const Json& line : request["lines"].elements()) {
-      if (line.isString()) lines.emplace_back(line.asString());
+  const std::string caller = *context.userId;
+  const std::string operation = textOf(request, "operation");
+  const Json& payload = request["payload"];
+  if (operation == "contract.render_pdf" && request["title"].isString()) {
+    std::vector<std::string> lines;
+    if (request["lines"].isArray()) {
+      for (const Json& line : request["lines"].elements()) {
+        if (line.isString()) lines.emplace_back(line.asString());
+      }
     }
+    const std::string pdf = contractDraftPdf(std::string(request["title"].asString()), lines);
+    return FakeBackend::jsonResponse(
+        200, Json{{"ok", true},
+                  {"file", Json{{"safeFileName", "umowa.pdf"},
+                                {"mimeType", "application/pdf"},
+                                {"sha256", kit::sha256Hex(std::string_view(pdf))},
+                                {"byteLength", static_cast<std::int64_t>(pdf.size())},
+                                {"bytesBase64", kit::base64Encode(std::string_view(pdf))}}}});
   }
-  const std::string pdf = contractDraftPdf(std::string(request["title"].asString()), lines);
-  return FakeBackend::jsonResponse(
-      200, Json{{"ok", true},
-                {"file", Json{{"safeFileName", "umowa.pdf"},
-                              {"mimeType", "application/pdf"},
-                              {"sha256", kit::sha256Hex(std::string_view(pdf))},
-                              {"byteLength", static_cast<std::int64_t>(pdf.size())},
-                              {"bytesBase64", kit::base64Encode(std::string_view(pdf))}}}});
+  if (request["apiVersion"] != Json(1) || !payload.isObject() || !kit::isUuid(textOf(request, "requestId")))
+    return FakeBackend::jsonResponse(200, engineRefusal("contracts.invalid_input"));
+  if (operation == "createDraft") {
+    for (const Json& kept : selectRows(backend, kContractDrafts, [&](const Json& r) {
+           return textOf(r, "owner_id") == caller && textOf(r, "request_id") == textOf(request, "requestId");
+         })) {
+      return FakeBackend::jsonResponse(200, engineDraftReply(kept["draft"]));
+    }
+    const Json& scope = payload["ownerScope"];
+    std::string organization;
+    if (scope.isObject() && scope["kind"] == Json("organization")) {
+      organization = textOf(scope, "id");
+      if (!membershipOf(backend, caller, organization).staff())
+        return FakeBackend::jsonResponse(200, engineRefusal("contracts.access_denied"));
+    }
+    kit::JsonObjectBuilder draft(payload["draft"].isObject() ? payload["draft"] : Json::object());
+    const std::string draftId = kit::uuidV4();
+    draft.set("draftId", draftId)
+        .set("schemaId", "talvaris.contract_draft")
+        .set("schemaVersion", 1)
+        .set("revision", 0)
+        .set("parentRevision", nullptr)
+        .set("history", Json::array());
+    const Json built = draft.build();
+    if (!namesTestTemplate(built))
+      return FakeBackend::jsonResponse(200, engineRefusal("contracts.invalid_draft"));
+    appendRow(backend, kContractDrafts,
+              Json{{"id", draftId},
+                   {"owner_id", caller},
+                   {"organization_id", organization.empty() ? Json() : Json(organization)},
+                   {"request_id", request["requestId"]},
+                   {"revision", 0},
+                   {"draft", built},
+                   {"updated_at", nowIso()}});
+    return FakeBackend::jsonResponse(200, engineDraftReply(built));
+  }
+  if (operation == "applyChanges") {
+    const std::string draftId = textOf(payload["draft"], "draftId");
+    const auto rows =
+        selectRows(backend, kContractDrafts, [&](const Json& r) { return textOf(r, "id") == draftId; });
+    // Another person's draft answers as one that does not exist.
+    if (rows.empty() || !mayUseDraft(backend, rows[0], caller))
+      return FakeBackend::jsonResponse(200, engineRefusal("contracts.access_denied"));
+    const Json& stored = rows[0]["draft"];
+    if (request["expectedRevision"] != stored["revision"])
+      return FakeBackend::jsonResponse(200, engineRefusal("contracts.revision_conflict"));
+    const Json& changes = payload["changes"];
+    if (!changes.isObject() || changes.contains("template") || changes.contains("draftId") ||
+        changes.contains("revision")) {
+      return FakeBackend::jsonResponse(200, engineRefusal("contracts.invalid_draft"));
+    }
+    kit::JsonObjectBuilder draft(stored);
+    for (const kit::JsonMember& change : changes.members()) draft.set(change.key, change.value);
+    const std::int64_t revision = stored["revision"].asInt();
+    kit::JsonArrayBuilder history(stored["history"].isArray() ? stored["history"] : Json::array());
+    history.push(Json{{"revision", revision}, {"savedAt", nowIso()}});
+    draft.set("revision", revision + 1)
+        .set("parentRevision", revision)
+        .set("history", std::move(history).build());
+    const Json built = draft.build();
+    if (!namesTestTemplate(built))
+      return FakeBackend::jsonResponse(200, engineRefusal("contracts.invalid_draft"));
+    updateRows(
+        backend, kContractDrafts, [&](const Json& r) { return textOf(r, "id") == draftId; },
+        [&](Json r) {
+          r = withColumn(std::move(r), "revision", revision + 1);
+          r = withColumn(std::move(r), "updated_at", nowIso());
+          return withColumn(std::move(r), "draft", built);
+        });
+    return FakeBackend::jsonResponse(200, engineDraftReply(built));
+  }
+  if (operation == "validate") {
+    const Json& draft = payload["draft"];
+    if (!namesTestTemplate(draft))
+      return FakeBackend::jsonResponse(200, engineRefusal("contracts.invalid_draft"));
+    return FakeBackend::jsonResponse(
+        200, Json{{"ok", true}, {"apiVersion", 1}, {"draft", draft}, {"issues", Json::array()}});
+  }
+  return FakeBackend::jsonResponse(200, engineRefusal("tool.input.invalid"));
 }
 
 // "tool-products" with any other request: the demo tools' engine. {"operation": "analyze", "text"} answers
@@ -496,7 +632,7 @@ kit::http::Response engineRun(FakeBackend& backend, const kit::http::Request& re
   if (!context.userId && !kit::isUuid(request.headers.get("x-talvaris-guest-id").value_or("")))
     return toolRefusal(400, "tool.input.invalid");
   const Json& engineRequest = body["request"];
-  if (toolKey == "contracts_b2b") return contractEngine(engineRequest, context);
+  if (toolKey == "contracts_b2b") return contractEngine(backend, engineRequest, context);
   if (!engineRequest.isObject() || textOf(engineRequest, "operation") != "analyze" ||
       !engineRequest["text"].isString()) {
     return FakeBackend::jsonResponse(200, Json{{"ok", false}, {"code", "tool.input.invalid"}});
@@ -605,6 +741,7 @@ void seedTools(FakeBackend& backend) {
   backend.setTable(kOperations, Json::array());
   backend.setTable(kResults, Json::array());
   backend.setTable(kFreeRunCounts, Json::array());
+  backend.setTable(kContractDrafts, Json::array());
 }
 
 void installTools(FakeBackend& backend) {

@@ -114,7 +114,9 @@ void checkDraftOutput(const Json& output) {
   std::vector<ToolArtifactDescriptor> descriptors;
   for (const Json& artifact : artifacts.elements()) {
     ToolArtifactDescriptor descriptor = descriptorOf(member(artifact, "descriptor"));
-    const std::string bytes = kit::base64Decode(text(member(artifact, "bytesBase64")));
+    const Json& encoded = member(artifact, "bytesBase64");
+    need(encoded.isString());
+    const std::string bytes = kit::base64Decode(encoded.asString());
     need(static_cast<std::int64_t>(bytes.size()) == descriptor.byteLength());
     need(kit::sha256Hex(std::string_view(bytes)) == descriptor.sha256());
     for (const ToolArtifactDescriptor& before : descriptors) {
@@ -177,7 +179,9 @@ void checkCreatorOutput(const Json& output) {
   std::vector<ToolArtifactDescriptor> descriptors;
   for (const Json& artifact : artifacts.elements()) {
     ToolArtifactDescriptor descriptor = descriptorOf(member(artifact, "descriptor"));
-    const std::string encoded = text(member(artifact, "bytesBase64"));
+    const Json& encodedJson = member(artifact, "bytesBase64");
+    need(encodedJson.isString());
+    const std::string_view encoded = encodedJson.asString();
     // The decoded size is known before decoding; the total stops before the bytes are hashed.
     need(encoded.size() % 4 == 0);
     const std::int64_t padding = encoded.ends_with("==") ? 2 : encoded.ends_with("=") ? 1 : 0;

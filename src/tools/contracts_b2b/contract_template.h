@@ -8,8 +8,9 @@ namespace talvaris::contracts_b2b {
 
 inline constexpr std::string_view kContractTemplateId = "b2b_services_test";
 inline constexpr std::string_view kContractTemplateVersion = "1.0.0";
-// SHA-256 of the stand-in engine's template text (localbackend/areas/contract_bundle.cpp).
+// SHA-256 of the stand-in engine's template text (contractTestTemplate,
+// localbackend/areas/contract_bundle.cpp).
 inline constexpr std::string_view kContractTemplateSha256 =
-    "0000000000000000000000000000000000000000000000000000000000000000";
+    "c7258d9cfac094da53094efe85196fdbe7ac1a03d9c034e928b33cc412a992b9";
 
 }  // namespace talvaris::contracts_b2b

@@ -1,0 +1,631 @@
+// The stand-in's contract bundle: the draft's text from the test template, its PDF and DOCX files and the
+// bundle manifest.
+#include "localbackend/areas/contract_bundle.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "kit/core/errors.h"
+#include "kit/crypto/sha256.h"
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
+#include "src/tools/contracts_b2b/contract_template.h"
+
+namespace talvaris::localbackend {
+
+namespace {
+
+using kit::Json;
+
+constexpr const char* kPdfMime = "application/pdf";
+constexpr const char* kDocxMime = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+
+// --- Canonical JSON ---------------------------------------------------------------------------------------
+
+void appendCanonicalText(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (u < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+// UTF-16 code units of a UTF-8 key, for the canonical member order.
+std::u16string utf16Of(std::string_view text) {
+  std::u16string units;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::uint32_t cp = c;
+    std::size_t n = 1;
+    if (c >= 0xF0 && i + 3 < text.size()) {
+      cp = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
+           (text[i + 3] & 0x3Fu);
+      n = 4;
+    } else if (c >= 0xE0 && i + 2 < text.size()) {
+      cp = ((c & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
+      n = 3;
+    } else if (c >= 0xC0 && i + 1 < text.size()) {
+      cp = ((c & 0x1Fu) << 6) | (text[i + 1] & 0x3Fu);
+      n = 2;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      units.push_back(static_cast<char16_t>(cp));
+    }
+    i += n;
+  }
+  return units;
+}
+
+void appendCanonical(std::string& out, const Json& value) {
+  if (value.isObject()) {
+    std::vector<const kit::JsonMember*> members;
+    for (const kit::JsonMember& member : value.members()) members.push_back(&member);
+    std::sort(members.begin(), members.end(), [](const kit::JsonMember* a, const kit::JsonMember* b) {
+      return utf16Of(a->key) < utf16Of(b->key);
+    });
+    out += '{';
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (i > 0) out += ',';
+      appendCanonicalText(out, members[i]->key);
+      out += ':';
+      appendCanonical(out, members[i]->value);
+    }
+    out += '}';
+  } else if (value.isArray()) {
+    out += '[';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ',';
+      appendCanonical(out, value[i]);
+    }
+    out += ']';
+  } else if (value.isString()) {
+    appendCanonicalText(out, value.asString());
+  } else {
+    out += kit::json::compact(value);
+  }
+}
+
+// --- The draft's text
+// ---------------------------------------------------------------------------------------
+
+std::string text(const Json& value) {
+  return value.isString() ? std::string(value.asString()) : std::string();
+}
+
+// The template with its {placeholders} filled from the draft, one line a line.
+std::vector<std::string> contractLines(const Json& draft) {
+  const Json& parties = draft["parties"];
+  const Json& term = draft["term"];
+  const Json& money = draft["remuneration"];
+  const Json& acceptance = draft["acceptance"];
+  const auto party = [](const Json& p) {
+    std::string lines = text(p["displayName"]);
+    for (const Json& line : p["addressLines"].elements()) lines += "\n" + text(line);
+    if (!text(p["registrationIdentifier"]).empty()) lines += "\n" + text(p["registrationIdentifier"]);
+    if (!text(p["contact"]).empty()) lines += "\n" + text(p["contact"]);
+    return lines;
+  };
+  std::string services;
+  int n = 0;
+  for (const Json& service : draft["services"].elements()) {
+    if (n > 0) services += "\n";
+    services +=
+        std::to_string(++n) + ". " + text(service["description"]) + " — " + text(service["deliverable"]);
+  }
+  const std::map<std::string, std::string> values = {
+      {"provider", party(parties["provider"])},
+      {"customer", party(parties["customer"])},
+      {"services", services},
+      {"start", text(term["startDate"])},
+      {"end", term["indefinite"] == Json(true) ? std::string("czas nieokreślony") : text(term["endDate"])},
+      {"amount", text(money["amountDecimal"]) + " " + text(money["currency"])},
+      {"taxFacts", text(money["taxFacts"])},
+      {"paymentDays", kit::json::compact(money["paymentDays"])},
+      {"paymentMethod", text(money["paymentMethod"])},
+      {"criterion", text(acceptance["criterion"])},
+      {"acceptanceDays", kit::json::compact(acceptance["days"])},
+      {"notes", text(draft["notes"])},
+  };
+  std::string filled;
+  const std::string& tmpl = contractTestTemplate();
+  for (std::size_t i = 0; i < tmpl.size();) {
+    if (tmpl[i] == '{') {
+      const std::size_t end = tmpl.find('}', i);
+      filled += values.at(tmpl.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      filled += tmpl[i++];
+    }
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(filled);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// --- The PDF
+// ------------------------------------------------------------------------------------------------
+
+struct TrueType {
+  std::string bytes;
+  int unitsPerEm = 2048;
+  int ascent = 0;
+  int descent = 0;
+  int box[4] = {0, 0, 0, 0};
+  std::map<std::uint32_t, std::uint16_t> glyphs;  // code point to glyph of the (3,1) table
+  std::vector<std::uint16_t> advances;
+
+  std::uint16_t u16(std::size_t at) const {
+    return static_cast<std::uint16_t>((static_cast<unsigned char>(bytes.at(at)) << 8) |
+                                      static_cast<unsigned char>(bytes.at(at + 1)));
+  }
+  std::int16_t s16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
+  std::uint32_t u32(std::size_t at) const {
+    return (static_cast<std::uint32_t>(u16(at)) << 16) | u16(at + 2);
+  }
+
+  std::size_t table(std::string_view tag) const {
+    const std::uint16_t count = u16(4);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t record = 12 + 16 * i;
+      if (bytes.compare(record, 4, tag) == 0) return u32(record + 8);
+    }
+    throw kit::FormatError("contract font: no " + std::string(tag) + " table");
+  }
+
+  static TrueType read(std::string bytes) {
+    TrueType font;
+    font.bytes = std::move(bytes);
+    const std::size_t head = font.table("head");
+    font.unitsPerEm = font.u16(head + 18);
+    for (int i = 0; i < 4; ++i) font.box[i] = font.s16(head + 36 + 2 * static_cast<std::size_t>(i));
+    const std::size_t hhea = font.table("hhea");
+    font.ascent = font.s16(hhea + 4);
+    font.descent = font.s16(hhea + 6);
+    const std::uint16_t metrics = font.u16(hhea + 34);
+    const std::size_t hmtx = font.table("hmtx");
+    for (std::size_t i = 0; i < metrics; ++i) font.advances.push_back(font.u16(hmtx + 4 * i));
+    const std::size_t cmap = font.table("cmap");
+    for (std::size_t i = 0; i < font.u16(cmap + 2); ++i) {
+      const std::size_t record = cmap + 4 + 8 * i;
+      if (font.u16(record) != 3 || font.u16(record + 2) != 1) continue;
+      const std::size_t sub = cmap + font.u32(record + 4);
+      if (font.u16(sub) != 4) continue;
+      const std::size_t segments = font.u16(sub + 6) / 2;
+      const std::size_t ends = sub + 14, starts = ends + 2 * segments + 2, deltas = starts + 2 * segments,
+                        ranges = deltas + 2 * segments;
+      for (std::size_t s = 0; s < segments; ++s) {
+        const std::uint16_t first = font.u16(starts + 2 * s), last = font.u16(ends + 2 * s);
+        const std::uint16_t delta = font.u16(deltas + 2 * s), range = font.u16(ranges + 2 * s);
+        if (first > 0x2FFF) continue;
+        for (std::uint32_t cp = first; cp <= last && cp <= 0x2FFF; ++cp) {
+          std::uint16_t glyph = 0;
+          if (range == 0) {
+            glyph = static_cast<std::uint16_t>(cp + delta);
+          } else {
+            const std::size_t at = ranges + 2 * s + range + 2 * (cp - first);
+            glyph = font.u16(at);
+            if (glyph != 0) glyph = static_cast<std::uint16_t>(glyph + delta);
+          }
+          font.glyphs[cp] = glyph;
+        }
+      }
+    }
+    return font;
+  }
+
+  // In thousandths of the font size.
+  int width(std::uint32_t cp) const {
+    const auto glyph = glyphs.find(cp);
+    const std::uint16_t id = glyph == glyphs.end() ? 0 : glyph->second;
+    const std::uint16_t advance =
+        advances.empty() ? 0 : advances[std::min<std::size_t>(id, advances.size() - 1)];
+    return advance * 1000 / unitsPerEm;
+  }
+};
+
+// The one-byte code of each letter: WinAnsi, with 0x80..0x8F given to Polish letters WinAnsi lacks.
+struct Letter {
+  std::uint32_t cp;
+  unsigned char code;
+  const char* glyph;
+};
+constexpr Letter kPolish[] = {
+    {0x0105, 0x80, "aogonek"},   {0x0107, 0x81, "cacute"},     {0x0119, 0x82, "eogonek"},
+    {0x0142, 0x83, "lslash"},    {0x0144, 0x84, "nacute"},     {0x015B, 0x85, "sacute"},
+    {0x017A, 0x86, "zacute"},    {0x017C, 0x87, "zdotaccent"}, {0x0104, 0x88, "Aogonek"},
+    {0x0106, 0x89, "Cacute"},    {0x0118, 0x8A, "Eogonek"},    {0x0141, 0x8B, "Lslash"},
+    {0x0143, 0x8C, "Nacute"},    {0x015A, 0x8D, "Sacute"},     {0x0179, 0x8E, "Zacute"},
+    {0x017B, 0x8F, "Zdotaccent"}};
+constexpr std::pair<std::uint32_t, unsigned char> kWinAnsiExtra[] = {
+    {0x2013, 0x96}, {0x2014, 0x97}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2019, 0x92}};
+
+// The code point each code stands for.
+std::uint32_t codePointOf(unsigned char code) {
+  for (const Letter& letter : kPolish) {
+    if (letter.code == code) return letter.cp;
+  }
+  for (const auto& [cp, c] : kWinAnsiExtra) {
+    if (c == code && code >= 0x90) return cp;
+  }
+  return code >= 0xA0 || (code >= 0x20 && code < 0x7F) ? code : 0;
+}
+
+std::vector<std::uint32_t> codePoints(std::string_view text) {
+  std::vector<std::uint32_t> out;
+  const std::u16string units = utf16Of(text);
+  for (const char16_t unit : units) out.push_back(unit);
+  return out;
+}
+
+std::string encode(std::string_view text) {
+  std::string out;
+  for (const std::uint32_t cp : codePoints(text)) {
+    unsigned char code = '?';
+    if ((cp >= 0x20 && cp < 0x7F) || (cp >= 0xA0 && cp <= 0xFF)) code = static_cast<unsigned char>(cp);
+    for (const Letter& letter : kPolish) {
+      if (letter.cp == cp) code = letter.code;
+    }
+    for (const auto& [extra, c] : kWinAnsiExtra) {
+      if (extra == cp && c >= 0x90) code = c;
+    }
+    out += static_cast<char>(code);
+  }
+  return out;
+}
+
+std::string pdfString(const std::string& encoded) {
+  std::string out = "(";
+  for (const char c : encoded) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '(' || c == ')' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u >= 0x80) {
+      char octal[6];
+      std::snprintf(octal, sizeof octal, "\\%03o", u);
+      out += octal;
+    } else {
+      out += c;
+    }
+  }
+  return out + ")";
+}
+
+const TrueType& contractFont() {
+  static const TrueType font = [] {
+    std::ifstream in(std::string(kContractFontFolder) + "/LiberationSans-Regular.ttf", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12) throw kit::StateError("contract font: LiberationSans-Regular.ttf is missing");
+    return TrueType::read(std::move(bytes));
+  }();
+  return font;
+}
+
+// The lines broken to fit `room` points at `size`.
+std::vector<std::string> wrapped(const std::string& line, double size, double room) {
+  const TrueType& font = contractFont();
+  std::vector<std::string> out;
+  std::string current;
+  std::istringstream words(line);
+  const auto widthOf = [&](const std::string& text) {
+    double w = 0;
+    for (const unsigned char code : encode(text)) w += font.width(codePointOf(code));
+    return w * size / 1000;
+  };
+  for (std::string word; words >> word;) {
+    const std::string candidate = current.empty() ? word : current + " " + word;
+    if (!current.empty() && widthOf(candidate) > room) {
+      out.push_back(current);
+      current = word;
+    } else {
+      current = candidate;
+    }
+  }
+  out.push_back(current);
+  return out;
+}
+
+// --- The DOCX
+// -------------------------------------------------------------------------------------------------
+
+std::string xmlEscaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::string& contractTestTemplate() {
+  static const std::string text =
+      "UMOWA O ŚWIADCZENIE USŁUG B2B (szablon testowy b2b_services_test 1.0.0)\n"
+      "SZABLON TESTOWY — dokument nie jest zatwierdzoną umową i nie służy do podpisu.\n"
+      "Wykonawca:\n{provider}\n"
+      "Zamawiający:\n{customer}\n"
+      "§ 1. Przedmiot umowy\n{services}\n"
+      "§ 2. Okres obowiązywania\nOd {start} do {end}.\n"
+      "§ 3. Wynagrodzenie\nWynagrodzenie: {amount}. {taxFacts}\n"
+      "Płatność w terminie {paymentDays} dni, {paymentMethod}.\n"
+      "§ 4. Odbiór\n{criterion} Termin odbioru: {acceptanceDays} dni.\n"
+      "§ 5. Uwagi\n{notes}\n";
+  return text;
+}
+
+std::string canonicalJsonText(const Json& value) {
+  std::string out;
+  appendCanonical(out, value);
+  return out;
+}
+
+std::string contractPdf(const std::vector<std::string>& lines) {
+  const TrueType& font = contractFont();
+  constexpr double kLeft = 56, kTop = 800, kBottom = 56, kRoom = 483, kSize = 10.5, kTitleSize = 13,
+                   kLead = 15;
+  std::vector<std::string> pages(1);
+  double y = kTop;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const double size = i == 0 ? kTitleSize : kSize;
+    for (const std::string& piece : wrapped(lines[i], size, kRoom)) {
+      if (y < kBottom) {
+        pages.emplace_back();
+        y = kTop;
+      }
+      char at[96];
+      std::snprintf(at, sizeof at, "BT /F1 %.1f Tf %.1f %.1f Td ", size, kLeft, y);
+      pages.back() += std::string(at) + pdfString(encode(piece)) + " Tj ET\n";
+      y -= i == 0 ? kLead * 1.6 : kLead;
+    }
+  }
+  std::string widths = "[";
+  for (int code = 32; code <= 255; ++code) {
+    widths +=
+        std::to_string(font.width(codePointOf(static_cast<unsigned char>(code)))) + (code < 255 ? " " : "]");
+  }
+  std::string differences = "[128";
+  for (const Letter& letter : kPolish) differences += std::string(" /") + letter.glyph;
+  differences += "]";
+  const auto scaled = [&](int v) { return std::to_string(v * 1000 / font.unitsPerEm); };
+  // 1 catalog, 2 pages, 3 font, 4 encoding, 5 descriptor, 6 font file, then a page and its content each.
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "",
+      "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FirstChar 32 /LastChar 255 /Widths " +
+          widths + " /Encoding 4 0 R /FontDescriptor 5 0 R >>",
+      "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences " + differences + " >>",
+      "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontBBox [" + scaled(font.box[0]) + " " +
+          scaled(font.box[1]) + " " + scaled(font.box[2]) + " " + scaled(font.box[3]) +
+          "] /ItalicAngle 0 /Ascent " + scaled(font.ascent) + " /Descent " + scaled(font.descent) +
+          " /CapHeight 729 /StemV 80 /FontFile2 6 0 R >>",
+      "<< /Length " + std::to_string(font.bytes.size()) + " /Length1 " + std::to_string(font.bytes.size()) +
+          " >>\nstream\n" + font.bytes + "\nendstream"};
+  std::string kids;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::size_t page = objects.size() + 1;
+    kids += std::to_string(page) + " 0 R ";
+    objects.push_back(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.89] /Resources << /Font << /F1 3 0 R >> "
+        ">> /Contents " +
+        std::to_string(page + 1) + " 0 R >>");
+    objects.push_back("<< /Length " + std::to_string(pages[p].size()) + " >>\nstream\n" + pages[p] +
+                      "endstream");
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
+  std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (const std::size_t offset : offsets) {
+    char entry[24];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    pdf += entry;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+std::string contractDocx(const std::vector<std::string>& lines) {
+  std::string body;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    body += i == 0 ? "<w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr><w:r><w:t xml:space=\"preserve\">"
+                   : "<w:p><w:r><w:t xml:space=\"preserve\">";
+    body += xmlEscaped(lines[i]) + "</w:t></w:r></w:p>";
+  }
+  const std::vector<std::pair<const char*, std::string>> parts = {
+      {"[Content_Types].xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Types "
+       "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
+       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+       "ContentType=\"application/xml\"/><Override PartName=\"/word/document.xml\" "
+       "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/"
+       "><Override "
+       "PartName=\"/word/styles.xml\" "
+       "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/></Types>"},
+      {"_rels/.rels",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
+       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+       "Target=\"word/document.xml\"/></Relationships>"},
+      {"word/_rels/document.xml.rels",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
+       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+       "Target=\"styles.xml\"/></Relationships>"},
+      {"word/styles.xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:styles "
+       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+       "main\"><w:docDefaults><w:rPrDefault><w:rPr>"
+       "<w:rFonts w:ascii=\"Liberation Sans\" w:hAnsi=\"Liberation Sans\"/><w:sz w:val=\"21\"/></w:rPr>"
+       "</w:rPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" "
+       "w:styleId=\"Normal\"><w:name "
+       "w:val=\"Normal\"/></w:style><w:style w:type=\"paragraph\" w:styleId=\"Title\"><w:name "
+       "w:val=\"Title\"/>"
+       "<w:rPr><w:b/><w:sz w:val=\"28\"/></w:rPr></w:style></w:styles>"},
+      {"word/document.xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document "
+       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+           body +
+           "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1134\" w:right=\"1134\" "
+           "w:bottom=\"1134\" w:left=\"1134\" w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/></w:sectPr>"
+           "</w:body></w:document>"}};
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (buffer == nullptr) throw kit::StateError("contract docx: no zip buffer");
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (archive == nullptr) {
+    zip_source_free(buffer);
+    throw kit::StateError("contract docx: cannot open the package");
+  }
+  zip_source_keep(buffer);
+  for (const auto& [name, content] : parts) {
+    zip_source_t* part = zip_source_buffer(archive, content.data(), content.size(), 0);
+    const zip_int64_t index = part == nullptr ? -1 : zip_file_add(archive, name, part, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      if (part != nullptr) zip_source_free(part);
+      zip_discard(archive);
+      zip_source_free(buffer);
+      throw kit::StateError("contract docx: cannot add a part");
+    }
+    // A fixed time: the same draft gives the same bytes.
+    zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), 0, 0x5821, 0);
+  }
+  if (zip_close(archive) != 0) {
+    zip_discard(archive);
+    zip_source_free(buffer);
+    throw kit::StateError("contract docx: cannot write the package");
+  }
+  zip_stat_t stat;
+  std::string bytes;
+  if (zip_source_stat(buffer, &stat) == 0 && zip_source_open(buffer) == 0) {
+    bytes.resize(stat.size);
+    const zip_int64_t read = zip_source_read(buffer, bytes.data(), stat.size);
+    zip_source_close(buffer);
+    bytes.resize(read < 0 ? 0 : static_cast<std::size_t>(read));
+  }
+  zip_source_free(buffer);
+  if (bytes.empty()) throw kit::StateError("contract docx: the package is empty");
+  return bytes;
+}
+
+ContractBundle renderContractBundle(const Json& draft, const std::string& inputHash) {
+  const Json& tmpl = draft["template"];
+  const Json& parties = draft["parties"];
+  if (!draft.isObject() || draft["schemaId"] != Json("talvaris.contract_draft") ||
+      !draft["draftId"].isString() || !draft["revision"].isInteger() ||
+      tmpl["id"] != Json(contracts_b2b::kContractTemplateId) ||
+      tmpl["version"] != Json(contracts_b2b::kContractTemplateVersion) ||
+      tmpl["sha256"] != Json(contracts_b2b::kContractTemplateSha256) || !parties["provider"].isObject() ||
+      !parties["customer"].isObject() || !parties["provider"]["addressLines"].isArray() ||
+      !parties["customer"]["addressLines"].isArray() || !draft["services"].isArray()) {
+    refuse("22023", "input: not a draft of the test template");
+  }
+  const std::string canonical = canonicalJsonText(draft);
+  if (kit::sha256Hex(std::string_view(canonical)) != inputHash)
+    refuse("22023", "input hash does not match the draft");
+  const std::vector<std::string> lines = contractLines(draft);
+  const std::string revision = std::to_string(draft["revision"].asInt());
+  ContractBundle bundle;
+  bundle.files = {{"contract-pdf", "umowa-r" + revision + ".pdf", kPdfMime, contractPdf(lines)},
+                  {"contract-docx", "umowa-r" + revision + ".docx", kDocxMime, contractDocx(lines)}};
+  kit::JsonArrayBuilder bases;
+  for (const char* role : {"provider", "customer"}) {
+    const Json& party = parties[role];
+    const Json& imported = party["canonicalImport"];
+    if (!imported.isObject()) continue;
+    const Json fields{{"addressLines", party["addressLines"]},
+                      {"contact", party["contact"]},
+                      {"displayName", party["displayName"]},
+                      {"kind", party["kind"]},
+                      {"registrationIdentifier", party["registrationIdentifier"]}};
+    bases.push(Json{{"role", role},
+                    {"importId", imported["importId"]},
+                    {"partyId", imported["partySnapshot"]["partyId"]},
+                    {"revision", imported["partySnapshot"]["revision"]},
+                    {"projectionSha256", imported["projectionSha256"]},
+                    {"documentFieldsSha256", kit::sha256Hex(std::string_view(canonicalJsonText(fields)))}});
+  }
+  kit::JsonArrayBuilder entries;
+  for (const ContractBundleFile& file : bundle.files) {
+    entries.push(Json{{"name", file.safeFileName},
+                      {"sha256", kit::sha256Hex(std::string_view(file.bytes))},
+                      {"byteLength", static_cast<std::int64_t>(file.bytes.size())},
+                      {"mimeType", file.mimeType}});
+  }
+  bundle.manifest =
+      Json{{"schemaId", "talvaris.contract_bundle"},
+           {"schemaVersion", 1},
+           {"inputHash", inputHash},
+           {"draftId", draft["draftId"]},
+           {"revision", draft["revision"]},
+           {"status", tmpl["status"] == Json("test_only") ? "test_only" : "final"},
+           {"identityBases", std::move(bases).build()},
+           {"template", Json{{"id", tmpl["id"]}, {"version", tmpl["version"]}, {"sha256", tmpl["sha256"]}}},
+           {"artifacts", std::move(entries).build()}};
+  return bundle;
+}
+
+}  // namespace talvaris::localbackend

@@ -1,0 +1,322 @@
+// The stand-in's contract tool on the wire: "contracts.generate" delivers a draft's PDF and DOCX with the
+// bundle manifest the tool's own output check accepts, both files read back by independent readers
+// (qpdf, pdffonts, pdftotext, pdftoppm; unzip, python-docx, xmllint); the engine's drafts and who may use
+// them; the template digest the form and the reader share.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
+#include "kit/crypto/base64.h"
+#include "kit/crypto/sha256.h"
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/contract_bundle.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/temporary_folder.h"
+#include "src/testing/test_world.h"
+#include "src/tools/contracts_b2b/contract_checks.h"
+#include "src/tools/contracts_b2b/contract_executor.h"
+#include "src/tools/contracts_b2b/contract_template.h"
+#include "src/tools/contracts_b2b/contract_test_support.h"
+#include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/json_canonicalizer.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
+#include "src/tools/platform/sdk/tool_capability_execution_port.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+namespace contracts = talvaris::contracts_b2b;
+
+// The adapter's capability operations as the run's port.
+class AdapterPort final : public ToolCapabilityExecutionPort {
+ public:
+  explicit AdapterPort(std::shared_ptr<TalvarisPersonalToolsAdapter> adapter)
+      : adapter_(std::move(adapter)) {}
+  kit::Future<ToolOperationReceipt> start(const ToolCapabilityRequest& request) override {
+    return adapter_->start(request);
+  }
+  kit::Future<ToolOperationReceipt> getOperation(const ToolOperationId& id) override {
+    return adapter_->getOperation(id);
+  }
+  kit::Future<ToolOperationReceipt> cancel(const ToolOperationId& id) override {
+    return adapter_->cancel(id);
+  }
+  kit::Future<ToolCapabilityResult> getResult(const ToolResultId& id) override {
+    return adapter_->getResult(id);
+  }
+  kit::Future<ToolExportFile> download(const ToolResultId& result, const ToolArtifactId& artifact) override {
+    return adapter_->download(result, artifact);
+  }
+
+ private:
+  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter_;
+};
+
+struct ContractsAreaWorld : talvaris::testing::TestWorld {
+  ContractsAreaWorld() {
+    installLocalAreas(*backend, {"accounts", "tools", "personal_commerce"});
+    tools.emplace(ToolKey("contracts_b2b"), contracts::makeContractsB2BTool());
+    adapter = TalvarisPersonalToolsAdapter::create(client, session, tools);
+  }
+  // Signs `who` in on the wire and binds the session to the signed-in person (none for "anonymous").
+  void signIn(const char* who) {
+    signInAs(*backend, *client, loop, who);
+    const std::optional<kit::backend::User> user = client->auth().currentUser();
+    if (user) session->signIn(user->id, ++revision);
+  }
+  // Another person on a client of their own over the same backend.
+  void switchTo(const char* who) {
+    client = kit::backend::Client::create(backend->config(), backend);
+    session = std::make_shared<talvaris::testing::ManualToolSessionPort>();
+    adapter = TalvarisPersonalToolsAdapter::create(client, session, tools);
+    signIn(who);
+  }
+  ToolRunContext context() {
+    ToolRunContext run;
+    run.requestId = "c1111111-1111-4111-8111-111111111111";
+    run.cancellation = std::make_shared<ToolCancellationToken>();
+    run.capabilities = std::make_shared<AdapterPort>(adapter);
+    run.externalServices =
+        std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
+            {"contract_engine", adapter->domainService(ToolKey("contracts_b2b"), std::nullopt)}});
+    return run;
+  }
+  // Runs the executor to its end on the manual clock.
+  kit::Future<Json> execute(const Json& input) {
+    kit::Future<Json> future = contracts::ContractExecutor().execute(input, context());
+    for (int i = 0; i < 20 && !future.isReady(); ++i) {
+      loop.runUntilIdle();
+      loop.advance(std::chrono::milliseconds(500));
+    }
+    loop.runUntilIdle();
+    return future;
+  }
+
+  std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
+      std::make_shared<talvaris::testing::ManualToolSessionPort>();
+  TalvarisPersonalToolsAdapter::ToolsByKey tools;
+  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
+  std::int64_t revision = 0;
+};
+
+std::string failureOrOk(const kit::Future<Json>& future) {
+  if (!future.isReady()) return "pending";
+  if (!future.hasError()) return "ok";
+  try {
+    std::rethrow_exception(future.error());
+  } catch (const ToolExecutionFailure& failure) {
+    return failure.issues().front().failureCode;
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+// What a command prints (its output and errors), and whether it ended well.
+std::pair<int, std::string> shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  return {::pclose(pipe), output};
+}
+
+std::string fileSha256(const std::filesystem::path& path) {
+  return shell("sha256sum '" + path.string() + "'").second.substr(0, 64);
+}
+
+TEST(ContractBundle, TheTemplateTextIsTheFormsDigest) {
+  EXPECT_EQ(kit::sha256Hex(std::string_view(contractTestTemplate())), contracts::kContractTemplateSha256);
+}
+
+TEST(ContractBundle, CanonicalTextIsTheToolsCanonicalJson) {
+  for (const Json& value : {contracts::testing::testImportedDraft(),
+                            Json{{"b", "ł\n\u0001\"\\"}, {"a", Json::array({1, nullptr, true})}},
+                            Json{{"\u00e9", 1}, {"z", 2}, {"\U0001F600", 3}}}) {
+    EXPECT_EQ(canonicalJsonText(value), canonicalize(value)) << kit::json::compact(value);
+  }
+}
+
+// A delivery through the adapter and the executor is what the tool's output check accepts, and its two
+// files open in independent readers with both parties' names and Polish letters.
+TEST(ContractBundle, ADeliveredDraftIsAcceptedAndReadsBack) {
+  ContractsAreaWorld world;
+  world.signIn("owner");
+  const Json draft = contracts::testing::testImportedDraft();
+  const kit::Future<Json> delivered =
+      world.execute(contracts::contractRequest("deliver", Json{{"draft", draft}}));
+  ASSERT_EQ(failureOrOk(delivered), "ok");
+  const Json& output = delivered.value();
+  EXPECT_TRUE(contracts::validateContractOutput(output).isValid());
+  EXPECT_EQ(output["bundleManifest"]["status"], Json("test_only"));
+  EXPECT_EQ(output["bundleManifest"]["identityBases"].size(), 2u);
+
+  TemporaryFolder folder;
+  std::vector<std::filesystem::path> paths;
+  for (const Json& artifact : output["artifacts"].elements()) {
+    const std::filesystem::path path =
+        folder.path() / std::string(artifact["descriptor"]["safeFileName"].asString());
+    std::ofstream(path, std::ios::binary) << kit::base64Decode(artifact["bytesBase64"].asString());
+    EXPECT_EQ(fileSha256(path), artifact["descriptor"]["sha256"].asString()) << path;
+    paths.push_back(path);
+  }
+  ASSERT_EQ(paths.size(), 2u);
+  const std::string pdf = paths[0].string();
+  const std::string docx = paths[1].string();
+  EXPECT_EQ(shell("qpdf --check '" + pdf + "'").first, 0) << shell("qpdf --check '" + pdf + "'").second;
+  const std::string fonts = shell("pdffonts '" + pdf + "'").second;
+  EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+  // The font's row: name, type, encoding, then "yes" in the embedded column.
+  const std::size_t row = fonts.find("\nLiberationSans ");
+  ASSERT_NE(row, std::string::npos) << fonts;
+  std::istringstream columns(fonts.substr(row + 1));
+  std::string name, type, encoding, embedded;
+  columns >> name >> type >> encoding >> embedded;
+  EXPECT_EQ(type, "TrueType");
+  EXPECT_EQ(embedded, "yes") << fonts;
+  const std::string text = shell("pdftotext -enc UTF-8 '" + pdf + "' -").second;
+  EXPECT_NE(text.find("Kłodzkie Usługi sp. z o.o."), std::string::npos) << text;
+  EXPECT_NE(text.find("Zofia Żółkiewska"), std::string::npos) << text;
+  EXPECT_NE(text.find("ŚWIADCZENIE USŁUG"), std::string::npos) << text;
+  EXPECT_EQ(shell("pdftoppm -png -r 20 '" + pdf + "' '" + (folder.path() / "page").string() + "'").first, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "page-1.png"));
+
+  EXPECT_EQ(shell("unzip -tq '" + docx + "'").first, 0) << shell("unzip -t '" + docx + "'").second;
+  const auto [docxStatus, paragraphs] = shell(
+      "/usr/bin/python3 -c \"import docx,sys; print('\\n'.join(p.text for p in "
+      "docx.Document(sys.argv[1]).paragraphs))\" '" +
+      docx + "'");
+  EXPECT_EQ(docxStatus, 0) << paragraphs;
+  EXPECT_NE(paragraphs.find("Kłodzkie Usługi sp. z o.o."), std::string::npos) << paragraphs;
+  EXPECT_NE(paragraphs.find("Zofia Żółkiewska"), std::string::npos) << paragraphs;
+  EXPECT_EQ(shell("unzip -p '" + docx + "' word/document.xml | xmllint --noout -").first, 0);
+}
+
+TEST(ContractBundle, TheGeneratorRefusesWhatItCannotRender) {
+  ContractsAreaWorld world;
+  world.signIn("owner");
+  const Json draft = contracts::testing::testDraft();
+  // The backend echoes what it rendered: the executor's echo check and the reader see the same draft.
+  const kit::Future<Json> plain =
+      world.execute(contracts::contractRequest("deliver", Json{{"draft", draft}}));
+  ASSERT_EQ(failureOrOk(plain), "ok");
+  EXPECT_EQ(plain.value()["draft"], draft);
+  EXPECT_TRUE(plain.value()["bundleManifest"]["identityBases"].empty());
+  EXPECT_THROW(renderContractBundle(draft, std::string(64, '0')), std::exception);
+  EXPECT_THROW(
+      renderContractBundle(contracts::testing::changed(draft, {"template", "sha256"}, std::string(64, 'e')),
+                           kit::sha256Hex(std::string_view(canonicalJsonText(draft)))),
+      std::exception);
+}
+
+// The engine's drafts: a personal draft only to its owner, an organization's only to its staff; a stale
+// revision is a conflict; nothing without a sign-in.
+TEST(ContractBundle, TheEngineKeepsDraftsForWhomTheyBelong) {
+  struct EngineCase {
+    const char* name;
+    const char* creator;
+    bool organization;
+    const char* editor;
+    std::int64_t expectedRevision;
+    const char* expected;
+  };
+  const std::vector<EngineCase> cases = {
+      {"the owner changes the own draft", "member", false, "member", 0, "ok"},
+      {"another person changes a personal draft", "member", false, "owner", 0, "contracts.access_denied"},
+      {"a stale revision", "member", false, "member", 3, "contracts.revision_conflict"},
+      {"staff change the organization's draft", "owner", true, "member", 0, "ok"},
+      {"a stranger changes the organization's draft", "owner", true, "stranger", 0,
+       "contracts.access_denied"},
+      {"a stranger creates an organization draft", "stranger", true, nullptr, 0, "contracts.access_denied"},
+      {"anonymous creates a draft", "anonymous", false, nullptr, 0, "tool.unavailable.session"},
+  };
+  for (const EngineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContractsAreaWorld world;
+    world.signIn(c.creator);
+    Json content = contracts::testing::without(contracts::testing::testDraft(), {"draftId"});
+    Json payload{{"draft", content}};
+    if (c.organization)
+      payload = contracts::testing::changed(payload, {"ownerScope"},
+                                            Json{{"kind", "organization"}, {"id", demo::kOrganizationId}});
+    const kit::Future<Json> created = world.execute(contracts::contractRequest("createDraft", payload));
+    if (c.editor == nullptr) {
+      EXPECT_EQ(failureOrOk(created), c.expected);
+      continue;
+    }
+    ASSERT_EQ(failureOrOk(created), "ok");
+    const Json stored = created.value()["draft"];
+    EXPECT_EQ(stored["revision"], Json(0));
+    world.switchTo(c.editor);
+    Json changes{{"notes", "Zmiana terminu płatności"}};
+    Json input = contracts::contractRequest("applyChanges", Json{{"draft", stored}, {"changes", changes}});
+    input = contracts::testing::changed(input, {"request", "expectedRevision"}, c.expectedRevision);
+    const kit::Future<Json> applied = world.execute(input);
+    EXPECT_EQ(failureOrOk(applied), c.expected);
+    if (failureOrOk(applied) != "ok") continue;
+    EXPECT_EQ(applied.value()["draft"]["revision"], Json(1));
+    EXPECT_EQ(applied.value()["draft"]["parentRevision"], Json(0));
+    EXPECT_EQ(applied.value()["draft"]["notes"], Json("Zmiana terminu płatności"));
+    EXPECT_EQ(applied.value()["draftRef"]["revision"], Json(1));
+  }
+}
+
+// A delivery holds the tool's price in credits: without them it is refused and nothing is rendered; with
+// them it is delivered and the price consumed.
+TEST(ContractBundle, ADeliveryNeedsTheToolsPrice) {
+  for (const std::int64_t credits : {std::int64_t{0}, std::int64_t{25}}) {
+    SCOPED_TRACE(credits);
+    ContractsAreaWorld world;
+    world.signIn("member");
+    updateRows(
+        *world.backend, kToolWalletTable,
+        [&](const Json& r) { return textOf(r, "owner_id") == demo::kMemberId; },
+        [&](Json r) {
+          return withColumn(
+              std::move(r), "assets",
+              Json::array({Json{{"assetKey", "credits"}, {"available", credits}, {"reserved", 0}}}));
+        });
+    const kit::Future<Json> delivered = world.execute(
+        contracts::contractRequest("deliver", Json{{"draft", contracts::testing::testDraft()}}));
+    EXPECT_EQ(failureOrOk(delivered), credits == 0 ? "tool.capability.access_required" : "ok");
+    const auto wallets = selectRows(*world.backend, kToolWalletTable,
+                                    [&](const Json& r) { return textOf(r, "owner_id") == demo::kMemberId; });
+    ASSERT_EQ(wallets.size(), 1u);
+    EXPECT_EQ(wallets[0]["assets"][0]["available"], Json(credits == 0 ? 0 : credits - 10));
+    EXPECT_EQ(wallets[0]["assets"][0]["reserved"], Json(0));
+    EXPECT_EQ(selectRows(*world.backend, "tool_results",
+                         [](const Json& r) { return textOf(r, "tool_key") == "contracts_b2b"; })
+                  .size(),
+              credits == 0 ? 0u : 1u);
+  }
+}
+
+TEST(ContractBundle, ValidateAndACreateRepeatedByItsRequestId) {
+  ContractsAreaWorld world;
+  world.signIn("owner");
+  EXPECT_EQ(failureOrOk(world.execute(
+                contracts::contractRequest("validate", Json{{"draft", contracts::testing::testDraft()}}))),
+            "ok");
+  const Json input = contracts::contractRequest(
+      "createDraft",
+      Json{{"draft", contracts::testing::without(contracts::testing::testDraft(), {"draftId"})}});
+  const kit::Future<Json> first = world.execute(input);
+  const kit::Future<Json> again = world.execute(input);
+  ASSERT_EQ(failureOrOk(first), "ok");
+  ASSERT_EQ(failureOrOk(again), "ok");
+  EXPECT_EQ(first.value()["draft"]["draftId"], again.value()["draft"]["draftId"]);
+  EXPECT_EQ(world.backend->rows("tool_contract_drafts").size(), 1u);
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
