@@ -1,0 +1,144 @@
+// Offscreen screenshots of the contract tool's screens: the form's delivered result with the test-template
+// notice (English), the creator's result with its test-only notice (German), and the party card search
+// with a found card picked and confirmed (Polish).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/element.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/material/toggles.h"
+#include "kit/ui/testing/finders.h"
+#include "kit/ui/ui_root.h"
+#include "src/testing/screenshot_support.h"
+#include "src/tools/contracts_b2b/contract_test_support.h"
+#include "src/tools/contracts_b2b/view/contract_identity_picker.h"
+#include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
+#include "src/tools/platform/sdk/tool_run_result.h"
+
+namespace talvaris::contracts_b2b {
+namespace {
+
+using kit::Json;
+using kit::ui::make;
+namespace material = kit::ui::material;
+namespace find = kit::ui::find;
+
+class ContractsQt : public talvaris::testing::ScreenshotTest {};
+
+// A directory that answers at once: two cards for any search, the card's import for a capture.
+class ReadyDirectory final : public ToolExternalServicePort {
+ public:
+  kit::Future<Json> invoke(const Json& request, const ToolRunContext& context) override {
+    if (request["operation"] == Json("find")) {
+      return kit::Future<Json>::ready(
+          Json{{"schemaVersion", 1},
+               {"parties",
+                Json::array({testing::testIdentity(),
+                             testing::changed(testing::testIdentity(testing::kCustomerPartyId, "person"),
+                                              {"fields", "displayName"}, "Zofia Żółkiewska")})},
+               {"hasMore", false},
+               {"nextId", nullptr}});
+    }
+    return kit::Future<Json>::ready(testing::testImport(testing::testIdentity(), context.requestId.c_str()));
+  }
+};
+
+kit::ui::WidgetPtr page(kit::ui::WidgetPtr body) {
+  return make<material::Scaffold>(material::ScaffoldOptions{
+      .body = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
+                                     make<kit::ui::Align>(std::move(body), kit::ui::Alignment::topLeft()))});
+}
+
+std::shared_ptr<const ToolRunResult> resultOf(const Json& payload) {
+  return std::make_shared<const ToolRunResult>(
+      ToolRunResult::fromManifest(contractsB2BManifest(), "run-1", payload));
+}
+
+kit::ui::Element* elementOf(talvaris::testing::ScreenshotHost& app, const std::string& key) {
+  const auto found = find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement());
+  return found.empty() ? nullptr : found.front();
+}
+
+void settle() {
+  kit::qt::testing::runFor(std::chrono::milliseconds(300));
+}
+
+TEST_F(ContractsQt, ScreenshotsOfBothResultViews) {
+  const std::shared_ptr<const ContractsB2BTool> tool = makeContractsB2BTool();
+  struct Shot {
+    const char* file;
+    const char* language;
+    Json payload;
+    const char* noticeKey;
+  };
+  const Json draft = testing::changed(testing::changed(testing::testImportedDraft(), {"revision"}, 3),
+                                      {"parentRevision"}, 2);
+  const std::vector<Shot> shots = {
+      {"contracts-form-result-en.png", "en", testing::testDeliveryOutput(draft), "contract-notice"},
+      {"contracts-creator-result-de.png", "de", testing::testCreatorOutput(), "creator-test-only"},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.file);
+    ToolResultBinding binding{
+        .result = resultOf(shot.payload), .exportResult = [] {}, .exportArtifact = [](const std::string&) {}};
+    talvaris::testing::ScreenshotHost app("contracts", {900, 420});
+    const std::string language = shot.language;
+    app.setRootWidget(talvaris::testing::themedApp(
+        false,
+        [tool, binding, language] { return page(tool->presentation()->buildResult(binding, language)); },
+        nullptr, language));
+    app.show();
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    settle();
+    EXPECT_NE(elementOf(app, shot.noticeKey), nullptr);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key(shot.noticeKey))}), path(shot.file)));
+  }
+}
+
+TEST_F(ContractsQt, ScreenshotOfThePartyCardSearchWithAPickedCard) {
+  auto directory = std::make_shared<ReadyDirectory>();
+  talvaris::testing::ScreenshotHost app("contracts-identity", {900, 900});
+  app.setRootWidget(talvaris::testing::themedApp(
+      false,
+      [directory] {
+        return page(make<ContractIdentityPicker>(ContractIdentityPicker::Options{
+            .directory = directory, .sessionFingerprint = "s-1", .locale = "pl", .initiallyExpanded = true}));
+      },
+      nullptr, "pl"));
+  app.show();
+  ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+  settle();
+  kit::ui::Element* query = elementOf(app, "identity-query:provider");
+  ASSERT_NE(query, nullptr);
+  dynamic_cast<const material::TextField&>(query->widget()).options.onChanged("Kłodzkie");
+  settle();
+  kit::ui::Element* search = elementOf(app, "identity-search:provider");
+  ASSERT_NE(search, nullptr);
+  const auto& button = dynamic_cast<const material::ButtonWidget&>(search->widget());
+  ASSERT_TRUE(button.options.onPressed);
+  button.options.onPressed();
+  settle();
+  kit::ui::Element* card = elementOf(app, std::string("identity-card:") + testing::kProviderPartyId);
+  ASSERT_NE(card, nullptr);
+  dynamic_cast<const material::ListTile&>(card->widget()).options.onTap();
+  settle();
+  kit::ui::Element* consent = elementOf(app, "identity-consent:provider");
+  ASSERT_NE(consent, nullptr);
+  dynamic_cast<const material::CheckboxListTile&>(consent->widget()).options.onChanged(true);
+  settle();
+  ASSERT_NE(elementOf(app, "identity-import:provider"), nullptr);
+  EXPECT_TRUE(kit::qt::testing::savedShowing(
+      kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("identity-import:provider"))}),
+      path("contracts-identity-picker-pl.png")));
+}
+
+}  // namespace
+}  // namespace talvaris::contracts_b2b
