@@ -325,7 +325,11 @@ std::string onePagePdf(const std::string& content) {
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
   };
-  std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+  return pdfOfObjects(objects, "1.4");
+}
+
+std::string pdfOfObjects(const std::vector<std::string>& objects, std::string_view version) {
+  std::string pdf = "%PDF-" + std::string(version) + "\n%\xe2\xe3\xcf\xd3\n";
   std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     offsets.push_back(pdf.size());

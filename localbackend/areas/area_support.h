@@ -147,6 +147,8 @@ std::string pdfEscape(const std::string& text);
 // Printable ASCII as it is, Polish letters folded ("ę" -> "e"), control characters as blanks and anything
 // else "?": texts for the Helvetica pages.
 std::string foldToAscii(const std::string& text);
+// A PDF file of its numbered objects (1 the catalog), with the cross-reference table and trailer.
+std::string pdfOfObjects(const std::vector<std::string>& objects, std::string_view version);
 
 // Now as the backend writes timestamps ("2026-12-17T08:00:00.000000Z"), on the event loop's wall clock.
 std::string nowIso();

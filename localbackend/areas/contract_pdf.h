@@ -1,5 +1,5 @@
-// The stand-in contract engine's document: a one-page PDF of a contract draft's title and lines, a file
-// any PDF reader opens.
+// The stand-in contract engine's document: a PDF of a contract draft's title and lines in LiberationSans
+// (contractPdf), a file any PDF reader opens.
 //
 //   std::string pdf = talvaris::localbackend::contractDraftPdf("Umowa o pracę", {"Strony: ..."});
 #pragma once
@@ -9,7 +9,7 @@
 
 namespace talvaris::localbackend {
 
-// Texts outside printable ASCII are written with their letters folded to ASCII ("ę" -> "e").
+// Polish letters are kept; a character the page's encoding lacks is written as "?".
 std::string contractDraftPdf(const std::string& title, const std::vector<std::string>& lines);
 
 }  // namespace talvaris::localbackend

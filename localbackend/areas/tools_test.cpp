@@ -381,7 +381,7 @@ TEST(ToolsArea, TheContractEngineAnswersADraftPdf) {
   ASSERT_TRUE(answer.isReady() && !answer.hasError());
   const Json& file = answer.value().json["file"];
   const std::string pdf = kit::base64Decode(std::string(file["bytesBase64"].asString()));
-  EXPECT_TRUE(pdf.starts_with("%PDF-1.4"));
+  EXPECT_TRUE(pdf.starts_with("%PDF-1.7"));
   EXPECT_EQ(file["sha256"].asString(), kit::sha256Hex(std::string_view(pdf)));
   EXPECT_EQ(file["byteLength"].asInt(), static_cast<std::int64_t>(pdf.size()));
   EXPECT_EQ(file["mimeType"].asString(), "application/pdf");
