@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/async/helpers.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/crypto/base64.h"
@@ -30,6 +31,8 @@
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_capability_execution_port.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_run_controller.h"
+#include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -153,11 +156,30 @@ TEST(ContractBundle, ADeliveredDraftIsAcceptedAndReadsBack) {
   ContractsAreaWorld world;
   world.signIn("owner");
   const Json draft = contracts::testing::testImportedDraft();
-  const kit::Future<Json> delivered =
-      world.execute(contracts::contractRequest("deliver", Json{{"draft", draft}}));
-  ASSERT_EQ(failureOrOk(delivered), "ok");
-  const Json& output = delivered.value();
+  // The platform's run controller: the tool's input check, the policy's capability, the executor, the
+  // output check; then both files saved through the export port.
+  auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
+  const ToolRunContext services = world.context();
+  auto controller = ToolRunController::create({.sessionPort = world.session,
+                                               .exportPort = exports,
+                                               .capabilities = services.capabilities,
+                                               .externalServices = services.externalServices},
+                                              world.tools.at(ToolKey("contracts_b2b")));
+  kit::spawn(controller->run(contracts::contractRequest("deliver", Json{{"draft", draft}})));
+  for (int i = 0; i < 20 && controller->state().status == ToolRunStatus::running; ++i) {
+    world.loop.runUntilIdle();
+    world.loop.advance(std::chrono::milliseconds(500));
+  }
+  world.loop.runUntilIdle();
+  ASSERT_EQ(controller->state().status, ToolRunStatus::success)
+      << controller->state().messageKey.value_or("");
+  const Json output = controller->state().result->payload();
   EXPECT_TRUE(contracts::validateContractOutput(output).isValid());
+  for (const Json& artifact : output["artifacts"].elements())
+    kit::spawn(controller->exportArtifact(std::string(artifact["descriptor"]["safeFileName"].asString())));
+  world.loop.runUntilIdle();
+  EXPECT_EQ(exports->saved, (std::vector<std::string>{"umowa-r0.pdf", "umowa-r0.docx"}));
+  controller->dispose();
   EXPECT_EQ(output["bundleManifest"]["status"], Json("test_only"));
   EXPECT_EQ(output["bundleManifest"]["identityBases"].size(), 2u);
 
