@@ -14,6 +14,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "kit/os/testing/command_output.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/contract_bundle.h"
@@ -124,18 +125,8 @@ std::string failureOrOk(const kit::Future<Json>& future) {
   }
 }
 
-// What a command prints (its output and errors), and whether it ended well.
-std::pair<int, std::string> shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  return {::pclose(pipe), output};
-}
-
 std::string fileSha256(const std::filesystem::path& path) {
-  return shell("sha256sum '" + path.string() + "'").second.substr(0, 64);
+  return kit::testing::commandOutput("sha256sum '" + path.string() + "'").first.substr(0, 64);
 }
 
 TEST(ContractBundle, TheTemplateTextIsTheFormsDigest) {
@@ -195,8 +186,9 @@ TEST(ContractBundle, ADeliveredDraftIsAcceptedAndReadsBack) {
   ASSERT_EQ(paths.size(), 2u);
   const std::string pdf = paths[0].string();
   const std::string docx = paths[1].string();
-  EXPECT_EQ(shell("qpdf --check '" + pdf + "'").first, 0) << shell("qpdf --check '" + pdf + "'").second;
-  const std::string fonts = shell("pdffonts '" + pdf + "'").second;
+  EXPECT_EQ(kit::testing::commandOutput("qpdf --check '" + pdf + "'").second, 0)
+      << kit::testing::commandOutput("qpdf --check '" + pdf + "'").first;
+  const std::string fonts = kit::testing::commandOutput("pdffonts '" + pdf + "'").first;
   EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
   // The font's row: name, type, encoding, then "yes" in the embedded column.
   const std::size_t row = fonts.find("\nLiberationSans ");
@@ -206,22 +198,27 @@ TEST(ContractBundle, ADeliveredDraftIsAcceptedAndReadsBack) {
   columns >> name >> type >> encoding >> embedded;
   EXPECT_EQ(type, "TrueType");
   EXPECT_EQ(embedded, "yes") << fonts;
-  const std::string text = shell("pdftotext -enc UTF-8 '" + pdf + "' -").second;
+  const std::string text = kit::testing::commandOutput("pdftotext -enc UTF-8 '" + pdf + "' -").first;
   EXPECT_NE(text.find("Kłodzkie Usługi sp. z o.o."), std::string::npos) << text;
   EXPECT_NE(text.find("Zofia Żółkiewska"), std::string::npos) << text;
   EXPECT_NE(text.find("ŚWIADCZENIE USŁUG"), std::string::npos) << text;
-  EXPECT_EQ(shell("pdftoppm -png -r 20 '" + pdf + "' '" + (folder.path() / "page").string() + "'").first, 0);
+  EXPECT_EQ(kit::testing::commandOutput("pdftoppm -png -r 20 '" + pdf + "' '" +
+                                        (folder.path() / "page").string() + "'")
+                .second,
+            0);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "page-1.png"));
 
-  EXPECT_EQ(shell("unzip -tq '" + docx + "'").first, 0) << shell("unzip -t '" + docx + "'").second;
-  const auto [docxStatus, paragraphs] = shell(
+  EXPECT_EQ(kit::testing::commandOutput("unzip -tq '" + docx + "'").second, 0)
+      << kit::testing::commandOutput("unzip -t '" + docx + "'").first;
+  const auto [paragraphs, docxStatus] = kit::testing::commandOutput(
       "/usr/bin/python3 -c \"import docx,sys; print('\\n'.join(p.text for p in "
       "docx.Document(sys.argv[1]).paragraphs))\" '" +
       docx + "'");
   EXPECT_EQ(docxStatus, 0) << paragraphs;
   EXPECT_NE(paragraphs.find("Kłodzkie Usługi sp. z o.o."), std::string::npos) << paragraphs;
   EXPECT_NE(paragraphs.find("Zofia Żółkiewska"), std::string::npos) << paragraphs;
-  EXPECT_EQ(shell("unzip -p '" + docx + "' word/document.xml | xmllint --noout -").first, 0);
+  EXPECT_EQ(
+      kit::testing::commandOutput("unzip -p '" + docx + "' word/document.xml | xmllint --noout -").second, 0);
 }
 
 TEST(ContractBundle, TheGeneratorRefusesWhatItCannotRender) {
