@@ -120,11 +120,7 @@ TEST_F(ContractsQt, ScreenshotOfThePartyCardSearchWithAPickedCard) {
   ASSERT_NE(query, nullptr);
   dynamic_cast<const material::TextField&>(query->widget()).options.onChanged("Kłodzkie");
   settle();
-  kit::ui::Element* search = elementOf(app, "identity-search:provider");
-  ASSERT_NE(search, nullptr);
-  const auto& button = dynamic_cast<const material::ButtonWidget&>(search->widget());
-  ASSERT_TRUE(button.options.onPressed);
-  button.options.onPressed();
+  ASSERT_TRUE(talvaris::testing::pressControl(app, "identity-search:provider"));
   settle();
   kit::ui::Element* card = elementOf(app, std::string("identity-card:") + testing::kProviderPartyId);
   ASSERT_NE(card, nullptr);
