@@ -376,7 +376,8 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
   if (textOf(row, "status") == "running") {
     std::optional<RunOutput> files;
     try {
-      files = runOf(textOf(row, "tool_key"), row["input"], textOf(row, "input_hash"), textOf(row, "input_schema_id"));
+      files = runOf(textOf(row, "tool_key"), row["input"], textOf(row, "input_hash"),
+                    textOf(row, "input_schema_id"));
     } catch (const kit::backend::BackendError&) {
       // The run failed: what it holds goes back.
     }
