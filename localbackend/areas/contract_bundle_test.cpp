@@ -26,6 +26,7 @@
 #include "src/tools/contracts_b2b/contract_template.h"
 #include "src/tools/contracts_b2b/contract_test_support.h"
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
 #include "src/tools/platform/sdk/json_canonicalizer.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
@@ -40,31 +41,6 @@ namespace {
 
 using kit::Json;
 namespace contracts = talvaris::contracts_b2b;
-
-// The adapter's capability operations as the run's port.
-class AdapterPort final : public ToolCapabilityExecutionPort {
- public:
-  explicit AdapterPort(std::shared_ptr<TalvarisPersonalToolsAdapter> adapter)
-      : adapter_(std::move(adapter)) {}
-  kit::Future<ToolOperationReceipt> start(const ToolCapabilityRequest& request) override {
-    return adapter_->start(request);
-  }
-  kit::Future<ToolOperationReceipt> getOperation(const ToolOperationId& id) override {
-    return adapter_->getOperation(id);
-  }
-  kit::Future<ToolOperationReceipt> cancel(const ToolOperationId& id) override {
-    return adapter_->cancel(id);
-  }
-  kit::Future<ToolCapabilityResult> getResult(const ToolResultId& id) override {
-    return adapter_->getResult(id);
-  }
-  kit::Future<ToolExportFile> download(const ToolResultId& result, const ToolArtifactId& artifact) override {
-    return adapter_->download(result, artifact);
-  }
-
- private:
-  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter_;
-};
 
 struct ContractsAreaWorld : talvaris::testing::TestWorld {
   ContractsAreaWorld() {
@@ -89,7 +65,7 @@ struct ContractsAreaWorld : talvaris::testing::TestWorld {
     ToolRunContext run;
     run.requestId = "c1111111-1111-4111-8111-111111111111";
     run.cancellation = std::make_shared<ToolCancellationToken>();
-    run.capabilities = std::make_shared<AdapterPort>(adapter);
+    run.capabilities = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
     run.externalServices =
         std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
             {"contract_engine", adapter->domainService(ToolKey("contracts_b2b"), std::nullopt)}});

@@ -19,6 +19,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/tools/dxf_step_preflight/preflight_model.h"
 #include "src/tools/dxf_step_preflight/view/dxf_step_preflight_tool.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
@@ -49,36 +50,11 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The adapter as the tool's capability port.
-class AdapterPort final : public ToolCapabilityExecutionPort {
- public:
-  explicit AdapterPort(std::shared_ptr<TalvarisPersonalToolsAdapter> adapter)
-      : adapter_(std::move(adapter)) {}
-  kit::Future<ToolOperationReceipt> start(const ToolCapabilityRequest& request) override {
-    return adapter_->start(request);
-  }
-  kit::Future<ToolOperationReceipt> getOperation(const ToolOperationId& id) override {
-    return adapter_->getOperation(id);
-  }
-  kit::Future<ToolOperationReceipt> cancel(const ToolOperationId& id) override {
-    return adapter_->cancel(id);
-  }
-  kit::Future<ToolCapabilityResult> getResult(const ToolResultId& id) override {
-    return adapter_->getResult(id);
-  }
-  kit::Future<ToolExportFile> download(const ToolResultId& id, const ToolArtifactId& artifact) override {
-    return adapter_->download(id, artifact);
-  }
-
- private:
-  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter_;
-};
-
 struct PreflightWorld : talvaris::testing::StoreTestWorld {
   PreflightWorld() {
     installLocalAreas(*fake, {"accounts", "tools", "personal_commerce"});
     adapter = TalvarisPersonalToolsAdapter::create(client, session, {{tool->manifest().key(), tool}});
-    port = std::make_shared<AdapterPort>(adapter);
+    port = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
   }
   void signIn(const char* who, const char* id) {
     signInAs(*fake, *client, loop, who);
@@ -108,7 +84,7 @@ struct PreflightWorld : talvaris::testing::StoreTestWorld {
   std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
       std::make_shared<talvaris::testing::ManualToolSessionPort>();
   std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
-  std::shared_ptr<AdapterPort> port;
+  std::shared_ptr<PersonalCreditExecutionPort> port;
   std::int64_t revision = 0;
 };
 
