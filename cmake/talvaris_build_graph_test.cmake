@@ -230,3 +230,31 @@ foreach(case IN LISTS tool_include_cases)
   expect("${name}" errors "${pattern}")
   set(_tg_includes_${node} ${kept})
 endforeach()
+
+# Base packages in tiers: a package includes only its own tier or below; a package not yet moved into
+# src/modules/ is not refused. (case, node, "file>included", expected error or NONE)
+set(_tg_tier_src_core 0)
+set(_tg_tier_src_organizations 2)
+set(_tg_tier_src_app 3)
+set(_tg_tier_src_organizations_people 2)
+set(_tg_tier_pending_src_organizations_people ON)
+set(tier_cases
+    "a package includes a lower tier|src_organizations|src/organizations/scope.cpp>src/core/ids.h|NONE"
+    "a package includes its own tier's texts|src_app|src/app/shell.cpp>src/organizations/texts/organizations_keyed_texts.h|NONE"
+    "a package includes a higher tier|src_organizations|src/organizations/scope.cpp>src/app/shell.h|forbidden include: src/organizations/scope.cpp includes src/app/shell.h \\(a base package includes only packages of its own tier or below: tier 2 includes src_app of tier 3, src_organizations\\)"
+    "a package includes a higher tier's texts|src_core|src/core/ids.cpp>src/organizations/texts/organizations_keyed_texts.h|tier 0 includes src_organizations of tier 2, src_core"
+    "a package not yet moved includes a higher tier|src_organizations_people|src/organizations/people/ui.cpp>src/app/shell.h|NONE")
+foreach(case IN LISTS tier_cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 name)
+  list(GET parts 1 node)
+  list(GET parts 2 include)
+  list(GET parts 3 pattern)
+  set(kept_nodes ${nodes})
+  list(APPEND nodes ${node})
+  set(_tg_includes_${node} ${include})
+  talvaris_build_graph_check_nodes("${nodes}" errors notes)
+  expect("${name}" errors "${pattern}")
+  set(_tg_includes_${node})
+  set(nodes ${kept_nodes})
+endforeach()
