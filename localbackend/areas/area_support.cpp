@@ -83,6 +83,18 @@ const char* writeCapabilityOf(const std::string& table) {
   return found == kWriteCapabilities.end() ? nullptr : found->second;
 }
 
+bool mayReadInCalendar(const kit::backend::testing::FakeBackend& backend,
+                       const kit::backend::testing::CallContext& context, const std::string& organizationId,
+                       std::initializer_list<const char*> rights) {
+  if (!context.userId) return false;
+  const MembershipOf member = membershipOf(backend, *context.userId, organizationId);
+  if (member.role == "owner") return true;
+  if (member.role != "member") return false;
+  const std::vector<std::string> keys = memberCapabilityKeys(backend, *context.userId, organizationId);
+  auto granted = [&keys](const char* key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+  return granted("calendar.view") && std::all_of(rights.begin(), rights.end(), granted);
+}
+
 void requireCustomerOfOrganization(const kit::backend::testing::FakeBackend& backend,
                                    const std::string& organizationId, const std::string& customerId) {
   const bool found =

@@ -15,6 +15,7 @@
 #include "kit/time/date.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,12 @@ const char* writeCapabilityOf(const std::string& table);
 MembershipOf requireCapability(const kit::backend::testing::FakeBackend& backend,
                                const kit::backend::testing::CallContext& context,
                                const std::string& organizationId, const std::string& capability);
+
+// Whether the caller is the organization's owner, or a member granted "calendar.view" and every one of
+// `rights` (what the calendar shows of a source, and what may be exported from it).
+bool mayReadInCalendar(const kit::backend::testing::FakeBackend& backend,
+                       const kit::backend::testing::CallContext& context, const std::string& organizationId,
+                       std::initializer_list<const char*> rights);
 
 // References a call writes must stay in the organization: a customer of it (22023 otherwise), a location of
 // that customer (22023 otherwise).

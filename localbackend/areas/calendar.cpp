@@ -1,5 +1,6 @@
 // The calendar area: the two edge functions of the calendar integrations. "google-calendar" keeps each
-// person's Google connection per organization (staff only) and records exported dates; "manual-providers"
+// person's Google connection per organization (staff only) and records exported dates (an entry of the
+// organization the exporter may read in the calendar); "manual-providers"
 // keeps each organization's Autenti and Outlook connections for its owner alone, every action after
 // "status" against the stored revision. Typed credentials are checked and dropped: only the account's
 // label is kept. The signed PDF is a small well-formed demo document.
@@ -110,6 +111,31 @@ bool entryOfOrganization(const FakeBackend& backend, const std::string& organiza
   return false;
 }
 
+// Whether the caller may read what they export, as the calendar shows it to them: the calendar and the
+// source's rights; an assignment with "technicians.view", or their own with "technicians.self_service".
+bool mayExport(const FakeBackend& backend, const CallContext& context, const std::string& organization,
+               const std::string& source, const std::string& entry) {
+  if (source == "projects") return mayReadInCalendar(backend, context, organization, {"projects.view"});
+  if (source == "maintenance")
+    return mayReadInCalendar(backend, context, organization, {"maintenance.view", "devices.view"});
+  if (source == "service_requests")
+    return mayReadInCalendar(backend, context, organization, {"service_requests.view"});
+  if (source == "machine_service_work_orders")
+    return mayReadInCalendar(backend, context, organization, {"machine_service_work_orders.view"});
+  if (source != "workforce") return false;
+  if (mayReadInCalendar(backend, context, organization, {"technicians.view"})) return true;
+  if (!mayReadInCalendar(backend, context, organization, {"technicians.self_service"})) return false;
+  for (const Json& assignment : selectRows(backend, "workforce_assignments",
+                                           [&](const Json& row) { return textOf(row, "id") == entry; })) {
+    const std::string worker = textOf(assignment, "worker_id");
+    return !selectRows(backend, "organization_workers", [&](const Json& row) {
+              return textOf(row, "id") == worker && textOf(row, "organization_id") == organization &&
+                     textOf(row, "profile_id") == *context.userId && row["archived_at"].isNull();
+            }).empty();
+  }
+  return false;
+}
+
 void recordExport(FakeBackend& backend, const std::string& organization, const std::string& target,
                   const std::string& source, const std::string& entry, const std::string& date) {
   const std::string id = target + ":" + organization + ":" + source + ":" + entry + ":" + date;
@@ -171,6 +197,8 @@ Response googleCalendar(FakeBackend& backend, const Request& request, const Call
         !entryOfOrganization(backend, organization, source, entry)) {
       return googleRefusal(400, "GOOGLE_CALENDAR_INVALID");
     }
+    if (!mayExport(backend, context, organization, source, entry))
+      return googleRefusal(403, "GOOGLE_CALENDAR_ACCESS_DENIED");
     recordExport(backend, organization, "google:" + person, source, entry, date);
     return FakeBackend::jsonResponse(200, Json{{"exported", true}});
   }

@@ -29,19 +29,6 @@ using kit::backend::testing::FakeBackend;
 constexpr std::size_t kScheduleRentalLimit = 500;
 constexpr int kScheduleDayLimit = 31;
 
-// Whether the caller reads the calendar and every one of `rights` in the organization.
-bool mayRead(const FakeBackend& backend, const CallContext& context, const std::string& organization,
-             std::initializer_list<const char*> rights) {
-  if (!context.userId) return false;
-  const MembershipOf member = membershipOf(backend, *context.userId, organization);
-  if (member.role == "owner") return true;
-  if (member.role != "member") return false;
-  const std::vector<std::string> keys = memberCapabilityKeys(backend, *context.userId, organization);
-  auto granted = [&keys](const char* key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
-  if (!granted("calendar.view")) return false;
-  return std::all_of(rights.begin(), rights.end(), granted);
-}
-
 std::string organizationOfDevice(const FakeBackend& backend, const std::string& deviceId) {
   if (!backend.hasTable("devices")) return {};
   for (const Json& device : backend.rows("devices").elements()) {
@@ -58,7 +45,7 @@ Json maintenanceDates(const FakeBackend& backend, const CallContext& context) {
     if (plan["is_active"] != Json(true) || !plan["next_due_date"].isString()) continue;
     const std::string organization = organizationOfDevice(backend, textOf(plan, "device_id"));
     if (organization.empty() ||
-        !mayRead(backend, context, organization, {"maintenance.view", "devices.view"}))
+        !mayReadInCalendar(backend, context, organization, {"maintenance.view", "devices.view"}))
       continue;
     rows.push(Json{{"id", plan["id"]},
                    {"device_id", plan["device_id"]},
@@ -76,7 +63,7 @@ Json serviceRequestDates(const FakeBackend& backend, const CallContext& context)
     const std::string status = textOf(request, "status");
     if (!request["due_date"].isString() || status == "completed" || status == "cancelled") continue;
     const std::string organization = textOf(request, "organization_id");
-    if (!mayRead(backend, context, organization, {"service_requests.view"})) continue;
+    if (!mayReadInCalendar(backend, context, organization, {"service_requests.view"})) continue;
     rows.push(Json{{"id", request["id"]},
                    {"organization_id", organization},
                    {"title", request["title"]},
@@ -111,7 +98,7 @@ std::string instantText(const kit::TimeZone& zone, const kit::Date& day) {
 Json rentalSchedule(const FakeBackend& backend, const Json& params, const CallContext& context) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireMember(backend, context, organization);
-  if (!mayRead(backend, context, organization, {"rentals.view"}))
+  if (!mayReadInCalendar(backend, context, organization, {"rentals.view"}))
     refuse("42501", "calendar.view and rentals.view required");
   const kit::Date from = dateParam(params, "from_input");
   const kit::Date until = dateParam(params, "until_input");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,6 +198,106 @@ TEST(CalendarArea, AnExportNamesOnlyTheOrganizationsOwnEntries) {
   expectCalls(cases, [&](kit::backend::testing::FakeBackend& backend) {
     for (const auto& [table, row] : others) appendRow(backend, table, row);
   });
+}
+
+// A member exports only what the calendar shows them: "calendar.view" and the source's rights; an
+// assignment with "technicians.view", or their own worker's with "technicians.self_service".
+TEST(CalendarArea, AMemberExportsOnlyWhatTheirRightsShowThem) {
+  const auto own = [](const char* table, const std::function<bool(const Json&)>& match) {
+    return lookUpSeeded(
+        [&](const kit::backend::testing::FakeBackend& backend) { return firstIdOf(backend, table, match); });
+  };
+  const auto inOrganization = [](const Json& row) {
+    const Json* organization = row.find("organization_id");
+    return organization == nullptr || *organization == Json(demo::kOrganizationId);
+  };
+  const std::string myWorker = own("organization_workers", [](const Json& row) {
+    return row["profile_id"] == Json(demo::kMemberId) &&
+           row["organization_id"] == Json(demo::kOrganizationId);
+  });
+  const char* kMine = "e1e1e1e1-0000-4000-8000-0000000000a1";
+  const std::string othersAssignment = own("workforce_assignments", [&](const Json& row) {
+    return inOrganization(row) && row["worker_id"] != Json(myWorker);
+  });
+  struct Export {
+    const char* name;
+    std::vector<const char*> grants;
+    const char* source;
+    std::string entry;
+    const char* expected;
+  };
+  const std::vector<Export> exports{
+      {"a project with both rights", {"calendar.view", "projects.view"}, "projects", kProjectEntry, "none"},
+      {"a project without the calendar", {"projects.view"}, "projects", kProjectEntry, "http 403"},
+      {"a project without projects.view", {"calendar.view"}, "projects", kProjectEntry, "http 403"},
+      {"a work order",
+       {"calendar.view", "machine_service_work_orders.view"},
+       "machine_service_work_orders",
+       demo::kWorkOrderInProgressId,
+       "none"},
+      {"a work order without its right",
+       {"calendar.view"},
+       "machine_service_work_orders",
+       demo::kWorkOrderInProgressId,
+       "http 403"},
+      {"a plan",
+       {"calendar.view", "maintenance.view", "devices.view"},
+       "maintenance",
+       own("maintenance_plans", [](const Json&) { return true; }),
+       "none"},
+      {"a plan without devices.view",
+       {"calendar.view", "maintenance.view"},
+       "maintenance",
+       own("maintenance_plans", [](const Json&) { return true; }),
+       "http 403"},
+      {"a request",
+       {"calendar.view", "service_requests.view"},
+       "service_requests",
+       own("service_requests", inOrganization),
+       "none"},
+      {"a request without its right",
+       {"calendar.view"},
+       "service_requests",
+       own("service_requests", inOrganization),
+       "http 403"},
+      {"any assignment with the view",
+       {"calendar.view", "technicians.view"},
+       "workforce",
+       othersAssignment,
+       "none"},
+      {"the own assignment by self-service",
+       {"calendar.view", "technicians.self_service"},
+       "workforce",
+       kMine,
+       "none"},
+      {"another's assignment by self-service",
+       {"calendar.view", "technicians.self_service"},
+       "workforce",
+       othersAssignment,
+       "http 403"},
+      {"an assignment without a right", {"calendar.view"}, "workforce", kMine, "http 403"},
+  };
+  for (const Export& e : exports) {
+    expectCalls(
+        {{e.name, "member", "google-calendar", googleExport(e.source, e.entry), e.expected, true}},
+        [&](kit::backend::testing::FakeBackend& backend) {
+          appendRow(backend, "google_calendar_connections",
+                    Json{{"id", "g-member"},
+                         {"organization_id", demo::kOrganizationId},
+                         {"profile_id", demo::kMemberId},
+                         {"connected", true}});
+          appendRow(backend, "workforce_assignments",
+                    Json{{"id", kMine}, {"organization_id", demo::kOrganizationId}, {"worker_id", myWorker}});
+          kit::JsonArrayBuilder grants;
+          for (const char* key : e.grants) {
+            grants.push(Json{{"id", std::string("k-") + key},
+                             {"profile_id", demo::kMemberId},
+                             {"service_company_id", demo::kOrganizationId},
+                             {"capability_key", key}});
+          }
+          backend.setTable("organization_member_capabilities", std::move(grants).build());
+        });
+  }
 }
 
 // What one client call answers: the reply, or the failure's code.

@@ -184,6 +184,9 @@ Json caseTargets(const FakeBackend& backend, const CallContext& context, const J
   const MembershipOf caller = requireCaseCaller(backend, context, organization);
   std::optional<std::string> customer = optionalTextParam(params, "customer_id_input");
   if (caller.role == "customer") customer = caller.customerId;
+  // Staff ask about one of the organization's own customers.
+  else if (customer)
+    requireCustomerOfOrganization(backend, organization, *customer);
   std::vector<Json> targets;
   if (organization == demo::kOrganizationId && customer == std::string(demo::kPortalCustomerId))
     targets.push_back(caseDemoTarget());

@@ -266,9 +266,9 @@ void installServiceRequestRpcs(FakeBackend& backend) {
   });
   backend.onRpc("get_service_requests_customer_records", [b](const Json& params, const CallContext& call) {
     const std::string org = requiredTextParam(params, "organization_id_input");
-    const MembershipOf member = requireMember(*b, call, org);
-    (void)member;
+    requireMember(*b, call, org);
     const std::string customer = requiredTextParam(params, "customer_id_input");
+    requireCustomerOfOrganization(*b, org, customer);
     return customerRecords(*b, org, customer, optionalTextParam(params, "after_id_input"));
   });
 }

@@ -213,6 +213,13 @@ TEST(ServiceRequestsArea, TheCallsRefuseWhomTheyMust) {
       {"the records: a portal member", "portal", "get_service_requests_customer_records",
        kit::Json{{"organization_id_input", demo::kOrganizationId}, {"customer_id_input", seeded.customer}},
        "42501"},
+      {"the records: the organization's customer", "member", "get_service_requests_customer_records",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"customer_id_input", seeded.customer}},
+       "none"},
+      {"the records: another organization's customer", "owner", "get_service_requests_customer_records",
+       kit::Json{{"organization_id_input", demo::kSecondOrganizationId},
+                 {"customer_id_input", seeded.customer}},
+       "22023"},
   });
   expectCalls(
       {

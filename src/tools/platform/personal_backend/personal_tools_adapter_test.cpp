@@ -69,6 +69,18 @@ talvaris::testing::FaultOutcome failsWithToolCode(std::string code) {
       });
 }
 
+// The codes a signed-in RPC through the adapter's call wrapper gives under each fault.
+std::vector<talvaris::testing::StoreFaultCase> rpcFaultCodes() {
+  using talvaris::testing::StoreFault;
+  return {{StoreFault::timeout, failsWithToolCode("tool.service.timeout")},
+          {StoreFault::serverError, failsWithToolCode("tool.service.unavailable")},
+          {StoreFault::malformedJson, failsWithToolCode("tool.service.unavailable")},
+          {StoreFault::insufficientPrivilege, failsWithToolCode("tool.capability.access_required")},
+          {StoreFault::jwtExpired, failsWithToolCode("tool.service.unavailable")},
+          {StoreFault::serializationFailure, failsWithToolCode("tool.draft.revision_conflict")},
+          {StoreFault::invalidParameter, failsWithToolCode("tool.service.unavailable")}};
+}
+
 // The codes a call of an edge function gives under each fault; a reply that is no JSON gives `unreadable`.
 std::vector<talvaris::testing::StoreFaultCase> functionFaultCodes(const char* unreadable) {
   using talvaris::testing::StoreFault;
@@ -499,6 +511,24 @@ TEST_F(PersonalLibraryTest, KeepingAFreeRunRunsTheFaultMatrix) {
         functionFaultCodes("tool.effect.archive_failed")}});
 }
 
+// Looking up where a paid run's result is kept reads it back first: every fault of that read reaches the
+// caller as its tool code.
+TEST_F(PersonalLibraryTest, LookingUpAKeptResultRunsTheFaultMatrix) {
+  signIn();
+  world.fake->onRpc("get_my_tool_result", [](const Json&, const auto&) {
+    return Json{
+        {"resultId", kId2}, {"operationId", kId1}, {"toolKey", "sample_tool"}, {"artifacts", Json::array()}};
+  });
+  const ToolRunResult result = resultWith(Json{{"resultId", kId2}, {"operationId", kId1}});
+  EXPECT_EQ(settledValue(world, adapter->archivedResultId(result)), std::optional(toolResultId(kId2)));
+  talvaris::testing::runStoreFaultMatrix(
+      world, {{{.name = "archivedResultId",
+                .method = "POST",
+                .path = "/rest/v1/rpc/get_my_tool_result",
+                .call = [&] { return talvaris::testing::discard(adapter->archivedResultId(result)); }},
+               rpcFaultCodes()}});
+}
+
 TEST_F(PersonalLibraryTest, AFreeRunOfThisSessionIsUploadedWithItsFiles) {
   signIn();
   setPolicy("account_free");
@@ -540,25 +570,7 @@ TEST_F(PersonalToolsAdapterTest, FaultMatrixOverEveryOperation) {
   world.fake->onRpc("get_my_tool_operation", [](const Json&, const auto&) {
     return Json{{"operationId", kId1}, {"revision", 1}, {"status", "running"}, {"artifacts", Json::array()}};
   });
-  const auto mapped = [](std::string code) {
-    return talvaris::testing::FaultOutcome::matches(
-        [code](std::exception_ptr error, talvaris::testing::StoreFault) {
-          const std::string got = personalToolFailureCode(error);
-          if (got == code) return ::testing::AssertionSuccess();
-          return ::testing::AssertionFailure() << "code " << got;
-        });
-  };
-  using talvaris::testing::FaultOutcome;
-  using talvaris::testing::StoreFault;
-  const auto rpcFaults = std::vector<talvaris::testing::StoreFaultCase>{
-      {StoreFault::timeout, mapped("tool.service.timeout")},
-      {StoreFault::serverError, mapped("tool.service.unavailable")},
-      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
-      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
-      {StoreFault::jwtExpired, mapped("tool.service.unavailable")},
-      {StoreFault::serializationFailure, mapped("tool.draft.revision_conflict")},
-      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
-  };
+  const auto rpcFaults = rpcFaultCodes();
   talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "getOperation",
@@ -1037,13 +1049,6 @@ TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
       return ::testing::AssertionFailure() << "got " << got;
     });
   };
-  const auto mapped = [](std::string expected) {
-    return FaultOutcome::matches([expected](std::exception_ptr error, StoreFault) {
-      const std::string got = personalToolFailureCode(error);
-      if (got == expected) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << got;
-    });
-  };
   // The identity directory turns every refusal into its own codes; transport errors pass.
   const std::vector<talvaris::testing::StoreFaultCase> identityFaults{
       {StoreFault::timeout, FaultOutcome::passesUnchanged()},
@@ -1055,15 +1060,7 @@ TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
       {StoreFault::invalidParameter, code("contracts.identity_unavailable")},
   };
   // Through the adapter's call wrapper every failure is a tool failure code.
-  const std::vector<talvaris::testing::StoreFaultCase> wrapped{
-      {StoreFault::timeout, mapped("tool.service.timeout")},
-      {StoreFault::serverError, mapped("tool.service.unavailable")},
-      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
-      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
-      {StoreFault::jwtExpired, mapped("tool.service.unavailable")},
-      {StoreFault::serializationFailure, mapped("tool.draft.revision_conflict")},
-      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
-  };
+  const std::vector<talvaris::testing::StoreFaultCase> wrapped = rpcFaultCodes();
   world.fake->onRpc("find_my_tool_party_imports", [](const Json&, const auto&) {
     return Json{{"items", Json::array()}};
   });
@@ -1119,8 +1116,8 @@ TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
          .call = [&] { return talvaris::testing::discard(domain->invoke(Json::object(), contextOf())); }},
         // An expired session answers 401 there; a conflict has no meaning for an engine call.
         talvaris::testing::withOutcomes(
-            wrapped, {{StoreFault::jwtExpired, mapped("tool.unavailable.session")},
-                      {StoreFault::serializationFailure, mapped("tool.service.unavailable")}})}});
+            wrapped, {{StoreFault::jwtExpired, failsWithToolCode("tool.unavailable.session")},
+                      {StoreFault::serializationFailure, failsWithToolCode("tool.service.unavailable")}})}});
 }
 
 }  // namespace
