@@ -19,8 +19,6 @@
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/talvaris_tools_extension.h"
 #include "src/composition/texts/composition_keyed_texts.h"
-#include "src/dashboard/texts/dashboard_keyed_texts.h"
-#include "src/dashboard/texts/dashboard_strings.h"
 #include "src/identity/texts/identity_keyed_texts.h"
 #include "src/invitations/invitation_strings.h"
 #include "src/invitations/ui/texts/invitation_screens_keyed_texts.h"
@@ -99,8 +97,6 @@ std::vector<ModuleTextTable> productTextTables() {
       {.file = "src/shared/controls/texts/shared_controls_texts.inc", .rows = sharedControlsStringsTable()},
       keyed<SharedControlsTexts>("src/shared/controls/texts/shared_controls_keyed_texts.inc",
                                  sharedControlsKeyedTextTable()),
-      {.file = "src/dashboard/texts/dashboard_texts.inc", .rows = dashboardTextTable()},
-      keyed<DashboardTexts>("src/dashboard/texts/dashboard_keyed_texts.inc", dashboardKeyedTextTable()),
       {.file = "src/workspace/texts/workspace_shell_texts.inc", .rows = workspaceShellTextTable()},
       keyed<WorkspaceTexts>("src/workspace/texts/workspace_keyed_texts.inc", workspaceKeyedTextTable()),
       keyed<AppShellTexts>("src/app/texts/app_shell_keyed_texts.inc", appShellKeyedTextTable()),

@@ -20,7 +20,6 @@
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
 #include "src/core/app_user.h"
-#include "src/dashboard/dashboard_page.h"
 #include "src/invitations/ui/invitation_acceptance_gate.h"
 #include "src/invitations/ui/invitation_activation_page.h"
 #include "src/invitations/ui/invitation_overrides.h"
@@ -35,6 +34,7 @@
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_module.h"
+#include "src/modules/dashboard/dashboard_module.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/devices_module.h"
@@ -160,10 +160,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // A module adds one line: modules.push_back(<name>::moduleEntry()). The entries below that are written
   // out here belong to code not yet moved into its module's folder.
   // The organization's start page with the tiles of the extensions below.
-  modules.push_back({.name = "dashboard",
-                     .routes = {legacyRoute("/", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                       return kit::ui::make<DashboardPage>();
-                     })}});
+  modules.push_back(dashboard::moduleEntry());
   modules.push_back(customers::moduleEntry());
   modules.push_back(devices::moduleEntry());
   modules.push_back(device_analytics::moduleEntry());

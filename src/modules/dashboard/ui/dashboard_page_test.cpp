@@ -1,7 +1,7 @@
 // The organization dashboard: which tiles show for whom, the 15-second limit and retry, the reads again
 // after a module marks its data changed, a context switch during a read, the value and no-data forms,
 // the width-driven grid and the member's guide.
-#include "src/dashboard/dashboard_page.h"
+#include "src/modules/dashboard/ui/dashboard_page.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/acting_context_coordinator.h"
-#include "src/dashboard/dashboard_providers.h"
+#include "src/modules/dashboard/logic/dashboard_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/navigation/talvaris_navigation_providers.h"
@@ -28,7 +28,7 @@
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::dashboard {
 namespace {
 
 namespace find = kit::ui::find;
@@ -346,4 +346,4 @@ TEST(DashboardPage, WithoutItsDirectoryEntryTheHeaderShowsTheGenericTitle) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::dashboard

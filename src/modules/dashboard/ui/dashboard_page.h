@@ -10,9 +10,7 @@
 
 #include "kit/ui/consumer.h"
 
-namespace talvaris {
-
-class DashboardContribution;
+namespace talvaris::dashboard {
 
 class DashboardPage final : public kit::ui::ConsumerWidget {
  public:
@@ -29,4 +27,4 @@ class OrganizationDashboardMetrics final : public kit::ui::ConsumerWidget {
 int dashboardColumnsFor(double width);
 double dashboardTileWidth(double width, int columns);
 
-}  // namespace talvaris
+}  // namespace talvaris::dashboard

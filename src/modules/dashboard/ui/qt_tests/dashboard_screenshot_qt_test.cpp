@@ -1,6 +1,6 @@
 // Offscreen screenshots of the organization dashboard, the customers page, the customer locations
 // dialog with its form, and the customer card's device analytics section, light and dark, written into
-// the build folder for a look by eye (build/<preset>/src/dashboard/qt_tests/screenshots/).
+// the build folder for a look by eye (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,7 +13,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/dashboard/dashboard_page.h"
+#include "src/modules/dashboard/ui/dashboard_page.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/customers/data/customer_store.h"
@@ -37,7 +37,7 @@
 #include "src/platform/talvaris_module.h"
 #include "src/testing/screenshot_support.h"
 
-namespace talvaris {
+namespace talvaris::dashboard {
 namespace {
 
 using kit::ui::BuildContext;
@@ -303,4 +303,4 @@ TEST_F(CustomerPagesScreenshots, DashboardCustomersLocationsAndAnalyticsInTheLig
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::dashboard

@@ -3,8 +3,8 @@
 // module it refreshes on marks its data as changed. Both fail with the stale-context error when the
 // organization context or the session moved on during a read.
 //
-//   const auto& grant = ref.watch(talvaris::dashboardContributionAccessProvider(contribution));
-//   const auto& value = ref.watch(talvaris::dashboardContributionValueProvider(contribution));
+//   const auto& grant = ref.watch(talvaris::dashboard::dashboardContributionAccessProvider(contribution));
+//   const auto& value = ref.watch(talvaris::dashboard::dashboardContributionValueProvider(contribution));
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/dashboard_contribution.h"
 
-namespace talvaris {
+namespace talvaris::dashboard {
 
 struct DashboardContributionAccess {
   int authEpoch = 0;
@@ -52,7 +52,5 @@ extern const kit::Provider<std::optional<DashboardMetricPeriod>>::Family<Dashboa
     dashboardContributionPeriodProvider;
 // 15 seconds.
 extern const kit::Provider<DashboardMetricExecutionPolicy> dashboardMetricExecutionPolicyProvider;
-// The backend functions the metric readers call: the application's backend client.
-extern const kit::Provider<DashboardMetricRpc> dashboardMetricRpcProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::dashboard

@@ -1,7 +1,7 @@
 // DashboardStrings: the organization dashboard's own texts (the role line and the member's guide); the
 // tiles' texts are DashboardTexts keys.
 //
-//   talvaris::DashboardStrings(*talvaris::lookupAppLocalizations("en")).yourRole();   // "Your role: "
+//   talvaris::dashboard::DashboardStrings(*talvaris::lookupAppLocalizations("en")).yourRole();   // "Your role: "
 #pragma once
 
 #include <span>
@@ -14,7 +14,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::dashboard {
 
 class DashboardStrings : public AreaStrings {
  public:
@@ -22,11 +22,11 @@ class DashboardStrings : public AreaStrings {
   static DashboardStrings of(kit::ui::BuildContext& context);
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
-#include "src/dashboard/texts/dashboard_texts.inc"
+#include "src/modules/dashboard/texts/dashboard_texts.inc"
 #undef TALVARIS_TEXT
 };
 
 // The rows of dashboard_texts.inc, sorted by key (for the product's check of every table).
 std::span<const TextTableEntry> dashboardTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::dashboard

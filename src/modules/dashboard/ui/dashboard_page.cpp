@@ -1,5 +1,5 @@
 // The dashboard page, its metric grid and tiles, and the member's guide.
-#include "src/dashboard/dashboard_page.h"
+#include "src/modules/dashboard/ui/dashboard_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +19,9 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/app/acting_context_coordinator.h"
-#include "src/dashboard/dashboard_providers.h"
-#include "src/dashboard/texts/dashboard_keyed_texts.h"
-#include "src/dashboard/texts/dashboard_strings.h"
+#include "src/modules/dashboard/logic/dashboard_providers.h"
+#include "src/modules/dashboard/texts/dashboard_keyed_texts.h"
+#include "src/modules/dashboard/texts/dashboard_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/navigation/talvaris_navigation_providers.h"
@@ -33,7 +33,7 @@
 #include "src/platform/platform_composition_providers.h"
 #include "src/shared/controls/shared_navigation.h"
 
-namespace talvaris {
+namespace talvaris::dashboard {
 
 namespace {
 
@@ -319,4 +319,4 @@ WidgetPtr DashboardPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
                                    .mainAxisSize = kit::ui::MainAxisSize::min})));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::dashboard

@@ -2,7 +2,7 @@
 // keys, composed keys falling back, Polish for "pl", German for "de", English for any other language). The
 // rows are in dashboard_keyed_texts.inc.
 //
-//   talvaris::DashboardTexts::of(context).text("operationUnconfirmed");
+//   talvaris::dashboard::DashboardTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::dashboard {
 
 class DashboardTexts final : public KeyedStrings {
  public:
@@ -28,4 +28,4 @@ class DashboardTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> dashboardKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::dashboard

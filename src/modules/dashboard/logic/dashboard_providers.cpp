@@ -1,21 +1,20 @@
 // The dashboard's access and value providers: each checks the context snapshot and the auth epoch after
 // every wait, so an answer of an earlier organization or session is never shown.
-#include "src/dashboard/dashboard_providers.h"
+#include "src/modules/dashboard/logic/dashboard_providers.h"
 
 #include <chrono>
 #include <set>
 
 #include "kit/async/helpers.h"
-#include "kit/backend/client.h"
-#include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/dashboard/data/dashboard_metric_rpc.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::dashboard {
 
 namespace {
 
@@ -116,12 +115,4 @@ const kit::Provider<DashboardMetricExecutionPolicy> dashboardMetricExecutionPoli
       return DashboardMetricExecutionPolicy{.timeLimit = std::chrono::seconds(15)};
     }).named("dashboardMetricExecutionPolicyProvider");
 
-const kit::Provider<DashboardMetricRpc> dashboardMetricRpcProvider =
-    kit::Provider<DashboardMetricRpc>([](kit::Ref& ref) {
-      std::shared_ptr<kit::backend::Client> client = ref.watch(backendClientProvider);
-      return DashboardMetricRpc([client](const std::string& function, kit::Json params) {
-        return client->rpc(function, std::move(params));
-      });
-    }).named("dashboardMetricRpcProvider");
-
-}  // namespace talvaris
+}  // namespace talvaris::dashboard
