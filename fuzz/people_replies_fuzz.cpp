@@ -8,9 +8,9 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "src/modules/module_presets/data/module_presets.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/people/organization_people.h"
-#include "src/organizations/presets/module_presets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text = talvaris::fuzz::asText(data, size);
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const kit::FormatError&) {
   }
   try {
-    const talvaris::DurablePresetCatalogEntry entry = talvaris::DurablePresetCatalogEntry::fromJson(*reply);
+    const talvaris::module_presets::DurablePresetCatalogEntry entry =
+        talvaris::module_presets::DurablePresetCatalogEntry::fromJson(*reply);
     (void)entry.isEditableDraft();
   } catch (const kit::FormatError&) {
   } catch (const kit::ArgumentError&) {

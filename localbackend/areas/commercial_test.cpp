@@ -15,12 +15,17 @@
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/commerce/subscription_order_repository.h"
-#include "src/organizations/presets/durable_preset_catalog_repository.h"
-#include "src/organizations/presets/module_presets.h"
+#include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
+#include "src/modules/module_presets/data/module_presets.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris::localbackend {
 namespace {
+
+using module_presets::DurablePresetCatalogEntry;
+using module_presets::PresetCatalogDefinition;
+using module_presets::PresetCatalogVisibility;
+using module_presets::SupabaseDurablePresetCatalogRepository;
 
 struct CommercialAreaWorld : talvaris::testing::TestWorld {
   CommercialAreaWorld() { installLocalAreas(*backend, {"accounts", "people", "commercial"}); }

@@ -3,7 +3,6 @@
 #include "src/account/texts/account_keyed_texts.h"
 #include "src/core/texts/core_texts.h"
 #include "src/navigation/texts/navigation_texts.h"
-#include "src/organizations/presets/texts/presets_keyed_texts.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/texts/platform_keyed_texts.h"
 #include "src/tools/platform/catalogue/tools_catalog_categories.h"
@@ -62,7 +61,6 @@ std::vector<ModuleTextTable> productTextTables() {
       {.file = "src/core/texts/core_texts.inc", .rows = coreTextTable()},
       {.file = "src/navigation/texts/navigation_texts.inc", .rows = navigationTextTable()},
       keyed<PlatformTexts>("src/platform/texts/platform_keyed_texts.inc", platformKeyedTextTable()),
-      keyed<PresetTexts>("src/organizations/presets/texts/presets_keyed_texts.inc", presetsKeyedTextTable()),
       keyed<OrganizationsTexts>("src/organizations/texts/organizations_keyed_texts.inc",
                                 organizationsKeyedTextTable()),
       {.file = "src/platform/texts/module_display_name_texts.inc", .rows = moduleDisplayNameTextTable()},

@@ -1,9 +1,6 @@
 // Where a module joins the product: one entry below, in the product's extension order.
 #include "src/composition/talvaris_product_modules.h"
 
-#include <algorithm>
-#include <set>
-
 #include "kit/core/errors.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
@@ -34,8 +31,8 @@
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_module.h"
-#include "src/modules/dashboard/dashboard_module.h"
 #include "src/modules/customers/customers_module.h"
+#include "src/modules/dashboard/dashboard_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/devices_module.h"
 #include "src/modules/devices/ui/device_details_sections.h"
@@ -44,6 +41,8 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_module.h"
 #include "src/modules/module_catalog/module_catalog_module.h"
+#include "src/modules/module_presets/data/module_presets.h"
+#include "src/modules/module_presets/module_presets_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/platform_admin/platform_admin_module.h"
 #include "src/modules/project_documents/project_documents_module.h"
@@ -65,7 +64,6 @@
 #include "src/modules/workforce_targets/workforce_targets_module.h"
 #include "src/organizations/people/ui/organization_owner_access_section.h"
 #include "src/organizations/people/ui/organization_people_section.h"
-#include "src/organizations/presets/module_presets.h"
 #include "src/organizations/settings/billing_profile_section.h"
 #include "src/organizations/settings/organization_settings_page.h"
 #include "src/parties/party_link_steps.h"
@@ -294,25 +292,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // The organization's module catalogue: browse the offer, read its terms, ask for a module.
   modules.push_back(module_catalog::moduleEntry());
   // The compiled module presets, each once the product has every module it names.
-  std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
-  modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});
+  modules.push_back(module_presets::moduleEntry(modules));
   return modules;
-}
-
-std::vector<std::shared_ptr<const TalvarisExtension>> presetExtensionsSupportedBy(
-    const std::vector<ModuleEntry>& modules) {
-  std::set<std::string> present;
-  for (const std::shared_ptr<const TalvarisExtension>& extension : moduleDefinitionsOf(modules))
-    present.insert(extension->key().value());
-  std::vector<std::shared_ptr<const TalvarisExtension>> supported;
-  for (auto preset : {serviceCmmsPresetExtension(), equipmentRentalPresetExtension()}) {
-    const auto& needs = preset->dependencies();
-    if (std::all_of(needs.begin(), needs.end(),
-                    [&](const ExtensionKey& key) { return present.contains(key.value()); })) {
-      supported.push_back(std::move(preset));
-    }
-  }
-  return supported;
 }
 
 std::shared_ptr<const WorkspacePageRegistry> workspacePagesOf(const std::vector<ModuleEntry>& modules) {

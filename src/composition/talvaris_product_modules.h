@@ -13,15 +13,8 @@
 
 namespace talvaris {
 
-class TalvarisExtension;
-
 // Every module of the product, in the extension order of the product.
 std::vector<ModuleEntry> talvarisProductModules();
-
-// The compiled presets' extensions whose every dependency is an extension of `modules`, in preset order:
-// a preset is offered only once the product has all of its modules.
-std::vector<std::shared_ptr<const TalvarisExtension>> presetExtensionsSupportedBy(
-    const std::vector<ModuleEntry>& modules);
 
 // The routes and pages of `modules` as the workspace's registry; a kit::ArgumentError for a path two
 // routes share.

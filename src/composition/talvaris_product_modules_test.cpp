@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "src/modules/module_presets/module_presets_module.h"
 #include "src/platform/talvaris_extension.h"
 
 namespace talvaris {
 namespace {
+
+using module_presets::presetExtensionsSupportedBy;
 
 std::vector<std::string> keysOf(const std::vector<std::shared_ptr<const TalvarisExtension>>& extensions) {
   std::vector<std::string> keys;

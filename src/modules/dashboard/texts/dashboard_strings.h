@@ -1,7 +1,8 @@
 // DashboardStrings: the organization dashboard's own texts (the role line and the member's guide); the
 // tiles' texts are DashboardTexts keys.
 //
-//   talvaris::dashboard::DashboardStrings(*talvaris::lookupAppLocalizations("en")).yourRole();   // "Your role: "
+//   talvaris::dashboard::DashboardStrings(*talvaris::lookupAppLocalizations("en")).yourRole();   // "Your
+//   role: "
 #pragma once
 
 #include <span>

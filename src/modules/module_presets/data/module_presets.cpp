@@ -1,5 +1,5 @@
 // The compiled presets, the catalogue recipe's codes and reader, and the preset policy.
-#include "src/organizations/presets/module_presets.h"
+#include "src/modules/module_presets/data/module_presets.h"
 
 #include <array>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "src/backend_adapters/row_id_reader.h"
-#include "src/organizations/presets/texts/presets_keyed_texts.h"
+#include "src/modules/module_presets/texts/presets_keyed_texts.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
 
-namespace talvaris {
+namespace talvaris::module_presets {
 namespace {
 
 constexpr const char* kEntryContext = "platform module preset";
@@ -301,4 +301,4 @@ std::vector<ModulePreset> compiledPresetFallbacks(const std::vector<ModulePreset
   return kept;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::module_presets

@@ -17,7 +17,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::module_presets {
 
 class PresetTexts final : public KeyedStrings {
  public:
@@ -30,4 +30,4 @@ class PresetTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> presetsKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::module_presets

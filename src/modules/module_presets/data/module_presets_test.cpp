@@ -1,6 +1,6 @@
 // The compiled presets, the catalogue entry reader, the preset policy's issues in order, the plan
 // version choice, the fallbacks and the durable catalogue's wire calls.
-#include "src/organizations/presets/module_presets.h"
+#include "src/modules/module_presets/data/module_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/reply_checks.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
-#include "src/organizations/presets/durable_preset_catalog_repository.h"
+#include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
 
-namespace talvaris {
+namespace talvaris::module_presets {
 namespace {
 
 using kit::Json;
@@ -424,4 +424,4 @@ TEST_F(CatalogueFixture, TheRemainingWritesRunTheFaultMatrix) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::module_presets

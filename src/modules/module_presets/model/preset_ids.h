@@ -8,7 +8,7 @@
 #include "src/commerce/commerce_ids.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::module_presets {
 
 struct DurablePresetIdTag;
 struct QuestionnaireSubmissionIdTag;
@@ -18,4 +18,4 @@ using DurablePresetId = TypedId<DurablePresetIdTag>;
 // The questionnaire answer an individual preset was made from.
 using QuestionnaireSubmissionId = TypedId<QuestionnaireSubmissionIdTag>;
 
-}  // namespace talvaris
+}  // namespace talvaris::module_presets

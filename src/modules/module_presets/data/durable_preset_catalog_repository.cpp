@@ -1,14 +1,14 @@
 // The durable preset catalogue over seven RPCs and one commerce command.
-#include "src/organizations/presets/durable_preset_catalog_repository.h"
+#include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/backend_client_provider.h"
-#include "src/organizations/presets/texts/presets_keyed_texts.h"
+#include "src/modules/module_presets/texts/presets_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::module_presets {
 namespace {
 
 kit::Json moduleList(const PresetCatalogDefinition& recipe) {
@@ -154,4 +154,4 @@ const kit::FutureProvider<std::vector<DurablePresetCatalogEntry>> durablePresetC
         .named("durablePresetCatalogProvider")
         .autoDispose();
 
-}  // namespace talvaris
+}  // namespace talvaris::module_presets

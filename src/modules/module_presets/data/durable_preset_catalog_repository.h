@@ -14,15 +14,17 @@
 #include "kit/async/future.h"
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
-#include "src/organizations/presets/module_presets.h"
+#include "src/modules/module_presets/data/module_presets.h"
 
 namespace kit::backend {
 class Client;
 }
 
 namespace talvaris {
-
 class CommerceCommandGateway;
+}  // namespace talvaris
+
+namespace talvaris::module_presets {
 
 class DurablePresetCatalogRepository {
  public:
@@ -71,4 +73,4 @@ extern const kit::Provider<std::shared_ptr<DurablePresetCatalogRepository>>
 // The entry list; the catalogue screens invalidate it after each write.
 extern const kit::FutureProvider<std::vector<DurablePresetCatalogEntry>> durablePresetCatalogProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::module_presets

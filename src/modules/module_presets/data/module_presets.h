@@ -3,7 +3,7 @@
 // in the order they are checked, a catalogue entry as the backend returns it, the plan-version choice
 // and the compiled presets that no durable preset replaces.
 //
-//   talvaris::PresetCatalogPolicy policy(registry);
+//   talvaris::module_presets::PresetCatalogPolicy policy(registry);
 //   policy.validate(definition);   // PresetCatalogValidationException for the first issue
 #pragma once
 
@@ -17,13 +17,15 @@
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
-#include "src/organizations/presets/preset_ids.h"
+#include "src/modules/module_presets/model/preset_ids.h"
 #include "src/platform/module_preset.h"
 
 namespace talvaris {
-
 class ModuleRegistry;
 class TalvarisExtension;
+}  // namespace talvaris
+
+namespace talvaris::module_presets {
 
 extern const ModulePresetKey serviceCmmsPresetKey;      // "service_cmms"
 extern const ModulePresetKey equipmentRentalPresetKey;  // "equipment_rental"
@@ -136,4 +138,4 @@ struct CommercialPlanVersionSelection {
 std::vector<ModulePreset> compiledPresetFallbacks(const std::vector<ModulePreset>& compiled,
                                                   const std::vector<DurablePresetCatalogEntry>& durable);
 
-}  // namespace talvaris
+}  // namespace talvaris::module_presets
