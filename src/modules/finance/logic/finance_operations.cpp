@@ -24,10 +24,6 @@ std::optional<FinanceChoice> choiceOf(const kit::Json& element) {
   return FinanceChoice{std::string(id->asString()), std::string(name->asString())};
 }
 
-std::string trimmed(std::string_view text) {
-  return std::string(kit::text::trim(text));
-}
-
 }  // namespace
 
 kit::Json financeSyncInput(const FinanceConnection& connection, int year, int month,
@@ -124,9 +120,9 @@ kit::Json financeConnectionInput(const FinanceConnectionForm& form,
   kit::JsonObjectBuilder input;
   input.set("provider", std::string(providerKey(form.provider)))
       .set("environment", saldeo ? form.environment : std::string("production"))
-      .set("account", saldeo ? trimmed(form.username) : trimmed(form.account))
-      .set("username", saldeo ? trimmed(form.username) : std::string())
-      .set("apiToken", trimmed(form.token));
+      .set("account", std::string(kit::text::trim(saldeo ? form.username : form.account)))
+      .set("username", saldeo ? std::string(kit::text::trim(form.username)) : std::string())
+      .set("apiToken", std::string(kit::text::trim(form.token)));
   if (companyId) input.set("companyId", *companyId);
   return input.build();
 }
