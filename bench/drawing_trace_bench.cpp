@@ -2,7 +2,11 @@
 // - tracer plus DXF writer against `potrace -b dxf` on the same bitmap as PBM, its process start included
 //   (goal: no slower);
 // - the DXF writer alone against ezdxf writing the same closed LWPOLYLINEs with `saveas`, timed inside the
-//   interpreter, its start excluded (goal: at most 0.2x).
+//   interpreter, its start excluded (goal: at most 0.2x);
+// - the whole trace run of the tool through the run controller (input check, Base64 decode, trace, output
+//   recomputed and checked) on the fixture's input map, against the same `potrace -b dxf` (goal: at most 2x);
+// - the output check of a 32 MiB delivery (six files against their descriptors) against a bare Base64
+//   decode plus SHA-256 of the same files (goal: at most 1.3x).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -15,10 +19,17 @@
 #include <sstream>
 #include <string>
 
+#include "kit/async/helpers.h"
 #include "kit/async/manual_event_loop.h"
+#include "kit/crypto/base64.h"
+#include "kit/crypto/sha256.h"
 #include "src/tools/drawing_to_dxf/contour_tracer.h"
+#include "src/tools/drawing_to_dxf/drawing_validation.h"
 #include "src/tools/drawing_to_dxf/dxf_writer.h"
 #include "src/tools/drawing_to_dxf/testing/drawing_fixture.h"
+#include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
+#include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/tool_run_controller.h"
 
 extern char** environ;
 
@@ -160,5 +171,92 @@ void ezdxfSaveas(benchmark::State& state) {
   }
 }
 BENCHMARK(ezdxfSaveas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+void wholeTraceRun(benchmark::State& state) {
+  const kit::Json input =
+      fixture::traceInput(fixture::kFixtureSide, fixture::kFixtureSide, fixture::drawingFixtureRgba(),
+                          fixture::TraceOptions{.simplificationPx = 1});
+  kit::ManualEventLoop loop;
+  auto controller = talvaris::ToolRunController::create({}, makeDrawingToDxfTool());
+  for (auto _ : state) {
+    kit::spawn(controller->run(input));
+    loop.runUntilIdle();
+    if (controller->state().status != talvaris::ToolRunStatus::success) {
+      state.SkipWithError("the trace run failed");
+      return;
+    }
+  }
+  controller->dispose();
+}
+BENCHMARK(wholeTraceRun)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// A delivery of 32 MiB of output: the DXF, the solid and four further exports of about 4 MiB each.
+struct Delivery {
+  kit::Json output;
+  std::vector<std::string> base64;
+  std::vector<std::string> sums;
+};
+
+const Delivery& delivery() {
+  static const Delivery built = [] {
+    Delivery d;
+    const auto file = [&](const std::string& id, const std::string& name, const std::string& mime,
+                          char fill) {
+      std::string bytes(4 * 1024 * 1024, fill);
+      for (std::size_t i = 0; i < bytes.size(); i += 97) bytes[i] = static_cast<char>(i % 251);
+      d.base64.push_back(kit::base64Encode(bytes));
+      d.sums.push_back(kit::sha256Hex(std::string_view(bytes)));
+      return kit::Json::object({{"artifactId", id},
+                                {"safeFileName", name},
+                                {"mimeType", mime},
+                                {"sha256", d.sums.back()},
+                                {"byteLength", static_cast<std::int64_t>(bytes.size())}});
+    };
+    const kit::Json main = file("dxf", "drawing.dxf", "application/dxf", 'a');
+    const kit::Json solid = file("solid", "sheet-metal-3d.dxf", "application/dxf", 'b');
+    kit::JsonArrayBuilder exports;
+    for (const auto& [id, name, mime] : {std::tuple{"step", "sheet-metal.step", "model/step"},
+                                         {"stl", "sheet-metal.stl", "model/stl"},
+                                         {"pdf", "drawing.pdf", "application/pdf"},
+                                         {"svg", "drawing.svg", "image/svg+xml"}}) {
+      const kit::Json artifact = file(id, name, mime, 'c');
+      exports.push(kit::Json::object({{"artifact", artifact}, {"bytesBase64", d.base64.back()}}));
+    }
+    d.output = kit::Json::object({{"mode", "reconstruct"},
+                                  {"document", talvaris::geometry::testing::baseDocument()},
+                                  {"resultId", "r"},
+                                  {"operationId", "o"},
+                                  {"sheetSolid", nullptr},
+                                  {"artifact", main},
+                                  {"dxfBase64", d.base64[0]},
+                                  {"additionalExports", std::move(exports).build()},
+                                  {"solidArtifact", solid},
+                                  {"solidBase64", d.base64[1]}});
+    return d;
+  }();
+  return built;
+}
+
+void deliveryCheck(benchmark::State& state) {
+  const Delivery& d = delivery();
+  for (auto _ : state) {
+    if (!validateDrawingOutput(d.output).isValid()) {
+      state.SkipWithError("the delivery was refused");
+      return;
+    }
+  }
+}
+BENCHMARK(deliveryCheck)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void bareDecodeAndHash(benchmark::State& state) {
+  const Delivery& d = delivery();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < d.base64.size(); ++i) {
+      const std::string bytes = kit::base64Decode(d.base64[i]);
+      if (kit::sha256Hex(std::string_view(bytes)) != d.sums[i]) state.SkipWithError("hash");
+    }
+  }
+}
+BENCHMARK(bareDecodeAndHash)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace

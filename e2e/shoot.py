@@ -69,6 +69,7 @@ PAGES = {
     "tools": (DEMO_ORGANIZATION, ["key:sidebar-tools"]),
     "tools-commerce": (None, [T]),
     "sheet-bend": (None, [T, "key:tool-card-sheet_bend"]),
+    "drawing-to-dxf": (None, [T, "key:tool-card-drawing_to_dxf"]),
     "tools-commerce-offers": (None, [T, "key:personal-shortcut-offers"]),
     "tools-commerce-confirmation": (None, [T, "key:personal-shortcut-offers", "prefix:personal-offer-buy-"]),
     "tools-commerce-orders": (None, [T, "key:personal-shortcut-orders"]),

@@ -209,7 +209,8 @@ TEST(PreflightStandIn, RefusesAnInputThatIsNotTheTools) {
 }  // namespace
 }  // namespace talvaris::localbackend
 
-// OpenCascade keeps its STEP session's tables for the life of the process; the leak checker is told so.
+// OpenCascade keeps its STEP sessions' tables (reading and writing) for the life of the process; the leak
+// checker is told so.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libTKernel.so\nleak:libTKXSBase.so\n";
+  return "leak:libTKernel.so\nleak:libTKXSBase.so\nleak:libTKSTEP.so\n";
 }

@@ -5,7 +5,8 @@
 // result's report, contract_bundle.h) and its engine (drafts kept per person or organization in
 // "tool_contract_drafts": "createDraft", "applyChanges", "validate"; a personal draft only to its owner, an
 // organization's only to its staff) and the DXF/STEP preflight ("dxf_step.compare": a
-// durable result whose provenance is the comparison's report, with the report as PDF and CSV).
+// durable result whose provenance is the comparison's report, with the report as PDF and CSV) and the
+// drawing tool's engine and "drawing.reconstruct" (drawing_engine.h: the person's drafts, the part's files).
 //
 // Two demo tools compute a text's statistics (capability "text.stats", input {"text": "..."}) into one JSON
 // file: "demo_text_stats" is free for anyone (public_free), "demo_text_report" is run as an operation of the
@@ -34,6 +35,7 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/contract_bundle.h"
 #include "localbackend/areas/contract_pdf.h"
+#include "localbackend/areas/drawing_engine.h"
 #include "localbackend/areas/preflight_compare.h"
 #include "localbackend/local_area.h"
 #include "src/tools/contracts_b2b/contract_template.h"
@@ -56,6 +58,8 @@ constexpr const char* kPreflightCapability = "dxf_step.compare";
 constexpr const char* kPreflightTool = "dxf_step_preflight";
 constexpr const char* kContractCapability = "contracts.generate";
 constexpr const char* kContractDrafts = "tool_contract_drafts";
+constexpr const char* kDrawingTool = "drawing_to_dxf";
+constexpr const char* kDrawingCapability = "drawing.reconstruct";
 constexpr std::int64_t kFreeRunsPerKey = 200;
 constexpr std::size_t kFileLimit = 16;
 constexpr std::size_t kByteLimit = 33554432;
@@ -139,6 +143,7 @@ const char* capabilityOf(const std::string& toolKey) {
   if (toolKey == "sheet_metal") return kSheetCapability;
   if (toolKey == kPreflightTool) return kPreflightCapability;
   if (toolKey == "contracts_b2b") return kContractCapability;
+  if (toolKey == kDrawingTool) return kDrawingCapability;
   return kCapability;
 }
 
@@ -166,6 +171,13 @@ RunOutput runOf(const std::string& toolKey, const Json& input, const std::string
     provenance.set("toolKey", toolKey).set("storageMode", "durable");
     provenance.set("draft", input).set("bundleManifest", bundle.manifest);
     return {std::move(files), provenance.build()};
+  }
+  if (toolKey == kDrawingTool) {
+    if (inputSchema != "talvaris.geometry_document")
+      refuse("22023", "input schema not served: " + inputSchema);
+    DrawingDelivery delivery = drawingDelivery(input);
+    provenance.set("toolKey", toolKey).set("storageMode", "durable").set("sheetSolid", delivery.sheetSolid);
+    return {std::move(delivery.files), provenance.build()};
   }
   if (toolKey == kPreflightTool) {
     const PreflightComparison comparison = comparePreflight(input);
@@ -634,6 +646,10 @@ kit::http::Response engineRun(FakeBackend& backend, const kit::http::Request& re
     return toolRefusal(400, "tool.input.invalid");
   const Json& engineRequest = body["request"];
   if (toolKey == "contracts_b2b") return contractEngine(backend, engineRequest, context);
+  if (toolKey == kDrawingTool) {
+    if (!context.userId) return toolRefusal(401, "tool.unavailable.session");
+    return FakeBackend::jsonResponse(200, drawingEngineReply(backend, engineRequest, *context.userId));
+  }
   if (!engineRequest.isObject() || textOf(engineRequest, "operation") != "analyze" ||
       !engineRequest["text"].isString()) {
     return FakeBackend::jsonResponse(200, Json{{"ok", false}, {"code", "tool.input.invalid"}});
@@ -738,11 +754,16 @@ void seedTools(FakeBackend& backend) {
                                            Json{{"id", "7a000000-0000-4000-8000-000000000005"},
                                                 {"tool_key", "dxf_step_preflight"},
                                                 {"access_mode", "paid"},
-                                                {"credit_price", 3}}}));
+                                                {"credit_price", 3}},
+                                           Json{{"id", "7a000000-0000-4000-8000-000000000006"},
+                                                {"tool_key", kDrawingTool},
+                                                {"access_mode", "paid"},
+                                                {"credit_price", 5}}}));
   backend.setTable(kOperations, Json::array());
   backend.setTable(kResults, Json::array());
   backend.setTable(kFreeRunCounts, Json::array());
   backend.setTable(kContractDrafts, Json::array());
+  seedDrawingDrafts(backend);
 }
 
 void installTools(FakeBackend& backend) {

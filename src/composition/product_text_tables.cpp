@@ -37,7 +37,6 @@
 #include "src/shared/controls/texts/shared_controls_keyed_texts.h"
 #include "src/shared/controls/texts/shared_controls_strings.h"
 #include "src/shared/dialogs/texts/dialogs_keyed_texts.h"
-#include "src/tools/drawing_to_dxf/drawing_messages.h"
 #include "src/tools/platform/catalogue/personal_tools_strings.h"
 #include "src/workspace/texts/workspace_keyed_texts.h"
 #include "src/workspace/texts/workspace_shell_strings.h"
@@ -112,9 +111,6 @@ std::vector<ModuleTextTable> productTextTables() {
     for (const ToolPackageTexts& texts : package.texts)
       tables.push_back({.file = texts.file, .rows = texts.rows});
   }
-  // The drawing tool's messages, listed here until its package joins the tools extension.
-  tables.push_back(
-      {.file = "src/tools/drawing_to_dxf/drawing_texts.inc", .rows = drawing_to_dxf::drawingTextTable()});
   for (const ModuleEntry& entry : talvarisProductModules())
     tables.insert(tables.end(), entry.texts.begin(), entry.texts.end());
   return tables;

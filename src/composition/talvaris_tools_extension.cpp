@@ -5,6 +5,7 @@
 
 #include "src/platform/talvaris_extension.h"
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
+#include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/dxf_step_preflight/view/dxf_step_preflight_tool.h"
 #include "src/tools/platform/catalogue/compiled_product_tools.h"
 #include "src/tools/reference_text_statistics/view/reference_text_statistics_tool.h"
@@ -17,6 +18,7 @@ std::vector<ToolPackage> talvarisToolPackages() {
   return {
       reference_text_statistics::toolPackage(),
       dxf_step_preflight::toolPackage(),
+      drawing_to_dxf::toolPackage(),
       contracts_b2b::toolPackage(),
       sheet_bend::toolPackage(),
   };

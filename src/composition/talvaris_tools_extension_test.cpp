@@ -89,6 +89,20 @@ TEST(TalvarisToolsExtension, TheBendPlannerOpensAtItsAddressWithoutSigningIn) {
   EXPECT_TRUE(tester.exists(kit::ui::find::byKey(kit::ui::Key("download-bend-sheet.pdf"))));
 }
 
+// The drawing tool opens at /tools/drawing_to_dxf; its review screen is not in this build and the page says
+// so.
+TEST(TalvarisToolsExtension, TheDrawingToolOpensAtItsAddress) {
+  auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+  auto root = TalvarisCompositionRoot::create(
+      TalvarisPlatformPorts{.preferences = std::make_shared<kit::testing::InMemoryPreferences>(),
+                            .backend = kit::backend::Client::create(backend->config(), backend)});
+  kit::ui::WidgetTester tester(
+      {.surfaceSize = {1280, 1600}, .overrides = talvarisProductProviderOverrides(*root)});
+  tester.pumpWidget(kit::ui::make<CmmsApp>("/tools/drawing_to_dxf"));
+  tester.pumpAndSettle();
+  EXPECT_TRUE(tester.exists(kit::ui::find::byKey(kit::ui::Key("drawing-review-unavailable"))));
+}
+
 // The text-statistics tool comes first and counts at /tools/reference_text_statistics without signing in.
 TEST(TalvarisToolsExtension, TheTextStatisticsToolIsFirstAndCountsAtItsAddress) {
   const auto extension = talvarisToolsExtension({});

@@ -13,11 +13,15 @@ ToolRequestIds::ToolRequestIds(std::function<std::string()> makeId, std::size_t 
       capacity_(std::max<std::size_t>(capacity, 1)) {}
 
 std::string ToolRequestIds::idFor(const std::string& inputHash) {
+  return idFor(inputHash, std::string());
+}
+
+std::string ToolRequestIds::idFor(const std::string& inputHash, std::string newId) {
   for (const auto& [hash, id] : kept_) {
     if (hash == inputHash) return id;
   }
   if (kept_.size() == capacity_) kept_.pop_front();
-  kept_.emplace_back(inputHash, makeId_());
+  kept_.emplace_back(inputHash, newId.empty() ? makeId_() : std::move(newId));
   return kept_.back().second;
 }
 

@@ -24,6 +24,8 @@ class ToolRequestIds {
 
   // The kept id of the hash, or a new one that is kept until settled.
   std::string idFor(const std::string& inputHash);
+  // The kept id of the hash, or `newId` (the caller's own request id), kept until settled.
+  std::string idFor(const std::string& inputHash, std::string newId);
   // After the run: keeps the id when `error` leaves the outcome unconfirmed, else (success included)
   // forgets it.
   void settle(const std::string& inputHash, std::exception_ptr error);

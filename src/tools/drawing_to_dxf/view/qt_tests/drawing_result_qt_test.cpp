@@ -71,7 +71,7 @@ TEST_F(DrawingResultQt, ScreenshotsOfTheFixtureResult) {
       drawing_to_dxf::testing::kFixtureSide, drawing_to_dxf::testing::kFixtureSide,
       drawing_to_dxf::testing::drawingFixtureRgba(),
       drawing_to_dxf::testing::TraceOptions{.simplificationPx = 1}));
-  for (const std::string language : {"en", "pl"}) {
+  for (const std::string language : {"en", "pl", "de"}) {
     SCOPED_TRACE(language);
     screenshot(output, language, true, "drawing-result-fixture-" + language + ".png",
                {"drawing-preview", "drawing-scale-status", "drawing-export"});

@@ -1,0 +1,402 @@
+// The stand-in's drawing engine and its capability.
+#include "localbackend/areas/drawing_engine.h"
+
+#include <cmath>
+
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
+#include "kit/crypto/uuid.h"
+#include "kit/text/uuid_text.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/drawing_parts.h"
+#include "localbackend/demo_ids.h"
+#include "src/tools/geometry/geometry_document.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
+
+namespace talvaris::localbackend {
+
+namespace {
+
+using geometry::GeometryDocument;
+using kit::Json;
+using kit::backend::testing::FakeBackend;
+
+Json drawingRefusal(const char* code) {
+  return Json::object({{"ok", false}, {"apiVersion", 1}, {"code", code}});
+}
+
+double featureParameter(const Json& feature, const char* name, double fallback = NAN) {
+  const Json& record = feature["parameters"][name];
+  return record.isObject() && record["value"].isNumber() ? record["value"].asDouble() : fallback;
+}
+
+// A confirmed nominal value the user entered.
+Json drawingValueRecord(const std::string& id, double value, const char* unit = "mm") {
+  return Json::object({{"id", id},
+                       {"value", value},
+                       {"unit", unit},
+                       {"origin", "user_input"},
+                       {"reviewStatus", "confirmed"},
+                       {"valueKind", "nominal_declared"},
+                       {"parents", Json::array()},
+                       {"evidence", Json::array()},
+                       {"uncertainty", nullptr}});
+}
+
+struct BuiltDocument {
+  Json document;
+  const char* refusal = nullptr;
+};
+
+// The document of these features and metadata, its entities made from the features and both hashes
+// sealed; a plate with a hole outside it or without an outline is refused.
+BuiltDocument buildDrawingDocument(const std::string& documentId, std::int64_t revision, const Json& features,
+                                   const Json& material, const Json& thickness) {
+  kit::JsonArrayBuilder entities;
+  double width = 0, height = 0;
+  bool outer = false;
+  bool complete = true;
+  std::vector<std::array<double, 3>> holes;
+  for (const Json& feature : features.elements()) {
+    const std::string id(feature["id"].isString() ? feature["id"].asString() : "");
+    if (feature["role"] == Json("outer") && feature["kind"] == Json("rectangle")) {
+      width = featureParameter(feature, "width");
+      height = featureParameter(feature, "height");
+      if (!(width > 0 && height > 0)) return {nullptr, "drawing.reconstruct.invalid_dimension"};
+      outer = true;
+      entities.push(Json::object(
+          {{"id", "e-" + id},
+           {"featureId", id},
+           {"role", "outer"},
+           {"kind", "polyline"},
+           {"geometry",
+            Json::object({{"vertices", Json::array({Json::array({0, 0}), Json::array({width, 0}),
+                                                    Json::array({width, height}), Json::array({0, height})})},
+                          {"closed", true}})}}));
+    } else if (feature["role"] == Json("hole")) {
+      const double diameter = featureParameter(feature, "diameter", 2 * featureParameter(feature, "radius"));
+      const double x = featureParameter(feature, "x");
+      const double y = featureParameter(feature, "y");
+      if (!(diameter > 0) || !std::isfinite(x) || !std::isfinite(y)) {
+        complete = false;
+        continue;
+      }
+      holes.push_back({x, y, diameter / 2});
+      entities.push(Json::object(
+          {{"id", "e-" + id},
+           {"featureId", id},
+           {"role", "hole"},
+           {"kind", "circle"},
+           {"geometry", Json::object({{"center", Json::array({x, y})}, {"radius", diameter / 2}})}}));
+    }
+  }
+  if (!outer) return {nullptr, "drawing.reconstruct.invalid_dimension"};
+  for (const auto& [x, y, r] : holes) {
+    if (x - r <= 0 || y - r <= 0 || x + r >= width || y + r >= height)
+      return {nullptr, "drawing.reconstruct.hole_outside"};
+  }
+  Json document = Json::object({{"schemaId", "talvaris.geometry_document"},
+                                {"schemaVersion", 1},
+                                {"documentId", documentId},
+                                {"revision", revision},
+                                {"parentRevision", revision == 0 ? Json() : Json(revision - 1)},
+                                {"units", "mm"},
+                                {"status", complete ? "complete" : "underconstrained"},
+                                {"accuracyClass", "nominal"},
+                                {"productionSuitability", "not_evaluated"},
+                                {"documentHash", ""},
+                                {"geometryHash", ""},
+                                {"producer", Json::object({{"toolKey", "drawing_to_dxf"},
+                                                           {"productVersion", "2.7.2"},
+                                                           {"engineVersion", "0.1.0"}})},
+                                {"coordinateSystem", Json::object({{"origin", Json::array({0, 0})},
+                                                                   {"xAxis", Json::array({1, 0})},
+                                                                   {"yAxis", Json::array({0, 1})}})},
+                                {"calibration", nullptr},
+                                {"material", material},
+                                {"thickness", thickness},
+                                {"features", features},
+                                {"entities", std::move(entities).build()},
+                                {"dimensions", Json::array()},
+                                {"constraints", Json::array()},
+                                {"questions", Json::array()},
+                                {"derivations", Json::array()},
+                                {"sources", Json::array()},
+                                {"answers", Json::array()},
+                                {"history", Json::array()}});
+  document =
+      kit::JsonObjectBuilder(document).set("geometryHash", geometry::geometryContentHash(document)).build();
+  document =
+      kit::JsonObjectBuilder(document).set("documentHash", geometry::geometryDocumentHash(document)).build();
+  try {
+    return {GeometryDocument::fromJson(document).document(), nullptr};
+  } catch (const kit::FormatError&) {
+    return {nullptr, "drawing.reconstruct.invalid_binding"};
+  }
+}
+
+Json drawingDraftReply(const Json& document, const Json& extra = Json::object()) {
+  kit::JsonObjectBuilder reply;
+  reply.set("ok", true).set("apiVersion", 1).set("document", document);
+  reply.set("draftRef",
+            Json::object({{"draftId", document["documentId"]}, {"revision", document["revision"]}}));
+  for (const kit::JsonMember& member : extra.members()) reply.set(member.key, member.value);
+  return reply.build();
+}
+
+std::optional<Json> ownDrawingDraft(const FakeBackend& backend, const std::string& draftId,
+                                    const std::string& caller) {
+  for (const Json& row :
+       selectRows(backend, kDrawingDrafts, [&](const Json& r) { return textOf(r, "id") == draftId; })) {
+    if (textOf(row, "owner_id") == caller) return row;
+  }
+  return std::nullopt;
+}
+
+void keepDrawingDraft(FakeBackend& backend, const std::string& caller, const Json& document,
+                      const Json& requestId) {
+  const std::string id(document["documentId"].asString());
+  const bool known = updateRows(
+                         backend, kDrawingDrafts, [&](const Json& r) { return textOf(r, "id") == id; },
+                         [&](Json r) {
+                           r = withColumn(std::move(r), "revision", document["revision"]);
+                           r = withColumn(std::move(r), "updated_at", nowIso());
+                           return withColumn(std::move(r), "document", document);
+                         }) > 0;
+  if (!known) {
+    appendRow(backend, kDrawingDrafts,
+              Json::object({{"id", id},
+                            {"owner_id", caller},
+                            {"request_id", requestId},
+                            {"revision", document["revision"]},
+                            {"document", document},
+                            {"updated_at", nowIso()}}));
+  }
+}
+
+Json drawingPreviewOf(const Json& document) {
+  const DrawingPlate plate = plateOfDocument(document);
+  kit::JsonObjectBuilder preview;
+  if (const std::optional<PlateSolid> solid = plateSolid(plate)) {
+    preview = kit::JsonObjectBuilder(solidPreview(*solid, plate));
+  } else {
+    preview.set("status", "unavailable")
+        .set("code", plate.thickness ? "drawing.reconstruct.invalid_binding"
+                                     : "drawing.reconstruct.solid_thickness_required");
+  }
+  bool ready = false;
+  try {
+    ready = GeometryDocument::fromJson(document).canExportPrecise();
+  } catch (const kit::FormatError&) {
+  }
+  preview.set("documentId", document["documentId"])
+      .set("revision", document["revision"])
+      .set("geometryHash", document["geometryHash"])
+      .set("exportReady", ready);
+  return preview.build();
+}
+
+// The stored draft the request's document edits: the caller's, at the revision the request expects.
+std::optional<Json> editedDrawingDraft(const FakeBackend& backend, const Json& request,
+                                       const std::string& caller) {
+  const Json& document = request["payload"]["document"];
+  if (!document.isObject() || !document["documentId"].isString()) return std::nullopt;
+  const std::optional<Json> row =
+      ownDrawingDraft(backend, std::string(document["documentId"].asString()), caller);
+  if (!row || (*row)["revision"] != document["revision"] ||
+      request["expectedRevision"] != document["revision"])
+    return std::nullopt;
+  return row;
+}
+
+Json drawingDemoFeatures(double width, double height, const std::vector<std::array<double, 3>>& holes,
+                         bool graph) {
+  kit::JsonObjectBuilder options;
+  if (graph) {
+    kit::JsonArrayBuilder nodes, edges, loops;
+    for (int i = 0; i < 4; ++i) {
+      nodes.push(Json::object({{"kind", "vertex"}}));
+      edges.push(Json::object({{"kind", "segment_candidate"}}));
+    }
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+      edges.push(Json::object({{"kind", "curve_candidate"}}));
+      loops.push(Json::object({{"role", "hole"}}));
+    }
+    options.set(
+        "recognitionGraph",
+        Json::object(
+            {{"nodes", std::move(nodes).build()},
+             {"edges", std::move(edges).build()},
+             {"loops", std::move(loops).build()},
+             {"relations",
+              Json::array({Json::object({{"kind", "parallel"}}), Json::object({{"kind", "perpendicular"}}),
+                           Json::object({{"kind", "parallel"}}), Json::object({{"kind", "inside"}})})}}));
+  }
+  kit::JsonArrayBuilder features;
+  features.push(
+      Json::object({{"id", "plate"},
+                    {"kind", "rectangle"},
+                    {"role", "outer"},
+                    {"parameters", Json::object({{"width", drawingValueRecord("plate-width", width)},
+                                                 {"height", drawingValueRecord("plate-height", height)}})},
+                    {"options", options.build()}}));
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    const std::string id = "hole-" + std::to_string(i + 1);
+    features.push(
+        Json::object({{"id", id},
+                      {"kind", "circle"},
+                      {"role", "hole"},
+                      {"baseFeatureId", "plate"},
+                      {"parameters", Json::object({{"diameter", drawingValueRecord(id + "-d", holes[i][2])},
+                                                   {"x", drawingValueRecord(id + "-x", holes[i][0])},
+                                                   {"y", drawingValueRecord(id + "-y", holes[i][1])}})},
+                      {"options", Json::object()}}));
+  }
+  return std::move(features).build();
+}
+
+}  // namespace
+
+Json drawingEngineReply(FakeBackend& backend, const Json& request, const std::string& caller) {
+  const std::string operation(request["operation"].isString() ? request["operation"].asString() : "");
+  const Json& payload = request["payload"];
+  if (request["apiVersion"] != Json(1) || !payload.isObject()) return drawingRefusal("tool.input.invalid");
+  if (operation == "listDrafts") {
+    kit::JsonArrayBuilder drafts;
+    for (const Json& row : selectRows(backend, kDrawingDrafts,
+                                      [&](const Json& r) { return textOf(r, "owner_id") == caller; })) {
+      drafts.push(Json::object({{"toolKey", "drawing_to_dxf"},
+                                {"draftId", row["id"]},
+                                {"revision", row["revision"]},
+                                {"updatedAt", row["updated_at"]}}));
+    }
+    return Json::object({{"ok", true}, {"apiVersion", 1}, {"drafts", std::move(drafts).build()}});
+  }
+  if (operation == "loadDraft") {
+    // Another person's draft answers as one that does not exist.
+    const std::optional<Json> row = ownDrawingDraft(
+        backend, payload["draftId"].isString() ? std::string(payload["draftId"].asString()) : "", caller);
+    if (!row) return drawingRefusal("drawing.reconstruct.stale_binding");
+    const Json& document = (*row)["document"];
+    return drawingDraftReply(document, Json::object({{"draftHash", toolInputHash(document)}}));
+  }
+  if (!kit::isUuid(request["requestId"].isString() ? request["requestId"].asString() : ""))
+    return drawingRefusal("tool.input.invalid");
+  if (operation == "createDocument") {
+    for (const Json& kept : selectRows(backend, kDrawingDrafts, [&](const Json& r) {
+           return textOf(r, "owner_id") == caller && r["request_id"] == request["requestId"];
+         })) {
+      return drawingDraftReply(kept["document"]);
+    }
+    if (!payload["features"].isArray() || payload["features"].empty() || payload["units"] != Json("mm"))
+      return drawingRefusal("drawing.reconstruct.unknown_unit");
+    const BuiltDocument built = buildDrawingDocument(kit::uuidV4(), 0, payload["features"], Json(), Json());
+    if (built.refusal != nullptr) return drawingRefusal(built.refusal);
+    keepDrawingDraft(backend, caller, built.document, request["requestId"]);
+    return drawingDraftReply(built.document);
+  }
+  if (operation != "setFeature" && operation != "setMetadata" && operation != "solve") {
+    if (operation == "applyAnswer") return drawingRefusal("drawing.reconstruct.invalid_answer");
+    if (operation == "bindGeometry") return drawingRefusal("drawing.reconstruct.invalid_binding");
+    return drawingRefusal("tool.input.invalid");
+  }
+  const std::optional<Json> row = editedDrawingDraft(backend, request, caller);
+  if (!row) return drawingRefusal("drawing.reconstruct.revision_conflict");
+  const Json& stored = (*row)["document"];
+  if (operation == "solve") {
+    if (payload["preview3d"] == Json(true))
+      return drawingDraftReply(stored, Json::object({{"preview3d", drawingPreviewOf(stored)}}));
+    return drawingDraftReply(stored);
+  }
+  Json features = stored["features"];
+  Json material = stored["material"];
+  Json thickness = stored["thickness"];
+  if (operation == "setFeature") {
+    const Json& feature = payload["feature"];
+    if (!feature.isObject() || !feature["id"].isString())
+      return drawingRefusal("drawing.reconstruct.invalid_dimension");
+    kit::JsonArrayBuilder next;
+    bool replaced = false;
+    for (const Json& existing : features.elements()) {
+      const bool same = existing["id"] == feature["id"];
+      next.push(same ? feature : existing);
+      replaced = replaced || same;
+    }
+    if (!replaced) next.push(feature);
+    features = std::move(next).build();
+  } else {
+    if (payload.contains("material")) material = payload["material"];
+    if (payload.contains("thickness")) {
+      const Json& value = payload["thickness"];
+      if (value.isNull()) {
+        thickness = nullptr;
+      } else if (!value.isObject() || !value["value"].isNumber() || !(value["value"].asDouble() > 0)) {
+        return drawingRefusal("drawing.reconstruct.invalid_dimension");
+      } else if (value["unit"] != Json("mm")) {
+        return drawingRefusal("drawing.reconstruct.incompatible_unit");
+      } else {
+        thickness = drawingValueRecord("thickness", value["value"].asDouble());
+      }
+    }
+  }
+  const BuiltDocument built =
+      buildDrawingDocument(std::string(stored["documentId"].asString()), stored["revision"].asInt() + 1,
+                           features, material, thickness);
+  if (built.refusal != nullptr) return drawingRefusal(built.refusal);
+  keepDrawingDraft(backend, caller, built.document, (*row)["request_id"]);
+  return drawingDraftReply(built.document);
+}
+
+DrawingDelivery drawingDelivery(const Json& document) {
+  try {
+    if (!GeometryDocument::fromJson(document).canExportPrecise()) refuse("22023", "document not complete");
+  } catch (const kit::FormatError& error) {
+    refuse("22023", std::string("not a geometry document: ") + error.what());
+  }
+  const DrawingPlate plate = plateOfDocument(document);
+  if (plate.outline.empty()) refuse("22023", "no outline");
+  const auto file = [](const char* id, const char* name, const char* mime, std::string bytes) {
+    return Json::object(
+        {{"artifactId", id}, {"safeFileName", name}, {"mimeType", mime}, {"bytes", std::move(bytes)}});
+  };
+  DrawingDelivery delivery;
+  delivery.files.push_back(file("drawing-dxf", "drawing.dxf", "application/dxf", plateDxf(plate)));
+  const std::string title =
+      "Talvaris - " + std::string(document["material"].isString() ? document["material"].asString() : "part");
+  if (const std::optional<PlateSolid> solid = plateSolid(plate)) {
+    delivery.files.push_back(file("solid-dxf", "sheet-metal-3d.dxf", "application/dxf", solidDxf(*solid)));
+    delivery.files.push_back(file("solid-step", "sheet-metal.step", "model/step", solid->step));
+    delivery.files.push_back(file("solid-stl", "sheet-metal.stl", "model/stl", solidStl(*solid)));
+    delivery.sheetSolid = Json::object({{"status", "ok"}});
+  } else {
+    delivery.sheetSolid =
+        Json::object({{"status", "unavailable"},
+                      {"code", plate.thickness ? "drawing.reconstruct.solid_one_part_required"
+                                               : "drawing.reconstruct.solid_thickness_required"}});
+  }
+  delivery.files.push_back(file("drawing-pdf", "drawing.pdf", "application/pdf", platePdf(plate, title)));
+  delivery.files.push_back(file("drawing-svg", "drawing.svg", "image/svg+xml", plateSvg(plate)));
+  return delivery;
+}
+
+void seedDrawingDrafts(FakeBackend& backend) {
+  const BuiltDocument plate = buildDrawingDocument(
+      kDrawingDemoDraft, 0,
+      drawingDemoFeatures(120, 80, {{15, 15, 8}, {105, 15, 8}, {105, 65, 8}, {15, 65, 8}}, true),
+      Json("S235"), drawingValueRecord("thickness", 2));
+  const BuiltDocument bracket = buildDrawingDocument(
+      kDrawingDemoBracket, 0, drawingDemoFeatures(200, 100, {{40, 50, 12}, {160, 50, 12}}, false),
+      Json("DC01"), Json());
+  kit::JsonArrayBuilder rows;
+  for (const Json& document : {plate.document, bracket.document}) {
+    rows.push(Json::object({{"id", document["documentId"]},
+                            {"owner_id", demo::kOwnerId},
+                            {"request_id", nullptr},
+                            {"revision", document["revision"]},
+                            {"document", document},
+                            {"updated_at", "2026-12-01T09:00:00.000000Z"}}));
+  }
+  backend.setTable(kDrawingDrafts, std::move(rows).build());
+}
+
+}  // namespace talvaris::localbackend

@@ -1,0 +1,38 @@
+// The stand-in's drawing engine (the "drawing_engine" service of the drawing tool, reached through
+// "tool-products") and its capability "drawing.reconstruct". The engine keeps each person's drafts in
+// "tool_drawing_drafts" (a draft only to its owner): "createDocument" (features of a plate: an outer
+// rectangle and round holes), "setFeature", "setMetadata" (material, thickness), "solve" (with
+// `preview3d` the solid's mesh), "listDrafts" and "loadDraft"; every answer is a geometry document made and
+// hashed by the geometry contract. The capability delivers drawing.dxf, drawing.pdf and drawing.svg, and
+// with a thickness sheet-metal-3d.dxf, sheet-metal.step and sheet-metal.stl.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/json/json.h"
+
+namespace talvaris::localbackend {
+
+inline constexpr const char* kDrawingDrafts = "tool_drawing_drafts";
+inline constexpr const char* kDrawingDemoDraft = "d7a00000-0000-4000-8000-000000000001";
+inline constexpr const char* kDrawingDemoBracket = "d7a00000-0000-4000-8000-000000000002";
+
+// The engine's reply to one request of the signed-in `caller`: {"ok": true, "apiVersion": 1, ...} or
+// {"ok": false, "apiVersion": 1, "code"}.
+kit::Json drawingEngineReply(kit::backend::testing::FakeBackend& backend, const kit::Json& request,
+                             const std::string& caller);
+
+struct DrawingDelivery {
+  std::vector<kit::Json> files;  // {artifactId, safeFileName, mimeType, bytes}
+  kit::Json sheetSolid;          // {"status": "ok"} or {"status": "unavailable", "code"}
+};
+// The files of a complete document; refuses (22023) any other input.
+DrawingDelivery drawingDelivery(const kit::Json& document);
+
+// The demo owner's two drafts: a 120 x 80 plate with four holes and 2 mm thickness, and a 200 x 100
+// bracket with two holes and no thickness.
+void seedDrawingDrafts(kit::backend::testing::FakeBackend& backend);
+
+}  // namespace talvaris::localbackend

@@ -1,0 +1,69 @@
+// The drawing tool as a tool of the tool platform: DrawingToDxfTool (manifest "drawing_to_dxf" 2.7.2, equal
+// to its compiled row), its executor (the mode dispatch), its checks, its policy per input (a trace needs
+// no sign-in and no service; a deliver the capability port; every other reconstruct operation the drawing
+// engine) and its export files, and DrawingProductPresentation (the trace or reconstruction result; the
+// texts of issue codes).
+//
+//   auto tool = talvaris::drawing_to_dxf::makeDrawingToDxfTool();
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "src/tools/drawing_to_dxf/reconstruction_executor.h"
+#include "src/tools/drawing_to_dxf/view/drawing_presentation.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_package.h"
+
+namespace talvaris::drawing_to_dxf {
+
+ToolManifest drawingToDxfManifest();
+
+class DrawingProductPresentation final : public ToolPresentationAdapter {
+ public:
+  // The review screen is not in this build: the page says so.
+  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
+                                                    const std::string& languageCode) const override;
+  // ReconstructionPage for a reconstruct payload, else the trace result view.
+  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
+                                                     const std::string& languageCode) const override;
+  // The text of an issue code or of one of the drawing messages' keys.
+  std::string localize(const std::string& key, const std::string& languageCode) const override;
+
+ private:
+  DrawingPresentation trace_;
+};
+
+// The reconstruction text key of a "drawing.reconstruct." code ("serviceError" for an unknown one).
+std::string reconstructCodeKey(std::string_view code);
+
+class DrawingToDxfTool final : public TalvarisTool {
+ public:
+  explicit DrawingToDxfTool(
+      std::shared_ptr<DrawingProductExecutor> executor = std::make_shared<DrawingProductExecutor>());
+
+  ToolManifest manifest() const override { return manifest_; }
+  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
+  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
+  ToolValidationResult validateInput(const kit::Json& input) const override;
+  ToolValidationResult validateOutput(const kit::Json& output) const override;
+  ToolExecutionPolicy executionPolicyForInput(const kit::Json& input) const override;
+  // Every trace result; a reconstruct result with an artifact map and a result id.
+  bool canExportResult(const ToolRunResult& result) const override;
+  // The DXF: the delivered "drawing.dxf", or "drawing_to_dxf-" + run id + ".dxf" of a trace.
+  ToolExportFile createExportFile(const ToolRunResult& result) const override;
+  // The DXF, the further exports in payload order, then the solid's 3D DXF.
+  std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const override;
+
+ private:
+  ToolManifest manifest_;
+  std::shared_ptr<DrawingProductExecutor> executor_;
+  std::shared_ptr<const DrawingProductPresentation> presentation_;
+};
+
+std::shared_ptr<const DrawingToDxfTool> makeDrawingToDxfTool();
+
+// The drawing tool as the product makes it.
+ToolPackage toolPackage();
+
+}  // namespace talvaris::drawing_to_dxf
