@@ -26,23 +26,6 @@ using testing::testCreatorDocument;
 using testing::testDraft;
 using testing::without;
 
-// An engine that records each request and answers with the next reply, or holds it.
-class ScriptedEngine final : public ToolExternalServicePort {
- public:
-  kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
-    requests.push_back(request);
-    if (hold) {
-      held.emplace_back();
-      return held.back().future();
-    }
-    return kit::Future<Json>::ready(reply);
-  }
-  Json reply;
-  bool hold = false;
-  std::vector<Json> requests;
-  std::deque<kit::Completer<Json>> held;
-};
-
 std::string runOutcome(const kit::Future<Json>& future) {
   if (!future.isReady()) return "pending";
   if (!future.hasError()) return "ok";
@@ -97,7 +80,8 @@ class ContractExecutorTest : public ::testing::Test {
   kit::ManualEventLoop loop;
   std::shared_ptr<ScriptedCapabilityPort> port = std::make_shared<ScriptedCapabilityPort>();
   std::shared_ptr<ToolCancellationToken> token = std::make_shared<ToolCancellationToken>();
-  std::shared_ptr<ScriptedEngine> engine = std::make_shared<ScriptedEngine>();
+  std::shared_ptr<talvaris::testing::ScriptedServicePort> engine =
+      std::make_shared<talvaris::testing::ScriptedServicePort>();
   ToolRunContext context;
   ContractExecutor executor;
 };

@@ -194,19 +194,10 @@ TEST(DrawingValidation, ReconstructRequests) {
   for (const auto& c : cases) EXPECT_EQ(verdictOf(validateDrawingInput(c.input)), c.verdict) << c.name;
 }
 
-Json descriptor(const std::string& id, const std::string& name, const std::string& mime,
-                const std::string& bytes) {
-  return Json::object({{"artifactId", id},
-                       {"safeFileName", name},
-                       {"mimeType", mime},
-                       {"sha256", kit::sha256Hex(std::string_view(bytes))},
-                       {"byteLength", static_cast<std::int64_t>(bytes.size())}});
-}
-
 Json exportOf(const std::string& id, const std::string& name, const std::string& mime,
               const std::string& bytes) {
-  return Json::object(
-      {{"artifact", descriptor(id, name, mime, bytes)}, {"bytesBase64", kit::base64Encode(bytes)}});
+  return Json::object({{"artifact", testing::artifactJson(id, name, mime, bytes)},
+                       {"bytesBase64", kit::base64Encode(bytes)}});
 }
 
 Json deliveredOutput() {
@@ -216,11 +207,11 @@ Json deliveredOutput() {
        {"resultId", "r"},
        {"operationId", "o"},
        {"sheetSolid", nullptr},
-       {"artifact", descriptor("dxf", "drawing.dxf", "application/dxf", "0\nEOF\n")},
+       {"artifact", testing::artifactJson("dxf", "drawing.dxf", "application/dxf", "0\nEOF\n")},
        {"dxfBase64", kit::base64Encode(std::string("0\nEOF\n"))},
        {"additionalExports", Json::array({exportOf("pdf", "drawing.pdf", "application/pdf", "%PDF"),
                                           exportOf("svg", "drawing.svg", "image/svg+xml", "<svg/>")})},
-       {"solidArtifact", descriptor("solid", "sheet-metal-3d.dxf", "application/dxf", "3D")},
+       {"solidArtifact", testing::artifactJson("solid", "sheet-metal-3d.dxf", "application/dxf", "3D")},
        {"solidBase64", kit::base64Encode(std::string("3D"))}});
 }
 
@@ -246,11 +237,13 @@ TEST(DrawingValidation, ReconstructOutputs) {
       {"a DXF said to be text", edited(delivered, "artifact.mimeType", Json("text/plain")), "invalidOutput"},
       {"no operation id", edited(delivered, "operationId", std::nullopt), "invalidOutput"},
       {"a solid under another name",
-       edited(delivered, "solidArtifact", descriptor("solid", "solid.dxf", "application/dxf", "3D")),
+       edited(delivered, "solidArtifact",
+              testing::artifactJson("solid", "solid.dxf", "application/dxf", "3D")),
        "invalidOutput"},
       {"a solid without its bytes", edited(delivered, "solidBase64", std::nullopt), "invalidOutput"},
       {"a solid with the DXF's id",
-       edited(delivered, "solidArtifact", descriptor("dxf", "sheet-metal-3d.dxf", "application/dxf", "3D")),
+       edited(delivered, "solidArtifact",
+              testing::artifactJson("dxf", "sheet-metal-3d.dxf", "application/dxf", "3D")),
        "invalidOutput"},
       {"two exports named drawing.pdf",
        edited(delivered, "additionalExports.1", exportOf("pdf2", "drawing.pdf", "application/pdf", "%PDF")),

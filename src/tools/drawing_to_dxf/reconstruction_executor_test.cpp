@@ -29,29 +29,6 @@ using talvaris::testing::artifactFor;
 using talvaris::testing::receiptOf;
 using talvaris::testing::ScriptedCapabilityPort;
 
-// An engine that records each request and answers with its reply or error, or holds the answer.
-class ScriptedEngine final : public ToolExternalServicePort {
- public:
-  kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
-    requests.push_back(request);
-    if (hold) {
-      held.emplace_back();
-      return held.back().future();
-    }
-    if (error) {
-      kit::Completer<Json> failed;
-      failed.completeError(error);
-      return failed.future();
-    }
-    return kit::Future<Json>::ready(reply);
-  }
-  Json reply;
-  std::exception_ptr error;
-  bool hold = false;
-  std::vector<Json> requests;
-  std::deque<kit::Completer<Json>> held;
-};
-
 std::string outcomeOf(const kit::Future<Json>& future) {
   if (!future.isReady()) return "pending";
   if (!future.hasError()) return "ok";
@@ -110,7 +87,8 @@ class ReconstructionTest : public ::testing::Test {
   kit::ManualEventLoop loop;
   std::shared_ptr<ScriptedCapabilityPort> port = std::make_shared<ScriptedCapabilityPort>();
   std::shared_ptr<ToolCancellationToken> token = std::make_shared<ToolCancellationToken>();
-  std::shared_ptr<ScriptedEngine> engine = std::make_shared<ScriptedEngine>();
+  std::shared_ptr<talvaris::testing::ScriptedServicePort> engine =
+      std::make_shared<talvaris::testing::ScriptedServicePort>();
   ToolRunContext context;
   DrawingReconstructionExecutor executor;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/crypto/base64.h"
+#include "kit/crypto/sha256.h"
 
 namespace talvaris::drawing_to_dxf::testing {
 
@@ -21,6 +22,15 @@ std::string rasterOf(int width, int height, const std::function<bool(int x, int 
     }
   }
   return rgba;
+}
+
+kit::Json artifactJson(const std::string& id, const std::string& name, const std::string& mime,
+                       const std::string& bytes) {
+  return kit::Json::object({{"artifactId", id},
+                            {"safeFileName", name},
+                            {"mimeType", mime},
+                            {"sha256", kit::sha256Hex(std::string_view(bytes))},
+                            {"byteLength", static_cast<std::int64_t>(bytes.size())}});
 }
 
 kit::Json traceInput(int width, int height, const std::string& rgba, const TraceOptions& options) {

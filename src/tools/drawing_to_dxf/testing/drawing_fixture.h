@@ -24,6 +24,10 @@ struct TraceOptions {
 // A trace input map over the raster (source: a PNG of the raster's size).
 kit::Json traceInput(int width, int height, const std::string& rgba, const TraceOptions& options = {});
 
+// An artifact descriptor {artifactId, safeFileName, mimeType, sha256, byteLength} that fits `bytes`.
+kit::Json artifactJson(const std::string& id, const std::string& name, const std::string& mime,
+                       const std::string& bytes);
+
 inline constexpr int kFixtureSide = 2048;
 // The fixture's RGBA bytes (the same on every call) and its ink pixel count.
 const std::string& drawingFixtureRgba();

@@ -28,15 +28,6 @@ ToolRunResult runResultOf(const Json& payload, std::string runId = "drawing_to_d
   return ToolRunResult::fromManifest(drawingToDxfManifest(), std::move(runId), payload);
 }
 
-Json descriptor(const std::string& id, const std::string& name, const std::string& mime,
-                const std::string& bytes) {
-  return Json::object({{"artifactId", id},
-                       {"safeFileName", name},
-                       {"mimeType", mime},
-                       {"sha256", kit::sha256Hex(std::string_view(bytes))},
-                       {"byteLength", static_cast<std::int64_t>(bytes.size())}});
-}
-
 Json reconstructPayload() {
   return Json::object(
       {{"mode", "reconstruct"},
@@ -44,14 +35,16 @@ Json reconstructPayload() {
        {"resultId", "r"},
        {"operationId", "o"},
        {"sheetSolid", nullptr},
-       {"artifact", descriptor("dxf", "drawing.dxf", "application/dxf", "flat")},
+       {"artifact", testing::artifactJson("dxf", "drawing.dxf", "application/dxf", "flat")},
        {"dxfBase64", kit::base64Encode(std::string("flat"))},
        {"additionalExports",
-        Json::array({Json::object({{"artifact", descriptor("svg", "drawing.svg", "image/svg+xml", "<svg/>")},
+        Json::array({Json::object({{"artifact",
+                                    testing::artifactJson("svg", "drawing.svg", "image/svg+xml", "<svg/>")},
                                    {"bytesBase64", kit::base64Encode(std::string("<svg/>"))}}),
-                     Json::object({{"artifact", descriptor("step", "sheet-metal.step", "model/step", "ISO")},
+                     Json::object({{"artifact",
+                                    testing::artifactJson("step", "sheet-metal.step", "model/step", "ISO")},
                                    {"bytesBase64", kit::base64Encode(std::string("ISO"))}})})},
-       {"solidArtifact", descriptor("solid", "sheet-metal-3d.dxf", "application/dxf", "3d")},
+       {"solidArtifact", testing::artifactJson("solid", "sheet-metal-3d.dxf", "application/dxf", "3d")},
        {"solidBase64", kit::base64Encode(std::string("3d"))}});
 }
 
@@ -194,17 +187,9 @@ TEST_F(DrawingToolRunTest, ATraceRunsSignedOutAndSavesItsDxf) {
   controller->dispose();
 }
 
-class Engine final : public ToolExternalServicePort {
- public:
-  kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
-    operations.emplace_back(request["operation"].asString());
-    return kit::Future<Json>::ready(Json::object({{"ok", true}, {"document", baseDocument()}}));
-  }
-  std::vector<std::string> operations;
-};
-
 TEST_F(DrawingToolRunTest, ReconstructRunsNeedASessionAndTheirService) {
-  auto engine = std::make_shared<Engine>();
+  auto engine = std::make_shared<talvaris::testing::ScriptedServicePort>();
+  engine->reply = Json::object({{"ok", true}, {"document", baseDocument()}});
   auto port = std::make_shared<talvaris::testing::ScriptedCapabilityPort>();
   const auto services = std::make_shared<ToolExternalServiceRegistry>(
       ToolExternalServiceRegistry::Services{{"drawing_engine", engine}});
@@ -229,7 +214,8 @@ TEST_F(DrawingToolRunTest, ReconstructRunsNeedASessionAndTheirService) {
   kit::spawn(controller->run(solve));
   settle();
   ASSERT_EQ(controller->state().status, ToolRunStatus::success);
-  EXPECT_EQ(engine->operations, (std::vector<std::string>{"solve"}));
+  ASSERT_EQ(engine->requests.size(), 1u);
+  EXPECT_EQ(engine->requests[0], solve["request"]);
   EXPECT_FALSE(tool->canExportResult(*controller->state().result));
 
   const std::vector<std::pair<std::string, std::string>> files = {

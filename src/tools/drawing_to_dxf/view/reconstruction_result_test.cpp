@@ -21,8 +21,8 @@ using kit::ui::make;
 namespace find = kit::ui::find;
 namespace material = kit::ui::material;
 
-Json record(double value, const char* status = "proposed", const char* unit = "mm") {
-  return Json::object({{"value", value}, {"unit", unit}, {"reviewStatus", status}});
+Json record(Json value, const char* status = "proposed", const char* unit = "mm") {
+  return Json::object({{"value", std::move(value)}, {"unit", unit}, {"reviewStatus", status}});
 }
 
 Json feature(const std::string& id, const char* kind, const char* role, Json parameters,
@@ -111,6 +111,7 @@ TEST(SourceGraphSummary, HoleSizes) {
 
 struct Pressed {
   std::vector<std::string> texts;
+  int enabled = 0;
   std::vector<std::string> artifacts;
   int results = 0;
 };
@@ -131,7 +132,9 @@ Pressed press(const Json& payload, bool artifactCallback, bool resultCallback) {
   tester.pumpAndSettle();
   for (const std::string& name : deliveredFileNames(payload)) {
     const kit::ui::Finder button = find::byKey(kit::ui::Key("drawing-download:" + name));
-    if (tester.exists(button)) tester.tap(button);
+    if (!tester.exists(button) || !tester.isEnabled(button)) continue;
+    ++pressed->enabled;
+    tester.tap(button);
   }
   pressed->texts = tester.texts();
   return *pressed;
@@ -163,8 +166,8 @@ TEST(ReconstructionResult, OneButtonPerFileAndItsCallback) {
           "Download 2D DXF", "Download 3D DXF — part with thickness", "Download STEP", "Download SVG"}));
   EXPECT_EQ(press(payload(), false, true).results, 4);
   const Pressed neither = press(payload(), false, false);
-  EXPECT_TRUE(neither.artifacts.empty());
-  EXPECT_EQ(neither.results, 0);
+  EXPECT_EQ(neither.enabled, 0);
+  EXPECT_EQ(neither.texts.size(), 5u);
   // Without a result id nothing shows, files or not; a solid that was made has no notice.
   EXPECT_TRUE(press(edited(payload(), "resultId", std::nullopt), true, true).texts.empty());
   EXPECT_EQ(press(edited(payload(), "sheetSolid", Json()), true, true).texts.front(), "Download 2D DXF");

@@ -17,6 +17,7 @@
 #include "kit/ui/ui_root.h"
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
+#include "src/tools/drawing_to_dxf/testing/drawing_fixture.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
@@ -34,14 +35,6 @@ namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
 class ReconstructionResultQt : public talvaris::testing::ScreenshotTest {};
-
-Json artifactOf(const std::string& id, const std::string& name, const std::string& mime) {
-  return Json::object({{"artifactId", id},
-                       {"safeFileName", name},
-                       {"mimeType", mime},
-                       {"sha256", kit::sha256Hex(std::string_view(name))},
-                       {"byteLength", static_cast<std::int64_t>(name.size())}});
-}
 
 Json recognisedDocument() {
   Json graph = Json::object(
@@ -66,7 +59,7 @@ Json deliveryPayload(bool solid) {
       .set("resultId", "22222222-2222-4222-8222-222222222222")
       .set("operationId", "11111111-1111-4111-8111-111111111111")
       .set("sheetSolid", solid ? Json::object({{"status", "ok"}}) : Json::object({{"status", "unavailable"}}))
-      .set("artifact", artifactOf("dxf", "drawing.dxf", "application/dxf"))
+      .set("artifact", testing::artifactJson("dxf", "drawing.dxf", "application/dxf", "drawing.dxf"))
       .set("dxfBase64", kit::base64Encode(std::string("drawing.dxf")));
   kit::JsonArrayBuilder exports;
   const std::vector<std::pair<std::string, std::string>> files =
@@ -77,12 +70,14 @@ Json deliveryPayload(bool solid) {
             : std::vector<std::pair<std::string, std::string>>{{"drawing.pdf", "application/pdf"},
                                                                {"drawing.svg", "image/svg+xml"}};
   for (const auto& [name, mime] : files) {
-    exports.push(
-        Json::object({{"artifact", artifactOf(name, name, mime)}, {"bytesBase64", kit::base64Encode(name)}}));
+    exports.push(Json::object({{"artifact", testing::artifactJson(name, name, mime, name)},
+                               {"bytesBase64", kit::base64Encode(name)}}));
   }
   payload.set("additionalExports", std::move(exports).build());
   if (solid) {
-    payload.set("solidArtifact", artifactOf("solid", "sheet-metal-3d.dxf", "application/dxf"))
+    payload
+        .set("solidArtifact",
+             testing::artifactJson("solid", "sheet-metal-3d.dxf", "application/dxf", "sheet-metal-3d.dxf"))
         .set("solidBase64", kit::base64Encode(std::string("sheet-metal-3d.dxf")));
   }
   return payload.build();

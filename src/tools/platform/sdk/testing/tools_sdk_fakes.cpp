@@ -128,6 +128,16 @@ kit::Future<ToolExportFile> ScriptedCapabilityPort::download(const ToolResultId&
   return failing<ToolExportFile>(std::make_exception_ptr(kit::StateError("no such artifact")));
 }
 
+kit::Future<kit::Json> ScriptedServicePort::invoke(const kit::Json& request, const ToolRunContext&) {
+  requests.push_back(request);
+  if (hold) {
+    held.emplace_back();
+    return held.back().future();
+  }
+  if (error) return failing<kit::Json>(error);
+  return ready(reply);
+}
+
 void ManualToolSessionPort::set(ToolSessionSnapshot snapshot) {
   snapshot_ = std::move(snapshot);
   changes_.add(snapshot_);

@@ -19,6 +19,7 @@
 #include "kit/json/json.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_capability_execution_port.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_session_port.h"
 
 namespace talvaris::testing {
@@ -56,6 +57,18 @@ class ScriptedCapabilityPort final : public ToolCapabilityExecutionPort {
   int cancels = 0;
   std::vector<ToolArtifactId> downloads;
   std::optional<ToolCapabilityRequest> lastRequest;
+};
+
+// A service (an engine) that records each request and answers with its reply or error, or holds the
+// answer for the test to complete.
+class ScriptedServicePort final : public ToolExternalServicePort {
+ public:
+  kit::Future<kit::Json> invoke(const kit::Json& request, const ToolRunContext& context) override;
+  kit::Json reply;
+  std::exception_ptr error;
+  bool hold = false;
+  std::vector<kit::Json> requests;
+  std::deque<kit::Completer<kit::Json>> held;
 };
 
 class ManualToolSessionPort final : public ToolSessionPort {
