@@ -66,29 +66,37 @@ std::string decode(std::string_view text, const DecodeTable& table, bool padRequ
   const std::size_t length = size - padding;
   if (length % 4 == 1) fail(name, "length " + std::to_string(size) + " cannot be decoded");
 
-  std::string out;
-  out.reserve(length / 4 * 3 + 2);
-  std::uint32_t group = 0;
-  std::size_t held = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    std::int8_t value = table[static_cast<unsigned char>(text[i])];
-    if (value < 0) fail(name, "bad character at byte " + std::to_string(i + 1));
-    group = (group << 6) | static_cast<std::uint32_t>(value);
-    if (++held == 4) {
-      out.push_back(static_cast<char>(group >> 16));
-      out.push_back(static_cast<char>(group >> 8));
-      out.push_back(static_cast<char>(group));
-      group = 0;
-      held = 0;
+  // Whole groups of four characters first, three bytes each, written in place.
+  const std::size_t whole = length / 4;
+  const std::size_t rest = length % 4;
+  std::string out(whole * 3 + (rest == 0 ? 0 : rest - 1), '\0');
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  char* at = out.data();
+  for (std::size_t q = 0; q < whole; ++q, in += 4, at += 3) {
+    const int a = table[in[0]], b = table[in[1]], c = table[in[2]], d = table[in[3]];
+    if ((a | b | c | d) < 0) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        if (table[in[i]] < 0) fail(name, "bad character at byte " + std::to_string(q * 4 + i + 1));
+      }
     }
+    const auto group = static_cast<std::uint32_t>((a << 18) | (b << 12) | (c << 6) | d);
+    at[0] = static_cast<char>(group >> 16);
+    at[1] = static_cast<char>(group >> 8);
+    at[2] = static_cast<char>(group);
   }
-  if (held == 2) {
+  std::uint32_t group = 0;
+  for (std::size_t i = 0; i < rest; ++i) {
+    const std::int8_t value = table[in[i]];
+    if (value < 0) fail(name, "bad character at byte " + std::to_string(whole * 4 + i + 1));
+    group = (group << 6) | static_cast<std::uint32_t>(value);
+  }
+  if (rest == 2) {
     if ((group & 0x0F) != 0) fail(name, "unused trailing bits are not zero");
-    out.push_back(static_cast<char>(group >> 4));
-  } else if (held == 3) {
+    at[0] = static_cast<char>(group >> 4);
+  } else if (rest == 3) {
     if ((group & 0x03) != 0) fail(name, "unused trailing bits are not zero");
-    out.push_back(static_cast<char>(group >> 10));
-    out.push_back(static_cast<char>(group >> 2));
+    at[0] = static_cast<char>(group >> 10);
+    at[1] = static_cast<char>(group >> 2);
   }
   return out;
 }

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
+#include "kit/json/compact_size.h"
 #include "kit/json/direct_parser.h"
 #include "kit/json/json_nodes.h"
 #include "kit/json/large_integers.h"
@@ -209,9 +213,30 @@ simdjson::error_code parseFast(std::string_view text, Json& out) {
 
 enum class InvalidUtf8 { refuse, replace };
 
+// Counts the bytes a writer would write, writing nothing.
+struct ByteCount {
+  std::size_t size = 0;
+  ByteCount& operator+=(char) {
+    ++size;
+    return *this;
+  }
+  ByteCount& operator+=(const char* text) {
+    size += std::strlen(text);
+    return *this;
+  }
+  ByteCount& operator+=(std::string_view text) {
+    size += text.size();
+    return *this;
+  }
+  void append(const char* begin, const char* end) { size += static_cast<std::size_t>(end - begin); }
+  void append(std::string_view text) { size += text.size(); }
+  void append(std::size_t count, char) { size += count; }
+};
+
+template <class Out>
 class Writer {
  public:
-  Writer(std::string& out, int indent, InvalidUtf8 invalid) : out_(out), indent_(indent), invalid_(invalid) {}
+  Writer(Out& out, int indent, InvalidUtf8 invalid) : out_(out), indent_(indent), invalid_(invalid) {}
 
   void value(const Json& v, int depth) {
     switch (v.kind()) {
@@ -288,7 +313,23 @@ class Writer {
       out_ += "null";
       return;
     }
-    appendDecimal(out_, shortestDecimal(d), kJsonDecimalLayout);
+    if constexpr (std::is_same_v<Out, std::string>) {
+      appendDecimal(out_, shortestDecimal(d), kJsonDecimalLayout);
+    } else {
+      std::string text;
+      appendDecimal(text, shortestDecimal(d), kJsonDecimalLayout);
+      out_ += std::string_view(text);
+    }
+  }
+
+  static bool plainWord(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto zeroByte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+    const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
+    return ((word & highs) | control | zeroByte(word ^ (ones * '"')) | zeroByte(word ^ (ones * '\\'))) == 0;
   }
 
   void string(std::string_view text) {
@@ -297,6 +338,9 @@ class Writer {
     std::size_t run = 0;  // start of the bytes copied as they are
     std::size_t i = 0;
     while (i < text.size()) {
+      // Eight plain bytes at a time (none below 0x20 or above 0x7f, no quote, no backslash).
+      while (i + 8 <= text.size() && plainWord(text.data() + i)) i += 8;
+      if (i >= text.size()) break;
       auto byte = static_cast<unsigned char>(text[i]);
       if (byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80) {
         ++i;
@@ -349,14 +393,14 @@ class Writer {
     out_ += '"';
   }
 
-  std::string& out_;
+  Out& out_;
   int indent_;
   InvalidUtf8 invalid_;
 };
 
 std::string write(const Json& value, int indent, InvalidUtf8 invalid) {
   std::string out;
-  Writer(out, indent, invalid).value(value, 0);
+  Writer<std::string>(out, indent, invalid).value(value, 0);
   return out;
 }
 
@@ -400,6 +444,12 @@ std::string compact(const Json& value) {
 
 std::string compactReplacingInvalidUtf8(const Json& value) {
   return write(value, -1, InvalidUtf8::replace);
+}
+
+std::size_t compactSizeReplacingInvalidUtf8(const Json& value) {
+  ByteCount count;
+  Writer<ByteCount>(count, -1, InvalidUtf8::replace).value(value, 0);
+  return count.size;
 }
 
 Json deepCopy(const Json& value) {

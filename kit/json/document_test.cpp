@@ -1,8 +1,12 @@
 // Tests of strict JSON parsing, writing and copying.
 #include "kit/json/document.h"
+#include "kit/json/compact_size.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
 
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
@@ -170,6 +174,28 @@ TEST(JsonDocument, DeepCopyIsIndependentOfTheOriginal) {
   copy = kit::JsonObjectBuilder(copy).set("address", address).build();
   EXPECT_EQ(compact(copy), R"({"address":{"lines":["changed","b"],"zip":"00-001"}})");
   EXPECT_EQ(compact(original), R"({"address":{"lines":["a","b"]}})");
+}
+
+// The counted size is the written text's, escapes, replaced bytes and numbers included, with the special
+// bytes before, inside and after each run of eight plain ones.
+TEST(JsonDocument, CountsTheCompactTextWithoutWritingIt) {
+  const std::string plain(37, 'a');
+  std::vector<Json> values = {Json(),
+                              Json(true),
+                              Json(-12),
+                              Json(2.5e-7),
+                              Json(std::numeric_limits<std::uint64_t>::max()),
+                              Json::array({1, Json::object({{"k", "v"}}), Json::array()})};
+  for (const std::string special : {"\"", "\\", "\n", std::string(1, '\x01'), "\x7f", "\xc3\xb3", "\xff",
+                                    "\xe2\x82", std::string(1, '\0')}) {
+    for (std::size_t at : {0u, 7u, 8u, 9u, 16u, 37u})
+      values.push_back(Json::object({{"text", plain.substr(0, at) + special + plain.substr(at)}}));
+  }
+  for (const Json& value : values)
+    EXPECT_EQ(compactSizeReplacingInvalidUtf8(value), compactReplacingInvalidUtf8(value).size())
+        << compactReplacingInvalidUtf8(value);
+  // The fast path still escapes what it must.
+  EXPECT_EQ(compact(Json(plain + "\"" + plain)), "\"" + plain + "\\\"" + plain + "\"");
 }
 
 }  // namespace

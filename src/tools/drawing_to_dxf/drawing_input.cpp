@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
@@ -11,6 +12,33 @@
 namespace talvaris::drawing_to_dxf {
 
 namespace {
+
+// A run reads its raster three times (the input check, the trace, the output check) from one shared text:
+// the last decoding is kept with that text, so the same text is decoded once. Holding the text keeps its
+// address from being reused by another.
+std::shared_ptr<const std::string> decodedRaster(const kit::Json& encoded) {
+  static std::mutex guard;
+  static kit::Json lastText;
+  static std::shared_ptr<const std::string> lastBytes;
+  const std::string_view text = encoded.asString();
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    if (lastBytes && lastText.isString() && lastText.asString().data() == text.data() &&
+        lastText.asString().size() == text.size()) {
+      return lastBytes;
+    }
+  }
+  std::shared_ptr<const std::string> bytes;
+  try {
+    bytes = std::make_shared<const std::string>(kit::base64Decode(text));
+  } catch (const kit::FormatError&) {
+    throw DrawingException("invalidInput");
+  }
+  const std::lock_guard<std::mutex> lock(guard);
+  lastText = encoded;
+  lastBytes = bytes;
+  return bytes;
+}
 
 using kit::Json;
 
@@ -72,11 +100,7 @@ DrawingInput DrawingInput::parse(const Json& input) {
   // The length tells the decoded size: a wrong size is refused before anything is allocated.
   const std::int64_t expected = 4LL * result.width * result.height;
   if (decodedLength(encoded.asString()) != expected) refuse("invalidInput");
-  try {
-    result.rgba = std::make_shared<const std::string>(kit::base64Decode(encoded.asString()));
-  } catch (const kit::FormatError&) {
-    refuse("invalidInput");
-  }
+  result.rgba = decodedRaster(encoded);
   if (static_cast<std::int64_t>(result.rgba->size()) != expected) refuse("invalidInput");
 
   const Json& threshold = input["threshold"];

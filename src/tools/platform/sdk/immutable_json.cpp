@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/core/errors.h"
+#include "kit/json/compact_size.h"
 #include "kit/json/document.h"
 
 namespace talvaris {
@@ -47,7 +48,7 @@ kit::Json immutableJsonObject(const kit::Json& value) {
 }
 
 std::int64_t encodedJsonBytes(const kit::Json& value) {
-  return static_cast<std::int64_t>(kit::json::compactReplacingInvalidUtf8(immutableJsonObject(value)).size());
+  return static_cast<std::int64_t>(kit::json::compactSizeReplacingInvalidUtf8(immutableJsonObject(value)));
 }
 
 }  // namespace talvaris
