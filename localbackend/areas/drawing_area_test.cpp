@@ -310,6 +310,10 @@ TEST(DrawingArea, EngineCallsUnderTheFaultMatrix) {
   DrawingWorld world;
   world.signIn("owner", demo::kOwnerId);
   const Json list = drawingRequest("listDrafts", Json::object())["request"];
+  const Json load = drawingRequest("loadDraft", Json::object({{"draftId", kDrawingDemoDraft}}))["request"];
+  const Json create = drawingRequest(
+      "createDocument",
+      Json::object({{"features", Json::array({plateFeature(100, 60)})}, {"units", "mm"}}))["request"];
   const auto failsWith = [](std::string code) {
     return talvaris::testing::FaultOutcome::matches(
         [code](std::exception_ptr error, talvaris::testing::StoreFault) {
@@ -333,6 +337,16 @@ TEST(DrawingArea, EngineCallsUnderTheFaultMatrix) {
          .method = "POST",
          .path = "/functions/v1/tool-products",
          .call = [&] { return talvaris::testing::discard(world.engine->invoke(list, world.context())); }},
+        faults},
+       {{.name = "loadDraft",
+         .method = "POST",
+         .path = "/functions/v1/tool-products",
+         .call = [&] { return talvaris::testing::discard(world.engine->invoke(load, world.context())); }},
+        faults},
+       {{.name = "createDocument",
+         .method = "POST",
+         .path = "/functions/v1/tool-products",
+         .call = [&] { return talvaris::testing::discard(world.engine->invoke(create, world.context())); }},
         faults}});
 }
 
