@@ -42,4 +42,8 @@ inline constexpr const char* kInvitationExistingMemberToken = "demo-invitation-e
 inline constexpr const char* kWorkOrderInProgressId = "f6a8b0c2-4d6e-4000-8000-000000000001";
 inline constexpr const char* kWorkOrderCompletedId = "f6a8b0c2-4d6e-4000-8000-000000000005";
 
+// Demo contract drafts of the form (tool_contract_drafts): the member's own and the demo organization's.
+inline constexpr const char* kMemberContractDraftId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b501";
+inline constexpr const char* kOrganizationContractDraftId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b502";
+
 }  // namespace talvaris::localbackend::demo

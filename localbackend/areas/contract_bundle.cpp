@@ -15,6 +15,8 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/contract_creator.h"
+#include "src/tools/contracts_b2b/contract_model.h"
 #include "src/tools/contracts_b2b/contract_template.h"
 
 namespace talvaris::localbackend {
@@ -610,6 +612,50 @@ ContractBundle renderContractBundle(const Json& draft, const std::string& inputH
            {"identityBases", std::move(bases).build()},
            {"template", Json{{"id", tmpl["id"]}, {"version", tmpl["version"]}, {"sha256", tmpl["sha256"]}}},
            {"artifacts", std::move(entries).build()}};
+  return bundle;
+}
+
+ContractBundle renderCreatorBundle(const Json& input, const std::string& inputHash) {
+  const Json& document = input["document"];
+  if (!input.isObject() || input["schemaVersion"] != Json(2) || !document.isObject())
+    refuse("22023", "input: not a creator export");
+  try {
+    (void)contracts_b2b::CreatorDocument::parse(document);
+  } catch (const std::exception&) {
+    refuse("22023", "input: not a creator document");
+  }
+  if (kit::sha256Hex(std::string_view(canonicalJsonText(input))) != inputHash)
+    refuse("22023", "input hash does not match the export");
+  const Json preview = creatorPreview(document);
+  if (preview.isNull()) refuse("22023", "input: the document names no template of the engine");
+  const std::vector<std::string> lines = creatorPreviewLines(preview);
+  const std::string revision = std::to_string(document["revision"].asInt());
+  ContractBundle bundle;
+  bundle.files = {{"contract-pdf", "umowa-r" + revision + ".pdf", kPdfMime, contractPdf(lines)},
+                  {"contract-docx", "umowa-r" + revision + ".docx", kDocxMime, contractDocx(lines)}};
+  std::string content;
+  for (const std::string& line : lines) content += line + "\n";
+  kit::JsonArrayBuilder entries;
+  for (const ContractBundleFile& file : bundle.files) {
+    entries.push(Json{{"name", file.safeFileName},
+                      {"sha256", kit::sha256Hex(std::string_view(file.bytes))},
+                      {"byteLength", static_cast<std::int64_t>(file.bytes.size())},
+                      {"mimeType", file.mimeType}});
+  }
+  const char* status = creatorTemplateIsTestOnly(document["templateRef"]) ? "test_only"
+                       : document["lifecycle"] == Json("prepared_for_signature") ? "prepared_for_signature"
+                                                                                  : "draft";
+  bundle.manifest = Json{{"schemaId", "talvaris.contract_bundle"},
+                         {"schemaVersion", 2},
+                         {"documentId", document["documentId"]},
+                         {"revision", document["revision"]},
+                         {"inputHash", kit::sha256Hex(std::string_view(canonicalJsonText(document)))},
+                         {"mode", document["mode"]},
+                         {"pageFormat", "A4"},
+                         {"semanticContentDigest", kit::sha256Hex(std::string_view(content))},
+                         {"templateRef", document["templateRef"]},
+                         {"status", status},
+                         {"artifacts", std::move(entries).build()}};
   return bundle;
 }
 

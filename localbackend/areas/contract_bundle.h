@@ -1,8 +1,10 @@
 // The stand-in's "contracts.generate": a contract draft of the form (schema talvaris.contract_draft v1)
-// rendered from the engine's one test template into a PDF (LiberationSans embedded, Polish letters kept)
-// and a DOCX package, with the bundle manifest that names both files, the draft and its identity bases.
+// rendered from the engine's one test template, or a guided creator's document (talvaris.contract_export v2)
+// printed from its type's template, into a PDF (LiberationSans embedded, Polish letters kept) and a DOCX
+// package, with the bundle manifest that names both files and what they were made from.
 //
 //   ContractBundle bundle = renderContractBundle(draft, inputHash);   // refuses 22023 for a bad draft
+//   ContractBundle exported = renderCreatorBundle(input, inputHash);  // {"document", "schemaVersion": 2}
 #pragma once
 
 #include <string>
@@ -36,6 +38,11 @@ std::string canonicalJsonText(const kit::Json& value);
 // Refuses (22023) a draft that does not name the test template or lacks its parties, or whose canonical
 // hash differs from `inputHash`.
 ContractBundle renderContractBundle(const kit::Json& draft, const std::string& inputHash);
+
+// Refuses (22023) an export input that is not {"document": a creator document of a template of the
+// engine, "schemaVersion": 2, "protectedResourceRef"?} or whose canonical hash differs from `inputHash`.
+// The manifest is talvaris.contract_bundle v2.
+ContractBundle renderCreatorBundle(const kit::Json& input, const std::string& inputHash);
 
 // The PDF of `lines` on A4 pages in LiberationSans (the first line as the title); exposed for its tests.
 std::string contractPdf(const std::vector<std::string>& lines);

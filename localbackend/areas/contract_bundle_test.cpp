@@ -18,13 +18,16 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/contract_bundle.h"
+#include "localbackend/areas/contract_creator.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/temporary_folder.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/testing/test_world.h"
 #include "src/tools/contracts_b2b/contract_checks.h"
 #include "src/tools/contracts_b2b/contract_executor.h"
 #include "src/tools/contracts_b2b/contract_template.h"
 #include "src/tools/contracts_b2b/contract_test_support.h"
+#include "src/tools/contracts_b2b/creator_model.h"
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
@@ -105,6 +108,57 @@ std::string fileSha256(const std::filesystem::path& path) {
   return kit::testing::commandOutput("sha256sum '" + path.string() + "'").first.substr(0, 64);
 }
 
+// The delivered PDF and DOCX written out and read by independent readers: the PDF passes qpdf --check, has
+// its font embedded (pdffonts), holds `pdfTexts` (pdftotext) and renders (pdftoppm); the DOCX is a sound
+// package (unzip -t) whose paragraphs (python-docx) hold `docxTexts` and whose XML is well formed
+// (xmllint); each file's sha256sum is its descriptor's.
+void expectFilesRead(const Json& output, const std::vector<std::string>& pdfTexts,
+                     const std::vector<std::string>& docxTexts) {
+  TemporaryFolder folder;
+  std::vector<std::filesystem::path> paths;
+  for (const Json& artifact : output["artifacts"].elements()) {
+    const std::filesystem::path path =
+        folder.path() / std::string(artifact["descriptor"]["safeFileName"].asString());
+    std::ofstream(path, std::ios::binary) << kit::base64Decode(artifact["bytesBase64"].asString());
+    EXPECT_EQ(fileSha256(path), artifact["descriptor"]["sha256"].asString()) << path;
+    paths.push_back(path);
+  }
+  ASSERT_EQ(paths.size(), 2u);
+  const std::string pdf = paths[0].string();
+  const std::string docx = paths[1].string();
+  EXPECT_EQ(kit::testing::commandOutput("qpdf --check '" + pdf + "'").second, 0)
+      << kit::testing::commandOutput("qpdf --check '" + pdf + "'").first;
+  const std::string fonts = kit::testing::commandOutput("pdffonts '" + pdf + "'").first;
+  EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+  // The font's row: name, type, encoding, then "yes" in the embedded column.
+  const std::size_t row = fonts.find("\nLiberationSans ");
+  ASSERT_NE(row, std::string::npos) << fonts;
+  std::istringstream columns(fonts.substr(row + 1));
+  std::string name, type, encoding, embedded;
+  columns >> name >> type >> encoding >> embedded;
+  EXPECT_EQ(type, "TrueType");
+  EXPECT_EQ(embedded, "yes") << fonts;
+  const std::string text = kit::testing::commandOutput("pdftotext -enc UTF-8 '" + pdf + "' -").first;
+  for (const std::string& wanted : pdfTexts) EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+  EXPECT_EQ(kit::testing::commandOutput("pdftoppm -png -r 20 '" + pdf + "' '" +
+                                        (folder.path() / "page").string() + "'")
+                .second,
+            0);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "page-1.png"));
+
+  EXPECT_EQ(kit::testing::commandOutput("unzip -tq '" + docx + "'").second, 0)
+      << kit::testing::commandOutput("unzip -t '" + docx + "'").first;
+  const auto [paragraphs, docxStatus] = kit::testing::commandOutput(
+      "/usr/bin/python3 -c \"import docx,sys; print('\\n'.join(p.text for p in "
+      "docx.Document(sys.argv[1]).paragraphs))\" '" +
+      docx + "'");
+  EXPECT_EQ(docxStatus, 0) << paragraphs;
+  for (const std::string& wanted : docxTexts)
+    EXPECT_NE(paragraphs.find(wanted), std::string::npos) << wanted << "\n" << paragraphs;
+  EXPECT_EQ(
+      kit::testing::commandOutput("unzip -p '" + docx + "' word/document.xml | xmllint --noout -").second, 0);
+}
+
 TEST(ContractBundle, TheTemplateTextIsTheFormsDigest) {
   EXPECT_EQ(kit::sha256Hex(std::string_view(contractTestTemplate())), contracts::kContractTemplateSha256);
 }
@@ -150,51 +204,8 @@ TEST(ContractBundle, ADeliveredDraftIsAcceptedAndReadsBack) {
   EXPECT_EQ(output["bundleManifest"]["status"], Json("test_only"));
   EXPECT_EQ(output["bundleManifest"]["identityBases"].size(), 2u);
 
-  TemporaryFolder folder;
-  std::vector<std::filesystem::path> paths;
-  for (const Json& artifact : output["artifacts"].elements()) {
-    const std::filesystem::path path =
-        folder.path() / std::string(artifact["descriptor"]["safeFileName"].asString());
-    std::ofstream(path, std::ios::binary) << kit::base64Decode(artifact["bytesBase64"].asString());
-    EXPECT_EQ(fileSha256(path), artifact["descriptor"]["sha256"].asString()) << path;
-    paths.push_back(path);
-  }
-  ASSERT_EQ(paths.size(), 2u);
-  const std::string pdf = paths[0].string();
-  const std::string docx = paths[1].string();
-  EXPECT_EQ(kit::testing::commandOutput("qpdf --check '" + pdf + "'").second, 0)
-      << kit::testing::commandOutput("qpdf --check '" + pdf + "'").first;
-  const std::string fonts = kit::testing::commandOutput("pdffonts '" + pdf + "'").first;
-  EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
-  // The font's row: name, type, encoding, then "yes" in the embedded column.
-  const std::size_t row = fonts.find("\nLiberationSans ");
-  ASSERT_NE(row, std::string::npos) << fonts;
-  std::istringstream columns(fonts.substr(row + 1));
-  std::string name, type, encoding, embedded;
-  columns >> name >> type >> encoding >> embedded;
-  EXPECT_EQ(type, "TrueType");
-  EXPECT_EQ(embedded, "yes") << fonts;
-  const std::string text = kit::testing::commandOutput("pdftotext -enc UTF-8 '" + pdf + "' -").first;
-  EXPECT_NE(text.find("Kłodzkie Usługi sp. z o.o."), std::string::npos) << text;
-  EXPECT_NE(text.find("Zofia Żółkiewska"), std::string::npos) << text;
-  EXPECT_NE(text.find("ŚWIADCZENIE USŁUG"), std::string::npos) << text;
-  EXPECT_EQ(kit::testing::commandOutput("pdftoppm -png -r 20 '" + pdf + "' '" +
-                                        (folder.path() / "page").string() + "'")
-                .second,
-            0);
-  EXPECT_TRUE(std::filesystem::exists(folder.path() / "page-1.png"));
-
-  EXPECT_EQ(kit::testing::commandOutput("unzip -tq '" + docx + "'").second, 0)
-      << kit::testing::commandOutput("unzip -t '" + docx + "'").first;
-  const auto [paragraphs, docxStatus] = kit::testing::commandOutput(
-      "/usr/bin/python3 -c \"import docx,sys; print('\\n'.join(p.text for p in "
-      "docx.Document(sys.argv[1]).paragraphs))\" '" +
-      docx + "'");
-  EXPECT_EQ(docxStatus, 0) << paragraphs;
-  EXPECT_NE(paragraphs.find("Kłodzkie Usługi sp. z o.o."), std::string::npos) << paragraphs;
-  EXPECT_NE(paragraphs.find("Zofia Żółkiewska"), std::string::npos) << paragraphs;
-  EXPECT_EQ(
-      kit::testing::commandOutput("unzip -p '" + docx + "' word/document.xml | xmllint --noout -").second, 0);
+  expectFilesRead(output, {"Kłodzkie Usługi sp. z o.o.", "Zofia Żółkiewska", "ŚWIADCZENIE USŁUG"},
+                  {"Kłodzkie Usługi sp. z o.o.", "Zofia Żółkiewska"});
 }
 
 TEST(ContractBundle, TheGeneratorRefusesWhatItCannotRender) {
@@ -310,7 +321,274 @@ TEST(ContractBundle, ValidateAndACreateRepeatedByItsRequestId) {
   ASSERT_EQ(failureOrOk(first), "ok");
   ASSERT_EQ(failureOrOk(again), "ok");
   EXPECT_EQ(first.value()["draft"]["draftId"], again.value()["draft"]["draftId"]);
-  EXPECT_EQ(world.backend->rows("tool_contract_drafts").size(), 1u);
+  EXPECT_EQ(world.backend->rows("tool_contract_drafts").size(), 3u);  // the two demo drafts and this one
+}
+
+// The creator's engine on the wire: the reply's "data" of one operation (a failure fails the test).
+Json creatorCall(ContractsAreaWorld& world, const char* operation, const Json& payload, std::int64_t revision = 0) {
+  kit::Future<Json> reply =
+      world.context().externalServices->find("contract_engine")->invoke(contracts::creatorRequest(operation, payload, revision), world.context());
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(reply.isReady() && !reply.hasError()) << operation << " " << failureOrOk(reply);
+  return reply.isReady() && !reply.hasError() ? reply.value()["data"] : Json();
+}
+
+// A guided creator's document of the stand-in's B2B template stored by the signed-in person for the owner
+// scope, and the export input the engine prepares for it.
+Json preparedExport(ContractsAreaWorld& world, const char* ownerKind, const std::string& ownerId) {
+  Json fields = Json::object();
+  for (const auto& [path, value] : std::vector<std::pair<std::string, Json>>{
+           {"/parties/first/name", "Kłodzkie Usługi sp. z o.o."},
+           {"/parties/second/name", "Zofia Żółkiewska"},
+           {"/subject/description", "Serwis pomp ciepła w budynku przy ul. Źródlanej"},
+           {"/subject/items", Json::array({Json{{"id", "i-1"}, {"text", "Przegląd sprężarki"}}})},
+           {"/remuneration/amount", "1500.50"}}) {
+    fields = contracts::creatorWithField(Json{{"fields", fields}}, path, value)["fields"];
+  }
+  const Json created = creatorCall(world, "contract.document.create",
+                                   Json{{"contractTypeId", "pl.business.b2b_services"},
+                                        {"mode", "draft"},
+                                        {"ownerScope", Json{{"kind", ownerKind}, {"id", ownerId}}},
+                                        {"fields", fields}});
+  const Json document = created["document"];
+  return creatorCall(world, "contract.export.prepare", Json{{"documentId", document["documentId"]}},
+                     document["revision"].isInteger() ? document["revision"].asInt() : 0)["input"];
+}
+
+// The creator's road: its export runs through the platform's run controller against the stand-in, the
+// output check accepts the bundle (manifest v2), both files are saved through the export port and read
+// back by independent readers with the parties, the type's title and Polish letters.
+TEST(ContractBundle, ACreatorExportIsDeliveredAndReadsBack) {
+  ContractsAreaWorld world;
+  world.signIn("member");
+  auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
+  const ToolRunContext services = world.context();
+  auto controller = ToolRunController::create({.sessionPort = world.session,
+                                               .exportPort = exports,
+                                               .capabilities = services.capabilities,
+                                               .externalServices = services.externalServices},
+                                              world.tools.at(ToolKey("contracts_b2b")));
+  const Json input = preparedExport(world, "person", demo::kMemberId);
+  ASSERT_TRUE(input.isObject());
+  kit::spawn(controller->run(
+      Json{{"request", contracts::creatorRequest("contract.export.deliver", Json{{"input", input}}, 1)}}));
+  for (int i = 0; i < 20 && controller->state().status == ToolRunStatus::running; ++i) {
+    world.loop.runUntilIdle();
+    world.loop.advance(std::chrono::milliseconds(500));
+  }
+  world.loop.runUntilIdle();
+  ASSERT_EQ(controller->state().status, ToolRunStatus::success) << controller->state().messageKey.value_or("");
+  const Json output = controller->state().result->payload();
+  EXPECT_TRUE(contracts::validateContractOutput(output).isValid());
+  EXPECT_EQ(output["document"], input["document"]);
+  EXPECT_EQ(output["bundleManifest"]["schemaVersion"], Json(2));
+  EXPECT_EQ(output["bundleManifest"]["status"], Json("draft"));
+  for (const Json& artifact : output["artifacts"].elements())
+    kit::spawn(controller->exportArtifact(std::string(artifact["descriptor"]["safeFileName"].asString())));
+  world.loop.runUntilIdle();
+  EXPECT_EQ(exports->saved, (std::vector<std::string>{"umowa-r1.pdf", "umowa-r1.docx"}));
+  controller->dispose();
+  const std::vector<std::string> texts = {"Umowa o świadczenie usług B2B", "Kłodzkie Usługi sp. z o.o.",
+                                          "Zofia Żółkiewska", "Przegląd sprężarki", "1500.50"};
+  expectFilesRead(output, texts, texts);
+}
+
+// Who may export a creator document: whoever may change it (its own person; the owner of its organization
+// or a member granted "contracts.manage"), and only as the engine stored and prepared it. A refusal
+// reserves no credits and stores no result.
+TEST(ContractBundle, ACreatorDocumentIsExportedOnlyByWhoMayChangeIt) {
+  struct ExportCase {
+    const char* name;
+    const char* author;
+    const char* ownerKind;
+    std::string ownerId;
+    const char* exporter;
+    bool altered;
+    const char* expected;
+  };
+  const std::vector<ExportCase> cases = {
+      {"the person's own document", "member", "person", demo::kMemberId, "member", false, "ok"},
+      {"another person's document", "member", "person", demo::kMemberId, "owner", false,
+       "tool.capability.access_required"},
+      {"the organization's document by its owner", "owner", "organization", demo::kOrganizationId, "owner", false,
+       "ok"},
+      {"by a member not granted contracts.manage", "owner", "organization", demo::kOrganizationId, "member", false,
+       "tool.capability.access_required"},
+      {"by a stranger", "owner", "organization", demo::kOrganizationId, "stranger", false,
+       "tool.capability.access_required"},
+      {"a document changed after its preparation", "member", "person", demo::kMemberId, "member", true,
+       "tool.service.unavailable"},
+  };
+  for (const ExportCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContractsAreaWorld world;
+    world.signIn(c.author);
+    Json input = preparedExport(world, c.ownerKind, c.ownerId);
+    ASSERT_TRUE(input.isObject());
+    if (c.altered)
+      input = contracts::testing::changed(input, {"document", "mode"}, "finalization");
+    if (std::string_view(c.exporter) != c.author) world.switchTo(c.exporter);
+    const kit::Future<Json> delivered = world.execute(
+        Json{{"request", contracts::creatorRequest("contract.export.deliver", Json{{"input", input}}, 1)}});
+    EXPECT_EQ(failureOrOk(delivered), c.expected);
+    EXPECT_EQ(selectRows(*world.backend, "tool_results",
+                         [](const Json& r) { return textOf(r, "tool_key") == "contracts_b2b"; })
+                  .size(),
+              std::string_view(c.expected) == "ok" ? 1u : 0u);
+  }
+}
+
+// The seeded demo drafts: the member's own is delivered end to end through the run controller, and the
+// organization's opens to its staff only.
+TEST(ContractBundle, TheDemoDraftsAreDeliveredToWhomTheyBelong) {
+  ContractsAreaWorld world;
+  world.signIn("member");
+  const auto rows = selectRows(*world.backend, "tool_contract_drafts", [](const Json& r) {
+    return textOf(r, "id") == demo::kMemberContractDraftId;
+  });
+  ASSERT_EQ(rows.size(), 1u);
+  const Json draft = rows[0]["draft"];
+  EXPECT_NO_THROW(contracts::ContractDraft::parse(draft));
+  const ToolRunContext services = world.context();
+  auto controller = ToolRunController::create({.sessionPort = world.session,
+                                               .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
+                                               .capabilities = services.capabilities,
+                                               .externalServices = services.externalServices},
+                                              world.tools.at(ToolKey("contracts_b2b")));
+  kit::spawn(controller->run(contracts::contractRequest("deliver", Json{{"draft", draft}})));
+  for (int i = 0; i < 20 && controller->state().status == ToolRunStatus::running; ++i) {
+    world.loop.runUntilIdle();
+    world.loop.advance(std::chrono::milliseconds(500));
+  }
+  world.loop.runUntilIdle();
+  ASSERT_EQ(controller->state().status, ToolRunStatus::success) << controller->state().messageKey.value_or("");
+  expectFilesRead(controller->state().result->payload(), {"Piekarnia Łużycka s.c.", "Serwis Chłodniczy Północ"},
+                  {"Piekarnia Łużycka s.c."});
+  controller->dispose();
+
+  for (const auto& [who, expected] : std::vector<std::pair<const char*, const char*>>{
+           {"member", "ok"}, {"stranger", "contracts.access_denied"}}) {
+    SCOPED_TRACE(who);
+    world.switchTo(who);
+    const auto shared = selectRows(*world.backend, "tool_contract_drafts", [](const Json& r) {
+      return textOf(r, "id") == demo::kOrganizationContractDraftId;
+    });
+    ASSERT_EQ(shared.size(), 1u);
+    const kit::Future<Json> applied = world.execute(contracts::contractRequest(
+        "applyChanges", Json{{"draft", shared[0]["draft"]}, {"changes", Json{{"notes", "Nowy termin"}}}}));
+    EXPECT_EQ(failureOrOk(applied), expected);
+  }
+}
+
+// The tool's engine, capability and directory calls under the shared fault matrix: each backend failure
+// ends as the tool failure its screens show.
+struct ContractsFaultWorld : talvaris::testing::StoreTestWorld {
+  ContractsFaultWorld() {
+    installLocalAreas(*fake, {"accounts", "tools", "personal_commerce"});
+    tools.emplace(ToolKey("contracts_b2b"), contracts::makeContractsB2BTool());
+    adapter = TalvarisPersonalToolsAdapter::create(client, session, tools);
+    signInAs(*fake, *client, loop, "member");
+    session->signIn(demo::kMemberId, 1);
+  }
+  ToolRunContext context() {
+    ToolRunContext run;
+    run.requestId = "c2222222-2222-4222-8222-222222222222";
+    run.cancellation = std::make_shared<ToolCancellationToken>();
+    run.capabilities = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
+    run.externalServices =
+        std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
+            {"contract_engine", adapter->domainService(ToolKey("contracts_b2b"), std::nullopt)}});
+    return run;
+  }
+  std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
+      std::make_shared<talvaris::testing::ManualToolSessionPort>();
+  TalvarisPersonalToolsAdapter::ToolsByKey tools;
+  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
+};
+
+TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
+  ContractsFaultWorld world;
+  using talvaris::testing::StoreFault;
+  const auto mapped = [](std::string code) {
+    return talvaris::testing::FaultOutcome::matches(
+        [code](std::exception_ptr error, talvaris::testing::StoreFault) {
+          const std::string got = personalToolFailureCode(error);
+          if (got == code) return ::testing::AssertionSuccess();
+          return ::testing::AssertionFailure() << "code " << got;
+        });
+  };
+  const std::vector<talvaris::testing::StoreFaultCase> rpcFaults = {
+      {StoreFault::timeout, mapped("tool.service.timeout")},
+      {StoreFault::serverError, mapped("tool.service.unavailable")},
+      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
+      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
+      {StoreFault::jwtExpired, mapped("tool.service.unavailable")},
+      {StoreFault::serializationFailure, mapped("tool.draft.revision_conflict")},
+      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
+  };
+  const std::vector<talvaris::testing::StoreFaultCase> functionFaults = {
+      {StoreFault::timeout, mapped("tool.service.timeout")},
+      {StoreFault::serverError, mapped("tool.service.unavailable")},
+      {StoreFault::malformedJson, mapped("tool.capability.artifact_mismatch")},
+      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
+      {StoreFault::jwtExpired, mapped("tool.unavailable.session")},
+      {StoreFault::serializationFailure, mapped("tool.service.unavailable")},
+      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
+  };
+  const std::vector<talvaris::testing::StoreFaultCase> engineFaults = {
+      {StoreFault::timeout, mapped("tool.service.timeout")},
+      {StoreFault::serverError, mapped("tool.service.unavailable")},
+      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
+      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
+      {StoreFault::jwtExpired, mapped("tool.unavailable.session")},
+      {StoreFault::serializationFailure, mapped("tool.service.unavailable")},
+      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
+  };
+  // A directory refusal is "unavailable", a changed party "changed"; a time-out stays a time-out.
+  const std::vector<talvaris::testing::StoreFaultCase> directoryFaults = {
+      {StoreFault::timeout, mapped("tool.service.timeout")},
+      {StoreFault::serverError, mapped("contracts.identity_unavailable")},
+      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
+      {StoreFault::insufficientPrivilege, mapped("contracts.identity_unavailable")},
+      {StoreFault::jwtExpired, mapped("contracts.identity_unavailable")},
+      {StoreFault::serializationFailure, mapped("contracts.identity_changed")},
+      {StoreFault::invalidParameter, mapped("contracts.identity_unavailable")},
+  };
+  const Json deliver = contracts::contractRequest("deliver", Json{{"draft", contracts::testing::testDraft()}});
+  const Json create = contracts::contractRequest(
+      "createDraft", Json{{"draft", contracts::testing::without(contracts::testing::testDraft(), {"draftId"})}});
+  const auto run = [&](const Json& input) {
+    return [&world, input] {
+      return talvaris::testing::discard(contracts::ContractExecutor().execute(input, world.context()));
+    };
+  };
+  const auto directory = [&](Json request) {
+    return [&world, request] {
+      return talvaris::testing::discard(world.adapter->identityDirectoryService()->invoke(request, world.context()));
+    };
+  };
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "engine", .method = "POST", .path = "/functions/v1/tool-products", .call = run(create)},
+        engineFaults},
+       {{.name = "start", .method = "POST", .path = "/rest/v1/rpc/start_my_tool_operation", .call = run(deliver)},
+        rpcFaults},
+       {{.name = "poll", .method = "POST", .path = "/rest/v1/rpc/get_my_tool_operation", .call = run(deliver)},
+        rpcFaults},
+       {{.name = "result", .method = "POST", .path = "/rest/v1/rpc/get_my_tool_result", .call = run(deliver)},
+        rpcFaults},
+       {{.name = "download", .method = "POST", .path = "/functions/v1/personal-tool-results", .call = run(deliver)},
+        functionFaults},
+       {{.name = "find",
+         .method = "POST",
+         .path = "/rest/v1/rpc/find_my_tool_party_imports",
+         .call = directory(Json{{"operation", "find"}, {"query", "Kło"}})},
+        directoryFaults},
+       {{.name = "capture",
+         .method = "POST",
+         .path = "/rest/v1/rpc/capture_my_tool_party_snapshot",
+         .call = directory(Json{{"operation", "capture"}, {"partyId", contracts::testing::kProviderPartyId}, {"revision", 2}})},
+        directoryFaults}});
 }
 
 }  // namespace

@@ -462,7 +462,7 @@ Json demoPlanRows() {
 }
 
 // An optional text parameter: trimmed, blank or missing as null.
-Json optionalTextParam(const Json& params, const char* name) {
+Json trimmedTextOrNull(const Json& params, const char* name) {
   const Json* value = params.find(name);
   if (!value || value->isNull()) return Json();
   if (!value->isString()) refuse("22023", std::string("invalid ") + name);
@@ -485,8 +485,8 @@ Json planFields(const Json& params, Json row) {
   }
   kit::JsonObjectBuilder out(row);
   out.set("title", requiredTextParam(params, "title_input"));
-  out.set("description", optionalTextParam(params, "description_input"));
-  out.set("instructions", optionalTextParam(params, "instructions_input"));
+  out.set("description", trimmedTextOrNull(params, "description_input"));
+  out.set("instructions", trimmedTextOrNull(params, "instructions_input"));
   out.set("interval_days", *interval);
   out.set("next_due_date", due);
   out.set("updated_at", nowIso());
@@ -520,7 +520,7 @@ void installDeviceServiceRpcs(FakeBackend& backend) {
     } catch (const std::exception&) {
       refuse("22023", "invalid event_at_input");
     }
-    Json statusAfter = optionalTextParam(params, "device_status_after_input");
+    Json statusAfter = trimmedTextOrNull(params, "device_status_after_input");
     if (statusAfter.isString()) {
       const std::string status(statusAfter.asString());
       if (status != "active" && status != "inactive" && status != "service" && status != "broken" &&

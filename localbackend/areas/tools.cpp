@@ -1,10 +1,11 @@
 // The tools area: each tool's execution policy, the signed-in person's tool operations and results, a free
 // run of a free tool and the personal result history's files, for the demo tools, the sheet designer's
 // part runs (a durable result whose provenance reports the part's sheet document, its outline as DXF) and
-// the contract creator's "contracts.generate" (a form draft's PDF and DOCX with the bundle manifest in the
-// result's report, contract_bundle.h) and its engine (drafts kept per person or organization in
-// "tool_contract_drafts": "createDraft", "applyChanges", "validate"; a personal draft only to its owner, an
-// organization's only to its staff) and the DXF/STEP preflight ("dxf_step.compare": a
+// the contract creator's "contracts.generate" (a form draft's or a stored creator document's PDF and DOCX
+// with the bundle manifest in the result's report, contract_bundle.h) and its engine (the form's drafts
+// kept per person or organization in "tool_contract_drafts": "createDraft", "applyChanges", "validate"; a
+// personal draft only to its owner, an organization's only to its staff; the guided creator's documents,
+// contract_creator.h) and the DXF/STEP preflight ("dxf_step.compare": a
 // durable result whose provenance is the comparison's report, with the report as PDF and CSV) and the
 // drawing tool's engine and "drawing.reconstruct" (drawing_engine.h: the person's drafts, the part's files).
 //
@@ -34,10 +35,13 @@
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/contract_bundle.h"
+#include "localbackend/areas/contract_creator.h"
 #include "localbackend/areas/contract_pdf.h"
 #include "localbackend/areas/drawing_engine.h"
 #include "localbackend/areas/preflight_compare.h"
+#include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
+#include "src/tools/contracts_b2b/contract_model.h"
 #include "src/tools/contracts_b2b/contract_template.h"
 
 namespace talvaris::localbackend {
@@ -158,9 +162,11 @@ RunOutput runOf(const std::string& toolKey, const Json& input, const std::string
                 const std::string& inputSchema) {
   kit::JsonObjectBuilder provenance;
   if (toolKey == "contracts_b2b") {
-    // The guided creator's export (talvaris.contract_export) has no template here yet.
-    if (inputSchema != "talvaris.contract_draft") refuse("22023", "input schema not served: " + inputSchema);
-    const ContractBundle bundle = renderContractBundle(input, inputHash);
+    const bool exported = inputSchema == "talvaris.contract_export";
+    if (!exported && inputSchema != "talvaris.contract_draft")
+      refuse("22023", "input schema not served: " + inputSchema);
+    const ContractBundle bundle =
+        exported ? renderCreatorBundle(input, inputHash) : renderContractBundle(input, inputHash);
     std::vector<Json> files;
     for (const ContractBundleFile& file : bundle.files) {
       files.push_back(Json{{"artifactId", file.artifactId},
@@ -169,7 +175,12 @@ RunOutput runOf(const std::string& toolKey, const Json& input, const std::string
                            {"bytes", file.bytes}});
     }
     provenance.set("toolKey", toolKey).set("storageMode", "durable");
-    provenance.set("draft", input).set("bundleManifest", bundle.manifest);
+    if (exported) {
+      provenance.set("document", input["document"]);
+    } else {
+      provenance.set("draft", input);
+    }
+    provenance.set("bundleManifest", bundle.manifest);
     return {std::move(files), provenance.build()};
   }
   if (toolKey == kDrawingTool) {
@@ -360,6 +371,12 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
   const Json* input = params.find("input_input");
   if (input == nullptr) refuse("22023", "input_input required");
   const std::string inputSchema = optionalTextParam(params, "input_schema_id_input").value_or("");
+  // A creator document is exported only as the engine stored it and prepared it, by whoever may change it.
+  if (inputSchema == "talvaris.contract_export") {
+    const Json stored = creatorStoredExport(backend, *input);
+    if (stored.isNull()) refuse("22023", "not a stored contract document");
+    if (!mayUseCreatorScope(backend, stored["ownerScope"], caller, true)) refuse("42501", "not your contract document");
+  }
   (void)runOf(toolKey, *input, inputHash, inputSchema);
   const Json reservation = reservePrice(backend, caller, *policy, requestId);
   const Json row{{"id", requestId},
@@ -527,9 +544,10 @@ bool mayUseDraft(const FakeBackend& backend, const Json& row, const std::string&
   return textOf(row, "owner_id") == caller;
 }
 
-// The contract creator's engine over its drafts ("createDraft", "applyChanges", "validate"; the envelope of
-// the tool's run) and the worker contract's one-page PDF ("contract.render_pdf"); anything else is refused
-// in the engine's own reply. Only for a signed-in person.
+// The contract creator's engine over the form's drafts ("createDraft", "applyChanges", "validate"; the
+// envelope of the tool's run), the guided creator's "contract.*" operations (contract_creator.h) and the
+// worker contract's one-page PDF ("contract.render_pdf"); anything else is refused in the engine's own
+// reply. Only for a signed-in person.
 kit::http::Response contractEngine(FakeBackend& backend, const Json& request, const CallContext& context) {
   if (!context.userId) return toolRefusal(401, "tool.unavailable.session");
   const std::string caller = *context.userId;
@@ -553,6 +571,7 @@ kit::http::Response contractEngine(FakeBackend& backend, const Json& request, co
   }
   if (request["apiVersion"] != Json(1) || !payload.isObject() || !kit::isUuid(textOf(request, "requestId")))
     return FakeBackend::jsonResponse(200, engineRefusal("contracts.invalid_input"));
+  if (operation.starts_with("contract.")) return FakeBackend::jsonResponse(200, creatorEngineReply(backend, request, caller));
   if (operation == "createDraft") {
     for (const Json& kept : selectRows(backend, kContractDrafts, [&](const Json& r) {
            return textOf(r, "owner_id") == caller && textOf(r, "request_id") == textOf(request, "requestId");
@@ -735,6 +754,33 @@ kit::http::Response personalResults(FakeBackend& backend, const kit::http::Reque
   return FakeBackend::jsonResponse(200, Json{{"resultId", resultId}});
 }
 
+// The demo drafts of the form: one of the member's own and one of the demo organization, both of the test
+// template.
+Json demoContractDraft(const char* draftId) {
+  const Json content = kit::json::parseStrict(R"({"schemaId":"talvaris.contract_draft","schemaVersion":1,
+    "revision":0,"parentRevision":null,
+    "parties":{
+      "provider":{"kind":"organization","displayName":"Serwis Chłodniczy Północ sp. z o.o.",
+        "addressLines":["ul. Portowa 12","80-001 Gdańsk"],"registrationIdentifier":"NIP 5840001122",
+        "contact":"biuro@serwis-polnoc.test","partyId":null},
+      "customer":{"kind":"organization","displayName":"Piekarnia Łużycka s.c.",
+        "addressLines":["ul. Źródlana 3","59-900 Zgorzelec"],"registrationIdentifier":"NIP 6150003344",
+        "contact":"","partyId":null}},
+    "services":[{"description":"Kwartalny przegląd komór chłodniczych","deliverable":"Protokół przeglądu"},
+                {"description":"Wymiana filtrów osuszacza","deliverable":"Wpis w książce urządzenia"}],
+    "term":{"startDate":"2027-01-01","indefinite":false,"endDate":"2027-12-31"},
+    "remuneration":{"amountDecimal":"2400.00","currency":"PLN","taxFacts":"Kwota netto, do której dolicza się VAT.",
+      "paymentMethod":"Przelew","paymentDays":14},
+    "acceptance":{"criterion":"Protokół podpisany przez obie strony","days":5},
+    "options":{"confidentiality":true,"termination":true},
+    "history":[],"notes":"Umowa demonstracyjna."})",
+                                              "demo draft");
+  return kit::JsonObjectBuilder(content)
+      .set("draftId", draftId)
+      .set("template", contracts_b2b::builtInContractTemplate())
+      .build();
+}
+
 void seedTools(FakeBackend& backend) {
   backend.setTable(kPolicies, Json::array({Json{{"id", "7a000000-0000-4000-8000-000000000001"},
                                                 {"tool_key", "demo_text_stats"},
@@ -762,7 +808,24 @@ void seedTools(FakeBackend& backend) {
   backend.setTable(kOperations, Json::array());
   backend.setTable(kResults, Json::array());
   backend.setTable(kFreeRunCounts, Json::array());
-  backend.setTable(kContractDrafts, Json::array());
+  const Json personal = demoContractDraft(demo::kMemberContractDraftId);
+  const Json shared = demoContractDraft(demo::kOrganizationContractDraftId);
+  backend.setTable(kCreatorDocumentsTable, Json::array());
+  backend.setTable(kCreatorRequestsTable, Json::array());
+  backend.setTable(kContractDrafts, Json::array({Json{{"id", personal["draftId"]},
+                                                      {"owner_id", demo::kMemberId},
+                                                      {"organization_id", nullptr},
+                                                      {"request_id", nullptr},
+                                                      {"revision", 0},
+                                                      {"draft", personal},
+                                                      {"updated_at", "2026-12-01T09:00:00Z"}},
+                                                 Json{{"id", shared["draftId"]},
+                                                      {"owner_id", demo::kOwnerId},
+                                                      {"organization_id", demo::kOrganizationId},
+                                                      {"request_id", nullptr},
+                                                      {"revision", 0},
+                                                      {"draft", shared},
+                                                      {"updated_at", "2026-12-02T09:00:00Z"}}}));
   seedDrawingDrafts(backend);
 }
 
