@@ -642,9 +642,9 @@ ContractBundle renderCreatorBundle(const Json& input, const std::string& inputHa
                       {"byteLength", static_cast<std::int64_t>(file.bytes.size())},
                       {"mimeType", file.mimeType}});
   }
-  const char* status = creatorTemplateIsTestOnly(document["templateRef"]) ? "test_only"
+  const char* status = creatorTemplateIsTestOnly(document["templateRef"])        ? "test_only"
                        : document["lifecycle"] == Json("prepared_for_signature") ? "prepared_for_signature"
-                                                                                  : "draft";
+                                                                                 : "draft";
   bundle.manifest = Json{{"schemaId", "talvaris.contract_bundle"},
                          {"schemaVersion", 2},
                          {"documentId", document["documentId"]},

@@ -139,7 +139,8 @@ void expectFilesRead(const Json& output, const std::vector<std::string>& pdfText
   EXPECT_EQ(type, "TrueType");
   EXPECT_EQ(embedded, "yes") << fonts;
   const std::string text = kit::testing::commandOutput("pdftotext -enc UTF-8 '" + pdf + "' -").first;
-  for (const std::string& wanted : pdfTexts) EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+  for (const std::string& wanted : pdfTexts)
+    EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
   EXPECT_EQ(kit::testing::commandOutput("pdftoppm -png -r 20 '" + pdf + "' '" +
                                         (folder.path() / "page").string() + "'")
                 .second,
@@ -325,9 +326,12 @@ TEST(ContractBundle, ValidateAndACreateRepeatedByItsRequestId) {
 }
 
 // The creator's engine on the wire: the reply's "data" of one operation (a failure fails the test).
-Json creatorCall(ContractsAreaWorld& world, const char* operation, const Json& payload, std::int64_t revision = 0) {
+Json creatorCall(ContractsAreaWorld& world, const char* operation, const Json& payload,
+                 std::int64_t revision = 0) {
   kit::Future<Json> reply =
-      world.context().externalServices->find("contract_engine")->invoke(contracts::creatorRequest(operation, payload, revision), world.context());
+      world.context()
+          .externalServices->find("contract_engine")
+          ->invoke(contracts::creatorRequest(operation, payload, revision), world.context());
   world.loop.runUntilIdle();
   EXPECT_TRUE(reply.isReady() && !reply.hasError()) << operation << " " << failureOrOk(reply);
   return reply.isReady() && !reply.hasError() ? reply.value()["data"] : Json();
@@ -377,7 +381,8 @@ TEST(ContractBundle, ACreatorExportIsDeliveredAndReadsBack) {
     world.loop.advance(std::chrono::milliseconds(500));
   }
   world.loop.runUntilIdle();
-  ASSERT_EQ(controller->state().status, ToolRunStatus::success) << controller->state().messageKey.value_or("");
+  ASSERT_EQ(controller->state().status, ToolRunStatus::success)
+      << controller->state().messageKey.value_or("");
   const Json output = controller->state().result->payload();
   EXPECT_TRUE(contracts::validateContractOutput(output).isValid());
   EXPECT_EQ(output["document"], input["document"]);
@@ -410,10 +415,10 @@ TEST(ContractBundle, ACreatorDocumentIsExportedOnlyByWhoMayChangeIt) {
       {"the person's own document", "member", "person", demo::kMemberId, "member", false, "ok"},
       {"another person's document", "member", "person", demo::kMemberId, "owner", false,
        "tool.capability.access_required"},
-      {"the organization's document by its owner", "owner", "organization", demo::kOrganizationId, "owner", false,
-       "ok"},
-      {"by a member not granted contracts.manage", "owner", "organization", demo::kOrganizationId, "member", false,
-       "tool.capability.access_required"},
+      {"the organization's document by its owner", "owner", "organization", demo::kOrganizationId, "owner",
+       false, "ok"},
+      {"by a member not granted contracts.manage", "owner", "organization", demo::kOrganizationId, "member",
+       false, "tool.capability.access_required"},
       {"by a stranger", "owner", "organization", demo::kOrganizationId, "stranger", false,
        "tool.capability.access_required"},
       {"a document changed after its preparation", "member", "person", demo::kMemberId, "member", true,
@@ -425,8 +430,7 @@ TEST(ContractBundle, ACreatorDocumentIsExportedOnlyByWhoMayChangeIt) {
     world.signIn(c.author);
     Json input = preparedExport(world, c.ownerKind, c.ownerId);
     ASSERT_TRUE(input.isObject());
-    if (c.altered)
-      input = contracts::testing::changed(input, {"document", "mode"}, "finalization");
+    if (c.altered) input = contracts::testing::changed(input, {"document", "mode"}, "finalization");
     if (std::string_view(c.exporter) != c.author) world.switchTo(c.exporter);
     const kit::Future<Json> delivered = world.execute(
         Json{{"request", contracts::creatorRequest("contract.export.deliver", Json{{"input", input}}, 1)}});
@@ -443,27 +447,28 @@ TEST(ContractBundle, ACreatorDocumentIsExportedOnlyByWhoMayChangeIt) {
 TEST(ContractBundle, TheDemoDraftsAreDeliveredToWhomTheyBelong) {
   ContractsAreaWorld world;
   world.signIn("member");
-  const auto rows = selectRows(*world.backend, "tool_contract_drafts", [](const Json& r) {
-    return textOf(r, "id") == demo::kMemberContractDraftId;
-  });
+  const auto rows = selectRows(*world.backend, "tool_contract_drafts",
+                               [](const Json& r) { return textOf(r, "id") == demo::kMemberContractDraftId; });
   ASSERT_EQ(rows.size(), 1u);
   const Json draft = rows[0]["draft"];
   EXPECT_NO_THROW(contracts::ContractDraft::parse(draft));
   const ToolRunContext services = world.context();
-  auto controller = ToolRunController::create({.sessionPort = world.session,
-                                               .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
-                                               .capabilities = services.capabilities,
-                                               .externalServices = services.externalServices},
-                                              world.tools.at(ToolKey("contracts_b2b")));
+  auto controller =
+      ToolRunController::create({.sessionPort = world.session,
+                                 .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
+                                 .capabilities = services.capabilities,
+                                 .externalServices = services.externalServices},
+                                world.tools.at(ToolKey("contracts_b2b")));
   kit::spawn(controller->run(contracts::contractRequest("deliver", Json{{"draft", draft}})));
   for (int i = 0; i < 20 && controller->state().status == ToolRunStatus::running; ++i) {
     world.loop.runUntilIdle();
     world.loop.advance(std::chrono::milliseconds(500));
   }
   world.loop.runUntilIdle();
-  ASSERT_EQ(controller->state().status, ToolRunStatus::success) << controller->state().messageKey.value_or("");
-  expectFilesRead(controller->state().result->payload(), {"Piekarnia Łużycka s.c.", "Serwis Chłodniczy Północ"},
-                  {"Piekarnia Łużycka s.c."});
+  ASSERT_EQ(controller->state().status, ToolRunStatus::success)
+      << controller->state().messageKey.value_or("");
+  expectFilesRead(controller->state().result->payload(),
+                  {"Piekarnia Łużycka s.c.", "Serwis Chłodniczy Północ"}, {"Piekarnia Łużycka s.c."});
   controller->dispose();
 
   for (const auto& [who, expected] : std::vector<std::pair<const char*, const char*>>{
@@ -554,9 +559,11 @@ TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
       {StoreFault::serializationFailure, mapped("contracts.identity_changed")},
       {StoreFault::invalidParameter, mapped("contracts.identity_unavailable")},
   };
-  const Json deliver = contracts::contractRequest("deliver", Json{{"draft", contracts::testing::testDraft()}});
+  const Json deliver =
+      contracts::contractRequest("deliver", Json{{"draft", contracts::testing::testDraft()}});
   const Json create = contracts::contractRequest(
-      "createDraft", Json{{"draft", contracts::testing::without(contracts::testing::testDraft(), {"draftId"})}});
+      "createDraft",
+      Json{{"draft", contracts::testing::without(contracts::testing::testDraft(), {"draftId"})}});
   const auto run = [&](const Json& input) {
     return [&world, input] {
       return talvaris::testing::discard(contracts::ContractExecutor().execute(input, world.context()));
@@ -564,20 +571,30 @@ TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
   };
   const auto directory = [&](Json request) {
     return [&world, request] {
-      return talvaris::testing::discard(world.adapter->identityDirectoryService()->invoke(request, world.context()));
+      return talvaris::testing::discard(
+          world.adapter->identityDirectoryService()->invoke(request, world.context()));
     };
   };
   talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "engine", .method = "POST", .path = "/functions/v1/tool-products", .call = run(create)},
         engineFaults},
-       {{.name = "start", .method = "POST", .path = "/rest/v1/rpc/start_my_tool_operation", .call = run(deliver)},
+       {{.name = "start",
+         .method = "POST",
+         .path = "/rest/v1/rpc/start_my_tool_operation",
+         .call = run(deliver)},
         rpcFaults},
-       {{.name = "poll", .method = "POST", .path = "/rest/v1/rpc/get_my_tool_operation", .call = run(deliver)},
+       {{.name = "poll",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_my_tool_operation",
+         .call = run(deliver)},
         rpcFaults},
        {{.name = "result", .method = "POST", .path = "/rest/v1/rpc/get_my_tool_result", .call = run(deliver)},
         rpcFaults},
-       {{.name = "download", .method = "POST", .path = "/functions/v1/personal-tool-results", .call = run(deliver)},
+       {{.name = "download",
+         .method = "POST",
+         .path = "/functions/v1/personal-tool-results",
+         .call = run(deliver)},
         functionFaults},
        {{.name = "find",
          .method = "POST",
@@ -587,7 +604,8 @@ TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
        {{.name = "capture",
          .method = "POST",
          .path = "/rest/v1/rpc/capture_my_tool_party_snapshot",
-         .call = directory(Json{{"operation", "capture"}, {"partyId", contracts::testing::kProviderPartyId}, {"revision", 2}})},
+         .call = directory(Json{
+             {"operation", "capture"}, {"partyId", contracts::testing::kProviderPartyId}, {"revision", 2}})},
         directoryFaults}});
 }
 

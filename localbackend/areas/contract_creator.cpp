@@ -60,10 +60,10 @@ const Json kFinal = Json{{"mode", "finalization"}};
 Json sectionsOf(const std::string& typeId) {
   const bool lease = typeId == "pl.real_estate.lease";
   kit::JsonArrayBuilder sections;
-  sections.push(section("common_document", {field("/document/notes", "long_text"),
-                                            field("/document/title", "text"),
-                                            field("/document/place", "text", true, false, true),
-                                            field("/document/date", "date", true, kFinal)}));
+  sections.push(section(
+      "common_document",
+      {field("/document/notes", "long_text"), field("/document/title", "text"),
+       field("/document/place", "text", true, false, true), field("/document/date", "date", true, kFinal)}));
   sections.push(section("parties", {field("/parties/first/name", "text", true, kFinal),
                                     field("/parties/first/address", "long_text", true, kFinal),
                                     field("/parties/first/identifier", "text", true, false, true),
@@ -78,16 +78,18 @@ Json sectionsOf(const std::string& typeId) {
                                              field("/subject/items", "repeat_group", true, false, true)}));
   }
   const Json advance = Json{{"field", "/remuneration/advance"}, {"equals", true}};
+  sections.push(section("remuneration", {field("/remuneration/amount", "decimal_string", true, kFinal),
+                                         field("/remuneration/currency", "choice", true, kFinal, false,
+                                               Json::array({"PLN", "EUR"})),
+                                         field("/remuneration/paymentDays", "integer"),
+                                         field("/remuneration/advance", "boolean", true, false, true),
+                                         field("/remuneration/advancePercent", "integer", advance,
+                                               Json{{"all", Json::array({kFinal, advance})}})}));
   sections.push(section(
-      "remuneration",
-      {field("/remuneration/amount", "decimal_string", true, kFinal),
-       field("/remuneration/currency", "choice", true, kFinal, false, Json::array({"PLN", "EUR"})),
-       field("/remuneration/paymentDays", "integer"), field("/remuneration/advance", "boolean", true, false, true),
-       field("/remuneration/advancePercent", "integer", advance, Json{{"all", Json::array({kFinal, advance})}})}));
-  sections.push(section("term", {field("/term/start", "date", true, kFinal),
-                                 field("/term/end", "date", Json{{"selection", "/termKind"}, {"equals", "fixed"}},
-                                       Json{{"all", Json::array({kFinal, Json{{"selection", "/termKind"},
-                                                                              {"equals", "fixed"}}})}})}));
+      "term",
+      {field("/term/start", "date", true, kFinal),
+       field("/term/end", "date", Json{{"selection", "/termKind"}, {"equals", "fixed"}},
+             Json{{"all", Json::array({kFinal, Json{{"selection", "/termKind"}, {"equals", "fixed"}}})}})}));
   return std::move(sections).build();
 }
 
@@ -101,15 +103,17 @@ struct Clause {
 constexpr Clause kClauses[] = {
     {"confidentiality", "Poufność",
      "Strony zachowają w poufności informacje uzyskane w związku z wykonaniem umowy.", false},
-    {"penalties", "Kary umowne", "Za zwłokę w wykonaniu umowy należy się kara umowna w wysokości 0,1% dziennie.",
-     false},
-    {"disputes", "Rozstrzyganie sporów", "Spory rozstrzyga sąd właściwy dla siedziby pierwszej strony.", true},
+    {"penalties", "Kary umowne",
+     "Za zwłokę w wykonaniu umowy należy się kara umowna w wysokości 0,1% dziennie.", false},
+    {"disputes", "Rozstrzyganie sporów", "Spory rozstrzyga sąd właściwy dla siedziby pierwszej strony.",
+     true},
 };
 
 Json clausesJson() {
   kit::JsonArrayBuilder out;
   for (const Clause& clause : kClauses) {
-    out.push(Json{{"id", clause.id}, {"version", "1"}, {"heading", clause.heading}, {"mandatory", clause.mandatory}});
+    out.push(Json{
+        {"id", clause.id}, {"version", "1"}, {"heading", clause.heading}, {"mandatory", clause.mandatory}});
   }
   return std::move(out).build();
 }
@@ -149,8 +153,10 @@ Json creatorTemplateRef(const std::string& typeId) {
   const Json type = creatorRegistryType(typeId);
   if (!type.isObject() || type["status"] == Json("planned")) return Json();
   // The template's digest is the SHA-256 of its questions and clauses.
-  const std::string content = canonicalJsonText(Json{{"sections", sectionsOf(typeId)}, {"clauses", clausesJson()}});
-  return Json{{"templateId", typeId}, {"version", "2.0.0"}, {"sha256", kit::sha256Hex(std::string_view(content))}};
+  const std::string content =
+      canonicalJsonText(Json{{"sections", sectionsOf(typeId)}, {"clauses", clausesJson()}});
+  return Json{
+      {"templateId", typeId}, {"version", "2.0.0"}, {"sha256", kit::sha256Hex(std::string_view(content))}};
 }
 
 Json creatorSchema(const std::string& typeId) {
@@ -179,9 +185,7 @@ Json creatorPreview(const Json& document) {
   const Json schema = creatorSchema(typeId);
   if (schema.isNull() || document["templateRef"] != creatorTemplateRef(typeId)) return Json();
   const Json& fields = document["fields"];
-  const auto valueOf = [&](std::string_view path) -> const Json& {
-    return (fields[path])["value"];
-  };
+  const auto valueOf = [&](std::string_view path) -> const Json& { return (fields[path])["value"]; };
   kit::JsonArrayBuilder sections;
   kit::JsonArrayBuilder issues;
   int number = 0;
@@ -191,7 +195,8 @@ Json creatorPreview(const Json& document) {
     for (const Json& question : part["fields"].elements()) {
       const std::string path = std::string(question["path"].asString());
       const Json& entry = fields[path];
-      const std::optional<bool> shown = contracts::creatorCondition(question["showWhen"], document, schema["type"]);
+      const std::optional<bool> shown =
+          contracts::creatorCondition(question["showWhen"], document, schema["type"]);
       const std::optional<bool> required =
           contracts::creatorCondition(question["requiredWhen"], document, schema["type"]);
       const Json& value = valueOf(path);
@@ -227,17 +232,19 @@ Json creatorPreview(const Json& document) {
   const bool testOnly = creatorTemplateIsTestOnly(document["templateRef"]);
   const auto party = [&](const char* role, const char* caption) {
     const Json& name = valueOf(std::string("/parties/") + role + "/name");
-    return Json{{"text", std::string(caption) + ": " + (name.isString() ? std::string(name.asString()) : "……")}};
+    return Json{
+        {"text", std::string(caption) + ": " + (name.isString() ? std::string(name.asString()) : "……")}};
   };
-  return Json{{"inputHash", kit::sha256Hex(std::string_view(canonicalJsonText(document)))},
-              {"title", polish("types", typeId)},
-              {"modeLabel", modeLabel},
-              {"notice", testOnly ? "SZABLON TESTOWY — dokument nie służy do podpisu."
-                                  : "Przygotowanie pliku nie oznacza podpisania ani zawarcia umowy."},
-              {"sections", std::move(sections).build()},
-              {"signatures", Json::array({party("first", "Pierwsza strona"), party("second", "Druga strona")})},
-              {"annexes", Json::array()},
-              {"validation", Json{{"issues", std::move(issues).build()}}}};
+  return Json{
+      {"inputHash", kit::sha256Hex(std::string_view(canonicalJsonText(document)))},
+      {"title", polish("types", typeId)},
+      {"modeLabel", modeLabel},
+      {"notice", testOnly ? "SZABLON TESTOWY — dokument nie służy do podpisu."
+                          : "Przygotowanie pliku nie oznacza podpisania ani zawarcia umowy."},
+      {"sections", std::move(sections).build()},
+      {"signatures", Json::array({party("first", "Pierwsza strona"), party("second", "Druga strona")})},
+      {"annexes", Json::array()},
+      {"validation", Json{{"issues", std::move(issues).build()}}}};
 }
 
 std::vector<std::string> creatorPreviewLines(const Json& preview) {
@@ -250,7 +257,8 @@ std::vector<std::string> creatorPreviewLines(const Json& preview) {
       for (const Json& item : block["items"].elements()) lines.push_back("• " + textOfValue(item["text"]));
     }
   }
-  for (const Json& signature : preview["signatures"].elements()) lines.push_back(textOfValue(signature["text"]));
+  for (const Json& signature : preview["signatures"].elements())
+    lines.push_back(textOfValue(signature["text"]));
   return lines;
 }
 
@@ -279,8 +287,8 @@ std::string hashOf(const Json& value) {
 
 std::optional<Json> storedRow(const FakeBackend& backend, const Json& documentId) {
   if (!documentId.isString() || !backend.hasTable(kCreatorDocumentsTable)) return std::nullopt;
-  const auto rows = selectRows(backend, kCreatorDocumentsTable,
-                               [&](const Json& r) { return r["id"] == documentId; });
+  const auto rows =
+      selectRows(backend, kCreatorDocumentsTable, [&](const Json& r) { return r["id"] == documentId; });
   if (rows.empty()) return std::nullopt;
   return rows[0];
 }
@@ -320,37 +328,39 @@ Json createDocument(FakeBackend& backend, const Json& payload, const std::string
   const Json& fields = payload["fields"];
   const Json& clauses = payload["clauseSelections"];
   const Json& provisions = payload["customProvisions"];
-  const Json document{{"schemaVersion", 2},
-                      {"documentId", givenId.isString() && kit::isUuid(std::string(givenId.asString()))
-                                         ? givenId
-                                         : Json(kit::uuidV4())},
-                      {"revision", 1},
-                      {"contractTypeId", typeId},
-                      {"mode", mode},
-                      {"lifecycle", "draft"},
-                      {"ownerScope", Json{{"kind", scope["kind"]}, {"id", scope["id"]}}},
-                      {"documentLanguage", "pl"},
-                      {"jurisdiction", "PL"},
-                      {"templateRef", creatorTemplateRef(typeId)},
-                      {"fields", fields.isObject() ? fields : Json::object()},
-                      {"clauseSelections", clauses.isArray() ? clauses : Json::array()},
-                      {"attachmentRefs", Json::array()},
-                      {"entityLinks", Json::array()},
-                      {"customProvisions", provisions.isArray() ? provisions : Json::array()}};
+  const Json document{
+      {"schemaVersion", 2},
+      {"documentId",
+       givenId.isString() && kit::isUuid(std::string(givenId.asString())) ? givenId : Json(kit::uuidV4())},
+      {"revision", 1},
+      {"contractTypeId", typeId},
+      {"mode", mode},
+      {"lifecycle", "draft"},
+      {"ownerScope", Json{{"kind", scope["kind"]}, {"id", scope["id"]}}},
+      {"documentLanguage", "pl"},
+      {"jurisdiction", "PL"},
+      {"templateRef", creatorTemplateRef(typeId)},
+      {"fields", fields.isObject() ? fields : Json::object()},
+      {"clauseSelections", clauses.isArray() ? clauses : Json::array()},
+      {"attachmentRefs", Json::array()},
+      {"entityLinks", Json::array()},
+      {"customProvisions", provisions.isArray() ? provisions : Json::array()}};
   try {
     (void)contracts_b2b::CreatorDocument::parse(document);
   } catch (const std::exception&) {
     refuseWith("contracts.invalid_field");
   }
-  appendRow(backend, kCreatorDocumentsTable,
-            Json{{"id", document["documentId"]},
-                 {"scope", scopeText(scope)},
-                 {"created_by", caller},
-                 {"revision", 1},
-                 {"document", document},
-                 {"history", Json::array({Json{{"revision", 1}, {"createdAt", nowIso()}, {"document", document}}})},
-                 {"updated_at", nowIso()}});
-  return Json{{"document", document}, {"history", Json{{"saved", true}}}, {"validation", validationOf(document)}};
+  appendRow(
+      backend, kCreatorDocumentsTable,
+      Json{{"id", document["documentId"]},
+           {"scope", scopeText(scope)},
+           {"created_by", caller},
+           {"revision", 1},
+           {"document", document},
+           {"history", Json::array({Json{{"revision", 1}, {"createdAt", nowIso()}, {"document", document}}})},
+           {"updated_at", nowIso()}});
+  return Json{
+      {"document", document}, {"history", Json{{"saved", true}}}, {"validation", validationOf(document)}};
 }
 
 // Stores `document` as the next revision of its row; not stored at the revision limit.
@@ -385,7 +395,8 @@ Json saveDocument(FakeBackend& backend, const Json& request, const std::string& 
     refuseWith("contracts.invalid_document");
   }
   const Json& stored = row["document"];
-  for (const char* kept : {"contractTypeId", "ownerScope", "templateRef", "documentLanguage", "jurisdiction"}) {
+  for (const char* kept :
+       {"contractTypeId", "ownerScope", "templateRef", "documentLanguage", "jurisdiction"}) {
     if (document[kept] != stored[kept]) refuseWith("contracts.invalid_change");
   }
   return storeRevision(backend, row, document);
@@ -401,15 +412,14 @@ Json revisionOf(const Json& row, const Json& revision) {
 Json copyDocument(FakeBackend& backend, const Json& payload, const std::string& caller) {
   const Json row = usableRow(backend, payload["documentId"], caller, true);
   const Json source = revisionOf(row, payload["sourceRevision"]);
-  const Json created = createDocument(
-      backend,
-      Json{{"contractTypeId", source["contractTypeId"]},
-           {"mode", source["mode"]},
-           {"ownerScope", source["ownerScope"]},
-           {"fields", source["fields"]},
-           {"clauseSelections", source["clauseSelections"]},
-           {"customProvisions", source["customProvisions"]}},
-      caller);
+  const Json created = createDocument(backend,
+                                      Json{{"contractTypeId", source["contractTypeId"]},
+                                           {"mode", source["mode"]},
+                                           {"ownerScope", source["ownerScope"]},
+                                           {"fields", source["fields"]},
+                                           {"clauseSelections", source["clauseSelections"]},
+                                           {"customProvisions", source["customProvisions"]}},
+                                      caller);
   return Json{{"document", created["document"]}, {"history", created["history"]}};
 }
 
@@ -418,14 +428,17 @@ Json listDocuments(const FakeBackend& backend, const Json& payload, const std::s
   if (!mayUseCreatorScope(backend, scope, caller, false)) refuseWith("contracts.access_denied");
   kit::JsonArrayBuilder documents;
   if (backend.hasTable(kCreatorDocumentsTable)) {
-    for (const Json& row : selectRows(backend, kCreatorDocumentsTable,
-                                      [&](const Json& r) { return textOf(r, "scope") == scopeText(scope); })) {
+    for (const Json& row : selectRows(backend, kCreatorDocumentsTable, [&](const Json& r) {
+           return textOf(r, "scope") == scopeText(scope);
+         })) {
       const Json& document = row["document"];
       const Json& title = ((document["fields"])["/document/title"])["value"];
-      documents.push(Json{{"documentId", row["id"]},
-                          {"title", title.isString() ? title : Json(polish("types", textOfValue(document["contractTypeId"])))},
-                          {"revision", row["revision"]},
-                          {"updatedAt", row["updated_at"]}});
+      documents.push(
+          Json{{"documentId", row["id"]},
+               {"title",
+                title.isString() ? title : Json(polish("types", textOfValue(document["contractTypeId"])))},
+               {"revision", row["revision"]},
+               {"updatedAt", row["updated_at"]}});
     }
   }
   return Json{{"documents", std::move(documents).build()}};
@@ -491,9 +504,11 @@ Json interpret(const Json& payload) {
       const char* typeId;
     };
     constexpr Keyword kKeywords[] = {
-        {"najm", "pl.real_estate.lease"},    {"wynaj", "pl.real_estate.lease"}, {"lease", "pl.real_estate.lease"},
-        {"dzieł", "pl.civil.specific_work"}, {"dzielo", "pl.civil.specific_work"}, {"zlece", "pl.civil.mandate"},
-        {"sprzeda", "pl.business.sale"},     {"sale", "pl.business.sale"},      {"usług", "pl.business.b2b_services"},
+        {"najem", "pl.real_estate.lease"},      {"najm", "pl.real_estate.lease"},
+        {"wynaj", "pl.real_estate.lease"},      {"lease", "pl.real_estate.lease"},
+        {"dzieł", "pl.civil.specific_work"},    {"dzielo", "pl.civil.specific_work"},
+        {"zlece", "pl.civil.mandate"},          {"sprzeda", "pl.business.sale"},
+        {"sale", "pl.business.sale"},           {"usług", "pl.business.b2b_services"},
         {"serwis", "pl.business.b2b_services"}, {"service", "pl.business.b2b_services"},
         {"ogrodzen", "pl.civil.specific_work"}, {"fence", "pl.civil.specific_work"},
         {"prac", "pl.employment.open_ended"}};
@@ -501,7 +516,8 @@ Json interpret(const Json& payload) {
     std::vector<std::string> seen;
     for (const Keyword& keyword : kKeywords) {
       const std::size_t at = text.find(keyword.word);
-      if (at == std::string::npos || std::find(seen.begin(), seen.end(), keyword.typeId) != seen.end()) continue;
+      if (at == std::string::npos || std::find(seen.begin(), seen.end(), keyword.typeId) != seen.end())
+        continue;
       seen.emplace_back(keyword.typeId);
       std::size_t end = text.find(' ', at);
       proposals.push(Json{{"contractTypeId", keyword.typeId},
@@ -529,15 +545,18 @@ Json interpret(const Json& payload) {
     }
   }
   const std::vector<Found> percents = numbersBefore(text, {"%"});
-  if (!percents.empty() && (text.find("zaliczk") != std::string::npos || text.find("advance") != std::string::npos)) {
+  if (!percents.empty() &&
+      (text.find("zaliczk") != std::string::npos || text.find("advance") != std::string::npos)) {
     proposals.set("/remuneration/advance", proposal(true, percents.front().evidence));
-    proposals.set("/remuneration/advancePercent",
-                  proposal(static_cast<std::int64_t>(std::stoll(percents.front().number)), percents.front().evidence));
+    proposals.set(
+        "/remuneration/advancePercent",
+        proposal(static_cast<std::int64_t>(std::stoll(percents.front().number)), percents.front().evidence));
   }
   const std::vector<Found> days = numbersBefore(text, {"dni", "days", "tage"});
   if (!days.empty() && days.front().number.find('.') == std::string::npos) {
-    proposals.set("/remuneration/paymentDays",
-                  proposal(static_cast<std::int64_t>(std::stoll(days.front().number)), days.front().evidence));
+    proposals.set(
+        "/remuneration/paymentDays",
+        proposal(static_cast<std::int64_t>(std::stoll(days.front().number)), days.front().evidence));
   }
   Json built = proposals.build();
   if (built.empty())
@@ -573,7 +592,8 @@ Json dispatch(FakeBackend& backend, const Json& request, const std::string& call
     if (payload.contains("documentId")) (void)usableRow(backend, payload["documentId"], caller, false);
     const Json schema = creatorSchema(textOfValue(payload["contractTypeId"]));
     if (schema.isNull()) refuseWith("contracts.template_unavailable");
-    if (payload.contains("templateRef") && payload["templateRef"] != creatorTemplateRef(textOfValue(payload["contractTypeId"])))
+    if (payload.contains("templateRef") &&
+        payload["templateRef"] != creatorTemplateRef(textOfValue(payload["contractTypeId"])))
       refuseWith("contracts.template_unavailable");
     return schema;
   }
@@ -614,7 +634,8 @@ Json dispatch(FakeBackend& backend, const Json& request, const std::string& call
     const Json& document = row["document"];
     if (document["mode"] == Json("finalization")) {
       for (const Json& issue : validationOf(document)["issues"].elements()) {
-        if (issue["code"] == Json("contracts.field_required")) refuseWith("contracts.finalization_incomplete");
+        if (issue["code"] == Json("contracts.field_required"))
+          refuseWith("contracts.finalization_incomplete");
       }
     }
     return Json{{"input", Json{{"document", document},
@@ -628,7 +649,8 @@ Json dispatch(FakeBackend& backend, const Json& request, const std::string& call
 
 }  // namespace
 
-bool mayUseCreatorScope(const FakeBackend& backend, const Json& scope, const std::string& caller, bool manage) {
+bool mayUseCreatorScope(const FakeBackend& backend, const Json& scope, const std::string& caller,
+                        bool manage) {
   if (!scope.isObject() || !scope["id"].isString()) return false;
   const std::string id = std::string(scope["id"].asString());
   if (scope["kind"] == Json("person")) return id == caller;
@@ -649,8 +671,8 @@ Json creatorEngineReply(FakeBackend& backend, const Json& request, const std::st
                                             {"payload", request["payload"]},
                                             {"expectedRevision", request["expectedRevision"]}});
   if (keeps && backend.hasTable(kCreatorRequestsTable)) {
-    for (const Json& kept : selectRows(backend, kCreatorRequestsTable,
-                                       [&](const Json& r) { return textOf(r, "id") == key; })) {
+    for (const Json& kept :
+         selectRows(backend, kCreatorRequestsTable, [&](const Json& r) { return textOf(r, "id") == key; })) {
       if (textOf(kept, "input_hash") != inputHash)
         return Json{{"ok", false}, {"apiVersion", 1}, {"code", "contracts.idempotency_conflict"}};
       return kept["reply"];
@@ -660,7 +682,10 @@ Json creatorEngineReply(FakeBackend& backend, const Json& request, const std::st
     return Json{{"ok", false}, {"apiVersion", 1}, {"code", "contracts.invalid_input"}};
   Json reply;
   try {
-    reply = Json{{"ok", true}, {"apiVersion", 1}, {"requestId", requestId}, {"data", dispatch(backend, request, caller)}};
+    reply = Json{{"ok", true},
+                 {"apiVersion", 1},
+                 {"requestId", requestId},
+                 {"data", dispatch(backend, request, caller)}};
   } catch (const Refusal& refusal) {
     return Json{{"ok", false}, {"apiVersion", 1}, {"code", refusal.code}};
   }

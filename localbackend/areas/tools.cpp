@@ -375,7 +375,8 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
   if (inputSchema == "talvaris.contract_export") {
     const Json stored = creatorStoredExport(backend, *input);
     if (stored.isNull()) refuse("22023", "not a stored contract document");
-    if (!mayUseCreatorScope(backend, stored["ownerScope"], caller, true)) refuse("42501", "not your contract document");
+    if (!mayUseCreatorScope(backend, stored["ownerScope"], caller, true))
+      refuse("42501", "not your contract document");
   }
   (void)runOf(toolKey, *input, inputHash, inputSchema);
   const Json reservation = reservePrice(backend, caller, *policy, requestId);
@@ -571,7 +572,8 @@ kit::http::Response contractEngine(FakeBackend& backend, const Json& request, co
   }
   if (request["apiVersion"] != Json(1) || !payload.isObject() || !kit::isUuid(textOf(request, "requestId")))
     return FakeBackend::jsonResponse(200, engineRefusal("contracts.invalid_input"));
-  if (operation.starts_with("contract.")) return FakeBackend::jsonResponse(200, creatorEngineReply(backend, request, caller));
+  if (operation.starts_with("contract."))
+    return FakeBackend::jsonResponse(200, creatorEngineReply(backend, request, caller));
   if (operation == "createDraft") {
     for (const Json& kept : selectRows(backend, kContractDrafts, [&](const Json& r) {
            return textOf(r, "owner_id") == caller && textOf(r, "request_id") == textOf(request, "requestId");

@@ -112,7 +112,8 @@ void ContractCreatorFlow::notify() {
 
 std::optional<std::string> ContractCreatorFlow::hostContext() const {
   if (binding_.externalServices == nullptr) return std::nullopt;
-  const auto launch = std::dynamic_pointer_cast<ContractLaunchService>(binding_.externalServices->find("contract_launch"));
+  const auto launch =
+      std::dynamic_pointer_cast<ContractLaunchService>(binding_.externalServices->find("contract_launch"));
   return launch == nullptr ? std::nullopt : launch->contextStamp();
 }
 
@@ -127,8 +128,8 @@ ContractCreatorFlow::Operation ContractCreatorFlow::snapshot(std::optional<std::
 }
 
 bool ContractCreatorFlow::current(const Operation& operation) const {
-  if (!mounted_ || operation.generation != generation_ || operation.fingerprint != binding_.sessionFingerprint ||
-      operation.hostContext != hostContext()) {
+  if (!mounted_ || operation.generation != generation_ ||
+      operation.fingerprint != binding_.sessionFingerprint || operation.hostContext != hostContext()) {
     return false;
   }
   if (!operation.lane) return true;
@@ -189,8 +190,8 @@ kit::Future<Json> ContractCreatorFlow::call(Operation operation, std::string nam
   release();
   if (!current(operation) || generation != generation_ || fingerprint != binding_.sessionFingerprint)
     throw StaleCreatorOperation();
-  if (!reply.isObject() || reply["apiVersion"] != Json(1) ||
-      reply["requestId"] != envelope["requestId"] || !reply["data"].isObject()) {
+  if (!reply.isObject() || reply["apiVersion"] != Json(1) || reply["requestId"] != envelope["requestId"] ||
+      !reply["data"].isObject()) {
     throw kit::FormatError("contracts.invalid_output");
   }
   if (keeps) requestIds_.erase(retryKey);
@@ -440,10 +441,11 @@ kit::Future<void> ContractCreatorFlow::start() {
       .set("ownerScope", Json{{"kind", (*scope_)["kind"]}, {"id", (*scope_)["id"]}});
   const bool described = !kit::text::trim(description_).empty();
   if (described) {
-    payload.set("fields", Json{{std::string(kCreatorNotesPath), Json{{"state", "provided"},
-                                                                      {"value", description_},
-                                                                      {"confirmed", true},
-                                                                      {"provenance", Json{{"kind", "user_input"}}}}}});
+    payload.set("fields",
+                Json{{std::string(kCreatorNotesPath), Json{{"state", "provided"},
+                                                           {"value", description_},
+                                                           {"confirmed", true},
+                                                           {"provenance", Json{{"kind", "user_input"}}}}}});
   }
   kit::Future<Json> created = call(operation, "contract.document.create", payload.build(), std::nullopt, 0);
   const Json reply = co_await created;
@@ -461,12 +463,11 @@ kit::Future<void> ContractCreatorFlow::interpret() {
   auto self = shared_from_this();
   if (!document_) co_return;
   const Operation operation = snapshot();
-  kit::Future<Json> pending =
-      call(operation, "contract.intent.interpret",
-           Json{{"description", description_},
-                {"contractTypeId", contractTypeId_},
-                {"sourceRef", "description:" + newOperationRequestId()}},
-           std::nullopt, std::nullopt);
+  kit::Future<Json> pending = call(operation, "contract.intent.interpret",
+                                   Json{{"description", description_},
+                                        {"contractTypeId", contractTypeId_},
+                                        {"sourceRef", "description:" + newOperationRequestId()}},
+                                   std::nullopt, std::nullopt);
   const Json reply = co_await pending;
   if (!mounted_ || !document_) co_return;
   const Json& proposals = reply["proposals"];
@@ -520,8 +521,8 @@ kit::Future<void> ContractCreatorFlow::preview() {
     return current(operation) && generation == generation_ && serial == previewSerial_ && edits == edits_;
   };
   try {
-    kit::Future<Json> pending = call(operation, "contract.preview.render", Json{{"document", sent}}, std::nullopt,
-                                     std::nullopt);
+    kit::Future<Json> pending =
+        call(operation, "contract.preview.render", Json{{"document", sent}}, std::nullopt, std::nullopt);
     const Json reply = co_await pending;
     if (!fresh()) co_return;
     const Json& ir = reply["ir"];
@@ -610,15 +611,15 @@ kit::Future<bool> ContractCreatorFlow::leaveDraft() {
     kit::Future<bool> asked = hooks_.askLeave();
     leave = co_await asked;
   }
-  co_return leave && current(operation);
+  co_return leave&& current(operation);
 }
 
 kit::Future<void> ContractCreatorFlow::history() {
   auto self = shared_from_this();
   if (!saved_) co_return;
   const Operation operation = snapshot();
-  kit::Future<Json> pending =
-      call(operation, "contract.history.list", Json{{"documentId", (*saved_)["documentId"]}}, std::nullopt, std::nullopt);
+  kit::Future<Json> pending = call(operation, "contract.history.list",
+                                   Json{{"documentId", (*saved_)["documentId"]}}, std::nullopt, std::nullopt);
   const Json reply = co_await pending;
   if (!mounted_) co_return;
   revisions_ = listOf(reply["revisions"]);
@@ -632,9 +633,10 @@ kit::Future<void> ContractCreatorFlow::copyRestore(bool copy, std::int64_t revis
   const bool leave = co_await asked;
   if (!leave || !mounted_ || !saved_) co_return;
   const Operation operation = snapshot();
-  kit::Future<Json> pending = call(operation, copy ? "contract.document.copy" : "contract.history.restore",
-                                   Json{{"documentId", (*saved_)["documentId"]}, {"sourceRevision", revision}},
-                                   std::nullopt, std::nullopt);
+  kit::Future<Json> pending =
+      call(operation, copy ? "contract.document.copy" : "contract.history.restore",
+           Json{{"documentId", (*saved_)["documentId"]}, {"sourceRevision", revision}}, std::nullopt,
+           std::nullopt);
   const Json reply = co_await pending;
   const Json document = object(reply["document"]);
   kit::Future<Json> schemaCall = fetchSchema(operation, document);
@@ -649,9 +651,10 @@ kit::Future<void> ContractCreatorFlow::list() {
   auto self = shared_from_this();
   if (!scope_) co_return;
   const Operation operation = snapshot();
-  kit::Future<Json> pending = call(operation, "contract.document.list",
-                                   Json{{"ownerScope", Json{{"kind", (*scope_)["kind"]}, {"id", (*scope_)["id"]}}}},
-                                   std::nullopt, std::nullopt);
+  kit::Future<Json> pending =
+      call(operation, "contract.document.list",
+           Json{{"ownerScope", Json{{"kind", (*scope_)["kind"]}, {"id", (*scope_)["id"]}}}}, std::nullopt,
+           std::nullopt);
   const Json reply = co_await pending;
   if (!mounted_) co_return;
   documents_ = listOf(reply["documents"]);
@@ -664,8 +667,8 @@ kit::Future<void> ContractCreatorFlow::load(Json listed) {
   kit::Future<bool> asked = leaveDraft();
   const bool leave = co_await asked;
   if (!leave || !mounted_) co_return;
-  kit::Future<Json> pending = call(operation, "contract.document.get", Json{{"documentId", listed["documentId"]}},
-                                   std::nullopt, std::nullopt);
+  kit::Future<Json> pending = call(operation, "contract.document.get",
+                                   Json{{"documentId", listed["documentId"]}}, std::nullopt, std::nullopt);
   const Json reply = co_await pending;
   const Json document = object(reply["document"]);
   kit::Future<Json> schemaCall = fetchSchema(operation, document);
@@ -685,8 +688,8 @@ kit::Future<void> ContractCreatorFlow::prepare() {
   check(operation);
   if (!saved_ || dirty_ || !invalidPaths_.empty()) co_return;
   const std::int64_t edits = edits_;
-  kit::Future<Json> pending =
-      call(operation, "contract.export.prepare", Json{{"documentId", (*saved_)["documentId"]}}, std::nullopt, std::nullopt);
+  kit::Future<Json> pending = call(operation, "contract.export.prepare",
+                                   Json{{"documentId", (*saved_)["documentId"]}}, std::nullopt, std::nullopt);
   const Json reply = co_await pending;
   if (current(operation) && edits == edits_ && !dirty_) {
     prepared_ = reply;
@@ -765,7 +768,8 @@ void ContractCreatorFlow::setField(const std::string& path, const Json& value, c
   changedStep();
 }
 
-void ContractCreatorFlow::setAnswer(const std::string& path, const std::string& valueType, const std::string& text) {
+void ContractCreatorFlow::setAnswer(const std::string& path, const std::string& valueType,
+                                    const std::string& text) {
   if (!document_) return;
   const std::optional<Json> value = creatorTypedValue(valueType, text);
   if (!value) {
@@ -873,8 +877,7 @@ bool ContractCreatorFlow::legalBlocked() const {
   if (!schema_) return false;
   const Json& release = (*schema_)["templateRelease"];
   if (!release.isObject()) return false;
-  return release["status"] != Json("draft_only") &&
-         (release["legalReview"])["status"] != Json("approved");
+  return release["status"] != Json("draft_only") && (release["legalReview"])["status"] != Json("approved");
 }
 
 std::vector<Json> ContractCreatorFlow::matchingTypes() const {

@@ -4,8 +4,8 @@
 // step with its preview (500 ms) and autosave (900 ms) timers, the save with its kept request and re-save
 // (500 ms), preview, history with copy and restore, opening documents, export preparation and delivery
 // through the host's run (its request id kept per prepared input while the run's outcome is unconfirmed, so
-// a retry resumes the same delivery), interpretation and type suggestion, and the failure step. Every result applies
-// only while its operation stamp is current (generation, session fingerprint, host context, lane).
+// a retry resumes the same delivery), interpretation and type suggestion, and the failure step. Every result
+// applies only while its operation stamp is current (generation, session fingerprint, host context, lane).
 //
 //   auto flow = ContractCreatorFlow::create(binding, "pl", [&] { rebuild(); }, {.askLeave = ask});
 //   kit::spawn(flow->initialise());
@@ -61,7 +61,8 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
 
   static std::shared_ptr<ContractCreatorFlow> create(ToolInputBinding binding, std::string locale,
                                                      std::function<void()> changed, Hooks hooks);
-  ContractCreatorFlow(ToolInputBinding binding, std::string locale, std::function<void()> changed, Hooks hooks);
+  ContractCreatorFlow(ToolInputBinding binding, std::string locale, std::function<void()> changed,
+                      Hooks hooks);
 
   // Lifecycle: start-up, a new binding from the host, the end of the screen.
   kit::Future<void> initialise();
@@ -195,7 +196,8 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   kit::Json labels_;
   std::vector<kit::Json> types_, categories_, subcategories_;
   std::vector<kit::Json> scopes_, documents_, revisions_, issues_, intentIssues_, typeProposals_;
-  std::optional<kit::Json> scope_, document_, saved_, schema_, preview_, prepared_, pendingLaunch_, pendingSave_;
+  std::optional<kit::Json> scope_, document_, saved_, schema_, preview_, prepared_, pendingLaunch_,
+      pendingSave_;
   std::optional<std::string> error_, saveStatus_, launchHash_, category_, subcategory_, schemaError_;
   std::set<std::string> invalidPaths_;
   std::string description_;

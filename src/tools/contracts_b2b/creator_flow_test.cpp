@@ -52,11 +52,12 @@ class HeldEngine final : public ToolExternalServicePort {
   }
   void answer(int index, Json data) {
     Call& call = calls.at(static_cast<std::size_t>(index));
-    call.reply.complete(Json{{"apiVersion", 1}, {"requestId", call.request["requestId"]}, {"data", std::move(data)}});
+    call.reply.complete(
+        Json{{"apiVersion", 1}, {"requestId", call.request["requestId"]}, {"data", std::move(data)}});
   }
   void refuse(int index, const char* code) {
-    calls.at(static_cast<std::size_t>(index)).reply.completeError(
-        std::make_exception_ptr(ToolExecutionFailure({{code, std::nullopt}})));
+    calls.at(static_cast<std::size_t>(index))
+        .reply.completeError(std::make_exception_ptr(ToolExecutionFailure({{code, std::nullopt}})));
   }
   std::vector<Call> calls;
 };
@@ -70,13 +71,14 @@ Json storedDocument(std::int64_t revision, const char* typeId = "pl.business.b2b
 }
 
 Json schemaOf(const char* releaseStatus = "released") {
-  return Json{{"type", Json{{"termKind", "fixed"}}},
-              {"templateRelease", Json{{"status", releaseStatus}, {"legalReview", Json{{"status", "approved"}}}}},
-              {"sections", Json::array({Json{{"profileId", "remuneration"},
-                                             {"fields", Json::array({Json{{"path", "/remuneration/amount"},
-                                                                          {"valueType", "decimal_string"},
-                                                                          {"showWhen", true},
-                                                                          {"requiredWhen", false}}})}}})}};
+  return Json{
+      {"type", Json{{"termKind", "fixed"}}},
+      {"templateRelease", Json{{"status", releaseStatus}, {"legalReview", Json{{"status", "approved"}}}}},
+      {"sections", Json::array({Json{{"profileId", "remuneration"},
+                                     {"fields", Json::array({Json{{"path", "/remuneration/amount"},
+                                                                  {"valueType", "decimal_string"},
+                                                                  {"showWhen", true},
+                                                                  {"requiredWhen", false}}})}}})}};
 }
 
 struct FlowWorld {
@@ -84,7 +86,8 @@ struct FlowWorld {
     ToolExternalServiceRegistry::Services services;
     if (withEngine) services.emplace_back("contract_engine", enginePtr);
     if (withLaunch) {
-      launch = std::make_shared<ContractLaunchService>([this] { return context; }, [this] { return address; });
+      launch =
+          std::make_shared<ContractLaunchService>([this] { return context; }, [this] { return address; });
       services.emplace_back("contract_launch", launch);
     }
     binding.sessionFingerprint = "session-1";
@@ -100,12 +103,14 @@ struct FlowWorld {
   ~FlowWorld() {
     if (flow) flow->dispose();
     for (HeldEngine::Call& call : engine.calls) {
-      if (!call.reply.isCompleted()) call.reply.completeError(std::make_exception_ptr(ToolExecutionCancelled()));
+      if (!call.reply.isCompleted())
+        call.reply.completeError(std::make_exception_ptr(ToolExecutionCancelled()));
     }
     loop.runUntilIdle();
   }
   std::shared_ptr<ContractCreatorFlow> make() {
-    flow = ContractCreatorFlow::create(binding, locale, [this] { ++changes; }, hooks);
+    flow = ContractCreatorFlow::create(
+        binding, locale, [this] { ++changes; }, hooks);
     return flow;
   }
   // Started: assets read, the launch intent taken, the scopes listed with the personal one chosen.
@@ -113,7 +118,8 @@ struct FlowWorld {
     make();
     kit::spawn(flow->initialise());
     loop.runUntilIdle();
-    engine.answer(engine.last("contract.scope.list"), Json{{"testFixturesEnabled", false}, {"scopes", scopes}});
+    engine.answer(engine.last("contract.scope.list"),
+                  Json{{"testFixturesEnabled", false}, {"scopes", scopes}});
     loop.runUntilIdle();
   }
   // A stored document open at `revision`.
@@ -132,7 +138,8 @@ struct FlowWorld {
     const int at = engine.last("contract.preview.render");
     if (at < 0 || engine.calls[static_cast<std::size_t>(at)].reply.isCompleted()) return;
     const Json sent = engine.calls[static_cast<std::size_t>(at)].request["payload"]["document"];
-    engine.answer(at, Json{{"ir", Json{{"inputHash", toolInputHash(sent)}, {"validation", Json{{"issues", Json::array()}}}}}});
+    engine.answer(at, Json{{"ir", Json{{"inputHash", toolInputHash(sent)},
+                                       {"validation", Json{{"issues", Json::array()}}}}}});
     loop.runUntilIdle();
   }
   std::size_t count(std::string_view operation) const {
@@ -324,7 +331,9 @@ TEST(CreatorFlow, RequestIdsFollowTheOutcome) {
     world.loop.runUntilIdle();
     return world.engine.last("contract.document.save");
   };
-  const auto idOf = [&](int at) { return world.engine.calls[static_cast<std::size_t>(at)].request["requestId"]; };
+  const auto idOf = [&](int at) {
+    return world.engine.calls[static_cast<std::size_t>(at)].request["requestId"];
+  };
   const int first = saveOnce("100");
   world.engine.refuse(first, "tool.service.timeout");
   world.loop.runUntilIdle();
@@ -333,7 +342,8 @@ TEST(CreatorFlow, RequestIdsFollowTheOutcome) {
   const int retried = saveOnce("150");
   EXPECT_EQ(idOf(retried), idOf(first));
   EXPECT_EQ(world.engine.calls[static_cast<std::size_t>(retried)].request["payload"],
-            world.engine.calls[static_cast<std::size_t>(first)].request["payload"]) << "the edits follow later";
+            world.engine.calls[static_cast<std::size_t>(first)].request["payload"])
+      << "the edits follow later";
   world.engine.refuse(retried, "contracts.revision_conflict");
   world.loop.runUntilIdle();
   const int fresh = saveOnce("175");
@@ -362,8 +372,9 @@ TEST(CreatorFlow, ARepliedRequestIdMustBeTheSentOne) {
   world.opened();
   kit::spawn(world.flow->run([f = world.flow] { return f->history(); }));
   world.loop.runUntilIdle();
-  world.engine.calls.back().reply.complete(
-      Json{{"apiVersion", 1}, {"requestId", "00000000-0000-4000-8000-000000000000"}, {"data", Json{{"revisions", Json::array()}}}});
+  world.engine.calls.back().reply.complete(Json{{"apiVersion", 1},
+                                                {"requestId", "00000000-0000-4000-8000-000000000000"},
+                                                {"data", Json{{"revisions", Json::array()}}}});
   world.loop.runUntilIdle();
   EXPECT_EQ(world.flow->error(), creatorIssue("contracts.invalid_output", "en"));
 }
@@ -415,11 +426,14 @@ TEST(CreatorFlow, ACopyOpensAsANewStoredDocument) {
   const int copy = world.engine.last("contract.document.copy");
   ASSERT_GE(copy, 0);
   EXPECT_EQ(world.engine.calls[static_cast<std::size_t>(copy)].request["payload"]["sourceRevision"], Json(4));
-  Json copied = kit::JsonObjectBuilder(storedDocument(1)).set("documentId", "9d1e2f30-4a5b-4c6d-8e7f-901a2b3c4d5e").build();
+  Json copied = kit::JsonObjectBuilder(storedDocument(1))
+                    .set("documentId", "9d1e2f30-4a5b-4c6d-8e7f-901a2b3c4d5e")
+                    .build();
   world.engine.answer(copy, Json{{"document", copied}});
   world.loop.runUntilIdle();
   const int schema = world.engine.last("contract.template.get_schema");
-  EXPECT_EQ(world.engine.calls[static_cast<std::size_t>(schema)].request["payload"]["documentId"], copied["documentId"]);
+  EXPECT_EQ(world.engine.calls[static_cast<std::size_t>(schema)].request["payload"]["documentId"],
+            copied["documentId"]);
   world.engine.answer(schema, schemaOf());
   world.loop.runUntilIdle();
   EXPECT_EQ((*world.flow->saved())["documentId"], copied["documentId"]);
@@ -488,7 +502,8 @@ TEST(CreatorFlow, StartingADraft) {
   const Json payload = world.engine.calls[static_cast<std::size_t>(create)].request["payload"];
   EXPECT_EQ(payload["mode"], Json("draft"));
   EXPECT_FALSE(payload.contains("fields"));
-  world.engine.answer(create, Json{{"document", storedDocument(1, "pl.business.sale")}, {"history", Json{{"saved", true}}}});
+  world.engine.answer(
+      create, Json{{"document", storedDocument(1, "pl.business.sale")}, {"history", Json{{"saved", true}}}});
   world.loop.runUntilIdle();
   EXPECT_EQ(world.count("contract.intent.interpret"), 0u);
   EXPECT_EQ(world.count("contract.preview.render"), 1u);
@@ -496,12 +511,14 @@ TEST(CreatorFlow, StartingADraft) {
   world.flow->setField("/remuneration/amount", "500");
   kit::spawn(world.flow->interpret());
   world.loop.runUntilIdle();
-  world.engine.answer(world.engine.last("contract.intent.interpret"),
-                      Json{{"proposals", Json{{"/remuneration/amount", Json{{"state", "provided"},
-                                                                             {"value", "900"},
-                                                                             {"confirmed", false},
-                                                                             {"provenance", Json{{"kind", "user_description"}}}}}}},
-                           {"conflicts", Json::array({Json{{"code", "contracts.intent_conflicting_values"}}})}});
+  world.engine.answer(
+      world.engine.last("contract.intent.interpret"),
+      Json{{"proposals",
+            Json{{"/remuneration/amount", Json{{"state", "provided"},
+                                               {"value", "900"},
+                                               {"confirmed", false},
+                                               {"provenance", Json{{"kind", "user_description"}}}}}}},
+           {"conflicts", Json::array({Json{{"code", "contracts.intent_conflicting_values"}}})}});
   world.loop.runUntilIdle();
   EXPECT_EQ((*world.flow->document())["fields"]["/remuneration/amount"]["value"], Json("500"));
   EXPECT_EQ(world.flow->intentIssues().size(), 1u);
@@ -515,12 +532,13 @@ TEST(CreatorFlow, ABadConditionRefusesTheSchema) {
   kit::spawn(world.flow->run([f = world.flow] { return f->start(); }));
   world.loop.runUntilIdle();
   Json schema = schemaOf();
-  schema = testing::changed(schema, {"sections"},
-                            Json::array({Json{{"profileId", "x"},
-                                              {"fields", Json::array({Json{{"path", "/a"},
-                                                                           {"valueType", "text"},
-                                                                           {"showWhen", Json{{"field", "/b"}}},
-                                                                           {"requiredWhen", false}}})}}}));
+  schema = testing::changed(
+      schema, {"sections"},
+      Json::array({Json{{"profileId", "x"},
+                        {"fields", Json::array({Json{{"path", "/a"},
+                                                     {"valueType", "text"},
+                                                     {"showWhen", Json{{"field", "/b"}}},
+                                                     {"requiredWhen", false}}})}}}));
   world.engine.answer(world.engine.last("contract.template.get_schema"), schema);
   world.loop.runUntilIdle();
   world.engine.answer(world.engine.last("contract.document.create"),

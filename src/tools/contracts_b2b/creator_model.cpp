@@ -22,9 +22,9 @@ using kit::Json;
 }
 
 constexpr std::string_view kIdempotent[] = {
-    "contract.document.create",     "contract.document.save",     "contract.entity.link",
-    "contract.entity.unlink",       "contract.attachment.begin",  "contract.attachment.finalize",
-    "contract.attachment.remove",   "contract.document.copy",     "contract.history.restore"};
+    "contract.document.create",   "contract.document.save",    "contract.entity.link",
+    "contract.entity.unlink",     "contract.attachment.begin", "contract.attachment.finalize",
+    "contract.attachment.remove", "contract.document.copy",    "contract.history.restore"};
 
 struct Operand {
   bool present = false;
@@ -49,7 +49,8 @@ Operand operandOf(const Json& condition, const Json& document, const Json& typeI
     if (at == std::string_view::npos) return {};
     while (at != std::string_view::npos && current != nullptr) {
       const std::size_t next = path.find('/', at + 1);
-      const std::string_view segment = path.substr(at + 1, next == std::string_view::npos ? path.npos : next - at - 1);
+      const std::string_view segment =
+          path.substr(at + 1, next == std::string_view::npos ? path.npos : next - at - 1);
       current = current->isObject() ? current->find(segment) : nullptr;
       at = next;
     }
@@ -81,8 +82,7 @@ void checkCondition(const Json& condition, int depth) {
   }
   if (condition.contains("mode")) return;
   if (!knownOperand(condition)) invalidCondition();
-  if (condition.contains("isPresent") || condition.contains("equals") || condition["in"].isArray())
-    return;
+  if (condition.contains("isPresent") || condition.contains("equals") || condition["in"].isArray()) return;
   invalidCondition();
 }
 
@@ -210,8 +210,7 @@ Json creatorWithClause(const Json& document, const Json& clause, bool selected) 
 
 bool creatorClauseSelected(const Json& document, std::string_view clauseId) {
   for (const Json& entry : document["clauseSelections"].elements()) {
-    if (entry["clauseId"] == Json(std::string(clauseId)))
-      return entry["selected"] == Json(true);
+    if (entry["clauseId"] == Json(std::string(clauseId))) return entry["selected"] == Json(true);
   }
   return true;
 }
@@ -276,7 +275,8 @@ std::optional<std::string> creatorLabel(const Json& labels, std::string_view gro
 
 std::optional<std::string> creatorGuideUri(std::string_view publicSiteUrl, std::string_view locale) {
   static constexpr ToolGuidePage kGuide[] = {{"contracts_b2b", "/narzedzia/kreator-umow-b2b",
-                                              "/en/narzedzia/kreator-umow-b2b", "/de/narzedzia/kreator-umow-b2b"}};
+                                              "/en/narzedzia/kreator-umow-b2b",
+                                              "/de/narzedzia/kreator-umow-b2b"}};
   std::optional<std::string> address = toolGuideAddress(kGuide, "contracts_b2b", publicSiteUrl, locale);
   if (address) *address += "#poradnik";
   return address;

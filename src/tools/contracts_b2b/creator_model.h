@@ -4,8 +4,8 @@
 // request, the reading of a typed answer, the template assets and their labels, and the guide's address.
 //
 //   kit::Json envelope = creatorRequest("contract.document.save", payload, 3);
-//   std::optional<bool> shown = creatorCondition(field["showWhen"], document, schema["type"]);   // none: undecided
-//   kit::Json next = creatorWithField(document, "/remuneration/amount", "12.5");
+//   std::optional<bool> shown = creatorCondition(field["showWhen"], document, schema["type"]);   // none:
+//   undecided kit::Json next = creatorWithField(document, "/remuneration/amount", "12.5");
 #pragma once
 
 #include <cstdint>
@@ -69,7 +69,8 @@ std::string creatorValueText(const kit::Json& value);
 
 // The template registry and its labels as shipped; kit::FormatError for any other name.
 std::string_view creatorAssetText(std::string_view name);
-inline constexpr std::string_view kCreatorLabelsAsset = "packages/talvaris_tool_contracts/templates/v2/ui_labels.json";
+inline constexpr std::string_view kCreatorLabelsAsset =
+    "packages/talvaris_tool_contracts/templates/v2/ui_labels.json";
 inline constexpr std::string_view kCreatorRegistryAsset =
     "packages/talvaris_tool_contracts/templates/v2/registry.json";
 

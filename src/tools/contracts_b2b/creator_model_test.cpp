@@ -20,7 +20,8 @@ namespace {
 
 using kit::Json;
 
-std::string conditionCode(const Json& condition, const Json& document, const Json& typeInfo = Json::object()) {
+std::string conditionCode(const Json& condition, const Json& document,
+                          const Json& typeInfo = Json::object()) {
   try {
     const std::optional<bool> result = creatorCondition(condition, document, typeInfo);
     return result ? (*result ? "true" : "false") : "undecided";
@@ -30,11 +31,17 @@ std::string conditionCode(const Json& condition, const Json& document, const Jso
 }
 
 Json documentWith(Json fields, const char* mode = "draft") {
-  return kit::JsonObjectBuilder(testing::testCreatorDocument()).set("fields", std::move(fields)).set("mode", mode).build();
+  return kit::JsonObjectBuilder(testing::testCreatorDocument())
+      .set("fields", std::move(fields))
+      .set("mode", mode)
+      .build();
 }
 
 Json entry(Json value, const char* state = "provided") {
-  return Json{{"state", state}, {"value", std::move(value)}, {"confirmed", true}, {"provenance", Json{{"kind", "user_input"}}}};
+  return Json{{"state", state},
+              {"value", std::move(value)},
+              {"confirmed", true},
+              {"provenance", Json{{"kind", "user_input"}}}};
 }
 
 // `levels` nested "not" around true.
@@ -46,11 +53,12 @@ Json nested(int levels) {
 
 TEST(CreatorModel, TheEnvelopeCarriesTheHashOfItsPayloadAndKeepsAGivenId) {
   const Json payload{{"documentId", "doc-1"}, {"query", "Kłodzko"}};
-  const Json given = creatorRequest("contract.document.save", payload, 4, "7c9e6679-7425-40de-944b-e07fc1f90ae7");
+  const Json given =
+      creatorRequest("contract.document.save", payload, 4, "7c9e6679-7425-40de-944b-e07fc1f90ae7");
   std::vector<std::string> keys;
   for (const kit::JsonMember& member : given.members()) keys.emplace_back(member.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"apiVersion", "operation", "requestId", "expectedRevision", "payload",
-                                            "inputHash"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"apiVersion", "operation", "requestId", "expectedRevision",
+                                            "payload", "inputHash"}));
   EXPECT_EQ(given["requestId"], Json("7c9e6679-7425-40de-944b-e07fc1f90ae7"));
   EXPECT_EQ(given["expectedRevision"], Json(4));
   EXPECT_EQ(given["inputHash"], Json(toolInputHash(payload)));
@@ -58,9 +66,11 @@ TEST(CreatorModel, TheEnvelopeCarriesTheHashOfItsPayloadAndKeepsAGivenId) {
   const Json again = creatorRequest("contract.intent.interpret", payload, 0);
   EXPECT_TRUE(kit::isUuid(std::string(fresh["requestId"].asString())));
   EXPECT_NE(fresh["requestId"], again["requestId"]);
-  for (const char* operation : {"contract.document.create", "contract.document.save", "contract.history.restore"})
+  for (const char* operation :
+       {"contract.document.create", "contract.document.save", "contract.history.restore"})
     EXPECT_TRUE(isIdempotentCreatorOperation(operation)) << operation;
-  for (const char* operation : {"contract.intent.interpret", "contract.preview.render", "contract.document.get"})
+  for (const char* operation :
+       {"contract.intent.interpret", "contract.preview.render", "contract.document.get"})
     EXPECT_FALSE(isIdempotentCreatorOperation(operation)) << operation;
 }
 
@@ -81,22 +91,30 @@ TEST(CreatorModel, ConditionsDecideTrueFalseOrUndecided) {
       {"all of true and undecided", Json{{"all", Json::array({true, amount})}}, Json::object(), "undecided"},
       {"all of false and undecided", Json{{"all", Json::array({amount, false})}}, Json::object(), "false"},
       {"any of undecided and true", Json{{"any", Json::array({amount, true})}}, Json::object(), "true"},
-      {"any of undecided and false", Json{{"any", Json::array({amount, false})}}, Json::object(), "undecided"},
-      {"all wins over any", Json{{"all", Json::array({true})}, {"any", Json::array({false})}}, Json::object(), "true"},
-      {"equals on an unknown entry", amount, Json{{"/remuneration/amount", entry("100", "unknown")}}, "undecided"},
+      {"any of undecided and false", Json{{"any", Json::array({amount, false})}}, Json::object(),
+       "undecided"},
+      {"all wins over any", Json{{"all", Json::array({true})}, {"any", Json::array({false})}}, Json::object(),
+       "true"},
+      {"equals on an unknown entry", amount, Json{{"/remuneration/amount", entry("100", "unknown")}},
+       "undecided"},
       {"equals once the value is given", amount, Json{{"/remuneration/amount", entry("100")}}, "true"},
       {"equals another value", amount, Json{{"/remuneration/amount", entry("90")}}, "false"},
-      {"isPresent false of a missing entry", Json{{"field", "/term/end"}, {"isPresent", false}}, Json::object(), "true"},
+      {"isPresent false of a missing entry", Json{{"field", "/term/end"}, {"isPresent", false}},
+       Json::object(), "true"},
       {"isPresent true of a missing entry", missing, Json::object(), "false"},
-      {"isPresent of a non-bool", Json{{"field", "/term/end"}, {"isPresent", "yes"}}, Json::object(), "false"},
+      {"isPresent of a non-bool", Json{{"field", "/term/end"}, {"isPresent", "yes"}}, Json::object(),
+       "false"},
       {"not of undecided", Json{{"not", amount}}, Json::object(), "undecided"},
-      {"in a list", Json{{"field", "/c"}, {"in", Json::array({"PLN", "EUR"})}}, Json{{"/c", entry("EUR")}}, "true"},
+      {"in a list", Json{{"field", "/c"}, {"in", Json::array({"PLN", "EUR"})}}, Json{{"/c", entry("EUR")}},
+       "true"},
       {"a field without an operator, absent", Json{{"field", "/c"}}, Json::object(), "undecided"},
       {"a field without an operator, given", Json{{"field", "/c"}}, Json{{"/c", entry("EUR")}},
        "contracts.invalid_condition"},
       {"a mode", Json{{"mode", "draft"}}, Json::object(), "true"},
-      {"a selection of the type", Json{{"selection", "/termKind"}, {"equals", "fixed"}}, Json::object(), "true"},
-      {"a selection the type lacks", Json{{"selection", "/size/width"}, {"equals", 1}}, Json::object(), "undecided"},
+      {"a selection of the type", Json{{"selection", "/termKind"}, {"equals", "fixed"}}, Json::object(),
+       "true"},
+      {"a selection the type lacks", Json{{"selection", "/size/width"}, {"equals", 1}}, Json::object(),
+       "undecided"},
       {"a number", Json(3), Json::object(), "contracts.invalid_condition"},
       {"null", Json(), Json::object(), "contracts.invalid_condition"},
   };
@@ -110,10 +128,10 @@ TEST(CreatorModel, ConditionsDecideTrueFalseOrUndecided) {
 TEST(CreatorModel, ASchemasConditionsAreCheckedOnce) {
   const auto schemaWith = [](Json showWhen) {
     return Json{{"sections", Json::array({Json{{"profileId", "parties"},
-                                                 {"fields", Json::array({Json{{"path", "/a"},
-                                                                              {"valueType", "text"},
-                                                                              {"showWhen", std::move(showWhen)},
-                                                                              {"requiredWhen", false}}})}}})}};
+                                               {"fields", Json::array({Json{{"path", "/a"},
+                                                                            {"valueType", "text"},
+                                                                            {"showWhen", std::move(showWhen)},
+                                                                            {"requiredWhen", false}}})}}})}};
   };
   struct SchemaCase {
     const char* name;
@@ -138,9 +156,11 @@ TEST(CreatorModel, ASchemasConditionsAreCheckedOnce) {
       EXPECT_THROW(checkCreatorConditions(schemaWith(c.showWhen)), kit::FormatError);
     }
   }
-  EXPECT_THROW(checkCreatorConditions(Json{{"sections", Json::array({Json{
-                                           {"fields", Json::array({Json{{"path", "/a"}, {"showWhen", true}}})}}})}}),
-               kit::FormatError);
+  EXPECT_THROW(
+      checkCreatorConditions(
+          Json{{"sections",
+                Json::array({Json{{"fields", Json::array({Json{{"path", "/a"}, {"showWhen", true}}})}}})}}),
+      kit::FormatError);
 }
 
 TEST(CreatorModel, AnAnswerIsWrittenAndTheDescriptionWithdrawsItsUnconfirmedProposals) {
@@ -148,7 +168,8 @@ TEST(CreatorModel, AnAnswerIsWrittenAndTheDescriptionWithdrawsItsUnconfirmedProp
                              {"value", "30"},
                              {"confirmed", false},
                              {"provenance", Json{{"kind", "user_description"}, {"evidenceText", "30%"}}}};
-  const Json otherProposal = kit::JsonObjectBuilder(proposal).set("provenance", Json{{"kind", "engine"}}).build();
+  const Json otherProposal =
+      kit::JsonObjectBuilder(proposal).set("provenance", Json{{"kind", "engine"}}).build();
   Json document = documentWith(Json{{"/a", proposal},
                                     {"/b", kit::JsonObjectBuilder(proposal).set("confirmed", true).build()},
                                     {"/c", otherProposal}});
@@ -173,9 +194,11 @@ TEST(CreatorModel, AnAnswerIsWrittenAndTheDescriptionWithdrawsItsUnconfirmedProp
 
 TEST(CreatorModel, ProposalsNeverOverwriteAnAnswer) {
   const Json unconfirmed = kit::JsonObjectBuilder(entry("mine")).set("confirmed", false).build();
-  const Json document = documentWith(Json{{"/a", entry("mine")}, {"/b", unconfirmed}, {"/c", entry(nullptr, "unknown")}});
+  const Json document =
+      documentWith(Json{{"/a", entry("mine")}, {"/b", unconfirmed}, {"/c", entry(nullptr, "unknown")}});
   const Json merged = creatorWithProposals(
-      document, Json{{"/a", entry("theirs")}, {"/b", entry("theirs")}, {"/c", entry("theirs")}, {"/d", entry("new")}});
+      document,
+      Json{{"/a", entry("theirs")}, {"/b", entry("theirs")}, {"/c", entry("theirs")}, {"/d", entry("new")}});
   EXPECT_EQ(merged["fields"]["/a"]["value"], Json("mine"));
   EXPECT_EQ(merged["fields"]["/b"]["value"], Json("mine"));
   EXPECT_EQ(merged["fields"]["/c"]["value"], Json("theirs"));
@@ -184,8 +207,9 @@ TEST(CreatorModel, ProposalsNeverOverwriteAnAnswer) {
 
 TEST(CreatorModel, AToggledClauseMovesToTheEnd) {
   Json document = kit::JsonObjectBuilder(documentWith(Json::object()))
-                      .set("clauseSelections", Json::array({Json{{"clauseId", "a"}, {"version", "1"}, {"selected", true}},
-                                                            Json{{"clauseId", "b"}, {"version", "1"}, {"selected", false}}}))
+                      .set("clauseSelections",
+                           Json::array({Json{{"clauseId", "a"}, {"version", "1"}, {"selected", true}},
+                                        Json{{"clauseId", "b"}, {"version", "1"}, {"selected", false}}}))
                       .build();
   EXPECT_TRUE(creatorClauseSelected(document, "a"));
   EXPECT_FALSE(creatorClauseSelected(document, "b"));
@@ -215,9 +239,14 @@ TEST(CreatorModel, TypedAnswersByValueType) {
     std::optional<Json> expected;
   };
   const std::vector<TypedCase> cases = {
-      {"decimal_string", "12,5", Json("12.5")}, {"decimal_string", "", Json()},   {"integer", "14", Json(14)},
-      {"integer", "14a", std::nullopt},         {"integer", "1.5", std::nullopt}, {"integer", "", Json()},
-      {"text", " as typed ", Json(" as typed ")}, {"date", "2027-02-29", Json("2027-02-29")},
+      {"decimal_string", "12,5", Json("12.5")},
+      {"decimal_string", "", Json()},
+      {"integer", "14", Json(14)},
+      {"integer", "14a", std::nullopt},
+      {"integer", "1.5", std::nullopt},
+      {"integer", "", Json()},
+      {"text", " as typed ", Json(" as typed ")},
+      {"date", "2027-02-29", Json("2027-02-29")},
   };
   for (const TypedCase& c : cases) {
     SCOPED_TRACE(std::string(c.valueType) + " " + c.text);
@@ -229,10 +258,12 @@ TEST(CreatorModel, TypedAnswersByValueType) {
 }
 
 TEST(CreatorModel, TheGuideByLanguage) {
-  EXPECT_EQ(creatorGuideUri("https://talvaris.test", "pl"), "https://talvaris.test/narzedzia/kreator-umow-b2b#poradnik");
+  EXPECT_EQ(creatorGuideUri("https://talvaris.test", "pl"),
+            "https://talvaris.test/narzedzia/kreator-umow-b2b#poradnik");
   EXPECT_EQ(creatorGuideUri("https://talvaris.test", "de_DE"),
             "https://talvaris.test/de/narzedzia/kreator-umow-b2b#poradnik");
-  EXPECT_EQ(creatorGuideUri("https://talvaris.test", "fr"), "https://talvaris.test/en/narzedzia/kreator-umow-b2b#poradnik");
+  EXPECT_EQ(creatorGuideUri("https://talvaris.test", "fr"),
+            "https://talvaris.test/en/narzedzia/kreator-umow-b2b#poradnik");
   EXPECT_EQ(creatorGuideUri("", "pl"), std::nullopt);
 }
 
@@ -241,7 +272,8 @@ TEST(CreatorModel, TheGuideByLanguage) {
 TEST(CreatorModel, TheAssetsPassJqAndTheirSchema) {
   const std::filesystem::path folder = CONTRACT_ASSETS_DIR;
   for (const char* name : {"registry.json", "ui_labels.json"}) {
-    EXPECT_EQ(kit::testing::commandOutput("jq -e . '" + (folder / name).string() + "' > /dev/null").second, 0) << name;
+    EXPECT_EQ(kit::testing::commandOutput("jq -e . '" + (folder / name).string() + "' > /dev/null").second, 0)
+        << name;
   }
   const std::string check =
       "/usr/bin/python3 -c \"import json,sys,jsonschema; s=json.load(open(sys.argv[1])); "
@@ -251,13 +283,15 @@ TEST(CreatorModel, TheAssetsPassJqAndTheirSchema) {
       (folder / "ui_labels.json").string() + "'";
   const auto [output, status] = kit::testing::commandOutput(check + " 2>&1");
   EXPECT_EQ(status, 0) << output;
-  EXPECT_EQ(kit::json::parseStrict(creatorAssetText(kCreatorRegistryAsset), "registry"),
-            kit::json::parseStrict(kit::testing::commandOutput("cat '" + (folder / "registry.json").string() + "'").first,
-                                   "file"));
+  EXPECT_EQ(
+      kit::json::parseStrict(creatorAssetText(kCreatorRegistryAsset), "registry"),
+      kit::json::parseStrict(
+          kit::testing::commandOutput("cat '" + (folder / "registry.json").string() + "'").first, "file"));
   const Json registry = kit::json::parseStrict(creatorAssetText(kCreatorRegistryAsset), "registry");
   const Json labels = kit::json::parseStrict(creatorAssetText(kCreatorLabelsAsset), "labels");
   for (const auto& [list, key, group] : std::vector<std::tuple<const char*, const char*, const char*>>{
-           {"types", "typeId", "types"}, {"categories", "categoryId", "categories"},
+           {"types", "typeId", "types"},
+           {"categories", "categoryId", "categories"},
            {"subcategories", "subcategoryId", "subcategories"}}) {
     for (const Json& item : registry[list].elements()) {
       for (int language = 0; language < 3; ++language)
