@@ -246,6 +246,7 @@ void ContractCreatorFlow::failed(std::exception_ptr error, const Operation& oper
     forgetDocument();
     documents_.clear();
     revisions_.clear();
+    ++syncs_;
   }
   notify();
 }
@@ -285,6 +286,7 @@ void ContractCreatorFlow::reconfigure(ToolInputBinding binding) {
   saveStatus_.reset();
   error_.reset();
   description_.clear();
+  ++syncs_;
   notify();
   kit::spawn(initialise());
 }
@@ -423,7 +425,8 @@ void ContractCreatorFlow::adopt(const Json& document, bool saved, std::optional<
   revisions_.clear();
   saveStatus_ = saved ? "saved" : "quota";
   ++edits_;
-  description_ = textOf((((*document_)["fields"])[kCreatorNotesPath])["value"]);
+  ++syncs_;
+  description_ = textOf((*document_)["fields"][kCreatorNotesPath]["value"]);
   notify();
 }
 
@@ -474,6 +477,7 @@ kit::Future<void> ContractCreatorFlow::interpret() {
   if (proposals.isObject()) document_ = creatorWithProposals(*document_, proposals);
   intentIssues_ = listOf(reply["conflicts"]);
   for (const Json& issue : reply["unresolved"].elements()) intentIssues_.push_back(issue);
+  ++syncs_;
   changedStep();
 }
 

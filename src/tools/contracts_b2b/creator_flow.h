@@ -165,6 +165,9 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   std::int64_t generation() const { return generation_; }
   std::int64_t edits() const { return edits_; }
   bool loaded() const { return !types_.empty(); }
+  // Raised whenever the document's values come from the engine (adopted, interpreted) or are dropped: the
+  // screen's question texts follow them then, and never while the user types.
+  std::int64_t syncs() const { return syncs_; }
 
  private:
   std::optional<std::string> hostContext() const;
@@ -192,6 +195,7 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   std::int64_t generation_ = 0;
   std::int64_t edits_ = 0;
   std::int64_t previewSerial_ = 0;
+  std::int64_t syncs_ = 0;
 
   kit::Json labels_;
   std::vector<kit::Json> types_, categories_, subcategories_;

@@ -6,6 +6,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "kit/text/trim.h"
 #include "src/core/request_ids.h"
 #include "src/tools/contracts_b2b/contract_assets_text.h"
 #include "src/tools/platform/sdk/tool_guide_pages.h"
@@ -271,6 +272,33 @@ std::optional<std::string> creatorLabel(const Json& labels, std::string_view gro
     return std::nullopt;
   }
   return std::string(texts[static_cast<std::size_t>(language)].asString());
+}
+
+CreatorTypeLists creatorTypeLists(const std::vector<Json>& types, std::string_view query,
+                                  std::string_view category, std::string_view subcategory,
+                                  const std::function<std::string(const Json&)>& typeName,
+                                  bool testFixtures) {
+  const auto lower = [](std::string text) {
+    for (char& c : text) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+  };
+  const std::string wanted = lower(std::string(kit::text::trim(query)));
+  CreatorTypeLists lists;
+  for (const Json& type : types) {
+    if (!category.empty() && type["category"] != Json(std::string(category))) continue;
+    if (!subcategory.empty() && type["subcategoryId"] != Json(std::string(subcategory))) continue;
+    if (lower(typeName(type)).find(wanted) == std::string::npos) continue;
+    const Json& status = type["status"];
+    if (status == Json("available") || status == Json("draft_available") ||
+        (status == Json("test_only") && testFixtures)) {
+      lists.matching.push_back(type);
+    } else if (status == Json("planned")) {
+      lists.planned.push_back(type);
+    }
+  }
+  return lists;
 }
 
 std::optional<std::string> creatorGuideUri(std::string_view publicSiteUrl, std::string_view locale) {

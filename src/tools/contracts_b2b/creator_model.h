@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/json/json.h"
 
@@ -79,6 +81,19 @@ int creatorLanguageIndex(std::string_view locale);
 // The label of `id` in `group` in that language; none when a step is missing.
 std::optional<std::string> creatorLabel(const kit::Json& labels, std::string_view group, std::string_view id,
                                         int language);
+
+// The type picker's two lists over the registry's types, in registry order: the choosable ones ("available",
+// "draft_available", and "test_only" with test fixtures) and the planned ones, both passing the category,
+// the subcategory (each only when not empty) and the search (the trimmed query in lower case within the
+// lower-cased shown name).
+struct CreatorTypeLists {
+  std::vector<kit::Json> matching;
+  std::vector<kit::Json> planned;
+};
+CreatorTypeLists creatorTypeLists(const std::vector<kit::Json>& types, std::string_view query,
+                                  std::string_view category, std::string_view subcategory,
+                                  const std::function<std::string(const kit::Json&)>& typeName,
+                                  bool testFixtures);
 
 // The creator's guide on the maker's site: "/narzedzia/kreator-umow-b2b" for Polish, "/en/..." or "/de/..."
 // for the others (English for any other language), with the fragment "poradnik"; none without a site host.

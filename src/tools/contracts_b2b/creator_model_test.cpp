@@ -304,5 +304,51 @@ TEST(CreatorModel, TheAssetsPassJqAndTheirSchema) {
   EXPECT_THROW((void)creatorAssetText("other.json"), kit::FormatError);
 }
 
+// The type picker's lists: search by shown name (case and spaces ignored, an unlabelled type under "Not
+// specified"), the category and subcategory filters, test types only with fixtures, planned ones apart,
+// unknown statuses never.
+TEST(CreatorModel, TheTypePickersLists) {
+  const std::vector<Json> types = {
+      Json{{"typeId", "a"}, {"category", "civil"}, {"subcategoryId", "mandate"}, {"status", "available"}},
+      Json{{"typeId", "b"}, {"category", "civil"}, {"subcategoryId", "work"}, {"status", "draft_available"}},
+      Json{{"typeId", "c"}, {"category", "business"}, {"subcategoryId", "sale"}, {"status", "test_only"}},
+      Json{{"typeId", "d"}, {"category", "civil"}, {"subcategoryId", "mandate"}, {"status", "planned"}},
+      Json{{"typeId", "e"}, {"category", "civil"}, {"subcategoryId", "mandate"}, {"status", "retired"}},
+      Json{{"typeId", "f"}, {"category", "business"}, {"subcategoryId", "sale"}, {"status", "available"}}};
+  const auto name = [](const Json& type) -> std::string {
+    const std::string id(type["typeId"].asString());
+    if (id == "a") return "Umowa zlecenia";
+    if (id == "b") return "Umowa o dzieło";
+    if (id == "f") return "Not specified";
+    return "Umowa " + id;
+  };
+  const auto ids = [](const std::vector<Json>& list) {
+    std::string out;
+    for (const Json& type : list) out += std::string(type["typeId"].asString());
+    return out;
+  };
+  struct PickerCase {
+    const char* query;
+    const char* category;
+    const char* subcategory;
+    bool fixtures;
+    const char* matching;
+    const char* planned;
+  };
+  const std::vector<PickerCase> cases = {
+      {"", "", "", false, "abf", "d"},         {"", "", "", true, "abcf", "d"},
+      {"  ZLECENIA ", "", "", false, "a", ""}, {"not spec", "", "", false, "f", ""},
+      {"", "civil", "", false, "ab", "d"},     {"", "civil", "mandate", false, "a", "d"},
+      {"", "business", "", false, "f", ""},    {"xyz", "", "", false, "", ""},
+  };
+  for (const PickerCase& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + "|" + c.category + "|" + c.subcategory);
+    const CreatorTypeLists lists =
+        creatorTypeLists(types, c.query, c.category, c.subcategory, name, c.fixtures);
+    EXPECT_EQ(ids(lists.matching), c.matching);
+    EXPECT_EQ(ids(lists.planned), c.planned);
+  }
+}
+
 }  // namespace
 }  // namespace talvaris::contracts_b2b
