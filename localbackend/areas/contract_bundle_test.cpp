@@ -31,6 +31,7 @@
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/personal_backend/testing/personal_tool_faults.h"
 #include "src/tools/platform/sdk/json_canonicalizer.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
@@ -514,41 +515,12 @@ struct ContractsFaultWorld : talvaris::testing::StoreTestWorld {
 TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
   ContractsFaultWorld world;
   using talvaris::testing::StoreFault;
-  const auto mapped = [](std::string code) {
-    return talvaris::testing::FaultOutcome::matches(
-        [code](std::exception_ptr error, talvaris::testing::StoreFault) {
-          const std::string got = personalToolFailureCode(error);
-          if (got == code) return ::testing::AssertionSuccess();
-          return ::testing::AssertionFailure() << "code " << got;
-        });
-  };
-  const std::vector<talvaris::testing::StoreFaultCase> rpcFaults = {
-      {StoreFault::timeout, mapped("tool.service.timeout")},
-      {StoreFault::serverError, mapped("tool.service.unavailable")},
-      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
-      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
-      {StoreFault::jwtExpired, mapped("tool.service.unavailable")},
-      {StoreFault::serializationFailure, mapped("tool.draft.revision_conflict")},
-      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
-  };
-  const std::vector<talvaris::testing::StoreFaultCase> functionFaults = {
-      {StoreFault::timeout, mapped("tool.service.timeout")},
-      {StoreFault::serverError, mapped("tool.service.unavailable")},
-      {StoreFault::malformedJson, mapped("tool.capability.artifact_mismatch")},
-      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
-      {StoreFault::jwtExpired, mapped("tool.unavailable.session")},
-      {StoreFault::serializationFailure, mapped("tool.service.unavailable")},
-      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
-  };
-  const std::vector<talvaris::testing::StoreFaultCase> engineFaults = {
-      {StoreFault::timeout, mapped("tool.service.timeout")},
-      {StoreFault::serverError, mapped("tool.service.unavailable")},
-      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
-      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
-      {StoreFault::jwtExpired, mapped("tool.unavailable.session")},
-      {StoreFault::serializationFailure, mapped("tool.service.unavailable")},
-      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
-  };
+  const auto mapped = talvaris::testing::personalToolFailure;
+  const std::vector<talvaris::testing::StoreFaultCase> rpcFaults = talvaris::testing::personalToolRpcFaults();
+  const std::vector<talvaris::testing::StoreFaultCase> functionFaults =
+      talvaris::testing::personalToolFunctionFaults("tool.capability.artifact_mismatch");
+  const std::vector<talvaris::testing::StoreFaultCase> engineFaults =
+      talvaris::testing::personalToolFunctionFaults("tool.service.unavailable");
   // A directory refusal is "unavailable", a changed party "changed"; a time-out stays a time-out.
   const std::vector<talvaris::testing::StoreFaultCase> directoryFaults = {
       {StoreFault::timeout, mapped("tool.service.timeout")},

@@ -8,6 +8,7 @@
 #include "kit/json/document.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/personal_backend/testing/personal_tool_faults.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 
 namespace talvaris {
@@ -274,33 +275,12 @@ TEST_F(PersonalCommerceAdapterTest, FaultMatrixOverEveryCommerceOperation) {
   using talvaris::testing::FaultOutcome;
   using talvaris::testing::StoreFault;
   using talvaris::testing::StoreFaultCase;
-  const auto mapped = [](std::string code) {
-    return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) {
-      const std::string got = personalToolFailureCode(error);
-      if (got == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << got;
-    });
-  };
-  const std::vector<StoreFaultCase> rpcFaults{
-      {StoreFault::timeout, mapped("tool.service.timeout")},
-      {StoreFault::serverError, mapped("tool.service.unavailable")},
-      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
-      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
-      {StoreFault::jwtExpired, mapped("tool.service.unavailable")},
-      {StoreFault::serializationFailure, mapped("tool.draft.revision_conflict")},
-      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
-  };
+  const auto mapped = talvaris::testing::personalToolFailure;
+  const std::vector<StoreFaultCase> rpcFaults = talvaris::testing::personalToolRpcFaults();
   const std::vector<StoreFaultCase> orderFaults = talvaris::testing::withOutcomes(
       rpcFaults, {{StoreFault::invalidParameter, mapped("tool.discount.invalid")}});
-  const std::vector<StoreFaultCase> functionFaults{
-      {StoreFault::timeout, mapped("tool.service.timeout")},
-      {StoreFault::serverError, mapped("tool.service.unavailable")},
-      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
-      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
-      {StoreFault::jwtExpired, mapped("tool.unavailable.session")},
-      {StoreFault::serializationFailure, mapped("tool.service.unavailable")},
-      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
-  };
+  const std::vector<StoreFaultCase> functionFaults =
+      talvaris::testing::personalToolFunctionFaults("tool.service.unavailable");
   const PersonalOrderRequest request{
       .skuVersionId = PersonalSkuVersionId::require("sku-1"), .currency = "PLN", .providerMode = "live"};
   const auto rpcCall = [](const char* name, const char* path, std::function<kit::Future<void>()> call) {
