@@ -395,6 +395,18 @@ std::string xmlEscaped(std::string_view text) {
   return out;
 }
 
+// The manifest's entry of each file: its name, SHA-256, length and type.
+Json manifestEntries(const std::vector<ContractBundleFile>& files) {
+  kit::JsonArrayBuilder entries;
+  for (const ContractBundleFile& file : files) {
+    entries.push(Json{{"name", file.safeFileName},
+                      {"sha256", kit::sha256Hex(std::string_view(file.bytes))},
+                      {"byteLength", static_cast<std::int64_t>(file.bytes.size())},
+                      {"mimeType", file.mimeType}});
+  }
+  return std::move(entries).build();
+}
+
 }  // namespace
 
 const std::string& contractTestTemplate() {
@@ -595,13 +607,6 @@ ContractBundle renderContractBundle(const Json& draft, const std::string& inputH
                     {"projectionSha256", imported["projectionSha256"]},
                     {"documentFieldsSha256", kit::sha256Hex(std::string_view(canonicalJsonText(fields)))}});
   }
-  kit::JsonArrayBuilder entries;
-  for (const ContractBundleFile& file : bundle.files) {
-    entries.push(Json{{"name", file.safeFileName},
-                      {"sha256", kit::sha256Hex(std::string_view(file.bytes))},
-                      {"byteLength", static_cast<std::int64_t>(file.bytes.size())},
-                      {"mimeType", file.mimeType}});
-  }
   bundle.manifest =
       Json{{"schemaId", "talvaris.contract_bundle"},
            {"schemaVersion", 1},
@@ -611,7 +616,7 @@ ContractBundle renderContractBundle(const Json& draft, const std::string& inputH
            {"status", tmpl["status"] == Json("test_only") ? "test_only" : "final"},
            {"identityBases", std::move(bases).build()},
            {"template", Json{{"id", tmpl["id"]}, {"version", tmpl["version"]}, {"sha256", tmpl["sha256"]}}},
-           {"artifacts", std::move(entries).build()}};
+           {"artifacts", manifestEntries(bundle.files)}};
   return bundle;
 }
 
@@ -635,13 +640,6 @@ ContractBundle renderCreatorBundle(const Json& input, const std::string& inputHa
                   {"contract-docx", "umowa-r" + revision + ".docx", kDocxMime, contractDocx(lines)}};
   std::string content;
   for (const std::string& line : lines) content += line + "\n";
-  kit::JsonArrayBuilder entries;
-  for (const ContractBundleFile& file : bundle.files) {
-    entries.push(Json{{"name", file.safeFileName},
-                      {"sha256", kit::sha256Hex(std::string_view(file.bytes))},
-                      {"byteLength", static_cast<std::int64_t>(file.bytes.size())},
-                      {"mimeType", file.mimeType}});
-  }
   const char* status = creatorTemplateIsTestOnly(document["templateRef"])        ? "test_only"
                        : document["lifecycle"] == Json("prepared_for_signature") ? "prepared_for_signature"
                                                                                  : "draft";
@@ -655,7 +653,7 @@ ContractBundle renderCreatorBundle(const Json& input, const std::string& inputHa
                          {"semanticContentDigest", kit::sha256Hex(std::string_view(content))},
                          {"templateRef", document["templateRef"]},
                          {"status", status},
-                         {"artifacts", std::move(entries).build()}};
+                         {"artifacts", manifestEntries(bundle.files)}};
   return bundle;
 }
 

@@ -86,6 +86,25 @@ struct ContractsAreaWorld : talvaris::testing::TestWorld {
     return future;
   }
 
+  // The platform's run controller over the tool (its input check, the policy's capability, the executor,
+  // the output check) run with `input` to its end on the manual clock; its files go to `exports`.
+  std::shared_ptr<ToolRunController> runToEnd(
+      const Json& input, std::shared_ptr<talvaris::testing::RecordingExportPort> exports) {
+    const ToolRunContext services = context();
+    auto controller = ToolRunController::create({.sessionPort = session,
+                                                 .exportPort = std::move(exports),
+                                                 .capabilities = services.capabilities,
+                                                 .externalServices = services.externalServices},
+                                                tools.at(ToolKey("contracts_b2b")));
+    kit::spawn(controller->run(input));
+    for (int i = 0; i < 20 && controller->state().status == ToolRunStatus::running; ++i) {
+      loop.runUntilIdle();
+      loop.advance(std::chrono::milliseconds(500));
+    }
+    loop.runUntilIdle();
+    return controller;
+  }
+
   std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
       std::make_shared<talvaris::testing::ManualToolSessionPort>();
   TalvarisPersonalToolsAdapter::ToolsByKey tools;
@@ -182,18 +201,7 @@ TEST(ContractBundle, ADeliveredDraftIsAcceptedAndReadsBack) {
   // The platform's run controller: the tool's input check, the policy's capability, the executor, the
   // output check; then both files saved through the export port.
   auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
-  const ToolRunContext services = world.context();
-  auto controller = ToolRunController::create({.sessionPort = world.session,
-                                               .exportPort = exports,
-                                               .capabilities = services.capabilities,
-                                               .externalServices = services.externalServices},
-                                              world.tools.at(ToolKey("contracts_b2b")));
-  kit::spawn(controller->run(contracts::contractRequest("deliver", Json{{"draft", draft}})));
-  for (int i = 0; i < 20 && controller->state().status == ToolRunStatus::running; ++i) {
-    world.loop.runUntilIdle();
-    world.loop.advance(std::chrono::milliseconds(500));
-  }
-  world.loop.runUntilIdle();
+  auto controller = world.runToEnd(contracts::contractRequest("deliver", Json{{"draft", draft}}), exports);
   ASSERT_EQ(controller->state().status, ToolRunStatus::success)
       << controller->state().messageKey.value_or("");
   const Json output = controller->state().result->payload();
@@ -367,21 +375,11 @@ TEST(ContractBundle, ACreatorExportIsDeliveredAndReadsBack) {
   ContractsAreaWorld world;
   world.signIn("member");
   auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
-  const ToolRunContext services = world.context();
-  auto controller = ToolRunController::create({.sessionPort = world.session,
-                                               .exportPort = exports,
-                                               .capabilities = services.capabilities,
-                                               .externalServices = services.externalServices},
-                                              world.tools.at(ToolKey("contracts_b2b")));
   const Json input = preparedExport(world, "person", demo::kMemberId);
   ASSERT_TRUE(input.isObject());
-  kit::spawn(controller->run(
-      Json{{"request", contracts::creatorRequest("contract.export.deliver", Json{{"input", input}}, 1)}}));
-  for (int i = 0; i < 20 && controller->state().status == ToolRunStatus::running; ++i) {
-    world.loop.runUntilIdle();
-    world.loop.advance(std::chrono::milliseconds(500));
-  }
-  world.loop.runUntilIdle();
+  auto controller = world.runToEnd(
+      Json{{"request", contracts::creatorRequest("contract.export.deliver", Json{{"input", input}}, 1)}},
+      exports);
   ASSERT_EQ(controller->state().status, ToolRunStatus::success)
       << controller->state().messageKey.value_or("");
   const Json output = controller->state().result->payload();
@@ -453,19 +451,8 @@ TEST(ContractBundle, TheDemoDraftsAreDeliveredToWhomTheyBelong) {
   ASSERT_EQ(rows.size(), 1u);
   const Json draft = rows[0]["draft"];
   EXPECT_NO_THROW(contracts::ContractDraft::parse(draft));
-  const ToolRunContext services = world.context();
-  auto controller =
-      ToolRunController::create({.sessionPort = world.session,
-                                 .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
-                                 .capabilities = services.capabilities,
-                                 .externalServices = services.externalServices},
-                                world.tools.at(ToolKey("contracts_b2b")));
-  kit::spawn(controller->run(contracts::contractRequest("deliver", Json{{"draft", draft}})));
-  for (int i = 0; i < 20 && controller->state().status == ToolRunStatus::running; ++i) {
-    world.loop.runUntilIdle();
-    world.loop.advance(std::chrono::milliseconds(500));
-  }
-  world.loop.runUntilIdle();
+  auto controller = world.runToEnd(contracts::contractRequest("deliver", Json{{"draft", draft}}),
+                                   std::make_shared<talvaris::testing::RecordingExportPort>());
   ASSERT_EQ(controller->state().status, ToolRunStatus::success)
       << controller->state().messageKey.value_or("");
   expectFilesRead(controller->state().result->payload(),
