@@ -7,6 +7,7 @@
 #include "kit/ui/text.h"
 #include "src/tools/contracts_b2b/contract_checks.h"
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
+#include "src/tools/contracts_b2b/view/contract_creator_scene.h"
 #include "src/tools/contracts_b2b/view/contract_results.h"
 #include "src/tools/platform/sdk/tool_argument_error.h"
 #include "src/tools/platform/sdk/tool_execution_policy.h"
@@ -18,29 +19,6 @@ namespace {
 
 namespace material = kit::ui::material;
 using kit::ui::make;
-
-// The tool's page before its creator screens: what it makes and the test template's notice.
-class ContractIntroduction final : public kit::ui::StatelessWidget {
- public:
-  explicit ContractIntroduction(std::string locale) : locale(std::move(locale)) {}
-  kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override {
-    const material::ThemeData& theme = material::Theme::of(context);
-    kit::ui::TextStyle warning = theme.textTheme.bodyMedium;
-    warning.color = theme.colorScheme.error;
-    return make<kit::ui::Column>(
-        kit::ui::WidgetList{
-            make<kit::ui::Text>(contractText("name", locale),
-                                kit::ui::TextOptions{.style = theme.textTheme.titleMedium}),
-            kit::ui::SizedBox::ofHeight(8),
-            make<kit::ui::Text>(contractText("description", locale),
-                                kit::ui::TextOptions{.style = theme.textTheme.bodyMedium}),
-            kit::ui::SizedBox::ofHeight(8),
-            make<kit::ui::Text>(contractText("notice", locale), kit::ui::TextOptions{.style = warning})},
-        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                             .mainAxisSize = kit::ui::MainAxisSize::min});
-  }
-  const std::string locale;
-};
 
 }  // namespace
 
@@ -61,8 +39,8 @@ ToolManifest contractsB2BManifest() {
 }
 
 std::shared_ptr<const kit::ui::Widget> ContractPresentation::buildInput(
-    const ToolInputBinding&, const std::string& languageCode) const {
-  return make<ContractIntroduction>(languageCode);
+    const ToolInputBinding& binding, const std::string& languageCode) const {
+  return make<ContractCreatorScene>(binding, languageCode);
 }
 
 std::shared_ptr<const kit::ui::Widget> ContractPresentation::buildResult(

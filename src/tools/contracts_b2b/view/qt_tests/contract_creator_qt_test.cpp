@@ -1,0 +1,241 @@
+// Offscreen screenshots of the guided creator over an engine that answers at once: the start screen with two
+// owners (English), the type picker (English), a draft with its form beside the preview and the issues panel
+// (German, 1100 wide), and the same draft below 650 with the form/preview switch (Polish).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/json/document.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/element.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/toggles.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/finders.h"
+#include "kit/ui/ui_root.h"
+#include "src/testing/screenshot_support.h"
+#include "src/tools/contracts_b2b/contract_test_support.h"
+#include "src/tools/contracts_b2b/creator_model.h"
+#include "src/tools/contracts_b2b/view/contract_creator_scene.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
+#include "src/tools/platform/sdk/tool_launch_services.h"
+
+namespace talvaris::contracts_b2b {
+namespace {
+
+using kit::Json;
+using kit::ui::make;
+namespace material = kit::ui::material;
+namespace find = kit::ui::find;
+
+class CreatorQt : public talvaris::testing::ScreenshotTest {};
+
+Json creatorSchema() {
+  const auto field = [](const char* path, const char* type, Json extra = Json::object()) {
+    return kit::JsonObjectBuilder(extra)
+        .set("path", path)
+        .set("valueType", type)
+        .set("showWhen", extra.contains("showWhen") ? extra["showWhen"] : Json(true))
+        .set("requiredWhen", extra.contains("requiredWhen") ? extra["requiredWhen"] : Json(false))
+        .build();
+  };
+  const Json final{{"mode", "finalization"}};
+  return Json{
+      {"type", Json{{"termKind", "fixed"}}},
+      {"templateRelease",
+       Json{{"status", "released"},
+            {"legalReview", Json{{"status", "approved"}}},
+            {"content", Json{{"clauses", Json::array({Json{{"id", "confidentiality"},
+                                                           {"version", "1"},
+                                                           {"heading", "Poufność"},
+                                                           {"mandatory", false}},
+                                                      Json{{"id", "disputes"},
+                                                           {"version", "1"},
+                                                           {"heading", "Rozstrzyganie sporów"},
+                                                           {"mandatory", true}}})}}}}},
+      {"sections",
+       Json::array(
+           {Json{{"profileId", "common_document"},
+                 {"fields", Json::array({field("/document/title", "text"),
+                                         field("/document/date", "date", Json{{"requiredWhen", final}})})}},
+            Json{{"profileId", "parties"},
+                 {"fields",
+                  Json::array({field("/parties/first/name", "text", Json{{"requiredWhen", final}}),
+                               field("/parties/second/name", "text", Json{{"requiredWhen", final}})})}},
+            Json{{"profileId", "work_statement"},
+                 {"fields", Json::array({field("/subject/description", "long_text"),
+                                         field("/subject/items", "repeat_group")})}},
+            Json{{"profileId", "remuneration"},
+                 {"fields",
+                  Json::array({field("/remuneration/amount", "decimal_string", Json{{"requiredWhen", final}}),
+                               field("/remuneration/currency", "choice",
+                                     Json{{"choices", Json::array({"PLN", "EUR"})}}),
+                               field("/remuneration/paymentDays", "integer")})}}})}};
+}
+
+Json creatorDocument() {
+  Json document = kit::JsonObjectBuilder(testing::testCreatorDocument())
+                      .set("documentId", "4b7e2f10-9a3c-4d5e-8f60-1a2b3c4d5e6f")
+                      .set("revision", 1)
+                      .set("contractTypeId", "pl.business.b2b_services")
+                      .build();
+  document = creatorWithField(document, "/parties/first/name", "Kłodzkie Usługi sp. z o.o.");
+  document = creatorWithField(document, "/subject/items",
+                              Json::array({Json{{"id", "i-1"}, {"text", "Przegląd sprężarki"}}}));
+  document = creatorWithField(document, "/remuneration/currency", "PLN");
+  document = creatorWithProposals(
+      document, Json{{"/remuneration/paymentDays",
+                      Json{{"state", "provided"},
+                           {"value", 14},
+                           {"confirmed", false},
+                           {"provenance", Json{{"kind", "user_description"}, {"evidenceText", "14 dni"}}}}}});
+  return document;
+}
+
+// An engine that answers every operation at once.
+class ReadyEngine final : public ToolExternalServicePort {
+ public:
+  kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
+    const std::string operation(request["operation"].asString());
+    Json data = Json::object();
+    if (operation == "contract.scope.list") {
+      data =
+          Json{{"testFixturesEnabled", false},
+               {"scopes",
+                Json::array({Json{{"kind", "person"}, {"id", "u-1"}, {"enabled", true}, {"canManage", true}},
+                             Json{{"kind", "organization"},
+                                  {"id", "o-1"},
+                                  {"name", "Serwis Termo sp. z o.o."},
+                                  {"enabled", true},
+                                  {"canManage", true}}})}};
+    } else if (operation == "contract.template.get_schema") {
+      data = creatorSchema();
+    } else if (operation == "contract.document.create") {
+      data = Json{{"document", creatorDocument()}, {"history", Json{{"saved", true}}}};
+    } else if (operation == "contract.preview.render") {
+      const Json& document = request["payload"]["document"];
+      data = Json{
+          {"ir",
+           Json{{"inputHash", toolInputHash(document)},
+                {"title", "Umowa o świadczenie usług B2B"},
+                {"modeLabel", "Szkic"},
+                {"notice", "Przygotowanie pliku nie oznacza podpisania ani zawarcia umowy."},
+                {"sections",
+                 Json::array(
+                     {Json{{"number", "1"},
+                           {"heading", "Strony umowy"},
+                           {"blocks", Json::array({Json{
+                                          {"text", "Pierwsza strona: nazwa: Kłodzkie Usługi sp. z o.o."}}})}},
+                      Json{{"number", "2"},
+                           {"heading", "Przedmiot umowy"},
+                           {"blocks",
+                            Json::array(
+                                {Json{{"text", "Zakres prac:"},
+                                      {"items", Json::array({Json{{"text", "Przegląd sprężarki"}}})}}})}}})},
+                {"signatures", Json::array({Json{{"text", "Pierwsza strona: Kłodzkie Usługi sp. z o.o."}}})},
+                {"annexes", Json::array()},
+                {"validation",
+                 Json{{"issues",
+                       Json::array({Json{{"code", "contracts.field_required"},
+                                         {"fieldPaths", Json::array({"/remuneration/amount"})}},
+                                    Json{{"code", "contracts.confirm_proposal"},
+                                         {"fieldPaths", Json::array({"/remuneration/paymentDays"})}}})}}}}}};
+    }
+    return kit::Future<Json>::ready(
+        Json{{"apiVersion", 1}, {"requestId", request["requestId"]}, {"data", data}});
+  }
+};
+
+ToolInputBinding creatorBinding() {
+  auto launch = std::make_shared<ContractLaunchService>(
+      [] { return std::string("ctx-1"); },
+      [] { return std::string("/tools/contracts_b2b?contractType=pl.business.b2b_services"); });
+  ToolInputBinding binding;
+  binding.sessionFingerprint = "s-1";
+  binding.invalidateInput = [] {};
+  binding.run = [](const Json&) {};
+  binding.externalServices =
+      std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
+          {"contract_engine", std::make_shared<ReadyEngine>()}, {"contract_launch", launch}});
+  return binding;
+}
+
+kit::ui::WidgetPtr creatorPage(kit::ui::WidgetPtr body) {
+  return make<material::Scaffold>(
+      material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(
+                                    make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), std::move(body)))});
+}
+
+kit::ui::Element* creatorElement(talvaris::testing::ScreenshotHost& app, const std::string& key) {
+  const auto found = find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement());
+  return found.empty() ? nullptr : found.front();
+}
+
+void creatorSettle() {
+  kit::qt::testing::runFor(std::chrono::milliseconds(400));
+}
+
+TEST_F(CreatorQt, ScreenshotsOfTheStartScreenAndTheTypePicker) {
+  talvaris::testing::ScreenshotHost app("creator-start", {1000, 1100});
+  const ToolInputBinding binding = creatorBinding();
+  app.setRootWidget(talvaris::testing::themedApp(
+      false, [binding] { return creatorPage(make<ContractCreatorScene>(binding, "en")); }, nullptr, "en"));
+  app.show();
+  ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+  creatorSettle();
+  ASSERT_NE(creatorElement(app, "creator-start"), nullptr);
+  ASSERT_NE(creatorElement(app, "scope:person:u-1"), nullptr) << "two owners: the owner picker shows";
+  EXPECT_TRUE(kit::qt::testing::savedShowing(
+      kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-start"))}),
+      path("contracts-creator-start-en.png")));
+  kit::ui::Element* tile = creatorElement(app, "creator-choose-type");
+  ASSERT_NE(tile, nullptr);
+  dynamic_cast<const material::ListTile&>(tile->widget()).options.onTap();
+  creatorSettle();
+  ASSERT_NE(creatorElement(app, "creator-type-option:pl.business.b2b_services"), nullptr);
+  EXPECT_EQ(creatorElement(app, "creator-type-option:pl.business.nda"), nullptr)
+      << "a planned type is never offered";
+  EXPECT_TRUE(kit::qt::testing::savedShowing(
+      kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-type-search"))}),
+      path("contracts-creator-type-picker-en.png")));
+}
+
+TEST_F(CreatorQt, ScreenshotsOfADraftWideAndNarrow) {
+  struct Shot {
+    const char* file;
+    const char* language;
+    double width;
+    const char* shownKey;
+  };
+  const std::vector<Shot> shots = {
+      {"contracts-creator-draft-de.png", "de", 1100, "creator-preview"},
+      {"contracts-creator-draft-narrow-pl.png", "pl", 600, "creator-pane-form"},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.file);
+    talvaris::testing::ScreenshotHost app("creator-draft", {shot.width, 1700});
+    const ToolInputBinding binding = creatorBinding();
+    const std::string language = shot.language;
+    app.setRootWidget(talvaris::testing::themedApp(
+        false, [binding, language] { return creatorPage(make<ContractCreatorScene>(binding, language)); },
+        nullptr, language));
+    app.show();
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    creatorSettle();
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-start"));
+    creatorSettle();
+    ASSERT_NE(creatorElement(app, "creator-save-status"), nullptr);
+    EXPECT_NE(creatorElement(app, shot.shownKey), nullptr);
+    EXPECT_NE(creatorElement(app, "/remuneration/amount"), nullptr);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key(shot.shownKey))}), path(shot.file)));
+  }
+}
+
+}  // namespace
+}  // namespace talvaris::contracts_b2b
