@@ -161,14 +161,13 @@ kit::Future<Json> ContractCreatorFlow::call(Operation operation, std::string nam
   tokens_.push_back(token);
   const std::int64_t expected = revision ? *revision : savedRevision();
   const bool keeps = isIdempotentCreatorOperation(name);
+  // A given request id is its caller's to keep; only the others are kept here, by retry key.
   std::string retryKey;
-  if (keeps) {
+  if (keeps && !requestId) {
     retryKey = toolInputHash(Json{{"operation", name}, {"payload", payload}, {"expectedRevision", expected}});
-    if (!requestId) {
-      std::string& kept = requestIds_[retryKey];
-      if (kept.empty()) kept = newOperationRequestId();
-      requestId = kept;
-    }
+    std::string& kept = requestIds_[retryKey];
+    if (kept.empty()) kept = newOperationRequestId();
+    requestId = kept;
   }
   const Json envelope = creatorRequest(name, payload, expected, requestId);
   ToolRunContext context;
@@ -194,7 +193,7 @@ kit::Future<Json> ContractCreatorFlow::call(Operation operation, std::string nam
       !reply["data"].isObject()) {
     throw kit::FormatError("contracts.invalid_output");
   }
-  if (keeps) requestIds_.erase(retryKey);
+  if (!retryKey.empty()) requestIds_.erase(retryKey);
   co_return reply["data"];
 }
 

@@ -575,5 +575,69 @@ TEST(CreatorFlow, AnUnconfirmedDeliveryIsResumedWithItsRequestId) {
   EXPECT_NE(third, second);
 }
 
+// Which types may be started: available and draft-only ones, test ones only with test fixtures, planned
+// ones never; a read-only owner starts, edits and saves nothing.
+TEST(CreatorFlow, WhatMayBeStarted) {
+  struct StartCase {
+    const char* typeId;
+    bool fixtures;
+    bool canManage;
+    bool expected;
+  };
+  const std::vector<StartCase> cases = {
+      {"pl.business.b2b_services", false, true, true}, {"pl.business.sale", false, true, true},
+      {"pl.custom.test_fixture", false, true, false},  {"pl.custom.test_fixture", true, true, true},
+      {"pl.business.nda", true, true, false},          {"pl.business.b2b_services", false, false, false},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(std::string(c.typeId) + (c.fixtures ? " fixtures" : "") + (c.canManage ? "" : " read-only"));
+    FlowWorld world;
+    world.make();
+    kit::spawn(world.flow->initialise());
+    world.loop.runUntilIdle();
+    world.engine.answer(
+        world.engine.last("contract.scope.list"),
+        Json{{"testFixturesEnabled", c.fixtures},
+             {"scopes", Json::array({Json{{"kind", "person"}, {"id", "u-1"}, {"canManage", c.canManage}}})}});
+    world.loop.runUntilIdle();
+    world.flow->selectType(c.typeId);
+    EXPECT_EQ(world.flow->startable(), c.expected);
+    EXPECT_EQ(world.flow->canEdit(), c.canManage);
+  }
+  // While the host runs the tool nothing may be edited.
+  FlowWorld running;
+  running.binding.enabled = false;
+  running.started();
+  EXPECT_FALSE(running.flow->canEdit());
+  EXPECT_FALSE(running.flow->startable());
+}
+
+// The legal notices: a released template without approval is blocked; a draft-only one never.
+TEST(CreatorFlow, LegalNoticesFollowTheRelease) {
+  struct ReleaseCase {
+    const char* status;
+    const char* review;
+    bool blocked;
+  };
+  for (const ReleaseCase& c : std::vector<ReleaseCase>{{"released", "approved", false},
+                                                       {"released", "pending", true},
+                                                       {"draft_only", "pending", false},
+                                                       {"test_only", "pending", true}}) {
+    SCOPED_TRACE(std::string(c.status) + " " + c.review);
+    FlowWorld world;
+    world.started();
+    kit::spawn(world.flow->run([f = world.flow] { return f->start(); }));
+    world.loop.runUntilIdle();
+    Json schema =
+        testing::changed(schemaOf(c.status), {"templateRelease", "legalReview", "status"}, c.review);
+    world.engine.answer(world.engine.last("contract.template.get_schema"), schema);
+    world.loop.runUntilIdle();
+    world.engine.answer(world.engine.last("contract.document.create"),
+                        Json{{"document", storedDocument(1)}, {"history", Json{{"saved", true}}}});
+    world.loop.runUntilIdle();
+    EXPECT_EQ(world.flow->legalBlocked(), c.blocked);
+  }
+}
+
 }  // namespace
 }  // namespace talvaris::contracts_b2b
