@@ -358,7 +358,7 @@ WidgetPtr ContractCreatorSceneState::question(kit::ui::BuildContext& context, co
         shared->setField(path, std::move(next).build());
       };
     }
-    box.push_back(sceneLeft(make<material::TextButton>(flow.t("add"), std::move(add))));
+    box.push_back(sceneLeft(keyed<material::TextButton>(Key("add:" + path), flow.t("add"), std::move(add))));
   } else {
     const bool invalid = flow.invalidPaths().contains(path);
     material::TextFieldOptions field{
@@ -555,7 +555,8 @@ WidgetPtr ContractCreatorSceneState::startScreen(kit::ui::BuildContext& context,
       .semanticsIdentifier = "creator-suggest-type"};
   if (!flow.busy() && !kit::text::trim(flow.description()).empty())
     suggest.onPressed = [this] { foreground([](auto f) { return f->suggestType(); }); };
-  out.push_back(sceneLeft(make<material::TextButton>(flow.t("suggestType"), std::move(suggest))));
+  out.push_back(sceneLeft(
+      keyed<material::TextButton>(Key("creator-suggest-type"), flow.t("suggestType"), std::move(suggest))));
   for (const Json& proposal : flow.typeProposals()) {
     const std::string id = sceneText(proposal["contractTypeId"]);
     material::ButtonOptions accept{.semanticsIdentifier = "creator-accept-type:" + id};
