@@ -46,6 +46,18 @@ namespace {
 using kit::Json;
 namespace contracts = talvaris::contracts_b2b;
 
+// A run of the contracts tool through the personal tools adapter: its capability port (credits) and its
+// engine under "contract_engine".
+ToolRunContext contractRunContext(const std::shared_ptr<TalvarisPersonalToolsAdapter>& adapter) {
+  ToolRunContext run;
+  run.requestId = "c1111111-1111-4111-8111-111111111111";
+  run.cancellation = std::make_shared<ToolCancellationToken>();
+  run.capabilities = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
+  run.externalServices = std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
+      {"contract_engine", adapter->domainService(ToolKey("contracts_b2b"), std::nullopt)}});
+  return run;
+}
+
 struct ContractsAreaWorld : talvaris::testing::TestWorld {
   ContractsAreaWorld() {
     installLocalAreas(*backend, {"accounts", "tools", "personal_commerce"});
@@ -65,16 +77,7 @@ struct ContractsAreaWorld : talvaris::testing::TestWorld {
     adapter = TalvarisPersonalToolsAdapter::create(client, session, tools);
     signIn(who);
   }
-  ToolRunContext context() {
-    ToolRunContext run;
-    run.requestId = "c1111111-1111-4111-8111-111111111111";
-    run.cancellation = std::make_shared<ToolCancellationToken>();
-    run.capabilities = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
-    run.externalServices =
-        std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
-            {"contract_engine", adapter->domainService(ToolKey("contracts_b2b"), std::nullopt)}});
-    return run;
-  }
+  ToolRunContext context() { return contractRunContext(adapter); }
   // Runs the executor to its end on the manual clock.
   kit::Future<Json> execute(const Json& input) {
     kit::Future<Json> future = contracts::ContractExecutor().execute(input, context());
@@ -483,16 +486,7 @@ struct ContractsFaultWorld : talvaris::testing::StoreTestWorld {
     signInAs(*fake, *client, loop, "member");
     session->signIn(demo::kMemberId, 1);
   }
-  ToolRunContext context() {
-    ToolRunContext run;
-    run.requestId = "c2222222-2222-4222-8222-222222222222";
-    run.cancellation = std::make_shared<ToolCancellationToken>();
-    run.capabilities = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
-    run.externalServices =
-        std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
-            {"contract_engine", adapter->domainService(ToolKey("contracts_b2b"), std::nullopt)}});
-    return run;
-  }
+  ToolRunContext context() { return contractRunContext(adapter); }
   std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
       std::make_shared<talvaris::testing::ManualToolSessionPort>();
   TalvarisPersonalToolsAdapter::ToolsByKey tools;

@@ -713,14 +713,21 @@ kit::Future<void> ContractCreatorFlow::deliver() {
   co_return;
 }
 
-kit::Future<void> ContractCreatorFlow::newDocument() {
+kit::Future<bool> ContractCreatorFlow::leaveAndForget() {
   auto self = shared_from_this();
   kit::Future<bool> asked = leaveDraft();
   const bool leave = co_await asked;
-  if (!leave || !mounted_) co_return;
+  if (!leave || !mounted_) co_return false;
   invalidate();
   forgetDocument();
   dirty_ = false;
+  co_return true;
+}
+
+kit::Future<void> ContractCreatorFlow::newDocument() {
+  auto self = shared_from_this();
+  kit::Future<bool> left = leaveAndForget();
+  if (!co_await left) co_return;
   issues_.clear();
   saveStatus_.reset();
   notify();
@@ -730,12 +737,8 @@ kit::Future<void> ContractCreatorFlow::applyLaunch() {
   auto self = shared_from_this();
   if (!pendingLaunch_) co_return;
   const Json intent = *pendingLaunch_;
-  kit::Future<bool> asked = leaveDraft();
-  const bool leave = co_await asked;
-  if (!leave || !mounted_) co_return;
-  invalidate();
-  forgetDocument();
-  dirty_ = false;
+  kit::Future<bool> left = leaveAndForget();
+  if (!co_await left) co_return;
   selectType(textOf(intent["contractType"]));
   mode_ = textOf(intent["mode"]);
   pendingLaunch_.reset();

@@ -178,6 +178,8 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   void adopt(const kit::Json& document, bool saved, std::optional<kit::Json> schema = std::nullopt);
   void adoptSchema(const kit::Json& schema);
   void forgetDocument();
+  // Asks to leave; when left (and mounted): the reset and no document, nothing unsaved.
+  kit::Future<bool> leaveAndForget();
   void notify();
   std::int64_t savedRevision() const;
   kit::Future<kit::Json> fetchSchema(Operation operation, const kit::Json& document);
