@@ -186,8 +186,9 @@ TEST(JsonDocument, CountsTheCompactTextWithoutWritingIt) {
                               Json(2.5e-7),
                               Json(std::numeric_limits<std::uint64_t>::max()),
                               Json::array({1, Json::object({{"k", "v"}}), Json::array()})};
-  for (const std::string special : {"\"", "\\", "\n", std::string(1, '\x01'), "\x7f", "\xc3\xb3", "\xff",
-                                    "\xe2\x82", std::string(1, '\0')}) {
+  for (const std::string& special :
+       std::vector<std::string>{"\"", "\\", "\n", std::string(1, '\x01'), "\x7f", "\xc3\xb3", "\xff",
+                                "\xe2\x82", std::string(1, '\0')}) {
     for (std::size_t at : {0u, 7u, 8u, 9u, 16u, 37u})
       values.push_back(Json::object({{"text", plain.substr(0, at) + special + plain.substr(at)}}));
   }
