@@ -476,8 +476,8 @@ TEST(ContractBundle, TheDemoDraftsAreDeliveredToWhomTheyBelong) {
   }
 }
 
-// The tool's engine, capability and directory calls under the shared fault matrix: each backend failure
-// ends as the tool failure its screens show.
+// The tool's engine (the form's and the guided creator's operations), capability and directory calls under
+// the shared fault matrix: each backend failure ends as the tool failure its screens show.
 struct ContractsFaultWorld : talvaris::testing::StoreTestWorld {
   ContractsFaultWorld() {
     installLocalAreas(*fake, {"accounts", "tools", "personal_commerce"});
@@ -522,6 +522,15 @@ TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
       return talvaris::testing::discard(contracts::ContractExecutor().execute(input, world.context()));
     };
   };
+  // The guided creator's engine calls go the same road, each its own envelope.
+  const auto creator = [&](const char* operation, Json payload) {
+    return [&world, operation, payload] {
+      return talvaris::testing::discard(
+          world.context()
+              .externalServices->find("contract_engine")
+              ->invoke(contracts::creatorRequest(operation, payload, 0), world.context()));
+    };
+  };
   const auto directory = [&](Json request) {
     return [&world, request] {
       return talvaris::testing::discard(
@@ -531,6 +540,19 @@ TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
   talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "engine", .method = "POST", .path = "/functions/v1/tool-products", .call = run(create)},
+        engineFaults},
+       {{.name = "creator scopes",
+         .method = "POST",
+         .path = "/functions/v1/tool-products",
+         .call = creator("contract.scope.list", Json::object())},
+        engineFaults},
+       {{.name = "creator create",
+         .method = "POST",
+         .path = "/functions/v1/tool-products",
+         .call = creator("contract.document.create",
+                         Json{{"contractTypeId", "pl.civil.mandate"},
+                              {"mode", "draft"},
+                              {"ownerScope", Json{{"kind", "person"}, {"id", demo::kMemberId}}}})},
         engineFaults},
        {{.name = "start",
          .method = "POST",
