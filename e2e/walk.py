@@ -652,7 +652,10 @@ def bring_into_view(app, where, step):
                 raise WalkFailure(f"{step}: nothing on the screen matches {where}")
             left, top, width, height = built[0]["rect"]
             x = min(max(left + width / 2, 300), 1270)
-            app.wheel(screen, x, 360, button, step)
+            # Over the middle of the page; a node below the window is wheeled toward from the page's foot,
+            # where a list under a fixed header (the tools page's) scrolls.
+            y = 690 if button == "5" and top + height / 2 > 690 else 360
+            app.wheel(screen, x, y, button, step)
             screen = app.screen(step)
     raise WalkFailure(f"{step}: {where} cannot be brought into view")
 
