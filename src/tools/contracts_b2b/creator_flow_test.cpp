@@ -367,6 +367,35 @@ TEST(CreatorFlow, RequestIdsFollowTheOutcome) {
   EXPECT_NE(calls[a].request["payload"]["sourceRef"], calls[b].request["payload"]["sourceRef"]);
 }
 
+// A create whose outcome is unconfirmed is retried under its request id (the retry key); once the engine
+// answered, the same create is a new intent.
+TEST(CreatorFlow, ARetriedCreateKeepsItsRequestId) {
+  FlowWorld world;
+  world.started();
+  const auto startOnce = [&] {
+    kit::spawn(world.flow->run([f = world.flow] { return f->start(); }));
+    world.loop.runUntilIdle();
+    world.engine.answer(world.engine.last("contract.template.get_schema"), schemaOf());
+    world.loop.runUntilIdle();
+    return world.engine.last("contract.document.create");
+  };
+  const auto idOf = [&](int at) {
+    return world.engine.calls[static_cast<std::size_t>(at)].request["requestId"];
+  };
+  const int first = startOnce();
+  world.engine.refuse(first, "tool.service.timeout");
+  world.loop.runUntilIdle();
+  const int again = startOnce();
+  EXPECT_EQ(idOf(again), idOf(first));
+  world.engine.answer(again, Json{{"document", storedDocument(1)}, {"history", Json{{"saved", true}}}});
+  world.loop.runUntilIdle();
+  world.answerPreview();
+  kit::spawn(world.flow->newDocument());
+  world.loop.runUntilIdle();
+  const int third = startOnce();
+  EXPECT_NE(idOf(third), idOf(first));
+}
+
 TEST(CreatorFlow, ARepliedRequestIdMustBeTheSentOne) {
   FlowWorld world;
   world.opened();
