@@ -396,6 +396,32 @@ TEST(CreatorFlow, ARetriedCreateKeepsItsRequestId) {
   EXPECT_NE(idOf(third), idOf(first));
 }
 
+// Choosing the owner: an enabled one by its key, never a disabled one, never while a document is open.
+TEST(CreatorFlow, ChoosingTheOwner) {
+  FlowWorld world;
+  world.started(Json::array({Json{{"kind", "person"}, {"id", "u-1"}},
+                             Json{{"kind", "organization"}, {"id", "o-1"}, {"name", "Serwis"}},
+                             Json{{"kind", "organization"}, {"id", "o-2"}, {"enabled", false}}}));
+  const std::int64_t generation = world.flow->generation();
+  world.flow->selectScope("organization:o-1");
+  EXPECT_EQ((*world.flow->scope())["id"], Json("o-1"));
+  EXPECT_GT(world.flow->generation(), generation);
+  world.flow->selectScope("organization:o-2");
+  EXPECT_EQ((*world.flow->scope())["id"], Json("o-1"));
+  EXPECT_EQ(world.flow->enabledScopes().size(), 2u);
+  kit::spawn(world.flow->run([f = world.flow] { return f->start(); }));
+  world.loop.runUntilIdle();
+  world.engine.answer(world.engine.last("contract.template.get_schema"), schemaOf());
+  world.loop.runUntilIdle();
+  const int create = world.engine.last("contract.document.create");
+  EXPECT_EQ(world.engine.calls[static_cast<std::size_t>(create)].request["payload"]["ownerScope"],
+            (Json{{"kind", "organization"}, {"id", "o-1"}}));
+  world.engine.answer(create, Json{{"document", storedDocument(1)}, {"history", Json{{"saved", true}}}});
+  world.loop.runUntilIdle();
+  world.flow->selectScope("person:u-1");
+  EXPECT_EQ((*world.flow->scope())["id"], Json("o-1"));
+}
+
 TEST(CreatorFlow, ARepliedRequestIdMustBeTheSentOne) {
   FlowWorld world;
   world.opened();
