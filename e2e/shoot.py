@@ -82,6 +82,9 @@ PAGES = {
     # The details of the commercial organization at 1500.5 EUR, and of the demo one under Beta.
     "platform-organization": (None, [A, "key:organization-details-5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c15"]),
     "platform-organization-demo": (None, [A, "key:organization-details-5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c14"]),
+    # The organization whose modules are an internal set: its set editor with a change previewed.
+    "platform-organization-internal": (None, [A, "key:organization-details-5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c16",
+                                              "key:po-module-set-module-rentals", "key:po-module-set-preview-button"]),
     "platform-inventory": (None, [A, "pattern:^(Katalog dostawców i produktów|Supplier and product catalog|"
                                      "Lieferanten- und Produktkatalog)$"]),
 }
@@ -89,6 +92,7 @@ PAGES = {
 # Named pages seen by another demo account than the owner (unless --account names one).
 PAGE_ACCOUNTS = {"assigned-project": "member", "platform-organizations": "operator",
                  "platform-organization": "operator", "platform-organization-demo": "operator",
+                 "platform-organization-internal": "operator",
                  "platform-accounts": "operator", "platform-inventory": "operator"}
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")

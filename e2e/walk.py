@@ -643,7 +643,7 @@ def bring_into_view(app, where, step):
     while it is built but scrolled out of view."""
     screen = app.screen(step)
     for button in ("5", "4"):
-        for _ in range(25):
+        for _ in range(150):
             found = screen.find(**where)
             if found:
                 return screen, found[0]

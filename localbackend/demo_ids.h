@@ -14,6 +14,13 @@ inline constexpr const char* kCommercialOrganizationId = "5b1f0c2a-7d3e-4a61-9c8
 // The stand-in's own table of the terms get_organization_commercial_snapshot_for_owner reports: one row
 // per organization, {"organization_id", "terms": the snapshot's keys}.
 inline constexpr const char* kCommercialTermsTable = "organization_commercial_terms";
+// An organization of the register whose modules are an internal set.
+inline constexpr const char* kInternalOrganizationId = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c16";
+// How an organization's modules were assigned, one row per organization (none: commercial, no preset):
+// {"service_company_id", "assignment_kind", "preset_key", "preset_version"}; the organization settings area
+// reads and writes it. The people area's owner access rows ({"organizationId", "active", ...}).
+inline constexpr const char* kConfigurationAssignmentsTable = "organization_configuration_assignments";
+inline constexpr const char* kOwnerAccessTable = "organization_owner_access";
 
 // Demo people (auth user id = profile id).
 inline constexpr const char* kOwnerId = "8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b01";

@@ -141,6 +141,18 @@ std::string organizationName(const FakeBackend& backend, const std::string& orga
   return {};
 }
 
+bool organizationExists(const FakeBackend& backend, const std::string& organization) {
+  return !selectRows(backend, "service_companies", [&](const Json& r) {
+            return textOf(r, "id") == organization;
+          }).empty();
+}
+
+// An invitation of the organization's owner, which the platform operator sends and follows.
+bool ownerInvitation(const Json& row) {
+  return textOf(row, "invitation_type") == "service_company_owner" &&
+         textOf(row, "proposed_membership_role") == "owner";
+}
+
 std::optional<Json> profileByEmail(const FakeBackend& backend, const std::string& email) {
   for (const Json& row : selectRows(backend, "profiles", [&](const Json& r) {
          return lowerInvitationText(textOf(r, "email")) == lowerInvitationText(email);
@@ -242,18 +254,24 @@ kit::http::Response createInvitation(FakeBackend& backend, const kit::http::Requ
   if (!parsed || !parsed->isObject()) return FakeBackend::jsonResponse(400, outcomeOnly("invalid"));
   const Json& body = *parsed;
   const std::string organization = trimmedInvitationText(body["serviceCompanyId"]);
-  if (membershipOf(backend, me, organization).role != "owner")
+  const std::string role = trimmedInvitationText(body["proposedMembershipRole"]);
+  // The owner invites members and portal users; only the platform operator invites an owner.
+  const bool allowed = role == "owner"
+                           ? isPlatformOwner(backend, me) && organizationExists(backend, organization)
+                           : membershipOf(backend, me, organization).role == "owner";
+  if (!allowed)
     return FakeBackend::jsonResponse(
         403, Json{{"outcome", "forbidden"}, {"error", "Only the owner invites people."}});
   const std::string email = trimmedInvitationText(body["email"]);
   const std::string type = trimmedInvitationText(body["invitationType"]);
   if (email.find('@') == std::string::npos || (type != "customer_portal" && type != "service_company_owner"))
     return FakeBackend::jsonResponse(400, outcomeOnly("invalid"));
-  const std::string role = trimmedInvitationText(body["proposedMembershipRole"]);
   const std::string relationship = trimmedInvitationText(body["proposedRelationship"]);
   static const std::set<std::string> memberRelationships{"employee", "collaborator", "subcontractor"};
   if ((role == "member" && memberRelationships.count(relationship) == 0) ||
-      (role == "customer" && relationship != "customer") || (role != "member" && role != "customer")) {
+      (role == "customer" && relationship != "customer") ||
+      (role == "owner" && type != "service_company_owner") ||
+      (role != "member" && role != "customer" && role != "owner")) {
     return FakeBackend::jsonResponse(400, outcomeOnly("invalid_role"));
   }
   const std::string customer = trimmedInvitationText(body["customerId"]);
@@ -307,7 +325,8 @@ kit::http::Response createInvitation(FakeBackend& backend, const kit::http::Requ
   const std::string token = kit::sha256Hex(kit::secureRandomBytes(32));
   const std::string code = newActivationCode();
   const std::string expiresAt = isoAfterDays(14);
-  Json row = invitationRow("", organization.c_str(), email.c_str(), role.c_str(), relationship.c_str(),
+  Json row = invitationRow("", organization.c_str(), email.c_str(), role.c_str(),
+                           role == "owner" ? "owner" : relationship.c_str(),
                            role == "member" ? body["proposedCapabilityKeys"] : Json::array(), "pending",
                            expiresAt, token, code, role == "customer" ? customer.c_str() : nullptr);
   row = withColumn(withColumn(std::move(row), "id", Json(id)), "created_at", Json(nowIso()));
@@ -327,10 +346,14 @@ kit::http::Response createInvitation(FakeBackend& backend, const kit::http::Requ
 Json listInvitations(const FakeBackend& backend, const Json& params, const CallContext& context) {
   const std::string me = requireCaller(context);
   const std::string organization = requiredTextParam(params, "organization_id_input");
-  if (!membershipOf(backend, me, organization).staff()) return outcomeOnly("forbidden");
+  // Staff see every invitation of their organization; the platform operator, who need not belong to it,
+  // sees only its owner invitations.
+  const bool staff = membershipOf(backend, me, organization).staff();
+  if (!staff && !(isPlatformOwner(backend, me) && organizationExists(backend, organization)))
+    return outcomeOnly("forbidden");
   kit::JsonArrayBuilder rows;
   for (const Json& row : selectRows(backend, kInvitations, [&](const Json& r) {
-         return textOf(r, "service_company_id") == organization;
+         return textOf(r, "service_company_id") == organization && (staff || ownerInvitation(r));
        })) {
     rows.push(publicRow(row));
   }
@@ -343,7 +366,9 @@ Json revokeInvitation(FakeBackend& backend, const Json& params, const CallContex
   const std::optional<Json> invitation = invitationById(backend, id);
   if (!invitation) return outcomeOnly("invalid");
   const std::string organization = textOf(*invitation, "service_company_id");
-  if (membershipOf(backend, me, organization).role != "owner") return outcomeOnly("forbidden");
+  if (membershipOf(backend, me, organization).role != "owner" &&
+      !(ownerInvitation(*invitation) && isPlatformOwner(backend, me)))
+    return outcomeOnly("forbidden");
   const std::string status = statusOf(*invitation);
   const char* outcome = "revoked";
   if (status == "accepted") outcome = "already_accepted";

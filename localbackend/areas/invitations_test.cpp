@@ -100,6 +100,33 @@ TEST(InvitationsArea, ListsAndWithdrawsTheOrganizationsInvitations) {
             AccessInvitationLifecycleOutcome::expired);
 }
 
+// The operator belongs to no demo organization: they invite its owner and follow only owner invitations.
+TEST(InvitationsArea, TheOperatorInvitesAnOwnerAndFollowsOnlyOwnerInvitations) {
+  InvitationsWorld world;
+  world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
+  SupabaseAccessInvitationCreateSource create(world.client);
+  const AccessInvitationCreateResult created =
+      world.await(create.create({.type = AccessInvitationType::serviceCompanyOwner,
+                                 .email = "nowy.wlasciciel@demo.talvaris.test",
+                                 .serviceCompanyId = OrganizationId::require(demo::kOrganizationId),
+                                 .proposedMembershipRole = "owner"}));
+  ASSERT_EQ(created.outcome, AccessInvitationCreateOutcome::created);
+  SupabaseAccessInvitationLifecycleSource lifecycle(world.client);
+  const AccessInvitationListResult list =
+      world.await(lifecycle.list(OrganizationId::require(demo::kOrganizationId)));
+  ASSERT_EQ(list.outcome, AccessInvitationLifecycleOutcome::ready);
+  ASSERT_EQ(list.invitations.size(), 1u);  // the organization's member and portal invitations stay hidden
+  EXPECT_EQ(list.invitations[0].id, created.invitationId);
+  EXPECT_EQ(list.invitations[0].proposedMembershipRole, "owner");
+  ASSERT_TRUE(created.invitationId);
+  EXPECT_EQ(world.await(lifecycle.revoke(*created.invitationId)).outcome,
+            AccessInvitationLifecycleOutcome::revoked);
+  // The owner of the organization sees it among all of its invitations.
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  EXPECT_EQ(world.await(lifecycle.list(OrganizationId::require(demo::kOrganizationId))).invitations.size(),
+            5u);
+}
+
 TEST(InvitationsArea, AnExistingAccountPreviewsAndAcceptsItsInvitation) {
   InvitationsWorld world;
   world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
@@ -187,17 +214,33 @@ TEST(InvitationsArea, TheCallsRefuseWhomTheyMust) {
       {"creating: a portal user", "owner", kCreate,
        invite("a@b.pl", "customer", "customer", demo::kPortalCustomerId), "none", true},
       {"creating: a member", "owner", kCreate, invite("a@b.pl", "member", "employee", ""), "none", true},
+      {"creating: an owner by the owner", "owner", kCreate, invite("a@b.pl", "owner", "", ""), "http 403",
+       true},
+      {"creating: a member by the operator", "operator", kCreate, invite("a@b.pl", "member", "employee", ""),
+       "http 403", true},
+      {"creating: an owner by the operator", "operator", kCreate, invite("a@b.pl", "owner", "", ""), "none",
+       true},
+      {"creating: an owner of no organization", "operator", kCreate,
+       kit::Json{{"serviceCompanyId", "5b1f0c2a-7d3e-4a61-9c8b-00000000dead"},
+                 {"email", "a@b.pl"},
+                 {"invitationType", "service_company_owner"},
+                 {"proposedMembershipRole", "owner"}},
+       "http 403", true},
       {"the list: anonymous", "anonymous", "list_access_invitations_for_current_identity", organization,
        "PGRST301"},
       {"the list: a portal member", "portal", "list_access_invitations_for_current_identity", organization,
        "outcome forbidden"},
       {"the list: a member", "member", "list_access_invitations_for_current_identity", organization,
        "outcome ready"},
+      {"the list: the operator", "operator", "list_access_invitations_for_current_identity", organization,
+       "outcome ready"},
       {"withdrawing: anonymous", "anonymous", kRevoke, invitation(demo::kInvitationNewMemberId), "PGRST301"},
       {"withdrawing: an unknown invitation", "owner", kRevoke,
        invitation("1a7e9c3b-5d2f-4e8a-9b6c-00000000dead"), "outcome invalid"},
       {"withdrawing: a member", "member", kRevoke, invitation(demo::kInvitationNewMemberId),
        "outcome forbidden"},
+      {"withdrawing: a member's by the operator", "operator", kRevoke,
+       invitation(demo::kInvitationNewMemberId), "outcome forbidden"},
       {"withdrawing: a withdrawn one", "owner", kRevoke, invitation(demo::kInvitationRevokedId),
        "outcome already_revoked"},
       {"withdrawing: an expired one", "owner", kRevoke, invitation(demo::kInvitationExpiredId),

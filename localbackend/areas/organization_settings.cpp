@@ -1,5 +1,6 @@
 // The organization settings area: the configuration command over the demo organization's module rows,
 // project numbering, the file budget and the logo, each call checked as the hosted service checks it.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ constexpr const char* kLogos = "organization_logos";  // the directory of the ac
 constexpr const char* kLogoBucket = kOrganizationLogoBucket;
 constexpr std::size_t kLogoMaxBytes = 2097152;
 
+bool moduleKeyText(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return true;
+}
+
 bool ofOrganization(const Json& row, const std::string& organization) {
   return textOf(row, "service_company_id") == organization;
 }
@@ -35,9 +44,50 @@ std::int64_t configurationVersionOf(const FakeBackend& backend, const std::strin
   return rows.empty() ? 1 : rows[0]["version"].asInt();
 }
 
+// How the organization's modules were assigned: "commercial" (the default), "internal" or "none", with the
+// commercial preset when there is one.
+Json assignmentOf(const FakeBackend& backend, const std::string& organization) {
+  const auto rows = selectRows(backend, demo::kConfigurationAssignmentsTable,
+                               [&](const Json& row) { return ofOrganization(row, organization); });
+  if (!rows.empty()) return rows[0];
+  return Json{{"service_company_id", organization},
+              {"assignment_kind", "commercial"},
+              {"preset_key", nullptr},
+              {"preset_version", nullptr}};
+}
+
+// Whether the organization's modules follow its owner access (the people area keeps it).
+bool ownerAccessActiveFor(const FakeBackend& backend, const std::string& organization) {
+  if (!backend.hasTable(demo::kOwnerAccessTable)) return false;
+  const auto rows = selectRows(backend, demo::kOwnerAccessTable, [&](const Json& row) {
+    return textOf(row, "organizationId") == organization;
+  });
+  return !rows.empty() && rows[0]["active"] == Json(true);
+}
+
+bool organizationKnown(const FakeBackend& backend, const std::string& organization) {
+  return !selectRows(backend, "service_companies", [&](const Json& row) {
+            return textOf(row, "id") == organization;
+          }).empty();
+}
+
+void bumpConfigurationVersion(FakeBackend& backend, const std::string& organization, std::int64_t version) {
+  if (updateRows(
+          backend, kConfigurationVersions, [&](const Json& row) { return ofOrganization(row, organization); },
+          [&](Json row) { return withColumn(std::move(row), "version", version + 1); }) == 0) {
+    appendRow(backend, kConfigurationVersions,
+              Json{{"id", organization}, {"service_company_id", organization}, {"version", version + 1}});
+  }
+}
+
+// The organization's owner reads its configuration; the platform operator reads any organization's.
 Json configurationReadOf(const FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireMember(backend, context, organization, {"owner"});
+  if (context.userId && isPlatformOwner(backend, *context.userId)) {
+    if (!organizationKnown(backend, organization)) refuse("P0002", "no service company " + organization);
+  } else {
+    requireMember(backend, context, organization, {"owner"});
+  }
   kit::JsonArrayBuilder modules;
   for (const Json& row :
        selectRows(backend, kModuleRows, [&](const Json& r) { return ofOrganization(r, organization); })) {
@@ -51,24 +101,86 @@ Json configurationReadOf(const FakeBackend& backend, const CallContext& context,
                       {"preference_enabled", row["preference_enabled"]}});
   }
   const std::int64_t version = configurationVersionOf(backend, organization);
+  const Json assignment = assignmentOf(backend, organization);
+  const bool ownerAccess = ownerAccessActiveFor(backend, organization);
+  std::string name;
+  for (const Json& row : selectRows(backend, "service_companies",
+                                    [&](const Json& r) { return textOf(r, "id") == organization; }))
+    name = textOf(row, "name");
   return Json{{"organizationId", organization},
-              {"organizationName", ""},
-              {"assignmentKind", "commercial"},
-              {"configurationSource", "commercial"},
-              {"ownerAccessActive", false},
+              {"organizationName", name},
+              {"assignmentKind", assignment["assignment_kind"]},
+              {"configurationSource", ownerAccess ? Json("owner_access") : assignment["assignment_kind"]},
+              {"ownerAccessActive", ownerAccess},
               {"moduleConfigurationVersion", 1},
               {"configurationVersion", "v" + std::to_string(version)},
               {"currentSnapshotId", nullptr},
+              {"presetKey", assignment["preset_key"]},
+              {"presetVersion", assignment["preset_version"]},
               {"modules", modules.build()}};
+}
+
+// The platform operator replaces an organization's configured modules with an internal set; a commercial
+// configuration or one under owner access is not replaced.
+Json replaceConfiguredModules(FakeBackend& backend, const CallContext& context, const Json& params,
+                              const std::string& organization) {
+  requirePlatformOwner(backend, context);
+  if (!organizationKnown(backend, organization)) refuse("P0002", "no service company " + organization);
+  if (textOf(assignmentOf(backend, organization), "assignment_kind") == "commercial")
+    refuse("22023", "a commercial configuration is not replaced by an internal set");
+  if (ownerAccessActiveFor(backend, organization)) refuse("22023", "the configuration follows owner access");
+  const std::int64_t version = configurationVersionOf(backend, organization);
+  if (requiredTextParam(params, "expected_configuration_version_input") != "v" + std::to_string(version))
+    refuse("40001", "configuration version changed");
+  const Json* keys = params.find("module_keys_input");
+  if (keys == nullptr || !keys->isArray()) refuse("22023", "module_keys_input required");
+  std::set<std::string> wanted;
+  for (const Json& key : keys->elements()) {
+    if (!key.isString() || !moduleKeyText(key.asString())) refuse("22023", "module keys");
+    wanted.insert(std::string(key.asString()));
+  }
+  std::set<std::string> stored;
+  updateRows(
+      backend, kModuleRows, [&](const Json& row) { return ofOrganization(row, organization); },
+      [&](Json row) {
+        const std::string key = textOf(row, "module_key");
+        stored.insert(key);
+        row = withColumn(std::move(row), "is_configured", wanted.contains(key));
+        return withColumn(std::move(row), "configuration_entitled", wanted.contains(key));
+      });
+  for (const std::string& key : wanted) {
+    if (stored.contains(key)) continue;
+    appendRow(backend, kModuleRows,
+              Json{{"id", kit::uuidV4()},
+                   {"service_company_id", organization},
+                   {"module_key", key},
+                   {"commercially_entitled", false},
+                   {"owner_entitled", false},
+                   {"configuration_entitled", true},
+                   {"read_only_entitled", false},
+                   {"is_configured", true},
+                   {"preference_recorded", false},
+                   {"preference_enabled", true}});
+  }
+  const Json assignment{{"service_company_id", organization},
+                        {"assignment_kind", "internal"},
+                        {"preset_key", nullptr},
+                        {"preset_version", nullptr}};
+  if (updateRows(
+          backend, demo::kConfigurationAssignmentsTable,
+          [&](const Json& row) { return ofOrganization(row, organization); },
+          [&](Json) { return assignment; }) == 0)
+    appendRow(backend, demo::kConfigurationAssignmentsTable, assignment);
+  bumpConfigurationVersion(backend, organization, version);
+  return Json(nullptr);
 }
 
 Json applyConfiguration(FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   const std::string kind = requiredTextParam(params, "command_kind_input");
-  if (kind != "setModulePreference") {
-    requirePlatformOwner(backend, context);
-    refuse("22023", "replacing the configured set is not served here");
-  }
+  if (kind == "replaceConfiguredModules")
+    return replaceConfiguredModules(backend, context, params, organization);
+  if (kind != "setModulePreference") refuse("22023", "unknown command kind");
   requireMember(backend, context, organization, {"owner"});
   const std::int64_t version = configurationVersionOf(backend, organization);
   if (requiredTextParam(params, "expected_configuration_version_input") != "v" + std::to_string(version)) {
@@ -89,12 +201,7 @@ Json applyConfiguration(FakeBackend& backend, const CallContext& context, const 
         return row;
       });
   if (changed == 0) refuse("22023", "unknown module");
-  if (updateRows(
-          backend, kConfigurationVersions, [&](const Json& row) { return ofOrganization(row, organization); },
-          [&](Json row) { return withColumn(std::move(row), "version", version + 1); }) == 0) {
-    appendRow(backend, kConfigurationVersions,
-              Json{{"id", organization}, {"service_company_id", organization}, {"version", version + 1}});
-  }
+  bumpConfigurationVersion(backend, organization, version);
   return Json(nullptr);
 }
 

@@ -196,6 +196,13 @@ TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
     return kit::http::Headers{{"x-organization-id", demo::kOrganizationId},
                               {"x-expected-revision", revision}};
   };
+  auto internalSet = [](const char* version, kit::Json keys) {
+    return kit::Json{{"organization_id_input", demo::kInternalOrganizationId},
+                     {"command_kind_input", "replaceConfiguredModules"},
+                     {"expected_configuration_version_input", version},
+                     {"module_keys_input", std::move(keys)}};
+  };
+  const kit::Json sets = kit::Json::array({"customers", "devices"});
   const char* kApply = "apply_organization_configuration_command";
   const char* kNumbering = "set_my_entity_numbering";
   const char* kBudget = "set_organization_file_budget";
@@ -208,6 +215,19 @@ TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
        preference("replaceConfiguredModules", "v1", "devices", kit::Json(true)), "42501"},
       {"configuration: the set replaced by the operator", "operator", kApply,
        preference("replaceConfiguredModules", "v1", "devices", kit::Json(true)), "22023"},
+      {"configuration: the operator reads any organization's", "operator",
+       "get_organization_configuration_command_read", organization, "none"},
+      {"configuration: the operator reads no unknown organization", "operator",
+       "get_organization_configuration_command_read",
+       kit::Json{{"organization_id_input", "5b1f0c2a-7d3e-4a61-9c8b-00000000dead"}}, "P0002"},
+      {"configuration: an internal set replaced by its owner", "owner", kApply, internalSet("v1", sets),
+       "42501"},
+      {"configuration: an internal set at a version before", "operator", kApply, internalSet("v0", sets),
+       "40001"},
+      {"configuration: an internal set of no keys", "operator", kApply,
+       internalSet("v1", kit::Json::array({"Devices!"})), "22023"},
+      {"configuration: an internal set replaced by the operator", "operator", kApply, internalSet("v1", sets),
+       "none"},
       {"configuration: a member", "member", kApply,
        preference("setModulePreference", "v1", "devices", kit::Json(false)), "42501"},
       {"configuration: a version before", "owner", kApply,

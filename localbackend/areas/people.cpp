@@ -24,7 +24,7 @@ constexpr const char* kMemberships = "organization_memberships";           // th
 constexpr const char* kCapabilities = "organization_member_capabilities";  // the accounts area's
 constexpr const char* kRelationships = "organization_member_relationships";
 constexpr const char* kSetupRequests = "organization_setup_requests";
-constexpr const char* kOwnerAccess = "organization_owner_access";
+constexpr const char* kOwnerAccess = demo::kOwnerAccessTable;
 
 std::set<std::string> capabilityKeysOf(const FakeBackend& backend, const std::string& organization,
                                        const std::string& profile) {

@@ -238,6 +238,38 @@ void seedPlatformAdmin(FakeBackend& backend) {
                                 {"maxActiveDevices", nullptr},
                                 {"finalPrice", 1500.5},
                                 {"currency", "EUR"}}}});
+  // Their modules: the commercial one runs a preset bought at version 3, a third organization an internal
+  // set the operator chose.
+  appendRow(backend, kCompanies,
+            demoCompany(demo::kInternalOrganizationId, "Warsztat Wewnętrzny", "active",
+                        "2025-08-01T09:00:00.000000Z", nullptr));
+  appendRow(backend, demo::kConfigurationAssignmentsTable,
+            Json{{"service_company_id", demo::kCommercialOrganizationId},
+                 {"assignment_kind", "commercial"},
+                 {"preset_key", "service_cmms"},
+                 {"preset_version", 3}});
+  appendRow(backend, demo::kConfigurationAssignmentsTable,
+            Json{{"service_company_id", demo::kInternalOrganizationId},
+                 {"assignment_kind", "internal"},
+                 {"preset_key", nullptr},
+                 {"preset_version", nullptr}});
+  const auto moduleRow = [&backend](const char* organization, const char* key, bool commercial) {
+    appendRow(backend, "organization_module_configurations",
+              Json{{"id", kit::uuidV4()},
+                   {"service_company_id", organization},
+                   {"module_key", key},
+                   {"commercially_entitled", commercial},
+                   {"owner_entitled", false},
+                   {"configuration_entitled", !commercial},
+                   {"read_only_entitled", false},
+                   {"is_configured", true},
+                   {"preference_recorded", false},
+                   {"preference_enabled", true}});
+  };
+  for (const char* key : {"customers", "locations", "devices", "service_history", "maintenance"})
+    moduleRow(demo::kCommercialOrganizationId, key, true);
+  for (const char* key : {"customers", "devices", "inventory"})
+    moduleRow(demo::kInternalOrganizationId, key, false);
   // Personal accounts without organizations: one without a name, one without an e-mail, one inactive.
   appendRow(backend, kProfiles,
             demoProfile("8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b11", nullptr, nullptr, "anonim@demo.talvaris.test",

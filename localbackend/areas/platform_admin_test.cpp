@@ -15,6 +15,7 @@
 #include "src/modules/platform_admin/data/platform_personal_accounts_source.h"
 #include "src/modules/platform_admin/logic/personal_accounts.h"
 #include "src/modules/platform_admin/model/platform_admin_refusals.h"
+#include "src/organizations/configuration/organization_configuration_command.h"
 #include "src/organizations/service_company_repository.h"
 #include "src/testing/test_world.h"
 
@@ -221,6 +222,43 @@ TEST(PlatformAdminArea, AnAssignedOwnerIsStoredOnceAndTheDemoTermsReadThroughThe
   ASSERT_TRUE(demoCompany.has_value());
   EXPECT_TRUE(demoCompany->isDemo);
   EXPECT_FALSE(demoCompany->demoSeededAt.has_value());
+}
+
+// The operator reads the demo organizations' configurations and replaces the internal one's set; the
+// commercial one keeps its preset and is not replaced.
+TEST(PlatformAdminArea, TheOperatorReplacesAnInternalSetAndLeavesACommercialOne) {
+  PlatformAdminAreaWorld world;
+  installLocalAreas(*world.backend, {"organization_settings"});
+  OrganizationConfigurationCommand command(
+      std::make_shared<const ModuleRegistry>(std::vector<std::shared_ptr<const TalvarisModule>>{}),
+      std::make_shared<SupabaseOrganizationConfigurationCommandPort>(world.client));
+  const auto commercial = world.await(command.read(OrganizationId::require(demo::kCommercialOrganizationId)));
+  EXPECT_EQ(commercial->assignmentKind(), OrganizationModuleAssignmentKind::commercial);
+  EXPECT_EQ(commercial->presetKey(), std::optional<std::string>("service_cmms"));
+  EXPECT_EQ(commercial->presetVersion(), std::optional<int>(3));
+  EXPECT_EQ(commercial->organizationName(), "Chłodnie Północ");
+  const auto internal = world.await(command.read(OrganizationId::require(demo::kInternalOrganizationId)));
+  ASSERT_EQ(internal->assignmentKind(), OrganizationModuleAssignmentKind::internal);
+  EXPECT_EQ(internal->configuredModuleKeys().items(),
+            (std::vector<std::string>{"customers", "devices", "inventory"}));
+  const auto apply = [&](const char* organization, const std::string& version) {
+    OrganizationConfigurationApplyRequest request{
+        .configuredModuleKeys = OrderedKeySet<std::string>(std::vector<std::string>{"devices", "rentals"}),
+        .expectedConfigurationVersion = version,
+        .kind = OrganizationConfigurationMutationKind::replaceConfiguredModules,
+        .organizationId = OrganizationId::require(organization)};
+    SupabaseOrganizationConfigurationCommandPort port(world.client);
+    kit::Future<void> applied = port.apply(std::move(request));
+    world.loop.runUntilIdle();
+    return applied;
+  };
+  EXPECT_TRUE(apply(demo::kInternalOrganizationId, internal->configurationVersion()).hasValue());
+  const auto after = world.await(command.read(OrganizationId::require(demo::kInternalOrganizationId)));
+  EXPECT_EQ(after->configuredModuleKeys().items(), (std::vector<std::string>{"devices", "rentals"}));
+  EXPECT_NE(after->configurationVersion(), internal->configurationVersion());
+  EXPECT_TRUE(apply(demo::kCommercialOrganizationId, commercial->configurationVersion()).hasError());
+  const auto still = world.await(command.read(OrganizationId::require(demo::kCommercialOrganizationId)));
+  EXPECT_EQ(still->configuredModuleKeys().size(), 5u);
 }
 
 }  // namespace

@@ -17,13 +17,12 @@
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
 #include "src/organizations/configuration/organization_module_change_impact.h"
-#include "src/organizations/configuration/organization_module_labels.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/settings/organization_module_list_options.h"
 #include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/organizations/settings/texts/organization_modules_strings.h"
 #include "src/platform/platform_composition_providers.h"
-#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/organization_module_configuration_list.h"
 #include "src/shared/controls/section_parts.h"
@@ -60,56 +59,18 @@ class OwnerModuleConfigurationHost final : public kit::ui::ConsumerStatefulWidge
 class OwnerModuleConfigurationHostState final : public kit::ui::ConsumerState<OwnerModuleConfigurationHost> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const AppLocalizations& l10n = AppLocalizations::of(context);
-    const OrganizationModulesStrings strings(l10n);
-    const std::string language(l10n.localeName());
-    const OrganizationModuleConfigurationSnapshot& rows = widget().configuration;
-    const auto updating = ref().watch(serviceCompanySettingsControllerProvider).updatingModuleKey;
-    std::vector<controls::OrganizationModuleConfigurationListItem> items;
-    for (const auto& row : rows.items) {
-      controls::OrganizationModuleConfigurationListItem item;
-      item.moduleKey = row.moduleKey.value();
-      item.displayNameKey = row.displayNameKey;
-      item.hasPreference = row.preferenceOwned;
-      item.preferenceValue = row.switchedOn;
-      item.canChangePreference = row.canToggle;
-      for (const ModuleKey& key : row.allDependencies) item.mandatoryDependencies.insert(key.value());
-      for (const ModuleKey& key : row.optionalIntegrations) item.optionalIntegrations.insert(key.value());
-      items.push_back(std::move(item));
-    }
-    auto rowOf = [rows](const std::string& key) { return rows[key]; };
-    auto l10nRef = lookupAppLocalizations(language);
-    auto nameOfKey = [rows, l10nRef](const ModuleKey& key) {
-      const auto* row = rows[key.value()];
-      return resolveModuleDisplayName(*l10nRef,
-                                      row ? row->displayNameKey : displayNameKeyForModuleKey(key.value()));
-    };
-    return make<controls::OrganizationModuleConfigurationList>(
-        controls::OrganizationModuleConfigurationListOptions{
-            .items = std::move(items),
-            .displayName =
-                [l10nRef](const std::string& key) { return resolveModuleDisplayName(*l10nRef, key); },
-            .requiresLabel = std::string(strings.requiresLabel()),
-            .canWorkWithLabel = std::string(strings.canWorkWith()),
-            .noneText = std::string(strings.none()),
-            .statusLabel =
-                [language, rowOf](const controls::OrganizationModuleConfigurationListItem& item) {
-                  const auto* row = rowOf(item.moduleKey);
-                  return row ? organizationModuleStatusLabel(language, *row) : std::string();
-                },
-            .reasonLabel =
-                [language, rowOf, kind = rows.assignmentKind,
-                 nameOfKey](const controls::OrganizationModuleConfigurationListItem& item) {
-                  const auto* row = rowOf(item.moduleKey);
-                  return row ? organizationModuleReasonLabel(language, *row, kind, nameOfKey) : std::string();
-                },
-            .preferencesEditable = true,
-            .updatingModuleKey = updating,
-            .onPreferenceChanged =
-                [this, nameOfKey](const controls::OrganizationModuleConfigurationListItem& item, bool on) {
-                  kit::spawn(switchMoved(item.moduleKey, on, nameOfKey));
-                  return kit::Future<void>::ready();
-                }});
+    const std::string language(AppLocalizations::of(context).localeName());
+    controls::OrganizationModuleConfigurationListOptions options =
+        organizationModuleListOptions(widget().configuration, language);
+    options.preferencesEditable = true;
+    options.updatingModuleKey = ref().watch(serviceCompanySettingsControllerProvider).updatingModuleKey;
+    options.onPreferenceChanged =
+        [this, nameOfKey = organizationModuleNameResolver(widget().configuration, language)](
+            const controls::OrganizationModuleConfigurationListItem& item, bool on) {
+          kit::spawn(switchMoved(item.moduleKey, on, nameOfKey));
+          return kit::Future<void>::ready();
+        };
+    return make<controls::OrganizationModuleConfigurationList>(std::move(options));
   }
 
  private:

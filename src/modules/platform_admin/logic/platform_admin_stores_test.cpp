@@ -1,5 +1,5 @@
 // The personal accounts on the wire: the row reader's rules, a reply that is no list, rows in the reply's
-// order, and the fault matrix over the source and the register's calls.
+// order, and the fault matrix over the source, the register's calls and the details page's reads.
 #include "src/modules/platform_admin/data/platform_personal_accounts_source.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,12 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/core/backend_client_provider.h"
+#include "src/modules/platform_admin/logic/platform_owner_organization_module_states_provider.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
+#include "src/modules/platform_admin/testing/module_set_composition.h"
 #include "src/organizations/people/organization_owner_access.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/platform/platform_composition_providers.h"
 
 namespace talvaris::platform_admin {
 namespace {
@@ -106,6 +110,13 @@ TEST(PlatformPersonalAccounts, TheReplyMustBeAListOfObjectsKeptInItsOrder) {
   EXPECT_NE(talvaris::testing::settledFailure(world, source.listAccounts()), "");
 }
 
+Json configurationOf(const char* organization) {
+  return Json{{"organizationId", organization},
+              {"assignmentKind", "internal"},
+              {"configurationVersion", "v1"},
+              {"modules", Json::array({Json{{"module_key", "customers"}, {"is_configured", true}}})}};
+}
+
 TEST(PlatformPersonalAccounts, FaultsOfTheSourceAndOfTheRegisterPassToTheCaller) {
   talvaris::testing::StoreTestWorld world;
   world.fake->onRpc("list_platform_personal_accounts",
@@ -125,7 +136,14 @@ TEST(PlatformPersonalAccounts, FaultsOfTheSourceAndOfTheRegisterPassToTheCaller)
   SupabasePlatformPersonalAccountsSource source(world.client);
   const CommercialConfigurationRepository commerce(world.client);
   SupabaseOrganizationOwnerAssigner owners(world.client);
-  kit::ProviderContainer container({backendClientProvider.overrideWithValue(world.client)});
+  kit::ProviderContainer container(
+      {backendClientProvider.overrideWithValue(world.client),
+       talvarisPlatformCompositionProvider.overrideWithValue(testing::moduleSetComposition()),
+       activeOrganizationPlatformContextProvider.overrideWithValue(std::optional<PlatformContext>())});
+  world.fake->onRpc("get_organization_configuration_command_read",
+                    [](const Json&, const auto&) { return configurationOf("sc-1"); });
+  auto modules =
+      container.listen(platformOwnerOrganizationModuleConfigurationProvider("sc-1"), [](auto&&...) {});
   std::shared_ptr<ServiceCompanyController> controller =
       container.read(serviceCompanyControllerProvider.notifier());
   world.loop.runUntilIdle();
@@ -206,7 +224,19 @@ TEST(PlatformPersonalAccounts, FaultsOfTheSourceAndOfTheRegisterPassToTheCaller)
          .path = rpc("assign_organization_owner_membership_as_platform_owner"),
          .foreignReply = Json::array(),
          .call = [&] { return owners.assignOwner(sc1, ProfileId::require("p1")); }},
-        plain}});
+        plain},
+       // The modules overview: a configuration of another organization is refused.
+       {{.name = "the organization's modules",
+         .method = "POST",
+         .path = rpc("get_organization_configuration_command_read"),
+         .foreignReply = configurationOf("sc-2"),
+         .call =
+             [&] {
+               container.invalidate(platformOwnerOrganizationModuleConfigurationProvider("sc-1"));
+               return talvaris::testing::discard(
+                   container.read(platformOwnerOrganizationModuleConfigurationProvider("sc-1").future()));
+             }},
+        talvaris::testing::passThroughFaults(FaultOutcome::formatError())}});
 }
 
 }  // namespace

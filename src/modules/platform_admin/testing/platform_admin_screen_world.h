@@ -24,6 +24,7 @@ struct PlatformAdminScreenWorld : PlatformAdminWorld {
   explicit PlatformAdminScreenWorld(std::string locale = "pl", kit::ui::Size surface = {1600, 1000},
                                     std::vector<kit::Override> extra = {})
       : PlatformAdminWorld(std::move(extra)),
+        surfaceHeight(surface.height),
         tester(std::make_unique<kit::ui::WidgetTester>(kit::ui::WidgetTester::Options{
             .surfaceSize = surface,
             .locale = std::move(locale),
@@ -51,8 +52,12 @@ struct PlatformAdminScreenWorld : PlatformAdminWorld {
   bool shows(const std::string& text) { return tester->exists(kit::ui::find::text(text)); }
   bool showsPart(const std::string& text) { return tester->exists(kit::ui::find::textContaining(text)); }
   bool has(const std::string& key) { return tester->exists(kit::ui::find::byKey(kit::ui::Key(key))); }
+  // Brings a control below the fold into view first, as a person scrolls to it.
   bool tap(const std::string& key) {
-    const bool tapped = tester->tap(kit::ui::find::byKey(kit::ui::Key(key)));
+    const kit::ui::Finder target = kit::ui::find::byKey(kit::ui::Key(key));
+    if (tester->exists(target) && tester->rectOf(target).bottom > surfaceHeight)
+      tester->scrollUntilVisible(target);
+    const bool tapped = tester->tap(target);
     settle();
     return tapped;
   }
@@ -67,6 +72,7 @@ struct PlatformAdminScreenWorld : PlatformAdminWorld {
     return typed;
   }
 
+  double surfaceHeight;
   std::unique_ptr<kit::ui::WidgetTester> tester;
 };
 

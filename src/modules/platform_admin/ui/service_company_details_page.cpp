@@ -25,7 +25,9 @@
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/modules/platform_admin/ui/operator_context.h"
 #include "src/modules/platform_admin/ui/owner_invitation_block.h"
+#include "src/modules/platform_admin/ui/platform_owner_organization_modules_section.h"
 #include "src/modules/platform_admin/ui/service_company_form_dialog.h"
+#include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/people/ui/organization_owner_access_section.h"
 #include "src/organizations/platform_context_providers.h"
@@ -84,6 +86,7 @@ class ServiceCompanyDetailsPageState final : public kit::ui::ConsumerState<Servi
     cards.push_back(kit::ui::keyed<controls::SectionCard>(Key("organization-terms"), t("adminOrgTerms"),
                                                           "workspace_premium", termsBody(texts)));
     cards.push_back(make<OrganizationOwnerAccessSection>(shown_->id));
+    cards.push_back(make<PlatformOwnerOrganizationModulesSection>(shown_->id));
     if (shown_->isDemo) cards.push_back(demoCard(texts));
     cards.push_back(ownerCard(texts));
     WidgetList spaced;
