@@ -9,6 +9,7 @@ what it shows to a PNG. The window and the input are the same as the end-to-end 
     e2e/shoot.py --build build/release --page devices --out devices.png
     e2e/shoot.py --build build/release --out x.png key:sidebar-destination-projects 'text:Modernizacja kotłowni'
     e2e/shoot.py --build build/release --list      # the controls the organization's first screen offers
+    e2e/shoot.py --build build/release --page platform-organization --size 700x720 --out narrow.png
 
 A control is written `<how>:<value>` with how one of key, id, idprefix, prefix, text, pattern; a bare value
 is a text (`first-device` opens the first row of a device list). Named pages (--page) are the controls of
@@ -143,6 +144,8 @@ def main():
     parser.add_argument("--lang", default=os.environ.get("LANG", "pl_PL.UTF-8"), help="the system language")
     parser.add_argument("--ui-language", help="the application's language as its language page names it "
                         "(\"English\", \"Deutsch\"), chosen there after signing in")
+    parser.add_argument("--size", help="the window's size WxH in screen pixels, set once the controls are "
+                        "pressed (default: the application's own, 1280x720)")
     parser.add_argument("--list", action="store_true",
                         help="print the pressable controls (by key or id) of the screen reached instead")
     parser.add_argument("controls", nargs="*", help="the controls pressed after entering, in order")
@@ -182,6 +185,14 @@ def main():
                     how = f"key:{n['key']}" if n.get("key") else f"id:{n['id']}"
                     print(f"{how}  {walk.label_of(screen, n)[:60]}")
             return 0
+        if args.size:
+            width, _, height = args.size.partition("x")
+            if not (width.isdigit() and height.isdigit()):
+                raise walk.WalkFailure(f"--size takes WxH, such as 700x720, not {args.size!r}")
+            # The application's is the one named window of the virtual screen.
+            app.xdotool("search", "--onlyvisible", "--name", ".", "windowsize", "%@", width, height)
+            time.sleep(0.5)  # the window manager-less resize reaches the application
+            app.idle("resizing the window")
         time.sleep(0.3)  # the last frame's paint reaches the surface
         app.idle("before the picture")
         reply = app.request({"cmd": "grab", "path": out}, "taking the picture", walk.STEP_TIMEOUT_S)
