@@ -1,0 +1,627 @@
+// The sheet-metal designer's input screen.
+#include "src/tools/sheet_metal/view/sheet_editor.h"
+
+#include <algorithm>
+
+#include "kit/async/future.h"
+#include "kit/async/helpers.h"
+#include "kit/json/json.h"
+#include "kit/text/trim.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/custom_paint.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/focus.h"
+#include "kit/ui/gesture_detector.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/chips.h"
+#include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/material/toggles.h"
+#include "kit/ui/media_query.h"
+#include "kit/ui/text.h"
+#include "kit/ui/wrap.h"
+#include "src/core/request_ids.h"
+#include "src/tools/platform/launch/sheet_construction.h"
+#include "src/tools/platform/launch/sheet_launch_service.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
+#include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/sheet_metal/sheet_requests.h"
+#include "src/tools/sheet_metal/sheet_templates.h"
+#include "src/tools/sheet_metal/sheet_text.h"
+#include "src/tools/sheet_metal/view/sheet_painters.h"
+
+namespace talvaris::sheet_metal {
+
+namespace {
+
+namespace material = kit::ui::material;
+using kit::Json;
+using kit::ui::Key;
+using kit::ui::keyed;
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+
+constexpr const char* kTemplates[] = {"foot", "flange", "fence", "washer", "grid", "l", "t", "u", "triangle"};
+constexpr const char* kFormats[] = {"dxf_2d", "step", "stl", "pdf", "svg"};
+constexpr std::size_t kCutLimit = 40;
+
+Json with(const Json& object, std::string_view key, Json value) {
+  return kit::JsonObjectBuilder(object).set(key, std::move(value)).build();
+}
+
+std::string numberText(const Json& value) {
+  if (value.isInteger()) return std::to_string(value.asInt());
+  if (value.isReal()) {
+    std::string text = sheetTwoDecimals(value.asDouble());
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+  }
+  return value.isString() ? std::string(value.asString()) : std::string();
+}
+
+// The draft with the selected feature replaced by `feature`.
+Json withFeature(const Json& data, const std::string& selectedId, const Json& feature) {
+  if (selectedId == "outer") return with(data, "outer", feature);
+  kit::JsonArrayBuilder cuts;
+  for (const Json& cut : data["cuts"].elements()) cuts.push(cut["id"] == Json(selectedId) ? feature : cut);
+  return with(data, "cuts", std::move(cuts).build());
+}
+
+const Json& featureOf(const Json& data, const std::string& selectedId) {
+  static const Json none;
+  if (selectedId == "outer") return data["outer"];
+  if (!data["cuts"].isArray()) return none;
+  for (const Json& cut : data["cuts"].elements()) {
+    if (cut["id"] == Json(selectedId)) return cut;
+  }
+  return none;
+}
+
+kit::ui::WidgetPtr gap(double height) {
+  return kit::ui::SizedBox::ofHeight(height);
+}
+
+}  // namespace
+
+SheetWorkspaceLayout SheetWorkspaceLayout::forWidth(double width) {
+  if (width < 700) return {.sideBySide = false, .editorWidth = width};
+  return {.sideBySide = true, .editorWidth = width >= 900 ? 340.0 : 300.0};
+}
+
+std::shared_ptr<const kit::ui::Widget> makeSheetEditor(const ToolInputBinding& binding,
+                                                       const std::string& languageCode) {
+  return make<SheetEditor>(binding, languageCode);
+}
+
+std::unique_ptr<kit::ui::StateBase> SheetEditor::createState() const {
+  return std::make_unique<SheetEditorState>();
+}
+
+std::shared_ptr<SheetLaunchService> SheetEditorState::launch() const {
+  const auto& services = widget().binding.externalServices;
+  return services ? std::dynamic_pointer_cast<SheetLaunchService>(services->find("sheet_launch")) : nullptr;
+}
+
+std::optional<std::string> SheetEditorState::launchStamp() const {
+  const std::shared_ptr<SheetLaunchService> service = launch();
+  if (!service) return std::nullopt;
+  return service->contextStamp();
+}
+
+std::string SheetEditorState::t(std::string_view key) const {
+  return sheetText(key, widget().locale);
+}
+
+void SheetEditorState::reset() {
+  const std::shared_ptr<SheetLaunchService> service = launch();
+  const SheetSpecification start = service && service->specification()
+                                       ? *service->specification()
+                                       : SheetSpecification::blank().asVersion4();
+  if (draft_) {
+    draft_->reset(start);
+  } else {
+    draft_.emplace(start);
+  }
+  sessionFingerprint_ = widget().binding.sessionFingerprint;
+  contextStamp_ = launchStamp();
+  thicknessHint_ = false;
+  errorMessage_.reset();
+}
+
+void SheetEditorState::initState() {
+  thicknessFocus_ = std::make_shared<kit::ui::FocusNode>();
+  reset();
+}
+
+void SheetEditorState::didUpdateWidget(const SheetEditor&) {
+  if (!current()) reset();
+}
+
+bool SheetEditorState::current() const {
+  return sessionFingerprint_ == widget().binding.sessionFingerprint && contextStamp_ == launchStamp();
+}
+
+bool SheetEditorState::canEdit() const {
+  return current() && widget().binding.enabled && !attaching_;
+}
+
+void SheetEditorState::change(const std::function<void(SheetEdit&)>& mutation) {
+  if (!canEdit()) return;
+  bool changed = false;
+  setState([&] {
+    changed = draft_->change(mutation);
+    errorMessage_.reset();
+  });
+  if (changed && widget().binding.invalidateInput) widget().binding.invalidateInput();
+}
+
+void SheetEditorState::undo() {
+  if (!canEdit()) return;
+  bool changed = false;
+  setState([&] { changed = draft_->undo(); });
+  if (changed && widget().binding.invalidateInput) widget().binding.invalidateInput();
+}
+
+void SheetEditorState::redo() {
+  if (!canEdit()) return;
+  bool changed = false;
+  setState([&] { changed = draft_->redo(); });
+  if (changed && widget().binding.invalidateInput) widget().binding.invalidateInput();
+}
+
+bool SheetEditorState::resultMatches() const {
+  const auto& result = widget().binding.result;
+  const std::optional<SheetSpecification>& spec = draft_->spec();
+  if (!result || !spec) return false;
+  const Json& sent = result->payload()["specification"];
+  return sent.isObject() && toolInputHash(sent) == toolInputHash(spec->toJson());
+}
+
+bool SheetEditorState::filesReady() const {
+  return resultMatches() && widget().binding.result->payload()["artifacts"].isArray();
+}
+
+void SheetEditorState::submit(const std::string& kind) {
+  const std::optional<SheetSpecification>& spec = draft_->spec();
+  if (!spec || !current() || !widget().binding.run) return;
+  if (kind == "deliver") {
+    if (draft_->wantsSolid() && !draft_->hasThickness()) {
+      setState([this] { thicknessHint_ = true; });
+      thicknessFocus_->requestFocus();
+      return;
+    }
+    if (filesReady()) return;
+  }
+  widget().binding.run(sheetRequest(kind, *spec));
+}
+
+void SheetEditorState::attach() {
+  const auto& result = widget().binding.result;
+  const std::shared_ptr<SheetLaunchService> service = launch();
+  if (!result || !service || !current()) return;
+  const Json& resultId = result->payload()["resultId"];
+  const std::optional<ToolResultId> id =
+      resultId.isString() ? validToolResultId(resultId.asString()) : std::nullopt;
+  if (!id) return;
+  const std::int64_t revision = draft_->revision();
+  setState([this] {
+    attaching_ = true;
+    errorMessage_.reset();
+  });
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  kit::Future<void> attached = service->attachResult(*id);
+  attached.onComplete([this, self, revision](const kit::Future<void>& done) {
+    if (self.expired() || !mounted()) return;
+    setState([&] {
+      attaching_ = false;
+      if (!current()) return;
+      if (!done.hasError()) {
+        if (draft_->revision() == revision) draft_->markAttached();
+        return;
+      }
+      try {
+        std::rethrow_exception(done.error());
+      } catch (const ToolExecutionFailure& failure) {
+        errorMessage_ = t(failure.issues().front().failureCode);
+      } catch (...) {
+        // Any other failure of the host's attachment has the one generic text.
+        errorMessage_ = t("attachFailed");
+      }
+    });
+  });
+}
+
+kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
+  const material::ThemeData& theme = material::Theme::of(context);
+  const ToolInputBinding& binding = widget().binding;
+  const SheetDraft& draft = *draft_;
+  const Json& data = draft.data();
+  const bool editable = canEdit();
+  const bool constructed = data["schemaVersion"] == Json(3) || data["schemaVersion"] == Json(4);
+  kit::ui::TextStyle errorStyle = theme.textTheme.bodyMedium;
+  errorStyle.color = theme.colorScheme.error;
+  const auto text = [&](const std::string& value, std::optional<kit::ui::TextStyle> style = std::nullopt) {
+    return make<kit::ui::Text>(value, kit::ui::TextOptions{.style = style.value_or(theme.textTheme.bodyMedium)});
+  };
+  const auto wrap = [](WidgetList children, double spacing = 12) {
+    return make<kit::ui::Wrap>(std::move(children), kit::ui::WrapOptions{.spacing = spacing, .runSpacing = 8});
+  };
+  const auto column = [](WidgetList children) {
+    return make<kit::ui::Column>(std::move(children),
+                                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                      .mainAxisSize = kit::ui::MainAxisSize::min});
+  };
+  const auto button = [&](const std::string& key, const std::string& label, bool enabled,
+                          std::function<void()> action, bool filled = false) -> WidgetPtr {
+    material::ButtonOptions options{.semanticsIdentifier = key};
+    if (enabled) options.onPressed = std::move(action);
+    if (filled) return keyed<material::FilledButton>(Key(key), label, std::move(options));
+    return keyed<material::OutlinedButton>(Key(key), label, std::move(options));
+  };
+
+  // A text field bound to a key of the draft (name, material, thickness, quantity) or of the feature.
+  const auto field = [&](const std::string& key, bool optional, bool plain) -> WidgetPtr {
+    const bool top = key == "name" || key == "material" || key == "thickness" || key == "quantity";
+    const Json& feature = draft.feature();
+    const Json& value = top ? data[key] : feature[key];
+    const std::string kind = feature["kind"].isString() ? std::string(feature["kind"].asString()) : "";
+    std::string label = t(key);
+    if (key == "width" && !draft.imported() && (kind == "circle" || kind == "ring" || kind == "regular_polygon"))
+      label = t("diameter");
+    material::TextFieldOptions options{
+        .decoration = material::InputDecoration{.labelText = label},
+        .keyboardType = plain ? kit::ui::TextInputType::text : kit::ui::TextInputType::decimal,
+        .enabled = editable,
+        .semanticsIdentifier = "sheet-field-" + key};
+    if (key == "thickness") {
+      options.focusNode = thicknessFocus_;
+      if (thicknessHint_ && !draft.hasThickness()) options.decoration.errorText = t("stepThickness");
+    }
+    options.onChanged = [this, key, optional, plain, top, kind](const std::string& typed) {
+      const std::string trimmed(kit::text::trim(typed));
+      Json stored = plain ? Json(typed) : parseSheetNumber(typed);
+      if (optional && trimmed.empty()) stored = Json();
+      change([&](SheetEdit& edit) {
+        if (top) {
+          edit.data = with(edit.data, key, stored);
+          return;
+        }
+        Json feature = with(featureOf(edit.data, edit.selectedId), key, stored);
+        if (key == "width" && kind == "circle") feature = with(feature, "height", stored);
+        edit.data = withFeature(edit.data, edit.selectedId, feature);
+      });
+    };
+    const std::string identity =
+        std::to_string(draft.formGeneration()) + "|" + draft.selectedId() + "|" + key;
+    return keyed<material::TextFormField>(
+        Key("sheet-field:" + identity),
+        material::TextFormFieldOptions{.field = std::move(options),
+                                       .initialValue = plain && value.isString() ? std::string(value.asString())
+                                                                                 : numberText(value)});
+  };
+
+  WidgetList children;
+  // Help.
+  if (binding.externalServices && binding.externalServices->find("sheet_help")) {
+    auto help = binding.externalServices->find("sheet_help");
+    material::ButtonOptions options{.icon = make<kit::ui::Icon>("help_outline", kit::ui::IconOptions{.size = 18}),
+                                    .semanticsIdentifier = "sheet-guide"};
+    options.onPressed = [help] {
+      kit::spawn(help->invoke(Json::object(), ToolRunContext{}));
+    };
+    children.push_back(make<kit::ui::Align>(keyed<material::TextButton>(Key("sheet-guide"), t("guide"), std::move(options)),
+                                            kit::ui::Alignment::centerRight()));
+  }
+  // Starting points.
+  if (!draft.imported()) {
+    children.push_back(text(t("presets"), theme.textTheme.titleSmall));
+    children.push_back(gap(4));
+    children.push_back(text(t("presetHint"), theme.textTheme.bodySmall));
+    children.push_back(gap(8));
+    WidgetList presets;
+    for (const char* name : kTemplates) {
+      material::ChipOptions options{.selected = false, .semanticsIdentifier = std::string("sheet-preset-") + name};
+      if (editable) {
+        options.onSelected = [this, name](bool) {
+          change([name](SheetEdit& edit) {
+            edit.data = sheetTemplate(name, edit.data);
+            edit.selectedId = "outer";
+            edit.structural = true;
+          });
+        };
+      }
+      presets.push_back(keyed<material::ChoiceChip>(Key(std::string("sheet-preset-") + name),
+                                                    t(std::string("preset_") + name), std::move(options)));
+    }
+    children.push_back(wrap(std::move(presets), 6));
+    children.push_back(gap(16));
+  }
+
+  // The preview section.
+  const std::shared_ptr<const SheetPreview> preview = SheetPreview::of(draft.spec() ? data : draft.lastValid());
+  const auto previewSection = [&, preview](double height) -> WidgetPtr {
+    WidgetList section;
+    WidgetList modes;
+    for (const bool solid : {false, true}) {
+      material::ChipOptions options{.selected = solidPreview_ == solid,
+                                    .onSelected = [this, solid](bool) { setState([&] { solidPreview_ = solid; }); },
+                                    .semanticsIdentifier = solid ? "sheet-mode-3d" : "sheet-mode-2d"};
+      modes.push_back(keyed<material::ChoiceChip>(Key(solid ? "sheet-mode-3d" : "sheet-mode-2d"),
+                                                  solid ? "3D" : "2D", std::move(options)));
+    }
+    section.push_back(wrap(std::move(modes), 6));
+    section.push_back(gap(6));
+    section.push_back(text(t("canvasHint"), theme.textTheme.bodySmall));
+    if (!draft.spec()) section.push_back(keyed<kit::ui::Text>(Key("sheet-last-valid"), t("lastValidPreview"),
+                                                              kit::ui::TextOptions{.style = errorStyle}));
+    section.push_back(gap(6));
+    if (!solidPreview_) {
+      const std::optional<std::string> selection = draft.selectedId();
+      auto painter = std::make_shared<const SheetPainter>(preview, SheetPaintOptions{.selection = selection});
+      kit::ui::GestureDetector::Callbacks callbacks;
+      callbacks.onTapDown = [this, preview, height](kit::ui::Offset local) {
+        (void)height;
+        if (!canEdit()) return;
+        const kit::ui::Size size{lastCanvasWidth_, height};
+        const std::optional<std::string> hit = SheetPainter(preview).hit(local, size);
+        if (hit && (*hit == "outer" || !featureOf(draft_->data(), *hit).isNull()))
+          setState([&] { draft_->setSelection(*hit); });
+      };
+      section.push_back(make<kit::ui::LayoutBuilder>([this, painter, callbacks, height](
+                                                         kit::ui::BuildContext&, const kit::ui::BoxConstraints& box) {
+        lastCanvasWidth_ = box.maxWidth;
+        return keyed<kit::ui::GestureDetector>(
+            Key("sheet-preview-2d"), callbacks,
+            make<kit::ui::CustomPaint>(painter, kit::ui::Size{box.maxWidth, height}));
+      }));
+    } else if (draft.hasThickness()) {
+      section.push_back(make<kit::ui::SizedBox>(
+          -1, height,
+          keyed<kit::ui::CustomPaint>(Key("sheet-preview-3d"), std::make_shared<const SheetSolidPainter>(preview, viewAngle_))));
+      WidgetList angle{text(t("viewAngle")),
+                       button("sheet-angle-left", "\u2212", true,
+                              [this] { setState([&] { viewAngle_ = std::max(-1.3, viewAngle_ - 0.1); }); }),
+                       button("sheet-angle-right", "+", true,
+                              [this] { setState([&] { viewAngle_ = std::min(1.3, viewAngle_ + 0.1); }); })};
+      section.push_back(wrap(std::move(angle), 8));
+    } else {
+      section.push_back(text(t("noThickness3d")));
+      material::ButtonOptions options{.semanticsIdentifier = "sheet-enter-thickness"};
+      options.onPressed = [this] { thicknessFocus_->requestFocus(); };
+      section.push_back(keyed<material::TextButton>(Key("sheet-enter-thickness"), t("enterThickness"), std::move(options)));
+    }
+    return column(std::move(section));
+  };
+
+  // The editor column.
+  WidgetList editor;
+  editor.push_back(field("name", false, true));
+  editor.push_back(gap(8));
+  WidgetList chips;
+  std::vector<std::string> ids{"outer"};
+  if (data["cuts"].isArray()) {
+    for (const Json& cut : data["cuts"].elements()) {
+      if (cut["id"].isString()) ids.emplace_back(cut["id"].asString());
+    }
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const std::string id = ids[i];
+    material::ChipOptions options{.selected = draft.selectedId() == id, .semanticsIdentifier = "sheet-feature-" + id};
+    if (editable) options.onSelected = [this, id](bool) { setState([&] { draft_->setSelection(id); }); };
+    chips.push_back(keyed<material::ChoiceChip>(Key("sheet-feature-" + id),
+                                                i == 0 ? t("outer") : t("cut") + " " + std::to_string(i),
+                                                std::move(options)));
+  }
+  editor.push_back(wrap(std::move(chips), 6));
+  editor.push_back(gap(8));
+  if (!draft.imported()) {
+    const Json& feature = draft.feature();
+    const bool outer = draft.selectedId() == "outer";
+    std::vector<std::string> kinds{"rectangle", "circle", "slot"};
+    if (constructed && outer) kinds.assign(sheetShapeKinds().begin(), sheetShapeKinds().end());
+    material::DropdownOptions<std::string> kindOptions;
+    for (const std::string& kind : kinds) kindOptions.items.push_back({kind, t(kind)});
+    if (feature["kind"].isString()) kindOptions.value = std::string(feature["kind"].asString());
+    kindOptions.decoration = material::InputDecoration{.labelText = outer ? t("outer") : t("cut")};
+    if (editable) {
+      kindOptions.onChanged = [this, constructed](const std::string& kind) {
+        change([&](SheetEdit& edit) {
+          const Json& old = featureOf(edit.data, edit.selectedId);
+          Json next = constructed && kind != "rectangle" && kind != "circle" && kind != "slot"
+                          ? defaultSheetShape(kind, edit.selectedId != "outer")
+                          : with(old, "kind", kind);
+          if (constructed && !next.contains("options")) next = with(next, "options", Json::object());
+          for (const char* keep : {"id", "x", "y", "rotation"}) {
+            if (old.contains(keep)) next = with(next, keep, old[keep]);
+          }
+          if (kind == "circle") next = with(next, "height", next["width"]);
+          if (kind == "slot") {
+            const double width = next["width"].isNumber() ? next["width"].asDouble() : 0;
+            const double height = next["height"].isNumber() ? next["height"].asDouble() : 0;
+            if (width <= height) next = with(next, "width", 2 * (next["height"].isNumber() ? height : 10));
+          }
+          edit.data = withFeature(edit.data, edit.selectedId, next);
+          edit.structural = true;
+        });
+      };
+    }
+    editor.push_back(keyed<material::DropdownButton<std::string>>(
+        Key("sheet-kind:" + std::to_string(draft.formGeneration()) + "|" + draft.selectedId()), std::move(kindOptions)));
+    editor.push_back(gap(8));
+    editor.push_back(field("width", false, false));
+    if (feature["kind"] != Json("circle")) {
+      editor.push_back(gap(8));
+      editor.push_back(field("height", false, false));
+    }
+    if (!outer) {
+      editor.push_back(gap(8));
+      editor.push_back(field("x", false, false));
+      editor.push_back(gap(8));
+      editor.push_back(field("y", false, false));
+      editor.push_back(gap(8));
+      editor.push_back(field("rotation", false, false));
+      editor.push_back(button("sheet-remove", t("remove"), editable, [this] {
+        change([](SheetEdit& edit) {
+          kit::JsonArrayBuilder cuts;
+          for (const Json& cut : edit.data["cuts"].elements()) {
+            if (cut["id"] != Json(edit.selectedId)) cuts.push(cut);
+          }
+          edit.data = with(edit.data, "cuts", std::move(cuts).build());
+          edit.selectedId = "outer";
+          edit.structural = true;
+        });
+      }));
+    }
+    editor.push_back(gap(8));
+    const std::size_t cutCount = data["cuts"].isArray() ? data["cuts"].size() : 0;
+    editor.push_back(button("sheet-add", t("add"), editable && cutCount < kCutLimit, [this, constructed] {
+      change([constructed](SheetEdit& edit) {
+        std::string id = "cut_" + newOperationRequestId();
+        id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
+        kit::JsonObjectBuilder cut;
+        cut.set("id", id).set("kind", "circle").set("x", 20).set("y", 20).set("width", 10).set("height", 10).set(
+            "rotation", 0);
+        if (constructed) cut.set("options", Json::object());
+        kit::JsonArrayBuilder cuts(edit.data["cuts"].isArray() ? edit.data["cuts"] : Json::array());
+        cuts.push(cut.build());
+        edit.data = with(edit.data, "cuts", std::move(cuts).build());
+        edit.selectedId = id;
+        edit.structural = true;
+      });
+    }));
+  }
+  editor.push_back(gap(12));
+  editor.push_back(field("quantity", false, false));
+  editor.push_back(gap(8));
+  editor.push_back(field("material", true, true));
+  editor.push_back(gap(8));
+  editor.push_back(field("thickness", true, false));
+  editor.push_back(gap(8));
+  if (!constructed) {
+    material::CheckboxOptions step{.value = draft.wantsStep(), .semanticsIdentifier = "sheet-with-step"};
+    if (editable) {
+      step.onChanged = [this](std::optional<bool> value) {
+        const bool ticked = value.value_or(false);
+        change([ticked](SheetEdit& edit) {
+          kit::JsonObjectBuilder next(edit.data);
+          next.set("schemaVersion", 2)
+              .set("importedProfile", edit.data["importedProfile"].isObject() ? edit.data["importedProfile"] : Json())
+              .set("exportFormats", ticked ? Json::array({"dxf_2d", "step"}) : Json::array({"dxf_2d"}));
+          edit.data = next.build();
+        });
+        setState([&] { thicknessHint_ = ticked; });
+      };
+    }
+    editor.push_back(make<kit::ui::Row>(
+        WidgetList{keyed<material::Checkbox>(Key("sheet-with-step"), std::move(step)), kit::ui::SizedBox::ofWidth(8),
+                   make<kit::ui::Flexible>(text(t("withStep")))},
+        kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
+  } else {
+    editor.push_back(text(t("metadataAndExports"), theme.textTheme.titleSmall));
+    editor.push_back(gap(6));
+    WidgetList formats;
+    for (const char* format : kFormats) {
+      const std::string name = format;
+      const Json& list = data["exportFormats"];
+      const bool on = list.isArray() && std::any_of(list.elements().begin(), list.elements().end(),
+                                                     [&](const Json& f) { return f == Json(name); });
+      material::ChipOptions options{.selected = on, .semanticsIdentifier = "sheet-format-" + name};
+      if (editable && name != "dxf_2d") {
+        options.onSelected = [this, name, on](bool) {
+          change([&](SheetEdit& edit) {
+            kit::JsonArrayBuilder next;
+            for (const char* known : kFormats) {
+              const bool keep = std::string(known) == name ? !on : [&] {
+                const Json& list = edit.data["exportFormats"];
+                return list.isArray() && std::any_of(list.elements().begin(), list.elements().end(),
+                                                     [&](const Json& f) { return f == Json(known); });
+              }();
+              if (keep || std::string(known) == "dxf_2d") next.push(known);
+            }
+            edit.data = with(edit.data, "exportFormats", std::move(next).build());
+          });
+          setState([&] { thicknessHint_ = draft_->wantsSolid(); });
+        };
+      }
+      formats.push_back(keyed<material::FilterChip>(Key("sheet-format-" + name),
+                                                    name == "step" ? std::string("STEP") : t("format_" + name),
+                                                    std::move(options)));
+    }
+    editor.push_back(wrap(std::move(formats), 6));
+  }
+
+  // The workspace: the preview beside or above the editor.
+  const double screenHeight = kit::ui::MediaQuery::of(context).size.height;
+  const double workspaceHeight = std::clamp(screenHeight * 0.84, 520.0, 850.0);
+  WidgetPtr editorColumn = column(std::move(editor));
+  children.push_back(make<kit::ui::LayoutBuilder>(
+      [previewSection, editorColumn, workspaceHeight](kit::ui::BuildContext&, const kit::ui::BoxConstraints& box) -> WidgetPtr {
+        const SheetWorkspaceLayout layout = SheetWorkspaceLayout::forWidth(box.maxWidth);
+        if (layout.sideBySide) {
+          return keyed<kit::ui::Row>(
+              Key("sheet-live-workspace"),
+              WidgetList{make<kit::ui::Expanded>(previewSection(std::max(workspaceHeight - 145, 100.0))),
+                         kit::ui::SizedBox::ofWidth(12),
+                         make<kit::ui::SizedBox>(layout.editorWidth, -1, editorColumn)},
+              kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
+        }
+        return keyed<kit::ui::Column>(
+            Key("sheet-live-workspace"),
+            WidgetList{previewSection(std::max(5 * workspaceHeight / 11 - 115, 100.0)), gap(12), editorColumn},
+            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                 .mainAxisSize = kit::ui::MainAxisSize::min});
+      }));
+  children.push_back(gap(12));
+
+  // Messages.
+  if (draft.specificationIssue())
+    children.push_back(keyed<kit::ui::Text>(Key("sheet-issue"), t(*draft.specificationIssue()),
+                                            kit::ui::TextOptions{.style = errorStyle}));
+  if (draft.errorCode())
+    children.push_back(keyed<kit::ui::Text>(Key("sheet-edit-error"), t(*draft.errorCode()),
+                                            kit::ui::TextOptions{.style = errorStyle}));
+  if (errorMessage_)
+    children.push_back(keyed<kit::ui::Text>(Key("sheet-error"), *errorMessage_, kit::ui::TextOptions{.style = errorStyle}));
+  for (const ToolValidationIssue& issue : binding.issues)
+    children.push_back(text(t(issue.failureCode), errorStyle));
+  const bool ready = filesReady();
+  if (resultMatches() && !ready) children.push_back(keyed<kit::ui::Text>(Key("sheet-valid"), t("valid")));
+  children.push_back(gap(8));
+
+  // Actions.
+  const bool runnable = editable && draft.spec().has_value() && !ready;
+  std::string deliverLabel = "deliver";
+  const Json& formats = data["exportFormats"];
+  const bool otherFormat = formats.isArray() && std::any_of(formats.elements().begin(), formats.elements().end(),
+                                                            [](const Json& f) {
+                                                              return f != Json("dxf_2d") && f != Json("step");
+                                                            });
+  if (ready) {
+    deliverLabel = "filesReady";
+  } else if (otherFormat) {
+    deliverLabel = "deliverSelected";
+  } else if (draft.wantsStep()) {
+    deliverLabel = "deliverStep";
+  }
+  WidgetList actions{
+      button("sheet-undo", t("undo"), editable && draft.undoDepth() > 0, [this] { undo(); }),
+      button("sheet-redo", t("redo"), editable && draft.redoDepth() > 0, [this] { redo(); }),
+      button("sheet-preview", t("preview"), runnable, [this] { submit("preview"); }),
+      button("sheet-deliver", t(deliverLabel), runnable, [this] { submit("deliver"); }, true)};
+  const std::shared_ptr<SheetLaunchService> service = launch();
+  if (ready && service) {
+    actions.push_back(button("sheet-attach", t(draft.attached() ? "attached" : "attach"),
+                             editable && !draft.attached(), [this] { attach(); }, true));
+  }
+  children.push_back(wrap(std::move(actions)));
+  return column(std::move(children));
+}
+
+}  // namespace talvaris::sheet_metal

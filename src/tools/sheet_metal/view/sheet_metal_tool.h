@@ -1,0 +1,73 @@
+// The sheet-metal designer as a tool of the tool platform: SheetMetalTool (manifest "sheet_metal" 2.1.3,
+// anonymous or signed in), its executor SheetExecutor ("preview" and "import_step" through the host's
+// "sheet_engine", "deliver" through the server capability "sheet.generate"), the checks of a run's input
+// and output, the export of the delivered files and SheetPresentation (the designer, the result's buttons).
+//
+//   auto tool = talvaris::sheet_metal::makeSheetMetalTool();
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_package.h"
+
+namespace talvaris::sheet_metal {
+
+inline constexpr std::string_view kSheetToolKey = "sheet_metal";
+inline constexpr std::string_view kSheetCapability = "sheet.generate";
+inline constexpr std::string_view kSheetEngineService = "sheet_engine";
+// The release the engine and the capability are asked for while the manifest says 2.1.3.
+inline constexpr std::string_view kSheetDeliveryVersion = "2.1.2";
+
+ToolManifest sheetMetalManifest();
+
+// Routes a run by the envelope's operation and binds what comes back to what was sent. Failures are
+// ToolExecutionFailure with the issue code ("sheet.service_unavailable", "sheet.failed", the engine's own
+// code, "sheet.artifact_mismatch", a specification's code, or the capability's), or ToolExecutionCancelled.
+class SheetExecutor final : public ToolExecutor {
+ public:
+  kit::Future<kit::Json> execute(const kit::Json& input, const ToolRunContext& context) override;
+};
+
+class SheetPresentation final : public ToolPresentationAdapter {
+ public:
+  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
+                                                    const std::string& languageCode) const override;
+  // One download button per delivered file, in order.
+  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
+                                                     const std::string& languageCode) const override;
+  std::string localize(const std::string& key, const std::string& languageCode) const override;
+};
+
+class SheetMetalTool final : public TalvarisTool {
+ public:
+  SheetMetalTool();
+
+  ToolManifest manifest() const override { return manifest_; }
+  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
+  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
+  // One issue "sheet.invalid_specification" unless the envelope passes validateSheetInput.
+  ToolValidationResult validateInput(const kit::Json& input) const override;
+  // One issue "sheet.artifact_mismatch" unless the output passes validateSheetOutput.
+  ToolValidationResult validateOutput(const kit::Json& output) const override;
+  // Anonymous; "capability_execution" for a delivery, else "sheet_engine".
+  ToolExecutionPolicy executionPolicyForInput(const kit::Json& input) const override;
+  bool canExportResult(const ToolRunResult& result) const override;
+  std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const override;
+  // The first delivered file; a kit::StateError for a result without files.
+  ToolExportFile createExportFile(const ToolRunResult& result) const override;
+
+ private:
+  ToolManifest manifest_;
+  std::shared_ptr<SheetExecutor> executor_;
+  std::shared_ptr<const SheetPresentation> presentation_;
+};
+
+std::shared_ptr<const SheetMetalTool> makeSheetMetalTool();
+
+// The designer as the product makes it.
+ToolPackage toolPackage();
+
+}  // namespace talvaris::sheet_metal
