@@ -1,0 +1,286 @@
+// The sheet executor: previews bound by the specification's canonical hash, imports by revision, part id
+// and digest; the engine's faults (no service, its own refusals, a bad reply, cancellation before and
+// after it answers) and the delivery's (what is asked, the files in order, pending after 120 s, not
+// delivered, a report of another part), each its issue code.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "kit/async/completer.h"
+#include "kit/async/future.h"
+#include "kit/async/manual_event_loop.h"
+#include "kit/crypto/base64.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
+#include "src/tools/sheet_metal/sheet_requests.h"
+#include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
+#include "src/tools/sheet_metal/view/sheet_metal_tool.h"
+
+namespace talvaris::sheet_metal {
+namespace {
+
+using kit::Json;
+using talvaris::testing::artifactFor;
+using talvaris::testing::receiptOf;
+using talvaris::testing::ScriptedCapabilityPort;
+using testing::sheetPart;
+using testing::with;
+using testing::without;
+
+// An engine that records each request and answers with its reply, a failure, or holds the answer.
+class ScriptedEngine final : public ToolExternalServicePort {
+ public:
+  kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
+    requests.push_back(request);
+    if (failure) return kit::Future<Json>::failed(std::make_exception_ptr(ToolExecutionFailure({{*failure, {}}})));
+    if (hold) {
+      held.emplace_back();
+      return held.back().future();
+    }
+    return kit::Future<Json>::ready(reply);
+  }
+  Json reply;
+  std::optional<std::string> failure;
+  bool hold = false;
+  std::vector<Json> requests;
+  std::deque<kit::Completer<Json>> held;
+};
+
+std::string outcomeOf(const kit::Future<Json>& future) {
+  if (!future.isReady()) return "pending";
+  if (!future.hasError()) return "ok";
+  try {
+    std::rethrow_exception(future.error());
+  } catch (const ToolExecutionFailure& failure) {
+    return failure.issues().front().failureCode;
+  } catch (const ToolExecutionCancelled&) {
+    return "cancelled";
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+Json reversed(const Json& object) {
+  kit::JsonObjectBuilder out;
+  for (auto it = object.members().rbegin(); it != object.members().rend(); ++it) out.set(it->key, it->value);
+  return out.build();
+}
+
+class SheetExecutorTest : public ::testing::Test {
+ protected:
+  SheetExecutorTest() {
+    context.capabilities = port;
+    context.cancellation = token;
+    context.externalServices = std::make_shared<ToolExternalServiceRegistry>(
+        ToolExternalServiceRegistry::Services{{"sheet_engine", engine}});
+  }
+
+  // The port delivers `files` (name, mime, bytes) and reports `report`.
+  void deliver(const Json& report, const std::vector<testing::SheetTestFile>& files) {
+    std::vector<ToolArtifactDescriptor> artifacts;
+    port->files.clear();
+    for (const auto& file : files) {
+      artifacts.push_back(artifactFor(file.name, file.name, file.bytes, file.mime));
+      port->files.emplace_back(toolArtifactId(file.name), file.bytes);
+    }
+    port->receipts = {receiptOf(ToolOperationStatus::running, 0),
+                      receiptOf(ToolOperationStatus::delivered, 1, artifacts)};
+    port->result = ToolCapabilityResult({.resultId = toolResultId(talvaris::testing::kResultId),
+                                         .operationId = toolOperationId(talvaris::testing::kOperationId),
+                                         .artifacts = artifacts,
+                                         .provenance = report});
+  }
+
+  kit::Future<Json> run(const Json& input, int polls = 20) {
+    kit::Future<Json> future = executor.execute(input, context);
+    loop.runUntilIdle();
+    for (int i = 0; i < polls && !future.isReady(); ++i) {
+      loop.advance(std::chrono::milliseconds(500));
+      loop.runUntilIdle();
+    }
+    return future;
+  }
+
+  kit::ManualEventLoop loop;
+  std::shared_ptr<ScriptedCapabilityPort> port = std::make_shared<ScriptedCapabilityPort>();
+  std::shared_ptr<ToolCancellationToken> token = std::make_shared<ToolCancellationToken>();
+  std::shared_ptr<ScriptedEngine> engine = std::make_shared<ScriptedEngine>();
+  ToolRunContext context;
+  SheetExecutor executor;
+};
+
+TEST_F(SheetExecutorTest, PreviewRepliesTable) {
+  const Json part = sheetPart(4);
+  const Json input = sheetRequest("preview", SheetSpecification::fromJson(part));
+  const Json document = testing::sheetDocument(part);
+  struct Case {
+    const char* what;
+    Json reply;
+    std::string outcome;
+  };
+  const std::vector<Case> cases{
+      {"the same part", Json{{"ok", true}, {"specification", part}, {"document", document}}, "ok"},
+      {"keys in another order", Json{{"specification", reversed(part)}, {"document", document}}, "ok"},
+      {"a raised revision", Json{{"specification", with(part, "revision", 4)}}, "sheet.artifact_mismatch"},
+      {"another name", Json{{"specification", with(part, "name", "Other")}}, "sheet.artifact_mismatch"},
+      {"no specification", Json{{"ok", true}}, "sheet.artifact_mismatch"},
+      {"an unreadable specification", Json{{"specification", with(part, "quantity", 0)}},
+       "sheet.invalid_specification"},
+      {"a refusal with a code", Json{{"ok", false}, {"code", "sheet.invalid_topology"}}, "sheet.invalid_topology"},
+      {"a refusal without a code", Json{{"ok", false}}, "sheet.failed"},
+      {"a refusal with a numeric code", Json{{"ok", false}, {"code", 7}}, "sheet.failed"},
+      {"a reply that is no object", Json::array(), "sheet.artifact_mismatch"},
+  };
+  for (const Case& c : cases) {
+    engine->reply = c.reply;
+    const kit::Future<Json> future = run(input);
+    EXPECT_EQ(outcomeOf(future), c.outcome) << c.what;
+    if (c.outcome == "ok") EXPECT_EQ(future.value(), c.reply) << c.what;
+  }
+  // The engine is asked with the envelope itself.
+  EXPECT_EQ(engine->requests.back(), input["request"]);
+}
+
+TEST_F(SheetExecutorTest, ImportRepliesTable) {
+  const Json part = sheetPart(4);
+  const SheetStepSource source("ISO-10303-21;", "plate.step");
+  const Json input = sheetImportRequest(SheetSpecification::fromJson(part), source);
+  const std::string digest(input["request"]["payload"]["source"]["sha256"].asString());
+  const auto importedPart = [&](std::int64_t revision, std::string partId, std::string sha) {
+    Json profile = testing::importedProfile();
+    profile = with(profile, "source", with(profile["source"], "sha256", Json(sha)));
+    Json imported = with(testing::importedDocument(4), "revision", revision);
+    imported = with(imported, "partId", Json(partId));
+    return Json{{"specification", with(imported, "importedProfile", profile)}};
+  };
+  const std::string id = testing::kTestPartId;
+  struct Case {
+    const char* what;
+    Json reply;
+    std::string outcome;
+  };
+  const std::vector<Case> cases{
+      {"one revision on, same part, same file", importedPart(4, id, digest), "ok"},
+      {"the sent revision", importedPart(3, id, digest), "sheet.artifact_mismatch"},
+      {"two revisions on", importedPart(5, id, digest), "sheet.artifact_mismatch"},
+      {"another part", importedPart(4, "00000000-0000-4000-8000-000000000000", digest), "sheet.artifact_mismatch"},
+      {"another file", importedPart(4, id, std::string(64, 'b')), "sheet.artifact_mismatch"},
+      {"not imported", Json{{"specification", with(part, "revision", 4)}}, "sheet.artifact_mismatch"},
+  };
+  for (const Case& c : cases) {
+    engine->reply = c.reply;
+    EXPECT_EQ(outcomeOf(run(input)), c.outcome) << c.what;
+  }
+}
+
+TEST_F(SheetExecutorTest, EngineFaultsLeaveTheirIssue) {
+  const Json input = sheetRequest("preview", SheetSpecification::fromJson(sheetPart(4)));
+  for (const char* code : {"tool.service.timeout", "tool.service.busy", "tool.unavailable.session"}) {
+    engine->failure = code;
+    EXPECT_EQ(outcomeOf(run(input)), code);
+  }
+  engine->failure.reset();
+  context.externalServices = std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{});
+  EXPECT_EQ(outcomeOf(run(input)), "sheet.service_unavailable");
+  context.externalServices.reset();
+  EXPECT_EQ(outcomeOf(run(input)), "sheet.service_unavailable");
+}
+
+TEST_F(SheetExecutorTest, ACancelWhileTheEngineAnswersEndsCancelled) {
+  const Json part = sheetPart(4);
+  const Json input = sheetRequest("preview", SheetSpecification::fromJson(part));
+  engine->hold = true;
+  kit::Future<Json> future = run(input, 0);
+  EXPECT_EQ(outcomeOf(future), "pending");
+  token->cancel();
+  engine->held.back().complete(Json{{"specification", part}});
+  loop.runUntilIdle();
+  EXPECT_EQ(outcomeOf(future), "cancelled");
+}
+
+TEST_F(SheetExecutorTest, DeliveryAsksTheCapabilityAndReturnsTheFilesInOrder) {
+  const Json part = sheetPart(4, {"dxf_2d", "pdf"});
+  const std::vector<testing::SheetTestFile> files = testing::sheetFiles(part);
+  deliver(Json{{"specification", reversed(part)}, {"document", testing::sheetDocument(part)}}, files);
+  const Json input = sheetRequest("deliver", SheetSpecification::fromJson(part));
+  const kit::Future<Json> future = run(input);
+  ASSERT_EQ(outcomeOf(future), "ok");
+  ASSERT_TRUE(port->lastRequest);
+  const ToolCapabilityRequest& sent = *port->lastRequest;
+  EXPECT_EQ(sent.toolKey().value(), "sheet_metal");
+  EXPECT_EQ(sent.capabilityId().value(), "sheet.generate");
+  EXPECT_EQ(sent.productVersion(), "2.1.2");
+  EXPECT_EQ(sent.inputSchemaId(), "sheet_metal.input");
+  EXPECT_EQ(sent.inputSchemaVersion(), 4);
+  EXPECT_EQ(sent.requestId(), input["request"]["requestId"].asString());
+  EXPECT_EQ(sent.inputHash(), toolInputHash(input["request"]["payload"]));
+  EXPECT_EQ(sent.expectedDraftRevision(), 3);
+  EXPECT_EQ(sent.input(), input["request"]["payload"]);
+  const Json& output = future.value();
+  EXPECT_EQ(output.size(), 6u);
+  EXPECT_EQ(output["specification"], part);
+  EXPECT_EQ(output["resultId"], Json(talvaris::testing::kResultId));
+  EXPECT_EQ(output["isDurable"], Json(true));
+  ASSERT_EQ(output["artifacts"].size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(output["artifacts"][i]["descriptor"]["safeFileName"], Json(files[i].name));
+    EXPECT_EQ(kit::base64Decode(output["artifacts"][i]["bytesBase64"].asString()), files[i].bytes);
+  }
+  EXPECT_TRUE(makeSheetMetalTool()->validateOutput(output).isValid());
+}
+
+TEST_F(SheetExecutorTest, DeliveryFaultsTable) {
+  const Json part = sheetPart(4);
+  const Json input = sheetRequest("deliver", SheetSpecification::fromJson(part));
+  const Json report{{"specification", part}, {"document", testing::sheetDocument(part)}};
+  const std::vector<testing::SheetTestFile> files = testing::sheetFiles(part);
+
+  deliver(with(report, "specification", with(part, "name", "Other")), files);
+  EXPECT_EQ(outcomeOf(run(input)), "sheet.artifact_mismatch");
+  deliver(without(report, "specification"), files);
+  EXPECT_EQ(outcomeOf(run(input)), "sheet.artifact_mismatch");
+
+  deliver(report, files);
+  port->receipts = {receiptOf(ToolOperationStatus::running, 0), receiptOf(ToolOperationStatus::failed, 1)};
+  EXPECT_EQ(outcomeOf(run(input)), "tool.capability.not_delivered");
+
+  deliver(report, files);
+  port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
+  kit::Future<Json> pending = run(input, 238);
+  EXPECT_EQ(outcomeOf(pending), "pending");  // 119 s
+  for (int i = 0; i < 4 && !pending.isReady(); ++i) {
+    loop.advance(std::chrono::milliseconds(500));
+    loop.runUntilIdle();
+  }
+  EXPECT_EQ(outcomeOf(pending), "tool.capability.pending");
+
+  context.capabilities.reset();
+  EXPECT_EQ(outcomeOf(run(input)), "tool.capability.unavailable");
+}
+
+TEST_F(SheetExecutorTest, ACancelledDeliveryEndsCancelled) {
+  const Json part = sheetPart(4);
+  deliver(Json{{"specification", part}}, testing::sheetFiles(part));
+  port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
+  kit::Future<Json> future = run(sheetRequest("deliver", SheetSpecification::fromJson(part)), 2);
+  token->cancel();
+  for (int i = 0; i < 4 && !future.isReady(); ++i) {
+    loop.advance(std::chrono::milliseconds(500));
+    loop.runUntilIdle();
+  }
+  EXPECT_EQ(outcomeOf(future), "cancelled");
+}
+
+TEST_F(SheetExecutorTest, AnUnreadableSentPartFailsWithItsCode) {
+  Json input = sheetRequest("preview", SheetSpecification::fromJson(sheetPart(4)));
+  input = with(input, "request",
+               with(input["request"], "payload", Json{{"specification", with(sheetPart(4), "quantity", 0)}}));
+  EXPECT_NE(outcomeOf(run(input)).find("sheet."), std::string::npos);
+  EXPECT_TRUE(engine->requests.empty());
+  EXPECT_EQ(outcomeOf(run(Json{{"request", 1}})), "sheet.invalid_specification");
+}
+
+}  // namespace
+}  // namespace talvaris::sheet_metal
