@@ -50,11 +50,8 @@ constexpr double kCurveTolerance = 0.001;
 constexpr std::size_t kPreviewPoints = 12000;
 constexpr std::int64_t kFileLimit = 8388608;
 
-struct Pt {
-  double x = 0;
-  double y = 0;
-};
-using Ring = std::vector<Pt>;
+using Pt = StepPoint;
+using Ring = StepRing;
 
 double signedArea(const Ring& ring) {
   double a = 0;
@@ -240,13 +237,7 @@ class DxfCollector final : public DL_CreationAdapter {
 
 // --- STEP ---------------------------------------------------------------------------------------------
 
-struct StepModel {
-  std::string failure;      // an issue code, or empty
-  std::vector<Ring> rings;  // outer first
-  double thickness = 0;
-  std::string unit = "mm";
-  bool prism = true;
-};
+using StepModel = StepOutline;
 
 Pt project(const gp_Pnt& p, const std::string& plane) {
   if (plane == "xz") return {p.X(), p.Z()};
@@ -548,6 +539,10 @@ std::string mm(double value) {
 }
 
 }  // namespace
+
+StepOutline readStepOutline(const std::string& bytes, const std::string& plane) {
+  return readStep(bytes, plane);
+}
 
 PreflightComparison comparePreflight(const Json& input) {
   const Json& options = input["options"];

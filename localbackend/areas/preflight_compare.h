@@ -7,10 +7,31 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/json/json.h"
 
 namespace talvaris::localbackend {
+
+struct StepPoint {
+  double x = 0;
+  double y = 0;
+};
+using StepRing = std::vector<StepPoint>;
+
+// What a STEP file holds for a flat part: its length unit, the rings of the largest planar face parallel
+// to the plane (outer first, closed), the one solid's extent across the plane, whether a second face of
+// the same area faces it; `failure` an issue code ("STEP_READ", "STEP_SOLID_COUNT", "STEP_PLANE").
+struct StepOutline {
+  std::string failure;
+  std::vector<StepRing> rings;
+  double thickness = 0;
+  std::string unit = "mm";
+  bool prism = true;
+};
+
+// OpenCascade reads the bytes; `plane` is "xy", "xz" or "yz".
+StepOutline readStepOutline(const std::string& bytes, const std::string& plane);
 
 struct PreflightComparison {
   kit::Json report;

@@ -292,7 +292,7 @@ TEST(ProjectPartsArea, APartMadeByHandIsDesignedInTheSheetToolAndKeepsItsResult)
                                                          .partId = designed.partId(),
                                                          .revision = designed.revision(),
                                                          .artifactId = ToolArtifactId::require("outline")}));
-  EXPECT_NE(outline.bytes.find("LWPOLYLINE"), std::string::npos);
+  EXPECT_NE(outline.bytes.find("POLYLINE"), std::string::npos);
   EXPECT_NE(outline.bytes.find("\n100\n"), std::string::npos);  // the blank's 100 by 60 outline
 }
 

@@ -1,6 +1,7 @@
 // The tools area: each tool's execution policy, the signed-in person's tool operations and results, a free
 // run of a free tool and the personal result history's files, for the demo tools, the sheet designer's
-// part runs (a durable result whose provenance reports the part's sheet document, its outline as DXF) and
+// part runs ("sheet.generate": a durable result whose provenance reports the part's sheet and geometry
+// documents, with its files, sheet_engine.h) and engine (previews and STEP imports, guests too) and
 // the contract creator's "contracts.generate" (a form draft's or a stored creator document's PDF and DOCX
 // with the bundle manifest in the result's report, contract_bundle.h) and its engine (the form's drafts
 // kept per person or organization in "tool_contract_drafts": "createDraft", "applyChanges", "validate"; a
@@ -39,6 +40,7 @@
 #include "localbackend/areas/contract_pdf.h"
 #include "localbackend/areas/drawing_engine.h"
 #include "localbackend/areas/preflight_compare.h"
+#include "localbackend/areas/sheet_engine.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/tools/contracts_b2b/contract_model.h"
@@ -119,29 +121,6 @@ Json descriptorOf(const std::string& artifactId, const std::string& safeFileName
               {"byteLength", static_cast<std::int64_t>(bytes.size())}};
 }
 
-// The sheet designer's capability: the part's sheet document in (a document of the simple versions: a name,
-// a quantity of at least 1 and an outline with a width and height in millimetres), its flat outline as DXF
-// out.
-Json sheetFile(const Json& input) {
-  const Json& spec = input["specification"];
-  const Json& outer = spec["outer"];
-  if (!input.isObject() || !spec.isObject() || !spec["name"].isString() || !spec["quantity"].isInteger() ||
-      spec["quantity"].asInt() < 1 || !outer.isObject() || !outer["width"].isNumber() ||
-      !outer["height"].isNumber()) {
-    refuse("22023", "input.specification required");
-  }
-  const std::string w = kit::json::compact(outer["width"]);
-  const std::string h = kit::json::compact(outer["height"]);
-  std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nOUTLINE\n90\n4\n70\n1\n";
-  for (const auto& [x, y] : {std::pair<std::string, std::string>{"0", "0"}, {w, "0"}, {w, h}, {"0", h}})
-    dxf += "10\n" + x + "\n20\n" + y + "\n";
-  dxf += "0\nENDSEC\n0\nEOF\n";
-  return Json{{"artifactId", "outline"},
-              {"safeFileName", "part.dxf"},
-              {"mimeType", "application/dxf"},
-              {"bytes", dxf}};
-}
-
 // The capability each tool's operations run.
 const char* capabilityOf(const std::string& toolKey) {
   if (toolKey == "sheet_metal") return kSheetCapability;
@@ -206,8 +185,16 @@ RunOutput runOf(const std::string& toolKey, const Json& input, const std::string
   }
   provenance.set("toolKey", toolKey).set("storageMode", "durable");
   if (toolKey == "sheet_metal") {
-    provenance.set("specification", input["specification"]);
-    return {{sheetFile(input)}, provenance.build()};
+    const SheetDelivery delivery = sheetDelivery(input);
+    std::vector<Json> files;
+    for (const SheetDeliveryFile& file : delivery.files) {
+      files.push_back(Json{{"artifactId", file.artifactId},
+                           {"safeFileName", file.safeFileName},
+                           {"mimeType", file.mimeType},
+                           {"bytes", file.bytes}});
+    }
+    provenance.set("specification", delivery.specification).set("document", delivery.document);
+    return {std::move(files), provenance.build()};
   }
   return {{statsFile(input)}, provenance.build()};
 }
@@ -661,11 +648,13 @@ kit::http::Response engineRun(FakeBackend& backend, const kit::http::Request& re
   const std::string toolKey = textOf(body, "toolKey");
   const std::optional<Json> policy = policyOf(backend, toolKey);
   if (!policy) return toolRefusal(404, "tool.capability.unavailable");
-  if (textOf(*policy, "access_mode") == "paid" && !context.userId)
+  // The sheet designer's previews and imports are open to guests; its deliveries are paid operations.
+  if (textOf(*policy, "access_mode") == "paid" && !context.userId && toolKey != "sheet_metal")
     return toolRefusal(401, "tool.unavailable.session");
   if (!context.userId && !kit::isUuid(request.headers.get("x-talvaris-guest-id").value_or("")))
     return toolRefusal(400, "tool.input.invalid");
   const Json& engineRequest = body["request"];
+  if (toolKey == "sheet_metal") return FakeBackend::jsonResponse(200, sheetEngineReply(engineRequest));
   if (toolKey == "contracts_b2b") return contractEngine(backend, engineRequest, context);
   if (toolKey == kDrawingTool) {
     if (!context.userId) return toolRefusal(401, "tool.unavailable.session");

@@ -357,13 +357,16 @@ TEST(ToolsArea, ASheetRunIsDeliveredAsADurableResultWithItsSpecification) {
   const ToolCapabilityResult result = world.settled(world.adapter->getResult(*delivered.resultId()));
   EXPECT_TRUE(result.isDurable());
   EXPECT_TRUE(kit::isUuid(result.resultId().value()));
-  ASSERT_EQ(result.artifacts().size(), 1u);
+  // A version 1 part: its outline, its specification and its geometry document.
+  ASSERT_EQ(result.artifacts().size(), 3u);
   EXPECT_EQ(result.artifacts()[0].safeFileName(), "part.dxf");
+  EXPECT_EQ(result.artifacts()[1].safeFileName(), "specification.json");
+  EXPECT_EQ(result.artifacts()[2].safeFileName(), "geometry.json");
   EXPECT_EQ(result.provenance()["specification"], spec);
   EXPECT_EQ(result.provenance()["storageMode"], Json("durable"));
   const ToolExportFile outline =
       world.settled(world.adapter->download(*delivered.resultId(), toolArtifactId("outline")));
-  EXPECT_NE(bytesText(outline).find("LWPOLYLINE"), std::string::npos);
+  EXPECT_NE(bytesText(outline).find("POLYLINE"), std::string::npos);
 }
 
 // The contract engine renders a signed-in person's draft as a PDF whose hash it states.

@@ -1,0 +1,292 @@
+// The sheet designer against the stand-in: previews and STEP imports from its engine (guests too), a
+// delivery of every format but SKP read back by independent readers (ezdxf, admesh, OpenCascade's
+// draw, qpdf and pdftoppm, sha256sum), SKP refused, and who may deliver and read a part's files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/base64.h"
+#include "kit/json/document.h"
+#include "kit/os/testing/command_output.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/sheet_engine.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/temporary_folder.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
+#include "src/tools/platform/sdk/tool_capability_execution_port.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/sheet_metal/sheet_requests.h"
+#include "src/tools/sheet_metal/view/sheet_metal_tool.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+using sheet_metal::SheetSpecification;
+
+Json demoPart(const std::string& name) {
+  std::ifstream in(std::string(SHEET_DEMO_FILES) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return kit::json::parseStrict(bytes.str(), name)["specification"];
+}
+
+Json withFormats(const Json& part, std::vector<std::string> formats) {
+  kit::JsonArrayBuilder list;
+  for (const std::string& format : formats) list.push(format);
+  return kit::JsonObjectBuilder(part).set("exportFormats", std::move(list).build()).build();
+}
+
+struct SheetWorld : talvaris::testing::StoreTestWorld {
+  SheetWorld() {
+    installLocalAreas(*fake, {"accounts", "tools", "personal_commerce"});
+    adapter = TalvarisPersonalToolsAdapter::create(client, session, {{tool->manifest().key(), tool}});
+    port = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
+    engine = adapter->domainService(ToolKey("sheet_metal"), "2.1.2");
+  }
+  void signIn(const char* who, const char* id) {
+    signInAs(*fake, *client, loop, who);
+    if (std::string_view(who) != "anonymous") session->signIn(id, ++revision);
+  }
+  kit::Future<Json> run(const Json& input) {
+    ToolRunContext context{.cancellation = std::make_shared<ToolCancellationToken>(),
+                           .capabilities = port,
+                           .externalServices = std::make_shared<ToolExternalServiceRegistry>(
+                               ToolExternalServiceRegistry::Services{{"sheet_engine", engine}})};
+    kit::Future<Json> future = tool->executor()->execute(input, context);
+    for (int i = 0; i < 300 && !future.isReady(); ++i) {
+      loop.runUntilIdle();
+      loop.advance(std::chrono::milliseconds(500));
+    }
+    loop.runUntilIdle();
+    return future;
+  }
+  static std::string failureOf(const kit::Future<Json>& future) {
+    if (!future.isReady()) return "pending";
+    return future.hasError() ? personalToolFailureCode(future.error()) : "none";
+  }
+
+  std::shared_ptr<const sheet_metal::SheetMetalTool> tool = sheet_metal::makeSheetMetalTool();
+  std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
+      std::make_shared<talvaris::testing::ManualToolSessionPort>();
+  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
+  std::shared_ptr<PersonalCreditExecutionPort> port;
+  std::shared_ptr<ToolExternalServicePort> engine;
+  std::int64_t revision = 0;
+};
+
+std::string bytesOf(const ToolExportFile& file) {
+  return std::string(file.bytes().begin(), file.bytes().end());
+}
+
+// The area of the part as its geometry document holds it: the outer polygon less its holes.
+double documentArea(const Json& document) {
+  double area = 0;
+  for (const Json& entity : document["entities"].elements()) {
+    const Json& vertices = entity["geometry"]["vertices"];
+    double twice = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      const Json& a = vertices[i];
+      const Json& b = vertices[(i + 1) % vertices.size()];
+      twice += a[0].asDouble() * b[1].asDouble() - b[0].asDouble() * a[1].asDouble();
+    }
+    area += (entity["role"] == Json("outer") ? 1 : -1) * std::fabs(twice) / 2;
+  }
+  return area;
+}
+
+TEST(SheetArea, PreviewsAnswerGuestsAndSignedInPeople) {
+  for (const char* who : {"anonymous", "owner"}) {
+    SCOPED_TRACE(who);
+    SheetWorld world;
+    world.signIn(who, demo::kOwnerId);
+    for (const char* name : {"simple_v1.json", "plate_holes_v3.json", "largest_v4.json", "imported_v4.json"}) {
+      SCOPED_TRACE(name);
+      const kit::Future<Json> output =
+          world.run(sheet_metal::sheetRequest("preview", SheetSpecification::fromJson(demoPart(name))));
+      ASSERT_EQ(SheetWorld::failureOf(output), "none");
+      EXPECT_TRUE(world.tool->validateOutput(output.value()).isValid());
+    }
+  }
+  // A part the engine cannot draw is refused in its reply.
+  EXPECT_EQ(sheetEngineReply(Json{{"apiVersion", 1}, {"operation", "preview"}, {"payload", Json{{"specification", 1}}}})["ok"],
+            Json(false));
+}
+
+TEST(SheetArea, ADeliveryOfEveryFormatButSkpReadsBackInIndependentReaders) {
+  SheetWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const Json part = withFormats(demoPart("plate_holes_v3.json"), {"dxf_2d", "step", "stl", "pdf", "svg"});
+  const kit::Future<Json> output = world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)));
+  ASSERT_EQ(SheetWorld::failureOf(output), "none");
+  ASSERT_TRUE(world.tool->validateOutput(output.value()).isValid());
+  const ToolRunResult result({.toolKey = ToolKey("sheet_metal"), .payload = output.value()});
+  const std::vector<ToolExportFile> files = world.tool->createExportFiles(result);
+  ASSERT_EQ(files.size(), 7u);
+  TemporaryFolder folder;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::filesystem::path path = folder.path() / files[i].safeFileName();
+    std::ofstream(path, std::ios::binary) << bytesOf(files[i]);
+    const auto [sum, status] = kit::testing::commandOutput("sha256sum '" + path.string() + "'");
+    ASSERT_EQ(status, 0) << sum;
+    EXPECT_EQ(sum.substr(0, 64), output.value()["artifacts"][i]["descriptor"]["sha256"].asString());
+  }
+  const auto at = [&](const char* name) { return (folder.path() / name).string(); };
+
+  // ezdxf: no audit error, the outline and its five holes, closed, in mm.
+  const auto [dxf, dxfStatus] = kit::testing::commandOutput(
+      "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); m=d.modelspace(); "
+      "print('ERRORS', len(a.errors), 'UNITS', d.header.get('\\$INSUNITS'), 'OUTLINE', len(m.query('POLYLINE[layer==\\\"OUTLINE\\\"]')), "
+      "'HOLES', len(m.query('POLYLINE[layer==\\\"HOLES\\\"]')), 'CLOSED', all(p.is_closed for p in m.query('POLYLINE')))\" " +
+      at("part.dxf"));
+  ASSERT_EQ(dxfStatus, 0) << dxf;
+  EXPECT_NE(dxf.find("ERRORS 0 UNITS 4 OUTLINE 1 HOLES 5 CLOSED True"), std::string::npos) << dxf;
+
+  // admesh: one closed part whose volume is the area times the thickness (within 0.5 %).
+  const auto [stl, stlStatus] = kit::testing::commandOutput("admesh '" + at("part.stl") + "'");
+  ASSERT_EQ(stlStatus, 0) << stl;
+  EXPECT_NE(stl.find("Number of parts       :     1"), std::string::npos) << stl;
+  EXPECT_NE(stl.find("Degenerate facets     :     0"), std::string::npos) << stl;
+  EXPECT_NE(stl.find("Edges fixed           :     0"), std::string::npos) << stl;
+  const std::size_t volumeAt = stl.find("Volume   :  ");
+  ASSERT_NE(volumeAt, std::string::npos) << stl;
+  const double volume = std::stod(stl.substr(volumeAt + 12));
+  const double expected = documentArea(output.value()["document"]) * part["thickness"].asDouble();
+  EXPECT_NEAR(volume, expected, 0.005 * expected) << stl;
+
+  // OpenCascade's draw: one valid solid.
+  std::ofstream(folder.path() / "check.tcl") << "pload MODELING DATAEXCHANGE\nstepread " << at("part.step")
+                                              << " s *\nset r [checkshape s_1]\nputs \"RESULT: $r\"\n"
+                                                 "set n [nbshapes s_1]\nputs \"SHAPES: $n\"\n";
+  const auto [step, stepStatus] = kit::testing::commandOutput("occt-draw -b -f '" + at("check.tcl") + "'");
+  EXPECT_EQ(stepStatus, 0) << step;
+  EXPECT_NE(step.find("RESULT: This shape seems to be valid"), std::string::npos) << step;
+  EXPECT_NE(step.find(" SOLID     : 1\n"), std::string::npos) << step;
+
+  // qpdf and pdftoppm: a sound PDF with one page that renders.
+  const auto [checked, qpdfStatus] = kit::testing::commandOutput("qpdf --check '" + at("part.pdf") + "'");
+  EXPECT_EQ(qpdfStatus, 0) << checked;
+  const auto [rendered, renderStatus] =
+      kit::testing::commandOutput("pdftoppm -r 20 -png '" + at("part.pdf") + "' '" + at("page") + "'");
+  EXPECT_EQ(renderStatus, 0) << rendered;
+  EXPECT_TRUE(std::filesystem::exists(at("page-1.png")) || std::filesystem::exists(at("page-01.png")));
+
+  // xmllint: the SVG is well-formed.
+  const auto [svg, svgStatus] = kit::testing::commandOutput("xmllint --noout '" + at("part.svg") + "'");
+  EXPECT_EQ(svgStatus, 0) << svg;
+}
+
+TEST(SheetArea, SkpIsRefusedAndASolidNeedsAThickness) {
+  const Json part = demoPart("plate_holes_v3.json");
+  const auto refusal = [](const Json& payload) {
+    try {
+      (void)sheetDelivery(payload);
+    } catch (const kit::backend::BackendError& error) {
+      return std::string(error.what());
+    }
+    return std::string("delivered");
+  };
+  EXPECT_NE(refusal(Json{{"specification", withFormats(part, {"dxf_2d", "skp"})}}).find("sheet.skp_native_unavailable"),
+            std::string::npos);
+  EXPECT_NE(refusal(Json{{"specification", kit::JsonObjectBuilder(withFormats(part, {"dxf_2d", "stl"}))
+                                               .set("thickness", nullptr)
+                                               .build()}})
+                .find("sheet.thickness_required"),
+            std::string::npos);
+  EXPECT_EQ(refusal(Json{{"specification", kit::JsonObjectBuilder(withFormats(part, {"dxf_2d", "pdf"}))
+                                               .set("thickness", nullptr)
+                                               .build()}}),
+            "delivered");
+  SheetWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const std::size_t results = world.fake->rows("tool_results").size();
+  const kit::Future<Json> output = world.run(
+      sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(withFormats(part, {"dxf_2d", "skp"}))));
+  EXPECT_NE(SheetWorld::failureOf(output), "none");
+  EXPECT_EQ(world.fake->rows("tool_results").size(), results);
+}
+
+TEST(SheetArea, AStepOfTheEngineImportsBackOneRevisionOn) {
+  const Json part = withFormats(demoPart("plate_holes_v3.json"), {"dxf_2d", "step"});
+  const SheetDelivery delivery = sheetDelivery(Json{{"specification", part}});
+  const std::string step = delivery.files[1].bytes;
+  ASSERT_EQ(delivery.files[1].safeFileName, "part.step");
+  SheetWorld world;
+  world.signIn("anonymous", "");
+  const SheetSpecification sent = SheetSpecification::fromJson(part);
+  const kit::Future<Json> output =
+      world.run(sheet_metal::sheetImportRequest(sent, sheet_metal::SheetStepSource(step, "part.step")));
+  ASSERT_EQ(SheetWorld::failureOf(output), "none");
+  const Json& imported = output.value()["specification"];
+  EXPECT_EQ(imported["revision"], Json(sent.revision() + 1));
+  EXPECT_EQ(imported["partId"], part["partId"]);
+  EXPECT_EQ(imported["importedProfile"]["holes"].size(), 5u);
+  EXPECT_EQ(imported["thickness"].asDouble(), part["thickness"].asDouble());
+  EXPECT_TRUE(world.tool->validateOutput(output.value()).isValid());
+  // Not a STEP at all: the engine's own refusal.
+  const kit::Future<Json> garbage =
+      world.run(sheet_metal::sheetImportRequest(sent, sheet_metal::SheetStepSource("not a step", "part.step")));
+  EXPECT_EQ(SheetWorld::failureOf(garbage), "sheet.import_step.unreadable");
+}
+
+// Who may deliver: a signed-in person pays its price, a guest or a person without credits is refused
+// before anything runs; only the owner reads the result and its files.
+TEST(SheetArea, WhoMayDeliverAndReadTheFiles) {
+  struct Case {
+    const char* name;
+    const char* who;
+    const char* id;
+    std::int64_t credits;  // -1: as seeded
+    const char* started;
+  };
+  const Case cases[] = {
+      {"a person with credits", "member", demo::kMemberId, 10, "none"},
+      {"too few credits", "member", demo::kMemberId, 9, "tool.capability.access_required"},
+      {"a guest", "anonymous", "", -1, "tool.unavailable.session"},
+  };
+  const Json part = demoPart("simple_v1.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetWorld world;
+    if (c.credits >= 0) {
+      updateRows(
+          *world.fake, kToolWalletTable, [&](const Json& r) { return textOf(r, "owner_id") == c.id; },
+          [&](Json r) {
+            return withColumn(std::move(r), "assets",
+                              Json::array({Json{{"assetKey", "credits"}, {"available", c.credits}, {"reserved", 0}}}));
+          });
+    }
+    world.signIn(c.who, c.id);
+    const kit::Future<Json> output = world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)));
+    EXPECT_EQ(SheetWorld::failureOf(output), c.started);
+    if (std::string_view(c.started) != "none") {
+      EXPECT_TRUE(world.fake->rows("tool_operations").empty());
+      continue;
+    }
+    const std::string resultId(output.value()["resultId"].asString());
+    auto signedOut = world.client->auth().signOut();
+    world.loop.runUntilIdle();
+    signInAs(*world.fake, *world.client, world.loop, "stranger");
+    auto read = world.adapter->getResult(toolResultId(resultId));
+    world.settle(read);
+    EXPECT_TRUE(read.hasError());
+    auto file = world.adapter->download(toolResultId(resultId), toolArtifactId("outline"));
+    world.settle(file);
+    EXPECT_TRUE(file.hasError());
+  }
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
