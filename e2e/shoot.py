@@ -73,6 +73,7 @@ PAGES = {
     "drawing-to-dxf": (None, [T, "key:tool-card-drawing_to_dxf"]),
     "contracts": (None, [T, "key:tool-card-contracts_b2b"]),
     "contracts-draft": (None, [T, "key:tool-card-contracts_b2b", "key:creator-start"]),
+    "sheet-metal": (None, [T, "key:tool-card-sheet_metal"]),
     "tools-commerce-offers": (None, [T, "key:personal-shortcut-offers"]),
     "tools-commerce-confirmation": (None, [T, "key:personal-shortcut-offers", "prefix:personal-offer-buy-"]),
     "tools-commerce-orders": (None, [T, "key:personal-shortcut-orders"]),

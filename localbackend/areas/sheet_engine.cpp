@@ -57,17 +57,6 @@ Json pointJson(double x, double y) {
   return Json::array({std::round(x * 1e6) / 1e6, std::round(y * 1e6) / 1e6});
 }
 
-// The contour's points without repeats (a closed polygon: the last joins the first).
-std::vector<kit::ui::Offset> cleaned(const std::vector<kit::ui::Offset>& points) {
-  std::vector<kit::ui::Offset> out;
-  for (const kit::ui::Offset& p : points) {
-    if (out.empty() || std::hypot(p.dx - out.back().dx, p.dy - out.back().dy) > 1e-7) out.push_back(p);
-  }
-  while (out.size() > 1 && std::hypot(out.front().dx - out.back().dx, out.front().dy - out.back().dy) <= 1e-7)
-    out.pop_back();
-  return out;
-}
-
 double signedArea(const std::vector<kit::ui::Offset>& points) {
   double area = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -80,7 +69,7 @@ double signedArea(const std::vector<kit::ui::Offset>& points) {
 
 std::vector<SheetContour> contoursOf(const Json& specification) {
   std::vector<SheetContour> contours = sheet_metal::sheetContours(specification);
-  for (SheetContour& contour : contours) contour.points = cleaned(contour.points);
+  for (SheetContour& contour : contours) contour.points = sheet_metal::sheetPolygon(contour.points);
   return contours;
 }
 
@@ -107,12 +96,17 @@ Json sheetDocumentOf(const Json& spec, const std::vector<SheetContour>& contours
   }
   const std::int64_t revision = spec["revision"].asInt();
   const Json& thickness = spec["thickness"];
-  const Json thicknessValue =
-      thickness.isNumber() && thickness.asDouble() > 0
-          ? Json{{"id", "t"},          {"value", thickness},      {"unit", "mm"},
-                 {"origin", "user_input"}, {"reviewStatus", "confirmed"}, {"valueKind", "nominal_declared"},
-                 {"parents", Json::array()}, {"evidence", Json::array()},   {"uncertainty", nullptr}}
-          : Json();
+  const Json thicknessValue = thickness.isNumber() && thickness.asDouble() > 0
+                                  ? Json{{"id", "t"},
+                                         {"value", thickness},
+                                         {"unit", "mm"},
+                                         {"origin", "user_input"},
+                                         {"reviewStatus", "confirmed"},
+                                         {"valueKind", "nominal_declared"},
+                                         {"parents", Json::array()},
+                                         {"evidence", Json::array()},
+                                         {"uncertainty", nullptr}}
+                                  : Json();
   kit::JsonObjectBuilder document;
   document.set("schemaId", "talvaris.geometry_document")
       .set("schemaVersion", 1)
@@ -125,17 +119,25 @@ Json sheetDocumentOf(const Json& spec, const std::vector<SheetContour>& contours
       .set("productionSuitability", "not_evaluated")
       .set("documentHash", "")
       .set("geometryHash", "")
-      .set("producer", Json{{"toolKey", "sheet_metal"}, {"productVersion", "2.1.2"}, {"engineVersion", "1.0.0"}})
-      .set("coordinateSystem",
-           Json{{"origin", Json::array({0, 0})}, {"xAxis", Json::array({1, 0})}, {"yAxis", Json::array({0, 1})}})
+      .set("producer",
+           Json{{"toolKey", "sheet_metal"}, {"productVersion", "2.1.2"}, {"engineVersion", "1.0.0"}})
+      .set("coordinateSystem", Json{{"origin", Json::array({0, 0})},
+                                    {"xAxis", Json::array({1, 0})},
+                                    {"yAxis", Json::array({0, 1})}})
       .set("calibration", nullptr)
       .set("material", spec["material"].isString() ? spec["material"] : Json())
       .set("thickness", thicknessValue)
-      .set("features",
-           Json::array({Json{{"id", "plate"}, {"kind", "polygon"}, {"role", "outer"}, {"parameters", Json::object()},
-                             {"options", Json::object()}},
-                        Json{{"id", "holes"}, {"kind", "hole"}, {"role", "hole"}, {"parameters", Json::object()},
-                             {"options", Json::object()}, {"baseFeatureId", "plate"}}}))
+      .set("features", Json::array({Json{{"id", "plate"},
+                                         {"kind", "polygon"},
+                                         {"role", "outer"},
+                                         {"parameters", Json::object()},
+                                         {"options", Json::object()}},
+                                    Json{{"id", "holes"},
+                                         {"kind", "hole"},
+                                         {"role", "hole"},
+                                         {"parameters", Json::object()},
+                                         {"options", Json::object()},
+                                         {"baseFeatureId", "plate"}}}))
       .set("entities", std::move(entities).build())
       .set("dimensions", Json::array())
       .set("constraints", Json::array())
@@ -176,8 +178,9 @@ std::string partSvg(const std::vector<SheetContour>& contours, const kit::ui::Re
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
          number(box.width()) + "mm\" height=\"" + number(box.height()) + "mm\" viewBox=\"0 0 " +
-         number(box.width()) + " " + number(box.height()) + "\"><path fill=\"#e1ebf7\" fill-rule=\"evenodd\" " +
-         "stroke=\"#34465c\" stroke-width=\"0.2\" d=\"" + path + "\"/></svg>\n";
+         number(box.width()) + " " + number(box.height()) +
+         "\"><path fill=\"#e1ebf7\" fill-rule=\"evenodd\" " + "stroke=\"#34465c\" stroke-width=\"0.2\" d=\"" +
+         path + "\"/></svg>\n";
 }
 
 // One A4 landscape page: the part's name and data, then its contours fitted below them.
@@ -187,12 +190,14 @@ std::string partPdf(const Json& spec, const std::vector<SheetContour>& contours,
     if (value.isNumber()) return kit::json::compact(value);
     return std::string("-");
   };
-  const std::vector<std::string> lines{
-      text(spec["name"]), "Material: " + text(spec["material"]) + "   Thickness: " + text(spec["thickness"]) +
-                              " mm   Quantity: " + text(spec["quantity"]),
-      "Size: " + number(box.width()) + " x " + number(box.height()) + " mm"};
+  const std::vector<std::string> lines{text(spec["name"]),
+                                       "Material: " + text(spec["material"]) +
+                                           "   Thickness: " + text(spec["thickness"]) +
+                                           " mm   Quantity: " + text(spec["quantity"]),
+                                       "Size: " + number(box.width()) + " x " + number(box.height()) + " mm"};
   std::string content = "BT /F1 12 Tf 40 800 Td 16 TL";
-  for (const std::string& line : lines) content += " (" + pdfEscape(foldToAscii(line).substr(0, 100)) + ") Tj T*";
+  for (const std::string& line : lines)
+    content += " (" + pdfEscape(foldToAscii(line).substr(0, 100)) + ") Tj T*";
   content += " ET\n";
   const double left = 40, bottom = 60, width = 515, height = 660;
   const double s = std::min(width / std::max(box.width(), 1.0), height / std::max(box.height(), 1.0));
@@ -244,7 +249,8 @@ SolidFiles solidFiles(const std::vector<SheetContour>& contours, double thicknes
     BRepMesh_IncrementalMesh mesh(solid, 0.02);
     StlAPI_Writer stl;
     stl.ASCIIMode() = Standard_False;
-    if (!stl.Write(solid, (folder.path() / "part.stl").string().c_str())) refuse("22023", "sheet.invalid_topology");
+    if (!stl.Write(solid, (folder.path() / "part.stl").string().c_str()))
+      refuse("22023", "sheet.invalid_topology");
     return {readAll(folder.path() / "part.step"), readAll(folder.path() / "part.stl")};
   } catch (const Standard_Failure&) {
     refuse("22023", "sheet.invalid_topology");
@@ -312,9 +318,11 @@ std::vector<StepPoint> simplified(std::vector<StepPoint> points) {
 Json profileContour(const std::string& id, const StepRing& ring, double dx, double dy) {
   std::vector<StepPoint> points;
   for (const StepPoint& p : ring) {
-    if (points.empty() || std::hypot(p.x - points.back().x, p.y - points.back().y) > 1e-6) points.push_back(p);
+    if (points.empty() || std::hypot(p.x - points.back().x, p.y - points.back().y) > 1e-6)
+      points.push_back(p);
   }
-  while (points.size() > 1 && std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) <= 1e-6)
+  while (points.size() > 1 &&
+         std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) <= 1e-6)
     points.pop_back();
   double cx = 0, cy = 0;
   for (const StepPoint& p : points) cx += p.x, cy += p.y;
@@ -327,7 +335,10 @@ Json profileContour(const std::string& id, const StepRing& ring, double dx, doub
   }
   kit::JsonArrayBuilder segments;
   if (points.size() >= 16 && high - low <= 0.02 * high) {
-    segments.push(Json{{"id", "s0"}, {"kind", "circle"}, {"center", pointJson(cx - dx, cy - dy)}, {"radius", (low + high) / 2}});
+    segments.push(Json{{"id", "s0"},
+                       {"kind", "circle"},
+                       {"center", pointJson(cx - dx, cy - dy)},
+                       {"radius", (low + high) / 2}});
   } else {
     points = simplified(std::move(points));
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -372,20 +383,19 @@ Json importReply(const Json& request) {
   kit::JsonArrayBuilder holes;
   for (std::size_t i = 1; i < outline.rings.size(); ++i)
     holes.push(profileContour("cut_h" + std::to_string(i), outline.rings[i], dx, dy));
-  const Json profile{
-      {"schemaVersion", 1},
-      {"units", "mm"},
-      {"outer", profileContour("outer", outline.rings[0], dx, dy)},
-      {"holes", std::move(holes).build()},
-      {"source", Json{{"safeFileName", source["safeFileName"]},
-                      {"mimeType", "model/step"},
-                      {"byteLength", static_cast<std::int64_t>(bytes.size())},
-                      {"sha256", digest},
-                      {"sourceUnits", Json::array({"millimetre"})}}},
-      {"frame", Json{{"originMm", Json::array({dx, dy, 0})},
-                     {"xAxis", Json::array({1, 0, 0})},
-                     {"yAxis", Json::array({0, 1, 0})},
-                     {"normal", Json::array({0, 0, 1})}}}};
+  const Json profile{{"schemaVersion", 1},
+                     {"units", "mm"},
+                     {"outer", profileContour("outer", outline.rings[0], dx, dy)},
+                     {"holes", std::move(holes).build()},
+                     {"source", Json{{"safeFileName", source["safeFileName"]},
+                                     {"mimeType", "model/step"},
+                                     {"byteLength", static_cast<std::int64_t>(bytes.size())},
+                                     {"sha256", digest},
+                                     {"sourceUnits", Json::array({"millimetre"})}}},
+                     {"frame", Json{{"originMm", Json::array({dx, dy, 0})},
+                                    {"xAxis", Json::array({1, 0, 0})},
+                                    {"yAxis", Json::array({0, 1, 0})},
+                                    {"normal", Json::array({0, 0, 1})}}}};
   kit::JsonObjectBuilder imported(sheet_metal::upgradeSheetLive(sent));
   imported.set("revision", sent["revision"].asInt() + 1)
       .set("outer", nullptr)
@@ -426,7 +436,10 @@ Json sheetEngineReply(const Json& request) {
   }
   const std::vector<SheetContour> contours = contoursOf(spec);
   if (contours.empty() || contours[0].points.size() < 3) return engineRefusal("sheet.invalid_topology");
-  return Json{{"ok", true}, {"apiVersion", 1}, {"specification", spec}, {"document", sheetDocumentOf(spec, contours)}};
+  return Json{{"ok", true},
+              {"apiVersion", 1},
+              {"specification", spec},
+              {"document", sheetDocumentOf(spec, contours)}};
 }
 
 SheetDelivery sheetDelivery(const Json& payload) {
@@ -444,13 +457,19 @@ SheetDelivery sheetDelivery(const Json& payload) {
     const Json& thickness = json["thickness"];
     if (!thickness.isNumber() || !(thickness.asDouble() > 0)) refuse("22023", "sheet.thickness_required");
     SolidFiles files = solidFiles(contours, thickness.asDouble());
-    if (asks(formats, "step")) delivery.files.push_back({"part-step", "part.step", "model/step", std::move(files.step)});
-    if (asks(formats, "stl")) delivery.files.push_back({"part-stl", "part.stl", "model/stl", std::move(files.stl)});
+    if (asks(formats, "step"))
+      delivery.files.push_back({"part-step", "part.step", "model/step", std::move(files.step)});
+    if (asks(formats, "stl"))
+      delivery.files.push_back({"part-stl", "part.stl", "model/stl", std::move(files.stl)});
   }
-  if (asks(formats, "pdf")) delivery.files.push_back({"part-pdf", "part.pdf", "application/pdf", partPdf(json, contours, box)});
-  if (asks(formats, "svg")) delivery.files.push_back({"part-svg", "part.svg", "image/svg+xml", partSvg(contours, box)});
-  delivery.files.push_back({"specification", "specification.json", "application/json", kit::json::compact(json)});
-  delivery.files.push_back({"geometry", "geometry.json", "application/json", kit::json::compact(delivery.document)});
+  if (asks(formats, "pdf"))
+    delivery.files.push_back({"part-pdf", "part.pdf", "application/pdf", partPdf(json, contours, box)});
+  if (asks(formats, "svg"))
+    delivery.files.push_back({"part-svg", "part.svg", "image/svg+xml", partSvg(contours, box)});
+  delivery.files.push_back(
+      {"specification", "specification.json", "application/json", kit::json::compact(json)});
+  delivery.files.push_back(
+      {"geometry", "geometry.json", "application/json", kit::json::compact(delivery.document)});
   return delivery;
 }
 

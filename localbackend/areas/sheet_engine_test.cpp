@@ -112,7 +112,8 @@ TEST(SheetArea, PreviewsAnswerGuestsAndSignedInPeople) {
     SCOPED_TRACE(who);
     SheetWorld world;
     world.signIn(who, demo::kOwnerId);
-    for (const char* name : {"simple_v1.json", "plate_holes_v3.json", "largest_v4.json", "imported_v4.json"}) {
+    for (const char* name :
+         {"simple_v1.json", "plate_holes_v3.json", "largest_v4.json", "imported_v4.json"}) {
       SCOPED_TRACE(name);
       const kit::Future<Json> output =
           world.run(sheet_metal::sheetRequest("preview", SheetSpecification::fromJson(demoPart(name))));
@@ -121,7 +122,8 @@ TEST(SheetArea, PreviewsAnswerGuestsAndSignedInPeople) {
     }
   }
   // A part the engine cannot draw is refused in its reply.
-  EXPECT_EQ(sheetEngineReply(Json{{"apiVersion", 1}, {"operation", "preview"}, {"payload", Json{{"specification", 1}}}})["ok"],
+  EXPECT_EQ(sheetEngineReply(Json{
+                {"apiVersion", 1}, {"operation", "preview"}, {"payload", Json{{"specification", 1}}}})["ok"],
             Json(false));
 }
 
@@ -129,7 +131,8 @@ TEST(SheetArea, ADeliveryOfEveryFormatButSkpReadsBackInIndependentReaders) {
   SheetWorld world;
   world.signIn("owner", demo::kOwnerId);
   const Json part = withFormats(demoPart("plate_holes_v3.json"), {"dxf_2d", "step", "stl", "pdf", "svg"});
-  const kit::Future<Json> output = world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)));
+  const kit::Future<Json> output =
+      world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)));
   ASSERT_EQ(SheetWorld::failureOf(output), "none");
   ASSERT_TRUE(world.tool->validateOutput(output.value()).isValid());
   const ToolRunResult result({.toolKey = ToolKey("sheet_metal"), .payload = output.value()});
@@ -148,8 +151,10 @@ TEST(SheetArea, ADeliveryOfEveryFormatButSkpReadsBackInIndependentReaders) {
   // ezdxf: no audit error, the outline and its five holes, closed, in mm.
   const auto [dxf, dxfStatus] = kit::testing::commandOutput(
       "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); m=d.modelspace(); "
-      "print('ERRORS', len(a.errors), 'UNITS', d.header.get('\\$INSUNITS'), 'OUTLINE', len(m.query('POLYLINE[layer==\\\"OUTLINE\\\"]')), "
-      "'HOLES', len(m.query('POLYLINE[layer==\\\"HOLES\\\"]')), 'CLOSED', all(p.is_closed for p in m.query('POLYLINE')))\" " +
+      "print('ERRORS', len(a.errors), 'UNITS', d.header.get('\\$INSUNITS'), 'OUTLINE', "
+      "len(m.query('POLYLINE[layer==\\\"OUTLINE\\\"]')), "
+      "'HOLES', len(m.query('POLYLINE[layer==\\\"HOLES\\\"]')), 'CLOSED', all(p.is_closed for p in "
+      "m.query('POLYLINE')))\" " +
       at("part.dxf"));
   ASSERT_EQ(dxfStatus, 0) << dxf;
   EXPECT_NE(dxf.find("ERRORS 0 UNITS 4 OUTLINE 1 HOLES 5 CLOSED True"), std::string::npos) << dxf;
@@ -168,8 +173,8 @@ TEST(SheetArea, ADeliveryOfEveryFormatButSkpReadsBackInIndependentReaders) {
 
   // OpenCascade's draw: one valid solid.
   std::ofstream(folder.path() / "check.tcl") << "pload MODELING DATAEXCHANGE\nstepread " << at("part.step")
-                                              << " s *\nset r [checkshape s_1]\nputs \"RESULT: $r\"\n"
-                                                 "set n [nbshapes s_1]\nputs \"SHAPES: $n\"\n";
+                                             << " s *\nset r [checkshape s_1]\nputs \"RESULT: $r\"\n"
+                                                "set n [nbshapes s_1]\nputs \"SHAPES: $n\"\n";
   const auto [step, stepStatus] = kit::testing::commandOutput("occt-draw -b -f '" + at("check.tcl") + "'");
   EXPECT_EQ(stepStatus, 0) << step;
   EXPECT_NE(step.find("RESULT: This shape seems to be valid"), std::string::npos) << step;
@@ -198,22 +203,24 @@ TEST(SheetArea, SkpIsRefusedAndASolidNeedsAThickness) {
     }
     return std::string("delivered");
   };
-  EXPECT_NE(refusal(Json{{"specification", withFormats(part, {"dxf_2d", "skp"})}}).find("sheet.skp_native_unavailable"),
+  EXPECT_NE(refusal(Json{{"specification", withFormats(part, {"dxf_2d", "skp"})}})
+                .find("sheet.skp_native_unavailable"),
             std::string::npos);
   EXPECT_NE(refusal(Json{{"specification", kit::JsonObjectBuilder(withFormats(part, {"dxf_2d", "stl"}))
                                                .set("thickness", nullptr)
                                                .build()}})
                 .find("sheet.thickness_required"),
             std::string::npos);
-  EXPECT_EQ(refusal(Json{{"specification", kit::JsonObjectBuilder(withFormats(part, {"dxf_2d", "pdf"}))
-                                               .set("thickness", nullptr)
-                                               .build()}}),
-            "delivered");
+  EXPECT_EQ(
+      refusal(Json{
+          {"specification",
+           kit::JsonObjectBuilder(withFormats(part, {"dxf_2d", "pdf"})).set("thickness", nullptr).build()}}),
+      "delivered");
   SheetWorld world;
   world.signIn("owner", demo::kOwnerId);
   const std::size_t results = world.fake->rows("tool_results").size();
-  const kit::Future<Json> output = world.run(
-      sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(withFormats(part, {"dxf_2d", "skp"}))));
+  const kit::Future<Json> output = world.run(sheet_metal::sheetRequest(
+      "deliver", SheetSpecification::fromJson(withFormats(part, {"dxf_2d", "skp"}))));
   EXPECT_NE(SheetWorld::failureOf(output), "none");
   EXPECT_EQ(world.fake->rows("tool_results").size(), results);
 }
@@ -236,8 +243,8 @@ TEST(SheetArea, AStepOfTheEngineImportsBackOneRevisionOn) {
   EXPECT_EQ(imported["thickness"].asDouble(), part["thickness"].asDouble());
   EXPECT_TRUE(world.tool->validateOutput(output.value()).isValid());
   // Not a STEP at all: the engine's own refusal.
-  const kit::Future<Json> garbage =
-      world.run(sheet_metal::sheetImportRequest(sent, sheet_metal::SheetStepSource("not a step", "part.step")));
+  const kit::Future<Json> garbage = world.run(
+      sheet_metal::sheetImportRequest(sent, sheet_metal::SheetStepSource("not a step", "part.step")));
   EXPECT_EQ(SheetWorld::failureOf(garbage), "sheet.import_step.unreadable");
 }
 
@@ -264,12 +271,14 @@ TEST(SheetArea, WhoMayDeliverAndReadTheFiles) {
       updateRows(
           *world.fake, kToolWalletTable, [&](const Json& r) { return textOf(r, "owner_id") == c.id; },
           [&](Json r) {
-            return withColumn(std::move(r), "assets",
-                              Json::array({Json{{"assetKey", "credits"}, {"available", c.credits}, {"reserved", 0}}}));
+            return withColumn(
+                std::move(r), "assets",
+                Json::array({Json{{"assetKey", "credits"}, {"available", c.credits}, {"reserved", 0}}}));
           });
     }
     world.signIn(c.who, c.id);
-    const kit::Future<Json> output = world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)));
+    const kit::Future<Json> output =
+        world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)));
     EXPECT_EQ(SheetWorld::failureOf(output), c.started);
     if (std::string_view(c.started) != "none") {
       EXPECT_TRUE(world.fake->rows("tool_operations").empty());

@@ -10,6 +10,7 @@
 #include "src/tools/platform/catalogue/compiled_product_tools.h"
 #include "src/tools/reference_text_statistics/view/reference_text_statistics_tool.h"
 #include "src/tools/sheet_bend/view/sheet_bend_tool.h"
+#include "src/tools/sheet_metal/view/sheet_metal_tool.h"
 
 namespace talvaris {
 
@@ -20,6 +21,7 @@ std::vector<ToolPackage> talvarisToolPackages() {
       dxf_step_preflight::toolPackage(),
       drawing_to_dxf::toolPackage(),
       contracts_b2b::toolPackage(),
+      sheet_metal::toolPackage(),
       sheet_bend::toolPackage(),
   };
 }

@@ -24,13 +24,16 @@ bool formatsHold(const kit::Json& data, std::initializer_list<std::string_view> 
 
 kit::Json withNextRevision(const kit::Json& data) {
   const kit::Json& revision = data["revision"];
-  return kit::JsonObjectBuilder(data).set("revision", revision.isInteger() ? revision.asInt() + 1 : 1).build();
+  return kit::JsonObjectBuilder(data)
+      .set("revision", revision.isInteger() ? revision.asInt() + 1 : 1)
+      .build();
 }
 
 kit::Json synchronizeSheetLayout(const kit::Json& data) {
   if (data["schemaVersion"] != kit::Json(4) || !data["placements"].isArray()) return data;
   std::set<std::string> targets;
-  for (const kit::Json& cut : data["cuts"].isArray() ? data["cuts"].elements() : std::span<const kit::Json>()) {
+  for (const kit::Json& cut :
+       data["cuts"].isArray() ? data["cuts"].elements() : std::span<const kit::Json>()) {
     if (cut["id"].isString()) targets.insert(std::string(cut["id"].asString()));
   }
   for (const kit::Json& pattern :
@@ -80,6 +83,49 @@ void SheetDraft::reset(const SheetSpecification& start) {
   ++formGeneration_;
 }
 
+kit::Json withoutSheetRule(const kit::Json& data, std::string_view targetId) {
+  if (!data["placements"].isArray()) return data;
+  kit::JsonArrayBuilder kept;
+  for (const kit::Json& rule : data["placements"].elements()) {
+    if (rule["targetId"] != kit::Json(targetId)) kept.push(rule);
+  }
+  return kit::JsonObjectBuilder(data).set("placements", std::move(kept).build()).build();
+}
+
+double snapSheetMillimetre(double value) {
+  return std::round(value);  // std::round takes halves away from zero
+}
+
+void SheetDraft::beginDrag() {
+  dragStart_ = data_;
+}
+
+bool SheetDraft::dragStep(const std::function<void(SheetEdit&)>& mutation) {
+  if (!dragStart_) return false;
+  SheetEdit edit{.data = copySheet(data_), .selectedId = selectedId_};
+  try {
+    mutation(edit);
+    install(withNextRevision(synchronizeSheetLayout(copySheet(edit.data))));
+  } catch (const std::exception&) {
+    return false;
+  }
+  dirty_ = true;
+  attached_ = false;
+  return true;
+}
+
+void SheetDraft::endDrag() {
+  if (!dragStart_) return;
+  kit::Json start = std::move(*dragStart_);
+  dragStart_.reset();
+  if (kit::JsonObjectBuilder(start).remove("revision").build() ==
+      kit::JsonObjectBuilder(data_).remove("revision").build())
+    return;
+  undo_.push_back(std::move(start));
+  while (undo_.size() > kSheetUndoDepth) undo_.pop_front();
+  redo_.clear();
+}
+
 bool SheetDraft::change(const std::function<void(SheetEdit&)>& mutation) {
   SheetEdit edit{.data = copySheet(data_), .selectedId = selectedId_};
   kit::Json next;
@@ -114,12 +160,13 @@ void SheetDraft::setSpecification(const SheetSpecification& specification) {
   ++formGeneration_;
 }
 
-bool SheetDraft::undo() {
-  if (undo_.empty()) return false;
+bool SheetDraft::step(std::deque<kit::Json>& from, std::deque<kit::Json>& to) {
+  if (from.empty()) return false;
   const std::int64_t next = revision() + 1;
-  redo_.push_back(data_);
-  kit::Json restored = undo_.back();
-  undo_.pop_back();
+  to.push_back(data_);
+  while (to.size() > kSheetUndoDepth) to.pop_front();
+  kit::Json restored = std::move(from.back());
+  from.pop_back();
   install(kit::JsonObjectBuilder(restored).set("revision", next).build());
   if (feature().isNull()) selectedId_ = "outer";
   dirty_ = true;
@@ -128,19 +175,12 @@ bool SheetDraft::undo() {
   return true;
 }
 
+bool SheetDraft::undo() {
+  return step(undo_, redo_);
+}
+
 bool SheetDraft::redo() {
-  if (redo_.empty()) return false;
-  const std::int64_t next = revision() + 1;
-  undo_.push_back(data_);
-  while (undo_.size() > kSheetUndoDepth) undo_.pop_front();
-  kit::Json restored = redo_.back();
-  redo_.pop_back();
-  install(kit::JsonObjectBuilder(restored).set("revision", next).build());
-  if (feature().isNull()) selectedId_ = "outer";
-  dirty_ = true;
-  attached_ = false;
-  ++formGeneration_;
-  return true;
+  return step(redo_, undo_);
 }
 
 void SheetDraft::markAttached() {

@@ -44,6 +44,12 @@ class SheetDraft {
   // there is none.
   bool undo();
   bool redo();
+  // A canvas drag: each step moves the draft one revision on without an undo step; its end records the
+  // draft of its start as one undo step (none when nothing moved).
+  void beginDrag();
+  bool dragStep(const std::function<void(SheetEdit&)>& mutation);
+  void endDrag();
+  bool dragging() const { return dragStart_.has_value(); }
   // The flags of a successful attachment.
   void markAttached();
   void markClean() { dirty_ = false; }
@@ -75,6 +81,8 @@ class SheetDraft {
 
  private:
   void install(kit::Json data);
+  // Restores the last snapshot of `from` at the next revision, keeping the present draft on `to`.
+  bool step(std::deque<kit::Json>& from, std::deque<kit::Json>& to);
 
   kit::Json data_;
   kit::Json lastValid_;
@@ -87,11 +95,16 @@ class SheetDraft {
   bool attached_ = false;
   std::string selectedId_ = "outer";
   std::optional<std::string> errorCode_;
+  std::optional<kit::Json> dragStart_;
 };
 
 // Version 4 drafts: the placement rules whose target is gone dropped and the rest applied; a rule that
 // cannot be applied is left for the reader to report.
 kit::Json synchronizeSheetLayout(const kit::Json& data);
+// The draft without the placement rule of `targetId` (a hole or a pattern moved by hand keeps its place).
+kit::Json withoutSheetRule(const kit::Json& data, std::string_view targetId);
+// Whole millimetres, halves away from zero.
+double snapSheetMillimetre(double value);
 // The draft with its revision raised by one.
 kit::Json withNextRevision(const kit::Json& data);
 

@@ -103,11 +103,46 @@ TEST(SheetDraft, DerivedValues) {
 }
 
 TEST(SheetDraft, RemovedTargetsLoseTheirRules) {
-  const Json rule{{"targetId", "gone"}, {"kind", "bbox"}, {"reference", "center"}, {"offset", Json::array({0, 0})}};
+  const Json rule{
+      {"targetId", "gone"}, {"kind", "bbox"}, {"reference", "center"}, {"offset", Json::array({0, 0})}};
   const Json synced = synchronizeSheetLayout(with(testing::sheetPart(4), "placements", Json::array({rule})));
   EXPECT_EQ(synced["placements"], Json::array());
   const Json v3 = testing::sheetPart(3);
   EXPECT_EQ(synchronizeSheetLayout(v3), v3);
+}
+
+TEST(SheetDraft, ADragIsOneUndoStepWhateverItsSteps) {
+  SheetDraft draft(SheetSpecification::fromJson(testing::sheetPart(4)));
+  draft.setSelection("cut_h1");
+  draft.beginDrag();
+  for (double x : {31.0, 32.0, 33.0}) {
+    ASSERT_TRUE(draft.dragStep([&](SheetEdit& edit) {
+      kit::JsonArrayBuilder cuts;
+      for (const Json& cut : edit.data["cuts"].elements()) cuts.push(with(cut, "x", Json(x)));
+      edit.data = with(edit.data, "cuts", std::move(cuts).build());
+    }));
+  }
+  EXPECT_EQ(draft.revision(), 6);
+  EXPECT_EQ(draft.undoDepth(), 0u);
+  draft.endDrag();
+  EXPECT_EQ(draft.undoDepth(), 1u);
+  EXPECT_EQ(draft.feature()["x"], Json(33.0));
+  ASSERT_TRUE(draft.undo());
+  EXPECT_EQ(draft.feature()["x"], Json(30.0));
+  EXPECT_EQ(draft.revision(), 7);
+  // A drag that moved nothing records nothing.
+  draft.beginDrag();
+  draft.endDrag();
+  EXPECT_EQ(draft.undoDepth(), 0u);
+}
+
+TEST(SheetDraft, MovedTargetsLoseOnlyTheirOwnRule) {
+  const Json rules = Json::array({Json{{"targetId", "cut_a"}}, Json{{"targetId", "cut_b"}}});
+  const Json data = withoutSheetRule(with(testing::sheetPart(4), "placements", rules), "cut_a");
+  EXPECT_EQ(data["placements"], Json::array({Json{{"targetId", "cut_b"}}}));
+  EXPECT_EQ(snapSheetMillimetre(2.5), 3);
+  EXPECT_EQ(snapSheetMillimetre(-2.5), -3);
+  EXPECT_EQ(snapSheetMillimetre(2.49), 2);
 }
 
 }  // namespace

@@ -77,6 +77,18 @@ SheetContour simpleContour(const kit::Json& shape, bool outer) {
 
 }  // namespace
 
+std::vector<kit::ui::Offset> sheetPolygon(const std::vector<kit::ui::Offset>& points) {
+  const auto same = [](kit::ui::Offset a, kit::ui::Offset b) {
+    return std::hypot(a.dx - b.dx, a.dy - b.dy) <= 1e-7;
+  };
+  std::vector<kit::ui::Offset> polygon;
+  for (const kit::ui::Offset& p : points) {
+    if (polygon.empty() || !same(p, polygon.back())) polygon.push_back(p);
+  }
+  while (polygon.size() > 1 && same(polygon.front(), polygon.back())) polygon.pop_back();
+  return polygon;
+}
+
 SheetContour sheetRingContour(const kit::Json& ring) {
   SheetContour contour;
   bool starting = true;

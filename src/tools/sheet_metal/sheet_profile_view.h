@@ -25,6 +25,9 @@ struct SheetContour {
 std::vector<SheetContour> sheetContours(const kit::Json& specification);
 // The bounds of the first contour's path; (0, 0, 1, 1) for no contour.
 kit::ui::Rect sheetBounds(const std::vector<SheetContour>& contours);
+// A contour's points as a polygon: where one segment ends and the next begins, and a last point that is
+// again the first, kept once (walls, meshes and files need no edge of length 0).
+std::vector<kit::ui::Offset> sheetPolygon(const std::vector<kit::ui::Offset>& points);
 // One ring {"id", "segments"} of lines, arcs, circles and ellipses as a contour.
 SheetContour sheetRingContour(const kit::Json& ring);
 

@@ -135,6 +135,8 @@ TEST(SheetContours, TheSourceFollowsTheGenerationOfThePart) {
   ASSERT_EQ(imported.size(), 2u);
   EXPECT_EQ(imported[0].id, "outer");
   EXPECT_EQ(imported[0].points.size(), 8u) << "each line gives both its ends";
+  EXPECT_EQ(sheetPolygon(imported[0].points).size(), 4u) << "as a polygon each corner once";
+  EXPECT_EQ(sheetPolygon({{0, 0}, {0, 0}}).size(), 1u);
   EXPECT_EQ(imported[1].id, "cut_h1");
 
   const auto built = sheetContours(constructed(4, outerShape("ring", 100, 100, Json{{"innerDiameter", 40}}),

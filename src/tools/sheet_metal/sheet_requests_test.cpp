@@ -53,12 +53,20 @@ TEST(SheetRequests, StepSourceNamesAndSizes) {
     std::size_t bytes;
     bool accepted;
   };
-  const std::vector<Case> cases{
-      {"plate.step", 1, true},          {"PLATE.STP", 1, true},         {"a.b_c-d.stp", 1, true},
-      {"plate.step", 2097152, true},    {"plate.step", 2097153, false}, {"plate.step", 0, false},
-      {"pla..te.step", 1, false},       {"-plate.step", 1, false},      {"plate.step.txt", 1, false},
-      {"plate.stepx", 1, false},        {"dir/plate.step", 1, false},   {".step", 1, false},
-      {std::string(115, 'a') + ".step", 1, true}, {std::string(116, 'a') + ".step", 1, false}};
+  const std::vector<Case> cases{{"plate.step", 1, true},
+                                {"PLATE.STP", 1, true},
+                                {"a.b_c-d.stp", 1, true},
+                                {"plate.step", 2097152, true},
+                                {"plate.step", 2097153, false},
+                                {"plate.step", 0, false},
+                                {"pla..te.step", 1, false},
+                                {"-plate.step", 1, false},
+                                {"plate.step.txt", 1, false},
+                                {"plate.stepx", 1, false},
+                                {"dir/plate.step", 1, false},
+                                {".step", 1, false},
+                                {std::string(115, 'a') + ".step", 1, true},
+                                {std::string(116, 'a') + ".step", 1, false}};
   for (const Case& c : cases) {
     std::string code;
     try {

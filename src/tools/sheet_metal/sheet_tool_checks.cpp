@@ -25,11 +25,14 @@ struct SheetFileRow {
   std::string_view format;  // the export format that allows it; empty: always
 };
 
-constexpr SheetFileRow kSheetFiles[] = {
-    {"part.dxf", "application/dxf", ""},          {"part.step", "model/step", "step"},
-    {"part.stl", "model/stl", "stl"},             {"part.pdf", "application/pdf", "pdf"},
-    {"part.svg", "image/svg+xml", "svg"},         {"part.skp", "application/vnd.sketchup.skp", "skp"},
-    {"specification.json", "application/json", ""}, {"geometry.json", "application/json", ""}};
+constexpr SheetFileRow kSheetFiles[] = {{"part.dxf", "application/dxf", ""},
+                                        {"part.step", "model/step", "step"},
+                                        {"part.stl", "model/stl", "stl"},
+                                        {"part.pdf", "application/pdf", "pdf"},
+                                        {"part.svg", "image/svg+xml", "svg"},
+                                        {"part.skp", "application/vnd.sketchup.skp", "skp"},
+                                        {"specification.json", "application/json", ""},
+                                        {"geometry.json", "application/json", ""}};
 
 constexpr std::string_view kSheetFormats[] = {"dxf_2d", "step", "stl", "pdf", "svg", "skp"};
 
@@ -69,7 +72,8 @@ bool isDeliverableFormatList(const Json& formats) {
   if (!formats.isArray()) return false;
   std::set<std::string_view> seen;
   for (const Json& format : formats.elements()) {
-    if (!format.isString() || !isSheetExportFormat(format.asString()) || !seen.insert(format.asString()).second)
+    if (!format.isString() || !isSheetExportFormat(format.asString()) ||
+        !seen.insert(format.asString()).second)
       return false;
   }
   return seen.contains("dxf_2d");
@@ -104,7 +108,8 @@ void checkInput(const Json& input) {
   require(payload.size() == (operation == "import_step" ? 3u : 1u));
   if (operation == "deliver") {
     const Json& version = spec.toJson()["schemaVersion"];
-    if (version == Json(3) || version == Json(4)) require(isDeliverableFormatList(spec.toJson()["exportFormats"]));
+    if (version == Json(3) || version == Json(4))
+      require(isDeliverableFormatList(spec.toJson()["exportFormats"]));
   }
   if (operation == "import_step") checkImport(payload);
 }
@@ -149,7 +154,8 @@ void checkEntry(const Json& entry, const SheetSpecification& spec, const geometr
 
 void checkOutput(const Json& output) {
   const SheetSpecification spec = SheetSpecification::fromJson(objectMember(output, "specification"));
-  const geometry::GeometryDocument document = geometry::GeometryDocument::fromJson(objectMember(output, "document"));
+  const geometry::GeometryDocument document =
+      geometry::GeometryDocument::fromJson(objectMember(output, "document"));
   const Json& partId = spec.toJson()["partId"];
   require(partId.isString() && document.documentId() == partId.asString());
   require(document.revision() == spec.revision());

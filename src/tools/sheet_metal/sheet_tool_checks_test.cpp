@@ -41,7 +41,8 @@ Json withPayload(const Json& input, const Json& payload) {
 }
 
 Json imported() {
-  return sheetImportRequest(SheetSpecification::fromJson(sheetPart(4)), SheetStepSource("ISO-10303-21;", "a.step"));
+  return sheetImportRequest(SheetSpecification::fromJson(sheetPart(4)),
+                            SheetStepSource("ISO-10303-21;", "a.step"));
 }
 
 Json withSource(std::string_view key, Json value) {
@@ -117,25 +118,29 @@ TEST(SheetOutputCheck, DeliveriesTable) {
   const std::vector<Case> cases{
       {"the four files", pdfDelivery(), true},
       {"in another order", pdfDelivery([](auto& files) { std::reverse(files.begin(), files.end()); }), true},
-      {"a part.step besides",
-       pdfDelivery([](auto& files) { files[1] = {"part.step", "model/step", "ISO"}; }), false},
-      {"part.dxf twice", pdfDelivery([](auto& files) { files[1] = files[0]; }), false},
-      {"a PDF typed octet-stream", pdfDelivery([](auto& files) { files[1].mime = "application/octet-stream"; }),
+      {"a part.step besides", pdfDelivery([](auto& files) {
+         files[1] = {"part.step", "model/step", "ISO"};
+       }),
        false},
-      {"a fifth file", pdfDelivery([](auto& files) { files.push_back({"part.svg", "image/svg+xml", "<svg/>"}); }),
+      {"part.dxf twice", pdfDelivery([](auto& files) { files[1] = files[0]; }), false},
+      {"a PDF typed octet-stream",
+       pdfDelivery([](auto& files) { files[1].mime = "application/octet-stream"; }), false},
+      {"a fifth file", pdfDelivery([](auto& files) {
+         files.push_back({"part.svg", "image/svg+xml", "<svg/>"});
+       }),
        false},
       {"three files", pdfDelivery([](auto& files) { files.erase(files.begin() + 1); }), false},
-      {"specification.json in another key order",
-       pdfDelivery([&](auto& files) {
+      {"specification.json in another key order", pdfDelivery([&](auto& files) {
          kit::JsonObjectBuilder reversed;
-         for (auto it = part.members().rbegin(); it != part.members().rend(); ++it) reversed.set(it->key, it->value);
+         for (auto it = part.members().rbegin(); it != part.members().rend(); ++it)
+           reversed.set(it->key, it->value);
          files[2].bytes = kit::json::compact(reversed.build());
        }),
        true},
       {"specification.json of another revision",
-       pdfDelivery([&](auto& files) { files[2].bytes = kit::json::compact(with(part, "revision", 4)); }), false},
-      {"geometry.json of another document",
-       pdfDelivery([&](auto& files) {
+       pdfDelivery([&](auto& files) { files[2].bytes = kit::json::compact(with(part, "revision", 4)); }),
+       false},
+      {"geometry.json of another document", pdfDelivery([&](auto& files) {
          files[3].bytes = kit::json::compact(testing::sheetDocument(with(part, "revision", 9)));
        }),
        false},
@@ -146,8 +151,8 @@ TEST(SheetOutputCheck, DeliveriesTable) {
        false},
       {"a document of another tool",
        with(without(pdfDelivery(), "artifacts"), "document",
-            geometry::testing::sealed(geometry::testing::edited(testing::sheetDocument(part), "producer.toolKey",
-                                                                Json("drawing_to_dxf")))),
+            geometry::testing::sealed(geometry::testing::edited(testing::sheetDocument(part),
+                                                                "producer.toolKey", Json("drawing_to_dxf")))),
        false},
       {"no result id", without(pdfDelivery(), "resultId"), false},
   };
@@ -158,16 +163,21 @@ TEST(SheetOutputCheck, EntriesMustMatchTheirDescriptors) {
   const Json good = pdfDelivery();
   const auto withEntry = [&](std::size_t index, const Json& entry) {
     kit::JsonArrayBuilder artifacts;
-    for (std::size_t i = 0; i < good["artifacts"].size(); ++i) artifacts.push(i == index ? entry : good["artifacts"][i]);
+    for (std::size_t i = 0; i < good["artifacts"].size(); ++i)
+      artifacts.push(i == index ? entry : good["artifacts"][i]);
     return with(good, "artifacts", std::move(artifacts).build());
   };
   const Json& first = good["artifacts"][0];
-  EXPECT_FALSE(validateSheetOutput(withEntry(0, with(first, "bytesBase64", Json(kit::base64Encode(std::string_view("1\nEOF\n")))))));
-  EXPECT_FALSE(validateSheetOutput(withEntry(0, with(first, "bytesBase64", Json("*not base64*")))));
-  EXPECT_FALSE(validateSheetOutput(withEntry(0, with(first, "descriptor", with(first["descriptor"], "byteLength", 5)))));
-  EXPECT_FALSE(validateSheetOutput(withEntry(0, with(first, "descriptor", with(first["descriptor"], "byteLength", Json("6"))))));
   EXPECT_FALSE(validateSheetOutput(
-      withEntry(1, with(good["artifacts"][1], "descriptor", with(good["artifacts"][1]["descriptor"], "artifactId", first["descriptor"]["artifactId"])))));
+      withEntry(0, with(first, "bytesBase64", Json(kit::base64Encode(std::string_view("1\nEOF\n")))))));
+  EXPECT_FALSE(validateSheetOutput(withEntry(0, with(first, "bytesBase64", Json("*not base64*")))));
+  EXPECT_FALSE(validateSheetOutput(
+      withEntry(0, with(first, "descriptor", with(first["descriptor"], "byteLength", 5)))));
+  EXPECT_FALSE(validateSheetOutput(
+      withEntry(0, with(first, "descriptor", with(first["descriptor"], "byteLength", Json("6"))))));
+  EXPECT_FALSE(validateSheetOutput(withEntry(
+      1, with(good["artifacts"][1], "descriptor",
+              with(good["artifacts"][1]["descriptor"], "artifactId", first["descriptor"]["artifactId"])))));
 }
 
 TEST(SheetOutputCheck, OldVersionsCountTheirFiles) {
@@ -188,7 +198,8 @@ TEST(SheetExportFiles, OnePerEntryInOrder) {
   EXPECT_EQ(files[0].safeFileName(), "part.dxf");
   EXPECT_EQ(files[1].mimeType(), "application/pdf");
   EXPECT_EQ(std::string(files[0].bytes().begin(), files[0].bytes().end()), "0\nEOF\n");
-  EXPECT_THROW(sheetExportFiles(pdfDelivery([](auto& files) { files[0].name = "../part.dxf"; })), std::exception);
+  EXPECT_THROW(sheetExportFiles(pdfDelivery([](auto& files) { files[0].name = "../part.dxf"; })),
+               std::exception);
   EXPECT_THROW(sheetExportFiles(Json::object()), kit::FormatError);
 }
 

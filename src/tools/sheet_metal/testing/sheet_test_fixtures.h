@@ -44,8 +44,9 @@ inline kit::Json sheetPart(int version, std::vector<std::string> formats = {"dxf
   }
   kit::JsonArrayBuilder list;
   for (const std::string& f : formats) list.push(f);
-  return with(constructed(version, outerShape("rectangle", 120, 80), {cutShape("cut_h1", "circle", 10, 10, 30, 40)}),
-              "exportFormats", std::move(list).build());
+  return with(
+      constructed(version, outerShape("rectangle", 120, 80), {cutShape("cut_h1", "circle", 10, 10, 30, 40)}),
+      "exportFormats", std::move(list).build());
 }
 
 // The engine's geometry document of a part: its id and revision, made by the sheet tool, precise.

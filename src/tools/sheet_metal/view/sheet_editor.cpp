@@ -17,6 +17,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
 #include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/slider.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
@@ -82,6 +83,16 @@ const Json& featureOf(const Json& data, const std::string& selectedId) {
     if (cut["id"] == Json(selectedId)) return cut;
   }
   return none;
+}
+
+// The draft with the cut `id` at (x, y), its placement rule detached first so that the rule does not
+// move it back.
+Json withCutAt(const Json& data, const std::string& id, double x, double y) {
+  const Json detached = withoutSheetRule(data, id);
+  kit::JsonArrayBuilder cuts;
+  for (const Json& cut : detached["cuts"].elements())
+    cuts.push(cut["id"] == Json(id) ? with(with(cut, "x", Json(x)), "y", Json(y)) : cut);
+  return with(detached, "cuts", std::move(cuts).build());
 }
 
 kit::ui::WidgetPtr gap(double height) {
@@ -238,6 +249,83 @@ void SheetEditorState::attach() {
   });
 }
 
+void SheetEditorState::canvasTap(kit::ui::Offset point, kit::ui::Size size) {
+  if (!canEdit()) return;
+  const std::shared_ptr<const SheetPreview> preview =
+      SheetPreview::of(draft_->spec() ? draft_->data() : draft_->lastValid());
+  const SheetPainter painter(preview);
+  kit::ui::Offset at = painter.mapping(size).toSheet(point);
+  at = {snapSheetMillimetre(at.dx), snapSheetMillimetre(at.dy)};
+  if (placingMode_ == "add") {
+    placingMode_.reset();
+    change([at](SheetEdit& edit) {
+      std::string id = "cut_" + newOperationRequestId();
+      id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
+      Json cut =
+          with(with(with(smallSheetCut("circle"), "id", Json(id)), "x", Json(at.dx)), "y", Json(at.dy));
+      kit::JsonArrayBuilder cuts(edit.data["cuts"].isArray() ? edit.data["cuts"] : Json::array());
+      cuts.push(cut);
+      edit.data = with(edit.data, "cuts", std::move(cuts).build());
+      edit.selectedId = id;
+      edit.structural = true;
+    });
+    return;
+  }
+  if (placingMode_ == "move") {
+    placingMode_.reset();
+    if (draft_->selectedId() == "outer" || draft_->feature().isNull()) return setState([] {});
+    change([at](SheetEdit& edit) {
+      edit.data = withCutAt(edit.data, edit.selectedId, at.dx, at.dy);
+      edit.structural = true;
+    });
+    return;
+  }
+  const std::optional<std::string> hit = painter.hit(point, size);
+  if (hit && (*hit == "outer" || !featureOf(draft_->data(), *hit).isNull()))
+    setState([&] { draft_->setSelection(*hit); });
+}
+
+void SheetEditorState::beginDrag(kit::ui::Offset point, kit::ui::Size size) {
+  if (!canEdit() || !draft_->spec()) return;
+  const std::shared_ptr<const SheetPreview> preview = SheetPreview::of(draft_->data());
+  const SheetPainter painter(preview);
+  const std::optional<std::string> hit = painter.hit(point, size);
+  if (!hit || *hit == "outer") return;
+  const Json& cut = featureOf(draft_->data(), *hit);
+  if (!cut["x"].isNumber() || !cut["y"].isNumber()) return;
+  setState([&] {
+    draft_->setSelection(*hit);
+    draft_->beginDrag();
+    dragStartPoint_ = painter.mapping(size).toSheet(point);
+    dragStartOrigin_ = kit::ui::Offset{cut["x"].asDouble(), cut["y"].asDouble()};
+  });
+}
+
+void SheetEditorState::updateDrag(kit::ui::Offset point, kit::ui::Size size) {
+  if (!draft_->dragging() || !dragStartPoint_ || !dragStartOrigin_) return;
+  const SheetPainter painter(SheetPreview::of(draft_->lastValid()));
+  const kit::ui::Offset at = painter.mapping(size).toSheet(point);
+  const double x = snapSheetMillimetre(dragStartOrigin_->dx + at.dx - dragStartPoint_->dx);
+  const double y = snapSheetMillimetre(dragStartOrigin_->dy + at.dy - dragStartPoint_->dy);
+  const Json& cut = draft_->feature();
+  if (cut["x"] == Json(x) && cut["y"] == Json(y)) return;
+  bool moved = false;
+  setState([&] {
+    moved =
+        draft_->dragStep([&](SheetEdit& edit) { edit.data = withCutAt(edit.data, edit.selectedId, x, y); });
+  });
+  if (moved && widget().binding.invalidateInput) widget().binding.invalidateInput();
+}
+
+void SheetEditorState::endDrag() {
+  if (!draft_->dragging()) return;
+  setState([&] {
+    draft_->endDrag();
+    dragStartPoint_.reset();
+    dragStartOrigin_.reset();
+  });
+}
+
 kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
   const material::ThemeData& theme = material::Theme::of(context);
   const ToolInputBinding& binding = widget().binding;
@@ -248,15 +336,17 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
   kit::ui::TextStyle errorStyle = theme.textTheme.bodyMedium;
   errorStyle.color = theme.colorScheme.error;
   const auto text = [&](const std::string& value, std::optional<kit::ui::TextStyle> style = std::nullopt) {
-    return make<kit::ui::Text>(value, kit::ui::TextOptions{.style = style.value_or(theme.textTheme.bodyMedium)});
+    return make<kit::ui::Text>(value,
+                               kit::ui::TextOptions{.style = style.value_or(theme.textTheme.bodyMedium)});
   };
   const auto wrap = [](WidgetList children, double spacing = 12) {
-    return make<kit::ui::Wrap>(std::move(children), kit::ui::WrapOptions{.spacing = spacing, .runSpacing = 8});
+    return make<kit::ui::Wrap>(std::move(children),
+                               kit::ui::WrapOptions{.spacing = spacing, .runSpacing = 8});
   };
   const auto column = [](WidgetList children) {
-    return make<kit::ui::Column>(std::move(children),
-                                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                      .mainAxisSize = kit::ui::MainAxisSize::min});
+    return make<kit::ui::Column>(
+        std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                  .mainAxisSize = kit::ui::MainAxisSize::min});
   };
   const auto button = [&](const std::string& key, const std::string& label, bool enabled,
                           std::function<void()> action, bool filled = false) -> WidgetPtr {
@@ -273,7 +363,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     const Json& value = top ? data[key] : feature[key];
     const std::string kind = feature["kind"].isString() ? std::string(feature["kind"].asString()) : "";
     std::string label = t(key);
-    if (key == "width" && !draft.imported() && (kind == "circle" || kind == "ring" || kind == "regular_polygon"))
+    if (key == "width" && !draft.imported() &&
+        (kind == "circle" || kind == "ring" || kind == "regular_polygon"))
       label = t("diameter");
     material::TextFieldOptions options{
         .decoration = material::InputDecoration{.labelText = label},
@@ -302,22 +393,22 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         std::to_string(draft.formGeneration()) + "|" + draft.selectedId() + "|" + key;
     return keyed<material::TextFormField>(
         Key("sheet-field:" + identity),
-        material::TextFormFieldOptions{.field = std::move(options),
-                                       .initialValue = plain && value.isString() ? std::string(value.asString())
-                                                                                 : numberText(value)});
+        material::TextFormFieldOptions{
+            .field = std::move(options),
+            .initialValue = plain && value.isString() ? std::string(value.asString()) : numberText(value)});
   };
 
   WidgetList children;
   // Help.
   if (binding.externalServices && binding.externalServices->find("sheet_help")) {
     auto help = binding.externalServices->find("sheet_help");
-    material::ButtonOptions options{.icon = make<kit::ui::Icon>("help_outline", kit::ui::IconOptions{.size = 18}),
-                                    .semanticsIdentifier = "sheet-guide"};
-    options.onPressed = [help] {
-      kit::spawn(help->invoke(Json::object(), ToolRunContext{}));
-    };
-    children.push_back(make<kit::ui::Align>(keyed<material::TextButton>(Key("sheet-guide"), t("guide"), std::move(options)),
-                                            kit::ui::Alignment::centerRight()));
+    material::ButtonOptions options{
+        .icon = make<kit::ui::Icon>("help_outline", kit::ui::IconOptions{.size = 18}),
+        .semanticsIdentifier = "sheet-guide"};
+    options.onPressed = [help] { kit::spawn(help->invoke(Json::object(), ToolRunContext{})); };
+    children.push_back(
+        make<kit::ui::Align>(keyed<material::TextButton>(Key("sheet-guide"), t("guide"), std::move(options)),
+                             kit::ui::Alignment::centerRight()));
   }
   // Starting points.
   if (!draft.imported()) {
@@ -327,7 +418,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     children.push_back(gap(8));
     WidgetList presets;
     for (const char* name : kTemplates) {
-      material::ChipOptions options{.selected = false, .semanticsIdentifier = std::string("sheet-preset-") + name};
+      material::ChipOptions options{.selected = false,
+                                    .semanticsIdentifier = std::string("sheet-preset-") + name};
       if (editable) {
         options.onSelected = [this, name](bool) {
           change([name](SheetEdit& edit) {
@@ -344,58 +436,104 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     children.push_back(gap(16));
   }
 
+  // STEP import: the desktop has no picker, so the button says so.
+  {
+    material::ButtonOptions options{
+        .icon = make<kit::ui::Icon>("folder_open", kit::ui::IconOptions{.size = 18}),
+        .semanticsIdentifier = "sheet-import-step"};
+    if (editable) {
+      options.onPressed = [this] {
+        try {
+          (void)pickSheetStep();
+        } catch (const SheetUnsupportedError& error) {
+          setState([&] { errorMessage_ = t(error.what()); });
+        }
+      };
+    }
+    children.push_back(make<kit::ui::Align>(
+        keyed<material::OutlinedButton>(Key("sheet-import-step"), t("importStep"), std::move(options)),
+        kit::ui::Alignment::centerLeft()));
+    children.push_back(gap(4));
+    children.push_back(text(t("importLimits"), theme.textTheme.bodySmall));
+    children.push_back(gap(16));
+  }
+
   // The preview section.
-  const std::shared_ptr<const SheetPreview> preview = SheetPreview::of(draft.spec() ? data : draft.lastValid());
+  const std::shared_ptr<const SheetPreview> preview =
+      SheetPreview::of(draft.spec() ? data : draft.lastValid());
   const auto previewSection = [&, preview](double height) -> WidgetPtr {
     WidgetList section;
     WidgetList modes;
     for (const bool solid : {false, true}) {
-      material::ChipOptions options{.selected = solidPreview_ == solid,
-                                    .onSelected = [this, solid](bool) { setState([&] { solidPreview_ = solid; }); },
-                                    .semanticsIdentifier = solid ? "sheet-mode-3d" : "sheet-mode-2d"};
+      material::ChipOptions options{
+          .selected = solidPreview_ == solid,
+          .onSelected = [this, solid](bool) { setState([&] { solidPreview_ = solid; }); },
+          .semanticsIdentifier = solid ? "sheet-mode-3d" : "sheet-mode-2d"};
       modes.push_back(keyed<material::ChoiceChip>(Key(solid ? "sheet-mode-3d" : "sheet-mode-2d"),
                                                   solid ? "3D" : "2D", std::move(options)));
     }
     section.push_back(wrap(std::move(modes), 6));
     section.push_back(gap(6));
     section.push_back(text(t("canvasHint"), theme.textTheme.bodySmall));
-    if (!draft.spec()) section.push_back(keyed<kit::ui::Text>(Key("sheet-last-valid"), t("lastValidPreview"),
-                                                              kit::ui::TextOptions{.style = errorStyle}));
+    if (!draft.spec())
+      section.push_back(keyed<kit::ui::Text>(Key("sheet-last-valid"), t("lastValidPreview"),
+                                             kit::ui::TextOptions{.style = errorStyle}));
     section.push_back(gap(6));
     if (!solidPreview_) {
       const std::optional<std::string> selection = draft.selectedId();
       auto painter = std::make_shared<const SheetPainter>(preview, SheetPaintOptions{.selection = selection});
       kit::ui::GestureDetector::Callbacks callbacks;
-      callbacks.onTapDown = [this, preview, height](kit::ui::Offset local) {
-        (void)height;
-        if (!canEdit()) return;
-        const kit::ui::Size size{lastCanvasWidth_, height};
-        const std::optional<std::string> hit = SheetPainter(preview).hit(local, size);
-        if (hit && (*hit == "outer" || !featureOf(draft_->data(), *hit).isNull()))
-          setState([&] { draft_->setSelection(*hit); });
+      callbacks.onTapDown = [this, height](kit::ui::Offset local) {
+        canvasTap(local, {lastCanvasWidth_, height});
       };
-      section.push_back(make<kit::ui::LayoutBuilder>([this, painter, callbacks, height](
-                                                         kit::ui::BuildContext&, const kit::ui::BoxConstraints& box) {
-        lastCanvasWidth_ = box.maxWidth;
-        return keyed<kit::ui::GestureDetector>(
-            Key("sheet-preview-2d"), callbacks,
-            make<kit::ui::CustomPaint>(painter, kit::ui::Size{box.maxWidth, height}));
-      }));
+      callbacks.onPanStart = [this, height](const kit::ui::DragStartDetails& d) {
+        beginDrag(d.localPosition, {lastCanvasWidth_, height});
+      };
+      callbacks.onPanUpdate = [this, height](const kit::ui::DragUpdateDetails& d) {
+        updateDrag(d.localPosition, {lastCanvasWidth_, height});
+      };
+      callbacks.onPanEnd = [this](const kit::ui::DragEndDetails&) { endDrag(); };
+      section.push_back(make<kit::ui::LayoutBuilder>(
+          [this, painter, callbacks, height](kit::ui::BuildContext&, const kit::ui::BoxConstraints& box) {
+            lastCanvasWidth_ = box.maxWidth;
+            return keyed<kit::ui::GestureDetector>(
+                Key("sheet-preview-2d"), callbacks,
+                make<kit::ui::CustomPaint>(painter, kit::ui::Size{box.maxWidth, height}));
+          }));
+      WidgetList tools;
+      if (placingMode_) {
+        section.push_back(text(t("placing"), theme.textTheme.bodySmall));
+        tools.push_back(button("sheet-cancel-placing", t("cancelPlacing"), true,
+                               [this] { setState([&] { placingMode_.reset(); }); }));
+      } else {
+        tools.push_back(button("sheet-add-on-canvas", t("addOnCanvas"), editable,
+                               [this] { setState([&] { placingMode_ = "add"; }); }));
+        tools.push_back(button("sheet-place-on-canvas", t("placeOnCanvas"),
+                               editable && draft.selectedId() != "outer" && !draft.imported(),
+                               [this] { setState([&] { placingMode_ = "move"; }); }));
+      }
+      section.push_back(gap(6));
+      section.push_back(wrap(std::move(tools), 8));
+      section.push_back(text(t("snap"), theme.textTheme.bodySmall));
     } else if (draft.hasThickness()) {
       section.push_back(make<kit::ui::SizedBox>(
           -1, height,
-          keyed<kit::ui::CustomPaint>(Key("sheet-preview-3d"), std::make_shared<const SheetSolidPainter>(preview, viewAngle_))));
-      WidgetList angle{text(t("viewAngle")),
-                       button("sheet-angle-left", "\u2212", true,
-                              [this] { setState([&] { viewAngle_ = std::max(-1.3, viewAngle_ - 0.1); }); }),
-                       button("sheet-angle-right", "+", true,
-                              [this] { setState([&] { viewAngle_ = std::min(1.3, viewAngle_ + 0.1); }); })};
-      section.push_back(wrap(std::move(angle), 8));
+          keyed<kit::ui::CustomPaint>(Key("sheet-preview-3d"),
+                                      std::make_shared<const SheetSolidPainter>(preview, viewAngle_))));
+      section.push_back(text(t("viewAngle"), theme.textTheme.bodySmall));
+      section.push_back(keyed<material::Slider>(
+          Key("sheet-view-angle"),
+          material::SliderOptions{.value = viewAngle_,
+                                  .min = -1.3,
+                                  .max = 1.3,
+                                  .onChanged = [this](double v) { setState([&] { viewAngle_ = v; }); },
+                                  .semanticsIdentifier = "sheet-view-angle"}));
     } else {
       section.push_back(text(t("noThickness3d")));
       material::ButtonOptions options{.semanticsIdentifier = "sheet-enter-thickness"};
       options.onPressed = [this] { thicknessFocus_->requestFocus(); };
-      section.push_back(keyed<material::TextButton>(Key("sheet-enter-thickness"), t("enterThickness"), std::move(options)));
+      section.push_back(
+          keyed<material::TextButton>(Key("sheet-enter-thickness"), t("enterThickness"), std::move(options)));
     }
     return column(std::move(section));
   };
@@ -413,7 +551,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
   }
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const std::string id = ids[i];
-    material::ChipOptions options{.selected = draft.selectedId() == id, .semanticsIdentifier = "sheet-feature-" + id};
+    material::ChipOptions options{.selected = draft.selectedId() == id,
+                                  .semanticsIdentifier = "sheet-feature-" + id};
     if (editable) options.onSelected = [this, id](bool) { setState([&] { draft_->setSelection(id); }); };
     chips.push_back(keyed<material::ChoiceChip>(Key("sheet-feature-" + id),
                                                 i == 0 ? t("outer") : t("cut") + " " + std::to_string(i),
@@ -453,7 +592,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
       };
     }
     editor.push_back(keyed<material::DropdownButton<std::string>>(
-        Key("sheet-kind:" + std::to_string(draft.formGeneration()) + "|" + draft.selectedId()), std::move(kindOptions)));
+        Key("sheet-kind:" + std::to_string(draft.formGeneration()) + "|" + draft.selectedId()),
+        std::move(kindOptions)));
     editor.push_back(gap(8));
     editor.push_back(field("width", false, false));
     if (feature["kind"] != Json("circle")) {
@@ -486,8 +626,13 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         std::string id = "cut_" + newOperationRequestId();
         id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
         kit::JsonObjectBuilder cut;
-        cut.set("id", id).set("kind", "circle").set("x", 20).set("y", 20).set("width", 10).set("height", 10).set(
-            "rotation", 0);
+        cut.set("id", id)
+            .set("kind", "circle")
+            .set("x", 20)
+            .set("y", 20)
+            .set("width", 10)
+            .set("height", 10)
+            .set("rotation", 0);
         if (constructed) cut.set("options", Json::object());
         kit::JsonArrayBuilder cuts(edit.data["cuts"].isArray() ? edit.data["cuts"] : Json::array());
         cuts.push(cut.build());
@@ -512,7 +657,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         change([ticked](SheetEdit& edit) {
           kit::JsonObjectBuilder next(edit.data);
           next.set("schemaVersion", 2)
-              .set("importedProfile", edit.data["importedProfile"].isObject() ? edit.data["importedProfile"] : Json())
+              .set("importedProfile",
+                   edit.data["importedProfile"].isObject() ? edit.data["importedProfile"] : Json())
               .set("exportFormats", ticked ? Json::array({"dxf_2d", "step"}) : Json::array({"dxf_2d"}));
           edit.data = next.build();
         });
@@ -520,8 +666,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
       };
     }
     editor.push_back(make<kit::ui::Row>(
-        WidgetList{keyed<material::Checkbox>(Key("sheet-with-step"), std::move(step)), kit::ui::SizedBox::ofWidth(8),
-                   make<kit::ui::Flexible>(text(t("withStep")))},
+        WidgetList{keyed<material::Checkbox>(Key("sheet-with-step"), std::move(step)),
+                   kit::ui::SizedBox::ofWidth(8), make<kit::ui::Flexible>(text(t("withStep")))},
         kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
   } else {
     editor.push_back(text(t("metadataAndExports"), theme.textTheme.titleSmall));
@@ -531,7 +677,7 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
       const std::string name = format;
       const Json& list = data["exportFormats"];
       const bool on = list.isArray() && std::any_of(list.elements().begin(), list.elements().end(),
-                                                     [&](const Json& f) { return f == Json(name); });
+                                                    [&](const Json& f) { return f == Json(name); });
       material::ChipOptions options{.selected = on, .semanticsIdentifier = "sheet-format-" + name};
       if (editable && name != "dxf_2d") {
         options.onSelected = [this, name, on](bool) {
@@ -550,9 +696,9 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
           setState([&] { thicknessHint_ = draft_->wantsSolid(); });
         };
       }
-      formats.push_back(keyed<material::FilterChip>(Key("sheet-format-" + name),
-                                                    name == "step" ? std::string("STEP") : t("format_" + name),
-                                                    std::move(options)));
+      formats.push_back(keyed<material::FilterChip>(
+          Key("sheet-format-" + name), name == "step" ? std::string("STEP") : t("format_" + name),
+          std::move(options)));
     }
     editor.push_back(wrap(std::move(formats), 6));
   }
@@ -561,20 +707,23 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
   const double screenHeight = kit::ui::MediaQuery::of(context).size.height;
   const double workspaceHeight = std::clamp(screenHeight * 0.84, 520.0, 850.0);
   WidgetPtr editorColumn = column(std::move(editor));
+  // Both forms of the preview are built now: the layout step only picks one, and nothing of this build's
+  // stack may be used once it has returned.
+  WidgetPtr previewBeside = previewSection(std::max(workspaceHeight - 145, 100.0));
+  WidgetPtr previewAbove = previewSection(std::max(5 * workspaceHeight / 11 - 115, 100.0));
   children.push_back(make<kit::ui::LayoutBuilder>(
-      [previewSection, editorColumn, workspaceHeight](kit::ui::BuildContext&, const kit::ui::BoxConstraints& box) -> WidgetPtr {
+      [previewBeside, previewAbove, editorColumn](kit::ui::BuildContext&,
+                                                  const kit::ui::BoxConstraints& box) -> WidgetPtr {
         const SheetWorkspaceLayout layout = SheetWorkspaceLayout::forWidth(box.maxWidth);
         if (layout.sideBySide) {
           return keyed<kit::ui::Row>(
               Key("sheet-live-workspace"),
-              WidgetList{make<kit::ui::Expanded>(previewSection(std::max(workspaceHeight - 145, 100.0))),
-                         kit::ui::SizedBox::ofWidth(12),
+              WidgetList{make<kit::ui::Expanded>(previewBeside), kit::ui::SizedBox::ofWidth(12),
                          make<kit::ui::SizedBox>(layout.editorWidth, -1, editorColumn)},
               kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
         }
         return keyed<kit::ui::Column>(
-            Key("sheet-live-workspace"),
-            WidgetList{previewSection(std::max(5 * workspaceHeight / 11 - 115, 100.0)), gap(12), editorColumn},
+            Key("sheet-live-workspace"), WidgetList{previewAbove, gap(12), editorColumn},
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                  .mainAxisSize = kit::ui::MainAxisSize::min});
       }));
@@ -588,7 +737,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     children.push_back(keyed<kit::ui::Text>(Key("sheet-edit-error"), t(*draft.errorCode()),
                                             kit::ui::TextOptions{.style = errorStyle}));
   if (errorMessage_)
-    children.push_back(keyed<kit::ui::Text>(Key("sheet-error"), *errorMessage_, kit::ui::TextOptions{.style = errorStyle}));
+    children.push_back(
+        keyed<kit::ui::Text>(Key("sheet-error"), *errorMessage_, kit::ui::TextOptions{.style = errorStyle}));
   for (const ToolValidationIssue& issue : binding.issues)
     children.push_back(text(t(issue.failureCode), errorStyle));
   const bool ready = filesReady();
@@ -599,8 +749,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
   const bool runnable = editable && draft.spec().has_value() && !ready;
   std::string deliverLabel = "deliver";
   const Json& formats = data["exportFormats"];
-  const bool otherFormat = formats.isArray() && std::any_of(formats.elements().begin(), formats.elements().end(),
-                                                            [](const Json& f) {
+  const bool otherFormat = formats.isArray() && std::any_of(formats.elements().begin(),
+                                                            formats.elements().end(), [](const Json& f) {
                                                               return f != Json("dxf_2d") && f != Json("step");
                                                             });
   if (ready) {
@@ -610,15 +760,16 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
   } else if (draft.wantsStep()) {
     deliverLabel = "deliverStep";
   }
-  WidgetList actions{
-      button("sheet-undo", t("undo"), editable && draft.undoDepth() > 0, [this] { undo(); }),
-      button("sheet-redo", t("redo"), editable && draft.redoDepth() > 0, [this] { redo(); }),
-      button("sheet-preview", t("preview"), runnable, [this] { submit("preview"); }),
-      button("sheet-deliver", t(deliverLabel), runnable, [this] { submit("deliver"); }, true)};
+  WidgetList actions{button("sheet-undo", t("undo"), editable && draft.undoDepth() > 0, [this] { undo(); }),
+                     button("sheet-redo", t("redo"), editable && draft.redoDepth() > 0, [this] { redo(); }),
+                     button("sheet-preview", t("preview"), runnable, [this] { submit("preview"); }),
+                     button(
+                         "sheet-deliver", t(deliverLabel), runnable, [this] { submit("deliver"); }, true)};
   const std::shared_ptr<SheetLaunchService> service = launch();
   if (ready && service) {
-    actions.push_back(button("sheet-attach", t(draft.attached() ? "attached" : "attach"),
-                             editable && !draft.attached(), [this] { attach(); }, true));
+    actions.push_back(button(
+        "sheet-attach", t(draft.attached() ? "attached" : "attach"), editable && !draft.attached(),
+        [this] { attach(); }, true));
   }
   children.push_back(wrap(std::move(actions)));
   return column(std::move(children));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/paint/geometry.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/state.h"
 #include "kit/ui/widget.h"
@@ -59,6 +60,12 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   bool thicknessHint() const { return thicknessHint_; }
   const std::optional<std::string>& errorMessage() const { return errorMessage_; }
   bool filesReady() const;
+  // The canvas: a tap (select, or place with the placing tool), a drag of a hole (one undo step).
+  void canvasTap(kit::ui::Offset point, kit::ui::Size size);
+  void beginDrag(kit::ui::Offset point, kit::ui::Size size);
+  void updateDrag(kit::ui::Offset point, kit::ui::Size size);
+  void endDrag();
+  const std::optional<std::string>& placingMode() const { return placingMode_; }
 
  protected:
   void initState() override;
@@ -82,6 +89,9 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   bool attaching_ = false;
   std::optional<std::string> errorMessage_;
   std::shared_ptr<kit::ui::FocusNode> thicknessFocus_;
+  std::optional<std::string> placingMode_;  // "add" or "move"
+  std::optional<kit::ui::Offset> dragStartPoint_;
+  std::optional<kit::ui::Offset> dragStartOrigin_;
 };
 
 }  // namespace talvaris::sheet_metal

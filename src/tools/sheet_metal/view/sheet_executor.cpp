@@ -40,8 +40,8 @@ void throwIfCancelled(const ToolRunContext& context) {
 bool isImportOf(const SheetSpecification& returned, const SheetSpecification& sent, const Json& payload) {
   const Json& profile = returned.toJson()["importedProfile"];
   return returned.isImported() && returned.revision() == sent.revision() + 1 &&
-         returned.toJson()["partId"] == sent.toJson()["partId"] &&
-         profile["source"]["sha256"].isString() && profile["source"]["sha256"] == payload["source"]["sha256"];
+         returned.toJson()["partId"] == sent.toJson()["partId"] && profile["source"]["sha256"].isString() &&
+         profile["source"]["sha256"] == payload["source"]["sha256"];
 }
 
 kit::Future<Json> askEngine(Json request, std::string operation, SheetSpecification sent,

@@ -10,6 +10,7 @@
 #include "kit/async/future.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/crypto/base64.h"
+#include "src/tools/platform/sdk/testing/scripted_service.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
@@ -29,38 +30,8 @@ using testing::sheetPart;
 using testing::with;
 using testing::without;
 
-// An engine that records each request and answers with its reply, a failure, or holds the answer.
-class ScriptedEngine final : public ToolExternalServicePort {
- public:
-  kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
-    requests.push_back(request);
-    if (failure) return kit::Future<Json>::failed(std::make_exception_ptr(ToolExecutionFailure({{*failure, {}}})));
-    if (hold) {
-      held.emplace_back();
-      return held.back().future();
-    }
-    return kit::Future<Json>::ready(reply);
-  }
-  Json reply;
-  std::optional<std::string> failure;
-  bool hold = false;
-  std::vector<Json> requests;
-  std::deque<kit::Completer<Json>> held;
-};
-
-std::string outcomeOf(const kit::Future<Json>& future) {
-  if (!future.isReady()) return "pending";
-  if (!future.hasError()) return "ok";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const ToolExecutionFailure& failure) {
-    return failure.issues().front().failureCode;
-  } catch (const ToolExecutionCancelled&) {
-    return "cancelled";
-  } catch (const std::exception& e) {
-    return std::string("error: ") + e.what();
-  }
-}
+using ScriptedEngine = talvaris::testing::ScriptedService;
+using talvaris::testing::runOutcome;
 
 Json reversed(const Json& object) {
   kit::JsonObjectBuilder out;
@@ -128,7 +99,8 @@ TEST_F(SheetExecutorTest, PreviewRepliesTable) {
       {"no specification", Json{{"ok", true}}, "sheet.artifact_mismatch"},
       {"an unreadable specification", Json{{"specification", with(part, "quantity", 0)}},
        "sheet.invalid_specification"},
-      {"a refusal with a code", Json{{"ok", false}, {"code", "sheet.invalid_topology"}}, "sheet.invalid_topology"},
+      {"a refusal with a code", Json{{"ok", false}, {"code", "sheet.invalid_topology"}},
+       "sheet.invalid_topology"},
       {"a refusal without a code", Json{{"ok", false}}, "sheet.failed"},
       {"a refusal with a numeric code", Json{{"ok", false}, {"code", 7}}, "sheet.failed"},
       {"a reply that is no object", Json::array(), "sheet.artifact_mismatch"},
@@ -136,7 +108,7 @@ TEST_F(SheetExecutorTest, PreviewRepliesTable) {
   for (const Case& c : cases) {
     engine->reply = c.reply;
     const kit::Future<Json> future = run(input);
-    EXPECT_EQ(outcomeOf(future), c.outcome) << c.what;
+    EXPECT_EQ(runOutcome(future), c.outcome) << c.what;
     if (c.outcome == "ok") EXPECT_EQ(future.value(), c.reply) << c.what;
   }
   // The engine is asked with the envelope itself.
@@ -165,13 +137,14 @@ TEST_F(SheetExecutorTest, ImportRepliesTable) {
       {"one revision on, same part, same file", importedPart(4, id, digest), "ok"},
       {"the sent revision", importedPart(3, id, digest), "sheet.artifact_mismatch"},
       {"two revisions on", importedPart(5, id, digest), "sheet.artifact_mismatch"},
-      {"another part", importedPart(4, "00000000-0000-4000-8000-000000000000", digest), "sheet.artifact_mismatch"},
+      {"another part", importedPart(4, "00000000-0000-4000-8000-000000000000", digest),
+       "sheet.artifact_mismatch"},
       {"another file", importedPart(4, id, std::string(64, 'b')), "sheet.artifact_mismatch"},
       {"not imported", Json{{"specification", with(part, "revision", 4)}}, "sheet.artifact_mismatch"},
   };
   for (const Case& c : cases) {
     engine->reply = c.reply;
-    EXPECT_EQ(outcomeOf(run(input)), c.outcome) << c.what;
+    EXPECT_EQ(runOutcome(run(input)), c.outcome) << c.what;
   }
 }
 
@@ -179,13 +152,14 @@ TEST_F(SheetExecutorTest, EngineFaultsLeaveTheirIssue) {
   const Json input = sheetRequest("preview", SheetSpecification::fromJson(sheetPart(4)));
   for (const char* code : {"tool.service.timeout", "tool.service.busy", "tool.unavailable.session"}) {
     engine->failure = code;
-    EXPECT_EQ(outcomeOf(run(input)), code);
+    EXPECT_EQ(runOutcome(run(input)), code);
   }
   engine->failure.reset();
-  context.externalServices = std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{});
-  EXPECT_EQ(outcomeOf(run(input)), "sheet.service_unavailable");
+  context.externalServices =
+      std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{});
+  EXPECT_EQ(runOutcome(run(input)), "sheet.service_unavailable");
   context.externalServices.reset();
-  EXPECT_EQ(outcomeOf(run(input)), "sheet.service_unavailable");
+  EXPECT_EQ(runOutcome(run(input)), "sheet.service_unavailable");
 }
 
 TEST_F(SheetExecutorTest, ACancelWhileTheEngineAnswersEndsCancelled) {
@@ -193,11 +167,11 @@ TEST_F(SheetExecutorTest, ACancelWhileTheEngineAnswersEndsCancelled) {
   const Json input = sheetRequest("preview", SheetSpecification::fromJson(part));
   engine->hold = true;
   kit::Future<Json> future = run(input, 0);
-  EXPECT_EQ(outcomeOf(future), "pending");
+  EXPECT_EQ(runOutcome(future), "pending");
   token->cancel();
   engine->held.back().complete(Json{{"specification", part}});
   loop.runUntilIdle();
-  EXPECT_EQ(outcomeOf(future), "cancelled");
+  EXPECT_EQ(runOutcome(future), "cancelled");
 }
 
 TEST_F(SheetExecutorTest, DeliveryAsksTheCapabilityAndReturnsTheFilesInOrder) {
@@ -206,7 +180,7 @@ TEST_F(SheetExecutorTest, DeliveryAsksTheCapabilityAndReturnsTheFilesInOrder) {
   deliver(Json{{"specification", reversed(part)}, {"document", testing::sheetDocument(part)}}, files);
   const Json input = sheetRequest("deliver", SheetSpecification::fromJson(part));
   const kit::Future<Json> future = run(input);
-  ASSERT_EQ(outcomeOf(future), "ok");
+  ASSERT_EQ(runOutcome(future), "ok");
   ASSERT_TRUE(port->lastRequest);
   const ToolCapabilityRequest& sent = *port->lastRequest;
   EXPECT_EQ(sent.toolKey().value(), "sheet_metal");
@@ -238,26 +212,26 @@ TEST_F(SheetExecutorTest, DeliveryFaultsTable) {
   const std::vector<testing::SheetTestFile> files = testing::sheetFiles(part);
 
   deliver(with(report, "specification", with(part, "name", "Other")), files);
-  EXPECT_EQ(outcomeOf(run(input)), "sheet.artifact_mismatch");
+  EXPECT_EQ(runOutcome(run(input)), "sheet.artifact_mismatch");
   deliver(without(report, "specification"), files);
-  EXPECT_EQ(outcomeOf(run(input)), "sheet.artifact_mismatch");
+  EXPECT_EQ(runOutcome(run(input)), "sheet.artifact_mismatch");
 
   deliver(report, files);
   port->receipts = {receiptOf(ToolOperationStatus::running, 0), receiptOf(ToolOperationStatus::failed, 1)};
-  EXPECT_EQ(outcomeOf(run(input)), "tool.capability.not_delivered");
+  EXPECT_EQ(runOutcome(run(input)), "tool.capability.not_delivered");
 
   deliver(report, files);
   port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
   kit::Future<Json> pending = run(input, 238);
-  EXPECT_EQ(outcomeOf(pending), "pending");  // 119 s
+  EXPECT_EQ(runOutcome(pending), "pending");  // 119 s
   for (int i = 0; i < 4 && !pending.isReady(); ++i) {
     loop.advance(std::chrono::milliseconds(500));
     loop.runUntilIdle();
   }
-  EXPECT_EQ(outcomeOf(pending), "tool.capability.pending");
+  EXPECT_EQ(runOutcome(pending), "tool.capability.pending");
 
   context.capabilities.reset();
-  EXPECT_EQ(outcomeOf(run(input)), "tool.capability.unavailable");
+  EXPECT_EQ(runOutcome(run(input)), "tool.capability.unavailable");
 }
 
 TEST_F(SheetExecutorTest, ACancelledDeliveryEndsCancelled) {
@@ -270,16 +244,16 @@ TEST_F(SheetExecutorTest, ACancelledDeliveryEndsCancelled) {
     loop.advance(std::chrono::milliseconds(500));
     loop.runUntilIdle();
   }
-  EXPECT_EQ(outcomeOf(future), "cancelled");
+  EXPECT_EQ(runOutcome(future), "cancelled");
 }
 
 TEST_F(SheetExecutorTest, AnUnreadableSentPartFailsWithItsCode) {
   Json input = sheetRequest("preview", SheetSpecification::fromJson(sheetPart(4)));
   input = with(input, "request",
                with(input["request"], "payload", Json{{"specification", with(sheetPart(4), "quantity", 0)}}));
-  EXPECT_NE(outcomeOf(run(input)).find("sheet."), std::string::npos);
+  EXPECT_NE(runOutcome(run(input)).find("sheet."), std::string::npos);
   EXPECT_TRUE(engine->requests.empty());
-  EXPECT_EQ(outcomeOf(run(Json{{"request", 1}})), "sheet.invalid_specification");
+  EXPECT_EQ(runOutcome(run(Json{{"request", 1}})), "sheet.invalid_specification");
 }
 
 }  // namespace

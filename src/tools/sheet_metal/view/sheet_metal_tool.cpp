@@ -11,19 +11,19 @@
 namespace talvaris::sheet_metal {
 
 ToolManifest sheetMetalManifest() {
-  return ToolManifest({.key = ToolKey(std::string(kSheetToolKey)),
-                       .productVersion = "2.1.3",
-                       .nameKey = "sheet.name",
-                       .descriptionKey = "sheet.description",
-                       .accessModes = {ToolAccessMode::anonymous, ToolAccessMode::signedIn},
-                       .inputSchemaId = "sheet_metal.input",
-                       .inputSchemaVersion = 4,
-                       .outputSchemaId = "sheet_metal.output",
-                       .outputSchemaVersion = 4,
-                       .maxInputBytes = 4194304,
-                       .maxOutputBytes = 33554432,
-                       .optionalIntegrationKeys = {"sheet_launch", "sheet_help", "personal_library",
-                                                   "sheet_history"}});
+  return ToolManifest(
+      {.key = ToolKey(std::string(kSheetToolKey)),
+       .productVersion = "2.1.3",
+       .nameKey = "sheet.name",
+       .descriptionKey = "sheet.description",
+       .accessModes = {ToolAccessMode::anonymous, ToolAccessMode::signedIn},
+       .inputSchemaId = "sheet_metal.input",
+       .inputSchemaVersion = 4,
+       .outputSchemaId = "sheet_metal.output",
+       .outputSchemaVersion = 4,
+       .maxInputBytes = 4194304,
+       .maxOutputBytes = 33554432,
+       .optionalIntegrationKeys = {"sheet_launch", "sheet_help", "personal_library", "sheet_history"}});
 }
 
 std::shared_ptr<const kit::ui::Widget> SheetPresentation::buildInput(const ToolInputBinding& binding,

@@ -35,9 +35,11 @@ TEST(SheetMetalTool, ManifestAndPolicy) {
             std::vector<std::string>{"capability_execution"});
   EXPECT_EQ(tool->executionPolicyForInput(sheetRequest("preview", spec)).requiredServiceKeys(),
             std::vector<std::string>{"sheet_engine"});
-  EXPECT_EQ(tool->executionPolicyForInput(sheetRequest("preview", spec)).accessMode(), ToolAccessMode::anonymous);
+  EXPECT_EQ(tool->executionPolicyForInput(sheetRequest("preview", spec)).accessMode(),
+            ToolAccessMode::anonymous);
   EXPECT_TRUE(tool->validateInput(sheetRequest("preview", spec)).isValid());
-  const ToolValidationResult refused = tool->validateInput(testing::with(sheetRequest("preview", spec), "x", 1));
+  const ToolValidationResult refused =
+      tool->validateInput(testing::with(sheetRequest("preview", spec), "x", 1));
   ASSERT_EQ(refused.issues().size(), 1u);
   EXPECT_EQ(refused.issues()[0].failureCode, "sheet.invalid_specification");
   const ToolValidationResult mismatch = tool->validateOutput(Json::object());
@@ -55,14 +57,16 @@ TEST(SheetMetalTool, DeliversInTheHostAndSavesEachFileThroughTheExportPort) {
     artifacts.push_back(artifactFor(file.name, file.name, file.bytes, file.mime));
     port->files.emplace_back(toolArtifactId(file.name), file.bytes);
   }
-  port->receipts = {receiptOf(ToolOperationStatus::running, 0), receiptOf(ToolOperationStatus::delivered, 1, artifacts)};
-  port->result = ToolCapabilityResult({.resultId = toolResultId(talvaris::testing::kResultId),
-                                       .operationId = toolOperationId(talvaris::testing::kOperationId),
-                                       .artifacts = artifacts,
-                                       .provenance = Json{{"specification", part},
-                                                          {"document", testing::sheetDocument(part)}}});
+  port->receipts = {receiptOf(ToolOperationStatus::running, 0),
+                    receiptOf(ToolOperationStatus::delivered, 1, artifacts)};
+  port->result = ToolCapabilityResult(
+      {.resultId = toolResultId(talvaris::testing::kResultId),
+       .operationId = toolOperationId(talvaris::testing::kOperationId),
+       .artifacts = artifacts,
+       .provenance = Json{{"specification", part}, {"document", testing::sheetDocument(part)}}});
   auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
-  auto controller = ToolRunController::create(ToolHostServices{.exportPort = exports, .capabilities = port}, tool);
+  auto controller =
+      ToolRunController::create(ToolHostServices{.exportPort = exports, .capabilities = port}, tool);
   kit::spawn(controller->run(sheetRequest("deliver", SheetSpecification::fromJson(part))));
   for (int i = 0; i < 10 && controller->state().status != ToolRunStatus::success; ++i) {
     loop.advance(std::chrono::milliseconds(500));
@@ -83,8 +87,8 @@ TEST(SheetMetalTool, DeliversInTheHostAndSavesEachFileThroughTheExportPort) {
 TEST(SheetMetalTool, ResultViewOffersOneButtonPerFile) {
   const auto tool = makeSheetMetalTool();
   const Json part = testing::sheetPart(4, {"dxf_2d", "pdf"});
-  const auto result = std::make_shared<const ToolRunResult>(
-      ToolRunResult::fromManifest(tool->manifest(), "run-1", testing::deliveryOutput(part, testing::sheetFiles(part))));
+  const auto result = std::make_shared<const ToolRunResult>(ToolRunResult::fromManifest(
+      tool->manifest(), "run-1", testing::deliveryOutput(part, testing::sheetFiles(part))));
   for (const bool exporting : {true, false}) {
     SCOPED_TRACE(exporting);
     std::vector<std::string> asked;

@@ -61,8 +61,9 @@ void drawDimension(kit::ui::Canvas& canvas, Offset a, Offset b, const std::strin
   for (const auto& [p, sign] : {std::pair<Offset, double>{a, 1}, {b, -1}}) {
     const Offset c{p.dx + sign * 7 * u.dx, p.dy + sign * 7 * u.dy};
     kit::ui::Path head;
-    head.addPolygon({p, {c.dx + 3 * across.dx, c.dy + 3 * across.dy}, {c.dx - 3 * across.dx, c.dy - 3 * across.dy}},
-                    true);
+    head.addPolygon(
+        {p, {c.dx + 3 * across.dx, c.dy + 3 * across.dy}, {c.dx - 3 * across.dx, c.dy - 3 * across.dy}},
+        true);
     canvas.drawPath(head, fill(kDimension));
   }
   const kit::ui::Size size = labelSize(label, 12);
@@ -84,9 +85,10 @@ std::string sheetTwoDecimals(double value) {
 }
 
 SheetPreview::SheetPreview(kit::Json specification)
-    : specification_(std::move(specification)),
-      contours_(sheetContours(specification_)),
-      bounds_(sheetBounds(contours_)) {}
+    : specification_(std::move(specification)), contours_(sheetContours(specification_)) {
+  for (SheetContour& contour : contours_) contour.points = sheetPolygon(contour.points);
+  bounds_ = sheetBounds(contours_);
+}
 
 std::shared_ptr<const SheetPreview> SheetPreview::of(kit::Json specification) {
   return std::make_shared<const SheetPreview>(std::move(specification));
@@ -181,7 +183,9 @@ namespace {
 struct SolidFrame {
   double ca = 1, sa = 0, minX = 0, minY = 0, g = 1, t = 0;
 
-  Offset project(Offset p, double z) const { return {p.dx * ca - p.dy * sa, (p.dx * sa + p.dy * ca) * 0.45 - z}; }
+  Offset project(Offset p, double z) const {
+    return {p.dx * ca - p.dy * sa, (p.dx * sa + p.dy * ca) * 0.45 - z};
+  }
   Offset screen(Offset p, double z) const {
     const Offset q = project(p, z);
     return {(q.dx - minX) * g + 16, (q.dy - minY) * g + 16};
@@ -206,7 +210,8 @@ std::optional<SolidFrame> solidFrame(const SheetPreview& preview, double angle, 
   if (!std::isfinite(minX)) return std::nullopt;
   frame.minX = minX;
   frame.minY = minY;
-  frame.g = std::min((size.width - 32) / std::max(maxX - minX, 0.01), (size.height - 32) / std::max(maxY - minY, 0.01));
+  frame.g = std::min((size.width - 32) / std::max(maxX - minX, 0.01),
+                     (size.height - 32) / std::max(maxY - minY, 0.01));
   return frame;
 }
 
@@ -251,8 +256,8 @@ void SheetSolidPainter::paint(kit::ui::Canvas& canvas, kit::ui::Size size) const
   paintSheetWalls(canvas, wallsOf(*preview_, *frame));
   // The top face: the exact contour paths through the screen mapping at the thickness.
   const SolidFrame& f = *frame;
-  const kit::ui::Affine top{f.ca * f.g,          f.sa * 0.45 * f.g, -f.sa * f.g, f.ca * 0.45 * f.g,
-                            16 - f.minX * f.g, 16 - (f.minY + f.t) * f.g};
+  const kit::ui::Affine top{f.ca * f.g,        f.sa * 0.45 * f.g, -f.sa * f.g,
+                            f.ca * 0.45 * f.g, 16 - f.minX * f.g, 16 - (f.minY + f.t) * f.g};
   const kit::ui::Path face = partPath(preview_->contours()).transformed(top);
   canvas.drawPath(face, fill(kFace));
   canvas.drawPath(face, stroke(kOutline, 1));

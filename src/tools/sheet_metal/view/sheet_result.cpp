@@ -28,7 +28,8 @@ std::shared_ptr<const kit::ui::Widget> makeSheetResult(const ToolResultBinding& 
           std::move(options)));
     }
   }
-  return kit::ui::make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8});
+  return kit::ui::make<kit::ui::Wrap>(std::move(buttons),
+                                      kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8});
 }
 
 }  // namespace talvaris::sheet_metal

@@ -1,0 +1,145 @@
+// The sheet-metal designer over Qt: offscreen screenshots on the tools host's run page of the 2D preview
+// with a selected hole, the 3D view and a delivered result with its download buttons, light theme, in
+// Polish and English.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/testing/finders.h"
+#include "kit/ui/ui_root.h"
+#include "src/app/app_theme.h"
+#include "src/testing/screenshot_support.h"
+#include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_registry.h"
+#include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
+#include "src/tools/sheet_metal/view/sheet_metal_tool.h"
+
+namespace talvaris::sheet_metal {
+namespace {
+
+using kit::Json;
+using kit::ui::BuildContext;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+namespace find = kit::ui::find;
+
+// The engine's preview: the part as sent with its document.
+class EchoEngine final : public ToolExternalServicePort {
+ public:
+  kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
+    const Json& spec = request["payload"]["specification"];
+    return kit::Future<Json>::ready(
+        Json{{"ok", true}, {"specification", spec}, {"document", testing::sheetDocument(spec)}});
+  }
+};
+
+// The capability port delivers the files of whatever part it is asked for.
+class DeliveringPort final : public ToolCapabilityExecutionPort {
+ public:
+  kit::Future<ToolOperationReceipt> start(const ToolCapabilityRequest& request) override {
+    const Json& part = request.input()["specification"];
+    files_ = testing::sheetFiles(part);
+    artifacts_.clear();
+    for (const auto& file : files_)
+      artifacts_.push_back(talvaris::testing::artifactFor(file.name, file.name, file.bytes, file.mime));
+    report_ = Json{{"specification", part}, {"document", testing::sheetDocument(part)}};
+    return kit::Future<ToolOperationReceipt>::ready(
+        talvaris::testing::receiptOf(ToolOperationStatus::delivered, 1, artifacts_));
+  }
+  kit::Future<ToolOperationReceipt> getOperation(const ToolOperationId&) override {
+    return kit::Future<ToolOperationReceipt>::ready(
+        talvaris::testing::receiptOf(ToolOperationStatus::delivered, 1, artifacts_));
+  }
+  kit::Future<ToolOperationReceipt> cancel(const ToolOperationId&) override {
+    return getOperation(toolOperationId(talvaris::testing::kOperationId));
+  }
+  kit::Future<ToolCapabilityResult> getResult(const ToolResultId&) override {
+    return kit::Future<ToolCapabilityResult>::ready(
+        ToolCapabilityResult({.resultId = toolResultId(talvaris::testing::kResultId),
+                              .operationId = toolOperationId(talvaris::testing::kOperationId),
+                              .artifacts = artifacts_,
+                              .provenance = report_}));
+  }
+  kit::Future<ToolExportFile> download(const ToolResultId&, const ToolArtifactId& artifactId) override {
+    for (const auto& file : files_) {
+      if (file.name == artifactId.value())
+        return kit::Future<ToolExportFile>::ready(ToolExportFile(
+            std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end()), file.mime, file.name));
+    }
+    return kit::Future<ToolExportFile>::failed(std::make_exception_ptr(kit::StateError("no such file")));
+  }
+
+ private:
+  std::vector<testing::SheetTestFile> files_;
+  std::vector<ToolArtifactDescriptor> artifacts_;
+  Json report_;
+};
+
+class SheetMetalQt : public talvaris::testing::ScreenshotTest {};
+
+TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
+  for (const std::string language : {"pl", "en"}) {
+    SCOPED_TRACE(language);
+    auto tool = makeSheetMetalTool();
+    ToolHostServices services{
+        .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
+        .capabilities = std::make_shared<DeliveringPort>(),
+        .externalServices = std::make_shared<ToolExternalServiceRegistry>(
+            ToolExternalServiceRegistry::Services{{"sheet_engine", std::make_shared<EchoEngine>()}})};
+    TalvarisToolsHostOptions options{.registry = std::make_shared<const ToolRegistry>(ToolRegistry({tool})),
+                                     .servicesFor = [services](const TalvarisTool&) { return services; },
+                                     .selectedKey = ToolKey("sheet_metal")};
+    talvaris::testing::ScreenshotHost app("sheet-metal", {1280, 1900});
+    const material::ThemeData theme = AppTheme::lightTheme();
+    app.setRootWidget(make<kit::ui::LocaleScope>(
+        language, make<material::MaterialApp>(material::MaterialAppOptions{
+                      .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
+                        return make<material::Scaffold>(
+                            material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
+                      }})));
+    app.show();
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    // The flange example with a hole added and selected.
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-preset-grid"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-add"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(
+            app, {find::byKey(kit::ui::Key("sheet-preview-2d")), find::byKey(kit::ui::Key("sheet-deliver"))}),
+        path("sheet-metal-2d-hole-" + language + ".png")));
+
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-mode-3d"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("sheet-preview-3d"))}),
+        path("sheet-metal-3d-" + language + ".png")));
+
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-format-pdf"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-deliver"));
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] {
+      return !find::byKey(kit::ui::Key("sheet-download:part.pdf"))
+                  .evaluate(*app.root().rootElement())
+                  .empty();
+    }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(500));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("sheet-download:part.pdf")),
+                                            find::byKey(kit::ui::Key("sheet-deliver"))}),
+        path("sheet-metal-result-" + language + ".png")));
+  }
+}
+
+}  // namespace
+}  // namespace talvaris::sheet_metal

@@ -1,0 +1,322 @@
+// The designer screen: a blank part at revision 0 whose first edit is revision 1; a field typed with a
+// decimal comma; a hole added, selected on the preview and removed; "deliver" of STL without a thickness
+// shows the field's error instead of running; files for exactly this draft are not asked again; attach
+// and its failures; a new session discards the draft; the workspace's layouts at 699, 700 and 900 wide.
+#include "src/tools/sheet_metal/view/sheet_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "kit/json/document.h"
+
+#include "kit/async/completer.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/element.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/tools/platform/launch/sheet_launch_service.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
+#include "src/tools/sheet_metal/view/sheet_metal_tool.h"
+#include "src/tools/sheet_metal/view/sheet_painters.h"
+
+namespace talvaris::sheet_metal {
+namespace {
+
+using kit::Json;
+using kit::ui::Key;
+using kit::ui::make;
+namespace material = kit::ui::material;
+namespace find = kit::ui::find;
+
+class SheetEditorTest : public ::testing::Test {
+ protected:
+  SheetEditorTest() : tester({.surfaceSize = {1200, 1400}}) {}
+
+  void pump() {
+    ToolInputBinding binding;
+    binding.run = [this](const Json& input) { runs.push_back(input); };
+    binding.enabled = enabled;
+    binding.invalidateInput = [this] { ++invalidations; };
+    binding.result = result;
+    binding.sessionFingerprint = fingerprint;
+    ToolExternalServiceRegistry::Services services;
+    if (launch) services.emplace_back("sheet_launch", launch);
+    binding.externalServices = std::make_shared<ToolExternalServiceRegistry>(std::move(services));
+    const std::string language = locale;
+    const double width = screenWidth;
+    tester.pumpWidget(make<material::MaterialApp>(material::MaterialAppOptions{
+        .home = [binding, language, width](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Align>(
+                  make<kit::ui::SizedBox>(width, -1, make<SheetEditor>(binding, language)),
+                  kit::ui::Alignment::topLeft()))});
+        }}));
+    tester.pumpAndSettle();
+  }
+  SheetEditorState& state() {
+    auto* element = dynamic_cast<kit::ui::StatefulElement*>(tester.element(find::byType<SheetEditor>()));
+    return dynamic_cast<SheetEditorState&>(element->state());
+  }
+  void tap(const std::string& key) {
+    ASSERT_TRUE(tester.tap(find::byKey(Key(key)))) << key;
+    tester.pumpAndSettle();
+  }
+  void type(const std::string& field, const std::string& text) {
+    ASSERT_TRUE(tester.enterText(find::semanticsId("sheet-field-" + field), text)) << field;
+    tester.pumpAndSettle();
+  }
+  // A delivered result of exactly the draft as it is now.
+  void deliverCurrent() {
+    const Json part = state().draft().data();
+    result = std::make_shared<const ToolRunResult>(ToolRunResult::fromManifest(
+        sheetMetalManifest(), "run-1", testing::deliveryOutput(part, testing::sheetFiles(part))));
+    pump();
+  }
+
+  kit::ui::WidgetTester tester;
+  std::vector<Json> runs;
+  int invalidations = 0;
+  bool enabled = true;
+  std::shared_ptr<const ToolRunResult> result;
+  std::optional<std::string> fingerprint = "session:1";
+  std::shared_ptr<SheetLaunchService> launch;
+  std::string locale = "en";
+  double screenWidth = 1100;
+};
+
+TEST_F(SheetEditorTest, ABlankPartWhoseFirstEditIsRevisionOne) {
+  pump();
+  EXPECT_EQ(state().draft().revision(), 0);
+  EXPECT_EQ(state().draft().data()["schemaVersion"], Json(4));
+  EXPECT_FALSE(state().draft().dirty());
+  type("thickness", "2,5");
+  EXPECT_EQ(state().draft().data()["thickness"], Json(2.5));
+  EXPECT_EQ(state().draft().revision(), 1);
+  EXPECT_TRUE(state().draft().dirty());
+  EXPECT_EQ(invalidations, 1);
+  type("material", "S235");
+  EXPECT_EQ(state().draft().data()["material"], Json("S235"));
+  type("material", "  ");
+  EXPECT_TRUE(state().draft().data()["material"].isNull());  // an optional field cleared
+  tap("sheet-undo");
+  EXPECT_EQ(state().draft().data()["material"], Json("S235"));
+  EXPECT_EQ(state().draft().revision(), 4);
+  tap("sheet-redo");
+  EXPECT_TRUE(state().draft().data()["material"].isNull());
+  EXPECT_EQ(state().draft().revision(), 5);
+}
+
+TEST_F(SheetEditorTest, AHoleIsAddedSelectedOnThePreviewAndRemoved) {
+  pump();
+  tap("sheet-add");
+  ASSERT_EQ(state().draft().data()["cuts"].size(), 1u);
+  const std::string id(state().draft().data()["cuts"][0]["id"].asString());
+  EXPECT_EQ(state().draft().selectedId(), id);
+  EXPECT_TRUE(tester.exists(find::text("Hole 1")));
+  // The outline chip, then a tap on the hole in the 2D preview selects it again.
+  tap("sheet-feature-outer");
+  EXPECT_EQ(state().draft().selectedId(), "outer");
+  const kit::ui::Rect canvas = tester.rectOf(find::byKey(Key("sheet-preview-2d")));
+  const SheetPainter painter(SheetPreview::of(state().draft().data()));
+  const kit::ui::Offset at = painter.mapping(canvas.size()).toCanvas({20, 20});
+  ASSERT_TRUE(tester.tapAt(find::byKey(Key("sheet-preview-2d")), at));
+  tester.pumpAndSettle();
+  EXPECT_EQ(state().draft().selectedId(), id);
+  tap("sheet-remove");
+  EXPECT_EQ(state().draft().data()["cuts"].size(), 0u);
+  EXPECT_EQ(state().draft().selectedId(), "outer");
+}
+
+TEST_F(SheetEditorTest, DeliveringStlWithoutAThicknessShowsTheFieldsErrorInstead) {
+  pump();
+  tap("sheet-format-stl");
+  ASSERT_TRUE(state().draft().wantsSolid());
+  tap("sheet-deliver");
+  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(state().thicknessHint());
+  EXPECT_TRUE(tester.exists(
+      find::text("Enter positive thickness in mm for STEP. DXF 2D does not require thickness.")));
+  type("thickness", "3");
+  tap("sheet-deliver");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0]["request"]["operation"], Json("deliver"));
+  EXPECT_EQ(runs[0]["request"]["payload"]["specification"], state().draft().data());
+  EXPECT_TRUE(makeSheetMetalTool()->validateInput(runs[0]).isValid());
+}
+
+TEST_F(SheetEditorTest, FilesOfExactlyThisDraftAreNotAskedAgain) {
+  pump();
+  deliverCurrent();
+  EXPECT_TRUE(state().filesReady());
+  EXPECT_TRUE(tester.exists(find::text("Files ready")));
+  EXPECT_FALSE(tester.isEnabled(find::byKey(Key("sheet-deliver"))));
+  state().submit("deliver");
+  EXPECT_TRUE(runs.empty());
+  type("name", "Bracket");
+  EXPECT_FALSE(state().filesReady());
+  tap("sheet-deliver");
+  EXPECT_EQ(runs.size(), 1u);
+}
+
+TEST_F(SheetEditorTest, AttachHandsTheResultToTheLaunchingPart) {
+  struct Case {
+    const char* what;
+    std::exception_ptr failure;
+    bool attached;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"attached", nullptr, true, ""},
+      {"session-only result", std::make_exception_ptr(ToolExecutionFailure({{"sheet.durable_required", {}}})),
+       false,
+       "This result is session-only. Organization attachment requires a durable account result; the files "
+       "remain downloadable."},
+      {"stale launch", std::make_exception_ptr(kit::StateError("Stale part launch")), false,
+       "The result could not be attached. The files remain downloadable."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> attachedIds;
+    std::deque<kit::Completer<void>> pending;
+    launch = std::make_shared<SheetLaunchService>(
+        SheetSpecification::fromJson(testing::sheetPart(4)), [] { return std::string("org:1"); },
+        [&](ToolResultId id) {
+          attachedIds.push_back(id.value());
+          pending.emplace_back();
+          return pending.back().future();
+        });
+    result.reset();
+    pump();
+    EXPECT_EQ(state().draft().data()["name"], Json("Bracket"));
+    deliverCurrent();
+    tap("sheet-attach");
+    ASSERT_EQ(attachedIds, std::vector<std::string>{"22222222-2222-4222-8222-222222222222"});
+    EXPECT_FALSE(state().canEdit());
+    if (c.failure) {
+      pending.back().completeError(c.failure);
+    } else {
+      pending.back().complete();
+    }
+    tester.pumpAndSettle();
+    EXPECT_TRUE(state().canEdit());
+    EXPECT_EQ(state().draft().attached(), c.attached);
+    if (c.attached) EXPECT_TRUE(tester.exists(find::text("Attached")));
+    if (!c.message.empty()) EXPECT_EQ(state().errorMessage(), c.message);
+    launch.reset();
+    result.reset();
+    pump();
+  }
+}
+
+TEST_F(SheetEditorTest, ANewSessionDiscardsTheDraft) {
+  pump();
+  type("name", "Bracket");
+  EXPECT_TRUE(state().draft().dirty());
+  pump();  // the same session keeps it
+  EXPECT_EQ(state().draft().data()["name"], Json("Bracket"));
+  fingerprint = "session:2";
+  pump();
+  EXPECT_EQ(state().draft().data()["name"], Json("Part"));
+  EXPECT_FALSE(state().draft().dirty());
+  EXPECT_EQ(state().draft().undoDepth(), 0u);
+}
+
+Json bracketWithRules() {
+  std::ifstream in(std::string(SHEET_METAL_TESTDATA) + "/bracket_rules_v4.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return kit::json::parseStrict(text.str(), "bracket")["specification"];
+}
+
+bool hasRuleFor(const Json& data, const std::string& id) {
+  for (const Json& rule : data["placements"].elements()) {
+    if (rule["targetId"] == Json(id)) return true;
+  }
+  return false;
+}
+
+TEST_F(SheetEditorTest, ADragOfABoundHoleDetachesItsRuleAndIsOneUndoStep) {
+  launch = std::make_shared<SheetLaunchService>(
+      SheetSpecification::fromJson(bracketWithRules()), [] { return std::string("org:1"); },
+      [](ToolResultId) { return kit::Future<void>::ready(); });
+  pump();
+  ASSERT_TRUE(hasRuleFor(state().draft().data(), "cut_c1"));
+  const kit::ui::Rect canvas = tester.rectOf(find::byKey(Key("sheet-preview-2d")));
+  const SheetCanvasMapping map =
+      SheetPainter(SheetPreview::of(state().draft().data())).mapping(canvas.size());
+  const std::int64_t revision = state().draft().revision();
+  state().beginDrag(map.toCanvas({277, 35}), canvas.size());
+  for (double dx : {4.0, 8.0, 12.0}) state().updateDrag(map.toCanvas({277 - dx, 35}), canvas.size());
+  state().endDrag();
+  tester.pumpAndSettle();
+  EXPECT_EQ(state().draft().selectedId(), "cut_c1");
+  EXPECT_EQ(state().draft().feature()["x"], Json(265.0));
+  EXPECT_FALSE(hasRuleFor(state().draft().data(), "cut_c1"));
+  EXPECT_TRUE(hasRuleFor(state().draft().data(), "cut_c2"));
+  EXPECT_EQ(state().draft().revision(), revision + 3);
+  EXPECT_EQ(state().draft().undoDepth(), 1u);
+  tap("sheet-undo");
+  EXPECT_EQ(state().draft().feature()["x"], Json(277.0));
+  EXPECT_TRUE(hasRuleFor(state().draft().data(), "cut_c1"));
+}
+
+TEST_F(SheetEditorTest, PickNewLocationDetachesTheRuleAndAddOnCanvasAddsAHole) {
+  launch = std::make_shared<SheetLaunchService>(
+      SheetSpecification::fromJson(bracketWithRules()), [] { return std::string("org:1"); },
+      [](ToolResultId) { return kit::Future<void>::ready(); });
+  pump();
+  tap("sheet-feature-cut_c2");
+  tap("sheet-place-on-canvas");
+  EXPECT_EQ(state().placingMode(), "move");
+  const kit::ui::Rect canvas = tester.rectOf(find::byKey(Key("sheet-preview-2d")));
+  const SheetCanvasMapping map =
+      SheetPainter(SheetPreview::of(state().draft().data())).mapping(canvas.size());
+  ASSERT_TRUE(tester.tapAt(find::byKey(Key("sheet-preview-2d")), map.toCanvas({200.4, 100.6})));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(state().placingMode());
+  EXPECT_EQ(state().draft().feature()["x"], Json(200.0));
+  EXPECT_EQ(state().draft().feature()["y"], Json(101.0));
+  EXPECT_FALSE(hasRuleFor(state().draft().data(), "cut_c2"));
+  EXPECT_TRUE(state().draft().spec()) << state().draft().specificationIssue().value_or("");
+  const std::size_t cuts = state().draft().data()["cuts"].size();
+  tap("sheet-add-on-canvas");
+  ASSERT_TRUE(tester.tapAt(find::byKey(Key("sheet-preview-2d")), map.toCanvas({150, 75})));
+  tester.pumpAndSettle();
+  EXPECT_EQ(state().draft().data()["cuts"].size(), cuts + 1);
+  EXPECT_EQ(state().draft().feature()["x"], Json(150.0));
+}
+
+TEST_F(SheetEditorTest, TheDesktopSaysThatItCannotPickAStep) {
+  locale = "pl";
+  pump();
+  tap("sheet-import-step");
+  EXPECT_TRUE(tester.exists(find::text("Wybór pliku STEP jest niedostępny w tym środowisku.")));
+  EXPECT_EQ(state().draft().revision(), 0);
+}
+
+TEST_F(SheetEditorTest, WorkspaceLayouts) {
+  struct Case {
+    double width;
+    bool sideBySide;
+    double editor;
+  };
+  for (const Case& c :
+       {Case{699, false, 699}, Case{700, true, 300}, Case{899, true, 300}, Case{900, true, 340}}) {
+    const SheetWorkspaceLayout layout = SheetWorkspaceLayout::forWidth(c.width);
+    EXPECT_EQ(layout.sideBySide, c.sideBySide) << c.width;
+    EXPECT_EQ(layout.editorWidth, c.editor) << c.width;
+    screenWidth = c.width;
+    pump();
+    const bool row = tester.widget<kit::ui::Row>(find::byKey(Key("sheet-live-workspace"))) != nullptr;
+    EXPECT_EQ(row, c.sideBySide) << c.width;
+  }
+}
+
+}  // namespace
+}  // namespace talvaris::sheet_metal
