@@ -262,11 +262,7 @@ Ring wireRing(const TopoDS_Wire& wire, const TopoDS_Face& face, const std::strin
 }
 
 StepModel readStep(const std::string& bytes, const std::string& plane) {
-  static const bool quiet = [] {
-    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
-    return true;
-  }();
-  (void)quiet;
+  silenceOpenCascade();
   StepModel model;
   try {
     STEPControl_Reader reader;
@@ -539,6 +535,14 @@ std::string mm(double value) {
 }
 
 }  // namespace
+
+void silenceOpenCascade() {
+  static const bool quiet = [] {
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+    return true;
+  }();
+  (void)quiet;
+}
 
 StepOutline readStepOutline(const std::string& bytes, const std::string& plane) {
   return readStep(bytes, plane);

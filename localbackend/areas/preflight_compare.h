@@ -30,6 +30,9 @@ struct StepOutline {
   bool prism = true;
 };
 
+// OpenCascade's messages off the standard output (once for the process).
+void silenceOpenCascade();
+
 // OpenCascade reads the bytes; `plane` is "xy", "xz" or "yz".
 StepOutline readStepOutline(const std::string& bytes, const std::string& plane);
 

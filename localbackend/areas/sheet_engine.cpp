@@ -15,6 +15,13 @@
 #include <gp.hxx>
 #include <gp_Pln.hxx>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define TALVARIS_SHEET_LSAN 1
+#endif
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -234,6 +241,11 @@ struct SolidFiles {
 
 // The outline's face (holes open) extruded by the thickness, written as STEP (mm) and binary STL.
 SolidFiles solidFiles(const std::vector<SheetContour>& contours, double thickness) {
+  silenceOpenCascade();
+#ifdef TALVARIS_SHEET_LSAN
+  // OpenCascade's STEP and STL writers keep tables of their own for the life of the process.
+  const __lsan::ScopedDisabler keptByOpenCascade;
+#endif
   try {
     BRepBuilderAPI_MakeFace face(gp_Pln(gp::XOY()), wireOf(contours[0].points, true));
     for (std::size_t i = 1; i < contours.size(); ++i) face.Add(wireOf(contours[i].points, false));

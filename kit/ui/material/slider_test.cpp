@@ -1,5 +1,5 @@
-// The slider: a tap and a drag set the value along the track, clamped to its range; a disabled one
-// ignores the pointer.
+// The slider: a tap and a drag set the value along the track, clamped to its range; without onChanged it
+// is a disabled control.
 #include "kit/ui/material/slider.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +24,12 @@ TEST(Slider, ATapOrADragSetsTheValueAlongTheTrack) {
     }}));
     tester.pumpAndSettle();
     const Finder slider = find::byKey(Key("slider"));
+    EXPECT_EQ(tester.isEnabled(slider), enabled);
+    if (!enabled) continue;                             // the tester refuses to tap a disabled control
     ASSERT_TRUE(tester.tapAt(slider, {12 + 150, 20}));  // three quarters of the 200 px travel
     ASSERT_TRUE(tester.tapAt(slider, {2, 20}));         // before the track's start: the minimum
     ASSERT_TRUE(tester.drag(slider, {400, 0}));         // past its end: the maximum
     tester.pumpAndSettle();
-    if (!enabled) {
-      EXPECT_TRUE(values.empty());
-      continue;
-    }
     ASSERT_GE(values.size(), 3u);
     EXPECT_DOUBLE_EQ(values[0], 0.5);
     EXPECT_DOUBLE_EQ(values[1], -1);

@@ -1,6 +1,8 @@
 // The sheet-metal designer's texts.
 #include "src/tools/sheet_metal/sheet_text.h"
 
+#include <algorithm>
+
 #include "kit/intl/language.h"
 
 namespace talvaris::sheet_metal {
@@ -29,11 +31,17 @@ std::string sheetLanguage(std::string_view locale) {
 }
 
 std::string sheetTextKey(std::string_view key) {
-  if (startsWith(key, "sheet.import_step.") || startsWith(key, "drawing.import_step."))
-    return endsWith(key, "cad_unavailable") ? "sheet.cad_unavailable" : "sheet.step_unsupported";
-  if (key == "sheet.thickness_required") return "stepThickness";
-  if (key == "sheet.input_limit") return "sheet.step_size";
-  return std::string(key);
+  std::string mapped(key);
+  if (startsWith(key, "sheet.import_step.") || startsWith(key, "drawing.import_step.")) {
+    mapped = endsWith(key, "cad_unavailable") ? "sheet.cad_unavailable" : "sheet.step_unsupported";
+  } else if (key == "sheet.thickness_required") {
+    mapped = "stepThickness";
+  } else if (key == "sheet.input_limit") {
+    mapped = "sheet.step_size";
+  }
+  // The table's keys are names: a dotted code's row has "_" for each ".".
+  std::replace(mapped.begin(), mapped.end(), '.', '_');
+  return mapped;
 }
 
 std::string sheetText(std::string_view key, std::string_view locale) {
@@ -43,7 +51,9 @@ std::string sheetText(std::string_view key, std::string_view locale) {
 }
 
 bool isSheetTextKey(std::string_view key) {
-  return findTextEntry(kSheetTexts, key) != nullptr;
+  std::string row(key);
+  std::replace(row.begin(), row.end(), '.', '_');
+  return findTextEntry(kSheetTexts, row) != nullptr;
 }
 
 std::span<const TextTableEntry> sheetTextTable() {

@@ -15,10 +15,12 @@ namespace talvaris::sheet_metal {
 
 // "pl", "de" or "en" for a locale (any other language is "en").
 std::string sheetLanguage(std::string_view locale);
-// The key whose row gives the text: STEP import codes and the two renamed codes mapped, else the key.
+// The row that gives a key's text: STEP import codes and the two renamed codes mapped, then "_" for
+// every "." (the table's keys are names).
 std::string sheetTextKey(std::string_view key);
 // The text of `key` in the locale's language.
 std::string sheetText(std::string_view key, std::string_view locale);
+// Whether the key has a row of its own (dotted codes included).
 bool isSheetTextKey(std::string_view key);
 // The rows of sheet_metal_texts.inc, sorted by key.
 std::span<const TextTableEntry> sheetTextTable();

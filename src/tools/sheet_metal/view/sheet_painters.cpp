@@ -86,7 +86,15 @@ std::string sheetTwoDecimals(double value) {
 
 SheetPreview::SheetPreview(kit::Json specification)
     : specification_(std::move(specification)), contours_(sheetContours(specification_)) {
-  for (SheetContour& contour : contours_) contour.points = sheetPolygon(contour.points);
+  // Drawn and hit through their sampled points, so that small holes stay round at any zoom.
+  for (SheetContour& contour : contours_) {
+    contour.points = sheetPolygon(contour.points);
+    if (contour.points.size() < 3) continue;
+    kit::ui::Path path;
+    path.addPolygon(contour.points, true);
+    path.setFillType(kit::ui::FillType::evenOdd);
+    contour.path = std::move(path);
+  }
   bounds_ = sheetBounds(contours_);
 }
 

@@ -20,7 +20,8 @@
 
 namespace talvaris::sheet_metal {
 
-// A specification and its drawing contours and bounds, computed once.
+// A specification and its drawing contours and bounds, computed once; each contour's path is the polygon
+// of its sampled points (12 per radian of arc, 64 per circle).
 class SheetPreview {
  public:
   static std::shared_ptr<const SheetPreview> of(kit::Json specification);

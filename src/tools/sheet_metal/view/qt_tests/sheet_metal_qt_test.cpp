@@ -1,6 +1,6 @@
-// The sheet-metal designer over Qt: offscreen screenshots on the tools host's run page of the 2D preview
-// with a selected hole, the 3D view and a delivered result with its download buttons, light theme, in
-// Polish and English.
+// The sheet-metal designer over Qt, opened for a project's part: offscreen screenshots on the tools host's
+// run page of the 2D preview with a selected hole, the 3D view and a delivered result with its download
+// buttons and the attach button, light theme, in Polish and English.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/launch/sheet_launch_service.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_registry.h"
@@ -93,8 +94,14 @@ TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
     ToolHostServices services{
         .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
         .capabilities = std::make_shared<DeliveringPort>(),
-        .externalServices = std::make_shared<ToolExternalServiceRegistry>(
-            ToolExternalServiceRegistry::Services{{"sheet_engine", std::make_shared<EchoEngine>()}})};
+        .externalServices =
+            std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
+                {"sheet_engine", std::make_shared<EchoEngine>()},
+                // Opened for a project's part: a 120 by 80 plate, 2 mm thick, with one hole.
+                {"sheet_launch",
+                 std::make_shared<SheetLaunchService>(
+                     SheetSpecification::fromJson(testing::sheetPart(4)), [] { return std::string("o1"); },
+                     [](ToolResultId) { return kit::Future<void>::ready(); })}})};
     TalvarisToolsHostOptions options{.registry = std::make_shared<const ToolRegistry>(ToolRegistry({tool})),
                                      .servicesFor = [services](const TalvarisTool&) { return services; },
                                      .selectedKey = ToolKey("sheet_metal")};
@@ -109,9 +116,7 @@ TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
-    // The flange example with a hole added and selected.
-    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-preset-grid"));
-    kit::qt::testing::runFor(std::chrono::milliseconds(200));
+    // The project's plate with a second hole added and selected.
     ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-add"));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(kit::qt::testing::savedShowing(
