@@ -34,7 +34,7 @@ Paint stroke(Color color, double width) {
 }
 
 // Every contour in one even-odd path: the holes stay open.
-kit::ui::Path partPath(const std::vector<SheetContour>& contours) {
+kit::ui::Path joinedPath(const std::vector<SheetContour>& contours) {
   kit::ui::Path path;
   for (const SheetContour& contour : contours) {
     for (const kit::ui::Path::Contour& piece : contour.path.contours()) path.addPolygon(piece.points, true);
@@ -96,6 +96,7 @@ SheetPreview::SheetPreview(kit::Json specification)
     contour.path = std::move(path);
   }
   bounds_ = sheetBounds(contours_);
+  partPath_ = joinedPath(contours_);
 }
 
 std::shared_ptr<const SheetPreview> SheetPreview::of(kit::Json specification) {
@@ -137,7 +138,7 @@ void SheetPainter::paint(kit::ui::Canvas& canvas, kit::ui::Size size) const {
   canvas.translate(20, size.height - 25);
   canvas.scale(s, -s);
   canvas.translate(-b.left, -b.top);
-  canvas.drawPath(partPath(contours), fill(kFace));
+  canvas.drawPath(preview_->partPath(), fill(kFace));
   for (const SheetContour& contour : contours) {
     const bool selected = isSelected(contour.id);
     canvas.drawPath(contour.path, stroke(selected ? kSelected : kOutline, (selected ? 3 : 1.5) / s));
@@ -226,6 +227,9 @@ std::optional<SolidFrame> solidFrame(const SheetPreview& preview, double angle, 
 std::vector<SheetWall> wallsOf(const SheetPreview& preview, const SolidFrame& frame) {
   const std::vector<SheetContour>& contours = preview.contours();
   std::vector<SheetWall> walls;
+  std::size_t count = 0;
+  for (const SheetContour& contour : contours) count += contour.points.size();
+  walls.reserve(count);
   for (std::size_t i = 0; i < contours.size(); ++i) {
     const std::vector<Offset>& points = contours[i].points;
     for (std::size_t j = 0; j < points.size(); ++j) {
@@ -252,7 +256,9 @@ std::vector<SheetWall> SheetSolidPainter::walls(kit::ui::Size size) const {
 void paintSheetWalls(kit::ui::Canvas& canvas, const std::vector<SheetWall>& walls) {
   for (const SheetWall& wall : walls) {
     kit::ui::Path quad;
-    quad.addPolygon(wall.corners, true);
+    quad.moveTo(wall.corners[0]);
+    for (std::size_t i = 1; i < wall.corners.size(); ++i) quad.lineTo(wall.corners[i]);
+    quad.close();
     canvas.drawPath(quad, fill(wall.hole ? kHoleWall : kOuterWall));
     canvas.drawPath(quad, stroke(kWallEdge, 0.4));
   }
@@ -266,7 +272,7 @@ void SheetSolidPainter::paint(kit::ui::Canvas& canvas, kit::ui::Size size) const
   const SolidFrame& f = *frame;
   const kit::ui::Affine top{f.ca * f.g,        f.sa * 0.45 * f.g, -f.sa * f.g,
                             f.ca * 0.45 * f.g, 16 - f.minX * f.g, 16 - (f.minY + f.t) * f.g};
-  const kit::ui::Path face = partPath(preview_->contours()).transformed(top);
+  const kit::ui::Path face = preview_->partPath().transformed(top);
   canvas.drawPath(face, fill(kFace));
   canvas.drawPath(face, stroke(kOutline, 1));
 }

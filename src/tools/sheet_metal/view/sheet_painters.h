@@ -8,6 +8,7 @@
 //   SheetPainter(preview, {.selection = "cut_1"}).paint(canvas, size);
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ class SheetPreview {
   const std::vector<SheetContour>& contours() const { return contours_; }
   // The outer's bounds (sheetBounds).
   const kit::ui::Rect& bounds() const { return bounds_; }
+  // Every contour in one even-odd path: the part with its holes open.
+  const kit::ui::Path& partPath() const { return partPath_; }
 
   explicit SheetPreview(kit::Json specification);
 
@@ -36,6 +39,7 @@ class SheetPreview {
   kit::Json specification_;
   std::vector<SheetContour> contours_;
   kit::ui::Rect bounds_;
+  kit::ui::Path partPath_;
 };
 
 // The 2D fit: pixels per millimetre, sheet to canvas and back (20 px left, 25 px bottom margin, y up).
@@ -76,7 +80,7 @@ class SheetPainter final : public kit::ui::CustomPainter {
 
 // One wall of the extruded outline: its screen quadrilateral and depth.
 struct SheetWall {
-  std::vector<kit::ui::Offset> corners;
+  std::array<kit::ui::Offset, 4> corners;
   double depth = 0;
   bool hole = false;
 };
