@@ -26,19 +26,7 @@ using testing::testCreatorDocument;
 using testing::testDraft;
 using testing::without;
 
-std::string runOutcome(const kit::Future<Json>& future) {
-  if (!future.isReady()) return "pending";
-  if (!future.hasError()) return "ok";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const ToolExecutionFailure& failure) {
-    return failure.issues().front().failureCode;
-  } catch (const ToolExecutionCancelled&) {
-    return "cancelled";
-  } catch (const std::exception& e) {
-    return std::string("error: ") + e.what();
-  }
-}
+using talvaris::testing::runOutcome;
 
 class ContractExecutorTest : public ::testing::Test {
  protected:

@@ -10,7 +10,6 @@
 #include "kit/async/future.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/crypto/base64.h"
-#include "src/tools/platform/sdk/testing/scripted_service.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
@@ -30,7 +29,7 @@ using testing::sheetPart;
 using testing::with;
 using testing::without;
 
-using ScriptedEngine = talvaris::testing::ScriptedService;
+using ScriptedEngine = talvaris::testing::ScriptedServicePort;
 using talvaris::testing::runOutcome;
 
 Json reversed(const Json& object) {
@@ -151,10 +150,10 @@ TEST_F(SheetExecutorTest, ImportRepliesTable) {
 TEST_F(SheetExecutorTest, EngineFaultsLeaveTheirIssue) {
   const Json input = sheetRequest("preview", SheetSpecification::fromJson(sheetPart(4)));
   for (const char* code : {"tool.service.timeout", "tool.service.busy", "tool.unavailable.session"}) {
-    engine->failure = code;
+    engine->error = std::make_exception_ptr(ToolExecutionFailure({{code, {}}}));
     EXPECT_EQ(runOutcome(run(input)), code);
   }
-  engine->failure.reset();
+  engine->error = nullptr;
   context.externalServices =
       std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{});
   EXPECT_EQ(runOutcome(run(input)), "sheet.service_unavailable");

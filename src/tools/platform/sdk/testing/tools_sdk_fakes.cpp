@@ -272,4 +272,18 @@ ToolManifest testManifest(const std::string& key, std::vector<ToolAccessMode> mo
                        .optionalIntegrationKeys = std::move(optionalIntegrations)});
 }
 
+std::string runOutcome(const kit::Future<kit::Json>& future) {
+  if (!future.isReady()) return "pending";
+  if (!future.hasError()) return "ok";
+  try {
+    std::rethrow_exception(future.error());
+  } catch (const ToolExecutionFailure& failure) {
+    return failure.issues().front().failureCode;
+  } catch (const ToolExecutionCancelled&) {
+    return "cancelled";
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
 }  // namespace talvaris::testing

@@ -71,6 +71,10 @@ class ScriptedServicePort final : public ToolExternalServicePort {
   std::deque<kit::Completer<kit::Json>> held;
 };
 
+// The outcome of a run's future as one word: "pending", "ok", "cancelled", the first issue's code of a
+// ToolExecutionFailure, or "error: " and the message of any other error.
+std::string runOutcome(const kit::Future<kit::Json>& future);
+
 class ManualToolSessionPort final : public ToolSessionPort {
  public:
   ToolSessionSnapshot current() const override { return snapshot_; }
