@@ -155,7 +155,7 @@ TEST(CmmsApp, AToolsAddressShowsTheToolsHost) {
   kit::ui::WidgetTester& sheet = world.start();
   sheet.pumpAndSettle();
   EXPECT_TRUE(sheet.exists(find::byKey("sheet-deliver")));
-  world.entryPath = "/tools/drawing_to_dxf";
+  world.entryPath = "/tools/photo_to_documentation";
   kit::ui::WidgetTester& unknown = world.start();
   unknown.pumpAndSettle();
   EXPECT_TRUE(unknown.exists(find::byKey("tool-not-found")));
