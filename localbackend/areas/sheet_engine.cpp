@@ -51,7 +51,7 @@ using sheet_metal::SheetSpecification;
 constexpr std::size_t kStepLimit = 2097152;
 
 // A length with at most six decimals and no trailing zeros ("100", "12.5").
-std::string number(double value) {
+std::string lengthText(double value) {
   char text[40];
   std::snprintf(text, sizeof text, "%.6f", std::fabs(value) < 5e-7 ? 0.0 : value);
   std::string out = text;
@@ -168,7 +168,8 @@ std::string partDxf(const std::vector<SheetContour>& contours) {
     const std::string layer = i == 0 ? "OUTLINE" : "HOLES";
     dxf += "0\nPOLYLINE\n8\n" + layer + "\n66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n1\n";
     for (const kit::ui::Offset& p : contours[i].points)
-      dxf += "0\nVERTEX\n8\n" + layer + "\n10\n" + number(p.dx) + "\n20\n" + number(p.dy) + "\n30\n0.0\n";
+      dxf += "0\nVERTEX\n8\n" + layer + "\n10\n" + lengthText(p.dx) + "\n20\n" + lengthText(p.dy) +
+             "\n30\n0.0\n";
     dxf += "0\nSEQEND\n8\n" + layer + "\n";
   }
   return dxf + "0\nENDSEC\n0\nEOF\n";
@@ -179,13 +180,13 @@ std::string partSvg(const std::vector<SheetContour>& contours, const kit::ui::Re
   for (const SheetContour& contour : contours) {
     for (std::size_t i = 0; i < contour.points.size(); ++i) {
       const kit::ui::Offset& p = contour.points[i];
-      path += (i == 0 ? "M" : "L") + number(p.dx - box.left) + " " + number(box.bottom - p.dy) + " ";
+      path += (i == 0 ? "M" : "L") + lengthText(p.dx - box.left) + " " + lengthText(box.bottom - p.dy) + " ";
     }
     path += "Z ";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-         number(box.width()) + "mm\" height=\"" + number(box.height()) + "mm\" viewBox=\"0 0 " +
-         number(box.width()) + " " + number(box.height()) +
+         lengthText(box.width()) + "mm\" height=\"" + lengthText(box.height()) + "mm\" viewBox=\"0 0 " +
+         lengthText(box.width()) + " " + lengthText(box.height()) +
          "\"><path fill=\"#e1ebf7\" fill-rule=\"evenodd\" " + "stroke=\"#34465c\" stroke-width=\"0.2\" d=\"" +
          path + "\"/></svg>\n";
 }
@@ -197,11 +198,11 @@ std::string partPdf(const Json& spec, const std::vector<SheetContour>& contours,
     if (value.isNumber()) return kit::json::compact(value);
     return std::string("-");
   };
-  const std::vector<std::string> lines{text(spec["name"]),
-                                       "Material: " + text(spec["material"]) +
-                                           "   Thickness: " + text(spec["thickness"]) +
-                                           " mm   Quantity: " + text(spec["quantity"]),
-                                       "Size: " + number(box.width()) + " x " + number(box.height()) + " mm"};
+  const std::vector<std::string> lines{
+      text(spec["name"]),
+      "Material: " + text(spec["material"]) + "   Thickness: " + text(spec["thickness"]) +
+          " mm   Quantity: " + text(spec["quantity"]),
+      "Size: " + lengthText(box.width()) + " x " + lengthText(box.height()) + " mm"};
   std::string content = "BT /F1 12 Tf 40 800 Td 16 TL";
   for (const std::string& line : lines)
     content += " (" + pdfEscape(foldToAscii(line).substr(0, 100)) + ") Tj T*";
@@ -212,7 +213,7 @@ std::string partPdf(const Json& spec, const std::vector<SheetContour>& contours,
   for (const SheetContour& contour : contours) {
     for (std::size_t i = 0; i < contour.points.size(); ++i) {
       const kit::ui::Offset& p = contour.points[i];
-      content += number(left + (p.dx - box.left) * s) + " " + number(bottom + (p.dy - box.top) * s) +
+      content += lengthText(left + (p.dx - box.left) * s) + " " + lengthText(bottom + (p.dy - box.top) * s) +
                  (i == 0 ? " m\n" : " l\n");
     }
     content += "h\n";
