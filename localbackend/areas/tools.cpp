@@ -39,6 +39,7 @@
 #include "localbackend/areas/contract_creator.h"
 #include "localbackend/areas/contract_pdf.h"
 #include "localbackend/areas/drawing_engine.h"
+#include "localbackend/areas/dxf_document.h"
 #include "localbackend/areas/preflight_compare.h"
 #include "localbackend/areas/sheet_engine.h"
 #include "localbackend/demo_ids.h"
@@ -127,6 +128,7 @@ const char* capabilityOf(const std::string& toolKey) {
   if (toolKey == kPreflightTool) return kPreflightCapability;
   if (toolKey == "contracts_b2b") return kContractCapability;
   if (toolKey == kDrawingTool) return kDrawingCapability;
+  if (toolKey == "dxf_to_document") return "dxf.document_export";
   return kCapability;
 }
 
@@ -137,9 +139,20 @@ struct RunOutput {
   Json provenance;
 };
 
-RunOutput runOf(const std::string& toolKey, const Json& input, const std::string& inputHash,
+RunOutput runOf(FakeBackend& backend, const std::string& owner, const std::string& operationId,
+                const std::string& toolKey, const Json& input, const std::string& inputHash,
                 const std::string& inputSchema) {
   kit::JsonObjectBuilder provenance;
+  if (toolKey == "dxf_to_document") {
+    DxfDocumentExport made = dxfDocumentExport(backend, owner, input, inputHash, operationId);
+    provenance = kit::JsonObjectBuilder(made.report);
+    provenance.set("toolKey", toolKey).set("storageMode", "durable");
+    return {{Json{{"artifactId", "document"},
+                  {"safeFileName", made.safeFileName},
+                  {"mimeType", made.mimeType},
+                  {"bytes", made.bytes}}},
+            provenance.build()};
+  }
   if (toolKey == "contracts_b2b") {
     const bool exported = inputSchema == "talvaris.contract_export";
     if (!exported && inputSchema != "talvaris.contract_draft")
@@ -365,7 +378,7 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
     if (!mayUseCreatorScope(backend, stored["ownerScope"], caller, true))
       refuse("42501", "not your contract document");
   }
-  (void)runOf(toolKey, *input, inputHash, inputSchema);
+  (void)runOf(backend, caller, requestId, toolKey, *input, inputHash, inputSchema);
   const Json reservation = reservePrice(backend, caller, *policy, requestId);
   const Json row{{"id", requestId},
                  {"owner_id", caller},
@@ -393,8 +406,8 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
   if (textOf(row, "status") == "running") {
     std::optional<RunOutput> files;
     try {
-      files = runOf(textOf(row, "tool_key"), row["input"], textOf(row, "input_hash"),
-                    textOf(row, "input_schema_id"));
+      files = runOf(backend, caller, textOf(row, "id"), textOf(row, "tool_key"), row["input"],
+                    textOf(row, "input_hash"), textOf(row, "input_schema_id"));
     } catch (const kit::backend::BackendError&) {
       // The run failed: what it holds goes back.
     }
@@ -660,6 +673,8 @@ kit::http::Response engineRun(FakeBackend& backend, const kit::http::Request& re
     if (!context.userId) return toolRefusal(401, "tool.unavailable.session");
     return FakeBackend::jsonResponse(200, drawingEngineReply(backend, engineRequest, *context.userId));
   }
+  if (toolKey == "dxf_to_document")
+    return FakeBackend::jsonResponse(200, dxfDocumentEngine(backend, *context.userId, engineRequest));
   if (!engineRequest.isObject() || textOf(engineRequest, "operation") != "analyze" ||
       !engineRequest["text"].isString()) {
     return FakeBackend::jsonResponse(200, Json{{"ok", false}, {"code", "tool.input.invalid"}});
@@ -795,7 +810,12 @@ void seedTools(FakeBackend& backend) {
                                            Json{{"id", "7a000000-0000-4000-8000-000000000006"},
                                                 {"tool_key", kDrawingTool},
                                                 {"access_mode", "paid"},
-                                                {"credit_price", 5}}}));
+                                                {"credit_price", 5}},
+                                           Json{{"id", "7a000000-0000-4000-8000-000000000007"},
+                                                {"tool_key", "dxf_to_document"},
+                                                {"access_mode", "paid"},
+                                                {"credit_price", 2}}}));
+  backend.setTable(kDxfDocumentSources, Json::array());
   backend.setTable(kOperations, Json::array());
   backend.setTable(kResults, Json::array());
   backend.setTable(kFreeRunCounts, Json::array());

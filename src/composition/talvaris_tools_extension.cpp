@@ -7,6 +7,7 @@
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/dxf_step_preflight/view/dxf_step_preflight_tool.h"
+#include "src/tools/dxf_to_document/view/dxf_to_document_tool.h"
 #include "src/tools/platform/catalogue/compiled_product_tools.h"
 #include "src/tools/reference_text_statistics/view/reference_text_statistics_tool.h"
 #include "src/tools/sheet_bend/view/sheet_bend_tool.h"
@@ -18,6 +19,7 @@ std::vector<ToolPackage> talvarisToolPackages() {
   // A tool joins the product by its one line here; its place is that of its key in the product's order.
   return {
       reference_text_statistics::toolPackage(),
+      dxf_to_document::toolPackage(),
       dxf_step_preflight::toolPackage(),
       drawing_to_dxf::toolPackage(),
       contracts_b2b::toolPackage(),

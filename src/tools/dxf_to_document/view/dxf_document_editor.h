@@ -1,0 +1,30 @@
+// The DXF-to-document input screen: choose a drawing (the platform's open dialog, at most 10 MiB), check
+// its layers and unit, set page and scale, create the document; beside it the print preview. Runs go
+// through the host's run callback; a result is taken over once per run id, and only when it answers the
+// pending request for the chosen source.
+//
+//   makeDxfDocumentEditor(binding, "pl", guideUri, toolsUri);
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/json/json.h"
+#include "kit/ui/widget.h"
+#include "src/tools/platform/sdk/tool_bindings.h"
+
+namespace talvaris::dxf_to_document {
+
+std::shared_ptr<const kit::ui::Widget> makeDxfDocumentEditor(const ToolInputBinding& binding,
+                                                             const std::string& locale,
+                                                             std::optional<std::string> guideUri,
+                                                             std::optional<std::string> toolsUri);
+
+// A number field's text: every "," read as "."; text that is not a number counts as 0.
+double dxfNumber(const std::string& text);
+
+// The unit a DXF $INSUNITS code names: 1 "in", 2 "ft", 4 "mm", 5 "cm", 6 "m"; none for any other.
+std::optional<std::string> dxfUnitOfCode(const kit::Json& code);
+
+}  // namespace talvaris::dxf_to_document

@@ -1,0 +1,184 @@
+// The preview canvas: zoom, pan and the rendered SVG.
+#include "src/tools/dxf_to_document/view/dxf_preview_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/core/errors.h"
+#include "kit/crypto/base64.h"
+#include "kit/media/svg_renderer.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/consumer.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/gesture_detector.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/rgba_image.h"
+#include "kit/ui/text.h"
+#include "kit/ui/visibility.h"
+#include "kit/ui/wrap.h"
+#include "src/core/platform_port_providers.h"
+#include "src/tools/dxf_to_document/dxf_text.h"
+
+namespace talvaris::dxf_to_document {
+
+namespace {
+
+namespace material = kit::ui::material;
+using kit::ui::Key;
+using kit::ui::keyed;
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+
+double scaleOf(const kit::ui::Affine& view) {
+  return std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d));
+}
+
+class PreviewCanvas final : public kit::ui::ConsumerStatefulWidget {
+ public:
+  PreviewCanvas(std::optional<std::string> preview, std::string locale)
+      : preview(std::move(preview)), locale(std::move(locale)) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  const std::optional<std::string> preview;
+  const std::string locale;
+};
+
+class PreviewCanvasState final : public kit::ui::ConsumerState<PreviewCanvas> {
+ public:
+  void didUpdateWidget(const PreviewCanvas& old) override {
+    if (old.preview != widget().preview) {
+      view_ = kit::ui::Affine::identity();
+      rendered_.reset();
+    }
+  }
+  WidgetPtr build(kit::ui::BuildContext& context) override;
+
+ private:
+  std::string t(std::string_view key) const { return dxfText(key, widget().locale); }
+  // The SVG as pixels of `width` × 440, drawn once per preview and width; none when it cannot be drawn.
+  std::shared_ptr<const std::string> pixels(int width);
+  WidgetPtr frame(double width);
+
+  kit::ui::Affine view_ = kit::ui::Affine::identity();
+  double width_ = 0;
+  std::shared_ptr<const std::string> rendered_;
+  int renderedWidth_ = 0;
+};
+
+std::unique_ptr<kit::ui::StateBase> PreviewCanvas::createState() const {
+  return std::make_unique<PreviewCanvasState>();
+}
+
+std::shared_ptr<const std::string> PreviewCanvasState::pixels(int width) {
+  if (rendered_ && renderedWidth_ == width) return rendered_;
+  rendered_.reset();
+  renderedWidth_ = width;
+  std::shared_ptr<kit::media::SvgRenderer> renderer;
+  try {
+    renderer = ref().read(appSvgRendererProvider);
+  } catch (const kit::StateError&) {
+    return nullptr;
+  }
+  if (!renderer || !widget().preview || width <= 0) return nullptr;
+  try {
+    const kit::media::Image image =
+        renderer->render(kit::base64Decode(*widget().preview), width, static_cast<int>(kPreviewHeight));
+    rendered_ = std::make_shared<const std::string>(image.rgba.begin(), image.rgba.end());
+  } catch (const std::exception&) {
+    rendered_.reset();
+  }
+  return rendered_;
+}
+
+WidgetPtr PreviewCanvasState::frame(double width) {
+  width_ = width;
+  WidgetPtr content;
+  if (!widget().preview) {
+    content = make<kit::ui::Center>(make<kit::ui::Text>(t("preview")));
+  } else if (std::shared_ptr<const std::string> rgba = pixels(static_cast<int>(width))) {
+    kit::ui::GestureDetector::Callbacks pan;
+    if (scaleOf(view_) > 1) {
+      pan.onPanUpdate = [this](const kit::ui::DragUpdateDetails& d) {
+        setState([this, d] { view_ = panPreview(view_, d.delta.dx, d.delta.dy); });
+      };
+    }
+    content = make<kit::ui::GestureDetector>(
+        std::move(pan),
+        make<kit::ui::Transform>(view_, make<kit::ui::RgbaImage>(rgba, static_cast<int>(width),
+                                                                 static_cast<int>(kPreviewHeight))));
+  } else {
+    content = make<kit::ui::Center>(make<kit::ui::Text>(t("previewTitle")));
+  }
+  return keyed<kit::ui::Container>(
+      Key("dxf-preview-frame"),
+      kit::ui::ContainerOptions{
+          .decoration =
+              kit::ui::BoxDecoration{.color = kit::ui::Color{0xFFFFFFFF},
+                                     .border = kit::ui::BorderSide{.color = kit::ui::Color{0x42000000}}},
+          .height = kPreviewHeight},
+      make<kit::ui::ClipRect>(std::move(content)));
+}
+
+WidgetPtr PreviewCanvasState::build(kit::ui::BuildContext&) {
+  WidgetList column;
+  if (widget().preview) {
+    const auto zoom = [this](double factor) {
+      setState([this, factor] { view_ = zoomPreview(view_, factor, width_); });
+    };
+    column.push_back(make<kit::ui::Wrap>(
+        WidgetList{
+            keyed<material::IconButton>(Key("dxf-zoom-out"), "remove",
+                                        material::IconButtonOptions{.onPressed = [zoom] { zoom(0.5); },
+                                                                    .tooltip = t("zoomOut"),
+                                                                    .semanticsIdentifier = "dxf-zoom-out"}),
+            keyed<material::IconButton>(Key("dxf-zoom-in"), "add",
+                                        material::IconButtonOptions{.onPressed = [zoom] { zoom(2); },
+                                                                    .tooltip = t("zoomIn"),
+                                                                    .semanticsIdentifier = "dxf-zoom-in"}),
+            keyed<material::OutlinedButton>(
+                Key("dxf-zoom-reset"), t("zoomReset"),
+                material::ButtonOptions{
+                    .onPressed = [this] { setState([this] { view_ = kit::ui::Affine::identity(); }); },
+                    .icon = make<kit::ui::Icon>("fit_screen", kit::ui::IconOptions{.size = 18}),
+                    .semanticsIdentifier = "dxf-zoom-reset"})},
+        kit::ui::WrapOptions{.spacing = 8,
+                             .alignment = kit::ui::WrapAlignment::center,
+                             .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
+  }
+  column.push_back(make<kit::ui::LayoutBuilder>(
+      [this](kit::ui::BuildContext&, const kit::ui::BoxConstraints& c) -> WidgetPtr {
+        return frame(c.maxWidth);
+      }));
+  return make<kit::ui::Column>(
+      std::move(column), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch});
+}
+
+}  // namespace
+
+kit::ui::Affine zoomPreview(const kit::ui::Affine& view, double factor, double width) {
+  const double s0 = scaleOf(view);
+  const double s1 = std::clamp(factor * s0, 1.0, kPreviewMaxScale);
+  if (s1 == 1) return kit::ui::Affine::identity();
+  const double ratio = s1 / s0;
+  const double cx = width / 2;
+  const double cy = kPreviewHeight / 2;
+  return kit::ui::Affine{s1, 0, 0, s1, cx + ratio * (view.e - cx), cy + ratio * (view.f - cy)};
+}
+
+kit::ui::Affine panPreview(const kit::ui::Affine& view, double dx, double dy) {
+  if (scaleOf(view) <= 1) return view;
+  kit::ui::Affine moved = view;
+  moved.e += dx;
+  moved.f += dy;
+  return moved;
+}
+
+std::shared_ptr<const kit::ui::Widget> makeDxfPreviewCanvas(std::optional<std::string> previewSvgBase64,
+                                                            std::string locale) {
+  return make<PreviewCanvas>(std::move(previewSvgBase64), std::move(locale));
+}
+
+}  // namespace talvaris::dxf_to_document
