@@ -17,9 +17,6 @@ class UrlLauncher;
 namespace kit::http {
 class Client;
 }
-namespace kit::media {
-class SvgRenderer;
-}
 
 namespace talvaris {
 
@@ -30,7 +27,5 @@ inline const auto appClockProvider = kit::portProvider<kit::Clock>("Clock");
 inline const auto appClipboardProvider = kit::portProvider<kit::Clipboard>("Clipboard");
 // The platform's open and save dialogs.
 inline const auto appFilePickerProvider = kit::portProvider<kit::FilePicker>("FilePicker");
-// Draws SVG documents into images (previews of documents that come back from a tool).
-inline const auto appSvgRendererProvider = kit::portProvider<kit::media::SvgRenderer>("SvgRenderer");
 
 }  // namespace talvaris

@@ -19,7 +19,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/visibility.h"
 #include "kit/ui/wrap.h"
-#include "src/core/platform_port_providers.h"
+#include "src/core/svg_renderer_provider.h"
 #include "src/tools/dxf_to_document/dxf_text.h"
 
 namespace talvaris::dxf_to_document {
