@@ -84,9 +84,29 @@ std::shared_ptr<const std::string> PreviewCanvasState::pixels(int width) {
   }
   if (!renderer || !widget().preview || width <= 0) return nullptr;
   try {
-    const kit::media::Image image =
-        renderer->render(kit::base64Decode(*widget().preview), width, static_cast<int>(kPreviewHeight));
-    rendered_ = std::make_shared<const std::string>(image.rgba.begin(), image.rgba.end());
+    // The page in its own proportions, as large as the frame holds, centred on white.
+    const std::string svg = kit::base64Decode(*widget().preview);
+    const kit::media::Image probe = renderer->render(svg, width, 0);
+    const int frameHeight = static_cast<int>(kPreviewHeight);
+    int w = width, h = probe.height;
+    if (h > frameHeight) {
+      w = std::max(1, static_cast<int>(static_cast<double>(width) * frameHeight / h));
+      h = frameHeight;
+    }
+    const kit::media::Image page =
+        (w == probe.width && h == probe.height) ? probe : renderer->render(svg, w, h);
+    std::string rgba(static_cast<std::size_t>(width) * frameHeight * 4, static_cast<char>(0xFF));
+    const int left = (width - page.width) / 2, top = (frameHeight - page.height) / 2;
+    for (int y = 0; y < page.height && y + top < frameHeight; ++y) {
+      for (int x = 0; x < page.width && x + left < width; ++x) {
+        const std::size_t from = (static_cast<std::size_t>(y) * page.width + x) * 4;
+        const std::size_t to = (static_cast<std::size_t>(y + top) * width + x + left) * 4;
+        const unsigned alpha = page.rgba[from + 3];
+        for (int c = 0; c < 3; ++c)
+          rgba[to + c] = static_cast<char>((page.rgba[from + c] * alpha + 255 * (255 - alpha)) / 255);
+      }
+    }
+    rendered_ = std::make_shared<const std::string>(std::move(rgba));
   } catch (const std::exception&) {
     rendered_.reset();
   }

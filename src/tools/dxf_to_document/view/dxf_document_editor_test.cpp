@@ -1,0 +1,301 @@
+// The editor and its preview: the choice (none, failed, taken) and its first inspection, adoption of a
+// result only for the pending request, the unit, the layer toggles, the scale and margin numbers, the stale
+// preview, the two layouts either side of 900 pixels, and the zoom and pan of the preview.
+#include <gtest/gtest.h>
+
+#include "kit/crypto/base64.h"
+#include "kit/os/testing/fake_file_picker.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/core/platform_port_providers.h"
+#include "src/tools/dxf_to_document/dxf_text.h"
+#include "src/tools/dxf_to_document/view/dxf_document_editor.h"
+#include "src/tools/dxf_to_document/view/dxf_preview_canvas.h"
+#include "src/tools/platform/sdk/tool_run_result.h"
+
+namespace talvaris::dxf_to_document {
+namespace {
+
+using kit::Json;
+using kit::ui::BuildContext;
+using kit::ui::Key;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+namespace find = kit::ui::find;
+
+class FailingPicker final : public kit::FilePicker {
+ public:
+  kit::Future<std::optional<kit::PickedFile>> pickFileToOpen(kit::OpenFileOptions) override {
+    return kit::Future<std::optional<kit::PickedFile>>::failed(
+        std::make_exception_ptr(std::runtime_error("no")));
+  }
+  kit::Future<std::vector<kit::PickedFile>> pickFilesToOpen(kit::OpenFileOptions) override {
+    return kit::Future<std::vector<kit::PickedFile>>::ready({});
+  }
+  kit::Future<std::optional<std::string>> saveFile(kit::SaveFileOptions, std::string) override {
+    return kit::Future<std::optional<std::string>>::ready(std::nullopt);
+  }
+};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  explicit EditorTest(std::shared_ptr<kit::FilePicker> chosenPicker = nullptr)
+      : picker(chosenPicker ? chosenPicker : fake),
+        tester({.surfaceSize = {1280, 3000},
+                .overrides = {
+                    appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker))}}) {}
+
+  void pump(double width = 1200) {
+    ToolInputBinding binding;
+    binding.run = [this](const Json& input) { runs.push_back(input); };
+    binding.invalidateInput = [this] { ++invalidations; };
+    binding.sessionFingerprint = "user-1:1";
+    binding.result = result;
+    tester.pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [binding, width](BuildContext&) -> WidgetPtr {
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Align>(
+                  make<kit::ui::SizedBox>(width, -1,
+                                          makeDxfDocumentEditor(binding, "en", std::nullopt, std::nullopt)),
+                  kit::ui::Alignment::topLeft()))});
+        }}));
+    tester.pumpAndSettle();
+  }
+  void tap(const std::string& key) {
+    ASSERT_TRUE(tester.tap(find::byKey(Key(key)))) << key;
+    tester.pumpAndSettle();
+  }
+  bool shows(const std::string& text) {
+    for (const std::string& shown : tester.texts()) {
+      if (shown == text) return true;
+    }
+    return false;
+  }
+  bool enabled(const std::string& key) { return tester.isEnabled(find::byKey(Key(key))); }
+  // The report for the last run's request, as the engine answers it.
+  void answer(const Json& extra = Json::object(), int insunits = 0) {
+    const Json& request = runs.back()["request"];
+    kit::JsonObjectBuilder report(
+        Json{{"schemaVersion", 1},
+             {"implementationVersion", "0.1.1"},
+             {"sourceHash", request["payload"]["sourceHash"]},
+             {"sourceRef", request["payload"]["sourceRef"]},
+             {"inputHash", request["inputHash"]},
+             {"requestId", request["requestId"]},
+             {"layers", Json::array({Json{{"name", "A"}, {"selected", true}},
+                                     Json{{"name", "B"}, {"off", true}, {"selected", false}}})},
+             {"issues", Json::array()},
+             {"units", Json{{"insunits", insunits}}}});
+    for (const auto& member : extra.members()) report.set(std::string(member.key), member.value);
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>";
+    result = std::make_shared<const ToolRunResult>(ToolRunResult::Fields{
+        .toolKey = ToolKey("dxf_to_document"),
+        .runId = "run-" + std::to_string(++runIds),
+        .payload = withSvg ? Json{{"report", report.build()}, {"previewSvgBase64", kit::base64Encode(svg)}}
+                           : Json{{"report", report.build()}}});
+  }
+  void choose(const std::string& bytes = "0\nEOF\n") {
+    fake->answerOpen(kit::testing::FakeFile{"plate.dxf", bytes});
+    tap("dxf-choose");
+  }
+  // Sets a drop-down (its key names its value) as a choice from its menu would.
+  void select(const std::string& key, const std::string& value) {
+    for (kit::ui::Element* e : tester.findAll(find::byKey(Key(key)))) {
+      if (const auto* d = dynamic_cast<const material::DropdownButton<std::string>*>(&e->widget())) {
+        ASSERT_TRUE(d->options.onChanged) << key;
+        d->options.onChanged(value);
+        tester.pumpAndSettle();
+        return;
+      }
+    }
+    FAIL() << "no drop-down " << key;
+  }
+
+  std::shared_ptr<kit::testing::FakeFilePicker> fake = std::make_shared<kit::testing::FakeFilePicker>();
+  std::shared_ptr<kit::FilePicker> picker;
+  kit::ui::WidgetTester tester;
+  std::shared_ptr<const ToolRunResult> result;
+  std::vector<Json> runs;
+  int invalidations = 0;
+  int runIds = 0;
+  bool withSvg = true;
+};
+
+TEST_F(EditorTest, NoFileLeavesStepOneAndAChosenFileIsInspected) {
+  pump();
+  fake->answerOpen(std::nullopt);
+  tap("dxf-choose");  // no file: busy comes and goes
+  EXPECT_TRUE(runs.empty());
+  EXPECT_FALSE(tester.exists(find::byKey(Key("dxf-message"))));
+  EXPECT_FALSE(tester.exists(find::byKey(Key("dxf-step2"))));
+  choose();
+  ASSERT_EQ(runs.size(), 1u);
+  const Json& request = runs[0]["request"];
+  EXPECT_EQ(request["operation"], Json("inspect"));
+  EXPECT_EQ(kit::base64Decode(request["payload"]["bytesBase64"].asString()), "0\nEOF\n");
+  EXPECT_EQ(tester.textOf(find::byKey(Key("dxf-source"))), "plate.dxf");
+  // A result of another run of this request's kind but another source is not adopted.
+  answer(Json{{"sourceHash", std::string(64, 'a')}});
+  pump();
+  EXPECT_FALSE(tester.exists(find::byKey(Key("dxf-step2"))));
+  answer();
+  pump();
+  EXPECT_TRUE(tester.exists(find::byKey(Key("dxf-step2"))));
+}
+
+class FailingChoiceTest : public EditorTest {
+ protected:
+  FailingChoiceTest() : EditorTest(std::make_shared<FailingPicker>()) {}
+};
+
+TEST_F(FailingChoiceTest, AFailedChoiceShowsTheLimitText) {
+  pump();
+  tap("dxf-choose");
+  EXPECT_EQ(tester.textOf(find::byKey(Key("dxf-message"))), dxfText("input_limit", "en"));
+  EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(EditorTest, AnUnknownUnitBlocksExplicitScaleAndExportUntilOneIsChosen) {
+  pump();
+  choose();
+  answer();
+  pump();
+  EXPECT_TRUE(shows(dxfText("unknown", "en")));
+  EXPECT_FALSE(enabled("dxf-scale-explicit"));
+  // A preview makes it current, still no unit: no export.
+  tap("dxf-preview");
+  answer();
+  pump();
+  EXPECT_FALSE(enabled("dxf-export"));
+  select("dxf-unit-auto", "mm");
+  EXPECT_FALSE(shows(dxfText("unknown", "en")));
+  EXPECT_TRUE(shows(dxfText("declared", "en")));
+  EXPECT_TRUE(enabled("dxf-scale-explicit"));
+  // The unit entered the option hash: the preview is stale again until the next one.
+  EXPECT_FALSE(enabled("dxf-export"));
+  tap("dxf-preview");
+  answer();
+  pump();
+  EXPECT_TRUE(enabled("dxf-export"));
+}
+
+TEST_F(EditorTest, TheFirstLayerToggleReplacesTheReportedSelection) {
+  pump();
+  choose();
+  answer(Json::object(), 4);
+  pump();
+  ASSERT_TRUE(tester.tap(find::semanticsId("dxf-layer-B")));
+  tester.pumpAndSettle();
+  tap("dxf-apply-layers");
+  ASSERT_EQ(runs.back()["request"]["operation"], Json("inspect"));
+  EXPECT_EQ(runs.back()["request"]["payload"]["settings"]["layers"], Json::array({"B"}));
+  ASSERT_TRUE(tester.tap(find::semanticsId("dxf-layer-B")));
+  tester.pumpAndSettle();
+  tap("dxf-apply-layers");
+  EXPECT_EQ(runs.back()["request"]["payload"]["settings"]["layers"], Json::array());
+  EXPECT_GT(invalidations, 0);
+}
+
+TEST_F(EditorTest, ScaleAndMarginNumbersAndAStalePreviewDisableExport) {
+  pump();
+  choose();
+  withSvg = false;  // an inspection without a preview
+  answer(Json::object(), 4);
+  withSvg = true;
+  pump();
+  EXPECT_TRUE(tester.exists(find::byKey(Key("dxf-stale-step4"))));  // before the first preview
+  EXPECT_FALSE(tester.exists(find::byKey(Key("dxf-stale-preview"))));
+  tap("dxf-preview");
+  answer(Json{{"scale", Json{{"denominator", 50}}}}, 4);
+  pump();
+  EXPECT_TRUE(enabled("dxf-export"));
+  EXPECT_EQ(tester.textOf(find::byKey(Key("dxf-actual-scale"))),
+            dxfText("actualScale", "en") + ": 1 : 50.00000");
+  select("dxf-orientation-landscape", "portrait");
+  EXPECT_TRUE(tester.exists(find::byKey(Key("dxf-stale-step4"))));
+  EXPECT_TRUE(tester.exists(find::byKey(Key("dxf-stale-preview"))));
+  EXPECT_FALSE(enabled("dxf-export"));
+  select("dxf-orientation-portrait", "landscape");
+  EXPECT_TRUE(enabled("dxf-export"));
+  struct Case {
+    const char* field;
+    const char* text;
+    bool allowed;
+  };
+  const Case cases[] = {{"dxf-margin", "2,5", false},
+                        {"dxf-margin", "x", false},
+                        {"dxf-margin", "40,1", false},
+                        {"dxf-margin", "5", true},
+                        {"dxf-margin", "10", true}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(tester.enterText(find::byKey(Key(c.field)), c.text));
+    tester.pumpAndSettle();
+    tap("dxf-preview");
+    answer(Json::object(), 4);
+    pump();
+    EXPECT_EQ(enabled("dxf-export"), c.allowed) << c.text;
+  }
+  // Explicit 0, then back to fit: the scale number still counts.
+  ASSERT_TRUE(tester.tap(find::semanticsId("dxf-scale-explicit")));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.enterText(find::byKey(Key("dxf-scale")), "0"));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.tap(find::semanticsId("dxf-scale-fit")));
+  tester.pumpAndSettle();
+  tap("dxf-preview");
+  answer(Json::object(), 4);
+  pump();
+  EXPECT_FALSE(enabled("dxf-export"));
+}
+
+TEST_F(EditorTest, ThePreviewStandsBesideTheStepsFrom900Pixels) {
+  pump(899);
+  choose();
+  answer(Json::object(), 4);
+  pump(899);
+  EXPECT_TRUE(tester.exists(find::byKey(Key("dxf-narrow"))));
+  EXPECT_FALSE(tester.exists(find::byKey(Key("dxf-wide"))));
+  pump(900);
+  EXPECT_TRUE(tester.exists(find::byKey(Key("dxf-wide"))));
+}
+
+TEST(DxfPreviewZoom, ZoomsFromOneToTwelveAndBackToTheIdentity) {
+  kit::ui::Affine view = kit::ui::Affine::identity();
+  std::vector<double> scales;
+  for (int i = 0; i < 4; ++i) {
+    view = zoomPreview(view, 2, 600);
+    scales.push_back(view.a);
+  }
+  EXPECT_EQ(scales, (std::vector<double>{2, 4, 8, 12}));
+  // Zoomed about the frame's centre: the centre stays where it was.
+  const kit::ui::Offset centre =
+      zoomPreview(kit::ui::Affine::identity(), 2, 600).apply(kit::ui::Offset{300, 220});
+  EXPECT_DOUBLE_EQ(centre.dx, 300);
+  EXPECT_DOUBLE_EQ(centre.dy, 220);
+  view = panPreview(view, 30, -10);
+  while (view.a > 1) view = zoomPreview(view, 0.5, 600);
+  EXPECT_EQ(view.a, 1);
+  EXPECT_EQ(view.e, 0);
+  EXPECT_EQ(view.f, 0);
+  // No panning at scale 1.
+  const kit::ui::Affine still = panPreview(kit::ui::Affine::identity(), 30, 30);
+  EXPECT_EQ(still.e, 0);
+  EXPECT_EQ(panPreview(zoomPreview(still, 2, 600), 30, 0).e, zoomPreview(still, 2, 600).e + 30);
+}
+
+TEST(DxfEditorNumbers, ReadCommasAndCountOtherTextAsZero) {
+  EXPECT_EQ(dxfNumber("2,5"), 2.5);
+  EXPECT_EQ(dxfNumber("10"), 10);
+  EXPECT_EQ(dxfNumber("abc"), 0);
+  EXPECT_EQ(dxfNumber(""), 0);
+  EXPECT_EQ(dxfUnitOfCode(Json(4)), "mm");
+  EXPECT_EQ(dxfUnitOfCode(Json(0)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace talvaris::dxf_to_document
