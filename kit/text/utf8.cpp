@@ -1,6 +1,9 @@
 // Hand-written strict UTF-8 decoding (Unicode table 3-7) behind the length, repair and slicing helpers.
 #include "kit/text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kit::text {
 namespace {
 
@@ -66,6 +69,12 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t pos) {
 
 bool isValidUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
+    // ASCII eight bytes at a time.
+    std::uint64_t word = 0;
+    while (pos + 8 <= text.size() &&
+           (std::memcpy(&word, text.data() + pos, 8), (word & 0x8080808080808080ULL) == 0))
+      pos += 8;
+    if (pos == text.size()) break;
     const Step step = decodeAt(text, pos);
     if (!step.wellFormed) return false;
     pos += step.length;

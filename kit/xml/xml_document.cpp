@@ -4,7 +4,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -112,16 +114,23 @@ std::size_t XmlNode::depth() const {
   return depth;
 }
 
+bool XmlDocument::contains(std::string_view text, std::string_view needle) {
+  return std::search(text.begin(), text.end(),
+                     std::boyer_moore_horspool_searcher(needle.begin(), needle.end())) != text.end();
+}
+
 XmlDocument XmlDocument::parse(std::string_view text) {
-  if (text.find("<!DOCTYPE") != std::string_view::npos) throw FormatError("XML: a doctype is refused");
+  if (contains(text, "<!DOCTYPE")) throw FormatError("XML: a doctype is refused");
   if (text.size() > static_cast<std::size_t>(INT_MAX)) throw FormatError("XML: document too large");
   initialiseOnce();
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (context == nullptr) throw FormatError("XML: no parser");
   context->sax->serror = ignoreError;
   // Without XML_PARSE_NOENT, XML_PARSE_DTDLOAD and XML_PARSE_HUGE: no entity is substituted, no DTD is
-  // read and libxml2's size limits hold.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  // read and libxml2's size limits hold. The tree is only read: short texts are kept compact and blank
+  // runs between elements are not kept as nodes.
+  const int options =
+      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
   xmlDocPtr document =
       xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options);
   // A prefix without its namespace is a namespace error, which libxml2 counts apart.

@@ -43,6 +43,8 @@ class XmlDocument {
   // Parses UTF-8 `text`. Refuses (kit::FormatError) a doctype, text that is not well-formed, more than
   // 2 GiB, and a document without a root element.
   static XmlDocument parse(std::string_view text);
+  // Whether `text` holds `needle` (a skipping search: fast over long texts).
+  static bool contains(std::string_view text, std::string_view needle);
 
   XmlNode root() const;
   // Every node of the document in document order: the nodes before the root element, the root and all its

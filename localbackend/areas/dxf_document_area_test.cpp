@@ -172,6 +172,9 @@ TEST(DxfDocumentArea, TheDemoDrawingIsInspectedPreviewedAndExported) {
 TEST(DxfDocumentArea, TheDemoDrawingReadsInEzdxf) {
   const std::filesystem::path folder = dxfScratch("ezdxf");
   writeDxfFile(folder / "demo.dxf", demoDxfDrawing());
+  // The copy a user picks under scripts/run is the same drawing.
+  std::ifstream kept(std::string(DXF_DOCUMENT_DEMO_FILES) + "/demo.dxf", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), demoDxfDrawing());
   const auto [out, status] = kit::testing::commandOutput(
       "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); m=d.modelspace(); "
       "print(sorted(l.dxf.name for l in d.layers), sorted(set((e.dxftype(), e.dxf.layer) for e in m)), "

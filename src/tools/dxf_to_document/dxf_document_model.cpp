@@ -194,8 +194,8 @@ void validateDxfInput(const Json& input) {
 void validateDxfSvg(std::string_view bytes) {
   require(!bytes.empty() && static_cast<std::int64_t>(bytes.size()) <= kDxfSvgLimit);
   require(kit::text::isValidUtf8(bytes));
-  require(bytes.find("<!DOCTYPE") == std::string_view::npos &&
-          bytes.find("<!ENTITY") == std::string_view::npos);
+  // "<!DOCTYPE" anywhere: the reader refuses it before it parses.
+  require(!kit::xml::XmlDocument::contains(bytes, "<!ENTITY"));
   const kit::xml::XmlDocument document = kit::xml::XmlDocument::parse(bytes);
   require(document.root().localName() == "svg");
   document.forEachNode([](const kit::xml::XmlNode& node) {
