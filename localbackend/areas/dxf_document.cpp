@@ -186,20 +186,7 @@ double millimetresPer(const std::string& unit) {
 }
 
 std::optional<std::string> unitOfCode(int code) {
-  switch (code) {
-    case 1:
-      return "in";
-    case 2:
-      return "ft";
-    case 4:
-      return "mm";
-    case 5:
-      return "cm";
-    case 6:
-      return "m";
-    default:
-      return std::nullopt;
-  }
+  return dxf_to_document::dxfUnitOfCode(Json(code));
 }
 
 std::string number(double x) {

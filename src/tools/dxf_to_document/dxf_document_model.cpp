@@ -166,6 +166,24 @@ Json makeDxfRunInput(std::string_view operation, std::string_view requestId, con
                                {"payload", built}}}};
 }
 
+std::optional<std::string> dxfUnitOfCode(const Json& code) {
+  if (!code.isInteger()) return std::nullopt;
+  switch (code.asInt()) {
+    case 1:
+      return "in";
+    case 2:
+      return "ft";
+    case 4:
+      return "mm";
+    case 5:
+      return "cm";
+    case 6:
+      return "m";
+    default:
+      return std::nullopt;
+  }
+}
+
 void validateDxfInput(const Json& input) {
   require(input.isObject() && input.size() == 1);
   const Json& request = mapOf(input["request"]);

@@ -48,6 +48,9 @@ class DxfSource {
 kit::Json makeDxfRunInput(std::string_view operation, std::string_view requestId, const DxfSource& source,
                           const kit::Json& settings);
 
+// The unit a DXF $INSUNITS code names: 1 "in", 2 "ft", 4 "mm", 5 "cm", 6 "m"; none for any other.
+std::optional<std::string> dxfUnitOfCode(const kit::Json& code);
+
 void validateDxfInput(const kit::Json& input);
 void validateDxfSvg(std::string_view bytes);
 

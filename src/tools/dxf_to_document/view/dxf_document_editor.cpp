@@ -580,24 +580,6 @@ double dxfNumber(const std::string& text) {
   return value;
 }
 
-std::optional<std::string> dxfUnitOfCode(const Json& code) {
-  if (!code.isInteger()) return std::nullopt;
-  switch (code.asInt()) {
-    case 1:
-      return "in";
-    case 2:
-      return "ft";
-    case 4:
-      return "mm";
-    case 5:
-      return "cm";
-    case 6:
-      return "m";
-    default:
-      return std::nullopt;
-  }
-}
-
 std::shared_ptr<const kit::ui::Widget> makeDxfDocumentEditor(const ToolInputBinding& binding,
                                                              const std::string& locale,
                                                              std::optional<std::string> guideUri,

@@ -24,7 +24,4 @@ std::shared_ptr<const kit::ui::Widget> makeDxfDocumentEditor(const ToolInputBind
 // A number field's text: every "," read as "."; text that is not a number counts as 0.
 double dxfNumber(const std::string& text);
 
-// The unit a DXF $INSUNITS code names: 1 "in", 2 "ft", 4 "mm", 5 "cm", 6 "m"; none for any other.
-std::optional<std::string> dxfUnitOfCode(const kit::Json& code);
-
 }  // namespace talvaris::dxf_to_document

@@ -12,6 +12,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/platform_port_providers.h"
+#include "src/tools/dxf_to_document/dxf_document_model.h"
 #include "src/tools/dxf_to_document/dxf_text.h"
 #include "src/tools/dxf_to_document/view/dxf_document_editor.h"
 #include "src/tools/dxf_to_document/view/dxf_preview_canvas.h"
