@@ -68,7 +68,7 @@ constexpr const char* kContractDrafts = "tool_contract_drafts";
 constexpr const char* kDrawingTool = "drawing_to_dxf";
 constexpr const char* kDrawingCapability = "drawing.reconstruct";
 constexpr std::int64_t kFreeRunsPerKey = 200;
-constexpr std::size_t kFileLimit = 16;
+constexpr std::size_t kArchiveFileLimit = 16;
 constexpr std::size_t kByteLimit = 33554432;
 
 bool isHashText(std::string_view text) {
@@ -753,7 +753,7 @@ kit::http::Response personalResults(FakeBackend& backend, const kit::http::Reque
     files.push_back(
         Json{{"artifactId", id}, {"safeFileName", name}, {"mimeType", file["mimeType"]}, {"bytes", bytes}});
   }
-  if (files.empty() || files.size() > kFileLimit) return toolRefusal(400, "tool.input.invalid");
+  if (files.empty() || files.size() > kArchiveFileLimit) return toolRefusal(400, "tool.input.invalid");
   const std::string resultId =
       storeResult(backend, caller, toolKey, textOf(*body, "productVersion"), requestId, requestId, files,
                   Json{{"toolKey", toolKey}, {"storageMode", "archived"}});
