@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
-#include "src/modules/customers/ui/customer_card_store.h"
+#include "src/modules/customers/data/customer_card_store.h"
 
 namespace {
 constexpr const char* kCustomer = "c0ffee00-0000-4000-8000-000000000001";

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   requireStoreOutcome<finance::FinanceFailure>(backend,
                                                store.documents(organization, std::nullopt, std::nullopt));
   requireStoreOutcome<finance::FinanceFailure>(
-      backend, store.documents(organization, talvaris::FinanceDocumentId::require("f-1"),
+      backend, store.documents(organization, talvaris::finance::FinanceDocumentId::require("f-1"),
                                finance::FinanceTarget{talvaris::ProjectId::require("p-1")}));
   const auto pdf = requireStoreOutcome<finance::FinanceFailure>(
       backend, store.providerOperation(organization, "pdf", kit::Json{{"documentId", "f-1"}}, "req-1"));

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const talvaris::OrganizationId organization =
       talvaris::OrganizationId::require(talvaris::fuzz::kFuzzOrganization);
   const talvaris::ProjectId project = talvaris::ProjectId::require(kProject);
-  const talvaris::ProjectDocumentId document = talvaris::ProjectDocumentId::require("d-1");
+  const talvaris::project_documents::ProjectDocumentId document =
+      talvaris::project_documents::ProjectDocumentId::require("d-1");
   using Failure = documents::ProjectDocumentFailure;
   using ProjectFailure = talvaris::projects::ProjectFailure;
   requireStoreOutcome<Failure>(backend, store.list(documents::ProjectDocumentListQuery{

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const talvaris::OrganizationId organization =
       talvaris::OrganizationId::require(talvaris::fuzz::kFuzzOrganization);
   const talvaris::ProjectId project = talvaris::ProjectId::require(kProject);
-  const talvaris::ProjectMaterialId material = talvaris::ProjectMaterialId::require("m-1");
+  const talvaris::project_finance::ProjectMaterialId material =
+      talvaris::project_finance::ProjectMaterialId::require("m-1");
   using Failure = talvaris::projects::ProjectFailure;
   requireStoreOutcome<Failure>(backend, store.overview(organization, project));
   requireStoreOutcome<Failure>(

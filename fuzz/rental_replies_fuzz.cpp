@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const talvaris::OrganizationId organization =
       talvaris::OrganizationId::require(talvaris::fuzz::kFuzzOrganization);
   const auto page = requireStoreOutcome<rentals::RentalFailure>(
-      backend, store.list(organization, talvaris::RentalId::require("e4f6a8b0-2c3d-4000-8000-000000000001")));
+      backend,
+      store.list(organization, talvaris::rentals::RentalId::require("e4f6a8b0-2c3d-4000-8000-000000000001")));
   if (page.hasValue()) {
     for (const rentals::RentalRecord& record : page.value().records)
       require(record.organizationId == talvaris::fuzz::kFuzzOrganization,
@@ -30,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   requireStoreOutcome<rentals::RentalFailure>(
       backend, store.options(organization, "document", "", talvaris::ResourceId::require("r-1")));
   requireStoreOutcome<rentals::RentalFailure>(
-      backend,
-      store.command(organization, rentals::RentalCommand{.operation = "cancel",
-                                                         .requestId = "req-1",
-                                                         .rentalId = talvaris::RentalId::require("x"),
-                                                         .expectedRevision = 3}));
+      backend, store.command(organization,
+                             rentals::RentalCommand{.operation = "cancel",
+                                                    .requestId = "req-1",
+                                                    .rentalId = talvaris::rentals::RentalId::require("x"),
+                                                    .expectedRevision = 3}));
   requireStoreOutcome<rentals::RentalFailure>(
       backend,
       store.command(organization, rentals::RentalCommand{.operation = "create", .requestId = "req-2"}));

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   requireStoreOutcome<Failure, resources::ResourceDocumentFailure>(
       backend, documents.list(std::nullopt, true, organization, resource));
   requireStoreOutcome<Failure, resources::ResourceDocumentFailure>(
-      backend,
-      documents.get(std::nullopt, talvaris::ResourceDocumentId::require("doc-1"), organization, resource));
+      backend, documents.get(std::nullopt, talvaris::resources::ResourceDocumentId::require("doc-1"),
+                             organization, resource));
   return 0;
 }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const talvaris::OrganizationId organization =
       talvaris::OrganizationId::require(talvaris::fuzz::kFuzzOrganization);
   const talvaris::WorkerId worker = talvaris::WorkerId::require(kWorker);
-  const talvaris::WorkerDocumentId document = talvaris::WorkerDocumentId::require(kDocument);
+  const talvaris::worker_documents::WorkerDocumentId document =
+      talvaris::worker_documents::WorkerDocumentId::require(kDocument);
   using Failure = documents::WorkerDocumentFailure;
   requireStoreOutcome<Failure>(backend, store.list(documents::WorkerDocumentListQuery{
                                             .organizationId = organization, .workerId = worker}));

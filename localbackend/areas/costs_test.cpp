@@ -89,7 +89,7 @@ TEST(CostsArea, TheDemoCostsAreStandaloneAndOnProjectsInTwoCurrenciesWithOneArch
   for (const CostEntry& cost : project.items) EXPECT_EQ(cost.targetLabel(), "Modernizacja kotłowni");
   // An archived cost's history: created, then archived.
   const auto history =
-      world.await(world.store.history(world.orgId, CostId::require(kArchivedCost), std::nullopt));
+      world.await(world.store.history(world.orgId, costs::CostId::require(kArchivedCost), std::nullopt));
   ASSERT_EQ(history.items.size(), 2u);
   EXPECT_EQ(history.items[0].command, "archive");
   EXPECT_EQ(history.items[1].command, "create");
@@ -152,8 +152,8 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
   const auto older = world.await(world.store.history(world.orgId, created.costId, 3));
   EXPECT_EQ(older.items.front().revision, 2);
   // A cost from work time is never changed here.
-  EXPECT_EQ(world.failure(world.store.command(world.orgId, CostId::require(kWorkTimeCost), 1, "archive",
-                                              kit::Json::object(), costRequestIdOf(6))),
+  EXPECT_EQ(world.failure(world.store.command(world.orgId, costs::CostId::require(kWorkTimeCost), 1,
+                                              "archive", kit::Json::object(), costRequestIdOf(6))),
             "costs.invalid_input");
 }
 
@@ -163,7 +163,7 @@ TEST(CostsArea, PagesFollowTheCursorToTheEnd) {
     world.await(world.store.command(world.orgId, std::nullopt, 0, "create", newCost(std::nullopt),
                                     costRequestIdOf(300 + i)));
   std::set<std::string> seen;
-  std::optional<CostId> cursor;
+  std::optional<costs::CostId> cursor;
   int pages = 0;
   do {
     const auto page = world.await(world.store.list(world.orgId, std::nullopt, true, cursor));

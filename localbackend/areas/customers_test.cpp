@@ -12,7 +12,7 @@
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
-#include "src/modules/customers/ui/customer_card_store.h"
+#include "src/modules/customers/data/customer_card_store.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

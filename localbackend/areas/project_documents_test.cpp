@@ -35,7 +35,8 @@ constexpr const char* kDocumentsArchivedProject = "b2d4f6a8-0c1e-4000-8000-00000
 constexpr const char* kDocumentsStage = "d4e6f8a0-2c4e-4000-8000-000000000001";
 constexpr const char* kDemoPdf = "c8e0a2b4-6d8f-4000-8000-000000000001";
 const ProjectId kDocumentsProjectId = ProjectId::require(kDocumentsProject);
-const ProjectDocumentId kDemoPdfId = ProjectDocumentId::require(kDemoPdf);
+const project_documents::ProjectDocumentId kDemoPdfId =
+    project_documents::ProjectDocumentId::require(kDemoPdf);
 const OrganizationId kDemoOrgId = OrganizationId::require(demo::kOrganizationId);
 
 std::string documentRequestIdOf(int n) {

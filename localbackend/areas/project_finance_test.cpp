@@ -28,7 +28,7 @@ constexpr const char* kFinanceProject = "b2d4f6a8-0c1e-4000-8000-000000000001";
 constexpr const char* kPipe = "c8e0a2b4-6d8f-4000-8000-000000000001";
 constexpr const char* kValve = "c8e0a2b4-6d8f-4000-8000-000000000003";
 const ProjectId kFinanceProjectId = ProjectId::require(kFinanceProject);
-const ProjectMaterialId kValveId = ProjectMaterialId::require(kValve);
+const project_finance::ProjectMaterialId kValveId = project_finance::ProjectMaterialId::require(kValve);
 const OrganizationId kDemoOrgId = OrganizationId::require(demo::kOrganizationId);
 // The demo's approved 480 minutes on the finance project.
 constexpr const char* kApprovedTimeEntry = "6e8a0c2d-4f5b-4000-8000-000000000002";

@@ -32,7 +32,7 @@ constexpr const char* kArchivedWorker = "9a4b6c8d-1e2f-4a3b-8c5d-000000000003";
 constexpr const char* kContract = "e2a4c6e8-0b1d-4f3a-9c5e-000000000001";
 constexpr const char* kAnnex = "e2a4c6e8-0b1d-4f3a-9c5e-000000000002";
 const WorkerId kWorkerId = WorkerId::require(kWorker);
-const WorkerDocumentId kContractId = WorkerDocumentId::require(kContract);
+const worker_documents::WorkerDocumentId kContractId = worker_documents::WorkerDocumentId::require(kContract);
 
 std::string requestIdOf(int n) {
   char text[40];
@@ -53,8 +53,9 @@ struct WorkerDocumentsAreaWorld : SignedInAreaWorld {
       return whatOf(std::current_exception());
     }
   }
-  worker_documents::WorkerDocumentUpload upload(std::string bytes, std::string name, int request,
-                                                std::optional<WorkerDocumentId> parent = std::nullopt) const {
+  worker_documents::WorkerDocumentUpload upload(
+      std::string bytes, std::string name, int request,
+      std::optional<worker_documents::WorkerDocumentId> parent = std::nullopt) const {
     return worker_documents::WorkerDocumentUpload{.bytes = std::move(bytes),
                                                   .expectedRevision = 0,
                                                   .fileName = std::move(name),
@@ -66,7 +67,7 @@ struct WorkerDocumentsAreaWorld : SignedInAreaWorld {
                                                   .parentDocumentId = std::move(parent)};
   }
   worker_documents::WorkerDocumentListQuery level(
-      std::optional<WorkerDocumentId> parent = std::nullopt) const {
+      std::optional<worker_documents::WorkerDocumentId> parent = std::nullopt) const {
     return worker_documents::WorkerDocumentListQuery{
         .organizationId = orgId, .parentDocumentId = std::move(parent), .workerId = kWorkerId};
   }

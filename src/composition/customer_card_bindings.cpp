@@ -14,7 +14,7 @@
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 #include "src/modules/customer_portal/logic/customer_portal_access.h"
 #include "src/modules/customer_portal/ui/customer_portal_access_section.h"
-#include "src/modules/customers/ui/customer_card_store.h"
+#include "src/modules/customers/data/customer_card_store.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
 #include "src/modules/customers/ui/customers_contributions.h"

@@ -66,7 +66,7 @@ TEST(B5Strings, PicksPolishForPlGermanForDeAndEnglishOtherwise) {
 }
 
 TEST(B5Strings, ComposedKeysFallBackInsteadOfBreakingTheScreen) {
-  const OrganizationCommerceTexts commerce("pl");
+  const commerce::OrganizationCommerceTexts commerce("pl");
   EXPECT_EQ(commerce.composedText("provider", "active", "providerunknown"), commerce.text("provideractive"));
   EXPECT_EQ(commerce.composedText("provider", "brand_new_status", "providerunknown"),
             commerce.text("providerunknown"));
@@ -98,13 +98,13 @@ TEST(B5Strings, HoldsAKeyForEveryCodeOfTheComposedFamilies) {
        {"unspecified", "correspondence", "billing", "delivery", "other"},
        &CustomersTexts::hasKey},
       {"customerActivity_", {"note", "call", "meeting", "email_log", "other"}, &CustomersTexts::hasKey},
-      {"workforceRelation", {"employee", "collaborator", "external"}, &WorkforceTexts::hasKey},
-      {"workforceJob", {"technician", "serviceman", "warehouse"}, &WorkforceTexts::hasKey},
+      {"workforceRelation", {"employee", "collaborator", "external"}, &workforce::WorkforceTexts::hasKey},
+      {"workforceJob", {"technician", "serviceman", "warehouse"}, &workforce::WorkforceTexts::hasKey},
       {"toolMode_", {"public_free", "account_free", "paid", "unavailable"}, &CommerceTexts::hasKey},
       {"provider",
        {"active", "canceled", "incomplete", "incomplete_expired", "past_due", "paused", "trialing", "unpaid",
         "requires_resolution", "unknown"},
-       &OrganizationCommerceTexts::hasKey},
+       &commerce::OrganizationCommerceTexts::hasKey},
   };
   for (const Family& family : families) {
     for (const char* code : family.codes) {
@@ -169,10 +169,11 @@ TEST(TextTables, ScreensFindTheWordsTheyShow) {
        "Details are unavailable."},
       {"personal account save button", lenient<AccountScreensTexts>, "saving", "en", "Saving..."},
       {"organization register column", lenient<WorkspaceTexts>, "Dostęp", "de", "Zugriff"},
-      {"order status", lenient<OrganizationCommerceTexts>, "approved", "de", "Bestätigt"},
-      {"commerce limits row", lenient<OrganizationCommerceTexts>, "seatsCustomersDevices", "en",
+      {"order status", lenient<commerce::OrganizationCommerceTexts>, "approved", "de", "Bestätigt"},
+      {"commerce limits row", lenient<commerce::OrganizationCommerceTexts>, "seatsCustomersDevices", "en",
        "Seats / customers / devices"},
-      {"draft editor save button", strict<OrganizationCommerceTexts>, "save", "en", "Save draft version"},
+      {"draft editor save button", strict<commerce::OrganizationCommerceTexts>, "save", "en",
+       "Save draft version"},
       {"list refresh button", strict<CustomersTexts>, "retry", "de", "Aktualisieren"},
       {"price form failure", strict<CommerceTexts>, "priceTotalInvalid", "en",
        "The total must be greater than zero. Choose Free to offer the entire plan without a charge."},

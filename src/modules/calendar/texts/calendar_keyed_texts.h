@@ -2,7 +2,7 @@
 // composed keys falling back, Polish for "pl", German for "de", English for any other language). The rows are
 // in calendar_keyed_texts.inc.
 //
-//   talvaris::CalendarTexts::of(context).text("operationUnconfirmed");
+//   talvaris::calendar::CalendarTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::calendar {
 
 class CalendarTexts final : public KeyedStrings {
  public:
@@ -30,4 +30,4 @@ class CalendarTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> calendarKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::calendar

@@ -58,7 +58,7 @@ WidgetPtr DueCalendarDestination::build(kit::ui::BuildContext& context, kit::ui:
     return page(targetId, *noted.snapshot.fingerprint);
   }
   return noAccessPage("calendar-due-denied",
-                      std::string(CalendarTexts::of(context).text("youDoNotHaveAccess")));
+                      std::string(calendar::CalendarTexts::of(context).text("youDoNotHaveAccess")));
 }
 
 }  // namespace talvaris::calendar_sources

@@ -2,7 +2,7 @@
 // KeyedStrings (strict keys, composed keys falling back, Polish for "pl", German for "de", English for any
 // other language). The rows are in organization_commerce_keyed_texts.inc.
 //
-//   talvaris::OrganizationCommerceTexts::of(context).text("operationUnconfirmed");
+//   talvaris::commerce::OrganizationCommerceTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::commerce {
 
 class OrganizationCommerceTexts final : public KeyedStrings {
  public:
@@ -30,4 +30,4 @@ class OrganizationCommerceTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> organizationCommerceKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::commerce

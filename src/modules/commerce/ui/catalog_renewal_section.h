@@ -14,11 +14,9 @@
 #include "kit/json/json.h"
 #include "kit/ui/widget.h"
 
-namespace talvaris {
-class OrganizationCommerceTexts;
-}
-
 namespace talvaris::commerce {
+
+class OrganizationCommerceTexts;
 
 struct CatalogRenewalSectionOptions {
   kit::Json catalog;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "src/modules/customers/ui/customer_card_store.h"
+#include "src/modules/customers/data/customer_card_store.h"
 
 namespace talvaris::testing {
 

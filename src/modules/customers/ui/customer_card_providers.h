@@ -15,7 +15,7 @@
 
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
-#include "src/modules/customers/ui/customer_card_store.h"
+#include "src/modules/customers/data/customer_card_store.h"
 #include "src/organizations/scope_record.h"
 
 namespace talvaris {

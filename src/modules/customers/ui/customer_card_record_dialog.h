@@ -15,8 +15,8 @@
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
+#include "src/modules/customers/data/customer_card_store.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
-#include "src/modules/customers/ui/customer_card_store.h"
 
 namespace talvaris {
 

@@ -16,7 +16,7 @@
 
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
-#include "src/modules/customers/ui/customer_card_store.h"
+#include "src/modules/customers/data/customer_card_store.h"
 
 namespace talvaris {
 

@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "kit/async/future.h"
-#include "src/modules/customers/ui/customer_card_store.h"
+#include "src/modules/customers/data/customer_card_store.h"
 
 namespace talvaris {
 

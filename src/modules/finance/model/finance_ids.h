@@ -4,7 +4,7 @@
 
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::finance {
 
 struct FinanceDocumentIdTag;
 struct FinanceConnectionIdTag;
@@ -12,4 +12,4 @@ struct FinanceConnectionIdTag;
 using FinanceDocumentId = TypedId<FinanceDocumentIdTag>;
 using FinanceConnectionId = TypedId<FinanceConnectionIdTag>;
 
-}  // namespace talvaris
+}  // namespace talvaris::finance

@@ -108,7 +108,7 @@ inline constexpr std::string_view kFinanceTargetCost = "costs";
 
 // What documents are linked to: a project, a work order or a cost, by its typed id.
 struct FinanceTarget {
-  std::variant<ProjectId, WorkOrderId, CostId> id;
+  std::variant<ProjectId, WorkOrderId, costs::CostId> id;
 
   // The kind's wire name: kFinanceTargetProject, kFinanceTargetWorkOrder or kFinanceTargetCost.
   std::string_view targetType() const;

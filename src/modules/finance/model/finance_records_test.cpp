@@ -268,7 +268,7 @@ TEST(FinanceValues, TargetsProvidersAndFailures) {
   } kinds[] = {
       {"a project", FinanceTarget{ProjectId::require(kDocumentId)}, "projects"},
       {"a work order", FinanceTarget{WorkOrderId::require(kDocumentId)}, "machine_service_work_orders"},
-      {"a cost", FinanceTarget{CostId::require(kDocumentId)}, "costs"},
+      {"a cost", FinanceTarget{costs::CostId::require(kDocumentId)}, "costs"},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.name);
@@ -277,10 +277,10 @@ TEST(FinanceValues, TargetsProvidersAndFailures) {
               kit::Json::object({{"targetType", kind.wireType}, {"targetId", kDocumentId}}));
   }
   const FinanceTarget project{ProjectId::require(kDocumentId)};
-  EXPECT_NE(project, (FinanceTarget{CostId::require(kDocumentId)}));
+  EXPECT_NE(project, (FinanceTarget{costs::CostId::require(kDocumentId)}));
   EXPECT_NE(project, (FinanceTarget{ProjectId::require(kPartyId)}));
   std::unordered_set<FinanceTarget> targets{project, FinanceTarget{ProjectId::require(kDocumentId)},
-                                            FinanceTarget{CostId::require(kDocumentId)}};
+                                            FinanceTarget{costs::CostId::require(kDocumentId)}};
   EXPECT_EQ(targets.size(), 2u);
 
   const auto providers = financeConnectionProviders();

@@ -2,7 +2,7 @@
 // (strict keys, composed keys falling back, Polish for "pl", German for "de", English for any other
 // language). The rows are in module_catalog_keyed_texts.inc.
 //
-//   talvaris::ModuleCatalogTexts::of(context).text("operationUnconfirmed");
+//   talvaris::module_catalog::ModuleCatalogTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::module_catalog {
 
 class ModuleCatalogTexts final : public KeyedStrings {
  public:
@@ -28,4 +28,4 @@ class ModuleCatalogTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> moduleCatalogKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::module_catalog

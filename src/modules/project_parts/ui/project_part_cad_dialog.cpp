@@ -281,7 +281,7 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
 
  private:
   std::vector<ProjectDocumentVersion> candidates_;
-  std::optional<ProjectDocumentId> cursor_;
+  std::optional<project_documents::ProjectDocumentId> cursor_;
   std::optional<std::string> loadErrorKey_;
   std::optional<std::string> compareErrorKey_;
   std::optional<DocumentVersionId> dxf_;

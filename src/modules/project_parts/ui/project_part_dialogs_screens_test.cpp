@@ -212,7 +212,7 @@ ProjectDocument cadDocument(int document, int version, const char* mime, const c
 }
 
 ProjectDocumentPage documentsPage(std::vector<ProjectDocument> items,
-                                  std::optional<ProjectDocumentId> cursor) {
+                                  std::optional<project_documents::ProjectDocumentId> cursor) {
   return ProjectDocumentPage{
       .budget = OrganizationFileBudget::fromJson(project_documents::testing::availableBudget()),
       .items = std::move(items),

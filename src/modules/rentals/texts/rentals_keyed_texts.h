@@ -2,7 +2,7 @@
 // composed keys falling back, Polish for "pl", German for "de", English for any other language). The rows are
 // in rentals_keyed_texts.inc.
 //
-//   talvaris::RentalsTexts::of(context).text("operationUnconfirmed");
+//   talvaris::rentals::RentalsTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::rentals {
 
 class RentalsTexts final : public KeyedStrings {
  public:
@@ -28,4 +28,4 @@ class RentalsTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> rentalsKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::rentals

@@ -1,12 +1,13 @@
 // The typed ids the resources module owns, in the form of src/core/ids.h: checked once where their text
 // enters (a reply, a route) and passed on as they are. A resource's own id is the shared ResourceId.
 //
-//   const std::optional<talvaris::ResourcePlaceId> place = talvaris::ResourcePlaceId::from(text);
+//   const std::optional<talvaris::resources::ResourcePlaceId> place =
+//   talvaris::resources::ResourcePlaceId::from(text);
 #pragma once
 
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::resources {
 
 struct ResourcePlaceIdTag;
 struct ResourceLinkIdTag;
@@ -24,4 +25,4 @@ using ResourceDocumentVersionId = DocumentVersionId;
 // A meter reading in a resource's history.
 using ResourceReadingId = TypedId<ResourceReadingIdTag>;
 
-}  // namespace talvaris
+}  // namespace talvaris::resources

@@ -2,7 +2,7 @@
 // keys, composed keys falling back, Polish for "pl", German for "de", English for any other language). The
 // rows are in workforce_keyed_texts.inc.
 //
-//   talvaris::WorkforceTexts::of(context).text("operationUnconfirmed");
+//   talvaris::workforce::WorkforceTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::workforce {
 
 class WorkforceTexts final : public KeyedStrings {
  public:
@@ -28,4 +28,4 @@ class WorkforceTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> workforceKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::workforce

@@ -26,7 +26,7 @@
 #include "src/modules/customers/model/customer.h"
 #include "src/modules/customers/model/customer_card_ids.h"
 #include "src/parties/model/party_ids.h"
-#include "src/parties/party_model.h"
+#include "src/parties/model/party_model.h"
 
 namespace kit::backend {
 class Client;

@@ -1,5 +1,5 @@
 // The customer card store's backend adapter and its strict reply readers.
-#include "src/modules/customers/ui/customer_card_store.h"
+#include "src/modules/customers/data/customer_card_store.h"
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"

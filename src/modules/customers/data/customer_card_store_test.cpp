@@ -5,8 +5,8 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/modules/customers/data/customer_card_store.h"
 #include "src/modules/customers/testing/customer_card_fixtures.h"
-#include "src/modules/customers/ui/customer_card_store.h"
 
 namespace talvaris {
 namespace {
