@@ -14,6 +14,7 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/drawing_engine.h"
+#include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/tools/drawing_to_dxf/drawing_validation.h"
@@ -34,30 +35,15 @@ namespace {
 using drawing_to_dxf::drawingRequest;
 using kit::Json;
 
-struct DrawingWorld : talvaris::testing::StoreTestWorld {
-  DrawingWorld() {
-    installLocalAreas(*fake, {"accounts", "tools", "personal_commerce"});
-    adapter = TalvarisPersonalToolsAdapter::create(client, session, {{tool->manifest().key(), tool}});
-    port = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
+struct DrawingWorld : ToolAreaWorld<drawing_to_dxf::DrawingToDxfTool> {
+  DrawingWorld() : ToolAreaWorld(drawing_to_dxf::makeDrawingToDxfTool()) {
     engine = adapter->domainService(ToolKey("drawing_to_dxf"), std::nullopt);
-  }
-  void signIn(const char* who, const char* id) {
-    signInAs(*fake, *client, loop, who);
-    if (std::string_view(who) != "anonymous") session->signIn(id, ++revision);
   }
   ToolRunContext context() const {
     return {.cancellation = std::make_shared<ToolCancellationToken>(),
             .capabilities = port,
             .externalServices = std::make_shared<ToolExternalServiceRegistry>(
                 ToolExternalServiceRegistry::Services{{"drawing_engine", engine}})};
-  }
-  kit::Future<Json> settled(kit::Future<Json> future) {
-    for (int i = 0; i < 300 && !future.isReady(); ++i) {
-      loop.runUntilIdle();
-      loop.advance(std::chrono::milliseconds(500));
-    }
-    loop.runUntilIdle();
-    return future;
   }
   // A tool run of the input (the checks first, as the run controller does).
   kit::Future<Json> run(const Json& input) {
@@ -66,17 +52,7 @@ struct DrawingWorld : talvaris::testing::StoreTestWorld {
   }
   // The engine alone, as the draft picker calls it.
   kit::Future<Json> ask(const Json& request) { return settled(engine->invoke(request, context())); }
-  static std::string failureOf(const kit::Future<Json>& future) {
-    if (!future.isReady()) return "pending";
-    return future.hasError() ? personalToolFailureCode(future.error()) : "none";
-  }
-  std::shared_ptr<const drawing_to_dxf::DrawingToDxfTool> tool = drawing_to_dxf::makeDrawingToDxfTool();
-  std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
-      std::make_shared<talvaris::testing::ManualToolSessionPort>();
-  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
-  std::shared_ptr<PersonalCreditExecutionPort> port;
   std::shared_ptr<ToolExternalServicePort> engine;
-  std::int64_t revision = 0;
 };
 
 Json nominalMm(double v) {

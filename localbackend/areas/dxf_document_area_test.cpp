@@ -14,6 +14,7 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/dxf_document.h"
+#include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/tools/dxf_to_document/dxf_document_model.h"
@@ -52,16 +53,9 @@ Json dxfSettings(const std::string& format = "pdf", const std::string& page = "A
       {"allowPartial", false},      {"locale", "en"}};
 }
 
-struct DxfWorld : talvaris::testing::StoreTestWorld {
-  DxfWorld() {
-    installLocalAreas(*fake, {"accounts", "tools", "personal_commerce"});
-    adapter = TalvarisPersonalToolsAdapter::create(client, session, {{tool->manifest().key(), tool}});
-    port = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
+struct DxfWorld : ToolAreaWorld<dxf::DxfToDocumentTool> {
+  DxfWorld() : ToolAreaWorld(dxf::makeDxfToDocumentTool()) {
     engine = adapter->domainService(ToolKey("dxf_to_document"), std::nullopt);
-  }
-  void signIn(const char* who, const char* id) {
-    signInAs(*fake, *client, loop, who);
-    if (std::string_view(who) != "anonymous") session->signIn(id, ++revision);
   }
   Json input(const std::string& operation, const Json& documentSettings = dxfSettings(),
              const std::string& drawing = demoDxfDrawing()) {
@@ -75,27 +69,9 @@ struct DxfWorld : talvaris::testing::StoreTestWorld {
                                ToolExternalServiceRegistry::Services{{"dxf_document_engine", engine}})};
     return tool->executor()->execute(in, context);
   }
-  kit::Future<Json> run(const Json& in) {
-    kit::Future<Json> future = start(in);
-    for (int i = 0; i < 300 && !future.isReady(); ++i) {
-      loop.runUntilIdle();
-      loop.advance(std::chrono::milliseconds(500));
-    }
-    loop.runUntilIdle();
-    return future;
-  }
-  static std::string failureOf(const kit::Future<Json>& future) {
-    if (!future.isReady()) return "pending";
-    return future.hasError() ? personalToolFailureCode(future.error()) : "none";
-  }
+  kit::Future<Json> run(const Json& in) { return settled(start(in)); }
 
-  std::shared_ptr<const dxf::DxfToDocumentTool> tool = dxf::makeDxfToDocumentTool();
-  std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
-      std::make_shared<talvaris::testing::ManualToolSessionPort>();
-  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
-  std::shared_ptr<PersonalCreditExecutionPort> port;
   std::shared_ptr<ToolExternalServicePort> engine;
-  std::int64_t revision = 0;
 };
 
 // The SVG passes xmllint and renders with rsvg-convert.

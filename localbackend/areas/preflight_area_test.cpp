@@ -15,6 +15,7 @@
 #include "kit/os/testing/command_output.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/tools/dxf_step_preflight/preflight_model.h"
@@ -51,16 +52,8 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-struct PreflightWorld : talvaris::testing::StoreTestWorld {
-  PreflightWorld() {
-    installLocalAreas(*fake, {"accounts", "tools", "personal_commerce"});
-    adapter = TalvarisPersonalToolsAdapter::create(client, session, {{tool->manifest().key(), tool}});
-    port = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
-  }
-  void signIn(const char* who, const char* id) {
-    signInAs(*fake, *client, loop, who);
-    if (std::string_view(who) != "anonymous") session->signIn(id, ++revision);
-  }
+struct PreflightWorld : ToolAreaWorld<preflight::DxfStepPreflightTool> {
+  PreflightWorld() : ToolAreaWorld(preflight::makeDxfStepPreflightTool()) {}
   Json input(const std::string& stepFile = "plate.step") const {
     return preflight::makePreflightInput(preflight::PreflightSource("plate.dxf", preflightDemo("plate.dxf")),
                                          preflight::defaultPreflightOptions(),
@@ -68,25 +61,8 @@ struct PreflightWorld : talvaris::testing::StoreTestWorld {
   }
   kit::Future<Json> run(const Json& in) {
     ToolRunContext context{.cancellation = std::make_shared<ToolCancellationToken>(), .capabilities = port};
-    kit::Future<Json> future = tool->execute(in, context);
-    for (int i = 0; i < 300 && !future.isReady(); ++i) {
-      loop.runUntilIdle();
-      loop.advance(std::chrono::milliseconds(500));
-    }
-    loop.runUntilIdle();
-    return future;
+    return settled(tool->execute(in, context));
   }
-  static std::string failureOf(const kit::Future<Json>& future) {
-    if (!future.isReady()) return "pending";
-    return future.hasError() ? personalToolFailureCode(future.error()) : "none";
-  }
-
-  std::shared_ptr<const preflight::DxfStepPreflightTool> tool = preflight::makeDxfStepPreflightTool();
-  std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
-      std::make_shared<talvaris::testing::ManualToolSessionPort>();
-  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
-  std::shared_ptr<PersonalCreditExecutionPort> port;
-  std::int64_t revision = 0;
 };
 
 TEST(PreflightArea, TheToolComparesTheDemoPairAndItsFilesReadBack) {

@@ -17,6 +17,7 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/sheet_engine.h"
+#include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/temporary_folder.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
@@ -49,42 +50,19 @@ Json withFormats(const Json& part, std::vector<std::string> formats) {
   return kit::JsonObjectBuilder(part).set("exportFormats", std::move(list).build()).build();
 }
 
-struct SheetWorld : talvaris::testing::StoreTestWorld {
-  SheetWorld() {
-    installLocalAreas(*fake, {"accounts", "tools", "personal_commerce"});
-    adapter = TalvarisPersonalToolsAdapter::create(client, session, {{tool->manifest().key(), tool}});
-    port = std::make_shared<PersonalCreditExecutionPort>(adapter, nullptr);
+struct SheetWorld : ToolAreaWorld<sheet_metal::SheetMetalTool> {
+  SheetWorld() : ToolAreaWorld(sheet_metal::makeSheetMetalTool()) {
     engine = adapter->domainService(ToolKey("sheet_metal"), "2.1.2");
-  }
-  void signIn(const char* who, const char* id) {
-    signInAs(*fake, *client, loop, who);
-    if (std::string_view(who) != "anonymous") session->signIn(id, ++revision);
   }
   kit::Future<Json> run(const Json& input) {
     ToolRunContext context{.cancellation = std::make_shared<ToolCancellationToken>(),
                            .capabilities = port,
                            .externalServices = std::make_shared<ToolExternalServiceRegistry>(
                                ToolExternalServiceRegistry::Services{{"sheet_engine", engine}})};
-    kit::Future<Json> future = tool->executor()->execute(input, context);
-    for (int i = 0; i < 300 && !future.isReady(); ++i) {
-      loop.runUntilIdle();
-      loop.advance(std::chrono::milliseconds(500));
-    }
-    loop.runUntilIdle();
-    return future;
-  }
-  static std::string failureOf(const kit::Future<Json>& future) {
-    if (!future.isReady()) return "pending";
-    return future.hasError() ? personalToolFailureCode(future.error()) : "none";
+    return settled(tool->executor()->execute(input, context));
   }
 
-  std::shared_ptr<const sheet_metal::SheetMetalTool> tool = sheet_metal::makeSheetMetalTool();
-  std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
-      std::make_shared<talvaris::testing::ManualToolSessionPort>();
-  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
-  std::shared_ptr<PersonalCreditExecutionPort> port;
   std::shared_ptr<ToolExternalServicePort> engine;
-  std::int64_t revision = 0;
 };
 
 std::string bytesOf(const ToolExportFile& file) {
