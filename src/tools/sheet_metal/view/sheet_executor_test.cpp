@@ -1,4 +1,4 @@
-// The sheet executor: previews bound by the specification's canonical hash, imports by revision, part id
+// The sheet executor: previews bound by the part's canonical hash, imports by revision, part id
 // and digest; the engine's faults (no service, its own refusals, a bad reply, cancellation before and
 // after it answers) and the delivery's (what is asked, the files in order, pending after 120 s, not
 // delivered, a report of another part), each its issue code.
