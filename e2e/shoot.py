@@ -31,6 +31,8 @@ DEMO_ORGANIZATION = "Serwis Maszyn Nowak"
 D = "key:sidebar-destination-"
 T = "key:personal-menu-tools"  # the person's tools page: the credit balance and commerce shortcuts
 A = "key:personal-menu-administration"  # the operator's home, on its organizations tab
+OPS = "pattern:^(Operacje platformy|Platform operations|Plattformbetrieb)$"
+OPS_CASE = "key:customer-case-c1000000-0000-4000-8000-000000000001"
 PAGES = {
     "personal": (None, []),
     "home": (DEMO_ORGANIZATION, []),
@@ -89,13 +91,17 @@ PAGES = {
                                               "key:po-module-set-module-rentals", "key:po-module-set-preview-button"]),
     "platform-inventory": (None, [A, "pattern:^(Katalog dostawców i produktów|Supplier and product catalog|"
                                      "Lieferanten- und Produktkatalog)$"]),
+    # The operations tab with the demo invoice request expanded, and its status note dialog.
+    "platform-operations": (None, [A, OPS, OPS_CASE]),
+    "platform-operations-note": (None, [A, OPS, OPS_CASE, OPS_CASE + "-in_progress"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).
 PAGE_ACCOUNTS = {"assigned-project": "member", "platform-organizations": "operator",
                  "platform-organization": "operator", "platform-organization-demo": "operator",
                  "platform-organization-internal": "operator",
-                 "platform-accounts": "operator", "platform-inventory": "operator"}
+                 "platform-accounts": "operator", "platform-inventory": "operator",
+                 "platform-operations": "operator", "platform-operations-note": "operator"}
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")
 

@@ -354,6 +354,8 @@ NOT_WALKED = ("personal-menu-logout", "sidebar-logout", "sidebar-group-toggle", 
 # Buttons that open a create or edit dialog, in the three languages ("change ..." buttons submit forms).
 OPENS_DIALOG = re.compile(r"^(Add|New|Create|Edit|Invite|Dodaj|Nowy|Nowa|Nowe|Utwórz|Edytuj|Zaproś|"
                           r"Hinzufügen|Neu|Neue|Neuer|Erstellen|Bearbeiten|Einladen)\b")
+# Controls whose text reads like a dialog opener but that switch the surface: not swept.
+SWITCHES_SURFACE = ("platform-service-notice",)
 CLOSES_DIALOG = re.compile(r"^(Cancel|Close|Back|Done|Not now|Anuluj|Zamknij|Wróć|Gotowe|Nie teraz|Abbrechen|"
                            r"Schließen|Zurück|Fertig)$")
 
@@ -439,6 +441,8 @@ def sweep_dialogs(app, back, page, report, context):
                 continue
             b = screen.button_of(n)
             if b is n or not b.get("enabled", True) or (t, b.get("key")) in tried:
+                continue
+            if b.get("key") in SWITCHES_SURFACE or b.get("id") in SWITCHES_SURFACE:
                 continue
             candidates.append((t, b))
         if not candidates:

@@ -9,6 +9,7 @@
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/platform_operations.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/modules/platform_admin/model/platform_admin_refusals.h"
@@ -355,7 +356,17 @@ void installPlatformAdmin(FakeBackend& backend) {
 }  // namespace
 
 LocalArea platformAdminArea() {
-  return {.name = "platform_admin", .seed = seedPlatformAdmin, .install = installPlatformAdmin};
+  return {.name = "platform_admin",
+          .seed =
+              [](FakeBackend& backend) {
+                seedPlatformAdmin(backend);
+                seedPlatformOperations(backend);
+              },
+          .install =
+              [](FakeBackend& backend) {
+                installPlatformAdmin(backend);
+                installPlatformOperations(backend);
+              }};
 }
 
 }  // namespace talvaris::localbackend

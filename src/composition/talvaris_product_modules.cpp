@@ -45,6 +45,7 @@
 #include "src/modules/module_presets/module_presets_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/platform_admin/platform_admin_module.h"
+#include "src/modules/platform_admin/ui/platform_operations_section.h"
 #include "src/modules/project_documents/project_documents_module.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
 #include "src/modules/project_finance/logic/project_finance_providers.h"
@@ -132,6 +133,10 @@ PersonalAccountHostedPages personalAccountInvitationPages() {
     return kit::ui::make<InvitationAcceptanceGate>(std::move(material));
   };
   pages.invitationActivation = [] { return kit::ui::make<InvitationActivationPage>(); };
+  // The operator's service notice, opening the operations tab.
+  pages.platformServiceNotice = [](const ProfileId& profileId) -> kit::ui::WidgetPtr {
+    return kit::ui::make<platform_admin::PlatformServiceNotice>(profileId);
+  };
   // "Narzędzia": the tools page, at the catalogue or at the tool shown.
   pages.toolsCatalog = [](const PersonalToolsCatalogRequest& request) -> kit::ui::WidgetPtr {
     return kit::ui::make<TalvarisToolsPage>(request.toolKey ? "/tools/" + *request.toolKey : "/tools");

@@ -1,11 +1,14 @@
 // The platform administration's entry.
 #include "src/modules/platform_admin/platform_admin_module.h"
 
+#include "src/modules/platform_admin/data/platform_customer_operations_port.h"
 #include "src/modules/platform_admin/data/platform_personal_accounts_source.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
+#include "src/modules/platform_admin/texts/platform_service_strings.h"
 #include "src/modules/platform_admin/ui/global_inventory_catalog_section.h"
 #include "src/modules/platform_admin/ui/organizations_tab.h"
 #include "src/modules/platform_admin/ui/personal_accounts_section.h"
+#include "src/modules/platform_admin/ui/platform_operations_section.h"
 
 namespace talvaris::platform_admin {
 
@@ -14,6 +17,8 @@ ModuleEntry moduleEntry() {
       .name = "platform_admin",
       .platformOwnerTabs = {{.tabKey = "platform-admin-tab-organizations",
                              .content = [] { return kit::ui::make<OrganizationsTab>(); }},
+                            {.tabKey = "platform-admin-tab-operations",
+                             .content = [] { return kit::ui::make<PlatformOwnerOperationsSection>(); }},
                             {.tabKey = "platform-admin-tab-industrial-network",
                              .content = [] { return kit::ui::make<GlobalInventoryCatalogSection>(); }},
                             {.tabKey = "platform-admin-tab-personal-accounts",
@@ -22,11 +27,18 @@ ModuleEntry moduleEntry() {
           [](const ModuleContext& context) {
             std::shared_ptr<PlatformPersonalAccountsSource> source =
                 std::make_shared<SupabasePlatformPersonalAccountsSource>(context.ports.backend);
+            std::shared_ptr<PlatformCustomerOperationsPort> operations =
+                std::make_shared<SupabasePlatformCustomerOperations>(context.ports.backend);
             return std::vector<kit::Override>{
-                platformPersonalAccountsSourceProvider.overrideWithValue(source)};
+                platformPersonalAccountsSourceProvider.overrideWithValue(source),
+                platformCustomerOperationsPortProvider.overrideWithValue(operations)};
           },
       .texts = {{.file = "src/modules/platform_admin/texts/platform_admin_texts.inc",
-                 .rows = platformAdminTextTable()}}};
+                 .rows = platformAdminTextTable()},
+                {.file = "src/modules/platform_admin/texts/platform_service_texts.inc",
+                 .rows = platformServiceTextTable()},
+                {.file = "src/modules/platform_admin/texts/platform_operations_texts.inc",
+                 .rows = platformOperationsTextTable()}}};
 }
 
 }  // namespace talvaris::platform_admin
