@@ -1,7 +1,6 @@
 // The reconstruct mode's read-only views.
 #include "src/tools/drawing_to_dxf/view/reconstruction_result.h"
 
-#include <charconv>
 #include <set>
 
 #include "kit/json/document.h"
@@ -15,6 +14,7 @@
 #include "kit/ui/wrap.h"
 #include "src/core/text_table.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::drawing_to_dxf {
@@ -26,16 +26,6 @@ namespace ui = kit::ui;
 using kit::Json;
 using ui::Key;
 using ui::make;
-
-// Shortest round-trip form, never localised: 8 stays "8", 8.0 stays "8.0".
-std::string plainNumber(const Json& value) {
-  if (value.isInteger()) return kit::json::compact(value);
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value.asDouble());
-  std::string text(buffer, error == std::errc() ? end : buffer);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
-}
 
 std::string sizeOf(const Json& feature, const Json& document, std::string_view name) {
   const Json* record = feature["parameters"].isObject() ? feature["parameters"].find(name) : nullptr;
@@ -51,7 +41,7 @@ std::string sizeOf(const Json& feature, const Json& document, std::string_view n
   }
   if (record == nullptr || !(*record)["value"].isNumber()) return "?";
   const Json& unit = (*record)["unit"];
-  return plainNumber((*record)["value"]) + " " + (unit.isString() ? std::string(unit.asString()) : "?") +
+  return geometryPlainNumber((*record)["value"]) + " " + (unit.isString() ? std::string(unit.asString()) : "?") +
          ((*record)["reviewStatus"] == Json("confirmed") ? "" : " ?");
 }
 
