@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "kit/json/json.h"
+#include "kit/paint/text_measurer.h"
 
 namespace talvaris::sheet_metal {
 
@@ -43,13 +44,6 @@ kit::ui::Path joinedPath(const std::vector<SheetContour>& contours) {
   return path;
 }
 
-// An estimate of a label's size: characters by 0.56 of the font size, one line of 1.2.
-kit::ui::Size labelSize(const std::string& text, double fontSize) {
-  std::size_t characters = 0;
-  for (unsigned char c : text) characters += (c & 0xC0) != 0x80 ? 1 : 0;
-  return {static_cast<double>(characters) * fontSize * 0.56, fontSize * 1.2};
-}
-
 void drawDimension(kit::ui::Canvas& canvas, Offset a, Offset b, const std::string& label) {
   canvas.drawLine(a, b, stroke(kDimension, 1.2));
   const double dx = b.dx - a.dx;
@@ -66,7 +60,7 @@ void drawDimension(kit::ui::Canvas& canvas, Offset a, Offset b, const std::strin
         true);
     canvas.drawPath(head, fill(kDimension));
   }
-  const kit::ui::Size size = labelSize(label, 12);
+  const kit::ui::Size size = kit::ui::estimatedLineSize(label, 12);
   const Offset topLeft{(a.dx + b.dx) / 2 - size.width / 2, (a.dy + b.dy) / 2 - size.height / 2};
   canvas.drawRect(kit::ui::Rect::fromLTWH(topLeft.dx - 2, topLeft.dy - 1, size.width + 4, size.height + 2),
                   fill(Color::white()));
