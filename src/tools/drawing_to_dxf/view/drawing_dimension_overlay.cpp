@@ -7,6 +7,7 @@
 
 #include "kit/paint/path.h"
 #include "kit/paint/text_measurer.h"
+#include "src/tools/drawing_to_dxf/view/source_preview.h"
 
 namespace talvaris::drawing_to_dxf {
 
@@ -20,18 +21,6 @@ constexpr double kHitRadius = 18;
 
 bool finiteOffset(Offset p) {
   return std::isfinite(p.dx) && std::isfinite(p.dy);
-}
-
-double dot(Offset a, Offset b) {
-  return a.dx * b.dx + a.dy * b.dy;
-}
-
-// Distance from p to the segment a-b.
-double segmentDistance(Offset p, Offset a, Offset b) {
-  const Offset v = b - a;
-  const double length = dot(v, v);
-  const double t = length == 0 ? 0 : std::clamp(dot(p - a, v) / length, 0.0, 1.0);
-  return (p - a - v * t).distance();
 }
 
 // Even-odd crossing test.
@@ -62,7 +51,7 @@ std::vector<std::vector<Offset>> projectedPaths(const DrawingDimensionFrame& fra
 double outlineDistance(Offset tap, const std::vector<std::vector<Offset>>& paths) {
   double best = std::numeric_limits<double>::infinity();
   for (const auto& path : paths) {
-    for (std::size_t i = 1; i < path.size(); ++i) best = std::min(best, segmentDistance(tap, path[i - 1], path[i]));
+    for (std::size_t i = 1; i < path.size(); ++i) best = std::min(best, drawingSegmentDistance(tap, path[i - 1], path[i]));
   }
   return best;
 }
@@ -205,7 +194,7 @@ std::optional<DrawingPlacementPick> drawingPlacementHit(const std::vector<Drawin
   std::vector<std::pair<double, std::string>> sides;
   for (const char* name : {"left", "right", "bottom", "top"}) {
     const auto [a, b] = outer->side(name);
-    sides.emplace_back(segmentDistance(tap, outer->project(a), outer->project(b)), name);
+    sides.emplace_back(drawingSegmentDistance(tap, outer->project(a), outer->project(b)), name);
   }
   std::ranges::stable_sort(sides, {}, &std::pair<double, std::string>::first);
   const bool preferOuter = holes.empty() || outerDistance + 0.75 < holes[0].distance;
