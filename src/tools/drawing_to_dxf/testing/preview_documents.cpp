@@ -14,9 +14,13 @@ Json point(std::pair<double, double> p) {
   return Json::array({p.first, p.second});
 }
 
-Json entity(const std::string& id, const std::string& featureId, const char* role, const char* kind, Json geometry) {
-  return Json::object(
-      {{"id", id}, {"featureId", featureId}, {"role", role}, {"kind", kind}, {"geometry", std::move(geometry)}});
+Json entity(const std::string& id, const std::string& featureId, const char* role, const char* kind,
+            Json geometry) {
+  return Json::object({{"id", id},
+                       {"featureId", featureId},
+                       {"role", role},
+                       {"kind", kind},
+                       {"geometry", std::move(geometry)}});
 }
 
 }  // namespace
@@ -34,13 +38,13 @@ Json polyline(const std::string& id, const std::string& featureId,
                 Json::object({{"vertices", std::move(list).build()}, {"closed", closed}}));
 }
 
-Json rectangle(const std::string& id, const std::string& featureId, double x0, double y0, double x1, double y1,
-               const char* role) {
+Json rectangle(const std::string& id, const std::string& featureId, double x0, double y0, double x1,
+               double y1, const char* role) {
   return polyline(id, featureId, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, true, role);
 }
 
-Json circle(const std::string& id, const std::string& featureId, std::pair<double, double> center, double radius,
-            const char* role) {
+Json circle(const std::string& id, const std::string& featureId, std::pair<double, double> center,
+            double radius, const char* role) {
   return entity(id, featureId, role, "circle", Json::object({{"center", point(center)}, {"radius", radius}}));
 }
 
@@ -63,7 +67,8 @@ Json feature(const std::string& id, const char* kind, const char* role, std::opt
   return std::move(out).build();
 }
 
-geometry::GeometryDocument previewDocument(std::vector<Json> entities, std::optional<std::vector<Json>> features) {
+geometry::GeometryDocument previewDocument(std::vector<Json> entities,
+                                           std::optional<std::vector<Json>> features) {
   using geometry::testing::edited;
   const bool none = entities.empty();
   Json document = edited(geometry::testing::baseDocument(), "entities", Json::array(std::move(entities)));

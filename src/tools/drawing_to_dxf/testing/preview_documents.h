@@ -15,14 +15,15 @@ namespace talvaris::drawing_to_dxf::testing {
 kit::Json line(const std::string& id, const std::string& featureId, std::pair<double, double> start,
                std::pair<double, double> end, const char* role = "construction");
 kit::Json polyline(const std::string& id, const std::string& featureId,
-                   const std::vector<std::pair<double, double>>& vertices, bool closed, const char* role = "outer");
+                   const std::vector<std::pair<double, double>>& vertices, bool closed,
+                   const char* role = "outer");
 // A closed axis-aligned rectangle polyline from (x0, y0) to (x1, y1).
 kit::Json rectangle(const std::string& id, const std::string& featureId, double x0, double y0, double x1,
                     double y1, const char* role = "outer");
 kit::Json circle(const std::string& id, const std::string& featureId, std::pair<double, double> center,
                  double radius, const char* role = "hole");
-kit::Json arc(const std::string& id, const std::string& featureId, std::pair<double, double> center, double radius,
-              double startAngle, double endAngle, const char* role = "construction");
+kit::Json arc(const std::string& id, const std::string& featureId, std::pair<double, double> center,
+              double radius, double startAngle, double endAngle, const char* role = "construction");
 // A feature map; `base` sets baseFeatureId, `rejected` options.rejected.
 kit::Json feature(const std::string& id, const char* kind, const char* role,
                   std::optional<std::string> base = std::nullopt, bool rejected = false);

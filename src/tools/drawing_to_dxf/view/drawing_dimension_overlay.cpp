@@ -51,12 +51,14 @@ std::vector<std::vector<Offset>> projectedPaths(const DrawingDimensionFrame& fra
 double outlineDistance(Offset tap, const std::vector<std::vector<Offset>>& paths) {
   double best = std::numeric_limits<double>::infinity();
   for (const auto& path : paths) {
-    for (std::size_t i = 1; i < path.size(); ++i) best = std::min(best, drawingSegmentDistance(tap, path[i - 1], path[i]));
+    for (std::size_t i = 1; i < path.size(); ++i)
+      best = std::min(best, drawingSegmentDistance(tap, path[i - 1], path[i]));
   }
   return best;
 }
 
-const DrawingDimensionFrame* frameWithId(const std::vector<DrawingDimensionFrame>& frames, std::string_view id) {
+const DrawingDimensionFrame* frameWithId(const std::vector<DrawingDimensionFrame>& frames,
+                                         std::string_view id) {
   for (const auto& frame : frames) {
     if (frame.id == id) return &frame;
   }
@@ -105,13 +107,15 @@ std::vector<DrawingDimensionFrame> drawingComputedDimensionFrames(const geometry
     const Json& kind = feature["kind"];
     const Json& role = feature["role"];
     const bool outer = kind == Json("rectangle") && role == Json("outer");
-    const bool hole = role == Json("hole") && (kind == Json("hole") || kind == Json("circle") || kind == Json("slot"));
+    const bool hole =
+        role == Json("hole") && (kind == Json("hole") || kind == Json("circle") || kind == Json("slot"));
     if (!outer && !hole) continue;
     const std::string id = memberText(feature["id"]);
     std::vector<std::string> ids{id};
     if (outer) {
       for (const Json& other : features) {
-        if (other["baseFeatureId"] == Json(id) && other["role"] == Json("outer")) ids.push_back(memberText(other["id"]));
+        if (other["baseFeatureId"] == Json(id) && other["role"] == Json("outer"))
+          ids.push_back(memberText(other["id"]));
       }
     }
     DrawingDimensionFrame frame{id, memberText(role), std::nullopt, {}, {}, projection};
@@ -132,14 +136,15 @@ std::vector<DrawingDimensionFrame> drawingComputedDimensionFrames(const geometry
   return frames;
 }
 
-std::optional<std::pair<Offset, Offset>> drawingPlacementSpan(const std::vector<DrawingDimensionFrame>& frames,
-                                                              const DrawingPlacementPreview& preview) {
+std::optional<std::pair<Offset, Offset>> drawingPlacementSpan(
+    const std::vector<DrawingDimensionFrame>& frames, const DrawingPlacementPreview& preview) {
   const DrawingDimensionFrame* feature = frameWithId(frames, preview.featureId);
   if (feature == nullptr || !feature->baseFeatureId) return std::nullopt;
   const DrawingDimensionFrame* base = frameWithId(frames, *feature->baseFeatureId);
   if (base == nullptr) return std::nullopt;
   const bool alongX = preview.axis == "x";
-  Offset anchor{(feature->bounds.minX + feature->bounds.maxX) / 2, (feature->bounds.minY + feature->bounds.maxY) / 2};
+  Offset anchor{(feature->bounds.minX + feature->bounds.maxX) / 2,
+                (feature->bounds.minY + feature->bounds.maxY) / 2};
   if (preview.reference == "edge") {
     std::vector<Offset> points;
     for (const auto& path : feature->paths) points.insert(points.end(), path.begin(), path.end());
@@ -150,15 +155,17 @@ std::optional<std::pair<Offset, Offset>> drawingPlacementSpan(const std::vector<
       return ascending ? coordinate(a) < coordinate(b) : coordinate(a) > coordinate(b);
     });
   }
-  const Offset edge = alongX ? Offset{preview.edge == "left" ? base->bounds.minX : base->bounds.maxX, anchor.dy}
-                             : Offset{anchor.dx, preview.edge == "top" ? base->bounds.maxY : base->bounds.minY};
+  const Offset edge = alongX
+                          ? Offset{preview.edge == "left" ? base->bounds.minX : base->bounds.maxX, anchor.dy}
+                          : Offset{anchor.dx, preview.edge == "top" ? base->bounds.maxY : base->bounds.minY};
   const Offset featurePoint = feature->project(anchor);
   const Offset edgePoint = base->project(edge);
   if (!finiteOffset(featurePoint) || !finiteOffset(edgePoint)) return std::nullopt;
   return std::pair{edgePoint, featurePoint};
 }
 
-std::optional<DrawingPlacementPick> drawingPlacementHit(const std::vector<DrawingDimensionFrame>& frames, Offset tap,
+std::optional<DrawingPlacementPick> drawingPlacementHit(const std::vector<DrawingDimensionFrame>& frames,
+                                                        Offset tap,
                                                         const std::optional<std::string>& pickedFeatureId) {
   struct HoleCandidate {
     double distance;
@@ -207,7 +214,8 @@ std::optional<DrawingPlacementPick> drawingPlacementHit(const std::vector<Drawin
 void DrawingDimensionPainter::paint(ui::Canvas& canvas, ui::Size size) const {
   static const std::vector<DrawingDimensionFrame> kNone;
   const std::vector<DrawingDimensionFrame>& frames = in_.frames ? *in_.frames : kNone;
-  const std::optional<std::string> outlined = in_.preview ? std::optional(in_.preview->featureId) : in_.highlightFeatureId;
+  const std::optional<std::string> outlined =
+      in_.preview ? std::optional(in_.preview->featureId) : in_.highlightFeatureId;
   if (const DrawingDimensionFrame* frame = outlined ? frameWithId(frames, *outlined) : nullptr) {
     for (const auto& path : projectedPaths(*frame)) {
       if (path.empty()) continue;
@@ -240,8 +248,9 @@ void DrawingDimensionPainter::paint(ui::Canvas& canvas, ui::Size size) const {
   const ui::Size estimate = ui::estimatedLineSize(in_.label, 13);
   const ui::Size text{std::min(estimate.width, std::max(size.width - 12, 40.0)), estimate.height};
   const Offset center = (a + b) * 0.5 + n * (text.height / 2 + 6);
-  const Offset topLeft{std::clamp(center.dx - text.width / 2, 3.0, std::max(size.width - text.width - 3, 3.0)),
-                       std::clamp(center.dy - text.height / 2, 3.0, std::max(size.height - text.height - 3, 3.0))};
+  const Offset topLeft{
+      std::clamp(center.dx - text.width / 2, 3.0, std::max(size.width - text.width - 3, 3.0)),
+      std::clamp(center.dy - text.height / 2, 3.0, std::max(size.height - text.height - 3, 3.0))};
   const ui::Rect box = ui::Rect::fromLTWH(topLeft.dx - 3, topLeft.dy - 3, text.width + 6, text.height + 6);
   canvas.drawRRect(ui::RRect{box, ui::BorderRadius::circular(3)}, fillPaint(in_.labelBackground));
   ui::TextStyle style;

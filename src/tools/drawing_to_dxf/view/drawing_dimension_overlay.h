@@ -2,8 +2,8 @@
 // as frames, the two screen points of a hole placement's dimension, its painter (outline, extension and
 // dimension lines, arrowheads, end dots, the value label) and the tap rule of the placement pick mode.
 //
-//   const auto frames = drawingComputedDimensionFrames(document, [&](Offset p) { return layout.project(p); });
-//   if (auto pick = drawingPlacementHit(frames, tap, pickedHole)) ...
+//   const auto frames = drawingComputedDimensionFrames(document, [&](Offset p) { return layout.project(p);
+//   }); if (auto pick = drawingPlacementHit(frames, tap, pickedHole)) ...
 #pragma once
 
 #include <functional>

@@ -29,7 +29,8 @@ geometry::GeometryDocument plateDocument() {
        t::circle("e3", "h1", {30, 30}, 5), t::circle("e4", "gone", {70, 30}, 5),
        t::circle("e5", "notch", {50, 50}, 2, "cutout")},
       std::vector{t::feature("plate", "rectangle", "outer"), t::feature("tab", "polygon", "outer", "plate"),
-                  t::feature("h1", "hole", "hole", "plate"), t::feature("gone", "circle", "hole", "plate", true),
+                  t::feature("h1", "hole", "hole", "plate"),
+                  t::feature("gone", "circle", "hole", "plate", true),
                   t::feature("notch", "polygon", "cutout", "plate")});
 }
 
@@ -64,7 +65,8 @@ TEST(DrawingPlacementSpan, FromTheCentreOrTheExtremePointToTheChosenSide) {
 
   // Through the preview's own fit, "top" is the rectangle's maximum y and is drawn above the hole.
   const GeometryPreviewLayout layout(plateDocument(), {400, 240});
-  const auto onScreen = drawingComputedDimensionFrames(plateDocument(), [&](Offset p) { return layout.project(p); });
+  const auto onScreen =
+      drawingComputedDimensionFrames(plateDocument(), [&](Offset p) { return layout.project(p); });
   const auto top = drawingPlacementSpan(onScreen, {"h1", "y", "top", "center", "", {}});
   ASSERT_TRUE(top);
   EXPECT_EQ(top->first, layout.project({30, 60}));
@@ -72,22 +74,28 @@ TEST(DrawingPlacementSpan, FromTheCentreOrTheExtremePointToTheChosenSide) {
 
   EXPECT_FALSE(drawingPlacementSpan(frames, {"gone", "x", "left", "center", "", {}}));
   EXPECT_FALSE(drawingPlacementSpan(frames, {"plate", "x", "left", "center", "", {}}));  // no base
-  const auto infinite = drawingComputedDimensionFrames(plateDocument(), [](Offset) { return Offset{INFINITY, 0}; });
+  const auto infinite = drawingComputedDimensionFrames(plateDocument(), [](Offset) {
+    return Offset{INFINITY, 0};
+  });
   EXPECT_FALSE(drawingPlacementSpan(infinite, {"h1", "x", "left", "center", "", {}}));
 }
 
 // Screen-space frames: square holes and a 200 x 100 outer rectangle at (0, 0), no projection.
-DrawingDimensionFrame frameOf(std::string id, const char* role, std::optional<std::string> base, double x0, double y0,
-                              double x1, double y1) {
-  return {std::move(id), role, std::move(base), {x0, y0, x1, y1},
-          {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}}, same};
+DrawingDimensionFrame frameOf(std::string id, const char* role, std::optional<std::string> base, double x0,
+                              double y0, double x1, double y1) {
+  return {std::move(id),
+          role,
+          std::move(base),
+          {x0, y0, x1, y1},
+          {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}},
+          same};
 }
 
 TEST(DrawingPlacementHit, TapsTable) {
   const std::vector<DrawingDimensionFrame> frames = {
       frameOf("plate", "outer", {}, 0, 0, 200, 100),
       frameOf("a", "hole", "plate", 40, 40, 60, 60),
-      frameOf("b", "hole", "plate", 69.5, 40, 89.5, 60),   // 9.5 px right of a
+      frameOf("b", "hole", "plate", 69.5, 40, 89.5, 60),  // 9.5 px right of a
       frameOf("c", "hole", "plate", 140, 40, 160, 60),
       frameOf("d", "hole", "plate", 170.5, 40, 190.5, 60),  // 10.5 px right of c
       frameOf("e", "hole", "plate", 3, 80, 13, 94.5),       // near the left and top sides
@@ -116,8 +124,8 @@ TEST(DrawingPlacementHit, TapsTable) {
 }
 
 TEST(DrawingDimensionPainter, DrawsTheDimensionBesideTheMeasuredPoints) {
-  const auto frames =
-      std::make_shared<const std::vector<DrawingDimensionFrame>>(drawingComputedDimensionFrames(plateDocument(), same));
+  const auto frames = std::make_shared<const std::vector<DrawingDimensionFrame>>(
+      drawingComputedDimensionFrames(plateDocument(), same));
   const auto preview = std::make_shared<const DrawingPlacementPreview>(
       DrawingPlacementPreview{"h1", "x", "right", "center", "90", {}});
   const Color red = Color::fromRgb(0xB0, 0x20, 0x20), surface = Color::white();
@@ -126,8 +134,8 @@ TEST(DrawingDimensionPainter, DrawsTheDimensionBesideTheMeasuredPoints) {
   using K = CanvasCommand::Kind;
   std::vector<K> kinds;
   for (const auto& c : canvas.commands()) kinds.push_back(c.kind);
-  EXPECT_EQ(kinds, (std::vector<K>{K::path, K::line, K::line, K::line, K::path, K::path, K::oval, K::oval, K::rrect,
-                                   K::text}));
+  EXPECT_EQ(kinds, (std::vector<K>{K::path, K::line, K::line, K::line, K::path, K::path, K::oval, K::oval,
+                                   K::rrect, K::text}));
   const auto& c = canvas.commands();
   EXPECT_EQ(c[0].paint.strokeWidth, 3);  // the previewed hole, not the highlight
   EXPECT_NEAR(c[0].rect.left, 25, 1e-9);
@@ -148,11 +156,15 @@ TEST(DrawingDimensionPainter, DrawsTheDimensionBesideTheMeasuredPoints) {
   DrawingDimensionPainter({frames, nullptr, "h1", red, surface, "?"}).paint(outline, {400, 240});
   ASSERT_EQ(outline.commands().size(), 1u);
   kit::ui::RecordingCanvas tooShort;
-  const auto flat = std::make_shared<const std::vector<DrawingDimensionFrame>>(std::vector{
-      frameOf("p", "outer", {}, 0, 0, 10, 10), frameOf("h", "hole", "p", 2, 0.5, 4, 4)});
-  DrawingDimensionPainter({flat, std::make_shared<const DrawingPlacementPreview>(
-                                     DrawingPlacementPreview{"h", "y", "bottom", "edge", "", {}}),
-                           {}, red, surface, "?"})
+  const auto flat = std::make_shared<const std::vector<DrawingDimensionFrame>>(
+      std::vector{frameOf("p", "outer", {}, 0, 0, 10, 10), frameOf("h", "hole", "p", 2, 0.5, 4, 4)});
+  DrawingDimensionPainter({flat,
+                           std::make_shared<const DrawingPlacementPreview>(
+                               DrawingPlacementPreview{"h", "y", "bottom", "edge", "", {}}),
+                           {},
+                           red,
+                           surface,
+                           "?"})
       .paint(tooShort, {400, 240});
   EXPECT_EQ(tooShort.commands().size(), 1u);  // 0.5 px: the outline only
 }
@@ -169,10 +181,11 @@ TEST(DrawingDimensionPainter, RepaintsOnNewFramesPreviewHighlightOrLabel) {
   };
   const Case cases[] = {
       {"same", DrawingDimensionPainter({frames, preview, "a", red, Color::white(), "1 mm"}), false},
-      {"colours only", DrawingDimensionPainter({frames, preview, "a", Color::black(), Color::black(), "1 mm"}), false},
+      {"colours only",
+       DrawingDimensionPainter({frames, preview, "a", Color::black(), Color::black(), "1 mm"}), false},
       {"equal frames, other object",
-       DrawingDimensionPainter(
-           {std::make_shared<const std::vector<DrawingDimensionFrame>>(), preview, "a", red, Color::white(), "1 mm"}),
+       DrawingDimensionPainter({std::make_shared<const std::vector<DrawingDimensionFrame>>(), preview, "a",
+                                red, Color::white(), "1 mm"}),
        true},
       {"other preview",
        DrawingDimensionPainter(

@@ -94,9 +94,8 @@ std::vector<Offset> geometryPreviewPoints(const Json& entity) {
     const double end = jsonNumber(geometry["endParam"]);
     double sweep = turnRemainder(start, end);
     if (sweep == 0 && end != start) sweep = kTurn;
-    return sampledCurve(start, sweep, [&](double t) {
-      return center + major * std::cos(t) + minor * std::sin(t);
-    });
+    return sampledCurve(start, sweep,
+                        [&](double t) { return center + major * std::cos(t) + minor * std::sin(t); });
   }
   return {};
 }
@@ -246,8 +245,8 @@ bool GeometryPainter::shouldRepaint(const ui::CustomPainter& old) const {
   const auto anchorId = [](const GeometryPainter& p) { return p.anchor_ ? p.anchor_->id : std::string(); };
   return before->document_.documentHash() != document_.documentHash() ||
          before->strokeColor_ != strokeColor_ || before->accentColor_ != accentColor_ ||
-         before->selectedFeatureId_ != selectedFeatureId_ || before->anchor_.has_value() != anchor_.has_value() ||
-         anchorId(*before) != anchorId(*this);
+         before->selectedFeatureId_ != selectedFeatureId_ ||
+         before->anchor_.has_value() != anchor_.has_value() || anchorId(*before) != anchorId(*this);
 }
 
 std::string geometryPlainNumber(const Json& value) {
@@ -255,8 +254,8 @@ std::string geometryPlainNumber(const Json& value) {
   const double number = value.asDouble();
   // The shortest digits and their exponent, laid out as decimal or exponent text.
   char buffer[40];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::abs(number),
-                                          std::chars_format::scientific);
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, std::abs(number), std::chars_format::scientific);
   const std::string scientific(buffer, error == std::errc() ? end : buffer);
   const std::size_t e = scientific.find('e');
   std::string digits = scientific.substr(0, e);
@@ -279,7 +278,8 @@ std::string geometryPlainNumber(const Json& value) {
 }
 
 std::string geometryPreviewNumber(const Json& value, std::string_view locale) {
-  if (!value.isNumber() || !std::isfinite(value.asDouble())) return reconstructionText("previewUnknown", locale);
+  if (!value.isNumber() || !std::isfinite(value.asDouble()))
+    return reconstructionText("previewUnknown", locale);
   std::string text = geometryPlainNumber(value);
   const std::string language = kit::intl::canonicalLanguageSubtag(locale);
   if (language == "pl" || language == "de") std::ranges::replace(text, '.', ',');

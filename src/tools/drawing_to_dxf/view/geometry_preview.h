@@ -80,8 +80,9 @@ class GeometryPreviewLayout {
 // for the same document hash and painted size.
 class GeometryPainter final : public kit::ui::CustomPainter {
  public:
-  GeometryPainter(geometry::GeometryDocument document, GeometryPreviewLayout layout, kit::ui::Color strokeColor,
-                  kit::ui::Color accentColor, std::optional<std::string> selectedFeatureId = {},
+  GeometryPainter(geometry::GeometryDocument document, GeometryPreviewLayout layout,
+                  kit::ui::Color strokeColor, kit::ui::Color accentColor,
+                  std::optional<std::string> selectedFeatureId = {},
                   std::optional<GeometryPreviewAnchor> anchor = {})
       : document_(std::move(document)),
         layout_(std::move(layout)),

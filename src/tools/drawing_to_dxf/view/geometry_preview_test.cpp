@@ -65,9 +65,9 @@ TEST(GeometryPreviewLayout, AnAreaOf32PixelsOrNoPointsIsNotDrawn) {
 
 TEST(GeometryPreviewLayout, NearestTakesTheEarlierAnchorOnTiesAndTheRadiusInclusive) {
   // Two lines whose start points project to the same spot: the earlier entity wins.
-  const GeometryPreviewLayout layout(previewDocument({line("a", "plate", {0, 0}, {100, 0}),
-                                                      line("b", "hole", {0, 0}, {0, 50})}),
-                                     {400, 240});
+  const GeometryPreviewLayout layout(
+      previewDocument({line("a", "plate", {0, 0}, {100, 0}), line("b", "hole", {0, 0}, {0, 50})}),
+      {400, 240});
   const Offset start = layout.project({0, 0});
   EXPECT_EQ(layout.nearest(start, 1)->id, "a/start");
   // 10 px to the right of a/start; the midpoint of a is far. Exactly the radius is in, a hair less is out.
@@ -91,7 +91,8 @@ TEST(GeometryPreviewAnchors, EveryKindInItsOrder) {
                                       "t/vertex/2 previewVertex", "t/edge/2/midpoint previewEdgeMidpoint"}));
   // The closing edge's midpoint lies between the last and the first vertex.
   expectNear(geometryPreviewAnchors(triangle)[5].point, {0, 1.5});
-  EXPECT_EQ(geometryPreviewAnchors(testing::polyline("t", "plate", {{0, 0}, {4, 0}, {0, 3}}, false)).size(), 5u);
+  EXPECT_EQ(geometryPreviewAnchors(testing::polyline("t", "plate", {{0, 0}, {4, 0}, {0, 3}}, false)).size(),
+            5u);
 
   const auto circle = geometryPreviewAnchors(testing::circle("c", "hole", {0, 0}, 5));
   ASSERT_EQ(circle.size(), 5u);
@@ -115,10 +116,15 @@ TEST(GeometryPreviewAnchors, EveryKindInItsOrder) {
   expectNear(samples[48], {10, 0});
   for (const Offset p : samples) EXPECT_LE(std::abs(p.dy), 10 * std::sin(10 * kDegree) + 1e-9);
 
-  const Json ellipse = Json::object(
-      {{"id", "el"}, {"featureId", "notch"}, {"role", "cutout"}, {"kind", "ellipse"},
-       {"geometry", Json::object({{"center", Json::array({1, 1})}, {"major", Json::array({4, 0})},
-                                  {"ratio", 0.5}, {"startParam", 1}, {"endParam", 1 + 2 * std::numbers::pi}})}});
+  const Json ellipse = Json::object({{"id", "el"},
+                                     {"featureId", "notch"},
+                                     {"role", "cutout"},
+                                     {"kind", "ellipse"},
+                                     {"geometry", Json::object({{"center", Json::array({1, 1})},
+                                                                {"major", Json::array({4, 0})},
+                                                                {"ratio", 0.5},
+                                                                {"startParam", 1},
+                                                                {"endParam", 1 + 2 * std::numbers::pi}})}});
   const auto ellipseAnchors = geometryPreviewAnchors(ellipse);
   ASSERT_EQ(ellipseAnchors.size(), 5u);
   EXPECT_EQ(ellipseAnchors[4].id, "el/minor/negative");
@@ -128,7 +134,8 @@ TEST(GeometryPreviewAnchors, EveryKindInItsOrder) {
   expectNear(ellipsePoints[0], {1 + 4 * std::cos(1), 1 + 2 * std::sin(1)});
   expectNear(ellipsePoints[48], {1 - 4 * std::cos(1), 1 - 2 * std::sin(1)});
   // An arc whose ends coincide modulo 2π keeps a sweep of 0 (sampled as one point).
-  for (const Offset p : geometryPreviewPoints(testing::arc("z", "plate", {0, 0}, 3, 1, 1 + 2 * std::numbers::pi))) {
+  for (const Offset p :
+       geometryPreviewPoints(testing::arc("z", "plate", {0, 0}, 3, 1, 1 + 2 * std::numbers::pi))) {
     expectNear(p, {3 * std::cos(1), 3 * std::sin(1)});
   }
 
@@ -143,13 +150,17 @@ TEST(GeometryPreviewNumber, PlainFormsAndTheDecimalComma) {
     const char* text;
   };
   const Case cases[] = {
-      {12.5, "pl", "12,5"},     {12.5, "de-AT", "12,5"}, {12.5, "en", "12.5"},  {3, "pl", "3"},
-      {12.0, "en", "12.0"},     {0.1, "en", "0.1"},      {1e-7, "en", "1e-7"},  {0.000001, "en", "0.000001"},
-      {1e21, "en", "1e+21"},    {1e20, "en", "100000000000000000000.0"},       {-2.5, "de", "-2,5"},
-      {nullptr, "en", "Unknown"}, {nullptr, "pl", "Brak danych"},              {"12", "de", "Unbekannt"},
+      {12.5, "pl", "12,5"},           {12.5, "de-AT", "12,5"},
+      {12.5, "en", "12.5"},           {3, "pl", "3"},
+      {12.0, "en", "12.0"},           {0.1, "en", "0.1"},
+      {1e-7, "en", "1e-7"},           {0.000001, "en", "0.000001"},
+      {1e21, "en", "1e+21"},          {1e20, "en", "100000000000000000000.0"},
+      {-2.5, "de", "-2,5"},           {nullptr, "en", "Unknown"},
+      {nullptr, "pl", "Brak danych"}, {"12", "de", "Unbekannt"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(geometryPreviewNumber(c.value, c.locale), c.text) << kit::json::compact(c.value) << " " << c.locale;
+    EXPECT_EQ(geometryPreviewNumber(c.value, c.locale), c.text)
+        << kit::json::compact(c.value) << " " << c.locale;
   }
 }
 
@@ -161,8 +172,8 @@ std::vector<std::pair<double, Color>> strokes(const kit::ui::RecordingCanvas& ca
 
 TEST(GeometryPainter, StrokesByRoleTheSelectionThickAndMarksTheAnchor) {
   const Color ink = Color::fromRgb(0x20, 0x20, 0x20), accent = Color::fromRgb(0xC0, 0x10, 0x10);
-  const auto document = previewDocument({rectangle("e1", "plate", 0, 0, 10, 10),
-                                         testing::circle("e2", "hole", {5, 5}, 2)});
+  const auto document =
+      previewDocument({rectangle("e1", "plate", 0, 0, 10, 10), testing::circle("e2", "hole", {5, 5}, 2)});
   const GeometryPreviewLayout layout(document, {400, 240});
   const auto anchor = layout.nearest(layout.project({5, 5}), 2);
   ASSERT_TRUE(anchor);
@@ -205,8 +216,8 @@ TEST(GeometryPainter, RepaintsExactlyWhenItsPictureChanges) {
   };
   const Case cases[] = {
       {"same inputs", GeometryPainter(document, layout, ink, accent, "plate", anchorA), false},
-      {"only the layout", GeometryPainter(document, GeometryPreviewLayout(document, {90, 90}), ink, accent,
-                                          "plate", anchorA),
+      {"only the layout",
+       GeometryPainter(document, GeometryPreviewLayout(document, {90, 90}), ink, accent, "plate", anchorA),
        false},
       {"document", GeometryPainter(other, layout, ink, accent, "plate", anchorA), true},
       {"stroke colour", GeometryPainter(document, layout, accent, accent, "plate", anchorA), true},

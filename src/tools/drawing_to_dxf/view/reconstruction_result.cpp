@@ -41,7 +41,8 @@ std::string sizeOf(const Json& feature, const Json& document, std::string_view n
   }
   if (record == nullptr || !(*record)["value"].isNumber()) return "?";
   const Json& unit = (*record)["unit"];
-  return geometryPlainNumber((*record)["value"]) + " " + (unit.isString() ? std::string(unit.asString()) : "?") +
+  return geometryPlainNumber((*record)["value"]) + " " +
+         (unit.isString() ? std::string(unit.asString()) : "?") +
          ((*record)["reviewStatus"] == Json("confirmed") ? "" : " ?");
 }
 

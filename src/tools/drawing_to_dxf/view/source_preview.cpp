@@ -21,7 +21,8 @@ double dotProduct(Offset a, Offset b) {
   return a.dx * b.dx + a.dy * b.dy;
 }
 
-const DrawingSourceContour* contourOf(const std::vector<DrawingSourceContour>& contours, const std::string& id) {
+const DrawingSourceContour* contourOf(const std::vector<DrawingSourceContour>& contours,
+                                      const std::string& id) {
   for (const auto& contour : contours) {
     if (contour.featureId == id) return &contour;
   }
@@ -90,7 +91,8 @@ std::optional<std::pair<std::string, std::optional<std::string>>> drawingSourceS
   return std::pair{*featureId, edge};
 }
 
-std::optional<DrawingSketchSelection> drawingSketchHit(const std::vector<DrawingSourceContour>& contours, Offset p) {
+std::optional<DrawingSketchSelection> drawingSketchHit(const std::vector<DrawingSourceContour>& contours,
+                                                       Offset p) {
   double best = kVertexRadius;
   std::optional<DrawingSketchSelection> vertex;
   for (const auto& contour : contours) {
@@ -132,7 +134,8 @@ void DrawingSketchSelectionPainter::paint(ui::Canvas& canvas, ui::Size size) con
   if (!contours_ || !selection_) return;
   const ui::Rect r = DrawingSourceCrop::imageRect(size, imageSize_);
   const auto map = [&](Offset p) {
-    return Offset{r.left + p.dx * r.width() / imageSize_.width, r.top + p.dy * r.height() / imageSize_.height};
+    return Offset{r.left + p.dx * r.width() / imageSize_.width,
+                  r.top + p.dy * r.height() / imageSize_.height};
   };
   const DrawingSourceContour* contour = contourOf(*contours_, selection_->featureId);
   if (contour == nullptr) return;
@@ -147,7 +150,8 @@ void DrawingSketchSelectionPainter::paint(ui::Canvas& canvas, ui::Size size) con
     canvas.drawCircle(at, 3, white);
     return;
   }
-  if (!selection_->pathIndex || !selection_->segmentIndex || *selection_->pathIndex >= contour->paths.size()) return;
+  if (!selection_->pathIndex || !selection_->segmentIndex || *selection_->pathIndex >= contour->paths.size())
+    return;
   const auto& path = contour->paths[*selection_->pathIndex];
   if (*selection_->segmentIndex + 1 >= path.size()) return;
   const Offset a = map(path[*selection_->segmentIndex]), b = map(path[*selection_->segmentIndex + 1]);

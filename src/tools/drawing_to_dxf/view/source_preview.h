@@ -39,8 +39,8 @@ struct DrawingSketchSelection {
 
 double drawingSegmentDistance(kit::ui::Offset p, kit::ui::Offset a, kit::ui::Offset b);
 // The feature of the segment strictly nearer than `radius` (the first on ties).
-std::optional<std::string> drawingContourHit(const std::vector<DrawingSourceContour>& contours, kit::ui::Offset p,
-                                             double radius);
+std::optional<std::string> drawingContourHit(const std::vector<DrawingSourceContour>& contours,
+                                             kit::ui::Offset p, double radius);
 // The feature within 16 and the named edge its nearest segment runs along (within about 11.5°), if any.
 std::optional<std::pair<std::string, std::optional<std::string>>> drawingSourceSelection(
     const std::vector<DrawingSourceContour>& contours, kit::ui::Offset p);
@@ -56,7 +56,8 @@ struct DrawingSourceCrop {
 class DrawingSketchSelectionPainter final : public kit::ui::CustomPainter {
  public:
   DrawingSketchSelectionPainter(std::shared_ptr<const std::vector<DrawingSourceContour>> contours,
-                                std::shared_ptr<const DrawingSketchSelection> selection, kit::ui::Size imageSize)
+                                std::shared_ptr<const DrawingSketchSelection> selection,
+                                kit::ui::Size imageSize)
       : contours_(std::move(contours)), selection_(std::move(selection)), imageSize_(imageSize) {}
   void paint(kit::ui::Canvas& canvas, kit::ui::Size size) const override;
   // Another selection or contour list object, or another image size.

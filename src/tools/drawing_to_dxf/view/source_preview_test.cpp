@@ -38,8 +38,11 @@ TEST(DrawingSourceHits, CornersSegmentsAndContours) {
   const double corner = 10, justOut = 10.4;
   const Case cases[] = {
       // 10 px from the corner (0, 0) and 2 px above the bottom segment: the corner wins.
-      {"10 px from a corner", {std::sqrt(corner * corner - 4), 2}, DrawingSketchSelection{"plate", {}, {}, {}, 0u}},
-      {"10.4 px from a corner", {std::sqrt(justOut * justOut - 4), 2},
+      {"10 px from a corner",
+       {std::sqrt(corner * corner - 4), 2},
+       DrawingSketchSelection{"plate", {}, {}, {}, 0u}},
+      {"10.4 px from a corner",
+       {std::sqrt(justOut * justOut - 4), 2},
        DrawingSketchSelection{"plate", "bottom", 0u, 0u, {}}},
       {"the right side", {98, 25}, DrawingSketchSelection{"plate", "right", 0u, 1u, {}}},
       // The top runs along the named bottom edge (parallel): it takes that key.
@@ -55,8 +58,11 @@ TEST(DrawingSourceHits, CornersSegmentsAndContours) {
 
   // A segment at 15° to every named edge: the feature without an edge.
   const double a = 15 * std::numbers::pi / 180;
-  const DrawingSourceContour slanted{"s", {}, {{{0, 0}, {100 * std::cos(a), 100 * std::sin(a)}}},
-                                     {{"x", {{0, 0}, {100, 0}}}, {"y", {{0, 0}, {0, 100}}}}, {}};
+  const DrawingSourceContour slanted{"s",
+                                     {},
+                                     {{{0, 0}, {100 * std::cos(a), 100 * std::sin(a)}}},
+                                     {{"x", {{0, 0}, {100, 0}}}, {"y", {{0, 0}, {0, 100}}}},
+                                     {}};
   const auto pick = drawingSourceSelection({slanted}, {50 * std::cos(a), 50 * std::sin(a) + 1});
   ASSERT_TRUE(pick);
   EXPECT_EQ(pick->first, "s");
@@ -72,7 +78,8 @@ TEST(DrawingSketchSelectionPainter, DrawsTheChosenCornerOrSegment) {
   const auto contours = std::make_shared<const std::vector<DrawingSourceContour>>(std::vector{plate()});
   const auto paint = [&](DrawingSketchSelection s, kit::ui::Size image = {400, 240}) {
     kit::ui::RecordingCanvas canvas;
-    DrawingSketchSelectionPainter(contours, std::make_shared<const DrawingSketchSelection>(std::move(s)), image)
+    DrawingSketchSelectionPainter(contours, std::make_shared<const DrawingSketchSelection>(std::move(s)),
+                                  image)
         .paint(canvas, {400, 240});
     return canvas.commands();
   };
@@ -96,10 +103,11 @@ TEST(DrawingSketchSelectionPainter, DrawsTheChosenCornerOrSegment) {
   const DrawingSketchSelectionPainter base(contours, selection, {10, 10});
   EXPECT_FALSE(DrawingSketchSelectionPainter(contours, selection, {10, 10}).shouldRepaint(base));
   EXPECT_TRUE(DrawingSketchSelectionPainter(contours, selection, {10, 11}).shouldRepaint(base));
-  EXPECT_TRUE(DrawingSketchSelectionPainter(contours, std::make_shared<const DrawingSketchSelection>(), {10, 10})
-                  .shouldRepaint(base));
-  EXPECT_TRUE(DrawingSketchSelectionPainter(std::make_shared<const std::vector<DrawingSourceContour>>(*contours),
-                                            selection, {10, 10})
+  EXPECT_TRUE(
+      DrawingSketchSelectionPainter(contours, std::make_shared<const DrawingSketchSelection>(), {10, 10})
+          .shouldRepaint(base));
+  EXPECT_TRUE(DrawingSketchSelectionPainter(
+                  std::make_shared<const std::vector<DrawingSourceContour>>(*contours), selection, {10, 10})
                   .shouldRepaint(base));
 }
 
