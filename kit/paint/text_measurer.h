@@ -36,8 +36,4 @@ class TextMeasurer {
                             bool ellipsis) = 0;
 };
 
-// A painter's estimate of one line's size where no measurer is at hand: 0.56 x the font size per code
-// point, 1.2 x the font size high.
-Size estimatedLineSize(std::string_view text, double fontSize);
-
 }  // namespace kit::ui

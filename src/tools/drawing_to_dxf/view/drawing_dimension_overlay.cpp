@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "kit/paint/path.h"
-#include "kit/paint/text_measurer.h"
+#include "kit/paint/label_estimate.h"
 #include "src/tools/drawing_to_dxf/view/source_preview.h"
 
 namespace talvaris::drawing_to_dxf {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "kit/json/json.h"
-#include "kit/paint/text_measurer.h"
+#include "kit/paint/label_estimate.h"
 
 namespace talvaris::sheet_metal {
 
