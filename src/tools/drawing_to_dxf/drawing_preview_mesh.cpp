@@ -47,7 +47,8 @@ std::optional<DrawingPreviewMesh> DrawingPreviewMesh::parse(const Json& object) 
     std::array<std::uint32_t, 3> indices{};
     for (std::size_t i = 0; i < 3; ++i) {
       const Json& index = face.elements()[i];
-      if (!index.isInteger() || (index.kind() != Json::Kind::unsignedInteger && index.asInt() < 0)) return std::nullopt;
+      if (!index.isInteger() || (index.kind() != Json::Kind::unsignedInteger && index.asInt() < 0))
+        return std::nullopt;
       if (index.kind() == Json::Kind::unsignedInteger || static_cast<std::uint64_t>(index.asInt()) >= count) {
         return std::nullopt;
       }

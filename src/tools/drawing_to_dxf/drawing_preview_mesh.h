@@ -19,7 +19,7 @@ struct DrawingPreviewMesh {
   std::vector<std::array<double, 3>> vertices;
   std::vector<std::array<std::uint32_t, 3>> faces;
   kit::Json thicknessMm;  // as received (12 and 12.0 print differently)
-  kit::Json holes;  // an integer, as received
+  kit::Json holes;        // an integer, as received
   kit::Json chordErrorMm;
 
   static std::optional<DrawingPreviewMesh> parse(const kit::Json& object);

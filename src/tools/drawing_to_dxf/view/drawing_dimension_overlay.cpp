@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "kit/paint/path.h"
 #include "kit/paint/label_estimate.h"
+#include "kit/paint/path.h"
 #include "src/tools/drawing_to_dxf/view/source_preview.h"
 
 namespace talvaris::drawing_to_dxf {
