@@ -30,18 +30,14 @@ kit::Json sixtyThousandFaces() {
       vertices.push(kit::Json::array({i * 1.0, j * 1.0, 3 * std::sin(i * 0.2) * std::cos(j * 0.15)}));
     }
   }
-  int count = 0;
-  const auto face = [&](int a, int b, int c) {
-    faces.push(kit::Json::array({a, b, c}));
-    ++count;
-  };
+  const auto face = [&](int a, int b, int c) { faces.push(kit::Json::array({a, b, c})); };
   for (int j = 0; j + 1 < kSide; ++j) {
     for (int i = 0; i + 1 < kSide; ++i) {
       const int a = j * kSide + i, b = a + 1, c = a + kSide, e = c + 1;
       face(a, b, e), face(a, e, c), face(a, e, b), face(a, c, e);
     }
   }
-  for (int i = 0; count < 60000; ++i) face(i, i + 1, i + kSide);
+  for (int i = 0; i < 60000 - 4 * (kSide - 1) * (kSide - 1); ++i) face(i, i + 1, i + kSide);
   return kit::Json::object(
       {{"status", "ready"},
        {"vertices", std::move(vertices).build()},
