@@ -1,7 +1,7 @@
 // The drawing tool against the stand-in: the engine's documents (made and hashed by the geometry contract),
-// its drafts (the demo owner's two, nobody else's), the solve with a mesh, the delivery of the six files
-// through the tool's executor read back by independent readers, who may use the engine, and the engine
-// calls under the fault matrix.
+// its drafts (the demo owner's two, nobody else's), the solve with a mesh, a drawing imported and its
+// questions settled up to the delivery, the delivery of the six files through the tool's executor read
+// back by independent readers, who may use the engine, and the engine calls under the fault matrix.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,9 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/base64.h"
+#include "kit/crypto/sha256.h"
+#include "kit/json/document.h"
 #include "kit/os/testing/command_output.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
@@ -186,6 +189,498 @@ TEST(DrawingArea, DraftsBelongToTheirOwner) {
     EXPECT_EQ(loaded.value()["draftHash"], Json(toolInputHash(document)));
     EXPECT_EQ(loaded.value()["draftRef"]["draftId"], Json(kDrawingDemoDraft));
     EXPECT_TRUE(geometry::GeometryDocument::fromJson(document).canExportPrecise());
+  }
+}
+
+// A drawing as the import sends it: a PNG's bytes, their hash and the consent.
+Json importPayload(const std::string& bytes = std::string("\x89PNG\r\n\x1a\n", 8) + "a drawing") {
+  return Json::object(
+      {{"bytesBase64", kit::base64Encode(bytes)},
+       {"sourceSha256", kit::sha256Hex(std::string_view(bytes))},
+       {"consent",
+        Json::object({{"accepted", true}, {"purpose", "drawing.reconstruction"}, {"version", 2}})}});
+}
+
+std::vector<std::string> questionIds(const Json& document) {
+  std::vector<std::string> ids;
+  for (const Json& question : document["questions"].elements()) ids.emplace_back(question["id"].asString());
+  return ids;
+}
+
+const Json& featureOf(const Json& document, const char* id) {
+  for (const Json& feature : document["features"].elements())
+    if (feature["id"] == Json(id)) return feature;
+  return document["none"];
+}
+
+double sizeOf(const Json& document, const char* feature, const char* parameter) {
+  const Json& record = featureOf(document, feature)["parameters"][parameter];
+  return record["value"].isNumber() ? record["value"].asDouble() : NAN;
+}
+
+// One engine step of the review through the tool's run (the checks, the executor, the output check).
+struct ReviewWorld : DrawingWorld {
+  kit::Future<Json> step(const char* operation, Json payload) {
+    const kit::Future<Json> out = run(drawingRequest(operation, std::move(payload)));
+    if (out.isReady() && !out.hasError()) EXPECT_TRUE(tool->validateOutput(out.value()).isValid());
+    return out;
+  }
+  Json imported() {
+    const kit::Future<Json> out = step("importSource", importPayload());
+    EXPECT_EQ(failureOf(out), "none");
+    return out.isReady() && !out.hasError() ? out.value()["document"] : Json();
+  }
+  Json answered(const Json& document, const char* question, Json answer) {
+    const kit::Future<Json> out =
+        step("applyAnswer",
+             Json::object({{"document", document}, {"questionId", question}, {"answer", std::move(answer)}}));
+    EXPECT_EQ(failureOf(out), "none") << question;
+    return out.isReady() && !out.hasError() ? out.value()["document"] : Json();
+  }
+};
+
+Json fromSource(const char* id) {
+  return Json::object({{"sourceValueId", id}});
+}
+
+Json patternBinding(const Json& document, Json values) {
+  return Json::object({{"document", document},
+                       {"kind", "holePattern"},
+                       {"featureId", "plate"},
+                       {"values", std::move(values)},
+                       {"confirmPattern", true},
+                       {"confirmRectangle", true}});
+}
+
+// A drawing read by the engine asks for its unit, sizes and completeness; settled through the review's
+// requests (the hole pattern from the source's readings) it becomes complete and delivers.
+TEST(DrawingArea, AnImportedDrawingIsReviewedUpToItsDelivery) {
+  ReviewWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  Json document = world.imported();
+  ASSERT_TRUE(document.isObject());
+  EXPECT_EQ(document["status"], Json("underconstrained"));
+  EXPECT_TRUE(document["units"].isNull());
+  EXPECT_EQ(questionIds(document),
+            (std::vector<std::string>{"q-units", "q-plate-width", "q-plate-height", "q-hole-1-diameter",
+                                      "q-hole-1-x", "q-hole-1-y", "q-source-details"}));
+  const std::string source = std::string("\x89PNG\r\n\x1a\n", 8) + "a drawing";
+  EXPECT_EQ(document["sources"][0]["sha256"], Json(kit::sha256Hex(std::string_view(source))));
+  EXPECT_EQ(document["sources"][0]["mimeType"], Json("image/png"));
+  EXPECT_EQ(featureOf(document, "plate")["options"]["recognition"]["holePatternProposal"]["status"],
+            Json("proposed"));
+  // The reads answer the stored revision unchanged.
+  for (const char* read : {"getQuestions", "analyze", "validate", "solve"}) {
+    const kit::Future<Json> same = world.step(read, Json::object({{"document", document}}));
+    ASSERT_EQ(DrawingWorld::failureOf(same), "none") << read;
+    EXPECT_EQ(same.value()["document"]["documentHash"], document["documentHash"]) << read;
+  }
+
+  document = world.answered(document, "q-units", Json::object({{"unit", "mm"}}));
+  EXPECT_EQ(document["units"], Json("mm"));
+  EXPECT_EQ(document["revision"], Json(1));
+  EXPECT_EQ(featureOf(document, "plate")["parameters"]["width"]["unit"], Json("mm"));
+
+  const kit::Future<Json> pattern = world.step(
+      "bindGeometry", patternBinding(document, Json::object({{"width", fromSource("plate-width")},
+                                                             {"height", fromSource("plate-height")},
+                                                             {"diameter", fromSource("hole-1-d")},
+                                                             {"pitchX", fromSource("read-pitch-x")},
+                                                             {"pitchY", fromSource("read-pitch-y")}})));
+  ASSERT_EQ(DrawingWorld::failureOf(pattern), "none");
+  document = pattern.value()["document"];
+  EXPECT_EQ(questionIds(document), std::vector<std::string>{"q-source-details"});
+  EXPECT_EQ(featureOf(document, "plate")["options"]["recognition"]["holePatternProposal"]["status"],
+            Json("applied"));
+  EXPECT_EQ(
+      featureOf(document, "plate")["options"]["recognition"]["holePattern"]["pitchX"]["value"].asDouble(),
+      90);
+  EXPECT_EQ(sizeOf(document, "hole-3", "x"), 105);
+  EXPECT_EQ(sizeOf(document, "hole-3", "y"), 65);
+  EXPECT_FALSE(geometry::GeometryDocument::fromJson(document).canExportPrecise());
+
+  document = world.answered(document, "q-source-details", Json::object({{"choice", "confirm"}}));
+  EXPECT_EQ(document["status"], Json("complete"));
+  EXPECT_EQ(document["answers"].size(), 3u);
+  ASSERT_TRUE(geometry::GeometryDocument::fromJson(document).canExportPrecise());
+  const kit::Future<Json> thick = world.step(
+      "setMetadata",
+      Json::object({{"document", document}, {"thickness", Json::object({{"value", 2}, {"unit", "mm"}})}}));
+  ASSERT_EQ(DrawingWorld::failureOf(thick), "none");
+  const kit::Future<Json> delivered =
+      world.run(drawingRequest("deliver", Json::object({{"document", thick.value()["document"]}})));
+  ASSERT_EQ(DrawingWorld::failureOf(delivered), "none");
+  EXPECT_TRUE(world.tool->validateOutput(delivered.value()).isValid());
+  const ToolRunResult result(
+      {.toolKey = ToolKey("drawing_to_dxf"), .runId = "r", .payload = delivered.value()});
+  EXPECT_EQ(world.tool->createExportFiles(result).size(), 6u);
+  const kit::Future<Json> listed = world.ask(drawingRequest("listDrafts", Json::object())["request"]);
+  ASSERT_EQ(DrawingWorld::failureOf(listed), "none");
+  EXPECT_EQ(listed.value()["drafts"].size(), 3u);
+}
+
+// Each answer, binding or correction of the review on the drawing as read (with its unit first where
+// `inMm`): the refusal's code, or what the accepted edit changed.
+TEST(DrawingArea, TheReviewsRequestsSettleOrRefuse) {
+  const Json mm = Json::object({{"unit", "mm"}});
+  const auto length = [](double v, const char* unit = "mm") {
+    return Json::object({{"value", v}, {"unit", unit}});
+  };
+  const auto answer = [](const char* question, Json given) {
+    return [question, given](const Json& d) {
+      return std::pair<const char*, Json>(
+          "applyAnswer", Json::object({{"document", d}, {"questionId", question}, {"answer", given}}));
+    };
+  };
+  const auto bind = [](Json fields) {
+    return [fields](const Json& d) {
+      return std::pair<const char*, Json>("bindGeometry",
+                                          kit::JsonObjectBuilder(fields).set("document", d).build());
+    };
+  };
+  const auto placement = [](const char* edge, const char* reference, double v, bool confirmed = true) {
+    return Json::object({{"kind", "placement"},
+                         {"featureId", "hole-1"},
+                         {"axis", "x"},
+                         {"edge", edge},
+                         {"reference", reference},
+                         {"value", v},
+                         {"unit", "mm"},
+                         {"confirmValue", confirmed},
+                         {"replacePosition", true}});
+  };
+  const auto pattern = [](double pitchX, double diameter) {
+    return [pitchX, diameter](const Json& d) {
+      Json values = Json::object({{"width", Json::object({{"value", "120,0"}, {"unit", "mm"}})},
+                                  {"height", Json::object({{"value", 80}, {"unit", "mm"}})},
+                                  {"diameter", Json::object({{"value", diameter}, {"unit", "mm"}})},
+                                  {"pitchX", Json::object({{"value", pitchX}, {"unit", "mm"}})},
+                                  {"pitchY", Json::object({{"value", 50}, {"unit", "mm"}})}});
+      return std::pair<const char*, Json>("bindGeometry", patternBinding(d, values));
+    };
+  };
+  using Request = std::function<std::pair<const char*, Json>(const Json&)>;
+  using Check = std::function<void(const Json&)>;
+  const auto open = [](std::string id, bool expected) {
+    return [id, expected](const Json& d) {
+      const std::vector<std::string> ids = questionIds(d);
+      EXPECT_EQ(std::find(ids.begin(), ids.end(), id) != ids.end(), expected) << id;
+    };
+  };
+  struct Case {
+    const char* name;
+    bool inMm;
+    Request request;
+    const char* failure;
+    Check check;
+  };
+  const Case cases[] = {
+      {"the unit in inches scales every reading", false, answer("q-units", Json::object({{"unit", "in"}})), "none",
+       [](const Json& d) {
+         EXPECT_DOUBLE_EQ(sizeOf(d, "plate", "width"), 120 * 25.4);
+         EXPECT_DOUBLE_EQ(sizeOf(d, "hole-4", "y"), 65 * 25.4);
+       }},
+      {"a unit the question does not offer", false, answer("q-units", Json::object({{"unit", "ft"}})),
+       "drawing.reconstruct.unknown_unit", nullptr},
+      {"a question the document does not ask", true, answer("q-nothing", mm), "drawing.reconstruct.stale_binding",
+       nullptr},
+      {"a reading confirmed before the unit is known", false, answer("q-plate-width", Json::object({{"choice", "confirm"}})),
+       "drawing.reconstruct.unknown_unit", nullptr},
+      {"a value of its own in centimetres", true, answer("q-plate-width", length(12.5, "cm")), "none",
+       [&](const Json& d) {
+         EXPECT_EQ(sizeOf(d, "plate", "width"), 125);
+         EXPECT_EQ(featureOf(d, "plate")["parameters"]["width"]["origin"], Json("user_input"));
+         open("q-plate-width", false)(d);
+       }},
+      {"an angle for a length", true, answer("q-plate-width", length(90, "deg")),
+       "drawing.reconstruct.incompatible_unit", nullptr},
+      {"a width of zero", true, answer("q-plate-width", length(0)), "drawing.reconstruct.invalid_dimension", nullptr},
+      {"a hole moved onto the edge", true, answer("q-hole-1-x", length(0)), "drawing.reconstruct.hole_outside",
+       nullptr},
+      {"another hole's reading for the diameter", true,
+       answer("q-hole-1-diameter", Json::object({{"annotationValueId", "hole-2-d"}, {"unit", "mm"}})), "none",
+       [&](const Json& d) {
+         EXPECT_EQ(featureOf(d, "hole-1")["parameters"]["diameter"]["reviewStatus"], Json("confirmed"));
+         open("q-hole-1-diameter", false)(d);
+       }},
+      {"a rejected reading leaves the hole out and the question open", true,
+       answer("q-hole-1-diameter", Json::object({{"choice", "reject"}})), "none",
+       [&](const Json& d) {
+         EXPECT_EQ(d["entities"].size(), 4u);
+         open("q-hole-1-diameter", true)(d);
+       }},
+      {"the drawing said to need corrections", true, answer("q-source-details", Json::object({{"choice", "reject"}})),
+       "none", open("q-source-details", true)},
+      {"a choice the question does not have", true, answer("q-source-details", Json::object({{"choice", "maybe"}})),
+       "drawing.reconstruct.invalid_answer", nullptr},
+      {"a hole placed from the right edge to its own edge", true, bind(placement("right", "edge", 11)), "none",
+       [&](const Json& d) {
+         EXPECT_EQ(sizeOf(d, "hole-1", "x"), 105);
+         open("q-hole-1-x", false)(d);
+         open("q-hole-1-y", true)(d);
+       }},
+      {"a placement not confirmed", true, bind(placement("left", "center", 20, false)),
+       "drawing.reconstruct.binding_confirmation_required", nullptr},
+      {"a placement along x from the top edge", true, bind(placement("top", "center", 20)),
+       "drawing.reconstruct.invalid_binding", nullptr},
+      {"a placement of the outline", true,
+       bind(kit::JsonObjectBuilder(placement("left", "center", 20)).set("featureId", "plate").build()),
+       "drawing.reconstruct.placement_geometry_required", nullptr},
+      {"a hole pattern typed in", true, pattern(100, 10), "none",
+       [](const Json& d) {
+         EXPECT_EQ(sizeOf(d, "hole-1", "x"), 10);
+         EXPECT_EQ(sizeOf(d, "hole-2", "x"), 110);
+         EXPECT_EQ(sizeOf(d, "hole-4", "diameter"), 10);
+       }},
+      {"a hole pattern wider than the plate", true, pattern(115, 8), "drawing.reconstruct.hole_outside", nullptr},
+      {"a hole pattern of overlapping holes", true, pattern(6, 8), "drawing.reconstruct.invalid_dimension", nullptr},
+      {"the hole pattern dismissed", true, bind(Json::object({{"kind", "dismissHolePattern"}, {"featureId", "plate"}})),
+       "none",
+       [](const Json& d) {
+         EXPECT_EQ(featureOf(d, "plate")["options"]["recognition"]["holePatternProposal"]["status"],
+                   Json("dismissed"));
+         EXPECT_EQ(d["questions"].size(), 6u);
+       }},
+      {"readings confirmed with the unit", false,
+       bind(Json::object({{"kind", "reviewReadings"},
+                          {"units", "mm"},
+                          {"featureIds", Json::array()},
+                          {"valueIds", Json::array({"plate-width", "plate-height"})},
+                          {"rejectValueIds", Json::array({"read-pitch-x"})}})),
+       "none",
+       [&](const Json& d) {
+         EXPECT_EQ(questionIds(d), (std::vector<std::string>{"q-hole-1-diameter", "q-hole-1-x", "q-hole-1-y",
+                                                             "q-source-details"}));
+         EXPECT_EQ(d["units"], Json("mm"));
+       }},
+      {"readings of ids the document lacks", true,
+       bind(Json::object({{"kind", "reviewReadings"}, {"valueIds", Json::array({"nothing"})}})),
+       "drawing.reconstruct.stale_binding", nullptr},
+      {"an arc end on a plate", true, bind(Json::object({{"kind", "arcEnd"}, {"featureId", "plate"}})),
+       "drawing.reconstruct.invalid_binding", nullptr},
+      {"a diameter corrected", true,
+       [&](const Json& d) {
+         return std::pair<const char*, Json>(
+             "correct", Json::object({{"document", d},
+                                      {"featureId", "hole-1"},
+                                      {"parameter", "diameter"},
+                                      {"value", length(10)}}));
+       },
+       "none",
+       [&](const Json& d) {
+         EXPECT_EQ(sizeOf(d, "hole-1", "diameter"), 10);
+         open("q-hole-1-diameter", false)(d);
+       }},
+      {"a correction of a feature the document lacks", true,
+       [&](const Json& d) {
+         return std::pair<const char*, Json>(
+             "correct", Json::object({{"document", d}, {"featureId", "hole-9"}, {"parameter", "x"}, {"value", length(1)}}));
+       },
+       "drawing.reconstruct.stale_binding", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReviewWorld world;
+    world.signIn("owner", demo::kOwnerId);
+    Json document = world.imported();
+    if (c.inMm) document = world.answered(document, "q-units", mm);
+    ASSERT_TRUE(document.isObject());
+    const auto [operation, payload] = c.request(document);
+    const kit::Future<Json> out = world.step(operation, payload);
+    EXPECT_EQ(DrawingWorld::failureOf(out), c.failure);
+    if (c.check && out.isReady() && !out.hasError()) {
+      EXPECT_EQ(out.value()["document"]["revision"], Json(document["revision"].asInt() + 1));
+      c.check(out.value()["document"]);
+    }
+    // The edited revision is stale now.
+    if (std::string_view(c.failure) == "none")
+      EXPECT_EQ(DrawingWorld::failureOf(world.step(operation, payload)),
+                "drawing.reconstruct.revision_conflict");
+  }
+}
+
+// What the engine refuses of a source before it reads it (the engine alone, as the import's checks are
+// the tool's too).
+TEST(DrawingArea, TheEngineChecksASourceBeforeItReadsIt) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "a drawing";
+  const std::string pdf = "%PDF-1.4\n%%EOF\n";
+  const auto withPdf = [&](const std::string& bytes, Json consent) {
+    return kit::JsonObjectBuilder(importPayload(png))
+        .set("sourcePdf", Json::object({{"bytesBase64", kit::base64Encode(bytes)},
+                                        {"sha256", kit::sha256Hex(std::string_view(bytes))}}))
+        .set("consent", std::move(consent))
+        .build();
+  };
+  const Json consent2 =
+      Json::object({{"accepted", true}, {"purpose", "drawing.reconstruction"}, {"version", 2}});
+  const struct {
+    const char* name;
+    Json payload;
+    const char* failure;
+  } cases[] = {
+      {"a PNG", importPayload(png), "none"},
+      {"a JPEG", importPayload("\xff\xd8\xff\xe0 jpeg"), "none"},
+      {"a PNG with its PDF", withPdf(pdf, consent2), "none"},
+      {"a GIF", importPayload("GIF89a"), "drawing.reconstruct.invalid_source"},
+      {"another file's hash",
+       kit::JsonObjectBuilder(importPayload(png))
+           .set("sourceSha256", kit::sha256Hex(std::string_view(pdf)))
+           .build(),
+       "drawing.reconstruct.source_mismatch"},
+      {"no consent",
+       kit::JsonObjectBuilder(importPayload(png)).set("consent", Json::object({{"accepted", false}})).build(),
+       "drawing.reconstruct.consent_required"},
+      {"a PDF under the first consent",
+       withPdf(pdf,
+               Json::object({{"accepted", true}, {"purpose", "drawing.reconstruction"}, {"version", 1}})),
+       "drawing.reconstruct.consent_required"},
+      {"a PDF that is none", withPdf("not a pdf", consent2), "drawing.reconstruct.invalid_pdf"},
+      {"nothing", importPayload(""), "drawing.reconstruct.source_limit"},
+      {"more than 10 MiB", importPayload(png + std::string(10485760, '\0')),
+       "drawing.reconstruct.source_limit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingWorld world;
+    world.signIn("owner", demo::kOwnerId);
+    const kit::Future<Json> out = world.ask(drawingRequest("importSource", c.payload)["request"]);
+    EXPECT_EQ(DrawingWorld::failureOf(out), c.failure);
+    if (std::string_view(c.failure) == "none")
+      EXPECT_EQ(out.value()["document"]["sources"].size(), c.payload.contains("sourcePdf") ? 2u : 1u);
+  }
+}
+
+// A hand-off's document becomes the caller's draft once its files match its manifest; a draft id taken
+// already is refused.
+TEST(DrawingArea, AHandOffBecomesADraftOnceItsFilesMatch) {
+  DrawingWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const kit::Future<Json> loaded =
+      world.ask(drawingRequest("loadDraft", Json::object({{"draftId", kDrawingDemoDraft}}))["request"]);
+  ASSERT_EQ(DrawingWorld::failureOf(loaded), "none");
+  Json document = kit::JsonObjectBuilder(loaded.value()["document"])
+                      .set("documentId", "d7a00000-0000-4000-8000-0000000000f1")
+                      .build();
+  document =
+      kit::JsonObjectBuilder(document).set("documentHash", geometry::geometryDocumentHash(document)).build();
+  const auto handoff = [](const Json& doc, const std::string& pdfSum) {
+    const std::string text = kit::json::compact(doc);
+    const std::string pdf = "%PDF-1.4\n%%EOF\n";
+    const auto entry = [](const char* name, const std::string& bytes, const std::string& sum) {
+      return Json::object(
+          {{"name", name}, {"byteLength", static_cast<std::int64_t>(bytes.size())}, {"sha256", sum}});
+    };
+    return Json::object(
+        {{"manifest",
+          Json::object({{"schemaId", "talvaris.geometry_handoff"},
+                        {"schemaVersion", 1},
+                        {"geometry", entry("geometry.json", text, kit::sha256Hex(std::string_view(text)))},
+                        {"pdf", entry("drawing.pdf", pdf,
+                                      pdfSum.empty() ? kit::sha256Hex(std::string_view(pdf)) : pdfSum)},
+                        {"resources", Json::array()},
+                        {"documentId", doc["documentId"]},
+                        {"revision", doc["revision"]},
+                        {"documentHash", doc["documentHash"]}})},
+         {"files", Json::object({{"geometry.json", kit::base64Encode(text)},
+                                 {"drawing.pdf", kit::base64Encode(pdf)}})}});
+  };
+  EXPECT_EQ(DrawingWorld::failureOf(
+                world.run(drawingRequest("importHandoff", handoff(document, std::string(64, 'a'))))),
+            "drawing.reconstruct.invalid_source");
+  const kit::Future<Json> made = world.run(drawingRequest("importHandoff", handoff(document, "")));
+  ASSERT_EQ(DrawingWorld::failureOf(made), "none");
+  EXPECT_EQ(made.value()["document"]["documentHash"], document["documentHash"]);
+  EXPECT_EQ(made.value()["draftRef"]["draftId"], document["documentId"]);
+  EXPECT_EQ(DrawingWorld::failureOf(
+                world.run(drawingRequest("importHandoff", handoff(loaded.value()["document"], "")))),
+            "drawing.reconstruct.revision_conflict");
+  // Another person's hand-off of the same draft id is refused too, and it opens nothing of the owner's.
+  auto signedOut = world.client->auth().signOut();
+  world.loop.runUntilIdle();
+  world.signIn("member", demo::kMemberId);
+  EXPECT_EQ(DrawingWorld::failureOf(world.run(drawingRequest("importHandoff", handoff(document, "")))),
+            "drawing.reconstruct.revision_conflict");
+}
+
+// Who may review a drawing: the person who imported it edits and reads its draft, at no cost; another
+// person's requests on it answer as a stale revision and leave the draft as it was; a guest reaches
+// nothing. The delivery is the paid step: its price in credits, or a refusal before anything runs.
+TEST(DrawingArea, OnlyTheImporterReviewsItsDrawingAndTheDeliveryIsPaid) {
+  const auto request = [](const char* operation, const Json& document) {
+    Json payload = Json::object({{"document", document}});
+    if (std::string_view(operation) == "applyAnswer")
+      payload = Json::object(
+          {{"document", document}, {"questionId", "q-units"}, {"answer", Json::object({{"unit", "mm"}})}});
+    if (std::string_view(operation) == "bindGeometry")
+      payload = Json::object({{"document", document}, {"kind", "reviewReadings"}, {"units", "mm"}});
+    if (std::string_view(operation) == "correct")
+      payload = Json::object({{"document", document},
+                              {"featureId", "plate"},
+                              {"parameter", "width"},
+                              {"value", Json::object({{"value", 130}, {"unit", "mm"}})}});
+    if (std::string_view(operation) == "importSource") payload = importPayload();
+    return drawingRequest(operation, payload);
+  };
+  const struct {
+    const char* who;
+    const char* id;
+    const char* failure;
+  } people[] = {{"owner", demo::kOwnerId, "none"},
+                {"member", demo::kMemberId, "drawing.reconstruct.revision_conflict"},
+                {"anonymous", "", "tool.unavailable.session"}};
+  for (const auto& person : people) {
+    for (const char* operation : {"importSource", "applyAnswer", "bindGeometry", "correct", "getQuestions",
+                                  "analyze", "validate", "solve"}) {
+      SCOPED_TRACE(std::string(person.who) + " " + operation);
+      ReviewWorld world;
+      world.signIn("owner", demo::kOwnerId);
+      const Json document = world.imported();
+      const Json wallets = world.fake->rows(kToolWalletTable);
+      if (std::string_view(person.who) != "owner") {
+        auto signedOut = world.client->auth().signOut();
+        world.loop.runUntilIdle();
+        world.session->signOut(++world.revision);
+        world.signIn(person.who, person.id);
+      }
+      const bool creates = std::string_view(operation) == "importSource";
+      const std::string expected = creates && std::string_view(person.who) == "member"
+                                       ? std::string("none")
+                                       : std::string(person.failure);
+      EXPECT_EQ(DrawingWorld::failureOf(world.run(request(operation, document))), expected);
+      EXPECT_EQ(world.fake->rows(kToolWalletTable), wallets);
+      if (std::string_view(person.who) == "owner" || creates) continue;
+      const Json kept = selectRows(*world.fake, kDrawingDrafts, [&](const Json& r) {
+                          return r["id"] == document["documentId"];
+                        }).at(0)["document"];
+      EXPECT_EQ(kept["documentHash"], document["documentHash"]);
+    }
+  }
+  const struct {
+    const char* name;
+    std::int64_t credits;
+    const char* failure;
+  } deliveries[] = {{"exactly the price", 5, "none"},
+                    {"too few credits", 4, "tool.capability.access_required"}};
+  for (const auto& c : deliveries) {
+    SCOPED_TRACE(c.name);
+    ReviewWorld world;
+    updateRows(
+        *world.fake, kToolWalletTable,
+        [&](const Json& r) { return textOf(r, "owner_id") == demo::kMemberId; },
+        [&](Json r) {
+          return withColumn(
+              std::move(r), "assets",
+              Json::array({Json{{"assetKey", "credits"}, {"available", c.credits}, {"reserved", 0}}}));
+        });
+    world.signIn("member", demo::kMemberId);
+    const kit::Future<Json> made =
+        world.step("createDocument",
+                   Json::object({{"features", Json::array({plateFeature(100, 60)})}, {"units", "mm"}}));
+    ASSERT_EQ(DrawingWorld::failureOf(made), "none");
+    EXPECT_EQ(DrawingWorld::failureOf(world.run(
+                  drawingRequest("deliver", Json::object({{"document", made.value()["document"]}})))),
+              c.failure);
+    EXPECT_EQ(world.fake->rows("tool_operations").empty(), std::string_view(c.failure) != "none");
   }
 }
 

@@ -2,15 +2,19 @@
 #include "localbackend/areas/drawing_engine.h"
 
 #include <cmath>
+#include <set>
 
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
+#include "kit/crypto/base64.h"
 #include "kit/crypto/uuid.h"
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/drawing_parts.h"
+#include "localbackend/areas/drawing_review.h"
 #include "localbackend/demo_ids.h"
 #include "src/tools/geometry/geometry_document.h"
+#include "src/tools/geometry/geometry_handoff.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 
 namespace talvaris::localbackend {
@@ -25,22 +29,12 @@ Json drawingRefusal(const char* code) {
   return Json::object({{"ok", false}, {"apiVersion", 1}, {"code", code}});
 }
 
+// A size of the feature; a rejected reading counts as none.
 double featureParameter(const Json& feature, const char* name, double fallback = NAN) {
   const Json& record = feature["parameters"][name];
-  return record.isObject() && record["value"].isNumber() ? record["value"].asDouble() : fallback;
-}
-
-// A confirmed nominal value the user entered.
-Json drawingValueRecord(const std::string& id, double value, const char* unit = "mm") {
-  return Json::object({{"id", id},
-                       {"value", value},
-                       {"unit", unit},
-                       {"origin", "user_input"},
-                       {"reviewStatus", "confirmed"},
-                       {"valueKind", "nominal_declared"},
-                       {"parents", Json::array()},
-                       {"evidence", Json::array()},
-                       {"uncertainty", nullptr}});
+  return record.isObject() && record["value"].isNumber() && record["reviewStatus"] != Json("rejected")
+             ? record["value"].asDouble()
+             : fallback;
 }
 
 struct BuiltDocument {
@@ -48,10 +42,12 @@ struct BuiltDocument {
   const char* refusal = nullptr;
 };
 
-// The document of these features and metadata, its entities made from the features and both hashes
-// sealed; a plate with a hole outside it or without an outline is refused.
-BuiltDocument buildDrawingDocument(const std::string& documentId, std::int64_t revision, const Json& features,
-                                   const Json& material, const Json& thickness) {
+// The document of this state, its entities made from the features and both hashes sealed; complete once
+// every size is known, the unit is millimetres and no question is open. A plate with a hole outside it or
+// without an outline is refused.
+BuiltDocument buildDrawingDocument(const std::string& documentId, std::int64_t revision,
+                                   const DrawingDraftState& state) {
+  const Json& features = state.features;
   kit::JsonArrayBuilder entities;
   double width = 0, height = 0;
   bool outer = false;
@@ -95,35 +91,37 @@ BuiltDocument buildDrawingDocument(const std::string& documentId, std::int64_t r
     if (x - r <= 0 || y - r <= 0 || x + r >= width || y + r >= height)
       return {nullptr, "drawing.reconstruct.hole_outside"};
   }
-  Json document = Json::object({{"schemaId", "talvaris.geometry_document"},
-                                {"schemaVersion", 1},
-                                {"documentId", documentId},
-                                {"revision", revision},
-                                {"parentRevision", revision == 0 ? Json() : Json(revision - 1)},
-                                {"units", "mm"},
-                                {"status", complete ? "complete" : "underconstrained"},
-                                {"accuracyClass", "nominal"},
-                                {"productionSuitability", "not_evaluated"},
-                                {"documentHash", ""},
-                                {"geometryHash", ""},
-                                {"producer", Json::object({{"toolKey", "drawing_to_dxf"},
-                                                           {"productVersion", "2.7.2"},
-                                                           {"engineVersion", "0.1.0"}})},
-                                {"coordinateSystem", Json::object({{"origin", Json::array({0, 0})},
-                                                                   {"xAxis", Json::array({1, 0})},
-                                                                   {"yAxis", Json::array({0, 1})}})},
-                                {"calibration", nullptr},
-                                {"material", material},
-                                {"thickness", thickness},
-                                {"features", features},
-                                {"entities", std::move(entities).build()},
-                                {"dimensions", Json::array()},
-                                {"constraints", Json::array()},
-                                {"questions", Json::array()},
-                                {"derivations", Json::array()},
-                                {"sources", Json::array()},
-                                {"answers", Json::array()},
-                                {"history", Json::array()}});
+  Json document = Json::object(
+      {{"schemaId", "talvaris.geometry_document"},
+       {"schemaVersion", 1},
+       {"documentId", documentId},
+       {"revision", revision},
+       {"parentRevision", revision == 0 ? Json() : Json(revision - 1)},
+       {"units", state.units},
+       {"status",
+        complete && state.questions.empty() && state.units == Json("mm") ? "complete" : "underconstrained"},
+       {"accuracyClass", "nominal"},
+       {"productionSuitability", "not_evaluated"},
+       {"documentHash", ""},
+       {"geometryHash", ""},
+       {"producer",
+        Json::object(
+            {{"toolKey", "drawing_to_dxf"}, {"productVersion", "2.7.2"}, {"engineVersion", "0.1.0"}})},
+       {"coordinateSystem", Json::object({{"origin", Json::array({0, 0})},
+                                          {"xAxis", Json::array({1, 0})},
+                                          {"yAxis", Json::array({0, 1})}})},
+       {"calibration", nullptr},
+       {"material", state.material},
+       {"thickness", state.thickness},
+       {"features", features},
+       {"entities", std::move(entities).build()},
+       {"dimensions", Json::array()},
+       {"constraints", Json::array()},
+       {"questions", state.questions},
+       {"derivations", Json::array()},
+       {"sources", state.sources},
+       {"answers", state.answers},
+       {"history", Json::array()}});
   document =
       kit::JsonObjectBuilder(document).set("geometryHash", geometry::geometryContentHash(document)).build();
   document =
@@ -209,50 +207,19 @@ std::optional<Json> editedDrawingDraft(const FakeBackend& backend, const Json& r
   return row;
 }
 
-Json drawingDemoFeatures(double width, double height, const std::vector<std::array<double, 3>>& holes,
-                         bool graph) {
-  kit::JsonObjectBuilder options;
-  if (graph) {
-    kit::JsonArrayBuilder nodes, edges, loops;
-    for (int i = 0; i < 4; ++i) {
-      nodes.push(Json::object({{"kind", "vertex"}}));
-      edges.push(Json::object({{"kind", "segment_candidate"}}));
+// The document of a hand-off {manifest, files: {name: Base64}} once its files match the manifest.
+std::optional<Json> handedOffDrawing(const Json& payload) {
+  try {
+    geometry::HandoffFiles files;
+    for (const kit::JsonMember& member : payload["files"].members()) {
+      if (!member.value.isString()) return std::nullopt;
+      const std::string bytes = kit::base64Decode(member.value.asString());
+      files.emplace(std::string(member.key), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     }
-    for (std::size_t i = 0; i < holes.size(); ++i) {
-      edges.push(Json::object({{"kind", "curve_candidate"}}));
-      loops.push(Json::object({{"role", "hole"}}));
-    }
-    options.set(
-        "recognitionGraph",
-        Json::object(
-            {{"nodes", std::move(nodes).build()},
-             {"edges", std::move(edges).build()},
-             {"loops", std::move(loops).build()},
-             {"relations",
-              Json::array({Json::object({{"kind", "parallel"}}), Json::object({{"kind", "perpendicular"}}),
-                           Json::object({{"kind", "parallel"}}), Json::object({{"kind", "inside"}})})}}));
+    return geometry::GeometryHandoff::verify(payload["manifest"], files).document().document();
+  } catch (const std::exception&) {
+    return std::nullopt;
   }
-  kit::JsonArrayBuilder features;
-  features.push(
-      Json::object({{"id", "plate"},
-                    {"kind", "rectangle"},
-                    {"role", "outer"},
-                    {"parameters", Json::object({{"width", drawingValueRecord("plate-width", width)},
-                                                 {"height", drawingValueRecord("plate-height", height)}})},
-                    {"options", options.build()}}));
-  for (std::size_t i = 0; i < holes.size(); ++i) {
-    const std::string id = "hole-" + std::to_string(i + 1);
-    features.push(
-        Json::object({{"id", id},
-                      {"kind", "circle"},
-                      {"role", "hole"},
-                      {"baseFeatureId", "plate"},
-                      {"parameters", Json::object({{"diameter", drawingValueRecord(id + "-d", holes[i][2])},
-                                                   {"x", drawingValueRecord(id + "-x", holes[i][0])},
-                                                   {"y", drawingValueRecord(id + "-y", holes[i][1])}})},
-                      {"options", Json::object()}}));
-  }
-  return std::move(features).build();
 }
 
 }  // namespace
@@ -282,66 +249,94 @@ Json drawingEngineReply(FakeBackend& backend, const Json& request, const std::st
   }
   if (!kit::isUuid(request["requestId"].isString() ? request["requestId"].asString() : ""))
     return drawingRefusal("tool.input.invalid");
-  if (operation == "createDocument") {
+  // A new draft (createDocument, importSource, importHandoff) is made once per request id.
+  const bool creates =
+      operation == "createDocument" || operation == "importSource" || operation == "importHandoff";
+  if (creates) {
     for (const Json& kept : selectRows(backend, kDrawingDrafts, [&](const Json& r) {
            return textOf(r, "owner_id") == caller && r["request_id"] == request["requestId"];
          })) {
       return drawingDraftReply(kept["document"]);
     }
-    if (!payload["features"].isArray() || payload["features"].empty() || payload["units"] != Json("mm"))
-      return drawingRefusal("drawing.reconstruct.unknown_unit");
-    const BuiltDocument built = buildDrawingDocument(kit::uuidV4(), 0, payload["features"], Json(), Json());
+  }
+  if (operation == "importHandoff") {
+    const std::optional<Json> document = handedOffDrawing(payload);
+    if (!document) return drawingRefusal("drawing.reconstruct.invalid_source");
+    // A hand-off of a draft id that is taken (anyone's) is not a new draft.
+    if (!selectRows(backend, kDrawingDrafts, [&](const Json& r) {
+           return r["id"] == (*document)["documentId"];
+         }).empty())
+      return drawingRefusal("drawing.reconstruct.revision_conflict");
+    keepDrawingDraft(backend, caller, *document, request["requestId"]);
+    return drawingDraftReply(*document);
+  }
+  if (operation == "createDocument" || operation == "importSource") {
+    DrawingEdit made;
+    if (operation == "importSource") {
+      made = importedDrawing(payload);
+    } else if (!payload["features"].isArray() || payload["features"].empty() ||
+               payload["units"] != Json("mm")) {
+      made.refusal = "drawing.reconstruct.unknown_unit";
+    } else {
+      made.state.features = payload["features"];
+    }
+    if (made.refusal != nullptr) return drawingRefusal(made.refusal);
+    const BuiltDocument built = buildDrawingDocument(kit::uuidV4(), 0, made.state);
     if (built.refusal != nullptr) return drawingRefusal(built.refusal);
     keepDrawingDraft(backend, caller, built.document, request["requestId"]);
     return drawingDraftReply(built.document);
   }
-  if (operation != "setFeature" && operation != "setMetadata" && operation != "solve") {
-    if (operation == "applyAnswer") return drawingRefusal("drawing.reconstruct.invalid_answer");
-    if (operation == "bindGeometry") return drawingRefusal("drawing.reconstruct.invalid_binding");
-    return drawingRefusal("tool.input.invalid");
-  }
+  static const std::set<std::string, std::less<>> kEdits = {"setFeature", "setMetadata", "applyAnswer",
+                                                            "bindGeometry", "correct"};
+  static const std::set<std::string, std::less<>> kReads = {"solve", "analyze", "getQuestions", "validate"};
+  if (!kEdits.contains(operation) && !kReads.contains(operation)) return drawingRefusal("tool.input.invalid");
   const std::optional<Json> row = editedDrawingDraft(backend, request, caller);
   if (!row) return drawingRefusal("drawing.reconstruct.revision_conflict");
   const Json& stored = (*row)["document"];
-  if (operation == "solve") {
-    if (payload["preview3d"] == Json(true))
+  // The stand-in solves and checks as it edits: the stored revision already answers these.
+  if (kReads.contains(operation)) {
+    if (operation == "solve" && payload["preview3d"] == Json(true))
       return drawingDraftReply(stored, Json::object({{"preview3d", drawingPreviewOf(stored)}}));
     return drawingDraftReply(stored);
   }
-  Json features = stored["features"];
-  Json material = stored["material"];
-  Json thickness = stored["thickness"];
-  if (operation == "setFeature") {
+  DrawingEdit edit{drawingStateOf(stored)};
+  if (operation == "applyAnswer") {
+    edit = answeredDrawing(stored, payload);
+  } else if (operation == "bindGeometry") {
+    edit = boundDrawing(stored, payload);
+  } else if (operation == "correct") {
+    edit = correctedDrawing(stored, payload);
+  } else if (operation == "setFeature") {
     const Json& feature = payload["feature"];
     if (!feature.isObject() || !feature["id"].isString())
       return drawingRefusal("drawing.reconstruct.invalid_dimension");
     kit::JsonArrayBuilder next;
     bool replaced = false;
-    for (const Json& existing : features.elements()) {
+    for (const Json& existing : edit.state.features.elements()) {
       const bool same = existing["id"] == feature["id"];
       next.push(same ? feature : existing);
       replaced = replaced || same;
     }
     if (!replaced) next.push(feature);
-    features = std::move(next).build();
+    edit.state.features = std::move(next).build();
   } else {
-    if (payload.contains("material")) material = payload["material"];
+    if (payload.contains("material")) edit.state.material = payload["material"];
     if (payload.contains("thickness")) {
       const Json& value = payload["thickness"];
       if (value.isNull()) {
-        thickness = nullptr;
+        edit.state.thickness = nullptr;
       } else if (!value.isObject() || !value["value"].isNumber() || !(value["value"].asDouble() > 0)) {
         return drawingRefusal("drawing.reconstruct.invalid_dimension");
       } else if (value["unit"] != Json("mm")) {
         return drawingRefusal("drawing.reconstruct.incompatible_unit");
       } else {
-        thickness = drawingValueRecord("thickness", value["value"].asDouble());
+        edit.state.thickness = drawingValueRecord("thickness", value["value"].asDouble());
       }
     }
   }
-  const BuiltDocument built =
-      buildDrawingDocument(std::string(stored["documentId"].asString()), stored["revision"].asInt() + 1,
-                           features, material, thickness);
+  if (edit.refusal != nullptr) return drawingRefusal(edit.refusal);
+  const BuiltDocument built = buildDrawingDocument(std::string(stored["documentId"].asString()),
+                                                   stored["revision"].asInt() + 1, edit.state);
   if (built.refusal != nullptr) return drawingRefusal(built.refusal);
   keepDrawingDraft(backend, caller, built.document, (*row)["request_id"]);
   return drawingDraftReply(built.document);
@@ -380,13 +375,16 @@ DrawingDelivery drawingDelivery(const Json& document) {
 }
 
 void seedDrawingDrafts(FakeBackend& backend) {
-  const BuiltDocument plate = buildDrawingDocument(
-      kDrawingDemoDraft, 0,
-      drawingDemoFeatures(120, 80, {{15, 15, 8}, {105, 15, 8}, {105, 65, 8}, {15, 65, 8}}, true),
-      Json("S235"), drawingValueRecord("thickness", 2));
+  const BuiltDocument plate =
+      buildDrawingDocument(kDrawingDemoDraft, 0,
+                           {.features = drawingPlateFeatures(
+                                120, 80, {{15, 15, 8}, {105, 15, 8}, {105, 65, 8}, {15, 65, 8}}, true, false),
+                            .material = Json("S235"),
+                            .thickness = drawingValueRecord("thickness", 2)});
   const BuiltDocument bracket = buildDrawingDocument(
-      kDrawingDemoBracket, 0, drawingDemoFeatures(200, 100, {{40, 50, 12}, {160, 50, 12}}, false),
-      Json("DC01"), Json());
+      kDrawingDemoBracket, 0,
+      {.features = drawingPlateFeatures(200, 100, {{40, 50, 12}, {160, 50, 12}}, false, false),
+       .material = Json("DC01")});
   kit::JsonArrayBuilder rows;
   for (const Json& document : {plate.document, bracket.document}) {
     rows.push(Json::object({{"id", document["documentId"]},

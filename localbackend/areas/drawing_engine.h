@@ -1,10 +1,13 @@
 // The stand-in's drawing engine (the "drawing_engine" service of the drawing tool, reached through
 // "tool-products") and its capability "drawing.reconstruct". The engine keeps each person's drafts in
-// "tool_drawing_drafts" (a draft only to its owner): "createDocument" (features of a plate: an outer
-// rectangle and round holes), "setFeature", "setMetadata" (material, thickness), "solve" (with
-// `preview3d` the solid's mesh), "listDrafts" and "loadDraft"; every answer is a geometry document made and
-// hashed by the geometry contract. The capability delivers drawing.dxf, drawing.pdf and drawing.svg, and
-// with a thickness sheet-metal-3d.dxf, sheet-metal.step and sheet-metal.stl.
+// "tool_drawing_drafts" (a draft only to its owner). New drafts: "createDocument" (features of a plate: an
+// outer rectangle and round holes), "importSource" (a drawing read with its open questions,
+// drawing_review.h) and "importHandoff" (a verified geometry hand-off). Edits of the caller's draft at its
+// revision: "setFeature", "setMetadata" (material, thickness), "applyAnswer", "bindGeometry", "correct".
+// Reads: "solve" (with `preview3d` the solid's mesh), "analyze", "getQuestions", "validate", "listDrafts"
+// and "loadDraft". Every answer is a geometry document made and hashed by the geometry contract. The
+// capability delivers drawing.dxf, drawing.pdf and drawing.svg, and with a thickness sheet-metal-3d.dxf,
+// sheet-metal.step and sheet-metal.stl.
 #pragma once
 
 #include <string>

@@ -1,0 +1,56 @@
+// The review side of the stand-in's drawing engine: a drawing read into a plate with its open questions,
+// and the answers, bindings and corrections that settle them. Each edit gives the next state of a draft
+// (sealed into a geometry document by drawing_engine.cpp) or the refusal's issue code.
+//
+//   const DrawingEdit edit = answeredDrawing(storedDocument, payload);
+//   if (edit.refusal == nullptr) build(edit.state);
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "kit/json/json.h"
+
+namespace talvaris::localbackend {
+
+// What a draft holds besides its identity, hashes and entities.
+struct DrawingDraftState {
+  kit::Json features = kit::Json::array();
+  kit::Json material;
+  kit::Json thickness;
+  kit::Json units = kit::Json("mm");
+  kit::Json questions = kit::Json::array();
+  kit::Json sources = kit::Json::array();
+  kit::Json answers = kit::Json::array();
+};
+DrawingDraftState drawingStateOf(const kit::Json& document);
+
+struct DrawingEdit {
+  DrawingDraftState state;
+  const char* refusal = nullptr;
+};
+
+// A confirmed nominal value the user entered.
+kit::Json drawingValueRecord(const std::string& id, double value, const char* unit = "mm");
+
+// A plate ("plate", an outer rectangle) with round holes hole-1, hole-2... on it ({x, y, diameter} each).
+// `graph` adds the recognition graph; `read` makes every size an unconfirmed reading of the source without
+// a unit, with the engine's proposal of a centred 2 x 2 hole pattern.
+kit::Json drawingPlateFeatures(double width, double height, const std::vector<std::array<double, 3>>& holes,
+                               bool graph, bool read);
+
+// "importSource": the source (and its PDF) checked against its hashes, sizes and consent, then read. The
+// stand-in reads every drawing as the demo plate: 120 x 80 with four holes of 8 in a 90 x 50 pattern, the
+// unit unknown, and asks for the unit, the outline's width and height, the first hole's diameter and
+// position, and whether the model holds every feature of the drawing.
+DrawingEdit importedDrawing(const kit::Json& payload);
+// "applyAnswer": {questionId, answer}; the answer settles its question ({"unit"} for the unit, {"choice"}
+// "confirm"/"reject", {"annotationValueId"} a reading, {"value", "unit"} a value).
+DrawingEdit answeredDrawing(const kit::Json& document, const kit::Json& payload);
+// "bindGeometry" of kind "placement", "holePattern", "dismissHolePattern" or "reviewReadings".
+DrawingEdit boundDrawing(const kit::Json& document, const kit::Json& payload);
+// "correct": {featureId, parameter, value {value, unit}}: a size replaced by the user's value.
+DrawingEdit correctedDrawing(const kit::Json& document, const kit::Json& payload);
+
+}  // namespace talvaris::localbackend
