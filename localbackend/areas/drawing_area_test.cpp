@@ -17,6 +17,7 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/drawing_engine.h"
+#include "localbackend/areas/drawing_review.h"
 #include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
@@ -55,19 +56,14 @@ struct DrawingWorld : ToolAreaWorld<drawing_to_dxf::DrawingToDxfTool> {
   }
   // The engine alone, as the draft picker calls it.
   kit::Future<Json> ask(const Json& request) { return settled(engine->invoke(request, context())); }
+  kit::Future<Json> loadDraft(const char* id) {
+    return ask(drawingRequest("loadDraft", Json::object({{"draftId", id}}))["request"]);
+  }
   std::shared_ptr<ToolExternalServicePort> engine;
 };
 
 Json nominalMm(double v) {
-  return Json::object({{"id", "v" + std::to_string(static_cast<int>(v))},
-                       {"value", v},
-                       {"unit", "mm"},
-                       {"origin", "user_input"},
-                       {"reviewStatus", "confirmed"},
-                       {"valueKind", "nominal_declared"},
-                       {"parents", Json::array()},
-                       {"evidence", Json::array()},
-                       {"uncertainty", nullptr}});
+  return drawingValueRecord("v" + std::to_string(static_cast<int>(v)), v);
 }
 
 Json plateFeature(double width, double height) {
@@ -555,8 +551,7 @@ TEST(DrawingArea, TheEngineChecksASourceBeforeItReadsIt) {
 TEST(DrawingArea, AHandOffBecomesADraftOnceItsFilesMatch) {
   DrawingWorld world;
   world.signIn("owner", demo::kOwnerId);
-  const kit::Future<Json> loaded =
-      world.ask(drawingRequest("loadDraft", Json::object({{"draftId", kDrawingDemoDraft}}))["request"]);
+  const kit::Future<Json> loaded = world.loadDraft(kDrawingDemoDraft);
   ASSERT_EQ(DrawingWorld::failureOf(loaded), "none");
   Json document = kit::JsonObjectBuilder(loaded.value()["document"])
                       .set("documentId", "d7a00000-0000-4000-8000-0000000000f1")
@@ -691,8 +686,7 @@ std::string exportedText(const ToolExportFile& file) {
 TEST(DrawingArea, TheDemoDeliveryReadsBackInIndependentReaders) {
   DrawingWorld world;
   world.signIn("owner", demo::kOwnerId);
-  const kit::Future<Json> loaded =
-      world.ask(drawingRequest("loadDraft", Json::object({{"draftId", kDrawingDemoDraft}}))["request"]);
+  const kit::Future<Json> loaded = world.loadDraft(kDrawingDemoDraft);
   ASSERT_EQ(DrawingWorld::failureOf(loaded), "none");
   const kit::Future<Json> delivered =
       world.run(drawingRequest("deliver", Json::object({{"document", loaded.value()["document"]}})));
@@ -764,8 +758,7 @@ TEST(DrawingArea, TheDemoDeliveryReadsBackInIndependentReaders) {
 TEST(DrawingArea, ADraftWithoutThicknessDeliversTheFlatOnly) {
   DrawingWorld world;
   world.signIn("owner", demo::kOwnerId);
-  const kit::Future<Json> loaded =
-      world.ask(drawingRequest("loadDraft", Json::object({{"draftId", kDrawingDemoBracket}}))["request"]);
+  const kit::Future<Json> loaded = world.loadDraft(kDrawingDemoBracket);
   ASSERT_EQ(DrawingWorld::failureOf(loaded), "none");
   const kit::Future<Json> delivered =
       world.run(drawingRequest("deliver", Json::object({{"document", loaded.value()["document"]}})));
