@@ -305,6 +305,9 @@ ToolValidationResult validateDrawingInput(const Json& input) {
         return ToolValidationResult::valid();
       } catch (const Refused&) {
         return refusal("invalidInput");
+      } catch (const std::exception&) {
+        // Any other fault of a check (a payload number canonical JSON cannot write, for one) alike.
+        return refusal("invalidInput");
       }
     case Mode::unknown:
       break;

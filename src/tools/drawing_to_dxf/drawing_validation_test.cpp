@@ -155,6 +155,8 @@ TEST(DrawingValidation, ReconstructRequests) {
       {"no request id", edited(solve, "request.requestId", std::nullopt), "invalidInput"},
       {"a revision as text", edited(solve, "request.expectedRevision", Json("3")), "invalidInput"},
       {"a payload that is a list", withHash(edited(solve, "request.payload", Json::array())), "invalidInput"},
+      {"a payload number canonical JSON cannot write",
+       edited(solve, "request.payload.size", Json(std::uint64_t{14886589259623779494u})), "invalidInput"},
       {"an invalid document",
        drawingRequest("solve", Json::object({{"document", edited(baseDocument(), "revision", Json(4))}})),
        "invalidInput"},
