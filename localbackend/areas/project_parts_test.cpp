@@ -187,7 +187,7 @@ TEST(ProjectPartsArea, TheDownloadedFilesOpenInIndependentReaders) {
 TEST(ProjectPartsArea, TheOwnersResultsAreCandidatesWithTheirPreviews) {
   PartsAreaWorld world;
   const auto page = world.await(world.results.list(std::nullopt, world.partsProject, ownerScope()));
-  ASSERT_EQ(page.items.size(), 4u);
+  ASSERT_EQ(page.items.size(), 6u);               // with the two sheet parts kept in the owner's history
   EXPECT_EQ(page.items[0].resultId, kNewResult);  // newest first
   EXPECT_FALSE(page.nextCursor);
   const auto fresh =

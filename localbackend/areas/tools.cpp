@@ -46,6 +46,8 @@
 #include "localbackend/local_area.h"
 #include "src/tools/contracts_b2b/contract_model.h"
 #include "src/tools/contracts_b2b/contract_template.h"
+#include "src/tools/platform/launch/sheet_specification.h"
+#include "src/tools/sheet_metal/sheet_templates.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -132,6 +134,19 @@ const char* capabilityOf(const std::string& toolKey) {
   return kCapability;
 }
 
+// A made bundle's files ({artifactId, safeFileName, mimeType, bytes} each) as a result keeps them.
+template <class Files>
+std::vector<Json> storedFiles(const Files& made) {
+  std::vector<Json> files;
+  for (const auto& file : made) {
+    files.push_back(Json{{"artifactId", file.artifactId},
+                         {"safeFileName", file.safeFileName},
+                         {"mimeType", file.mimeType},
+                         {"bytes", file.bytes}});
+  }
+  return files;
+}
+
 // What a run makes: its files, and what its durable result reports (its tool and storage; the sheet
 // designer's specification; the preflight's report). Refuses (22023) an input its capability cannot take.
 struct RunOutput {
@@ -159,13 +174,7 @@ RunOutput runOf(FakeBackend& backend, const std::string& owner, const std::strin
       refuse("22023", "input schema not served: " + inputSchema);
     const ContractBundle bundle =
         exported ? renderCreatorBundle(input, inputHash) : renderContractBundle(input, inputHash);
-    std::vector<Json> files;
-    for (const ContractBundleFile& file : bundle.files) {
-      files.push_back(Json{{"artifactId", file.artifactId},
-                           {"safeFileName", file.safeFileName},
-                           {"mimeType", file.mimeType},
-                           {"bytes", file.bytes}});
-    }
+    std::vector<Json> files = storedFiles(bundle.files);
     provenance.set("toolKey", toolKey).set("storageMode", "durable");
     if (exported) {
       provenance.set("document", input["document"]);
@@ -199,13 +208,7 @@ RunOutput runOf(FakeBackend& backend, const std::string& owner, const std::strin
   provenance.set("toolKey", toolKey).set("storageMode", "durable");
   if (toolKey == "sheet_metal") {
     const SheetDelivery delivery = sheetDelivery(input);
-    std::vector<Json> files;
-    for (const SheetDeliveryFile& file : delivery.files) {
-      files.push_back(Json{{"artifactId", file.artifactId},
-                           {"safeFileName", file.safeFileName},
-                           {"mimeType", file.mimeType},
-                           {"bytes", file.bytes}});
-    }
+    std::vector<Json> files = storedFiles(delivery.files);
     provenance.set("specification", delivery.specification).set("document", delivery.document);
     return {std::move(files), provenance.build()};
   }
@@ -787,6 +790,34 @@ Json demoContractDraft(const char* draftId) {
       .build();
 }
 
+// The demo owner's kept sheet parts: a flange and a mounting foot, each with the files of a DXF delivery
+// (the member keeps none: results are their owner's only).
+void seedSheetHistory(FakeBackend& backend) {
+  const char* const templates[] = {"flange", "foot"};
+  const char* const names[] = {"Kołnierz DN80", "Stopa montażowa"};
+  const char* const kept[] = {"2026-11-18T09:30:00.000000Z", "2026-11-22T13:05:00.000000Z"};
+  for (std::size_t i = 0; i < std::size(templates); ++i) {
+    const Json blank = sheet_metal::SheetSpecification::blank().asVersion4().toJson();
+    const Json part = kit::JsonObjectBuilder(sheet_metal::sheetTemplate(templates[i], blank))
+                          .set("partId", demo::kOwnerSheetPartIds[i])
+                          .set("name", names[i])
+                          .set("revision", 3)
+                          .build();
+    const SheetDelivery delivery = sheetDelivery(Json{{"specification", part}});
+    const std::vector<Json> files = storedFiles(delivery.files);
+    const std::string resultId = demo::kOwnerSheetResultIds[i];
+    storeResult(backend, demo::kOwnerId, "sheet_metal", "2.1.3", resultId, resultId, files,
+                Json{{"toolKey", "sheet_metal"},
+                     {"storageMode", "archived"},
+                     {"specification", delivery.specification},
+                     {"document", delivery.document}},
+                resultId);
+    updateRows(
+        backend, kResults, [&](const Json& r) { return textOf(r, "id") == resultId; },
+        [&](Json row) { return kit::JsonObjectBuilder(row).set("created_at", kept[i]).build(); });
+  }
+}
+
 void seedTools(FakeBackend& backend) {
   backend.setTable(kPolicies, Json::array({Json{{"id", "7a000000-0000-4000-8000-000000000001"},
                                                 {"tool_key", "demo_text_stats"},
@@ -838,6 +869,7 @@ void seedTools(FakeBackend& backend) {
                                                       {"draft", shared},
                                                       {"updated_at", "2026-12-02T09:00:00Z"}}}));
   seedDrawingDrafts(backend);
+  seedSheetHistory(backend);
 }
 
 void installTools(FakeBackend& backend) {

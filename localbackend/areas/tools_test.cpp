@@ -3,6 +3,8 @@
 // its request id and cancelled, the history's archive, and who is refused what.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
@@ -15,6 +17,7 @@
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "src/testing/test_world.h"
+#include "src/tools/platform/launch/sheet_specification.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
@@ -485,6 +488,44 @@ TEST(ToolsArea, TheDemoEngineAndTheKeptHistoryAnswerThroughTheToolServices) {
             "tool.capability.access_required");
 }
 
+TEST(ToolsArea, TheDemoOwnerKeepsTwoSheetPartsWithTheirFilesAndTheMemberNone) {
+  ToolsAreaWorld world;
+  const ToolRunContext context{.requestId = kRequest1,
+                               .cancellation = std::make_shared<ToolCancellationToken>()};
+  world.signIn("owner", demo::kOwnerId);
+  const auto history = world.adapter->resultHistoryService(
+      ToolKey("sheet_metal"), std::make_shared<talvaris::testing::RecordingExportPort>());
+  const Json page = world.settled(history->invoke(Json{{"operation", "list"}}, context));
+  ASSERT_EQ(page["items"].size(), 2u);
+  std::set<std::string> names;
+  for (const Json& item : page["items"].elements()) {
+    const std::string resultId(item["resultId"].asString());
+    const Json opened =
+        world.settled(history->invoke(Json{{"operation", "get"}, {"resultId", resultId}}, context));
+    const sheet_metal::SheetSpecification part =
+        sheet_metal::SheetSpecification::fromJson(opened["specification"]);
+    names.insert(std::string(part.toJson()["name"].asString()));
+    bool dxf = false;
+    for (const Json& artifact : item["artifacts"].elements()) {
+      if (artifact["safeFileName"] != Json("part.dxf")) continue;
+      dxf = true;
+      const ToolExportFile file = world.settled(world.adapter->download(
+          toolResultId(resultId), toolArtifactId(std::string(artifact["artifactId"].asString()))));
+      EXPECT_NE(bytesText(file).find("POLYLINE"), std::string::npos);
+    }
+    EXPECT_TRUE(dxf) << resultId;
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Kołnierz DN80", "Stopa montażowa"}));
+
+  auto signedOut = world.client->auth().signOut();
+  world.loop.runUntilIdle();
+  world.signIn("member", demo::kMemberId);
+  EXPECT_EQ(world.settled(history->invoke(Json{{"operation", "list"}}, context))["items"], Json::array());
+  EXPECT_EQ(world.failureOf(history->invoke(
+                Json{{"operation", "get"}, {"resultId", demo::kOwnerSheetResultIds[0]}}, context)),
+            "tool.capability.access_required");
+}
+
 TEST(ToolsArea, ThePartyImportsAndTheEngineRefuseWhomTheyMust) {
   constexpr const char* kCompanyParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c01";
   constexpr const char* kOwnerParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c10";
@@ -530,6 +571,10 @@ TEST(ToolsArea, ThePartyImportsAndTheEngineRefuseWhomTheyMust) {
        Json{{"result_id_input", "9d400000-0000-4000-8000-000000000002"}}, "42501"},
       {"history: the owner's kept result", "owner", "get_my_tool_result",
        Json{{"result_id_input", "9d400000-0000-4000-8000-000000000002"}}, "none"},
+      {"history: the owner's kept sheet part for another person", "member", "get_my_tool_result",
+       Json{{"result_id_input", demo::kOwnerSheetResultIds[1]}}, "42501"},
+      {"history: the owner's kept sheet part", "owner", "get_my_tool_result",
+       Json{{"result_id_input", demo::kOwnerSheetResultIds[1]}}, "none"},
   });
 }
 

@@ -53,6 +53,11 @@ class SheetDraft {
   // The flags of a successful attachment.
   void markAttached();
   void markClean() { dirty_ = false; }
+  // Input outside the draft changed (the description text): unsaved, no longer attached.
+  void markDirty() {
+    dirty_ = true;
+    attached_ = false;
+  }
   void setSelection(std::string id);
 
   const kit::Json& data() const { return data_; }

@@ -6,6 +6,8 @@
 
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
+#include "kit/os/file_picker.h"
+#include "kit/os/picked_file_reader.h"
 #include "src/core/request_ids.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 
@@ -84,8 +86,26 @@ kit::Json sheetImportRequest(const SheetSpecification& specification, const Shee
                       .build());
 }
 
-std::optional<SheetStepSource> pickSheetStep() {
-  throw SheetUnsupportedError("sheet.import_unavailable");
+namespace {
+
+kit::Future<std::optional<SheetStepSource>> pickWith(std::shared_ptr<kit::FilePicker> picker) {
+  kit::OpenFileOptions options{.filters = {{"STEP", {"step", "stp"}}}};
+  std::optional<kit::PickedFile> file = co_await picker->pickFileToOpen(std::move(options));
+  if (!file) co_return std::nullopt;
+  std::string name = file->name;
+  std::optional<std::string> bytes = co_await kit::readPickedFile(std::move(*file), kSheetStepByteLimit);
+  if (!bytes) throw kit::FormatError("sheet.invalid_step_source");
+  co_return SheetStepSource(std::move(*bytes), std::move(name));
+}
+
+}  // namespace
+
+kit::Future<std::optional<SheetStepSource>> pickSheetStep(std::shared_ptr<kit::FilePicker> picker) {
+  if (!picker) {
+    return kit::Future<std::optional<SheetStepSource>>::failed(
+        std::make_exception_ptr(SheetUnsupportedError("sheet.import_unavailable")));
+  }
+  return pickWith(std::move(picker));
 }
 
 }  // namespace talvaris::sheet_metal

@@ -1,19 +1,26 @@
 // The sheet engine's request envelopes and the STEP source they carry: sheetRequest ("preview",
 // "deliver") and sheetImportRequest ("import_step"), each {"request": envelope} with a new request id, the
-// specification's revision and the payload's input hash. pickSheetStep is the desktop's STEP picker: none.
+// specification's revision and the payload's input hash. pickSheetStep lets the user choose a STEP file
+// through the host's file dialog.
 //
 //   const kit::Json input = sheetRequest("preview", spec);        // the run controller's input
 //   const SheetStepSource source(bytes, "plate.step");            // "sheet.invalid_step_source" if unfit
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "kit/async/future.h"
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "src/tools/platform/launch/sheet_specification.h"
+
+namespace kit {
+class FilePicker;
+}
 
 namespace talvaris::sheet_metal {
 
@@ -53,8 +60,9 @@ class SheetUnsupportedError : public kit::Error {
   using kit::Error::Error;
 };
 
-// The platform's STEP picker: the desktop has none, so this fails at once with a SheetUnsupportedError
-// "sheet.import_unavailable".
-std::optional<SheetStepSource> pickSheetStep();
+// The chosen STEP file through the host's open dialog (STEP filter), or none when the user cancels. Without
+// a dialog it fails at once with a SheetUnsupportedError "sheet.import_unavailable"; a file over 2 MiB
+// (not read past the limit) or with an unfit name fails with "sheet.invalid_step_source".
+kit::Future<std::optional<SheetStepSource>> pickSheetStep(std::shared_ptr<kit::FilePicker> picker);
 
 }  // namespace talvaris::sheet_metal

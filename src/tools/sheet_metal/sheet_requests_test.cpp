@@ -78,10 +78,11 @@ TEST(SheetRequests, StepSourceNamesAndSizes) {
   }
 }
 
-TEST(SheetRequests, TheDesktopHasNoStepPicker) {
+TEST(SheetRequests, WithoutADialogPickingFailsAtOnce) {
+  const kit::Future<std::optional<SheetStepSource>> picked = pickSheetStep(nullptr);
+  ASSERT_TRUE(picked.hasError());
   try {
-    (void)pickSheetStep();
-    ADD_FAILURE() << "picked";
+    std::rethrow_exception(picked.error());
   } catch (const SheetUnsupportedError& error) {
     EXPECT_STREQ(error.what(), "sheet.import_unavailable");
   }

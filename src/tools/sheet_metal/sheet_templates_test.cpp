@@ -15,21 +15,8 @@ namespace {
 using kit::Json;
 using testing::constructed;
 using testing::outerShape;
+using testing::version2Part;
 using testing::with;
-
-Json version2Part() {
-  return Json{{"schemaVersion", 2},
-              {"partId", testing::kTestPartId},
-              {"revision", 9},
-              {"name", "Plate"},
-              {"outer", Json{{"kind", "rectangle"}, {"width", 100}, {"height", 60}}},
-              {"cuts", Json::array()},
-              {"material", "DC01"},
-              {"thickness", 1.5},
-              {"quantity", 12},
-              {"importedProfile", nullptr},
-              {"exportFormats", Json::array({"dxf_2d", "step"})}};
-}
 
 TEST(SheetTemplates, EveryTemplateKeepsThePartAndReadsBack) {
   struct Case {

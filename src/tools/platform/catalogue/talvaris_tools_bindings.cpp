@@ -295,6 +295,14 @@ const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvi
       }
       if (sheet && adapter)
         external.emplace_back("sheet_history", adapter->resultHistoryService(key, services.exportPort));
+      if (sheet) {
+        try {
+          external.emplace_back("sheet_step_picker",
+                                std::make_shared<ToolFilePickerService>(ref.watch(appFilePickerProvider)));
+        } catch (const kit::StateError&) {
+          // No file dialog on this platform: the designer says the import is unavailable.
+        }
+      }
       if (contract) {
         ContractLaunchService::ContextCapture capture;
         if (adapter) {

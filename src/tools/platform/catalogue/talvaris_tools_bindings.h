@@ -99,7 +99,8 @@ std::string activeOrganizationContextStamp(const ActiveOrganizationContextSnapsh
 // A tool's host services, rebuilt when the adapter, the export port or the integration registry changes
 // (the contract tool's with an adapter also on every change of the organization context). With the
 // adapter: the session port, the library, the credit-aware capability port and the backend services;
-// "sheet_help" and "contract_launch" always. A replaced bundle's port no longer raises the revision.
+// "sheet_help" and "contract_launch" always, and the sheet designer's "sheet_step_picker" where the app has
+// a file dialog. A replaced bundle's port no longer raises the revision.
 extern const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvider;
 // The IT utilities' keys (the composition binds them; none without it).
 extern const kit::Provider<std::vector<std::string>> itUtilityKeysProvider;

@@ -84,7 +84,9 @@ TEST(ToolServicesProviderTest, EachToolsBundleWithAndWithoutTheAdapter) {
     std::vector<std::string> without;
   };
   const Case cases[] = {
-      {"sheet_metal", {"sheet_help", "sheet_engine", "sheet_history"}, {"sheet_help"}},
+      {"sheet_metal",
+       {"sheet_help", "sheet_engine", "sheet_history", "sheet_step_picker"},
+       {"sheet_help", "sheet_step_picker"}},
       {"contracts_b2b", {"contract_engine", "contract_launch", "identity_directory"}, {"contract_launch"}},
       {"drawing_to_dxf", {"drawing_engine"}, {}},
       {"dxf_to_document", {"dxf_document_engine"}, {}},
@@ -109,6 +111,9 @@ TEST(ToolServicesProviderTest, EachToolsBundleWithAndWithoutTheAdapter) {
 
     const ToolHostServices b = without.read(talvarisToolServicesProvider(ToolKey(c.tool)));
     EXPECT_EQ(b.externalServices->keys(), c.without);
+    if (auto dialog =
+            std::dynamic_pointer_cast<ToolFilePickerService>(b.externalServices->find("sheet_step_picker")))
+      EXPECT_EQ(dialog->picker(), world.picker);  // the app's own open dialog
     EXPECT_EQ(b.sessionPort, nullptr);
     EXPECT_EQ(b.personalLibrary, nullptr);
     EXPECT_EQ(b.capabilities, nullptr);

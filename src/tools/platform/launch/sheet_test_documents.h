@@ -40,6 +40,21 @@ inline kit::Json cutShape(std::string_view id, std::string_view kind, double wid
       {"x", x},   {"y", y},       {"rotation", rotation}};
 }
 
+// A version 2 part: 100 by 60, no cuts, DC01 1.5 mm, 12 pieces, DXF and STEP.
+inline kit::Json version2Part() {
+  return kit::Json{{"schemaVersion", 2},
+                   {"partId", kTestPartId},
+                   {"revision", 9},
+                   {"name", "Plate"},
+                   {"outer", kit::Json{{"kind", "rectangle"}, {"width", 100}, {"height", 60}}},
+                   {"cuts", kit::Json::array()},
+                   {"material", "DC01"},
+                   {"thickness", 1.5},
+                   {"quantity", 12},
+                   {"importedProfile", nullptr},
+                   {"exportFormats", kit::Json::array({"dxf_2d", "step"})}};
+}
+
 inline kit::Json constructed(int version, kit::Json outer, std::vector<kit::Json> cuts = {},
                              std::vector<kit::Json> patterns = {}, std::vector<kit::Json> placements = {}) {
   kit::JsonObjectBuilder document;

@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "kit/core/errors.h"
 #include "src/core/web_address.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
@@ -17,6 +18,11 @@ void throwIfCancelled(const ToolRunContext& context) {
 }
 
 }  // namespace
+
+kit::Future<kit::Json> ToolFilePickerService::invoke(const kit::Json&, const ToolRunContext&) {
+  return kit::Future<kit::Json>::failed(
+      std::make_exception_ptr(kit::StateError("a file dialog answers no requests")));
+}
 
 kit::Future<kit::Json> SheetHelpService::invoke(const kit::Json&, const ToolRunContext& context) {
   throwIfCancelled(context);

@@ -1,5 +1,6 @@
 // Services a host registers for tools that start from the host's side: the sheet designer's help page
-// ("sheet_help") and the contract creator's launch intent ("contract_launch").
+// ("sheet_help") and its STEP file dialog ("sheet_step_picker"), and the contract creator's launch intent
+// ("contract_launch").
 //
 //   auto help = std::make_shared<talvaris::SheetHelpService>([] { return openHelpPage(); });
 //   auto launch = std::make_shared<talvaris::ContractLaunchService>(stamp, [] { return address; });
@@ -10,9 +11,22 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/os/file_picker.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 
 namespace talvaris {
+
+// The host's open dialog handed to a tool that lets the user choose a file; it answers no requests.
+class ToolFilePickerService final : public ToolExternalServicePort {
+ public:
+  explicit ToolFilePickerService(std::shared_ptr<kit::FilePicker> picker) : picker_(std::move(picker)) {}
+  const std::shared_ptr<kit::FilePicker>& picker() const { return picker_; }
+  // Fails: the dialog is opened by the tool's screen, never through a request.
+  kit::Future<kit::Json> invoke(const kit::Json& request, const ToolRunContext& context) override;
+
+ private:
+  std::shared_ptr<kit::FilePicker> picker_;
+};
 
 // Runs its action (unless the run was cancelled) and answers an empty object.
 class SheetHelpService final : public ToolExternalServicePort {

@@ -17,6 +17,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
 #include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/progress.h"
 #include "kit/ui/material/slider.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
@@ -30,10 +31,12 @@
 #include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
+#include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 #include "src/tools/sheet_metal/sheet_requests.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
 #include "src/tools/sheet_metal/sheet_text.h"
+#include "src/tools/sheet_metal/view/sheet_history.h"
 #include "src/tools/sheet_metal/view/sheet_painters.h"
 
 namespace talvaris::sheet_metal {
@@ -144,6 +147,12 @@ void SheetEditorState::reset() {
   contextStamp_ = launchStamp();
   thicknessHint_ = false;
   errorMessage_.reset();
+  stepSource_.reset();
+  pendingImport_.reset();
+  stepBusy_ = uploading_ = uploadRan_ = false;
+  retainInputHash_.reset();
+  descriptionProposal_.reset();
+  descriptionText_.clear();
 }
 
 void SheetEditorState::initState() {
@@ -152,7 +161,15 @@ void SheetEditorState::initState() {
 }
 
 void SheetEditorState::didUpdateWidget(const SheetEditor&) {
-  if (!current()) reset();
+  if (!current()) return reset();
+  if (uploading_) {
+    if (!widget().binding.enabled) {
+      uploadRan_ = true;
+    } else if (uploadRan_ || widget().binding.result != uploadResult_) {
+      uploading_ = stepBusy_ = false;
+    }
+  }
+  adoptImport();
 }
 
 bool SheetEditorState::current() const {
@@ -169,6 +186,7 @@ void SheetEditorState::change(const std::function<void(SheetEdit&)>& mutation) {
   setState([&] {
     changed = draft_->change(mutation);
     errorMessage_.reset();
+    if (changed) pendingImport_.reset();  // a late import no longer answers this draft
   });
   if (changed && widget().binding.invalidateInput) widget().binding.invalidateInput();
 }
@@ -210,7 +228,31 @@ void SheetEditorState::submit(const std::string& kind) {
     }
     if (filesReady()) return;
   }
+  if (kind == "deliver") {
+    retainInputHash_ =
+        retainInHistory_ ? std::optional<std::string>(toolInputHash(spec->toJson())) : std::nullopt;
+  }
   widget().binding.run(sheetRequest(kind, *spec));
+}
+
+void SheetEditorState::openSaved(const Json& specification) {
+  const std::optional<std::string> session = sessionFingerprint_;
+  if (!current()) return;
+  Json opened;
+  try {
+    opened = kit::JsonObjectBuilder(upgradeSheetLive(copySheet(specification)))
+                 .set("partId", newOperationRequestId())
+                 .set("revision", 0)
+                 .build();
+  } catch (const std::exception&) {
+    return setState([&] { errorMessage_ = t("sheet.invalid_specification"); });
+  }
+  change([&opened](SheetEdit& edit) {
+    edit.data = opened;
+    edit.selectedId = "outer";
+    edit.structural = true;
+  });
+  retainInputHash_.reset();
 }
 
 void SheetEditorState::attach() {
@@ -247,6 +289,130 @@ void SheetEditorState::attach() {
       }
     });
   });
+}
+
+void SheetEditorState::describe(std::string text) {
+  if (!canEdit()) return;
+  setState([&] {
+    descriptionText_ = std::move(text);
+    descriptionProposal_.reset();
+    draft_->markDirty();
+  });
+  if (widget().binding.invalidateInput) widget().binding.invalidateInput();
+}
+
+void SheetEditorState::readDescription() {
+  if (!canEdit()) return;
+  setState([&] { descriptionProposal_ = parseSheetDescription(descriptionText_); });
+}
+
+void SheetEditorState::applyDescription() {
+  if (!descriptionProposal_ || !descriptionProposal_->applicable()) return;
+  const SheetDescriptionProposal proposal = *descriptionProposal_;
+  change([&proposal](SheetEdit& edit) {
+    edit.data = withSheetDescription(edit.data, proposal);
+    edit.selectedId = "outer";
+    edit.structural = true;
+  });
+}
+
+void SheetEditorState::importStep() {
+  if (!canEdit()) return;
+  const std::int64_t revision = draft_->revision();
+  const std::optional<std::string> session = sessionFingerprint_;
+  const std::optional<std::string> stamp = contextStamp_;
+  setState([&] {
+    stepBusy_ = true;
+    errorMessage_.reset();
+  });
+  const auto& services = widget().binding.externalServices;
+  const auto dialog =
+      services ? std::dynamic_pointer_cast<ToolFilePickerService>(services->find("sheet_step_picker"))
+               : nullptr;
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  stepPick_ = pickSheetStep(dialog ? dialog->picker() : nullptr);
+  stepPick_.onComplete([this, self, revision, session, stamp](const auto& picked) {
+    if (self.expired() || !mounted() || !current() || sessionFingerprint_ != session ||
+        contextStamp_ != stamp)
+      return;
+    bool chosen = false;
+    setState([&] {
+      stepBusy_ = false;
+      if (picked.hasError()) {
+        try {
+          std::rethrow_exception(picked.error());
+        } catch (const kit::FormatError& error) {
+          errorMessage_ = t(error.what());
+        } catch (...) {
+          // No dialog, or one that failed: the import is unavailable here.
+          errorMessage_ = t("sheet.import_unavailable");
+        }
+        return;
+      }
+      if (draft_->revision() != revision) return;  // the draft moved on: the choice is dropped
+      stepSource_ = picked.value();
+      if (stepSource_) {
+        draft_->markDirty();
+        chosen = true;
+      }
+    });
+    if (chosen && widget().binding.invalidateInput) widget().binding.invalidateInput();
+  });
+}
+
+void SheetEditorState::uploadStep() {
+  const std::optional<SheetSpecification>& spec = draft_->spec();
+  if (!spec || !stepSource_ || !canEdit() || !widget().binding.run) return;
+  Json input;
+  try {
+    input = sheetImportRequest(*spec, *stepSource_);
+  } catch (const kit::FormatError& error) {
+    return setState([&] { errorMessage_ = t(error.what()); });
+  } catch (const std::exception&) {
+    return setState([&] { errorMessage_ = t("sheet.step_unsupported"); });
+  }
+  setState([&] {
+    stepBusy_ = uploading_ = true;
+    uploadRan_ = false;
+    uploadResult_ = widget().binding.result;
+    errorMessage_.reset();
+    pendingImport_ = PendingImport{.partId = std::string(spec->toJson()["partId"].asString()),
+                                   .revision = spec->revision(),
+                                   .sha256 = std::string(stepSource_->toJson()["sha256"].asString())};
+  });
+  widget().binding.run(input);
+  setState([&] { adoptImport(); });
+}
+
+bool SheetEditorState::adoptImport() {
+  if (!pendingImport_ || !current() || draft_->revision() != pendingImport_->revision) return false;
+  const auto& result = widget().binding.result;
+  if (!result || result == uploadResult_) return false;
+  const Json& sent = result->payload()["specification"];
+  if (!sent.isObject()) return false;
+  std::optional<SheetSpecification> imported;
+  try {
+    imported = SheetSpecification::fromJson(copySheet(sent));
+  } catch (const std::exception&) {
+    errorMessage_ = t("sheet.invalid_profile");
+    return true;
+  }
+  const Json& document = imported->toJson();
+  const Json& source = document["importedProfile"]["source"];
+  if (imported->isImported() && !source.isObject()) {
+    errorMessage_ = t("sheet.invalid_profile");
+    return true;
+  }
+  if (!imported->isImported() || imported->revision() != pendingImport_->revision + 1 ||
+      document["partId"] != Json(pendingImport_->partId) || source["sha256"] != Json(pendingImport_->sha256))
+    return false;
+  draft_->setSpecification(*imported);
+  draft_->setSelection("outer");
+  stepSource_.reset();
+  pendingImport_.reset();
+  uploading_ = stepBusy_ = false;
+  errorMessage_.reset();
+  return true;
 }
 
 void SheetEditorState::canvasTap(kit::ui::Offset point, kit::ui::Size size) {
@@ -436,25 +602,79 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     children.push_back(gap(16));
   }
 
-  // STEP import: the desktop has no picker, so the button says so.
+  // The description field, its reading and the proposal's messages.
   {
-    material::ButtonOptions options{
-        .icon = make<kit::ui::Icon>("folder_open", kit::ui::IconOptions{.size = 18}),
-        .semanticsIdentifier = "sheet-import-step"};
-    if (editable) {
-      options.onPressed = [this] {
-        try {
-          (void)pickSheetStep();
-        } catch (const SheetUnsupportedError& error) {
-          setState([&] { errorMessage_ = t(error.what()); });
-        }
-      };
+    material::TextFieldOptions options{
+        .decoration = material::InputDecoration{.labelText = t("descriptionInput"),
+                                                .hintText = t("descriptionExample")},
+        .keyboardType = kit::ui::TextInputType::multiline,
+        .enabled = editable,
+        .maxLines = 3,
+        .minLines = 3,
+        .maxLength = static_cast<int>(kSheetDescriptionLimit),
+        .semanticsIdentifier = "sheet-description"};
+    options.onChanged = [this](const std::string& typed) { describe(typed); };
+    children.push_back(keyed<material::TextFormField>(
+        Key("sheet-description:" + std::to_string(draft.formGeneration())),
+        material::TextFormFieldOptions{.field = std::move(options), .initialValue = descriptionText_}));
+    children.push_back(gap(4));
+    children.push_back(text(t("descriptionReview"), theme.textTheme.bodySmall));
+    children.push_back(gap(8));
+    WidgetList actions;
+    actions.push_back(
+        button("sheet-read-description", t("readDescription"), editable, [this] { readDescription(); }));
+    if (descriptionProposal_ && descriptionProposal_->applicable()) {
+      actions.push_back(button(
+          "sheet-apply-description", t("applyDescription"), editable, [this] { applyDescription(); }, true));
     }
+    children.push_back(wrap(std::move(actions)));
+    if (descriptionProposal_) {
+      const SheetDescriptionProposal& proposal = *descriptionProposal_;
+      for (const std::string& code : proposal.issues) children.push_back(text(t(code), errorStyle));
+      for (const std::string& code : proposal.warnings) children.push_back(text(t(code)));
+      if (proposal.applicable()) {
+        const Json& outer = proposal.outer;
+        children.push_back(keyed<kit::ui::Text>(Key("sheet-description-summary"),
+                                                t(outer["kind"].asString()) + " " +
+                                                    numberText(outer["width"]) + " × " +
+                                                    numberText(outer["height"]) + " mm · " + t("cut") + ": " +
+                                                    std::to_string(proposal.cuts.size()),
+                                                kit::ui::TextOptions{.style = theme.textTheme.bodyMedium}));
+      }
+    }
+    children.push_back(gap(12));
+  }
+
+  // STEP import: choose, then upload with the consent shown beside the button.
+  {
+    WidgetPtr icon = stepBusy_
+                         ? WidgetPtr(make<kit::ui::SizedBox>(
+                               18, 18,
+                               make<material::CircularProgressIndicator>(
+                                   std::nullopt, material::ProgressOptions{.strokeWidth = 2, .size = 18})))
+                         : WidgetPtr(make<kit::ui::Icon>("folder_open", kit::ui::IconOptions{.size = 18}));
+    material::ButtonOptions options{.icon = std::move(icon), .semanticsIdentifier = "sheet-import-step"};
+    if (editable) options.onPressed = [this] { importStep(); };
     children.push_back(make<kit::ui::Align>(
         keyed<material::OutlinedButton>(Key("sheet-import-step"), t("importStep"), std::move(options)),
         kit::ui::Alignment::centerLeft()));
     children.push_back(gap(4));
     children.push_back(text(t("importLimits"), theme.textTheme.bodySmall));
+    if (stepSource_) {
+      children.push_back(gap(8));
+      children.push_back(keyed<kit::ui::Text>(
+          Key("sheet-step-file"),
+          stepSource_->safeFileName() + " · " + std::to_string(stepSource_->bytes().size()) + " bytes",
+          kit::ui::TextOptions{.style = theme.textTheme.bodyMedium}));
+      children.push_back(text(t("uploadConsent"), theme.textTheme.bodySmall));
+      children.push_back(gap(6));
+      material::ButtonOptions upload{.icon = make<kit::ui::Icon>("upload", kit::ui::IconOptions{.size = 18}),
+                                     .semanticsIdentifier = "sheet-upload-step"};
+      if (editable) upload.onPressed = [this] { uploadStep(); };
+      children.push_back(make<kit::ui::Align>(
+          keyed<material::FilledButton>(Key("sheet-upload-step"), t("uploadStep"), std::move(upload)),
+          kit::ui::Alignment::centerLeft()));
+    }
     children.push_back(gap(16));
   }
 
@@ -728,6 +948,17 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
                                  .mainAxisSize = kit::ui::MainAxisSize::min});
       }));
   children.push_back(gap(12));
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  children.push_back(make<SheetHistoryPanel>(
+      binding, widget().locale,
+      [this, self](const Json& specification) {
+        if (!self.expired() && mounted()) openSaved(specification);
+      },
+      [this, self](bool on) {
+        if (!self.expired() && mounted() && on != retainInHistory_) setState([&] { retainInHistory_ = on; });
+      },
+      retainInputHash_));
+  children.push_back(gap(12));
 
   // Messages.
   if (draft.specificationIssue())
@@ -755,6 +986,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
                                                             });
   if (ready) {
     deliverLabel = "filesReady";
+  } else if (retainInHistory_) {
+    deliverLabel = "deliverAndKeep";
   } else if (otherFormat) {
     deliverLabel = "deliverSelected";
   } else if (draft.wantsStep()) {

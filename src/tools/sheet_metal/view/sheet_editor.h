@@ -16,7 +16,9 @@
 #include "kit/ui/state.h"
 #include "kit/ui/widget.h"
 #include "src/tools/platform/sdk/tool_bindings.h"
+#include "src/tools/sheet_metal/sheet_description.h"
 #include "src/tools/sheet_metal/sheet_editor_model.h"
+#include "src/tools/sheet_metal/sheet_requests.h"
 
 namespace talvaris::sheet_metal {
 
@@ -66,6 +68,23 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   void updateDrag(kit::ui::Offset point, kit::ui::Size size);
   void endDrag();
   const std::optional<std::string>& placingMode() const { return placingMode_; }
+  // The description field: typing drops the last proposal; reading parses the text; applying replaces the
+  // draft's geometry, thickness and material by an applicable proposal (one undo step).
+  void describe(std::string text);
+  void readDescription();
+  void applyDescription();
+  const std::optional<SheetDescriptionProposal>& descriptionProposal() const { return descriptionProposal_; }
+  // STEP import: choose a file through the host's "sheet_step_picker", upload it to the engine with the
+  // consent, and adopt the imported part only when the result answers that upload (same part, the sent
+  // revision + 1, the file's digest) while the draft has not moved on. Adopting is no undo step.
+  void importStep();
+  void uploadStep();
+  const std::optional<SheetStepSource>& stepSource() const { return stepSource_; }
+  bool stepBusy() const { return stepBusy_; }
+  // A kept part opened from the history as a new part (new id, revision 1 after the one undo step).
+  void openSaved(const kit::Json& specification);
+  bool retainInHistory() const { return retainInHistory_; }
+  const std::optional<std::string>& retainInputHash() const { return retainInputHash_; }
 
  protected:
   void initState() override;
@@ -90,6 +109,25 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   std::optional<std::string> errorMessage_;
   std::shared_ptr<kit::ui::FocusNode> thicknessFocus_;
   std::optional<std::string> placingMode_;  // "add" or "move"
+  // Adopts the current result when it answers the pending upload; true when anything changed.
+  bool adoptImport();
+
+  struct PendingImport {
+    std::string partId;
+    std::int64_t revision = 0;
+    std::string sha256;
+  };
+  std::string descriptionText_;
+  std::optional<SheetStepSource> stepSource_;
+  std::optional<PendingImport> pendingImport_;
+  bool stepBusy_ = false;
+  bool retainInHistory_ = false;
+  std::optional<std::string> retainInputHash_;
+  bool uploading_ = false;
+  bool uploadRan_ = false;                             // the upload's run was seen in progress
+  std::shared_ptr<const ToolRunResult> uploadResult_;  // the result before the upload
+  kit::Future<std::optional<SheetStepSource>> stepPick_;
+  std::optional<SheetDescriptionProposal> descriptionProposal_;
   std::optional<kit::ui::Offset> dragStartPoint_;
   std::optional<kit::ui::Offset> dragStartOrigin_;
 };

@@ -12,6 +12,8 @@
 #include "kit/json/document.h"
 
 #include "kit/async/completer.h"
+#include "kit/crypto/sha256.h"
+#include "kit/os/testing/fake_file_picker.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/element.h"
 #include "kit/ui/flex.h"
@@ -20,8 +22,11 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/platform/launch/sheet_launch_service.h"
+#include "src/tools/platform/launch/sheet_test_documents.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/sheet_metal/sheet_text.h"
 #include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
 #include "src/tools/sheet_metal/view/sheet_metal_tool.h"
 #include "src/tools/sheet_metal/view/sheet_painters.h"
@@ -32,12 +37,13 @@ namespace {
 using kit::Json;
 using kit::ui::Key;
 using kit::ui::make;
+using testing::with;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
 class SheetEditorTest : public ::testing::Test {
  protected:
-  SheetEditorTest() : tester({.surfaceSize = {1200, 1400}}) {}
+  SheetEditorTest() : tester({.surfaceSize = {1200, 2000}}) {}
 
   void pump() {
     ToolInputBinding binding;
@@ -48,6 +54,7 @@ class SheetEditorTest : public ::testing::Test {
     binding.sessionFingerprint = fingerprint;
     ToolExternalServiceRegistry::Services services;
     if (launch) services.emplace_back("sheet_launch", launch);
+    if (picker) services.emplace_back("sheet_step_picker", std::make_shared<ToolFilePickerService>(picker));
     binding.externalServices = std::make_shared<ToolExternalServiceRegistry>(std::move(services));
     const std::string language = locale;
     const double width = screenWidth;
@@ -87,6 +94,7 @@ class SheetEditorTest : public ::testing::Test {
   std::shared_ptr<const ToolRunResult> result;
   std::optional<std::string> fingerprint = "session:1";
   std::shared_ptr<SheetLaunchService> launch;
+  std::shared_ptr<kit::testing::FakeFilePicker> picker;
   std::string locale = "en";
   double screenWidth = 1100;
 };
@@ -132,6 +140,147 @@ TEST_F(SheetEditorTest, AHoleIsAddedSelectedOnThePreviewAndRemoved) {
   tap("sheet-remove");
   EXPECT_EQ(state().draft().data()["cuts"].size(), 0u);
   EXPECT_EQ(state().draft().selectedId(), "outer");
+}
+
+TEST_F(SheetEditorTest, ADescriptionIsReadShownAndAppliedAsOneUndoStep) {
+  struct Case {
+    const char* locale;
+    const char* text;
+    const char* summary;
+    const char* warning;
+  };
+  const std::vector<Case> cases = {
+      {"en", "Rectangle 800 x 300 mm; hole Ø18 mm x=30 y=40", "Rectangle 800 × 300 mm · Hole: 1",
+       "Thickness is missing. DXF 2D is possible; STEP requires thickness."},
+      {"de", "Rechteck 800 x 300 mm; Bohrung Ø18 mm x=30 y=40", "Rechteck 800 × 300 mm · Öffnung: 1",
+       "Dicke fehlt. DXF 2D ist möglich; STEP erfordert eine Dicke."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    locale = c.locale;
+    fingerprint = std::string("session:") + c.locale;  // a fresh draft
+    pump();
+    type("quantity", "7");
+    const int before = invalidations;
+    ASSERT_TRUE(tester.enterText(find::semanticsId("sheet-description"), c.text));
+    tester.pumpAndSettle();
+    EXPECT_EQ(invalidations, before + 1);
+    EXPECT_TRUE(state().draft().dirty());
+    EXPECT_FALSE(tester.exists(find::byKey(Key("sheet-apply-description"))));
+    tap("sheet-read-description");
+    EXPECT_TRUE(tester.exists(find::text(c.summary)));
+    EXPECT_TRUE(tester.exists(find::text(c.warning)));
+    const std::int64_t revision = state().draft().revision();
+    tap("sheet-apply-description");
+    const Json& data = state().draft().data();
+    EXPECT_EQ(data["outer"]["width"], Json(800));
+    EXPECT_EQ(data["cuts"].size(), 1u);
+    EXPECT_EQ(data["quantity"], Json(7));
+    EXPECT_EQ(data["schemaVersion"], Json(4));
+    EXPECT_EQ(state().draft().revision(), revision + 1);
+    EXPECT_TRUE(state().draft().spec().has_value());
+    tap("sheet-undo");
+    EXPECT_EQ(state().draft().data()["cuts"].size(), 0u);
+  }
+  // A proposal with issues shows them and offers no apply button; typing again drops the proposal.
+  ASSERT_TRUE(tester.enterText(find::semanticsId("sheet-description"), "Kreis 100 mm"));
+  tester.pumpAndSettle();
+  tap("sheet-read-description");
+  EXPECT_TRUE(tester.exists(find::text("Positive Maße angeben: Breite x Höhe oder Kreisdurchmesser.")));
+  EXPECT_FALSE(tester.exists(find::byKey(Key("sheet-apply-description"))));
+  state().applyDescription();
+  EXPECT_EQ(state().draft().data()["cuts"].size(), 0u);
+  ASSERT_TRUE(tester.enterText(find::semanticsId("sheet-description"), "Kreis dia 100 mm"));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(state().descriptionProposal().has_value());
+}
+
+// The engine's import of `bytes` into the draft as it was at `revision`.
+Json importedAnswer(const Json& draft, std::int64_t revision, const std::string& bytes) {
+  const Json document = testing::importedDocument(4);
+  const Json profile = document["importedProfile"];
+  const Json source = with(profile["source"], "sha256", kit::sha256Hex(bytes));
+  return Json{{"specification", with(with(with(document, "partId", draft["partId"]), "revision", revision),
+                                     "importedProfile", with(profile, "source", source))}};
+}
+
+TEST_F(SheetEditorTest, WithoutAFileDialogTheImportSaysItIsUnavailable) {
+  pump();
+  tap("sheet-import-step");
+  EXPECT_TRUE(tester.exists(find::text("STEP file selection is unavailable in this environment.")));
+  EXPECT_FALSE(state().stepBusy());
+  EXPECT_FALSE(state().draft().dirty());
+}
+
+TEST_F(SheetEditorTest, AnUploadedStepIsAdoptedOnlyWhenTheResultAnswersIt) {
+  picker = std::make_shared<kit::testing::FakeFilePicker>();
+  const std::string bytes = "ISO-10303-21; a flat plate";
+  const auto showResult = [&](const Json& output) {
+    result = std::make_shared<const ToolRunResult>(
+        ToolRunResult::fromManifest(sheetMetalManifest(), "run-" + std::to_string(runs.size()), output));
+    pump();
+  };
+  pump();
+  // A file too big is refused at the field; a cancelled dialog chooses nothing.
+  tap("sheet-import-step");
+  EXPECT_TRUE(state().stepBusy());
+  picker->answerOpen(kit::testing::FakeFile{"big.step", std::string(kSheetStepByteLimit + 1, 'x')});
+  tester.pumpAndSettle();
+  EXPECT_TRUE(tester.exists(find::text(sheetText("sheet.invalid_step_source", "en"))));
+  tap("sheet-import-step");
+  picker->answerOpen(std::nullopt);
+  tester.pumpAndSettle();
+  EXPECT_FALSE(state().stepSource().has_value());
+  EXPECT_FALSE(state().draft().dirty());
+  ASSERT_EQ(picker->openRequests().size(), 2u);
+  EXPECT_EQ(picker->openRequests()[0].filters, (std::vector<kit::FileTypeFilter>{{"STEP", {"step", "stp"}}}));
+
+  for (int i = 1; i <= 7; ++i) type("name", "Plate " + std::to_string(i));
+  ASSERT_EQ(state().draft().revision(), 7);
+  const std::size_t undoDepth = state().draft().undoDepth();
+  tap("sheet-import-step");
+  picker->answerOpen(kit::testing::FakeFile{"plate.step", bytes});
+  tester.pumpAndSettle();
+  ASSERT_TRUE(state().stepSource().has_value());
+  EXPECT_TRUE(tester.exists(find::text("plate.step · " + std::to_string(bytes.size()) + " bytes")));
+  tap("sheet-upload-step");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0]["request"]["operation"], Json("import_step"));
+  EXPECT_EQ(runs[0]["request"]["payload"]["consent"], sheetConsent());
+  EXPECT_EQ(runs[0]["request"]["payload"]["source"]["sha256"], Json(kit::sha256Hex(bytes)));
+  EXPECT_TRUE(state().stepBusy());
+
+  const Json draft = state().draft().data();
+  enabled = false;
+  pump();
+  enabled = true;
+  showResult(importedAnswer(draft, 9, bytes));          // not the next revision
+  showResult(importedAnswer(draft, 8, "other bytes"));  // not this file
+  showResult(importedAnswer(with(draft, "partId", "7f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5a"), 8, bytes));
+  EXPECT_FALSE(state().draft().imported());
+  EXPECT_FALSE(state().stepBusy());
+  showResult(importedAnswer(draft, 8, bytes));
+  EXPECT_TRUE(state().draft().imported());
+  EXPECT_EQ(state().draft().revision(), 8);
+  EXPECT_EQ(state().draft().selectedId(), "outer");
+  EXPECT_TRUE(state().draft().dirty());
+  EXPECT_FALSE(state().stepSource().has_value());
+  EXPECT_EQ(state().draft().undoDepth(), undoDepth);  // adopting is no undo step
+
+  // An edit while the upload runs: its answer is no longer adopted.
+  fingerprint = "session:2";
+  result.reset();
+  pump();
+  tap("sheet-import-step");
+  picker->answerOpen(kit::testing::FakeFile{"plate.step", bytes});
+  tester.pumpAndSettle();
+  tap("sheet-upload-step");
+  const Json sent = state().draft().data();
+  const std::int64_t revision = state().draft().revision();
+  type("name", "Edited meanwhile");
+  showResult(importedAnswer(sent, revision + 1, bytes));
+  EXPECT_FALSE(state().draft().imported());
+  EXPECT_EQ(state().draft().data()["name"], Json("Edited meanwhile"));
 }
 
 TEST_F(SheetEditorTest, DeliveringStlWithoutAThicknessShowsTheFieldsErrorInstead) {
