@@ -493,8 +493,8 @@ TEST(ToolsArea, TheDemoOwnerKeepsTwoSheetPartsWithTheirFilesAndTheMemberNone) {
   const ToolRunContext context{.requestId = kRequest1,
                                .cancellation = std::make_shared<ToolCancellationToken>()};
   world.signIn("owner", demo::kOwnerId);
-  const auto history = world.adapter->resultHistoryService(
-      ToolKey("sheet_metal"), std::make_shared<talvaris::testing::RecordingExportPort>());
+  const auto saves = std::make_shared<talvaris::testing::RecordingExportPort>();
+  const auto history = world.adapter->resultHistoryService(ToolKey("sheet_metal"), saves);
   const Json page = world.settled(history->invoke(Json{{"operation", "list"}}, context));
   ASSERT_EQ(page["items"].size(), 2u);
   std::set<std::string> names;
@@ -512,10 +512,15 @@ TEST(ToolsArea, TheDemoOwnerKeepsTwoSheetPartsWithTheirFilesAndTheMemberNone) {
       const ToolExportFile file = world.settled(world.adapter->download(
           toolResultId(resultId), toolArtifactId(std::string(artifact["artifactId"].asString()))));
       EXPECT_NE(bytesText(file).find("POLYLINE"), std::string::npos);
+      // The panel's download: saved through the export port under the listed name only.
+      world.settled(history->invoke(
+          Json{{"operation", "download"}, {"resultId", resultId}, {"artifactId", artifact["artifactId"]}},
+          context));
     }
     EXPECT_TRUE(dxf) << resultId;
   }
   EXPECT_EQ(names, (std::set<std::string>{"Kołnierz DN80", "Stopa montażowa"}));
+  EXPECT_EQ(saves->saved, (std::vector<std::string>{"part.dxf", "part.dxf"}));
 
   auto signedOut = world.client->auth().signOut();
   world.loop.runUntilIdle();

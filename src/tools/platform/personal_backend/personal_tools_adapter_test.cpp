@@ -1101,6 +1101,15 @@ TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
                return talvaris::testing::discard(history->invoke(Json{{"operation", "list"}}, contextOf()));
              }},
         wrapped},
+       {{.name = "history more",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_my_tool_results",
+         .call =
+             [&] {
+               return talvaris::testing::discard(
+                   history->invoke(Json{{"operation", "list"}, {"beforeId", kId1}}, contextOf()));
+             }},
+        wrapped},
        {{.name = "history get",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_tool_result",

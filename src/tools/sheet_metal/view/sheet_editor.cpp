@@ -152,11 +152,12 @@ void SheetEditorState::reset() {
   stepBusy_ = uploading_ = uploadRan_ = false;
   retainInputHash_.reset();
   descriptionProposal_.reset();
-  descriptionText_.clear();
+  if (descriptionController_) descriptionController_->clear();
 }
 
 void SheetEditorState::initState() {
   thicknessFocus_ = std::make_shared<kit::ui::FocusNode>();
+  descriptionController_ = std::make_shared<kit::ui::TextEditingController>();
   reset();
 }
 
@@ -293,8 +294,8 @@ void SheetEditorState::attach() {
 
 void SheetEditorState::describe(std::string text) {
   if (!canEdit()) return;
+  if (descriptionController_->text() != text) descriptionController_->setText(std::move(text));
   setState([&] {
-    descriptionText_ = std::move(text);
     descriptionProposal_.reset();
     draft_->markDirty();
   });
@@ -303,7 +304,7 @@ void SheetEditorState::describe(std::string text) {
 
 void SheetEditorState::readDescription() {
   if (!canEdit()) return;
-  setState([&] { descriptionProposal_ = parseSheetDescription(descriptionText_); });
+  setState([&] { descriptionProposal_ = parseSheetDescription(descriptionController_->text()); });
 }
 
 void SheetEditorState::applyDescription() {
@@ -613,10 +614,10 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         .minLines = 3,
         .maxLength = static_cast<int>(kSheetDescriptionLimit),
         .semanticsIdentifier = "sheet-description"};
+    options.controller = descriptionController_;
     options.onChanged = [this](const std::string& typed) { describe(typed); };
     children.push_back(keyed<material::TextFormField>(
-        Key("sheet-description:" + std::to_string(draft.formGeneration())),
-        material::TextFormFieldOptions{.field = std::move(options), .initialValue = descriptionText_}));
+        Key("sheet-description"), material::TextFormFieldOptions{.field = std::move(options)}));
     children.push_back(gap(4));
     children.push_back(text(t("descriptionReview"), theme.textTheme.bodySmall));
     children.push_back(gap(8));
@@ -949,8 +950,9 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
       }));
   children.push_back(gap(12));
   std::weak_ptr<kit::ui::StateBase> self = retain();
-  children.push_back(make<SheetHistoryPanel>(
-      binding, widget().locale,
+  // Keyed: the rows above come and go, and the panel keeps its state across them.
+  children.push_back(keyed<SheetHistoryPanel>(
+      Key("sheet-history-panel"), binding, widget().locale,
       [this, self](const Json& specification) {
         if (!self.expired() && mounted()) openSaved(specification);
       },

@@ -14,6 +14,7 @@
 #include "kit/paint/geometry.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/state.h"
+#include "kit/ui/text_editing.h"
 #include "kit/ui/widget.h"
 #include "src/tools/platform/sdk/tool_bindings.h"
 #include "src/tools/sheet_metal/sheet_description.h"
@@ -68,8 +69,8 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   void updateDrag(kit::ui::Offset point, kit::ui::Size size);
   void endDrag();
   const std::optional<std::string>& placingMode() const { return placingMode_; }
-  // The description field: typing drops the last proposal; reading parses the text; applying replaces the
-  // draft's geometry, thickness and material by an applicable proposal (one undo step).
+  // The description field: typing drops the last proposal; reading parses the field's text; applying
+  // replaces the draft's geometry, thickness and material by an applicable proposal (one undo step).
   void describe(std::string text);
   void readDescription();
   void applyDescription();
@@ -117,7 +118,7 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
     std::int64_t revision = 0;
     std::string sha256;
   };
-  std::string descriptionText_;
+  std::shared_ptr<kit::ui::TextEditingController> descriptionController_;
   std::optional<SheetStepSource> stepSource_;
   std::optional<PendingImport> pendingImport_;
   bool stepBusy_ = false;

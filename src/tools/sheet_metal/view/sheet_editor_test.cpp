@@ -23,6 +23,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/platform/launch/sheet_launch_service.h"
 #include "src/tools/platform/launch/sheet_test_documents.h"
+#include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
@@ -55,6 +56,7 @@ class SheetEditorTest : public ::testing::Test {
     ToolExternalServiceRegistry::Services services;
     if (launch) services.emplace_back("sheet_launch", launch);
     if (picker) services.emplace_back("sheet_step_picker", std::make_shared<ToolFilePickerService>(picker));
+    if (history) services.emplace_back("sheet_history", history);
     binding.externalServices = std::make_shared<ToolExternalServiceRegistry>(std::move(services));
     const std::string language = locale;
     const double width = screenWidth;
@@ -95,6 +97,7 @@ class SheetEditorTest : public ::testing::Test {
   std::optional<std::string> fingerprint = "session:1";
   std::shared_ptr<SheetLaunchService> launch;
   std::shared_ptr<kit::testing::FakeFilePicker> picker;
+  std::shared_ptr<talvaris::testing::ScriptedServicePort> history;
   std::string locale = "en";
   double screenWidth = 1100;
 };
@@ -281,6 +284,37 @@ TEST_F(SheetEditorTest, AnUploadedStepIsAdoptedOnlyWhenTheResultAnswersIt) {
   showResult(importedAnswer(sent, revision + 1, bytes));
   EXPECT_FALSE(state().draft().imported());
   EXPECT_EQ(state().draft().data()["name"], Json("Edited meanwhile"));
+}
+
+TEST_F(SheetEditorTest, AKeptPartOpensAsANewPartAndThePanelKeepsItsList) {
+  const Json kept = testing::sheetPart(4);
+  history = std::make_shared<talvaris::testing::ScriptedServicePort>();
+  history->reply = Json{{"signedIn", true},
+                        {"items", Json::array({Json{{"resultId", "r-1"},
+                                                    {"productVersion", "2.1.3"},
+                                                    {"createdAt", "2026-11-18T09:30:00Z"},
+                                                    {"revoked", false},
+                                                    {"artifacts", Json::array()}}})},
+                        {"nextCursor", nullptr},
+                        {"resultId", "r-1"},
+                        {"specification", kept}};
+  pump();
+  tap("sheet-history-refresh");
+  ASSERT_TRUE(tester.exists(find::byKey(Key("sheet-history-open-r-1"))));
+  // Rows appear above the panel: it keeps its state.
+  ASSERT_TRUE(tester.enterText(find::semanticsId("sheet-description"), "Rectangle 80 x 30 mm"));
+  tester.pumpAndSettle();
+  tap("sheet-read-description");
+  ASSERT_TRUE(tester.exists(find::byKey(Key("sheet-history-open-r-1"))));
+  tap("sheet-history-open-r-1");
+  const Json& opened = state().draft().data();
+  EXPECT_EQ(opened["name"], kept["name"]);
+  EXPECT_NE(opened["partId"], kept["partId"]);
+  EXPECT_EQ(state().draft().revision(), 1);
+  EXPECT_EQ(state().draft().selectedId(), "outer");
+  tap("sheet-undo");
+  EXPECT_EQ(state().draft().revision(), 2);
+  EXPECT_NE(state().draft().data()["name"], kept["name"]);
 }
 
 TEST_F(SheetEditorTest, DeliveringStlWithoutAThicknessShowsTheFieldsErrorInstead) {

@@ -1,14 +1,17 @@
 // The sheet-metal designer over Qt, opened for a project's part: offscreen screenshots on the tools host's
 // run page of the 2D preview with a selected hole, the 3D view and a delivered result with its download
-// buttons and the attach button, light theme, in Polish and English.
+// buttons and the attach button, light theme, in Polish and English; the description's proposal, a chosen
+// STEP file with its consent and the history card with two kept parts, in English and German.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/os/testing/fake_file_picker.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
+#include "kit/ui/element.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/finders.h"
@@ -19,8 +22,10 @@
 #include "src/tools/platform/launch/sheet_launch_service.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 #include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
+#include "src/tools/sheet_metal/view/sheet_editor.h"
 #include "src/tools/sheet_metal/view/sheet_metal_tool.h"
 
 namespace talvaris::sheet_metal {
@@ -85,7 +90,79 @@ class DeliveringPort final : public ToolCapabilityExecutionPort {
   Json report_;
 };
 
+// A signed-in history with two kept parts, one of them revoked.
+class KeptParts final : public ToolExternalServicePort {
+ public:
+  kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
+    const auto kept = [](const char* id, const char* at, bool revoked) {
+      return Json{{"resultId", id},
+                  {"productVersion", "2.1.3"},
+                  {"createdAt", at},
+                  {"revoked", revoked},
+                  {"artifacts", Json::array({Json{{"artifactId", "dxf"}, {"safeFileName", "part.dxf"}},
+                                             Json{{"artifactId", "pdf"}, {"safeFileName", "part.pdf"}}})}};
+    };
+    if (request["operation"] == Json("status")) return kit::Future<Json>::ready(Json{{"signedIn", true}});
+    return kit::Future<Json>::ready(Json{{"items", Json::array({kept("r-2", "2026-11-22T13:05:00Z", false),
+                                                                kept("r-1", "2026-11-18T09:30:00Z", true)})},
+                                         {"nextCursor", nullptr}});
+  }
+};
+
 class SheetMetalQt : public talvaris::testing::ScreenshotTest {};
+
+TEST_F(SheetMetalQt, ScreenshotsOfTheDescriptionTheStepUploadAndTheHistory) {
+  const struct {
+    const char* language;
+    const char* description;
+  } cases[] = {{"en", "Rectangle 800 x 300 mm; hole Ø18 mm x=30 y=40; material: S235"},
+               {"de", "Rechteck 800 x 300 mm; Bohrung Ø18 mm x=30 y=40; Werkstoff: S235"}};
+  for (const auto& c : cases) {
+    const std::string language = c.language;
+    SCOPED_TRACE(language);
+    auto picker = std::make_shared<kit::testing::FakeFilePicker>();
+    ToolHostServices services{
+        .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
+        .capabilities = std::make_shared<DeliveringPort>(),
+        .externalServices =
+            std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
+                {"sheet_engine", std::make_shared<EchoEngine>()},
+                {"sheet_history", std::make_shared<KeptParts>()},
+                {"sheet_step_picker", std::make_shared<ToolFilePickerService>(picker)}})};
+    TalvarisToolsHostOptions options{
+        .registry = std::make_shared<const ToolRegistry>(ToolRegistry({makeSheetMetalTool()})),
+        .servicesFor = [services](const TalvarisTool&) { return services; },
+        .selectedKey = ToolKey("sheet_metal")};
+    talvaris::testing::ScreenshotHost app("sheet-metal-input", {1280, 2300});
+    const material::ThemeData theme = AppTheme::lightTheme();
+    app.setRootWidget(make<kit::ui::LocaleScope>(
+        language, make<material::MaterialApp>(material::MaterialAppOptions{
+                      .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
+                        return make<material::Scaffold>(
+                            material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
+                      }})));
+    app.show();
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    const auto editors = find::byType<SheetEditor>().evaluate(*app.root().rootElement());
+    ASSERT_EQ(editors.size(), 1u);
+    auto& editor =
+        dynamic_cast<SheetEditorState&>(dynamic_cast<kit::ui::StatefulElement*>(editors[0])->state());
+    editor.describe(c.description);
+    editor.readDescription();
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-import-step"));
+    picker->answerOpen(kit::testing::FakeFile{"flansch-dn80.step", std::string(48213, 'x')});
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-history-refresh"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(500));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("sheet-description")),
+                                            find::byKey(kit::ui::Key("sheet-upload-step"))}),
+        path("sheet-metal-description-step-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("sheet-history"))}),
+        path("sheet-metal-history-" + language + ".png")));
+  }
+}
 
 TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
   for (const std::string language : {"pl", "en"}) {
