@@ -36,6 +36,7 @@ struct DescriptionGrammar {
   Regex quantityWord{R"(ilosc|quantity|qty|anzahl|stuck)"};
   Regex thickness{R"((?:grubosc|thickness|dicke)\s*[:=]?\s*)" SHEET_NUMBER};
   Regex quantity{R"((?:ilosc|quantity|qty|anzahl|stuck)\s*[:=]?\s*)" SHEET_NUMBER};
+  // polish-input: the material keyword as a user types it, matched on the text before normalisation
   Regex material{R"((?:material|materiał|werkstoff)\s*[:=]\s*([^;\n]+))", Regex::Case::insensitive};
   Regex holeCount{R"(([0-9]+)\s*(?:otwor|holes|locher|bohrung))"};
   Regex x{R"(\bx\s*[:=]\s*)" SHEET_NUMBER};
@@ -53,6 +54,7 @@ const DescriptionGrammar& grammar() {
 
 // Lower case, the 13 letters without their marks, "×" as "x", "ø" as "dia ".
 std::string normalised(std::string_view text) {
+  // polish-input: the letters a description folds to plain ones before its keywords are matched
   static const std::pair<std::string_view, std::string_view> kLetters[] = {
       {"ą", "a"}, {"ć", "c"}, {"ę", "e"}, {"ł", "l"}, {"ń", "n"},  {"ó", "o"}, {"ś", "s"},   {"ź", "z"},
       {"ż", "z"}, {"ä", "a"}, {"ö", "o"}, {"ü", "u"}, {"ß", "ss"}, {"×", "x"}, {"ø", "dia "}};
