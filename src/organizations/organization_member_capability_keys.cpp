@@ -8,6 +8,7 @@
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/organization_member_capability_session_provider.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/watched_member_capability_keys.h"
 
 namespace talvaris {
 
@@ -105,22 +106,11 @@ std::optional<std::set<std::string>> resolvedOrganizationMemberCapabilityKeysFor
 
 namespace {
 
-// The keys resolved for the screen and the decision on them, through `look` (a read or a watch of the
-// same providers).
-template <class Look>
-std::set<std::string> resolvedKeys(const Look& look) {
-  const auto& keys = look(currentOrganizationMemberCapabilityKeysProvider);
-  const ActiveOrganizationContextSnapshot snapshot = look(activeOrganizationContextSnapshotProvider);
-  auto session = look(organizationMemberCapabilitySessionProvider);
-  return resolvedOrganizationMemberCapabilityKeysForUi(keys, *session, &snapshot,
-                                                       look(sessionAuthEpochProvider))
-      .value_or(std::set<std::string>{});
-}
-
 template <class Look>
 bool decide(const Look& look, const std::string& key) {
   const std::optional<std::string> role = activeRole(look(activeOrganizationPlatformContextProvider));
-  const std::set<std::string> keys = role == "member" ? resolvedKeys(look) : std::set<std::string>{};
+  const std::set<std::string> keys =
+      role == "member" ? resolvedMemberCapabilityKeys(look) : std::set<std::string>{};
   return CapabilityRights(role, keys).canPerform(key);
 }
 
@@ -131,7 +121,7 @@ template <class Look>
 bool decideIn(const Look& look, const ActiveOrganizationContextFingerprint& scope, const std::string& key) {
   if (look(activeOrganizationContextSnapshotProvider).fingerprint != scope) return false;
   const std::set<std::string> keys =
-      scope.membershipRole == "member" ? resolvedKeys(look) : std::set<std::string>{};
+      scope.membershipRole == "member" ? resolvedMemberCapabilityKeys(look) : std::set<std::string>{};
   return CapabilityRights(scope.membershipRole, keys).canPerform(key);
 }
 
@@ -147,7 +137,7 @@ auto watching(const kit::Ref& ref) {
 }  // namespace
 
 std::set<std::string> watchResolvedOrganizationMemberCapabilityKeys(const kit::Ref& ref) {
-  return resolvedKeys(watching(ref));
+  return watchResolvedMemberCapabilityKeys(ref);
 }
 
 bool currentPersonCanPerform(const kit::Ref& ref, const std::string& key) {

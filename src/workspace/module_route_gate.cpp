@@ -65,9 +65,32 @@ std::string trimmed(std::string_view text) {
 
 }  // namespace
 
-WidgetPtr TalvarisModuleRouteGate::build(BuildContext& context, WidgetRef& ref) const {
+namespace {
+
+class TalvarisModuleRouteGateState final : public ConsumerState<TalvarisModuleRouteGate> {
+ public:
+  WidgetPtr build(BuildContext& context) override;
+
+ private:
+  // The context of the last answer shown; a check running in it shows that answer meanwhile.
+  std::optional<ActiveOrganizationContextSnapshot> answeredIn_;
+};
+
+WidgetPtr TalvarisModuleRouteGateState::build(BuildContext& context) {
+  WidgetRef& ref = this->ref();
+  const ModuleKey& moduleKey = widget().moduleKey;
+  const WidgetPtr& page = widget().page;
   const kit::AsyncValue<ModuleAccessDecision>& access = ref.watch(currentModuleAccessProvider(moduleKey));
-  if (access.isLoading()) return gateProgress();
+  const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
+  if (access.isLoading()) {
+    const bool recheck = access.hasValue() && !access.hasError() && answeredIn_ == snapshot;
+    if (!recheck) {
+      answeredIn_.reset();
+      return gateProgress();
+    }
+  } else {
+    answeredIn_ = snapshot;
+  }
   if (access.hasError() || !access.hasValue()) return gateError(context, ref);
   std::optional<ModuleAccessDecision> decision = *access.valueOrNull();
 
@@ -78,7 +101,6 @@ WidgetPtr TalvarisModuleRouteGate::build(BuildContext& context, WidgetRef& ref) 
   if (member) keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
   std::shared_ptr<OrganizationMemberCapabilitySession> session =
       ref.watch(organizationMemberCapabilitySessionProvider);
-  const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const bool confirmed = session && session->isConfirmedFor(session->authEpoch(), snapshot);
   if (member && !confirmed) {
     if (keys.hasError() && !keys.isLoading()) return gateError(context, ref);
@@ -94,6 +116,12 @@ WidgetPtr TalvarisModuleRouteGate::build(BuildContext& context, WidgetRef& ref) 
     return make<ModuleAccessDeniedPane>(moduleKey, decision, true);
   if (!decision || !decision->isAllowed()) return make<ModuleAccessDeniedPane>(moduleKey, decision, false);
   return page;
+}
+
+}  // namespace
+
+std::unique_ptr<StateBase> TalvarisModuleRouteGate::createState() const {
+  return std::make_unique<TalvarisModuleRouteGateState>();
 }
 
 WidgetPtr ModuleAccessDeniedPane::build(BuildContext& context, WidgetRef& ref) const {

@@ -4,6 +4,7 @@
 //
 //   make<TalvarisModuleRouteGate>(talvaris::ModuleKey("devices"), make<DevicesPage>("all"));
 #pragma once
+#include <memory>
 #include <optional>
 
 #include "kit/ui/consumer.h"
@@ -11,11 +12,13 @@
 
 namespace talvaris {
 
-class TalvarisModuleRouteGate final : public kit::ui::ConsumerWidget {
+// A re-check in the same context (a watched source moved, the member's periodic re-check) keeps what the
+// gate showed until its answer, so the page keeps its state; a new context waits for its own answer.
+class TalvarisModuleRouteGate final : public kit::ui::ConsumerStatefulWidget {
  public:
   TalvarisModuleRouteGate(ModuleKey moduleKey, kit::ui::WidgetPtr page)
       : moduleKey(std::move(moduleKey)), page(std::move(page)) {}
-  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ModuleKey moduleKey;
   const kit::ui::WidgetPtr page;
 };

@@ -2,12 +2,15 @@
 // denial pane with each reason's text and the one next step for the owner, a member and a platform owner;
 // a switch of organization while a check runs never shows the earlier organization's answer.
 #include "src/workspace/module_route_gate.h"
+#include "src/workspace/workspace_route_page.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/ui/text.h"
 #include "src/app/platform_surface_selection.h"
+#include "src/navigation/talvaris_navigation_providers.h"
+#include "src/organizations/organization_member_capability_keys.h"
 #include "src/workspace/workspace_test_world.h"
 
 namespace talvaris {
@@ -199,6 +202,84 @@ TEST(TalvarisModuleRouteGate, ASwitchDuringTheCheckShowsOnlyTheNewOrganizationsA
   world.settle();
   EXPECT_FALSE(world.shows("strona customers"));
   EXPECT_EQ(world.reason(), "Ten obszar jest wyłączony w ustawieniach tej organizacji.");
+}
+
+// A page with state: how many times it was made.
+class CountedPage final : public kit::ui::StatefulWidget {
+ public:
+  explicit CountedPage(int* made) : made(made) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  int* made;
+};
+
+class CountedPageState final : public kit::ui::State<CountedPage> {
+ public:
+  void initState() override { ++*widget().made; }
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&) override { return kit::ui::make<kit::ui::Text>("strona"); }
+};
+
+std::unique_ptr<kit::ui::StateBase> CountedPage::createState() const {
+  return std::make_unique<CountedPageState>();
+}
+
+// The member's periodic re-check reads the keys and the module configuration again: the page stays, with
+// its state, until the answer; a switch to another organization waits for that organization's answer.
+TEST(TalvarisModuleRouteGate, ARecheckInTheSameContextKeepsThePageAndItsState) {
+  GateWorld world;
+  world.configure("org-1", {GateWorld::module("customers", {"commercially_entitled"})});
+  world.configure("org-2", {GateWorld::module("customers", {"commercially_entitled"})});
+  world.capabilityKeys["org-1"] = {"customers.view"};
+  world.capabilityKeys["org-2"] = {"customers.view"};
+  int made = 0;
+  world.show(
+      kit::ui::make<TalvarisModuleRouteGate>(ModuleKey("customers"), kit::ui::make<CountedPage>(&made)));
+  world.act(testing::testOrganization("org-1"), "member");
+  ASSERT_TRUE(world.shows("strona"));
+  ASSERT_EQ(made, 1);
+
+  const std::size_t reads = world.configurationReads();
+  world.holdConfigurationReads();
+  world.container.read(invalidateTalvarisModuleAccessSourcesProvider)();
+  world.settle();
+  ASSERT_GT(world.configurationReads(), reads);
+  EXPECT_TRUE(world.shows("strona"));
+  EXPECT_FALSE(world.has("module-route-gate-loading"));
+  world.backend->releasePending();
+  world.settle();
+  EXPECT_TRUE(world.shows("strona"));
+  EXPECT_EQ(made, 1);
+
+  world.holdConfigurationReads();
+  world.act(testing::testOrganization("org-2"), "member");
+  EXPECT_FALSE(world.shows("strona"));
+  EXPECT_TRUE(world.has("module-route-gate-loading"));
+  world.backend->releasePending();
+  world.settle();
+  EXPECT_TRUE(world.shows("strona"));
+}
+
+// A detail route stays open while the member's keys are read again (the keys confirmed for the context
+// answer meanwhile); keys read without the module's screen close it.
+TEST(WorkspaceDetailFingerprint, HoldsWhileTheKeysAreReadAgain) {
+  GateWorld world;
+  world.configure("org-1", {GateWorld::module("devices", {"commercially_entitled"})});
+  world.capabilityKeys["org-1"] = {"devices.view"};
+  world.show(kit::ui::make<kit::ui::Consumer>([](kit::ui::BuildContext&, kit::ui::WidgetRef& ref) {
+    return kit::ui::make<kit::ui::Text>(
+        workspaceDetailFingerprint(ref, ModuleKey("devices")) ? "szczegóły" : "niedostępne");
+  }));
+  world.act(testing::testOrganization("org-1"), "member");
+  ASSERT_TRUE(world.shows("szczegóły"));
+
+  world.backend->inject("POST", std::string("/rest/v1/rpc/") + GateWorld::capabilitiesRpc,
+                        kit::backend::testing::InjectedFailure::timeout());
+  world.container.invalidate(currentOrganizationMemberCapabilityKeysProvider);
+  world.settle();
+  EXPECT_TRUE(world.shows("szczegóły"));
+  world.capabilityKeys["org-1"] = {};
+  world.backend->releasePending();
+  world.settle();
+  EXPECT_TRUE(world.shows("niedostępne"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/watched_member_capability_keys.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/workspace/module_route_gate.h"
@@ -60,12 +61,9 @@ std::optional<ActiveOrganizationContextFingerprint> workspaceDetailFingerprint(W
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
   if (!fingerprint) return std::nullopt;
+  // The keys confirmed for this context stay while they are read again.
   std::set<std::string> keys;
-  if (fingerprint->membershipRole == "member") {
-    const auto& loaded = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-    if (const auto* value = loaded.valueOrNull(); value && !loaded.isLoading() && !loaded.hasError())
-      keys = *value;
-  }
+  if (fingerprint->membershipRole == "member") keys = watchResolvedMemberCapabilityKeys(ref);
   if (!canUseOrganizationWorkspaceModuleScreen(moduleKey, fingerprint->membershipRole, keys))
     return std::nullopt;
   return fingerprint;

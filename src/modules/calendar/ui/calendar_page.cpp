@@ -40,6 +40,7 @@
 #include "src/modules/calendar/ui/calendar_scope_dialog_guard.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/watched_member_capability_keys.h"
 #include "src/shared/controls/app_surfaces.h"
 
 namespace talvaris::calendar {
@@ -425,11 +426,8 @@ kit::Future<void> chooseCalendarDate(kit::WeakRef<CalendarOrganizationViewState>
 WidgetPtr CalendarPage::build(BuildContext& context, WidgetRef& ref) const {
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
-  const kit::AsyncValue<std::set<std::string>>& keys =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-  const std::set<std::string> granted = keys.hasError() || keys.isLoading() || !keys.valueOrNull()
-                                            ? std::set<std::string>{}
-                                            : *keys.valueOrNull();
+  // The keys confirmed for this context stay while they are read again: the view keeps its week.
+  const std::set<std::string> granted = watchResolvedMemberCapabilityKeys(ref);
   if (snapshot.fingerprint && canUseOrganizationWorkspaceModuleScreen(
                                   calendarModuleKey(), snapshot.fingerprint->membershipRole, granted)) {
     const ScopeRecord scope{.epoch = epoch, .snapshot = snapshot};

@@ -49,7 +49,7 @@ WidgetPtr CustomerPortalSectionSlot::build(BuildContext& context, WidgetRef& ref
                                                            },
                                                        .icon = make<Icon>("refresh")})},
             FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start, .mainAxisSize = MainAxisSize::min}));
-  } else if (value == nullptr || (decision.isLoading() && !decision.isRefreshing())) {
+  } else if (value == nullptr) {  // a reload or refresh shows the decision it had
     built = make<CustomerPortalHostSectionFrame>(section, make<Center>(make<CircularProgressIndicator>()));
   } else if (value->isAllowed()) {
     built = section->builder()(context, data, fingerprint);

@@ -7,6 +7,7 @@
 
 #include "kit/async/future.h"
 #include "kit/core/errors.h"
+#include "kit/state/notifier_provider.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/progress.h"
@@ -31,7 +32,9 @@ struct SlotApp {
             .surfaceSize = {800, 600},
             .locale = "en",
             .overrides = {currentModuleAccessProvider.overrideWith(
-                              [this](kit::Ref&, const ModuleKey&) -> kit::Future<ModuleAccessDecision> {
+                              [this](kit::Ref& ref, const ModuleKey&) -> kit::Future<ModuleAccessDecision> {
+                                if (ref.watch(checks) > 0)
+                                  return kit::Future<ModuleAccessDecision>(pending.future());
                                 switch (this->access) {
                                   case Access::loading:
                                     return kit::Future<ModuleAccessDecision>(pending.future());
@@ -74,7 +77,14 @@ struct SlotApp {
     tester.pump();
   }
 
+  // Access checked again (a watched source moved); the check stays open until `pending` is answered.
+  void recheck() {
+    tester.container().read(checks.notifier())->setState(1);
+    tester.pump();
+  }
+
   Access access;
+  kit::StateProvider<int> checks{[](kit::Ref&) { return 0; }};
   kit::Completer<ModuleAccessDecision> pending;
   int invalidations = 0;
   int bodyBuilds = 0;
@@ -114,6 +124,21 @@ TEST(CustomerPortalSectionSlot, ShowsEachAccessStateInTheSectionFrame) {
     EXPECT_TRUE(app.tester.exists(find::text("unavailable")));
     EXPECT_EQ(app.bodyBuilds, 0);
   }
+}
+
+// A re-check keeps the section's body (its state and scroll place with it) until the answer comes; a
+// denial then shows the unavailable text.
+TEST(CustomerPortalSectionSlot, ARecheckKeepsTheBodyUntilItsAnswer) {
+  SlotApp app(Access::allowed);
+  ASSERT_TRUE(app.tester.exists(find::text("body of Mleczarnia")));
+  app.recheck();
+  EXPECT_TRUE(app.tester.exists(find::text("body of Mleczarnia")));
+  EXPECT_FALSE(app.tester.exists(find::byType<kit::ui::material::CircularProgressIndicator>()));
+  app.pending.complete(ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
+  app.tester.loop().runUntilIdle();
+  app.tester.pump();
+  EXPECT_FALSE(app.tester.exists(find::text("body of Mleczarnia")));
+  EXPECT_TRUE(app.tester.exists(find::text("Requests are off here.")));
 }
 
 }  // namespace

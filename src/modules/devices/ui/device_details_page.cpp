@@ -301,7 +301,8 @@ WidgetPtr DeviceDetailsSectionSlot::build(kit::ui::BuildContext& context, kit::u
   for (const auto& section : registry->sections()) {
     const kit::AsyncValue<ModuleAccessDecision>& decision =
         ref.watch(currentModuleAccessProvider(section->requiredModuleKey()));
-    if (decision.hasError() || (decision.isLoading() && !decision.isRefreshing())) continue;
+    // A reload keeps the decision it had, so the sections (and their dialogs) outlive a re-check.
+    if (decision.hasError()) continue;
     const ModuleAccessDecision* value = decision.valueOrNull();
     if (value == nullptr || !value->isAllowed()) continue;
     const ModuleKey screen = workspaceScreenModuleKeyForRequiredModule(section->requiredModuleKey());

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kit/async/completer.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/time/clock.h"
 #include "kit/ui/consumer.h"
@@ -123,8 +126,11 @@ struct DevicePageWorld : Sources {
                         [](kit::Ref&) { return std::optional<PlatformContext>(ownerContext()); }),
                     currentOrganizationMemberCapabilityKeysProvider.overrideWith(
                         [](kit::Ref&) { return kit::Future<std::set<std::string>>::ready({}); }),
-                    currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {
-                      return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
+                    currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey&) {
+                      if (ref.watch(accessChecks) == 0)
+                        return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
+                      heldChecks.push_back(std::make_shared<kit::Completer<ModuleAccessDecision>>());
+                      return kit::Future<ModuleAccessDecision>(heldChecks.back()->future());
                     }),
                     organizationDeviceStoreProvider.overrideWithValue(devices),
                     organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(
@@ -175,7 +181,19 @@ struct DevicePageWorld : Sources {
     ASSERT_TRUE(tester.enterText(find::semanticsId(id), text)) << id;
     tester.pump();
   }
+  // Module access checked again (as the member's periodic re-check does): the checks stay open until
+  // the test answers them.
+  void recheckAccess() {
+    tester.container().read(accessChecks.notifier())->setState(tester.container().read(accessChecks) + 1);
+    settle();
+  }
+  void answerChecks(const ModuleAccessDecision& decision) {
+    for (const auto& check : std::exchange(heldChecks, {})) check->complete(decision);
+    settle();
+  }
   kit::StateProvider<int> pageGeneration{[](kit::Ref&) { return 0; }};
+  kit::StateProvider<int> accessChecks{[](kit::Ref&) { return 0; }};
+  std::vector<std::shared_ptr<kit::Completer<ModuleAccessDecision>>> heldChecks;
   kit::ui::WidgetTester tester;
 };
 
@@ -299,6 +317,31 @@ TEST(DevicePageDialogs, APlanDialogSavesAfterThePageUnderItWasRebuilt) {
     EXPECT_EQ(world.writer->writes, std::vector<std::string>{c.write});
     EXPECT_TRUE(world.has("maintenance_plan_add"));
   }
+}
+
+// Module access is checked again while a plan form is open: the sections keep the decision they had
+// (the form saves and the list reloads in the same section) until the check answers; a denial then
+// takes them away.
+TEST(DevicePageDialogs, TheSectionsOutliveARecheckOfTheirModulesAccess) {
+  DevicePageWorld world;
+  world.tap("maintenance_plan_add");
+  fillPlan(world);
+  world.recheckAccess();
+  ASSERT_FALSE(world.heldChecks.empty());
+  EXPECT_TRUE(world.has("service_history_add_entry"));
+  EXPECT_TRUE(world.has("maintenance_plan_add"));
+  world.tap("maintenance_plan_form_save");
+  EXPECT_FALSE(world.has("maintenance_plan_form_save"));
+  EXPECT_EQ(world.writer->writes, std::vector<std::string>{"create"});
+  EXPECT_TRUE(world.has("maintenance_plan_add"));
+
+  world.answerChecks(ModuleAccessDecision::allowed());
+  EXPECT_TRUE(world.has("maintenance_plan_add"));
+  world.recheckAccess();
+  world.answerChecks(ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
+  EXPECT_FALSE(world.has("maintenance_plan_add"));
+  EXPECT_FALSE(world.has("service_history_add_entry"));
+  EXPECT_TRUE(world.has("device_details_edit"));
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ const kit::Provider<bool>::Family<WorkforceScope, WorkforceScopeHash> workforceC
           (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
           const auto& decision = ref.watch(currentModuleAccessProvider(techniciansModuleKey()));
           if (live != scope) return false;
-          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-              !decision.requireValue().isAllowed())
+          // While the decision is checked again, the one it had holds.
+          if (decision.hasError() || !decision.hasValue() || !decision.requireValue().isAllowed())
             return false;
           return ref.watch(currentPersonCanPerformProvider(kSelfServiceCapability));
         })

@@ -195,6 +195,21 @@ TEST(WorkforceCanSelfServe, NeedsTheResolvedModuleAndTheSelfServiceCapability) {
   (*loading.heldAccess)->completeError(kit::StateError("offline"));
   loading.loop.runUntilIdle();
   EXPECT_FALSE(loading.container.read(workforceCanSelfServeProvider(scope))) << "after the decision failed";
+
+  // Checked again: the decision it had holds until the answer.
+  OperationsWorld rechecked("member", {"technicians.self_service"});
+  const WorkforceScope same = rechecked.scope();
+  auto watching =
+      rechecked.container.listen(workforceCanSelfServeProvider(same), [](const auto*, const auto&) {});
+  rechecked.loop.runUntilIdle();
+  ASSERT_TRUE(rechecked.container.read(workforceCanSelfServeProvider(same)));
+  *rechecked.heldAccess = kit::Completer<ModuleAccessDecision>();
+  rechecked.container.invalidate(currentModuleAccessProvider);
+  rechecked.loop.runUntilIdle();
+  EXPECT_TRUE(rechecked.container.read(workforceCanSelfServeProvider(same))) << "while it is checked again";
+  (*rechecked.heldAccess)->complete(ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
+  rechecked.loop.runUntilIdle();
+  EXPECT_FALSE(rechecked.container.read(workforceCanSelfServeProvider(same))) << "once refused";
 }
 
 TEST(RefreshWorkforceOperations, ReloadsTheListsAndTheWorkerListAndSignalsTheChange) {
