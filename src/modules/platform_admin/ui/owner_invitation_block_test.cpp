@@ -219,5 +219,64 @@ TEST(OwnerInvitations, ACancelledRevocationCallsNothingAndAConfirmedOneReloadsTh
   EXPECT_EQ(world.lifecycle->lists.size(), 2u);
 }
 
+// The cancellation went through while the context moved: no message for the new context, the list is
+// read again quietly.
+TEST(OwnerInvitations, ARevocationUnderAChangedContextReloadsTheListWithoutAMessage) {
+  InvitationScreen world;
+  world.lifecycle->answer.invitations = {
+      invitation("open", AccessInvitationStatus::pending, kit::DateTime::utc(2099, 1, 2))};
+  world.lifecycle->onRevoke = [&world] {
+    // The same operator now acts in another organization of theirs.
+    PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "p1@example.com", {}};
+    identity.systemRoleKeys = {"platform_owner"};
+    const OrganizationId own = OrganizationId::require("o1"), other = OrganizationId::require("o2");
+    PlatformContext moved(identity,
+                          {{own, "owner", true, std::nullopt}, {other, "owner", true, std::nullopt}}, other);
+    world.container.read(world.resolution.notifier())
+        ->setState(PlatformContextResolved{moved, organizationAvailabilityFor(moved)});
+  };
+  world.showBlock();
+  ASSERT_TRUE(world.tap("invitation-revoke"));
+  ASSERT_TRUE(world.tap("app-confirm-dialog-confirm"));
+  EXPECT_EQ(world.lifecycle->revokes.size(), 1u);
+  EXPECT_EQ(world.lifecycle->lists.size(), 2u);
+  EXPECT_FALSE(world.shows("Zaproszenie zostało anulowane."));
+}
+
+// A resend the backend refuses says why in a snack bar and keeps the list; one that went out reads the
+// list again without one.
+TEST(OwnerInvitations, AResendRefusalShowsASnackBarAndASentOneReloadsTheList) {
+  struct Case {
+    const char* name;
+    AccessInvitationCreateOutcome outcome;
+    const char* message;  // none: no snack bar
+    std::size_t lists;
+  };
+  const Case cases[] = {
+      {"refused", AccessInvitationCreateOutcome::forbidden, "Brak uprawnień do tego zaproszenia.", 1},
+      {"sent", AccessInvitationCreateOutcome::created, nullptr, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InvitationScreen world;
+    world.lifecycle->answer.invitations = {
+        invitation("open", AccessInvitationStatus::pending, kit::DateTime::utc(2099, 1, 2))};
+    world.creator->answer.outcome = c.outcome;
+    world.showBlock();
+    ASSERT_TRUE(world.tap("invitation-resend"));
+    ASSERT_EQ(world.creator->requests.size(), 1u);
+    EXPECT_TRUE(world.creator->requests[0].retryDelivery);
+    if (c.message) {
+      EXPECT_TRUE(world.shows(c.message));
+      EXPECT_FALSE(world.shows("Gotowe")) << "a refusal opens no result dialog";
+    } else {
+      EXPECT_FALSE(world.shows("Brak uprawnień do tego zaproszenia."));
+      ASSERT_TRUE(world.tapText("Gotowe"));
+    }
+    EXPECT_EQ(world.lifecycle->lists.size(), c.lists);
+    EXPECT_TRUE(world.has("invitation-resend"));
+  }
+}
+
 }  // namespace
 }  // namespace talvaris::platform_admin
