@@ -7,6 +7,7 @@
 
 #include "kit/paint/label_estimate.h"
 #include "kit/paint/path.h"
+#include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/drawing_to_dxf/view/source_preview.h"
 
 namespace talvaris::drawing_to_dxf {
@@ -67,20 +68,6 @@ const DrawingDimensionFrame* frameWithId(const std::vector<DrawingDimensionFrame
 
 std::string memberText(const Json& value) {
   return value.isString() ? std::string(value.asString()) : std::string();
-}
-
-ui::Paint strokePaint(ui::Color color, double width) {
-  ui::Paint paint;
-  paint.color = color;
-  paint.style = ui::PaintStyle::stroke;
-  paint.strokeWidth = width;
-  return paint;
-}
-
-ui::Paint fillPaint(ui::Color color) {
-  ui::Paint paint;
-  paint.color = color;
-  return paint;
 }
 
 }  // namespace
@@ -222,7 +209,7 @@ void DrawingDimensionPainter::paint(ui::Canvas& canvas, ui::Size size) const {
       ui::Path stroke;
       stroke.moveTo(path.front());
       for (std::size_t i = 1; i < path.size(); ++i) stroke.lineTo(path[i]);
-      canvas.drawPath(stroke, strokePaint(in_.color, 3));
+      canvas.drawPath(stroke, reviewStroke(in_.color, 3));
     }
   }
   if (!in_.preview) return;
@@ -234,16 +221,16 @@ void DrawingDimensionPainter::paint(ui::Canvas& canvas, ui::Size size) const {
   const Offset d = (e - f) * (1 / length);
   const Offset n{d.dy, -d.dx};
   const Offset a = f + n * 24, b = e + n * 24;
-  canvas.drawLine(f, a + n * 6, strokePaint(in_.color, 1.5));
-  canvas.drawLine(e, b + n * 6, strokePaint(in_.color, 1.5));
-  canvas.drawLine(a, b, strokePaint(in_.color, 2));
+  canvas.drawLine(f, a + n * 6, reviewStroke(in_.color, 1.5));
+  canvas.drawLine(e, b + n * 6, reviewStroke(in_.color, 1.5));
+  canvas.drawLine(a, b, reviewStroke(in_.color, 2));
   for (const auto& [tip, along] : {std::pair{a, d}, std::pair{b, d * -1}}) {
     ui::Path head;
     head.addPolygon({tip, tip + along * 8 + n * 3, tip + along * 8 - n * 3}, true);
-    canvas.drawPath(head, fillPaint(in_.color));
+    canvas.drawPath(head, reviewFill(in_.color));
   }
-  canvas.drawCircle(f, 3, fillPaint(in_.color));
-  canvas.drawCircle(e, 3, fillPaint(in_.color));
+  canvas.drawCircle(f, 3, reviewFill(in_.color));
+  canvas.drawCircle(e, 3, reviewFill(in_.color));
 
   const ui::Size estimate = ui::estimatedLineSize(in_.label, 13);
   const ui::Size text{std::min(estimate.width, std::max(size.width - 12, 40.0)), estimate.height};
@@ -252,7 +239,7 @@ void DrawingDimensionPainter::paint(ui::Canvas& canvas, ui::Size size) const {
       std::clamp(center.dx - text.width / 2, 3.0, std::max(size.width - text.width - 3, 3.0)),
       std::clamp(center.dy - text.height / 2, 3.0, std::max(size.height - text.height - 3, 3.0))};
   const ui::Rect box = ui::Rect::fromLTWH(topLeft.dx - 3, topLeft.dy - 3, text.width + 6, text.height + 6);
-  canvas.drawRRect(ui::RRect{box, ui::BorderRadius::circular(3)}, fillPaint(in_.labelBackground));
+  canvas.drawRRect(ui::RRect{box, ui::BorderRadius::circular(3)}, reviewFill(in_.labelBackground));
   ui::TextStyle style;
   style.fontSize = 13;
   style.fontWeight = 700;

@@ -12,6 +12,7 @@
 #include "kit/ui/text.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
+#include "src/tools/drawing_to_dxf/view/review_parts.h"
 
 namespace talvaris::drawing_to_dxf {
 
@@ -31,14 +32,6 @@ bool acrossHeight(std::string_view edge) {
 
 bool finiteNumber(const Json& value) {
   return value.isNumber() && std::isfinite(value.asDouble());
-}
-
-ui::Paint outline(ui::Color color, double width) {
-  ui::Paint paint;
-  paint.color = color;
-  paint.style = ui::PaintStyle::stroke;
-  paint.strokeWidth = width;
-  return paint;
 }
 
 // An arc of radius r about `center` from angle a, sweeping `sweep` (positive: clockwise on screen).
@@ -147,7 +140,7 @@ void EndShapePainter::paintScaled(ui::Canvas& canvas, ui::Size size) const {
   canvas.save();
   canvas.translate(14, 8);
   canvas.scale(k, k);
-  canvas.drawRect(ui::Rect{0, 0, g.width, g.height}, outline(in_.color.withAlpha(64), 1 / k));
+  canvas.drawRect(ui::Rect{0, 0, g.width, g.height}, reviewStroke(in_.color.withAlpha(64), 1 / k));
   const Json& bounds = in_.boundsPx ? *in_.boundsPx : Json();
   const Json& stroke = in_.strokePx ? *in_.strokePx : Json();
   const bool boundsUsable = bounds.isArray() && bounds.size() == 8 &&
@@ -165,9 +158,9 @@ void EndShapePainter::paintScaled(ui::Canvas& canvas, ui::Size size) const {
       started ? sketch.lineTo(p) : sketch.moveTo(p);
       started = true;
     }
-    if (started) canvas.drawPath(sketch, outline(kSketchGrey, 1.5 / k));
+    if (started) canvas.drawPath(sketch, reviewStroke(kSketchGrey, 1.5 / k));
   }
-  if (g.valid()) canvas.drawPath(g.path(), outline(in_.color, 2 / k));
+  if (g.valid()) canvas.drawPath(g.path(), reviewStroke(in_.color, 2 / k));
   canvas.restore();
   text(canvas, in_.label, {14, 132});
 }
@@ -194,7 +187,7 @@ void EndShapePainter::paintSchematic(ui::Canvas& canvas, ui::Size size) const {
     shape.lineTo({12, 92});
   }
   shape.close();
-  canvas.drawPath(shape, outline(in_.color, 2));
+  canvas.drawPath(shape, reviewStroke(in_.color, 2));
   text(canvas, in_.kind == "independent_radii" ? "R\u2081 / R\u2082" : "R", {right + 8, 44});
 }
 
@@ -264,11 +257,8 @@ ui::WidgetPtr EndShapeDiagram::build(ui::BuildContext& context) const {
                                                 ui::Size{0, kDiagramHeight}));
   children.push_back(ui::SizedBox::ofHeight(4));
   children.push_back(std::move(hint));
-  return make<ui::Semantics>(
-      ui::SemanticsProperties{.label = semanticLabel()},
-      make<ui::Column>(std::move(children),
-                       ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::stretch,
-                                       .mainAxisSize = ui::MainAxisSize::min}));
+  return make<ui::Semantics>(ui::SemanticsProperties{.label = semanticLabel()},
+                             reviewColumn(std::move(children)));
 }
 
 }  // namespace talvaris::drawing_to_dxf

@@ -10,6 +10,7 @@
 #include "kit/json/document.h"
 #include "kit/paint/path.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/drawing_to_dxf/view/review_parts.h"
 
 namespace talvaris::drawing_to_dxf {
 
@@ -222,18 +223,13 @@ void GeometryPainter::paint(ui::Canvas& canvas, ui::Size size) const {
     stroke.moveTo(layout.project(path.points.front()));
     for (std::size_t i = 1; i < path.points.size(); ++i) stroke.lineTo(layout.project(path.points[i]));
     const Json& role = path.entity["role"];
-    ui::Paint paint;
-    paint.style = ui::PaintStyle::stroke;
-    paint.strokeWidth = selectedFeatureId_ && path.entity["featureId"] == Json(*selectedFeatureId_) ? 5 : 2;
-    paint.color = role == Json("hole") || role == Json("cutout") ? accentColor_ : strokeColor_;
-    canvas.drawPath(stroke, paint);
+    const bool selected = selectedFeatureId_ && path.entity["featureId"] == Json(*selectedFeatureId_);
+    const bool accent = role == Json("hole") || role == Json("cutout");
+    canvas.drawPath(stroke, reviewStroke(accent ? accentColor_ : strokeColor_, selected ? 5 : 2));
   }
   if (!anchor_) return;
   const Offset p = layout.project(anchor_->point);
-  ui::Paint marker;
-  marker.style = ui::PaintStyle::stroke;
-  marker.strokeWidth = 2;
-  marker.color = accentColor_;
+  const ui::Paint marker = reviewStroke(accentColor_, 2);
   canvas.drawRect(ui::Rect::fromLTWH(p.dx - 6, p.dy - 6, 12, 12), marker);
   canvas.drawLine(p - Offset{10, 0}, p + Offset{10, 0}, marker);
   canvas.drawLine(p - Offset{0, 10}, p + Offset{0, 10}, marker);

@@ -16,6 +16,7 @@
 #include "src/core/text_table.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
+#include "src/tools/drawing_to_dxf/view/review_parts.h"
 
 namespace talvaris::drawing_to_dxf {
 
@@ -55,12 +56,6 @@ std::string firstCodePoints(std::string_view text, std::size_t count) {
 
 bool blankText(std::string_view text) {
   return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
-}
-
-ui::WidgetPtr partsColumn(ui::WidgetList children) {
-  return make<ui::Column>(std::move(children),
-                          ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::stretch,
-                                          .mainAxisSize = ui::MainAxisSize::min});
 }
 
 // The review button; it shows inactive (the review screen's handler is not attached here).
@@ -214,7 +209,7 @@ ui::WidgetPtr DrawingPartsSummary::build(ui::BuildContext& context) const {
       card.push_back(reviewButton("parts-review:" + n, locale));
       children.push_back(ui::SizedBox::ofHeight(8));
       children.push_back(
-          make<material::Card>(make<ui::Padding>(ui::EdgeInsets::all(12), partsColumn(std::move(card)))));
+          make<material::Card>(make<ui::Padding>(ui::EdgeInsets::all(12), reviewColumn(std::move(card)))));
     }
   }
 
@@ -238,7 +233,7 @@ ui::WidgetPtr DrawingPartsSummary::build(ui::BuildContext& context) const {
     if (partsQuantityEvidence(proposal, sourceId))
       card.push_back(reviewButton("parts-quantity-review:" + n, locale));
     quantities.push_back(ui::SizedBox::ofHeight(8));
-    quantities.push_back(partsColumn(std::move(card)));
+    quantities.push_back(reviewColumn(std::move(card)));
   }
   if (!quantities.empty()) {
     children.push_back(ui::SizedBox::ofHeight(8));
@@ -252,7 +247,7 @@ ui::WidgetPtr DrawingPartsSummary::build(ui::BuildContext& context) const {
         material::ButtonOptions{.onPressed = onChooseRegion,
                                 .icon = make<ui::Icon>("crop", ui::IconOptions{.size = 18})}));
   }
-  return make<material::Card>(make<ui::Padding>(ui::EdgeInsets::all(16), partsColumn(std::move(children))));
+  return make<material::Card>(make<ui::Padding>(ui::EdgeInsets::all(16), reviewColumn(std::move(children))));
 }
 
 }  // namespace talvaris::drawing_to_dxf

@@ -15,6 +15,7 @@
 #include "src/core/text_table.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
+#include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::drawing_to_dxf {
@@ -66,12 +67,6 @@ std::int64_t countOf(const Json& list, std::string_view member, std::string_view
 
 std::string textOf(const Json& value) {
   return value.isString() ? std::string(value.asString()) : std::string();
-}
-
-ui::WidgetPtr column(ui::WidgetList children) {
-  return make<ui::Column>(std::move(children),
-                          ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::stretch,
-                                          .mainAxisSize = ui::MainAxisSize::min});
 }
 
 }  // namespace
@@ -146,7 +141,7 @@ ui::WidgetPtr SourceGraphSummary::build(ui::BuildContext& context) const {
     children.push_back(ui::SizedBox::ofHeight(8));
     children.push_back(line("source-graph-relations", lines->relations, theme.textTheme.bodyMedium));
   }
-  return make<material::Card>(make<ui::Padding>(ui::EdgeInsets::all(16), column(std::move(children))));
+  return make<material::Card>(make<ui::Padding>(ui::EdgeInsets::all(16), reviewColumn(std::move(children))));
 }
 
 std::vector<std::string> deliveredFileNames(const Json& payload) {
@@ -204,8 +199,8 @@ ui::WidgetPtr ReconstructionResult::build(ui::BuildContext& context) const {
 ui::WidgetPtr ReconstructionPage::build(ui::BuildContext&) const {
   static const Json none;
   const Json& payload = binding.result ? binding.result->payload() : none;
-  return column({make<SourceGraphSummary>(payload["document"], locale), ui::SizedBox::ofHeight(16),
-                 make<ReconstructionResult>(binding, locale)});
+  return reviewColumn({make<SourceGraphSummary>(payload["document"], locale), ui::SizedBox::ofHeight(16),
+                       make<ReconstructionResult>(binding, locale)});
 }
 
 }  // namespace talvaris::drawing_to_dxf

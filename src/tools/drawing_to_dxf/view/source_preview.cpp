@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/tools/drawing_to_dxf/view/review_parts.h"
+
 namespace talvaris::drawing_to_dxf {
 
 namespace {
@@ -139,15 +141,12 @@ void DrawingSketchSelectionPainter::paint(ui::Canvas& canvas, ui::Size size) con
   };
   const DrawingSourceContour* contour = contourOf(*contours_, selection_->featureId);
   if (contour == nullptr) return;
-  ui::Paint fill;
-  fill.color = kDeepOrange;
+  const ui::Paint fill = reviewFill(kDeepOrange);
   if (selection_->vertexIndex) {
     if (*selection_->vertexIndex >= contour->vertices.size()) return;
     const Offset at = map(contour->vertices[*selection_->vertexIndex]);
     canvas.drawCircle(at, 8, fill);
-    ui::Paint white;
-    white.color = ui::Color::white();
-    canvas.drawCircle(at, 3, white);
+    canvas.drawCircle(at, 3, reviewFill(ui::Color::white()));
     return;
   }
   if (!selection_->pathIndex || !selection_->segmentIndex || *selection_->pathIndex >= contour->paths.size())
@@ -155,10 +154,7 @@ void DrawingSketchSelectionPainter::paint(ui::Canvas& canvas, ui::Size size) con
   const auto& path = contour->paths[*selection_->pathIndex];
   if (*selection_->segmentIndex + 1 >= path.size()) return;
   const Offset a = map(path[*selection_->segmentIndex]), b = map(path[*selection_->segmentIndex + 1]);
-  ui::Paint line = fill;
-  line.style = ui::PaintStyle::stroke;
-  line.strokeWidth = 6;
-  canvas.drawLine(a, b, line);
+  canvas.drawLine(a, b, reviewStroke(kDeepOrange, 6));
   // Round caps: half the width at both ends.
   canvas.drawCircle(a, 3, fill);
   canvas.drawCircle(b, 3, fill);
