@@ -74,7 +74,7 @@ void BM_MeshRepaintAgainstBareTriangleFill(benchmark::State& state) {
       QPainter painter(&image);
       kit::qt::QPainterCanvas canvas(painter);
       const double start = threadCpuMicros();
-      canvas.drawVertices(triangles, kit::ui::Paint{});
+      canvas.drawVertices(triangles, d::drawingMeshPaint());
       bare += threadCpuMicros() - start;
     }
   }

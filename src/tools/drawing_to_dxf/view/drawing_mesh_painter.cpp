@@ -92,13 +92,20 @@ std::optional<ui::Vertices> drawingMeshTriangles(const DrawingPreviewMesh& mesh,
   return out;
 }
 
+ui::Paint drawingMeshPaint() {
+  ui::Paint paint;
+  // Without antialiasing neighbouring triangles meet without a light seam.
+  paint.antiAlias = false;
+  return paint;
+}
+
 void DrawingMeshPainter::paint(ui::Canvas& canvas, ui::Size size) const {
   if (!mesh_) return;
   const auto triangles = drawingMeshTriangles(*mesh_, yaw_, pitch_, zoom_, color_, size);
   if (!triangles) return;
   canvas.save();
   canvas.clipRect(ui::Rect::fromLTWH(0, 0, size.width, size.height));
-  if (!triangles->positions.empty()) canvas.drawVertices(*triangles, ui::Paint{});
+  if (!triangles->positions.empty()) canvas.drawVertices(*triangles, drawingMeshPaint());
   canvas.restore();
 }
 

@@ -27,6 +27,9 @@ std::optional<kit::ui::Vertices> drawingMeshTriangles(const DrawingPreviewMesh& 
                                                       double pitch, double zoom, kit::ui::Color color,
                                                       kit::ui::Size size);
 
+// How the triangles are filled (their colours come with them).
+kit::ui::Paint drawingMeshPaint();
+
 class DrawingMeshPainter final : public kit::ui::CustomPainter {
  public:
   DrawingMeshPainter(std::shared_ptr<const DrawingPreviewMesh> mesh, double yaw, double pitch, double zoom,

@@ -67,6 +67,7 @@ TEST(DrawingMeshPainter, PaintsFarthestFirstInsideItsArea) {
   EXPECT_EQ(canvas.commands()[0].rect, (kit::ui::Rect{0, 0, 400, 300}));
   EXPECT_EQ(canvas.commands()[1].kind, K::vertices);
   EXPECT_EQ(canvas.commands()[1].triangles, 2u);
+  EXPECT_FALSE(canvas.commands()[1].paint.antiAlias);
   EXPECT_EQ(canvas.saveDepth(), 0);
   const auto triangles = drawingMeshTriangles(mesh, 0, kTopDown, 1, Color::black(), {400, 300});
   // The far face (z = 0, vertices 3..5) first, then the near one.
