@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace talvaris::drawing_to_dxf {
 
@@ -63,29 +62,35 @@ std::optional<ui::Vertices> drawingMeshTriangles(const DrawingPreviewMesh& mesh,
     const double u = p[0] * sy + p[1] * cy;
     turned.push_back({p[0] * cy - p[1] * sy, u * sp + p[2] * cp, -u * cp + p[2] * sp});
   }
-  std::vector<double> depth(mesh.faces.size());
-  std::vector<std::uint32_t> order(mesh.faces.size());
+  // Faces turned away are dropped before the far-first sort; culling does not depend on the order.
+  struct Visible {
+    double depth;
+    std::uint32_t face;
+    ui::Color color;
+  };
+  std::vector<Visible> visible;
+  visible.reserve(mesh.faces.size());
   for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-    const auto& face = mesh.faces[f];
-    depth[f] = turned[face[0]][2] + turned[face[1]][2] + turned[face[2]][2];
-  }
-  std::iota(order.begin(), order.end(), 0u);
-  std::ranges::sort(order, [&](std::uint32_t a, std::uint32_t b) { return depth[a] < depth[b]; });
-
-  ui::Vertices out;
-  out.colorMode = ui::Vertices::ColorMode::perTriangle;
-  out.positions.reserve(order.size() * 3);
-  out.colors.reserve(order.size());
-  const double halfWidth = size.width / 2, halfHeight = size.height / 2;
-  for (const std::uint32_t f : order) {
     const auto& face = mesh.faces[f];
     const Vector& p0 = turned[face[0]];
     const Vector n = cross(minus(turned[face[1]], p0), minus(turned[face[2]], p0));
-    if (length(n) < 1e-15 || n[2] <= 0) continue;
+    if (n[2] <= 0 || length(n) < 1e-15) continue;
     const double b = drawingMeshBrightness(n);
-    out.colors.push_back(ui::Color::fromArgb(color.alpha(), shaded(color.red(), b), shaded(color.green(), b),
-                                             shaded(color.blue(), b)));
-    for (const std::uint32_t i : face) {
+    visible.push_back({turned[face[0]][2] + turned[face[1]][2] + turned[face[2]][2],
+                       static_cast<std::uint32_t>(f),
+                       ui::Color::fromArgb(color.alpha(), shaded(color.red(), b), shaded(color.green(), b),
+                                           shaded(color.blue(), b))});
+  }
+  std::ranges::sort(visible, {}, &Visible::depth);
+
+  ui::Vertices out;
+  out.colorMode = ui::Vertices::ColorMode::perTriangle;
+  out.positions.reserve(visible.size() * 3);
+  out.colors.reserve(visible.size());
+  const double halfWidth = size.width / 2, halfHeight = size.height / 2;
+  for (const Visible& v : visible) {
+    out.colors.push_back(v.color);
+    for (const std::uint32_t i : mesh.faces[v.face]) {
       out.positions.push_back({turned[i][0] * scale + halfWidth, halfHeight - turned[i][1] * scale});
     }
   }
