@@ -33,6 +33,7 @@ T = "key:personal-menu-tools"  # the person's tools page: the credit balance and
 A = "key:personal-menu-administration"  # the operator's home, on its organizations tab
 OPS = "pattern:^(Operacje platformy|Platform operations|Plattformbetrieb)$"
 OPS_CASE = "key:customer-case-c1000000-0000-4000-8000-000000000001"
+S = "pattern:^(Ustawienia|Settings|Einstellungen)$"  # the operator's settings tab
 PAGES = {
     "personal": (None, []),
     "home": (DEMO_ORGANIZATION, []),
@@ -94,6 +95,15 @@ PAGES = {
     # The operations tab with the demo invoice request expanded, and its status note dialog.
     "platform-operations": (None, [A, OPS, OPS_CASE]),
     "platform-operations-note": (None, [A, OPS, OPS_CASE, OPS_CASE + "-in_progress"]),
+    # The settings tab: its hub, the operator data, the legal documents, the editor of the terms in edit and
+    # in preview mode, and the privacy and cookies statement.
+    "platform-settings": (None, [A, S]),
+    "platform-settings-operator": (None, [A, S, "key:settings-operator-data"]),
+    "platform-settings-legal": (None, [A, S, "key:settings-legal-documents"]),
+    "platform-settings-editor": (None, [A, S, "key:settings-legal-documents", "key:edit-legal-terms"]),
+    "platform-settings-editor-preview": (None, [A, S, "key:settings-legal-documents", "key:edit-legal-terms",
+                                                "key:legal-preview-toggle"]),
+    "platform-settings-privacy": (None, [A, S, "key:settings-privacy-cookies"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).
@@ -102,6 +112,7 @@ PAGE_ACCOUNTS = {"assigned-project": "member", "platform-organizations": "operat
                  "platform-organization-internal": "operator",
                  "platform-accounts": "operator", "platform-inventory": "operator",
                  "platform-operations": "operator", "platform-operations-note": "operator"}
+PAGE_ACCOUNTS.update({page: "operator" for page in PAGES if page.startswith("platform-settings")})
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")
 

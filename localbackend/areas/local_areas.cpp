@@ -43,6 +43,7 @@ LocalArea workforceCostsArea();
 LocalArea workforceTargetsArea();
 LocalArea calendarSourcesArea();
 LocalArea platformAdminArea();
+LocalArea platformSettingsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -84,7 +85,8 @@ std::vector<LocalArea> localAreas() {
       workforceCostsArea(),    // after workforce and costs: its time statuses and the costs it books
       workforceTargetsArea(),
       calendarSourcesArea(),
-      platformAdminArea(),  // after accounts: its organizations and people join theirs
+      platformAdminArea(),     // after accounts: its organizations and people join theirs
+      platformSettingsArea(),  // after the personal account: its publications join the published versions
   };
 }
 

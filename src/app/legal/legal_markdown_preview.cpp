@@ -71,20 +71,46 @@ WidgetPtr legalBlock(const LegalMarkdownBlock& block, const material::ThemeData&
 
 }  // namespace
 
-WidgetPtr LegalMarkdownPreview::build(BuildContext& context) const {
-  const auto& theme = material::Theme::of(context);
-  const LegalMarkdownDocument document = parseLegalMarkdown(markdown);
-  if (document.blocks.empty()) {
-    return make<Text>(std::string(LegalPagesTexts::ofScope(context).text("adminLegalEmptyPreview")),
-                      TextOptions{.style = theme.textTheme.bodyMedium});
+namespace {
+
+class LegalMarkdownPreviewState final : public State<LegalMarkdownPreview> {
+ public:
+  WidgetPtr build(BuildContext& context) override {
+    const auto& theme = material::Theme::of(context);
+    const std::string& markdown = widget().markdown;
+    if (blocks_ && text_ == markdown && textTheme_ == theme.textTheme &&
+        primary_ == theme.colorScheme.primary)
+      return blocks_;
+    const LegalMarkdownDocument document = parseLegalMarkdown(markdown);
+    if (document.blocks.empty()) {
+      blocks_.reset();
+      return make<Text>(std::string(LegalPagesTexts::ofScope(context).text("adminLegalEmptyPreview")),
+                        TextOptions{.style = theme.textTheme.bodyMedium});
+    }
+    WidgetList children;
+    for (const LegalMarkdownBlock& block : document.blocks) {
+      children.push_back(legalBlock(block, theme));
+      children.push_back(SizedBox::ofHeight(8));
+    }
+    blocks_ = make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
+                                                            .mainAxisSize = MainAxisSize::min});
+    text_ = markdown;
+    textTheme_ = theme.textTheme;
+    primary_ = theme.colorScheme.primary;
+    return blocks_;
   }
-  WidgetList children;
-  for (const LegalMarkdownBlock& block : document.blocks) {
-    children.push_back(legalBlock(block, theme));
-    children.push_back(SizedBox::ofHeight(8));
-  }
-  return make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
-                                                       .mainAxisSize = MainAxisSize::min});
+
+ private:
+  WidgetPtr blocks_;  // what `text_` built under that theme
+  std::string text_;
+  material::TextTheme textTheme_{};
+  Color primary_{};
+};
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> LegalMarkdownPreview::createState() const {
+  return std::make_unique<LegalMarkdownPreviewState>();
 }
 
 }  // namespace talvaris

@@ -9,6 +9,7 @@
 #include "src/modules/platform_admin/ui/organizations_tab.h"
 #include "src/modules/platform_admin/ui/personal_accounts_section.h"
 #include "src/modules/platform_admin/ui/platform_operations_section.h"
+#include "src/modules/platform_admin/ui/platform_settings_section.h"
 
 namespace talvaris::platform_admin {
 
@@ -22,7 +23,9 @@ ModuleEntry moduleEntry() {
                             {.tabKey = "platform-admin-tab-industrial-network",
                              .content = [] { return kit::ui::make<GlobalInventoryCatalogSection>(); }},
                             {.tabKey = "platform-admin-tab-personal-accounts",
-                             .content = [] { return kit::ui::make<PlatformPersonalAccountsSection>(); }}},
+                             .content = [] { return kit::ui::make<PlatformPersonalAccountsSection>(); }},
+                            {.tabKey = "platform-admin-tab-settings",
+                             .content = [] { return kit::ui::make<PlatformSettingsSection>(); }}},
       .storeProviders =
           [](const ModuleContext& context) {
             std::shared_ptr<PlatformPersonalAccountsSource> source =

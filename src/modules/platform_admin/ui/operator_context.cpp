@@ -41,19 +41,20 @@ std::optional<OperatorCapture> captureOperator(kit::ui::WidgetRef& ref, std::int
 }
 
 kit::Future<std::optional<bool>> showOperatorDialog(kit::ui::BuildContext& context, OperatorCapture opened,
-                                                    kit::ui::WidgetPtr dialog) {
+                                                    kit::ui::WidgetPtr dialog,
+                                                    std::function<bool(kit::ui::WidgetRef&)> stillHolds) {
   kit::ui::WidgetPtr guarded = kit::ui::make<shared::dialogs::DialogContextGuard>(
-      std::move(dialog),
-      shared::dialogs::DialogContextGuardOptions{.contextMatches =
-                                                     [opened](kit::ui::WidgetRef& ref) {
-                                                       // Watched so that the guard looks again when one of
-                                                       // them changes.
-                                                       ref.watch(platformContextResolutionStateProvider);
-                                                       ref.watch(sessionAuthEpochProvider);
-                                                       ref.watch(platformSurfaceSelectionProvider);
-                                                       return opened.isCurrent(ref);
-                                                     },
-                                                 .closeResult = std::any()});
+      std::move(dialog), shared::dialogs::DialogContextGuardOptions{
+                             .contextMatches =
+                                 [opened, stillHolds](kit::ui::WidgetRef& ref) {
+                                   // Watched so that the guard looks again when one of
+                                   // them changes.
+                                   ref.watch(platformContextResolutionStateProvider);
+                                   ref.watch(sessionAuthEpochProvider);
+                                   ref.watch(platformSurfaceSelectionProvider);
+                                   return opened.isCurrent(ref) && (!stillHolds || stillHolds(ref));
+                                 },
+                             .closeResult = std::any()});
   return kit::ui::material::showDialog<bool>(context, std::move(guarded));
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,9 +36,11 @@ struct OperatorCapture {
 std::optional<OperatorCapture> captureOperator(kit::ui::WidgetRef& ref, std::int64_t generation = 0);
 
 // Shows `dialog` over DialogContextGuard: once `opened` no longer holds (another person, a new session, a
-// switch of the acting context) the dialog's content goes and it closes with no result.
+// switch of the acting context), or `stillHolds` (when given) answers false, the dialog's content goes and
+// it closes with no result.
 kit::Future<std::optional<bool>> showOperatorDialog(kit::ui::BuildContext& context, OperatorCapture opened,
-                                                    kit::ui::WidgetPtr dialog);
+                                                    kit::ui::WidgetPtr dialog,
+                                                    std::function<bool(kit::ui::WidgetRef&)> stillHolds = {});
 
 // A snack bar (not kept open) with the PlatformAdminTexts text of `key` in the language shown now.
 void showOperatorMessage(kit::ui::BuildContext& context, const std::string& key);

@@ -6,6 +6,7 @@
 #include "kit/async/helpers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/navigator.h"

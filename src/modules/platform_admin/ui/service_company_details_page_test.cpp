@@ -11,6 +11,7 @@
 #include "src/app/acting_context_coordinator.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/platform_admin/testing/platform_admin_screen_world.h"
+#include "src/modules/platform_admin/testing/scripted_step_up.h"
 #include "src/organizations/people/ui/organization_owner_access_section.h"
 #include "src/testing/screen_action.h"
 
@@ -23,21 +24,11 @@ using kit::backend::testing::InjectedFailure;
 using kit::ui::make;
 using testing::companyRow;
 using testing::PlatformAdminScreenWorld;
+using testing::ScriptedStepUp;
 
 constexpr const char* kSnapshotPath = "/rest/v1/rpc/get_organization_commercial_snapshot_for_owner";
 constexpr const char* kAssignPath = "/rest/v1/rpc/assign_organization_owner_membership_as_platform_owner";
 constexpr const char* kCompaniesPath = "/rest/v1/service_companies";
-
-// The second factor as the test scripts it: each ask waits until the test answers.
-struct ScriptedStepUp {
-  std::vector<kit::Completer<bool>> asks;
-  OwnerAccessStepUp function() {
-    return [this](kit::ui::BuildContext&) {
-      asks.emplace_back();
-      return asks.back().future();
-    };
-  }
-};
 
 ServiceCompany companyOf(const Json& row) {
   ServiceCompany company{.id = OrganizationId::require(std::string(row["id"].asString())),
