@@ -27,6 +27,7 @@
 #include "src/tools/geometry/geometry_document.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/personal_backend/testing/personal_tool_faults.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
@@ -778,23 +779,8 @@ TEST(DrawingArea, EngineCallsUnderTheFaultMatrix) {
   const Json create = drawingRequest(
       "createDocument",
       Json::object({{"features", Json::array({plateFeature(100, 60)})}, {"units", "mm"}}))["request"];
-  const auto failsWith = [](std::string code) {
-    return talvaris::testing::FaultOutcome::matches(
-        [code](std::exception_ptr error, talvaris::testing::StoreFault) {
-          const std::string got = personalToolFailureCode(error);
-          if (got == code) return ::testing::AssertionSuccess();
-          return ::testing::AssertionFailure() << "code " << got;
-        });
-  };
-  using talvaris::testing::StoreFault;
-  const std::vector<talvaris::testing::StoreFaultCase> faults = {
-      {StoreFault::timeout, failsWith("tool.service.timeout")},
-      {StoreFault::serverError, failsWith("tool.service.unavailable")},
-      {StoreFault::malformedJson, failsWith("tool.service.unavailable")},
-      {StoreFault::insufficientPrivilege, failsWith("tool.capability.access_required")},
-      {StoreFault::jwtExpired, failsWith("tool.unavailable.session")},
-      {StoreFault::serializationFailure, failsWith("tool.service.unavailable")},
-      {StoreFault::invalidParameter, failsWith("tool.service.unavailable")}};
+  const std::vector<talvaris::testing::StoreFaultCase> faults =
+      talvaris::testing::personalToolFunctionFaults("tool.service.unavailable");
   talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "listDrafts",

@@ -21,6 +21,7 @@
 #include "src/tools/dxf_to_document/view/dxf_to_document_tool.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/personal_backend/testing/personal_tool_faults.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
@@ -224,33 +225,9 @@ TEST(DxfDocumentArea, TheEngineAndCapabilityCallsRunTheFaultMatrix) {
   DxfWorld world;
   world.signIn("owner", demo::kOwnerId);
   ASSERT_EQ(DxfWorld::failureOf(world.run(world.input("inspect"))), "none");
-  const auto mapped = [](std::string code) {
-    return talvaris::testing::FaultOutcome::matches(
-        [code](std::exception_ptr error, talvaris::testing::StoreFault) {
-          const std::string got = personalToolFailureCode(error);
-          if (got == code) return ::testing::AssertionSuccess();
-          return ::testing::AssertionFailure() << "code " << got;
-        });
-  };
-  using talvaris::testing::StoreFault;
-  const std::vector<talvaris::testing::StoreFaultCase> rpcFaults = {
-      {StoreFault::timeout, mapped("tool.service.timeout")},
-      {StoreFault::serverError, mapped("tool.service.unavailable")},
-      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
-      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
-      {StoreFault::jwtExpired, mapped("tool.service.unavailable")},
-      {StoreFault::serializationFailure, mapped("tool.draft.revision_conflict")},
-      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
-  };
-  const std::vector<talvaris::testing::StoreFaultCase> engineFaults = {
-      {StoreFault::timeout, mapped("tool.service.timeout")},
-      {StoreFault::serverError, mapped("tool.service.unavailable")},
-      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
-      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
-      {StoreFault::jwtExpired, mapped("tool.unavailable.session")},
-      {StoreFault::serializationFailure, mapped("tool.service.unavailable")},
-      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
-  };
+  const std::vector<talvaris::testing::StoreFaultCase> rpcFaults = talvaris::testing::personalToolRpcFaults();
+  const std::vector<talvaris::testing::StoreFaultCase> engineFaults =
+      talvaris::testing::personalToolFunctionFaults("tool.service.unavailable");
   const Json preview = world.input("preview");
   const Json exportInput = world.input("export");
   const auto previewCall = [&] { return talvaris::testing::discard(world.start(preview)); };

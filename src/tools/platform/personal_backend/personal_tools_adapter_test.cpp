@@ -11,6 +11,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/tools/platform/personal_backend/testing/personal_tool_faults.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
@@ -57,40 +58,6 @@ kit::http::Response bytesResponse(const std::string& bytes) {
   kit::http::Response response{.status = 200, .body = bytes};
   response.headers.set("Content-Type", "application/octet-stream");
   return response;
-}
-
-// A fault's outcome: the error's tool failure code is `code`.
-talvaris::testing::FaultOutcome failsWithToolCode(std::string code) {
-  return talvaris::testing::FaultOutcome::matches(
-      [code](std::exception_ptr error, talvaris::testing::StoreFault) {
-        const std::string got = personalToolFailureCode(error);
-        if (got == code) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "code " << got;
-      });
-}
-
-// The codes a signed-in RPC through the adapter's call wrapper gives under each fault.
-std::vector<talvaris::testing::StoreFaultCase> rpcFaultCodes() {
-  using talvaris::testing::StoreFault;
-  return {{StoreFault::timeout, failsWithToolCode("tool.service.timeout")},
-          {StoreFault::serverError, failsWithToolCode("tool.service.unavailable")},
-          {StoreFault::malformedJson, failsWithToolCode("tool.service.unavailable")},
-          {StoreFault::insufficientPrivilege, failsWithToolCode("tool.capability.access_required")},
-          {StoreFault::jwtExpired, failsWithToolCode("tool.service.unavailable")},
-          {StoreFault::serializationFailure, failsWithToolCode("tool.draft.revision_conflict")},
-          {StoreFault::invalidParameter, failsWithToolCode("tool.service.unavailable")}};
-}
-
-// The codes a call of an edge function gives under each fault; a reply that is no JSON gives `unreadable`.
-std::vector<talvaris::testing::StoreFaultCase> functionFaultCodes(const char* unreadable) {
-  using talvaris::testing::StoreFault;
-  return {{StoreFault::timeout, failsWithToolCode("tool.service.timeout")},
-          {StoreFault::serverError, failsWithToolCode("tool.service.unavailable")},
-          {StoreFault::malformedJson, failsWithToolCode(unreadable)},
-          {StoreFault::insufficientPrivilege, failsWithToolCode("tool.capability.access_required")},
-          {StoreFault::jwtExpired, failsWithToolCode("tool.unavailable.session")},
-          {StoreFault::serializationFailure, failsWithToolCode("tool.service.unavailable")},
-          {StoreFault::invalidParameter, failsWithToolCode("tool.service.unavailable")}};
 }
 
 class PersonalToolsAdapterTest : public ::testing::Test {
@@ -508,7 +475,7 @@ TEST_F(PersonalLibraryTest, KeepingAFreeRunRunsTheFaultMatrix) {
                return talvaris::testing::discard(adapter->archive(
                    requests[request++ % 7], resultWith(Json{{"resultId", kId1}, {"operationId", kId1}})));
              }},
-        functionFaultCodes("tool.effect.archive_failed")}});
+        talvaris::testing::personalToolFunctionFaults("tool.effect.archive_failed")}});
 }
 
 // Looking up where a paid run's result is kept reads it back first: every fault of that read reaches the
@@ -526,7 +493,7 @@ TEST_F(PersonalLibraryTest, LookingUpAKeptResultRunsTheFaultMatrix) {
                 .method = "POST",
                 .path = "/rest/v1/rpc/get_my_tool_result",
                 .call = [&] { return talvaris::testing::discard(adapter->archivedResultId(result)); }},
-               rpcFaultCodes()}});
+               talvaris::testing::personalToolRpcFaults()}});
 }
 
 TEST_F(PersonalLibraryTest, AFreeRunOfThisSessionIsUploadedWithItsFiles) {
@@ -570,7 +537,7 @@ TEST_F(PersonalToolsAdapterTest, FaultMatrixOverEveryOperation) {
   world.fake->onRpc("get_my_tool_operation", [](const Json&, const auto&) {
     return Json{{"operationId", kId1}, {"revision", 1}, {"status", "running"}, {"artifacts", Json::array()}};
   });
-  const auto rpcFaults = rpcFaultCodes();
+  const auto rpcFaults = talvaris::testing::personalToolRpcFaults();
   talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "getOperation",
@@ -618,7 +585,7 @@ TEST_F(PersonalToolsAdapterTest, FaultMatrixOverEveryOperation) {
                 {"provenance", Json::object()}};
   });
   const std::vector<talvaris::testing::StoreFaultCase> functionFaults =
-      functionFaultCodes("tool.capability.artifact_mismatch");
+      talvaris::testing::personalToolFunctionFaults("tool.capability.artifact_mismatch");
 
   talvaris::testing::runStoreFaultMatrix(world, {{{.name = "download",
                                                    .method = "POST",
@@ -1060,7 +1027,7 @@ TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
       {StoreFault::invalidParameter, code("contracts.identity_unavailable")},
   };
   // Through the adapter's call wrapper every failure is a tool failure code.
-  const std::vector<talvaris::testing::StoreFaultCase> wrapped = rpcFaultCodes();
+  const std::vector<talvaris::testing::StoreFaultCase> wrapped = talvaris::testing::personalToolRpcFaults();
   world.fake->onRpc("find_my_tool_party_imports", [](const Json&, const auto&) {
     return Json{{"items", Json::array()}};
   });
@@ -1125,8 +1092,10 @@ TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
          .call = [&] { return talvaris::testing::discard(domain->invoke(Json::object(), contextOf())); }},
         // An expired session answers 401 there; a conflict has no meaning for an engine call.
         talvaris::testing::withOutcomes(
-            wrapped, {{StoreFault::jwtExpired, failsWithToolCode("tool.unavailable.session")},
-                      {StoreFault::serializationFailure, failsWithToolCode("tool.service.unavailable")}})}});
+            wrapped,
+            {{StoreFault::jwtExpired, talvaris::testing::personalToolFailure("tool.unavailable.session")},
+             {StoreFault::serializationFailure,
+              talvaris::testing::personalToolFailure("tool.service.unavailable")}})}});
 }
 
 }  // namespace
