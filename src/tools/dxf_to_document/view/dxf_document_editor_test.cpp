@@ -16,6 +16,7 @@
 #include "src/tools/dxf_to_document/dxf_text.h"
 #include "src/tools/dxf_to_document/view/dxf_document_editor.h"
 #include "src/tools/dxf_to_document/view/dxf_preview_canvas.h"
+#include "src/tools/dxf_to_document/view/dxf_to_document_tool.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::dxf_to_document {
@@ -296,6 +297,36 @@ TEST(DxfEditorNumbers, ReadCommasAndCountOtherTextAsZero) {
   EXPECT_EQ(dxfNumber(""), 0);
   EXPECT_EQ(dxfUnitOfCode(Json(4)), "mm");
   EXPECT_EQ(dxfUnitOfCode(Json(0)), std::nullopt);
+}
+
+// The result view: one download button per delivered file, each asking the host to export that file by
+// its name; without the host's export the buttons stay disabled.
+TEST(DxfDocumentResult, EachFilesButtonExportsItThroughTheHost) {
+  const auto artifact = [](const char* name) {
+    return Json{{"descriptor", Json{{"safeFileName", name}, {"mimeType", "application/pdf"}}}};
+  };
+  const auto result = std::make_shared<const ToolRunResult>(ToolRunResult::Fields{
+      .toolKey = ToolKey("dxf_to_document"),
+      .payload = Json{{"artifacts", Json::array({artifact("rysunek.pdf"), artifact("arkusz-2.pdf")})}}});
+  for (const bool exported : {true, false}) {
+    SCOPED_TRACE(exported ? "with the host's export" : "without it");
+    std::vector<std::string> asked;
+    ToolResultBinding binding{.result = result};
+    if (exported) binding.exportArtifact = [&asked](const std::string& name) { asked.push_back(name); };
+    kit::ui::WidgetTester tester({.surfaceSize = {900, 400}});
+    const std::shared_ptr<const kit::ui::Widget> view = DxfDocumentPresentation().buildResult(binding, "pl");
+    tester.pumpWidget(
+        make<material::MaterialApp>(material::MaterialAppOptions{.home = [view](BuildContext&) -> WidgetPtr {
+          return make<material::Scaffold>(material::ScaffoldOptions{.body = view});
+        }}));
+    tester.pumpAndSettle();
+    ASSERT_TRUE(tester.exists(find::byKey(Key("dxf-download-rysunek.pdf"))));
+    EXPECT_EQ(tester.isEnabled(find::byKey(Key("dxf-download-arkusz-2.pdf"))), exported);
+    if (!exported) continue;
+    ASSERT_TRUE(tester.tap(find::byKey(Key("dxf-download-arkusz-2.pdf"))));
+    tester.pumpAndSettle();
+    EXPECT_EQ(asked, std::vector<std::string>{"arkusz-2.pdf"});
+  }
 }
 
 }  // namespace
