@@ -190,7 +190,13 @@ void SheetDraft::markAttached() {
 
 void SheetDraft::setSelection(std::string id) {
   selectedId_ = std::move(id);
-  if (feature().isNull()) selectedId_ = "outer";
+  const kit::Json& holes = data_["importedProfile"]["holes"];
+  const bool importedHole =
+      holes.isArray() &&
+      std::any_of(holes.elements().begin(), holes.elements().end(), [&](const kit::Json& h) {
+        return h["id"].isString() && h["id"].asString() == selectedId_;
+      });
+  if (feature().isNull() && !importedHole) selectedId_ = "outer";
   ++formGeneration_;
 }
 

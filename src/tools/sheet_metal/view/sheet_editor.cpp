@@ -2,6 +2,8 @@
 #include "src/tools/sheet_metal/view/sheet_editor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
@@ -33,6 +35,7 @@
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/sheet_metal/sheet_profile_view.h"
 #include "src/tools/sheet_metal/sheet_requests.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
 #include "src/tools/sheet_metal/sheet_text.h"
@@ -96,6 +99,19 @@ Json withCutAt(const Json& data, const std::string& id, double x, double y) {
   for (const Json& cut : detached["cuts"].elements())
     cuts.push(cut["id"] == Json(id) ? with(with(cut, "x", Json(x)), "y", Json(y)) : cut);
   return with(detached, "cuts", std::move(cuts).build());
+}
+
+std::string threeDecimals(double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3f", std::fabs(value) < 5e-4 ? 0.0 : value);
+  return text;
+}
+
+// A typed number ("," or "."), or a format error.
+double typedNumber(const std::string& text) {
+  const Json value = parseSheetNumber(text);
+  if (!value.isNumber()) throw kit::FormatError("sheet.invalid_profile");
+  return value.asDouble();
 }
 
 kit::ui::WidgetPtr gap(double height) {
@@ -414,6 +430,68 @@ bool SheetEditorState::adoptImport() {
   uploading_ = stepBusy_ = false;
   errorMessage_.reset();
   return true;
+}
+
+kit::ui::Offset SheetEditorState::importedCentre(const std::vector<SheetContour>& contours) const {
+  const SheetContour* selected = contours.empty() ? nullptr : &contours.front();
+  for (const SheetContour& contour : contours) {
+    if (contour.id == draft_->selectedId()) {
+      selected = &contour;
+      break;
+    }
+  }
+  if (!selected) return {0, 0};
+  return selected->path.bounds().center();
+}
+
+void SheetEditorState::transformImported(const std::function<SheetSpecification::ProfileTransform(
+                                             const std::vector<SheetContour>&, kit::ui::Offset)>& make) {
+  if (!canEdit()) return;
+  bool changed = false;
+  setState([&] {
+    try {
+      const std::optional<SheetSpecification>& spec = draft_->spec();
+      if (!spec || !spec->isImported()) throw kit::FormatError("sheet.invalid_profile");
+      const std::vector<SheetContour> contours = sheetContours(spec->toJson());
+      const SheetSpecification moved =
+          spec->transformImportedProfile(make(contours, importedCentre(contours)));
+      draft_->setSpecification(moved);
+      pendingImport_.reset();
+      errorMessage_.reset();
+      changed = true;
+    } catch (const std::exception&) {
+      errorMessage_ = t("sheet.invalid_profile");
+    }
+    scaleText_ = "1";
+    moveXText_.clear();
+    moveYText_.clear();
+  });
+  if (changed && widget().binding.invalidateInput) widget().binding.invalidateInput();
+}
+
+void SheetEditorState::moveImportedHole() {
+  const std::string id = draft_->selectedId();
+  const std::string x = moveXText_;
+  const std::string y = moveYText_;
+  transformImported([&](const std::vector<SheetContour>&, kit::ui::Offset centre) {
+    if (id == "outer") throw kit::FormatError("sheet.invalid_profile");
+    const double tx = kit::text::isBlank(x) ? centre.dx : typedNumber(x);
+    const double ty = kit::text::isBlank(y) ? centre.dy : typedNumber(y);
+    return SheetSpecification::ProfileTransform{.holeId = id, .dx = tx - centre.dx, .dy = ty - centre.dy};
+  });
+}
+
+void SheetEditorState::scaleImported() {
+  const std::string id = draft_->selectedId();
+  const std::string typed = scaleText_;
+  transformImported([&](const std::vector<SheetContour>& contours, kit::ui::Offset centre) {
+    const double factor = typedNumber(typed);
+    const bool hole = std::any_of(contours.begin() + (contours.empty() ? 0 : 1), contours.end(),
+                                  [&](const SheetContour& c) { return c.id == id; });
+    if (!hole) return SheetSpecification::ProfileTransform{.scale = factor};
+    return SheetSpecification::ProfileTransform{
+        .holeId = id, .pivotX = centre.dx, .pivotY = centre.dy, .scale = factor};
+  });
 }
 
 void SheetEditorState::canvasTap(kit::ui::Offset point, kit::ui::Size size) {
@@ -765,7 +843,11 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
   editor.push_back(gap(8));
   WidgetList chips;
   std::vector<std::string> ids{"outer"};
-  if (data["cuts"].isArray()) {
+  const std::vector<SheetContour> contours =
+      draft.imported() ? sheetContours(data) : std::vector<SheetContour>();
+  if (draft.imported()) {
+    for (std::size_t i = 1; i < contours.size(); ++i) ids.push_back(contours[i].id);
+  } else if (data["cuts"].isArray()) {
     for (const Json& cut : data["cuts"].elements()) {
       if (cut["id"].isString()) ids.emplace_back(cut["id"].asString());
     }
@@ -774,13 +856,61 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     const std::string id = ids[i];
     material::ChipOptions options{.selected = draft.selectedId() == id,
                                   .semanticsIdentifier = "sheet-feature-" + id};
-    if (editable) options.onSelected = [this, id](bool) { setState([&] { draft_->setSelection(id); }); };
+    if (editable) {
+      options.onSelected = [this, id](bool) {
+        setState([&] {
+          draft_->setSelection(id);
+          scaleText_ = "1";
+          moveXText_.clear();
+          moveYText_.clear();
+        });
+      };
+    }
     chips.push_back(keyed<material::ChoiceChip>(Key("sheet-feature-" + id),
                                                 i == 0 ? t("outer") : t("cut") + " " + std::to_string(i),
                                                 std::move(options)));
   }
   editor.push_back(wrap(std::move(chips), 6));
   editor.push_back(gap(8));
+  if (draft.imported()) {
+    // The imported outline: its bounds, the selected hole moved to typed centre values, a scale of the whole
+    // outline about (0, 0) or of one hole about its centre.
+    const kit::ui::Rect bounds = sheetBounds(contours);
+    const kit::ui::Offset centre = importedCentre(contours);
+    const bool outer = draft.selectedId() == "outer" || contours.size() < 2 ||
+                       std::none_of(contours.begin() + 1, contours.end(),
+                                    [&](const SheetContour& c) { return c.id == draft.selectedId(); });
+    editor.push_back(text(t("imported"), theme.textTheme.titleSmall));
+    editor.push_back(keyed<kit::ui::Text>(
+        Key("sheet-profile-bounds"),
+        t("profileBounds") + ": " + threeDecimals(bounds.width()) + " × " + threeDecimals(bounds.height()),
+        kit::ui::TextOptions{.style = theme.textTheme.bodyMedium}));
+    const std::string identity = std::to_string(draft.formGeneration()) + "|" + draft.selectedId() + "|";
+    const auto numberField = [&](const std::string& key, std::string initial, std::string* store,
+                                 kit::ui::TextInputType keyboard) -> WidgetPtr {
+      material::TextFieldOptions options{.decoration = material::InputDecoration{.labelText = t(key)},
+                                         .keyboardType = keyboard,
+                                         .enabled = editable,
+                                         .semanticsIdentifier = "sheet-field-" + key};
+      options.onChanged = [store](const std::string& typed) { *store = typed; };
+      return keyed<material::TextFormField>(
+          Key("sheet-field:" + identity + key),
+          material::TextFormFieldOptions{.field = std::move(options), .initialValue = std::move(initial)});
+    };
+    if (!outer) {
+      editor.push_back(gap(8));
+      editor.push_back(
+          numberField("centreX", threeDecimals(centre.dx), &moveXText_, kit::ui::TextInputType::decimal));
+      editor.push_back(gap(8));
+      editor.push_back(
+          numberField("centreY", threeDecimals(centre.dy), &moveYText_, kit::ui::TextInputType::decimal));
+      editor.push_back(button("sheet-move-hole", t("moveHole"), editable, [this] { moveImportedHole(); }));
+    }
+    editor.push_back(gap(8));
+    editor.push_back(
+        numberField(outer ? "scaleAll" : "scaleHole", "1", &scaleText_, kit::ui::TextInputType::decimal));
+    editor.push_back(button("sheet-apply-scale", t("applyScale"), editable, [this] { scaleImported(); }));
+  }
   if (!draft.imported()) {
     const Json& feature = draft.feature();
     const bool outer = draft.selectedId() == "outer";

@@ -19,6 +19,7 @@
 #include "src/tools/platform/sdk/tool_bindings.h"
 #include "src/tools/sheet_metal/sheet_description.h"
 #include "src/tools/sheet_metal/sheet_editor_model.h"
+#include "src/tools/sheet_metal/sheet_profile_view.h"
 #include "src/tools/sheet_metal/sheet_requests.h"
 
 namespace talvaris::sheet_metal {
@@ -85,6 +86,11 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   // A kept part opened from the history as a new part (new id, revision 1 after the one undo step).
   void openSaved(const kit::Json& specification);
   bool retainInHistory() const { return retainInHistory_; }
+  // The imported outline's editor: the selected hole moved so that its box's centre is at the typed values
+  // (an empty value keeps that coordinate), or the outline (about (0, 0)) or one hole (about its centre)
+  // scaled; no undo step. Text that is no number, or a transform refused, shows the invalid-profile text.
+  void moveImportedHole();
+  void scaleImported();
   const std::optional<std::string>& retainInputHash() const { return retainInputHash_; }
 
  protected:
@@ -112,6 +118,10 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   std::optional<std::string> placingMode_;  // "add" or "move"
   // Adopts the current result when it answers the pending upload; true when anything changed.
   bool adoptImport();
+  // The centre of the selected contour's box (the first contour when none is selected).
+  kit::ui::Offset importedCentre(const std::vector<SheetContour>& contours) const;
+  void transformImported(const std::function<SheetSpecification::ProfileTransform(
+                             const std::vector<SheetContour>&, kit::ui::Offset)>& make);
 
   struct PendingImport {
     std::string partId;
@@ -123,6 +133,9 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   std::optional<PendingImport> pendingImport_;
   bool stepBusy_ = false;
   bool retainInHistory_ = false;
+  std::string scaleText_ = "1";
+  std::string moveXText_;
+  std::string moveYText_;
   std::optional<std::string> retainInputHash_;
   bool uploading_ = false;
   bool uploadRan_ = false;                             // the upload's run was seen in progress

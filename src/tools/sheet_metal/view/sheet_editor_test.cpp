@@ -27,6 +27,7 @@
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/sheet_metal/sheet_profile_view.h"
 #include "src/tools/sheet_metal/sheet_text.h"
 #include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
 #include "src/tools/sheet_metal/view/sheet_metal_tool.h"
@@ -315,6 +316,51 @@ TEST_F(SheetEditorTest, AKeptPartOpensAsANewPartAndThePanelKeepsItsList) {
   tap("sheet-undo");
   EXPECT_EQ(state().draft().revision(), 2);
   EXPECT_NE(state().draft().data()["name"], kept["name"]);
+}
+
+TEST_F(SheetEditorTest, TheImportedOutlineIsScaledAndItsHolesMovedWithoutUndoSteps) {
+  launch = std::make_shared<SheetLaunchService>(
+      SheetSpecification::fromJson(testing::importedDocument(4)), [] { return std::string("org:1"); },
+      [](ToolResultId) { return kit::Future<void>::ready(); });
+  pump();
+  ASSERT_TRUE(state().draft().imported());
+  const auto holeBox = [&] {
+    for (const SheetContour& c : sheetContours(state().draft().data())) {
+      if (c.id == "cut_h1") return c.path.bounds();
+    }
+    return kit::ui::Rect{};
+  };
+  const auto outerBox = [&] { return sheetBounds(sheetContours(state().draft().data())); };
+  EXPECT_EQ(outerBox().width(), 100);
+  tap("sheet-feature-cut_h1");
+  ASSERT_EQ(state().draft().selectedId(), "cut_h1");
+  const std::int64_t revision = state().draft().revision();
+  const std::size_t undoDepth = state().draft().undoDepth();
+  // Only Y typed: the hole moves vertically until its box's centre is at 40.
+  type("centreY", "40");
+  tap("sheet-move-hole");
+  EXPECT_NEAR(holeBox().center().dx, 12, 1e-9);
+  EXPECT_NEAR(holeBox().center().dy, 40, 1e-9);
+  EXPECT_EQ(state().draft().revision(), revision + 1);
+  // A hole scaled by 1,5 keeps its centre.
+  type("scaleHole", "1,5");
+  tap("sheet-apply-scale");
+  EXPECT_NEAR(holeBox().width(), 12, 1e-9);
+  EXPECT_NEAR(holeBox().center().dy, 40, 1e-9);
+  // Text that is no number: the invalid-profile text and the draft as it was.
+  const Json before = state().draft().data();
+  type("scaleHole", "abc");
+  tap("sheet-apply-scale");
+  EXPECT_EQ(state().draft().data(), before);
+  EXPECT_TRUE(tester.exists(find::text("Invalid profile or transform. Check data and geometry.")));
+  // The whole outline scaled by 2 about (0, 0).
+  tap("sheet-feature-outer");
+  type("scaleAll", "2");
+  tap("sheet-apply-scale");
+  EXPECT_NEAR(outerBox().width(), 200, 1e-9);
+  EXPECT_NEAR(outerBox().left, 0, 1e-9);
+  EXPECT_NEAR(holeBox().center().dy, 80, 1e-9);
+  EXPECT_EQ(state().draft().undoDepth(), undoDepth);
 }
 
 TEST_F(SheetEditorTest, DeliveringStlWithoutAThicknessShowsTheFieldsErrorInstead) {
