@@ -34,6 +34,7 @@ A = "key:personal-menu-administration"  # the operator's home, on its organizati
 OPS = "pattern:^(Operacje platformy|Platform operations|Plattformbetrieb)$"
 OPS_CASE = "key:customer-case-c1000000-0000-4000-8000-000000000001"
 S = "pattern:^(Ustawienia|Settings|Einstellungen)$"  # the operator's settings tab
+RECRUIT = "key:recruitment-7a0c0000-0000-4000-8000-000000000011"
 PAGES = {
     "personal": (None, []),
     "home": (DEMO_ORGANIZATION, []),
@@ -104,6 +105,12 @@ PAGES = {
     "platform-settings-editor-preview": (None, [A, S, "key:settings-legal-documents", "key:edit-legal-terms",
                                                 "key:legal-preview-toggle"]),
     "platform-settings-privacy": (None, [A, S, "key:settings-privacy-cookies"]),
+    # The recruitment view, and the programme offer of the pending application (a new organization, beta).
+    "platform-recruitment": (None, [A, OPS, "key:inbox-filter-recruitment"]),
+    "platform-offer-editor": (None, [A, OPS, RECRUIT + "-approve", "key:recruitment-approve-create",
+                                     "key:recruitment-choose-program-beta"]),
+    "platform-offer-summary": (None, [A, OPS, RECRUIT + "-approve", "key:recruitment-approve-create",
+                                      "key:recruitment-choose-program-beta", "key:program-offer-step-up-required"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).
@@ -111,7 +118,9 @@ PAGE_ACCOUNTS = {"assigned-project": "member", "platform-organizations": "operat
                  "platform-organization": "operator", "platform-organization-demo": "operator",
                  "platform-organization-internal": "operator",
                  "platform-accounts": "operator", "platform-inventory": "operator",
-                 "platform-operations": "operator", "platform-operations-note": "operator"}
+                 "platform-operations": "operator", "platform-operations-note": "operator",
+                 "platform-recruitment": "operator", "platform-offer-editor": "operator",
+                 "platform-offer-summary": "operator"}
 PAGE_ACCOUNTS.update({page: "operator" for page in PAGES if page.startswith("platform-settings")})
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")

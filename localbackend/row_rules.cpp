@@ -189,6 +189,15 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
     }
     if (!reachedOverRest(table)) return false;
     if (!read && writtenThroughCallsOnly(table)) return false;
+    // A recruitment application: the applicant's own, which the platform's operators read too; the
+    // applicant writes only an undecided one, never a review, an organization or a programme.
+    if (table == "service_company_recruitment_applications") {
+      const bool own = textCell(row, "profile_id") == me;
+      if (read) return own || isPlatformOwner(backend, me);
+      const std::string status = textCell(row, "status");
+      return own && (status.empty() || status == "pending") && row["service_company_id"].isNull() &&
+             row["assigned_program_id"].isNull();
+    }
     // The platform's catalogue of parts and suppliers, offered to every organization, kept by its operators.
     if (table == "global_inventory_parts" || table == "global_inventory_suppliers") {
       return read || isPlatformOwner(backend, me);

@@ -17,6 +17,7 @@
 #include "kit/json/json.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/commerce_commands.h"
+#include "localbackend/areas/platform_operations.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/commerce/platform_module_catalog_save_errors.h"
@@ -355,7 +356,7 @@ Json saveProgram(FakeBackend& backend, const Json& p, const Json& expectedRevisi
   const Json stored = rows[0];
   const Json revision = stored["commerce_revision"].isInteger() ? stored["commerce_revision"] : Json(1);
   if (revision != expectedRevision) refuse("40001", "the programme changed meanwhile");
-  if (!isOneOf(p["status"], {"open", "closed", "paused"})) refuse("22023", "unknown programme status");
+  if (!isOneOf(p["status"], {"active", "draft", "archived"})) refuse("22023", "unknown programme status");
   const Json& months = p["duration_months"];
   if (!months.isNull() && (months.kind() != Json::Kind::integer || months.asInt() < 1))
     refuse("22023", "duration in months");
@@ -530,6 +531,8 @@ Json executeCommand(FakeBackend& backend, const CallContext& context, const Json
   if (command == "plan.archive") return archivePlan(backend, p, expected);
   if (command == "plan.delete_unused") return deleteUnusedPlan(backend, p, expected);
   if (command == "program.save") return saveProgram(backend, p, expected);
+  if (command == "program.configure")
+    return configureProgramOffer(backend, p, params["target_input"], expected);
   if (command == "payment.read") return ledger(backend);
   if (command == "payment.review") return reviewOrder(backend, p, expected);
   if (command == "payment.resolve") return resolveOrder(backend, p, expected);
@@ -575,9 +578,11 @@ Json programAvailability(const FakeBackend& backend) {
   std::int64_t beta = 0;
   std::int64_t early = 0;
   for (const Json& row : backend.rows(kPrograms).elements()) {
-    if (row["status"] != Json("open")) continue;
-    const std::int64_t remaining =
+    if (row["status"] != Json("active")) continue;
+    const std::int64_t places =
         row["max_approved_organizations"].isInteger() ? row["max_approved_organizations"].asInt() : 0;
+    const std::int64_t remaining =
+        std::max<std::int64_t>(0, places - programMembers(backend, textOf(row, "program_key")));
     if (row["program_key"] == Json("beta")) beta += remaining;
     if (row["program_key"] == Json("early_access")) early += remaining;
   }
@@ -695,12 +700,23 @@ void seedCommercial(FakeBackend& backend) {
   backend.setTable(kPrograms, Json::array({Json{{"id", "b2000000-0000-4000-8000-000000000001"},
                                                 {"program_key", "beta"},
                                                 {"name", "Program beta"},
-                                                {"status", "open"},
+                                                {"status", "active"},
                                                 {"revision", 1},
                                                 {"currency", "PLN"},
                                                 {"duration_months", 6},
                                                 {"max_approved_organizations", 20},
-                                                {"beta_full_access", true}}}));
+                                                {"beta_full_access", true}},
+                                           // Early access opens through its offer and price form.
+                                           Json{{"id", "b2000000-0000-4000-8000-000000000002"},
+                                                {"program_key", "early_access"},
+                                                {"name", "Early Access"},
+                                                {"status", "draft"},
+                                                {"revision", 1},
+                                                {"final_price", 1490},
+                                                {"currency", "PLN"},
+                                                {"duration_months", 12},
+                                                {"max_approved_organizations", 5},
+                                                {"beta_full_access", false}}}));
   kit::JsonArrayBuilder catalog;
   kit::JsonArrayBuilder registry;
   int order = 0;

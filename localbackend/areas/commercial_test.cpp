@@ -90,7 +90,7 @@ TEST(CommercialArea, OnlyThePlatformOperatorReadsTheCatalogueAndTheConfiguration
   EXPECT_EQ(plans[0].code, "professional") << "highest order first";
   EXPECT_EQ(world.settle(world.commerce.getModulesForPlatformOwner()).size(), 7u);
   EXPECT_EQ(world.settle(world.commerce.getTechnicalCatalogRegistryForOwner()).size(), 7u);
-  EXPECT_EQ(world.settle(world.commerce.getAccessProgramsForPlatformOwner()).size(), 1u);
+  EXPECT_EQ(world.settle(world.commerce.getAccessProgramsForPlatformOwner()).size(), 2u);
   const auto targets = world.settle(world.commerce.getDistributionTargetsForOwner(std::nullopt));
   ASSERT_EQ(targets.size(), 1u);
   EXPECT_EQ(targets[0].organizationId, demo::kOrganizationId);
@@ -164,11 +164,11 @@ TEST(CommercialArea, ProgrammeChangesFollowTheirRevision) {
   CommercialAreaWorld world;
   world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
   const CommercialAccessProgram beta = world.settle(world.commerce.getAccessProgramsForPlatformOwner())[0];
-  world.settle(world.commerce.setAccessProgramStatus(beta.id, "closed", beta));
-  EXPECT_EQ(world.refusal(world.commerce.setAccessProgramStatus(beta.id, "open", beta)), "40001")
+  world.settle(world.commerce.setAccessProgramStatus(beta.id, "draft", beta));
+  EXPECT_EQ(world.refusal(world.commerce.setAccessProgramStatus(beta.id, "active", beta)), "40001")
       << "the programme moved to its next revision";
   const CommercialAccessProgram closed = world.settle(world.commerce.getAccessProgramsForPlatformOwner())[0];
-  EXPECT_EQ(closed.status, "closed");
+  EXPECT_EQ(closed.status, "draft");
   EXPECT_EQ(world.settle(world.commerce.getPublicProgramAvailability()).betaRemaining, 0);
   EXPECT_EQ(world.refusal(world.commerce.setAccessProgramStatus(beta.id, "someday", closed)), "22023");
 }
@@ -507,15 +507,15 @@ TEST(CommercialArea, TheCommandsRefuseWhatTheirGrantAndRevisionsDoNotCover) {
            plan(kPublishedPlan), "55000"},
           {"a plan deleted", "plan.delete_unused", kit::Json(), one, plan(kDraftPlan), "none"},
           {"a programme: unknown", "program.save", kit::Json(), one,
-           kit::Json{{"program_id_input", "b2000000-0000-4000-8000-0000000000ff"}, {"status", "open"}},
+           kit::Json{{"program_id_input", "b2000000-0000-4000-8000-0000000000ff"}, {"status", "active"}},
            "P0002"},
           {"a programme: against a revision before", "program.save", kit::Json(), kit::Json(0),
-           program("open", kit::Json()), "40001"},
+           program("active", kit::Json()), "40001"},
           {"a programme: an unknown status", "program.save", kit::Json(), one,
            program("dormant", kit::Json()), "22023"},
-          {"a programme: no months", "program.save", kit::Json(), one, program("open", kit::Json(0)),
+          {"a programme: no months", "program.save", kit::Json(), one, program("active", kit::Json(0)),
            "22023"},
-          {"a programme", "program.save", kit::Json(), one, program("paused", kit::Json(3)), "none"},
+          {"a programme", "program.save", kit::Json(), one, program("draft", kit::Json(3)), "none"},
           {"the ledger", "payment.read", kit::Json(), kit::Json(), kit::Json::object(), "none"},
           {"a review: an unknown order", "payment.review", kit::Json(), kit::Json(),
            order("b4000000-0000-4000-8000-0000000000ff", "approved"), "P0002"},

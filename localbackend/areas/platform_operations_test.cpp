@@ -7,9 +7,13 @@
 
 #include "kit/backend/errors.h"
 
+#include "kit/core/errors.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/demo_ids.h"
+#include "src/commerce/commercial_configuration_repository.h"
 #include "src/modules/platform_admin/data/platform_customer_operations_port.h"
 #include "src/modules/platform_admin/logic/customer_operations.h"
+#include "src/organizations/service_company_repository.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris::localbackend {
@@ -131,6 +135,136 @@ TEST(PlatformOperationsArea, TheDemoCasesReadAndMoveThroughTheModulesPort) {
   EXPECT_EQ(world.update(1, "Inna notatka", "r-2"), "40001");
   EXPECT_EQ(world.update(2, "Inna notatka", "r-2"), "none");
   EXPECT_EQ(world.caseRow(world.read())["revision"], Json(3));
+}
+
+Json review(const char* id, const char* status, Json note) {
+  return Json{{"application_id_input", id},
+              {"status_input", status},
+              {"owner_note_input", std::move(note)},
+              {"service_company_id_input", nullptr},
+              {"program_key_input", nullptr}};
+}
+
+constexpr const char* kPendingApplication = "7a0c0000-0000-4000-8000-000000000011";
+constexpr const char* kWaitlistedApplication = "7a0c0000-0000-4000-8000-000000000013";
+constexpr const char* kRejectedApplication = "7a0c0000-0000-4000-8000-000000000014";
+
+TEST(PlatformOperationsArea, OnlyTheOperatorReviewsAnOpenApplication) {
+  std::vector<CallCase> cases;
+  for (const char* who : {"owner", "member", "portal", "stranger"}) {
+    cases.push_back({std::string("no review by the ") + who, who,
+                     "review_service_company_recruitment_application",
+                     review(kPendingApplication, "waitlisted", nullptr), "42501"});
+  }
+  const std::vector<CallCase> operatorCases = {
+      {"more information with a note", "operator", "review_service_company_recruitment_application",
+       review(kPendingApplication, "needs_information", "Proszę o NIP"), "none"},
+      {"the waiting list without a note", "operator", "review_service_company_recruitment_application",
+       review(kPendingApplication, "waitlisted", nullptr), "none"},
+      {"a rejection needs its note", "operator", "review_service_company_recruitment_application",
+       review(kPendingApplication, "rejected", nullptr), "22023"},
+      {"a blank note is none", "operator", "review_service_company_recruitment_application",
+       review(kPendingApplication, "rejected", "  "), "22023"},
+      {"no approval by review", "operator", "review_service_company_recruitment_application",
+       review(kPendingApplication, "approved", "ok"), "22023"},
+      {"a decided application stays decided", "operator", "review_service_company_recruitment_application",
+       review(kRejectedApplication, "waitlisted", nullptr), "40001"},
+      {"an unknown application", "operator", "review_service_company_recruitment_application",
+       review("00000000-0000-4000-8000-000000000000", "waitlisted", nullptr), "P0002"},
+  };
+  cases.insert(cases.end(), operatorCases.begin(), operatorCases.end());
+  expectCalls(cases);
+}
+
+struct RecruitmentWorld : talvaris::testing::TestWorld {
+  RecruitmentWorld() {
+    installLocalAreas(*backend, {"accounts", "personal_account", "commercial", "platform_admin"});
+    signInOnTheWire(*client, loop, "operator@demo.talvaris.test", "demo-operator-1");
+  }
+  template <class T>
+  T value(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_FALSE(future.hasError()) << (future.hasError() ? kit::describeException(future.error()) : "");
+    return future.value();
+  }
+  std::string refusal(kit::Future<kit::Json> future) {
+    loop.runUntilIdle();
+    if (!future.hasError()) return "none";
+    try {
+      std::rethrow_exception(future.error());
+    } catch (const kit::backend::BackendError& e) {
+      return e.code();
+    } catch (...) {
+      return "other";
+    }
+  }
+  CommercialProgramOfferRequest betaOffer(std::optional<RecruitmentApplicationId> application,
+                                          std::optional<OrganizationId> company,
+                                          std::int64_t programRevision = 1) {
+    return CommercialProgramOfferRequest{
+        .applicationId = std::move(application),
+        .basePlanId = CommercialBasePlanId::require("b1000000-0000-4000-8000-000000000001"),
+        .billingPeriod = "program",
+        .currency = "PLN",
+        .durationMonths = 36,
+        .expectedPlanRevision = 3,
+        .expectedProgramRevision = programRevision,
+        .finalPrice = kit::Decimal(0),
+        .moduleIds = {CatalogModuleId::require("b3000000-0000-4000-8000-000000000001")},
+        .modulePrices = {kit::Decimal(0)},
+        .organizationId = std::move(company),
+        .ownerNote = "Witamy",
+        .programKey = "beta"};
+  }
+  CommercialConfigurationRepository commerce{client};
+};
+
+TEST(PlatformOperationsArea, TheOfferApprovesAnApplicationIntoANewOrganizationAndTakesAPlace) {
+  RecruitmentWorld world;
+  const std::vector<ServiceCompanyRecruitmentApplication> applications =
+      world.value(world.commerce.getRecruitmentApplicationsForPlatformOwner());
+  std::set<RecruitmentApplicationStatus> statuses;
+  for (const auto& a : applications) statuses.insert(a.status);
+  EXPECT_EQ(statuses.size(), 5u) << "applications in every status";
+  EXPECT_EQ(world.value(world.commerce.getPublicProgramAvailability()).betaRemaining, 20);
+  const std::size_t before = world.value(ServiceCompanyRepository(world.client).getCompanies(false)).size();
+
+  const kit::Json reply = world.value(world.commerce.configureAndApproveProgramOffer(
+      world.betaOffer(RecruitmentApplicationId::require(kPendingApplication), std::nullopt)));
+  EXPECT_TRUE(reply["organization_id"].isString());
+  EXPECT_EQ(world.value(ServiceCompanyRepository(world.client).getCompanies(false)).size(), before + 1);
+  EXPECT_EQ(world.value(world.commerce.getPublicProgramAvailability()).betaRemaining, 19);
+  for (const auto& a : world.value(world.commerce.getRecruitmentApplicationsForPlatformOwner()))
+    if (a.id.value() == kPendingApplication) EXPECT_EQ(a.status, RecruitmentApplicationStatus::approved);
+
+  struct Case {
+    const char* name;
+    CommercialProgramOfferRequest request;
+    const char* code;
+  };
+  const std::vector<Case> cases = {
+      {"the programme's old revision",
+       world.betaOffer(RecruitmentApplicationId::require(kWaitlistedApplication), {}, 1), "40001"},
+      {"an application approved already",
+       world.betaOffer(RecruitmentApplicationId::require(kPendingApplication), {}, 2), "40001"},
+      {"an unknown organization",
+       world.betaOffer({}, OrganizationId::require("00000000-0000-4000-8000-000000000000"), 2), "P0002"},
+      {"the organization that joined already",
+       world.betaOffer({}, OrganizationId::require(reply["organization_id"].asString()), 2), "23505"},
+      {"a waiting-list application linked to an organization",
+       world.betaOffer(RecruitmentApplicationId::require(kWaitlistedApplication),
+                       OrganizationId::require(demo::kSecondOrganizationId), 2),
+       "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(world.refusal(world.commerce.configureAndApproveProgramOffer(c.request)), c.code);
+  }
+  CommercialProgramOfferRequest changed =
+      world.betaOffer({}, OrganizationId::require(demo::kOrganizationId), 3);
+  changed.durationMonths = 12;
+  EXPECT_EQ(world.refusal(world.commerce.configureAndApproveProgramOffer(changed)), "22023")
+      << "the beta programme's terms are fixed";
 }
 
 }  // namespace

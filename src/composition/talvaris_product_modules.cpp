@@ -46,6 +46,7 @@
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/platform_admin/platform_admin_module.h"
 #include "src/modules/platform_admin/ui/platform_operations_section.h"
+#include "src/modules/platform_admin/ui/recruitment_applications_section.h"
 #include "src/modules/project_documents/project_documents_module.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
 #include "src/modules/project_finance/logic/project_finance_providers.h"
@@ -292,6 +293,14 @@ std::vector<ModuleEntry> talvarisProductModules() {
          return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
              OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
        }});
+  // Platform commerce: the operator's programme changes and offers ask the identity dialog for the second
+  // factor first.
+  modules.push_back({.name = "platform_commerce_step_up", .rootOverrides = [](const ModuleContext&) {
+                       return std::vector<kit::Override>{
+                           platform_admin::platformCommerceStepUpProvider.overrideWithValue(
+                               platform_admin::PlatformCommerceStepUp(
+                                   [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+                     }});
   // Commerce: the owner's commerce page at /commerce and /build-system, the return and public offer pages.
   modules.push_back(commerce::moduleEntry());
   // The organization's module catalogue: browse the offer, read its terms, ask for a module.

@@ -28,6 +28,7 @@
 #include "src/modules/platform_admin/texts/platform_service_strings.h"
 #include "src/modules/platform_admin/ui/operator_context.h"
 #include "src/modules/platform_admin/ui/operator_form_parts.h"
+#include "src/modules/platform_admin/ui/recruitment_applications_section.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -300,8 +301,7 @@ WidgetPtr PlatformOwnerOperationsSection::build(kit::ui::BuildContext& context) 
       Key("platform-operations"), kit::ui::EdgeInsets::all(16),
       make<kit::ui::Column>(
           WidgetList{make<PlatformCustomerOperations>(), kit::ui::SizedBox::ofHeight(24),
-                     make<WorkspacePageNotInBuild>(std::string(texts.text("operationsInboxTitle"))),
-                     kit::ui::SizedBox::ofHeight(24),
+                     make<PlatformOwnerApplicationsInbox>(), kit::ui::SizedBox::ofHeight(24),
                      make<WorkspacePageNotInBuild>(std::string(texts.text("operationsPaymentsTitle")))},
           kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                .mainAxisSize = kit::ui::MainAxisSize::min}));
