@@ -80,13 +80,7 @@ struct ContractsAreaWorld : talvaris::testing::TestWorld {
   ToolRunContext context() { return contractRunContext(adapter); }
   // Runs the executor to its end on the manual clock.
   kit::Future<Json> execute(const Json& input) {
-    kit::Future<Json> future = contracts::ContractExecutor().execute(input, context());
-    for (int i = 0; i < 20 && !future.isReady(); ++i) {
-      loop.runUntilIdle();
-      loop.advance(std::chrono::milliseconds(500));
-    }
-    loop.runUntilIdle();
-    return future;
+    return talvaris::testing::settledByPolls(loop, contracts::ContractExecutor().execute(input, context()));
   }
 
   // The platform's run controller over the tool (its input check, the policy's capability, the executor,

@@ -37,12 +37,7 @@ struct ToolAreaWorld : talvaris::testing::StoreTestWorld {
   // The future once the loop has run, half a second of the manual clock a turn, until it settles (at most
   // 150 s).
   kit::Future<kit::Json> settled(kit::Future<kit::Json> future) {
-    for (int i = 0; i < 300 && !future.isReady(); ++i) {
-      loop.runUntilIdle();
-      loop.advance(std::chrono::milliseconds(500));
-    }
-    loop.runUntilIdle();
-    return future;
+    return talvaris::testing::settledByPolls(loop, std::move(future), 300);
   }
   // "pending", "none", or the failure's tool code.
   static std::string failureOf(const kit::Future<kit::Json>& future) {

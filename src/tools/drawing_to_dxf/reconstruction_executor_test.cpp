@@ -75,13 +75,7 @@ class ReconstructionTest : public ::testing::Test {
   }
 
   kit::Future<Json> run(const Json& input) {
-    kit::Future<Json> future = executor.execute(input, context);
-    loop.runUntilIdle();
-    for (int i = 0; i < 20 && !future.isReady(); ++i) {
-      loop.advance(std::chrono::milliseconds(500));
-      loop.runUntilIdle();
-    }
-    return future;
+    return talvaris::testing::settledByPolls(loop, executor.execute(input, context));
   }
 
   kit::ManualEventLoop loop;

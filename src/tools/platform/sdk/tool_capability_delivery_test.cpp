@@ -73,13 +73,7 @@ class DeliveryTest : public ::testing::Test {
   }
 
   kit::Future<ToolCapabilityDelivery> runToEnd() {
-    auto future = executeToolCapability(requestWith(), context);
-    loop.runUntilIdle();
-    for (int i = 0; i < 400 && !future.isReady(); ++i) {
-      loop.advance(std::chrono::milliseconds(500));
-      loop.runUntilIdle();
-    }
-    return future;
+    return talvaris::testing::settledByPolls(loop, executeToolCapability(requestWith(), context), 400);
   }
 
   kit::ManualEventLoop loop;

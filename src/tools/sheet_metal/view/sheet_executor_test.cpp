@@ -64,13 +64,7 @@ class SheetExecutorTest : public ::testing::Test {
   }
 
   kit::Future<Json> run(const Json& input, int polls = 20) {
-    kit::Future<Json> future = executor.execute(input, context);
-    loop.runUntilIdle();
-    for (int i = 0; i < polls && !future.isReady(); ++i) {
-      loop.advance(std::chrono::milliseconds(500));
-      loop.runUntilIdle();
-    }
-    return future;
+    return talvaris::testing::settledByPolls(loop, executor.execute(input, context), polls);
   }
 
   kit::ManualEventLoop loop;
@@ -223,10 +217,7 @@ TEST_F(SheetExecutorTest, DeliveryFaultsTable) {
   port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
   kit::Future<Json> pending = run(input, 238);
   EXPECT_EQ(runOutcome(pending), "pending");  // 119 s
-  for (int i = 0; i < 4 && !pending.isReady(); ++i) {
-    loop.advance(std::chrono::milliseconds(500));
-    loop.runUntilIdle();
-  }
+  pending = talvaris::testing::settledByPolls(loop, pending, 4);
   EXPECT_EQ(runOutcome(pending), "tool.capability.pending");
 
   context.capabilities.reset();
@@ -239,10 +230,7 @@ TEST_F(SheetExecutorTest, ACancelledDeliveryEndsCancelled) {
   port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
   kit::Future<Json> future = run(sheetRequest("deliver", SheetSpecification::fromJson(part)), 2);
   token->cancel();
-  for (int i = 0; i < 4 && !future.isReady(); ++i) {
-    loop.advance(std::chrono::milliseconds(500));
-    loop.runUntilIdle();
-  }
+  future = talvaris::testing::settledByPolls(loop, future, 4);
   EXPECT_EQ(runOutcome(future), "cancelled");
 }
 

@@ -6,6 +6,7 @@
 //   port.receipts = {running(0), delivered(1)};   // start, then each poll, in order
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "kit/async/completer.h"
+#include "kit/async/manual_event_loop.h"
 #include "kit/async/stream.h"
 #include "kit/json/json.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
@@ -172,5 +174,17 @@ class PageTool final : public TalvarisTool, public ToolExecutor {
 ToolManifest testManifest(const std::string& key, std::vector<ToolAccessMode> modes,
                           std::int64_t maxInputBytes = 1000, std::int64_t maxOutputBytes = 1000,
                           std::vector<std::string> optionalIntegrations = {});
+
+// Runs `loop` and moves its clock in the capability's poll steps (500 ms) until `future` is ready, at most
+// `steps` steps; the future as it then stands.
+template <class T>
+kit::Future<T> settledByPolls(kit::ManualEventLoop& loop, kit::Future<T> future, int steps = 20) {
+  loop.runUntilIdle();
+  for (int i = 0; i < steps && !future.isReady(); ++i) {
+    loop.advance(std::chrono::milliseconds(500));
+    loop.runUntilIdle();
+  }
+  return future;
+}
 
 }  // namespace talvaris::testing
