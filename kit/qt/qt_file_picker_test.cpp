@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeView>
 
 #include "kit/async/manual_event_loop.h"
@@ -97,31 +99,36 @@ TEST(QtFilePicker, ASaveDialogOffersTheFilesOwnType) {
   }
 }
 
+// Runs Qt's events until `done` holds or 30 s of real time have passed (the folder is listed by a
+// background thread, which a loaded machine may start late); whether it held.
+bool eventually(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(30000);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
 // The row of `name` in the dialog's file list as it shows it (its columns' texts); empty once the folder
-// has not listed it within a few seconds.
+// has not listed it in time.
 QStringList listedRow(QFileDialog* dialog, const QString& name) {
   auto* view = dialog->findChild<QTreeView*>("treeView");
   if (view == nullptr) return {};
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QStringList columns;
+  eventually([&] {
     const QAbstractItemModel* model = view->model();
     const QModelIndex root = view->rootIndex();
     for (int row = 0; row < model->rowCount(root); ++row) {
       if (model->index(row, 0, root).data().toString() != name) continue;
-      QStringList columns;
       for (int column = 0; column < model->columnCount(root); ++column)
         columns << model->index(row, column, root).data().toString();
-      return columns;
+      return true;
     }
-  }
-  return {};
-}
-
-// Runs Qt's events until `done` holds, for a few seconds at most; whether it held.
-bool eventually(const std::function<bool()>& done) {
-  for (int attempt = 0; attempt < 500 && !done(); ++attempt)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
+    return false;
+  });
+  return columns;
 }
 
 // The save dialog as a user in a Polish or German session meets it: Qt's own texts in that language, the
