@@ -135,6 +135,10 @@ std::optional<ui::LogicalKey> logicalKey(int key, Qt::KeyboardModifiers modifier
       return LogicalKey::arrowRight;
     case Qt::Key_Back:
       return LogicalKey::back;
+    case Qt::Key_PageUp:
+      return LogicalKey::pageUp;
+    case Qt::Key_PageDown:
+      return LogicalKey::pageDown;
     default:
       return std::nullopt;
   }
@@ -632,6 +636,7 @@ bool QtHost::Impl::key(QKeyEvent* event) {
   e.key = *k;
   e.shift = event->modifiers() & Qt::ShiftModifier || event->key() == Qt::Key_Backtab;
   e.control = event->modifiers() & Qt::ControlModifier;
+  e.repeat = event->isAutoRepeat();
   return ui::sendKeyEvent(*root_, e);
 }
 

@@ -31,6 +31,7 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/editable_text.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/image.h"
@@ -985,6 +986,38 @@ TEST_F(QtHostTest, KeysOnTheSurfaceReachKitsFocusManager) {
   settle();
   EXPECT_TRUE(closed.isReady());
   EXPECT_EQ(textViews("Zamknąć?"), 0u);
+}
+
+TEST_F(QtHostTest, SurfaceKeysArriveAsLogicalKeysWithTheirRepeat) {
+  auto node = std::make_shared<FocusNode>("canvas");
+  std::vector<std::string> log;
+  mount(page(make<Focus>(make<SizedBox>(100, 100),
+                         Focus::Options{.node = node, .onKeyEvent = [&](const KeyEvent& e) {
+                                          log.push_back(std::to_string(int(e.key)) +
+                                                        (e.repeat ? " repeat" : ""));
+                                          return true;
+                                        }})));
+  node->requestFocus();
+  settle();
+  ASSERT_TRUE(node->hasFocus());
+  struct Case {
+    Qt::Key key;
+    bool autoRepeat;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {Qt::Key_PageDown, false, std::to_string(int(LogicalKey::pageDown))},
+      {Qt::Key_PageUp, false, std::to_string(int(LogicalKey::pageUp))},
+      {Qt::Key_Down, true, std::to_string(int(LogicalKey::arrowDown)) + " repeat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    log.clear();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), c.autoRepeat);
+    QApplication::sendEvent(&surface_, &press);
+    settle();
+    EXPECT_EQ(log, (std::vector<std::string>{c.expected}));
+  }
 }
 
 TEST_F(QtHostTest, TheLayoutFollowsTheSurfacesSize) {

@@ -22,12 +22,25 @@ namespace kit::ui {
 
 class UiRoot;
 
-enum class LogicalKey { escape, enter, tab, space, arrowUp, arrowDown, arrowLeft, arrowRight, back };
+enum class LogicalKey {
+  escape,
+  enter,
+  tab,
+  space,
+  arrowUp,
+  arrowDown,
+  arrowLeft,
+  arrowRight,
+  back,
+  pageUp,
+  pageDown
+};
 
 struct KeyEvent {
   LogicalKey key = LogicalKey::enter;
   bool shift = false;
   bool control = false;
+  bool repeat = false;  // sent again while the key is held
 };
 
 class FocusManager;

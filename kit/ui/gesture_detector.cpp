@@ -43,6 +43,8 @@ void RenderGestureDetector::ensureRecognizers() {
     recognizers_.push_back(std::make_unique<DragGestureRecognizer>(binding, std::nullopt));
     recognizers_.push_back(std::make_unique<DragGestureRecognizer>(binding, Axis::horizontal));
     recognizers_.push_back(std::make_unique<DragGestureRecognizer>(binding, Axis::vertical));
+    recognizers_.push_back(std::make_unique<DoubleTapGestureRecognizer>(binding));
+    recognizers_.push_back(std::make_unique<ScaleGestureRecognizer>(binding));
   }
   // Callbacks go through `this`, so that a recogniser always calls the current ones.
   auto& tap = static_cast<TapGestureRecognizer&>(*recognizers_[0]);
@@ -82,6 +84,15 @@ void RenderGestureDetector::ensureRecognizers() {
     d.onUpdate = any ? std::function<void(const DragUpdateDetails&)>(wrap(s.update)) : nullptr;
     d.onEnd = any ? std::function<void(const DragEndDetails&)>(wrap(s.end)) : nullptr;
   }
+  auto& dt = static_cast<DoubleTapGestureRecognizer&>(*recognizers_[5]);
+  bool doubleTap = callbacks_.onDoubleTap || callbacks_.onDoubleTapDown;
+  dt.onDoubleTapDown = doubleTap ? std::function<void(Offset)>(wrap(&C::onDoubleTapDown)) : nullptr;
+  dt.onDoubleTap = doubleTap ? std::function<void()>(wrap(&C::onDoubleTap)) : nullptr;
+  auto& sc = static_cast<ScaleGestureRecognizer&>(*recognizers_[6]);
+  bool scale = callbacks_.onScaleStart || callbacks_.onScaleUpdate || callbacks_.onScaleEnd;
+  sc.onStart = scale ? std::function<void(const ScaleStartDetails&)>(wrap(&C::onScaleStart)) : nullptr;
+  sc.onUpdate = scale ? std::function<void(const ScaleUpdateDetails&)>(wrap(&C::onScaleUpdate)) : nullptr;
+  sc.onEnd = scale ? std::function<void(const ScaleEndDetails&)>(wrap(&C::onScaleEnd)) : nullptr;
 }
 
 void RenderGestureDetector::handleEvent(const PointerEvent& event, const HitTestEntry& entry) {

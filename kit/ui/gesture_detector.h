@@ -1,4 +1,5 @@
-// GestureDetector: taps, long presses and drags on its child, with positions local to the detector.
+// GestureDetector: taps, double taps, long presses, drags and scales on its child, with positions local to
+// the detector.
 //
 //   GestureDetector::Callbacks cb;
 //   cb.onTap = [this] { open(); };
@@ -39,6 +40,12 @@ class GestureDetector final : public SingleChildRenderWidget {
     std::function<void(const DragStartDetails&)> onPanStart, onHorizontalDragStart, onVerticalDragStart;
     std::function<void(const DragUpdateDetails&)> onPanUpdate, onHorizontalDragUpdate, onVerticalDragUpdate;
     std::function<void(const DragEndDetails&)> onPanEnd, onHorizontalDragEnd, onVerticalDragEnd;
+    // With a double tap, a single tap is reported once the double-tap time ran out.
+    std::function<void(Offset local)> onDoubleTapDown;
+    std::function<void()> onDoubleTap;
+    std::function<void(const ScaleStartDetails&)> onScaleStart;
+    std::function<void(const ScaleUpdateDetails&)> onScaleUpdate;
+    std::function<void(const ScaleEndDetails&)> onScaleEnd;
   };
   GestureDetector(Callbacks callbacks, WidgetPtr child,
                   HitTestBehavior behavior = HitTestBehavior::deferToChild)

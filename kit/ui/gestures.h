@@ -1,11 +1,16 @@
-// Gesture recognisers (tap, long press, drag) and the arena in which they compete for a pointer.
+// Gesture recognisers (tap, double tap, long press, drag, scale) and the arena in which they compete for a
+// pointer.
 //
 // Every recogniser under a pointer-down of the primary button joins that pointer's arena, deepest box
 // first. A drag wins once the pointer moved beyond the slop along its axis, a long press when its timer
 // fires, a tap at pointer-up when nobody won before (the deepest tap first); the others are rejected.
+// A double tap holds the first tap's arena until the second tap ends (it wins both) or the double-tap
+// time runs out (it leaves, and the single tap wins late). A scale wins the pointers it tracks once a
+// second pointer is down while the first is still undecided.
 #pragma once
 
 #include <functional>
+#include <list>
 #include <map>
 #include <optional>
 #include <vector>
@@ -21,6 +26,9 @@ class RenderBox;
 
 inline constexpr double kTouchSlop = 18;
 inline constexpr Duration kLongPressTimeout{500'000};
+inline constexpr Duration kDoubleTapTimeout{300'000};
+// How far the second tap's down may land from the first tap's up.
+inline constexpr double kDoubleTapSlop = 100;
 
 class GestureRecognizer {
  public:
@@ -37,6 +45,10 @@ class GestureRecognizer {
   // Whether the recogniser has any callback (one without joins no arena).
   virtual bool isActive() const = 0;
   void detach() { binding_ = nullptr; }
+  // For a recogniser holding a set-aside arena: a pointer is about to go down anywhere, and that
+  // pointer's down has reached every box.
+  virtual void pointerWillGoDown(const PointerEvent&) {}
+  virtual void pointerWentDown(int) {}
 
  protected:
   void resolve(bool accept);
@@ -56,7 +68,6 @@ struct TapCallbacks {
   std::function<void(Offset local)> onTapUp;
   std::function<void()> onTap;
   std::function<void()> onTapCancel;
-  std::function<void()> onDoubleTap;  // reserved: not recognised by this core
 };
 
 class TapGestureRecognizer final : public GestureRecognizer {
@@ -91,6 +102,76 @@ class LongPressGestureRecognizer final : public GestureRecognizer {
   void stopTimer();
   EventLoop::TimerId timer_ = 0;
   bool tracking_ = false, won_ = false;
+};
+
+// Two taps in a row, the second starting within kDoubleTapTimeout and kDoubleTapSlop of the first.
+class DoubleTapGestureRecognizer final : public GestureRecognizer {
+ public:
+  using GestureRecognizer::GestureRecognizer;
+  ~DoubleTapGestureRecognizer() override;
+  // At the second tap's down.
+  std::function<void(Offset local)> onDoubleTapDown;
+  // At the second tap's up.
+  std::function<void()> onDoubleTap;
+  void handleEvent(const PointerEvent& event) override;
+  void acceptGesture(int) override {}
+  void rejectGesture(int pointer) override;
+  bool isActive() const override { return onDoubleTap || onDoubleTapDown; }
+  void pointerWillGoDown(const PointerEvent& down) override;
+  void pointerWentDown(int pointer) override;
+
+ private:
+  enum class Phase { idle, first, waiting, second };
+  void didAddPointer(const PointerEvent& down) override;
+  void startFirst(const PointerEvent& down);
+  // Leaves both taps' arenas and starts over.
+  void giveUp();
+  void stopTimer();
+  Phase phase_ = Phase::idle;
+  bool expectingSecond_ = false;
+  int first_ = 0, second_ = 0;
+  Offset firstDown_, firstUp_, secondDown_;
+  EventLoop::TimerId timer_ = 0;
+};
+
+struct ScaleStartDetails {
+  Offset focalPoint;  // local: the mean of the pointers
+  int pointerCount = 0;
+};
+struct ScaleUpdateDetails {
+  Offset focalPoint;
+  // The pointers' mean distance from the focal point against that at the start.
+  double scale = 1;
+  Offset focalDelta;  // the focal point's movement since the last update
+  int pointerCount = 0;
+};
+struct ScaleEndDetails {
+  int pointerCount = 0;  // pointers still down
+};
+
+// Two or more pointers moving apart or together (a pinch). A pointer that joins or leaves a running
+// scale keeps the scale reached so far: the spread is measured afresh from there.
+class ScaleGestureRecognizer final : public GestureRecognizer {
+ public:
+  using GestureRecognizer::GestureRecognizer;
+  std::function<void(const ScaleStartDetails&)> onStart;
+  std::function<void(const ScaleUpdateDetails&)> onUpdate;
+  std::function<void(const ScaleEndDetails&)> onEnd;
+  void handleEvent(const PointerEvent& event) override;
+  void acceptGesture(int) override {}
+  void rejectGesture(int pointer) override;
+  bool isActive() const override { return onStart || onUpdate || onEnd; }
+
+ private:
+  void didAddPointer(const PointerEvent& down) override;
+  void drop(int pointer);
+  void rebase();
+  Offset focal() const;
+  double spread(Offset focal) const;
+  std::map<int, Offset> pointers_;  // global positions of the pointers tracked
+  bool started_ = false;
+  double baseScale_ = 1, baseSpread_ = 0, scale_ = 1;
+  Offset lastFocal_;
 };
 
 struct DragStartDetails {
@@ -139,6 +220,8 @@ class GestureBinding {
   ~GestureBinding();
   EventLoop& loop() const { return loop_; }
 
+  // Before a down is dispatched (a recogniser holding a set-aside arena may let it go first).
+  void willGoDown(const PointerEvent& down);
   void join(int pointer, GestureRecognizer& r);
   void resolve(int pointer, GestureRecognizer& r, bool accept);
   // After the down event reached every box (members may still claim later).
@@ -148,15 +231,26 @@ class GestureBinding {
   void cancel(int pointer);
   void forget(GestureRecognizer& r);
   bool hasArena(int pointer) const { return arenas_.count(pointer) != 0; }
+  // `r` keeps the pointer's arena from being swept after the up; the arena is set aside then, so that
+  // the pointer's next down opens a new one. Only `releaseHold` (or a winner) ends the hold.
+  void hold(int pointer, GestureRecognizer& r);
+  // Ends `r`'s hold with `r` winning or leaving that arena; a set-aside arena is swept then.
+  void releaseHold(GestureRecognizer& r, bool accept);
 
  private:
   struct Arena {
+    int pointer = 0;
     std::vector<GestureRecognizer*> members;
     GestureRecognizer* winner = nullptr;
+    GestureRecognizer* holder = nullptr;
     bool open = true;
   };
+  static void resolveIn(Arena& a, GestureRecognizer& r, bool accept);
+  static void sweepArena(Arena a);
+  std::vector<GestureRecognizer*> holders() const;
   EventLoop& loop_;
   std::map<int, Arena> arenas_;
+  std::list<Arena> held_;  // swept while held
 };
 
 }  // namespace kit::ui

@@ -3,6 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/editable_text.h"
@@ -155,6 +157,185 @@ TEST(Gestures, OnlyThePrimaryButtonTapsLongPressesOrDrags) {
     }
     tester.sendPointer({.kind = PointerEventKind::up, .position = {10, 10}, .buttons = 0});
     tester.pump();
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
+// Steps of a pointer script: a down or up at a point (pointer id given), or time passing.
+struct PointerStep {
+  enum Kind { down, move, up, wait } kind;
+  int pointer = 1;
+  Offset at{};
+  Duration elapsed{0};
+};
+
+void play(WidgetTester& tester, const std::vector<PointerStep>& steps) {
+  for (const PointerStep& s : steps) {
+    if (s.kind == PointerStep::wait) {
+      tester.pump(s.elapsed);
+      continue;
+    }
+    PointerEventKind kind = s.kind == PointerStep::down   ? PointerEventKind::down
+                            : s.kind == PointerStep::move ? PointerEventKind::move
+                                                          : PointerEventKind::up;
+    tester.sendPointer({.kind = kind,
+                        .pointer = s.pointer,
+                        .position = s.at,
+                        .buttons = s.kind == PointerStep::up ? 0 : kPrimaryButton});
+  }
+  tester.pump();
+}
+
+TEST(Gestures, ADoubleTapWinsBothTapsAndASingleTapWaitsOutItsTime) {
+  using S = PointerStep;
+  const Duration soon{100'000};
+  struct Case {
+    const char* name;
+    std::vector<PointerStep> steps;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"two quick taps of the mouse (one pointer id)",
+       {{S::down, 1, {10, 10}},
+        {S::up, 1, {10, 10}},
+        {S::wait, 1, {}, soon},
+        {S::down, 1, {30, 40}},
+        {S::up, 1, {30, 40}}},
+       {"double down (30, 40)", "cancel", "double"}},
+      {"two quick touches (two pointer ids)",
+       {{S::down, 1, {10, 10}}, {S::up, 1, {10, 10}}, {S::down, 2, {12, 10}}, {S::up, 2, {12, 10}}},
+       {"double down (12, 10)", "cancel", "double"}},
+      {"one tap is reported once the double-tap time ran out",
+       {{S::down, 1, {10, 10}}, {S::up, 1, {10, 10}}, {S::wait, 1, {}, kDoubleTapTimeout - Duration{1}}},
+       {}},
+      {"one tap after the whole time",
+       {{S::down, 1, {10, 10}}, {S::up, 1, {10, 10}}, {S::wait, 1, {}, kDoubleTapTimeout}},
+       {"tap (10, 10)"}},
+      {"a second tap after the time is a new single tap",
+       {{S::down, 1, {10, 10}},
+        {S::up, 1, {10, 10}},
+        {S::wait, 1, {}, kDoubleTapTimeout},
+        {S::down, 1, {10, 10}},
+        {S::up, 1, {10, 10}},
+        {S::wait, 1, {}, kDoubleTapTimeout}},
+       {"tap (10, 10)", "tap (10, 10)"}},
+      {"a second tap beyond the slop: the first is a single tap at once",
+       {{S::down, 1, {10, 10}},
+        {S::up, 1, {10, 10}},
+        {S::down, 1, {10, 111}},
+        {S::up, 1, {10, 111}},
+        {S::wait, 1, {}, kDoubleTapTimeout}},
+       {"tap (10, 10)", "tap (10, 111)"}},
+      {"a second tap within the slop still doubles",
+       {{S::down, 1, {10, 10}}, {S::up, 1, {10, 10}}, {S::down, 1, {10, 110}}, {S::up, 1, {10, 110}}},
+       {"double down (10, 110)", "cancel", "double"}},
+      {"a first tap that moved is no tap at all",
+       {{S::down, 1, {10, 10}},
+        {S::move, 1, {10, 40}},
+        {S::up, 1, {10, 40}},
+        {S::down, 1, {10, 40}},
+        {S::up, 1, {10, 40}},
+        {S::wait, 1, {}, kDoubleTapTimeout}},
+       {"cancel", "tap (10, 40)"}},
+      {"a second tap that moved ends the double tap",
+       {{S::down, 1, {10, 10}},
+        {S::up, 1, {10, 10}},
+        {S::down, 1, {10, 10}},
+        {S::move, 1, {10, 40}},
+        {S::up, 1, {10, 40}},
+        {S::wait, 1, {}, kDoubleTapTimeout}},
+       {"double down (10, 10)", "cancel"}},
+      {"a near second tap beside the box leaves the first a single tap",
+       {{S::down, 1, {190, 60}}, {S::up, 1, {190, 60}}, {S::down, 1, {230, 60}}, {S::up, 1, {230, 60}}},
+       {"tap (190, 60)", "beside"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester;
+    std::vector<std::string> log;
+    GestureDetector::Callbacks cb;
+    cb.onTapUp = [&](Offset p) { log.push_back("tap " + toString(p)); };
+    cb.onTapCancel = [&] { log.push_back("cancel"); };
+    cb.onDoubleTapDown = [&](Offset p) { log.push_back("double down " + toString(p)); };
+    cb.onDoubleTap = [&] { log.push_back("double"); };
+    GestureDetector::Callbacks beside;
+    beside.onTap = [&] { log.push_back("beside"); };
+    tester.pumpWidget(
+        make<Align>(make<Row>(WidgetList{make<GestureDetector>(cb, square(200), HitTestBehavior::opaque),
+                                         make<GestureDetector>(beside, square(100), HitTestBehavior::opaque)},
+                              FlexOptions{.mainAxisSize = MainAxisSize::min}),
+                    Alignment::topLeft()));
+    play(tester, c.steps);
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
+TEST(Gestures, AScaleFollowsTwoPointersApartAndTogether) {
+  using S = PointerStep;
+  struct Case {
+    const char* name;
+    std::vector<PointerStep> steps;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"two pointers move apart: twice, then three times the spread",
+       {{S::down, 1, {80, 100}},
+        {S::down, 2, {120, 100}},
+        {S::move, 2, {160, 100}},
+        {S::move, 1, {40, 100}},
+        {S::up, 1, {40, 100}},
+        {S::up, 2, {160, 100}}},
+       {"start (100, 100) 2", "update (120, 100) 2 (20, 0)", "update (100, 100) 3 (-20, 0)", "end 1"}},
+      {"a pinch together halves the scale",
+       {{S::down, 1, {60, 100}},
+        {S::down, 2, {140, 100}},
+        {S::move, 1, {80, 100}},
+        {S::move, 2, {120, 100}},
+        {S::up, 2, {120, 100}},
+        {S::up, 1, {80, 100}}},
+       {"start (100, 100) 2", "update (110, 100) 0.75 (10, 0)", "update (100, 100) 0.5 (-10, 0)", "end 1"}},
+      {"a third pointer keeps the scale reached and measures afresh",
+       {{S::down, 1, {80, 100}},
+        {S::down, 2, {120, 100}},
+        {S::move, 2, {160, 100}},
+        {S::down, 3, {120, 100}},
+        {S::move, 3, {120, 220}},
+        {S::up, 3, {120, 220}},
+        {S::up, 1, {80, 100}},
+        {S::up, 2, {160, 100}}},
+       {"start (100, 100) 2", "update (120, 100) 2 (20, 0)", "update (120, 140) 4.82843 (0, 40)", "end 1"}},
+      {"one pointer is a drag, not a scale",
+       {{S::down, 1, {80, 100}}, {S::move, 1, {160, 100}}, {S::up, 1, {160, 100}}},
+       {"pan (80, 0)"}},
+      {"a second pointer after the drag won the first starts no scale",
+       {{S::down, 1, {80, 100}},
+        {S::move, 1, {120, 100}},
+        {S::down, 2, {20, 100}},
+        {S::up, 2, {20, 100}},
+        {S::up, 1, {120, 100}}},
+       {"pan (40, 0)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester;
+    std::vector<std::string> log;
+    auto n = [](double v) {
+      std::ostringstream o;
+      o << v;
+      return o.str();
+    };
+    GestureDetector::Callbacks cb;
+    cb.onScaleStart = [&](const ScaleStartDetails& d) {
+      log.push_back("start " + toString(d.focalPoint) + " " + std::to_string(d.pointerCount));
+    };
+    cb.onScaleUpdate = [&](const ScaleUpdateDetails& d) {
+      log.push_back("update " + toString(d.focalPoint) + " " + n(d.scale) + " " + toString(d.focalDelta));
+    };
+    cb.onScaleEnd = [&](const ScaleEndDetails& d) { log.push_back("end " + std::to_string(d.pointerCount)); };
+    cb.onPanUpdate = [&](const DragUpdateDetails& d) { log.push_back("pan " + toString(d.delta)); };
+    tester.pumpWidget(
+        make<Align>(make<GestureDetector>(cb, square(200), HitTestBehavior::opaque), Alignment::topLeft()));
+    play(tester, c.steps);
     EXPECT_EQ(log, c.expected);
   }
 }

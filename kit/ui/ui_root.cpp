@@ -256,6 +256,7 @@ void UiRoot::dispatchPointer(const PointerEvent& event) {
   if (event.device == PointerDevice::mouse) mousePosition_ = event.position;
   switch (event.kind) {
     case PointerEventKind::down: {
+      gestures_->willGoDown(event);
       HitTestResult hit = hitTest(event.position);
       pointerPaths_[event.pointer] = hit.path();
       dispatch(hit.path(), event);
