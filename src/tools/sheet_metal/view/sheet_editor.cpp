@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kit/async/completer.h"
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
 #include "kit/json/json.h"
@@ -18,7 +19,9 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
+#include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/slider.h"
 #include "kit/ui/material/text_field.h"
@@ -26,6 +29,7 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
+#include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
 #include "src/tools/platform/launch/sheet_construction.h"
@@ -197,8 +201,8 @@ bool SheetEditorState::canEdit() const {
   return current() && widget().binding.enabled && !attaching_;
 }
 
-void SheetEditorState::change(const std::function<void(SheetEdit&)>& mutation) {
-  if (!canEdit()) return;
+bool SheetEditorState::change(const std::function<void(SheetEdit&)>& mutation) {
+  if (!canEdit()) return false;
   bool changed = false;
   setState([&] {
     changed = draft_->change(mutation);
@@ -206,6 +210,17 @@ void SheetEditorState::change(const std::function<void(SheetEdit&)>& mutation) {
     if (changed) pendingImport_.reset();  // a late import no longer answers this draft
   });
   if (changed && widget().binding.invalidateInput) widget().binding.invalidateInput();
+  return changed;
+}
+
+bool SheetEditorState::changeShape(const std::string& id, const std::function<Json(const Json&)>& edit,
+                                   bool structural) {
+  return change([&](SheetEdit& draft) {
+    const Json& shape = featureOf(draft.data, id);
+    if (shape.isNull()) throw kit::FormatError("sheet.shape_options");
+    draft.data = withFeature(draft.data, id, edit(shape));
+    if (structural) draft.structural = true;
+  });
 }
 
 void SheetEditorState::undo() {
@@ -253,7 +268,6 @@ void SheetEditorState::submit(const std::string& kind) {
 }
 
 void SheetEditorState::openSaved(const Json& specification) {
-  const std::optional<std::string> session = sessionFingerprint_;
   if (!current()) return;
   Json opened;
   try {
@@ -264,12 +278,19 @@ void SheetEditorState::openSaved(const Json& specification) {
   } catch (const std::exception&) {
     return setState([&] { errorMessage_ = t("sheet.invalid_specification"); });
   }
-  change([&opened](SheetEdit& edit) {
-    edit.data = opened;
-    edit.selectedId = "outer";
-    edit.structural = true;
+  const std::int64_t revision = draft_->revision();
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  confirmReplace().onComplete([this, self, opened, revision](const kit::Future<bool>& answer) {
+    if (self.expired() || !mounted() || answer.hasError() || !answer.value() ||
+        draft_->revision() != revision)
+      return;
+    change([&opened](SheetEdit& edit) {
+      edit.data = opened;
+      edit.selectedId = "outer";
+      edit.structural = true;
+    });
+    retainInputHash_.reset();
   });
-  retainInputHash_.reset();
 }
 
 void SheetEditorState::attach() {
@@ -324,12 +345,109 @@ void SheetEditorState::readDescription() {
 }
 
 void SheetEditorState::applyDescription() {
-  if (!descriptionProposal_ || !descriptionProposal_->applicable()) return;
+  if (!descriptionProposal_ || !descriptionProposal_->applicable() || !canEdit()) return;
   const SheetDescriptionProposal proposal = *descriptionProposal_;
-  change([&proposal](SheetEdit& edit) {
-    edit.data = withSheetDescription(edit.data, proposal);
-    edit.selectedId = "outer";
-    edit.structural = true;
+  const std::int64_t revision = draft_->revision();
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  confirmReplace().onComplete([this, self, proposal, revision](const kit::Future<bool>& answer) {
+    if (self.expired() || !mounted() || answer.hasError() || !answer.value() ||
+        draft_->revision() != revision)
+      return;
+    change([&proposal](SheetEdit& edit) {
+      edit.data = withSheetDescription(edit.data, proposal);
+      edit.selectedId = "outer";
+      edit.structural = true;
+    });
+  });
+}
+
+void SheetEditorState::applyTemplate(const std::string& name) {
+  if (!canEdit()) return;
+  const auto apply = [this, name] {
+    change([&name](SheetEdit& edit) {
+      edit.data = sheetTemplate(name, edit.data);
+      edit.selectedId = "outer";
+      edit.structural = true;
+    });
+  };
+  // A clean draft takes the template at once, an imported outline too.
+  if (!draft_->dirty()) return apply();
+  const std::int64_t revision = draft_->revision();
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  confirmReplace("replaceTemplate")
+      .onComplete([this, self, apply, revision](const kit::Future<bool>& answer) {
+        if (!self.expired() && mounted() && !answer.hasError() && answer.value() &&
+            draft_->revision() == revision)
+          apply();
+      });
+}
+
+kit::Future<bool> SheetEditorState::confirmReplace(std::string titleKey) {
+  if (!draft_->dirty() && !draft_->imported()) return kit::Future<bool>::ready(true);
+  const std::optional<std::string> session = sessionFingerprint_;
+  const std::optional<std::string> stamp = contextStamp_;
+  const std::string title = t(titleKey);
+  const std::string cancel = t("cancel");
+  const std::string apply = t("applyDescription");
+  material::Route::Builder builder = [title, cancel, apply](kit::ui::BuildContext& c) -> WidgetPtr {
+    kit::ui::BuildContext* at = &c;
+    return make<material::AlertDialog>(material::AlertDialogOptions{
+        .title = title,
+        .actions = {
+            keyed<material::TextButton>(
+                Key("sheet-confirm-cancel"), cancel,
+                material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(false); },
+                                        .semanticsIdentifier = "sheet-confirm-cancel"}),
+            keyed<material::FilledButton>(
+                Key("sheet-confirm-apply"), apply,
+                material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(true); },
+                                        .semanticsIdentifier = "sheet-confirm-apply"})}});
+  };
+  kit::Completer<bool> answer;
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  kit::Future<std::optional<bool>> shown = material::showDialog<bool>(context(), std::move(builder));
+  shown.onComplete([this, self, answer, session, stamp](const kit::Future<std::optional<bool>>& done) {
+    answer.complete(!self.expired() && mounted() && !done.hasError() && done.value() == true && current() &&
+                    sessionFingerprint_ == session && contextStamp_ == stamp);
+  });
+  return answer.future();
+}
+
+void SheetEditorState::confirmLeave() {
+  if (!current()) return;
+  const std::optional<std::string> session = sessionFingerprint_;
+  const std::optional<std::string> stamp = contextStamp_;
+  const std::string title = t("discard");
+  const std::string cancel = t("cancel");
+  const std::string leave = t("leave");
+  material::Route::Builder builder = [title, cancel, leave](kit::ui::BuildContext& c) -> WidgetPtr {
+    kit::ui::BuildContext* at = &c;
+    return make<material::AlertDialog>(material::AlertDialogOptions{
+        .title = title,
+        .actions = {
+            keyed<material::TextButton>(
+                Key("sheet-leave-cancel"), cancel,
+                material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(false); },
+                                        .semanticsIdentifier = "sheet-leave-cancel"}),
+            keyed<material::FilledButton>(
+                Key("sheet-leave"), leave,
+                material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(true); },
+                                        .semanticsIdentifier = "sheet-leave"})}});
+  };
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  kit::Future<std::optional<bool>> shown = material::showDialog<bool>(context(), std::move(builder));
+  shown.onComplete([this, self, session, stamp](const kit::Future<std::optional<bool>>& done) {
+    const auto stillHere = [this, self, session, stamp] {
+      return !self.expired() && mounted() && current() && sessionFingerprint_ == session &&
+             contextStamp_ == stamp;
+    };
+    if (done.hasError() || done.value() != true || !stillHere()) return;
+    setState([&] { draft_->markClean(); });
+    kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, stillHere](kit::Duration) {
+      if (!stillHere()) return;
+      if (material::NavigatorState* navigator = material::Navigator::maybeOf(context()))
+        navigator->maybePop();
+    });
   });
 }
 
@@ -666,13 +784,7 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
       material::ChipOptions options{.selected = false,
                                     .semanticsIdentifier = std::string("sheet-preset-") + name};
       if (editable) {
-        options.onSelected = [this, name](bool) {
-          change([name](SheetEdit& edit) {
-            edit.data = sheetTemplate(name, edit.data);
-            edit.selectedId = "outer";
-            edit.structural = true;
-          });
-        };
+        options.onSelected = [this, name](bool) { applyTemplate(name); };
       }
       presets.push_back(keyed<material::ChoiceChip>(Key(std::string("sheet-preset-") + name),
                                                     t(std::string("preset_") + name), std::move(options)));
@@ -911,26 +1023,31 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         numberField(outer ? "scaleAll" : "scaleHole", "1", &scaleText_, kit::ui::TextInputType::decimal));
     editor.push_back(button("sheet-apply-scale", t("applyScale"), editable, [this] { scaleImported(); }));
   }
-  if (!draft.imported()) {
+  if (!draft.imported() && constructed) {
+    // The constructed part: the selected shape's fields, a cut's position.
     const Json& feature = draft.feature();
     const bool outer = draft.selectedId() == "outer";
-    std::vector<std::string> kinds{"rectangle", "circle", "slot"};
-    if (constructed && outer) kinds.assign(sheetShapeKinds().begin(), sheetShapeKinds().end());
+    editor.push_back(shapeFields(context, feature, outer));
+    if (!outer) {
+      editor.push_back(gap(8));
+      editor.push_back(field("x", false, false));
+      editor.push_back(gap(8));
+      editor.push_back(field("y", false, false));
+    }
+  }
+  if (!draft.imported() && !constructed) {
+    const Json& feature = draft.feature();
+    const bool outer = draft.selectedId() == "outer";
+    const std::vector<std::string> kinds{"rectangle", "circle", "slot"};
     material::DropdownOptions<std::string> kindOptions;
     for (const std::string& kind : kinds) kindOptions.items.push_back({kind, t(kind)});
     if (feature["kind"].isString()) kindOptions.value = std::string(feature["kind"].asString());
     kindOptions.decoration = material::InputDecoration{.labelText = outer ? t("outer") : t("cut")};
     if (editable) {
-      kindOptions.onChanged = [this, constructed](const std::string& kind) {
+      kindOptions.onChanged = [this](const std::string& kind) {
         change([&](SheetEdit& edit) {
           const Json& old = featureOf(edit.data, edit.selectedId);
-          Json next = constructed && kind != "rectangle" && kind != "circle" && kind != "slot"
-                          ? defaultSheetShape(kind, edit.selectedId != "outer")
-                          : with(old, "kind", kind);
-          if (constructed && !next.contains("options")) next = with(next, "options", Json::object());
-          for (const char* keep : {"id", "x", "y", "rotation"}) {
-            if (old.contains(keep)) next = with(next, keep, old[keep]);
-          }
+          Json next = with(old, "kind", kind);
           if (kind == "circle") next = with(next, "height", next["width"]);
           if (kind == "slot") {
             const double width = next["width"].isNumber() ? next["width"].asDouble() : 0;
@@ -958,6 +1075,11 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
       editor.push_back(field("y", false, false));
       editor.push_back(gap(8));
       editor.push_back(field("rotation", false, false));
+    }
+  }
+  if (!draft.imported()) {
+    const bool outer = draft.selectedId() == "outer";
+    if (!outer) {
       editor.push_back(button("sheet-remove", t("remove"), editable, [this] {
         change([](SheetEdit& edit) {
           kit::JsonArrayBuilder cuts;
@@ -1137,7 +1259,13 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         [this] { attach(); }, true));
   }
   children.push_back(wrap(std::move(actions)));
-  return column(std::move(children));
+  // The leave guard: a dirty draft is not closed without asking.
+  std::weak_ptr<kit::ui::StateBase> guard = retain();
+  return make<material::PopScope>(
+      column(std::move(children)),
+      material::PopScope::Options{.canPop = !draft.dirty(), .onPopInvoked = [this, guard](bool didPop) {
+                                    if (!didPop && !guard.expired() && mounted()) confirmLeave();
+                                  }});
 }
 
 }  // namespace talvaris::sheet_metal

@@ -7,10 +7,13 @@
 //   make<SheetEditor>(binding, "pl");
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "kit/async/future.h"
 #include "kit/paint/geometry.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/state.h"
@@ -52,8 +55,30 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   // The session and launch context are those the draft was opened in.
   bool current() const;
   bool canEdit() const;
-  // One edit of the draft (SheetDraft::change), then the host's input invalidated.
-  void change(const std::function<void(SheetEdit&)>& mutation);
+  // One edit of the draft (SheetDraft::change), then the host's input invalidated; false when the edit
+  // failed (nothing changed).
+  bool change(const std::function<void(SheetEdit&)>& mutation);
+  // One edit of the shape of the feature `id` (the outer or a cut).
+  bool changeShape(const std::string& id, const std::function<kit::Json(const kit::Json&)>& edit,
+                   bool structural = false);
+  // Asks before the draft is replaced when it is dirty or imported (title t(titleKey); "cancel" answers
+  // false, "apply" true); true at once otherwise. A true answer after the screen went or its context
+  // changed is false.
+  kit::Future<bool> confirmReplace(std::string titleKey = "replaceDraft");
+  // A named example over the draft (one undo step); a dirty draft asks first.
+  void applyTemplate(const std::string& name);
+  // The leave guard's question for a dirty draft: "leave" marks it clean and closes the route again.
+  void confirmLeave();
+  // The fields of a shape (kind, sizes, options, corner radii, the right-triangle box, the outline button,
+  // a cut's rotation and slot directions); every edit is one undo step.
+  kit::ui::WidgetPtr shapeFields(kit::ui::BuildContext& context, const kit::Json& shape, bool isOuter);
+  // The outline dialog of the selected polygon or custom shape; the accepted outline written back as one
+  // undo step when the editor is still current (a failed write shows the shape-parameters text).
+  void editContour(const kit::Json& shape);
+  // A number field bound to a value; `integer` passes whole numbers as integers.
+  kit::ui::WidgetPtr numeric(const std::string& label, const kit::Json& value,
+                             std::function<void(kit::Json)> onChanged, bool integer = false,
+                             std::string key = {});
   // Runs "preview" or "deliver" for the draft; a delivery that needs a thickness shows its field's error
   // and takes the field's focus instead; one whose files exist for exactly this draft does nothing.
   void submit(const std::string& kind);
@@ -144,6 +169,7 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   std::optional<SheetDescriptionProposal> descriptionProposal_;
   std::optional<kit::ui::Offset> dragStartPoint_;
   std::optional<kit::ui::Offset> dragStartOrigin_;
+  std::map<std::string, std::shared_ptr<kit::ui::FocusNode>> dimensionFocusNodes_;
 };
 
 }  // namespace talvaris::sheet_metal

@@ -12,12 +12,16 @@
 #include "kit/json/document.h"
 
 #include "kit/async/completer.h"
+#include "kit/async/helpers.h"
 #include "kit/crypto/sha256.h"
 #include "kit/os/testing/fake_file_picker.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/element.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/app.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
@@ -28,6 +32,7 @@
 #include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 #include "src/tools/sheet_metal/sheet_profile_view.h"
+#include "src/tools/sheet_metal/sheet_templates.h"
 #include "src/tools/sheet_metal/sheet_text.h"
 #include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
 #include "src/tools/sheet_metal/view/sheet_metal_tool.h"
@@ -88,6 +93,60 @@ class SheetEditorTest : public ::testing::Test {
     result = std::make_shared<const ToolRunResult>(ToolRunResult::fromManifest(
         sheetMetalManifest(), "run-1", testing::deliveryOutput(part, testing::sheetFiles(part))));
     pump();
+  }
+
+  // The kind drop-down of the selected shape, chosen as a user would.
+  void chooseKind(const std::string& kind) {
+    const auto* dropdown = tester.widget<material::DropdownButton<std::string>>(
+        find::byType<material::DropdownButton<std::string>>());
+    ASSERT_NE(dropdown, nullptr);
+    ASSERT_TRUE(dropdown->options.onChanged) << "disabled";
+    dropdown->options.onChanged(kind);
+    tester.pumpAndSettle();
+  }
+  std::vector<std::string> offeredKinds() {
+    const auto* dropdown = tester.widget<material::DropdownButton<std::string>>(
+        find::byType<material::DropdownButton<std::string>>());
+    std::vector<std::string> kinds;
+    for (const auto& item : dropdown->options.items) kinds.push_back(item.value);
+    return kinds;
+  }
+  // The text a shape field was built with.
+  std::string fieldValue(const std::string& key) {
+    const auto* field =
+        tester.widget<material::TextFormField>(find::byPredicate(key, [key](const kit::ui::Element& e) {
+          const auto* f = dynamic_cast<const material::TextFormField*>(&e.widget());
+          return f && f->options.field.semanticsIdentifier == "sheet-field-" + key;
+        }));
+    return field ? field->options.initialValue : "<none>";
+  }
+  // An entry of the outline dialog, scrolled into view first.
+  void contourType(const std::string& entry, const std::string& text) {
+    const kit::ui::Finder at = find::semanticsId("sheet-contour-" + entry);
+    const kit::ui::Finder list = find::byKey(Key("sheet-contour-list"));
+    tester.scrollUntilVisible(at, 60, &list);
+    ASSERT_TRUE(tester.enterText(at, text)) << entry;
+    tester.pumpAndSettle();
+  }
+  bool hasField(const std::string& key) { return tester.exists(find::semanticsId("sheet-field-" + key)); }
+  // The outer as a custom outline of `count` lines.
+  void customOuter(std::size_t count) {
+    kit::JsonArrayBuilder segments;
+    for (std::size_t i = 0; i < count; ++i) {
+      segments.push(Json{{"id", "s" + std::to_string(i)},
+                         {"kind", "line"},
+                         {"start", Json::array({double(i), 0.0})},
+                         {"end", Json::array({double(i + 1), 0.0})}});
+    }
+    const Json outer = kit::JsonObjectBuilder(state().draft().data()["outer"])
+                           .set("kind", "custom")
+                           .set("options", Json{{"segments", std::move(segments).build()}})
+                           .build();
+    ASSERT_TRUE(state().change([&](SheetEdit& edit) {
+      edit.data = with(edit.data, "outer", outer);
+      edit.structural = true;
+    }));
+    tester.pumpAndSettle();
   }
 
   kit::ui::WidgetTester tester;
@@ -176,6 +235,7 @@ TEST_F(SheetEditorTest, ADescriptionIsReadShownAndAppliedAsOneUndoStep) {
     EXPECT_TRUE(tester.exists(find::text(c.warning)));
     const std::int64_t revision = state().draft().revision();
     tap("sheet-apply-description");
+    tap("sheet-confirm-apply");  // the typed description made the draft dirty
     const Json& data = state().draft().data();
     EXPECT_EQ(data["outer"]["width"], Json(800));
     EXPECT_EQ(data["cuts"].size(), 1u);
@@ -308,6 +368,7 @@ TEST_F(SheetEditorTest, AKeptPartOpensAsANewPartAndThePanelKeepsItsList) {
   tap("sheet-read-description");
   ASSERT_TRUE(tester.exists(find::byKey(Key("sheet-history-open-r-1"))));
   tap("sheet-history-open-r-1");
+  tap("sheet-confirm-apply");  // the typed description made the draft dirty
   const Json& opened = state().draft().data();
   EXPECT_EQ(opened["name"], kept["name"]);
   EXPECT_NE(opened["partId"], kept["partId"]);
@@ -527,6 +588,331 @@ TEST_F(SheetEditorTest, TheDesktopSaysThatItCannotPickAStep) {
   tap("sheet-import-step");
   EXPECT_TRUE(tester.exists(find::text("Wybór pliku STEP jest niedostępny w tym środowisku.")));
   EXPECT_EQ(state().draft().revision(), 0);
+}
+
+TEST_F(SheetEditorTest, TheShapeFieldsFollowTheKind) {
+  pump();
+  struct Case {
+    const char* kind;
+    const char* widthLabel;   // none: no width field
+    const char* heightLabel;  // none: no height field
+    std::vector<std::string> options;
+    bool corners = false, right = false, contour = false;
+  };
+  const std::vector<std::string> all = {"chamfer",   "innerDiameter", "web",   "radius",     "topWidth",
+                                        "topOffset", "sides",         "angle", "startAngle", "sweepAngle"};
+  const std::vector<Case> cases = {
+      {"rectangle", "Width (mm)", "Height (mm)", {}},
+      {"rounded_rectangle", "Width (mm)", "Height (mm)", {}, true},
+      {"chamfered_rectangle", "Width (mm)", "Height (mm)", {"chamfer"}},
+      {"circle", "Diameter (mm)", nullptr, {}},
+      {"ring", "Diameter (mm)", nullptr, {"innerDiameter"}},
+      {"slot", "Overall length (mm)", "Slot width (mm)", {}},
+      {"ellipse", "Width (mm)", "Height (mm)", {}},
+      {"triangle", "Width (mm)", "Height (mm)", {}, false, true},
+      {"trapezoid", "Width (mm)", "Height (mm)", {"topWidth", "topOffset"}},
+      {"regular_polygon", "Circumscribed diameter (mm)", nullptr, {"sides", "angle"}},
+      {"l_profile", "Width (mm)", "Height (mm)", {"web"}},
+      {"t_profile", "Width (mm)", "Height (mm)", {"web"}},
+      {"u_profile", "Width (mm)", "Height (mm)", {"web"}},
+      {"d_end", "Width (mm)", "Height (mm)", {"radius"}},
+      {"arc_slot", nullptr, "Slot width (mm)", {"radius", "startAngle", "sweepAngle"}},
+      {"polygon", nullptr, nullptr, {}, false, false, true},
+      {"custom", nullptr, nullptr, {}, false, false, true},
+  };
+  EXPECT_EQ(offeredKinds().size(), 17u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    chooseKind(c.kind);
+    EXPECT_EQ(state().draft().data()["outer"], defaultSheetShape(c.kind));
+    EXPECT_EQ(hasField("shapeWidth"), c.widthLabel != nullptr);
+    if (c.widthLabel) EXPECT_TRUE(tester.exists(find::text(c.widthLabel)));
+    EXPECT_EQ(hasField("shapeHeight"), c.heightLabel != nullptr);
+    if (c.heightLabel) EXPECT_TRUE(tester.exists(find::text(c.heightLabel)));
+    for (const std::string& option : all) {
+      const bool shown = std::find(c.options.begin(), c.options.end(), option) != c.options.end();
+      EXPECT_EQ(hasField(option), shown) << option;
+    }
+    EXPECT_EQ(hasField("corner0") && hasField("corner3") && tester.exists(find::text("R4 (mm)")), c.corners);
+    EXPECT_EQ(tester.exists(find::semanticsId("sheet-right-triangle")), c.right);
+    EXPECT_EQ(tester.exists(find::byKey(Key("sheet-edit-contour"))), c.contour);
+    EXPECT_FALSE(hasField("shapeRotation"));  // an outer has none
+  }
+  // Each edit is one undo step and the field keeps what was typed into it.
+  chooseKind("rounded_rectangle");
+  const std::size_t depth = state().draft().undoDepth();
+  type("corner2", "4,5");
+  EXPECT_EQ(state().draft().data()["outer"]["options"]["radii"], Json::array({10, 10, 4.5, 10}));
+  chooseKind("circle");
+  type("shapeWidth", "50");
+  EXPECT_EQ(state().draft().data()["outer"]["width"], Json(50));
+  EXPECT_EQ(state().draft().data()["outer"]["height"], Json(50));
+  EXPECT_EQ(state().draft().undoDepth(), depth + 3);
+  chooseKind("triangle");
+  tap("sheet-right-triangle");
+  EXPECT_EQ(state().draft().data()["outer"]["options"]["right"], Json(true));
+}
+
+TEST_F(SheetEditorTest, SidesAreAnIntegerFieldAndAFractionIsLeftToTheCheck) {
+  pump();
+  chooseKind("regular_polygon");
+  type("sides", "8,0");
+  EXPECT_TRUE(state().draft().data()["outer"]["options"]["sides"].isInteger());
+  EXPECT_EQ(state().draft().data()["outer"]["options"]["sides"], Json(8));
+  EXPECT_FALSE(state().draft().specificationIssue().has_value());
+  type("sides", "8.5");
+  EXPECT_EQ(state().draft().data()["outer"]["options"]["sides"], Json(8.5));
+  EXPECT_TRUE(state().draft().specificationIssue().has_value());
+  EXPECT_TRUE(tester.exists(find::byKey(Key("sheet-issue"))));
+  type("sides", "sechs");
+  EXPECT_TRUE(state().draft().data()["outer"]["options"]["sides"].isNull());
+}
+
+TEST_F(SheetEditorTest, ACutsKindChangeKeepsItsIdPlaceAndRotation) {
+  pump();
+  tap("sheet-add");
+  const std::string id = state().draft().selectedId();
+  type("x", "55");
+  type("shapeRotation", "30");
+  const std::vector<std::string> kinds = offeredKinds();
+  EXPECT_EQ(kinds.size(), 16u);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "ring"), 0);
+  EXPECT_FALSE(tester.exists(find::byKey(Key("sheet-slot-vertical"))));
+  const std::int64_t generation = state().draft().formGeneration();
+  chooseKind("slot");
+  const Json& cut = state().draft().feature();
+  EXPECT_EQ(cut["kind"], Json("slot"));
+  EXPECT_EQ(cut["id"], Json(id));
+  EXPECT_EQ(cut["x"], Json(55));
+  EXPECT_EQ(cut["y"], Json(20));
+  EXPECT_EQ(cut["rotation"], Json(30));
+  EXPECT_GT(state().draft().formGeneration(), generation);
+  // The fields are rebuilt with the slot's values.
+  EXPECT_EQ(fieldValue("shapeWidth"), "30.0");
+  EXPECT_TRUE(tester.exists(find::text("Overall length (mm)")));
+  const std::int64_t before = state().draft().formGeneration();
+  tap("sheet-slot-vertical");
+  EXPECT_EQ(state().draft().feature()["rotation"], Json(90));
+  EXPECT_GT(state().draft().formGeneration(), before);
+  EXPECT_EQ(fieldValue("shapeRotation"), "90");
+  tap("sheet-slot-horizontal");
+  EXPECT_EQ(state().draft().feature()["rotation"], Json(0));
+  // While a run is going nothing can be changed.
+  enabled = false;
+  pump();
+  EXPECT_FALSE(tester.isEnabled(find::byKey(Key("sheet-slot-vertical"))));
+  EXPECT_FALSE(tester.isEnabled(find::semanticsId("sheet-field-shapeRotation")));
+}
+
+TEST_F(SheetEditorTest, ThePolygonDialogStoresTheOutlineMovedToTheOrigin) {
+  pump();
+  chooseKind("polygon");
+  const std::size_t depth = state().draft().undoDepth();
+  tap("sheet-edit-contour");
+  ASSERT_TRUE(tester.exists(find::byKey(Key("sheet-contour-apply"))));
+  EXPECT_TRUE(
+      tester.exists(find::text("Vertices in perimeter order. Last connects to first. Dimensions in mm.")));
+  tap("sheet-contour-remove-0");
+  const std::vector<std::pair<int, int>> typed = {{10, 20}, {50, 20}, {30, 60}};
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    contourType(std::to_string(i) + "-x", std::to_string(typed[i].first));
+    contourType(std::to_string(i) + "-y", std::to_string(typed[i].second));
+  }
+  EXPECT_EQ(state().draft().undoDepth(), depth);  // nothing written while the dialog is open
+  tap("sheet-contour-apply");
+  EXPECT_FALSE(tester.exists(find::byKey(Key("sheet-contour-apply"))));
+  const Json& outer = state().draft().data()["outer"];
+  EXPECT_EQ(outer["options"]["vertices"],
+            Json::array({Json::array({0.0, 0.0}), Json::array({40.0, 0.0}), Json::array({20.0, 40.0})}));
+  EXPECT_EQ(outer["width"], Json(40.0));
+  EXPECT_EQ(outer["height"], Json(40.0));
+  EXPECT_EQ(state().draft().undoDepth(), depth + 1);
+  tap("sheet-undo");
+  EXPECT_EQ(state().draft().data()["outer"], defaultSheetShape("polygon"));
+}
+
+TEST_F(SheetEditorTest, ARefusedOutlineKeepsTheDialogTheShapeAndTheUndoStack) {
+  pump();
+  chooseKind("polygon");
+  const Json shape = state().draft().data()["outer"];
+  const std::int64_t revision = state().draft().revision();
+  const std::size_t depth = state().draft().undoDepth();
+  tap("sheet-edit-contour");
+  tap("sheet-contour-remove-0");
+  tap("sheet-contour-remove-0");
+  tap("sheet-contour-apply");  // two vertices
+  EXPECT_TRUE(tester.exists(find::byKey(Key("sheet-contour-apply"))));
+  EXPECT_TRUE(tester.exists(find::text("Check the selected shape parameters.")));
+  tap("sheet-contour-add-vertex");
+  contourType("2-x", "abc");
+  tap("sheet-contour-apply");  // letters
+  EXPECT_TRUE(tester.exists(find::byKey(Key("sheet-contour-apply"))));
+  tap("sheet-contour-cancel");
+  EXPECT_FALSE(tester.exists(find::byKey(Key("sheet-contour-apply"))));
+  EXPECT_EQ(state().draft().data()["outer"], shape);
+  EXPECT_EQ(state().draft().revision(), revision);
+  EXPECT_EQ(state().draft().undoDepth(), depth);
+  // A custom outline whose arc lost its radius is refused too.
+  chooseKind("custom");
+  tap("sheet-edit-contour");
+  EXPECT_TRUE(
+      tester.exists(find::text("Each line or arc end must meet the next start. The contour must be closed. "
+                               "Dimensions in mm; angles from X.")));
+  tap("sheet-contour-add-arc");
+  contourType("4-radius", "");
+  tap("sheet-contour-apply");
+  EXPECT_TRUE(tester.exists(find::text("Check the selected shape parameters.")));
+  tap("sheet-contour-cancel");
+  EXPECT_EQ(state().draft().data()["outer"], defaultSheetShape("custom"));
+}
+
+TEST_F(SheetEditorTest, TwoHundredElementsDisableEveryAdd) {
+  pump();
+  customOuter(200);
+  tap("sheet-edit-contour");
+  for (const char* add : {"sheet-contour-add-line", "sheet-contour-add-arc", "sheet-contour-close"})
+    EXPECT_FALSE(tester.isEnabled(find::byKey(Key(add)))) << add;
+  tap("sheet-contour-remove-0");
+  for (const char* add : {"sheet-contour-add-line", "sheet-contour-add-arc", "sheet-contour-close"})
+    EXPECT_TRUE(tester.isEnabled(find::byKey(Key(add)))) << add;
+  tap("sheet-contour-close");
+  tap("sheet-contour-apply");
+  EXPECT_EQ(state().draft().data()["outer"]["options"]["segments"].size(), 200u);
+  EXPECT_DOUBLE_EQ(state().draft().data()["outer"]["width"].asDouble(), 199);
+}
+
+TEST_F(SheetEditorTest, AnOutlineAcceptedAfterTheSessionChangedIsDropped) {
+  pump();
+  chooseKind("polygon");
+  tap("sheet-edit-contour");
+  tap("sheet-contour-remove-0");
+  fingerprint = "session:2";
+  pump();
+  chooseKind("polygon");  // the new session's draft has a polygon too
+  ASSERT_TRUE(tester.exists(find::byKey(Key("sheet-contour-apply"))));
+  tap("sheet-contour-apply");
+  EXPECT_EQ(state().draft().data()["outer"], defaultSheetShape("polygon"));
+  EXPECT_EQ(state().draft().undoDepth(), 1u);
+}
+
+TEST_F(SheetEditorTest, ADirtyOrImportedDraftIsReplacedOnlyAfterAsking) {
+  struct Case {
+    const char* name;
+    bool dirty;
+    bool imported;
+    const char* answer;  // the button pressed, none: no dialog expected
+    bool replaced;
+  };
+  const std::vector<Case> cases = {
+      {"clean", false, false, nullptr, true},
+      {"dirty, cancelled", true, false, "sheet-confirm-cancel", false},
+      {"dirty, applied", true, false, "sheet-confirm-apply", true},
+      {"clean but imported, cancelled", false, true, "sheet-confirm-cancel", false},
+      {"clean but imported, applied", false, true, "sheet-confirm-apply", true},
+  };
+  const Json saved = testing::sheetPart(4);
+  int session = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fingerprint = "session:" + std::to_string(++session);
+    if (c.imported) {
+      launch = std::make_shared<SheetLaunchService>(
+          SheetSpecification::fromJson(testing::importedDocument(4)), [] { return std::string("o1"); },
+          [](ToolResultId) { return kit::Future<void>::ready(); });
+    } else {
+      launch.reset();
+    }
+    pump();
+    if (c.dirty) type("name", "Changed");
+    ASSERT_EQ(state().draft().dirty(), c.dirty);
+    const std::int64_t revision = state().draft().revision();
+    state().openSaved(saved);
+    tester.pumpAndSettle();
+    EXPECT_EQ(tester.exists(find::text("Replace the current draft?")), c.answer != nullptr);
+    if (c.answer) tap(c.answer);
+    EXPECT_FALSE(tester.exists(find::text("Replace the current draft?")));
+    EXPECT_EQ(state().draft().data()["outer"] == saved["outer"], c.replaced);
+    EXPECT_EQ(state().draft().revision(), c.replaced ? 1 : revision);  // a new part at revision 1
+  }
+  // A session change while the question is open: its answer does not replace the new session's draft
+  // (the same imported launch part at the same revision).
+  fingerprint = "session:last";
+  pump();
+  ASSERT_TRUE(state().draft().imported());
+  const std::int64_t revision = state().draft().revision();
+  state().openSaved(saved);
+  tester.pumpAndSettle();
+  fingerprint = "session:next";
+  pump();
+  ASSERT_TRUE(tester.exists(find::byKey(Key("sheet-confirm-apply"))));
+  tap("sheet-confirm-apply");
+  EXPECT_TRUE(state().draft().imported());
+  EXPECT_EQ(state().draft().revision(), revision);
+}
+
+TEST_F(SheetEditorTest, AnExampleReplacesADirtyDraftOnlyAfterAsking) {
+  pump();
+  tap("sheet-preset-washer");  // clean: at once
+  EXPECT_EQ(state().draft().data()["outer"]["kind"], Json("ring"));
+  EXPECT_FALSE(tester.exists(find::text("Replace the current outline with this example?")));
+  tap("sheet-preset-triangle");  // the washer made it dirty
+  ASSERT_TRUE(tester.exists(find::text("Replace the current outline with this example?")));
+  tap("sheet-confirm-cancel");
+  EXPECT_EQ(state().draft().data()["outer"]["kind"], Json("ring"));
+  tap("sheet-preset-triangle");
+  tap("sheet-confirm-apply");
+  EXPECT_EQ(state().draft().data()["outer"]["kind"], Json("triangle"));
+}
+
+TEST(SheetEditorLeave, ADirtyDraftIsClosedOnlyAfterAsking) {
+  kit::ui::WidgetTester tester({.surfaceSize = {1200, 2000}});
+  ToolInputBinding binding;
+  binding.run = [](const Json&) {};
+  binding.enabled = true;
+  binding.invalidateInput = [] {};
+  binding.sessionFingerprint = "session:1";
+  binding.externalServices =
+      std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{});
+  tester.pumpWidget(make<material::MaterialApp>(
+      material::MaterialAppOptions{.home = [binding](kit::ui::BuildContext& context) -> kit::ui::WidgetPtr {
+        kit::ui::BuildContext* at = &context;
+        material::ButtonOptions open{.semanticsIdentifier = "open"};
+        open.onPressed = [at, binding] {
+          kit::spawn(material::Navigator::of(*at).push(material::pageRoute([binding](kit::ui::BuildContext&) {
+            return make<material::Scaffold>(material::ScaffoldOptions{
+                .body = make<kit::ui::SingleChildScrollView>(make<SheetEditor>(binding, "en"))});
+          })));
+        };
+        return make<material::Scaffold>(material::ScaffoldOptions{
+            .body = keyed<material::TextButton>(Key("open"), "Open", std::move(open))});
+      }}));
+  tester.pumpAndSettle();
+  const auto back = [&] {
+    auto* element = tester.element(find::byType<SheetEditor>());
+    ASSERT_NE(element, nullptr);
+    material::Navigator::of(*element).maybePop();
+    tester.pumpAndSettle();
+  };
+  // A clean draft closes at once.
+  ASSERT_TRUE(tester.tap(find::byKey(Key("open"))));
+  tester.pumpAndSettle();
+  back();
+  EXPECT_FALSE(tester.exists(find::byType<SheetEditor>()));
+  // A dirty one asks: "cancel" stays, "leave" closes.
+  ASSERT_TRUE(tester.tap(find::byKey(Key("open"))));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.enterText(find::semanticsId("sheet-field-name"), "Bracket"));
+  tester.pumpAndSettle();
+  back();
+  ASSERT_TRUE(tester.exists(find::text("Discard changes")));
+  ASSERT_TRUE(tester.tap(find::byKey(Key("sheet-leave-cancel"))));
+  tester.pumpAndSettle();
+  EXPECT_TRUE(tester.exists(find::byType<SheetEditor>()));
+  back();
+  ASSERT_TRUE(tester.tap(find::byKey(Key("sheet-leave"))));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(tester.exists(find::byType<SheetEditor>()));
+  EXPECT_TRUE(tester.exists(find::byKey(Key("open"))));
 }
 
 TEST_F(SheetEditorTest, WorkspaceLayouts) {

@@ -1,7 +1,8 @@
 // The sheet-metal designer over Qt, opened for a project's part: offscreen screenshots on the tools host's
 // run page of the 2D preview with a selected hole, the 3D view and a delivered result with its download
 // buttons and the attach button, light theme, in Polish and English; the description's proposal, a chosen
-// STEP file with its consent and the history card with two kept parts, in English and German.
+// STEP file with its consent, the history card with two kept parts, a slot cut's shape fields and the
+// outline dialog of a custom contour, in English and German.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,11 +20,13 @@
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/platform/launch/sheet_launch_service.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_registry.h"
+#include "src/tools/sheet_metal/sheet_shape_edit.h"
 #include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
 #include "src/tools/sheet_metal/view/sheet_editor.h"
 #include "src/tools/sheet_metal/view/sheet_metal_tool.h"
@@ -111,6 +114,26 @@ class KeptParts final : public ToolExternalServicePort {
 
 class SheetMetalQt : public talvaris::testing::ScreenshotTest {};
 
+// The tools host with the designer selected, in `language`, light theme, after its first frames.
+bool openDesigner(talvaris::testing::ScreenshotHost& app, const ToolHostServices& services,
+                  const std::string& language) {
+  TalvarisToolsHostOptions options{
+      .registry = std::make_shared<const ToolRegistry>(ToolRegistry({makeSheetMetalTool()})),
+      .servicesFor = [services](const TalvarisTool&) { return services; },
+      .selectedKey = ToolKey("sheet_metal")};
+  const material::ThemeData theme = AppTheme::lightTheme();
+  app.setRootWidget(make<kit::ui::LocaleScope>(
+      language, make<material::MaterialApp>(material::MaterialAppOptions{
+                    .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
+                      return make<material::Scaffold>(
+                          material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
+                    }})));
+  app.show();
+  if (!kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); })) return false;
+  kit::qt::testing::runFor(std::chrono::milliseconds(300));
+  return true;
+}
+
 TEST_F(SheetMetalQt, ScreenshotsOfTheDescriptionTheStepUploadAndTheHistory) {
   const struct {
     const char* language;
@@ -129,21 +152,8 @@ TEST_F(SheetMetalQt, ScreenshotsOfTheDescriptionTheStepUploadAndTheHistory) {
                 {"sheet_engine", std::make_shared<EchoEngine>()},
                 {"sheet_history", std::make_shared<KeptParts>()},
                 {"sheet_step_picker", std::make_shared<ToolFilePickerService>(picker)}})};
-    TalvarisToolsHostOptions options{
-        .registry = std::make_shared<const ToolRegistry>(ToolRegistry({makeSheetMetalTool()})),
-        .servicesFor = [services](const TalvarisTool&) { return services; },
-        .selectedKey = ToolKey("sheet_metal")};
     talvaris::testing::ScreenshotHost app("sheet-metal-input", {1280, 2300});
-    const material::ThemeData theme = AppTheme::lightTheme();
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        language, make<material::MaterialApp>(material::MaterialAppOptions{
-                      .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
-                        return make<material::Scaffold>(
-                            material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
-                      }})));
-    app.show();
-    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(openDesigner(app, services, language));
     const auto editors = find::byType<SheetEditor>().evaluate(*app.root().rootElement());
     ASSERT_EQ(editors.size(), 1u);
     auto& editor =
@@ -167,7 +177,6 @@ TEST_F(SheetMetalQt, ScreenshotsOfTheDescriptionTheStepUploadAndTheHistory) {
 TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
   for (const std::string language : {"pl", "en"}) {
     SCOPED_TRACE(language);
-    auto tool = makeSheetMetalTool();
     ToolHostServices services{
         .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
         .capabilities = std::make_shared<DeliveringPort>(),
@@ -179,20 +188,8 @@ TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
                  std::make_shared<SheetLaunchService>(
                      SheetSpecification::fromJson(testing::sheetPart(4)), [] { return std::string("o1"); },
                      [](ToolResultId) { return kit::Future<void>::ready(); })}})};
-    TalvarisToolsHostOptions options{.registry = std::make_shared<const ToolRegistry>(ToolRegistry({tool})),
-                                     .servicesFor = [services](const TalvarisTool&) { return services; },
-                                     .selectedKey = ToolKey("sheet_metal")};
     talvaris::testing::ScreenshotHost app("sheet-metal", {1280, 1900});
-    const material::ThemeData theme = AppTheme::lightTheme();
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        language, make<material::MaterialApp>(material::MaterialAppOptions{
-                      .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
-                        return make<material::Scaffold>(
-                            material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
-                      }})));
-    app.show();
-    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(openDesigner(app, services, language));
     // The project's plate with a second hole added and selected.
     ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-add"));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
@@ -220,6 +217,53 @@ TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
         kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("sheet-download:part.pdf")),
                                             find::byKey(kit::ui::Key("sheet-deliver"))}),
         path("sheet-metal-result-" + language + ".png")));
+  }
+}
+
+TEST_F(SheetMetalQt, ScreenshotsOfTheShapeFieldsAndTheOutlineDialog) {
+  for (const std::string language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    ToolHostServices services{
+        .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
+        .capabilities = std::make_shared<DeliveringPort>(),
+        .externalServices = std::make_shared<ToolExternalServiceRegistry>(
+            ToolExternalServiceRegistry::Services{{"sheet_engine", std::make_shared<EchoEngine>()}})};
+    talvaris::testing::ScreenshotHost app("sheet-metal-shape", {1280, 1900});
+    ASSERT_TRUE(openDesigner(app, services, language));
+    const auto editors = find::byType<SheetEditor>().evaluate(*app.root().rootElement());
+    ASSERT_EQ(editors.size(), 1u);
+    auto& editor =
+        dynamic_cast<SheetEditorState&>(dynamic_cast<kit::ui::StatefulElement*>(editors[0])->state());
+    // A slot cut in a plate: its kind, sizes, rotation and direction buttons.
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-add"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(200));
+    const std::string cut = editor.draft().selectedId();
+    ASSERT_TRUE(editor.changeShape(
+        cut, [](const Json& old) { return withSheetShapeKind(old, "slot", false); }, true));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::semanticsId("sheet-field-shapeWidth"),
+                                            find::byKey(kit::ui::Key("sheet-slot-vertical"))}),
+        path("sheet-metal-shape-fields-" + language + ".png")));
+    // The outline as a custom contour of three lines and an arc, in its dialog.
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-feature-outer"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(200));
+    kit::JsonArrayBuilder records;
+    int n = 0;
+    for (const Json& record : {sheetLine({0, 0}, {120, 0}), sheetLine({120, 0}, {120, 60}),
+                               sheetArc({60, 60}, Json(0), Json(180), 60), sheetLine({0, 60}, {0, 0})})
+      records.push(kit::JsonObjectBuilder(record).set("id", "s" + std::to_string(++n)).build());
+    const Json segments = std::move(records).build();
+    ASSERT_TRUE(editor.changeShape(
+        "outer",
+        [&](const Json& old) { return withSheetContour(withSheetShapeKind(old, "custom", true), segments); },
+        true));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-edit-contour"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(500));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::semanticsId("sheet-contour-dialog")}),
+        path("sheet-metal-outline-dialog-" + language + ".png")));
   }
 }
 

@@ -1,0 +1,216 @@
+// The designer's shape fields and outline dialog, on the editor's state.
+#include <cmath>
+
+#include "kit/async/future.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/material/toggles.h"
+#include "kit/ui/text.h"
+#include "kit/ui/wrap.h"
+#include "src/tools/platform/launch/sheet_construction.h"
+#include "src/tools/sheet_metal/sheet_shape_edit.h"
+#include "src/tools/sheet_metal/sheet_templates.h"
+#include "src/tools/sheet_metal/sheet_text.h"
+#include "src/tools/sheet_metal/view/sheet_contour_dialog.h"
+#include "src/tools/sheet_metal/view/sheet_editor.h"
+
+namespace talvaris::sheet_metal {
+namespace {
+
+namespace material = kit::ui::material;
+using kit::Json;
+using kit::ui::Key;
+using kit::ui::keyed;
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+
+bool oneOf(std::string_view kind, std::initializer_list<std::string_view> kinds) {
+  for (std::string_view k : kinds) {
+    if (k == kind) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+WidgetPtr SheetEditorState::numeric(const std::string& label, const Json& value,
+                                    std::function<void(Json)> onChanged, bool integer, std::string key) {
+  if (key.empty()) key = label;
+  std::shared_ptr<kit::ui::FocusNode>& focus = dimensionFocusNodes_[key];
+  if (!focus) focus = std::make_shared<kit::ui::FocusNode>();
+  material::TextFieldOptions options{
+      .decoration = material::InputDecoration{.labelText = label.starts_with("R") ? label : t(label)},
+      .keyboardType = kit::ui::TextInputType::decimal,
+      .enabled = canEdit(),
+      .semanticsIdentifier = "sheet-field-" + key};
+  options.focusNode = focus;
+  options.onChanged = [integer, onChanged = std::move(onChanged)](const std::string& typed) {
+    Json number = parseSheetNumber(typed);
+    if (integer && number.isReal() && std::trunc(number.asDouble()) == number.asDouble() &&
+        std::fabs(number.asDouble()) < 9e15)
+      number = Json(static_cast<std::int64_t>(number.asDouble()));
+    onChanged(std::move(number));
+  };
+  const std::string identity =
+      std::to_string(draft_->formGeneration()) + "|" + draft_->selectedId() + "|" + key;
+  return keyed<material::TextFormField>(
+      Key("sheet-field:" + identity),
+      material::TextFormFieldOptions{.field = std::move(options), .initialValue = sheetFieldText(value)});
+}
+
+WidgetPtr SheetEditorState::shapeFields(kit::ui::BuildContext& context, const Json& shape, bool isOuter) {
+  const material::ThemeData& theme = material::Theme::of(context);
+  const bool editable = canEdit();
+  const std::string id = draft_->selectedId();
+  const std::string kind = shape["kind"].isString() ? std::string(shape["kind"].asString()) : "";
+  const auto gap = [] { return kit::ui::SizedBox::ofHeight(8); };
+  WidgetList fields;
+
+  // Kind.
+  material::DropdownOptions<std::string> kinds;
+  for (std::string_view option : sheetShapeKinds()) {
+    if (!isOuter && option == "ring") continue;
+    kinds.items.push_back({std::string(option), t(option)});
+  }
+  if (!kind.empty()) kinds.value = kind;
+  kinds.decoration = material::InputDecoration{.labelText = isOuter ? t("outer") : t("cut")};
+  if (editable) {
+    kinds.onChanged = [this, id, isOuter](const std::string& next) {
+      changeShape(
+          id, [&](const Json& old) { return withSheetShapeKind(old, next, isOuter); }, true);
+    };
+  }
+  fields.push_back(keyed<material::DropdownButton<std::string>>(
+      Key("sheet-kind:" + std::to_string(draft_->formGeneration()) + "|" + id), std::move(kinds)));
+
+  const auto value = [this, id](std::string key) {
+    return [this, id, key](Json typed) {
+      changeShape(id, [&](const Json& old) { return withSheetShapeValue(old, key, typed); });
+    };
+  };
+  // Sizes.
+  if (!oneOf(kind, {"arc_slot", "custom", "polygon"})) {
+    const char* label = kind == "slot"                       ? "slotOverallLength"
+                        : kind == "regular_polygon"          ? "circumDiameter"
+                        : kind == "circle" || kind == "ring" ? "diameter"
+                                                             : "width";
+    fields.push_back(gap());
+    fields.push_back(numeric(label, shape["width"], value("width"), false, "shapeWidth"));
+  }
+  if (!oneOf(kind, {"circle", "ring", "regular_polygon", "custom", "polygon"})) {
+    fields.push_back(gap());
+    fields.push_back(numeric(kind == "slot" || kind == "arc_slot" ? "slotWidth" : "height", shape["height"],
+                             value("height"), false, "shapeHeight"));
+  }
+  const Json& options = shape["options"];
+  // Corner radii.
+  if (kind == "rounded_rectangle") {
+    fields.push_back(gap());
+    fields.push_back(
+        make<kit::ui::Text>(t("cornerRadii"), kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+      fields.push_back(gap());
+      const Json& radii = options["radii"];
+      fields.push_back(numeric(
+          "R" + std::to_string(corner + 1) + " (mm)",
+          radii.isArray() && corner < radii.size() ? radii[corner] : Json(),
+          [this, id, corner](Json typed) {
+            changeShape(id, [&](const Json& old) { return withSheetCornerRadius(old, corner, typed); });
+          },
+          false, "corner" + std::to_string(corner)));
+    }
+  }
+  // Options the shape carries.
+  for (const char* option : {"chamfer", "innerDiameter", "web", "radius", "topWidth", "topOffset", "sides",
+                             "angle", "startAngle", "sweepAngle"}) {
+    if (!options.isObject() || !options.contains(option)) continue;
+    const std::string key = option;
+    fields.push_back(gap());
+    fields.push_back(numeric(
+        key, options[key],
+        [this, id, key](Json typed) {
+          changeShape(id, [&](const Json& old) { return withSheetShapeOption(old, key, typed); });
+        },
+        key == "sides", key));
+  }
+  // The right triangle.
+  if (kind == "triangle") {
+    material::CheckboxOptions right{.value = options["right"] == Json(true),
+                                    .semanticsIdentifier = "sheet-right-triangle"};
+    if (editable) {
+      right.onChanged = [this, id](std::optional<bool> ticked) {
+        changeShape(id, [&](const Json& old) {
+          return withSheetShapeOption(old, "right", Json(ticked.value_or(false)));
+        });
+      };
+    }
+    fields.push_back(make<kit::ui::Row>(
+        WidgetList{keyed<material::Checkbox>(Key("sheet-right-triangle"), std::move(right)),
+                   kit::ui::SizedBox::ofWidth(8),
+                   make<kit::ui::Flexible>(make<kit::ui::Text>(t("rightTriangle")))},
+        kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
+  }
+  // The outline dialog.
+  if (kind == "polygon" || kind == "custom") {
+    material::ButtonOptions edit{.icon = make<kit::ui::Icon>("edit", kit::ui::IconOptions{.size = 18}),
+                                 .semanticsIdentifier = "sheet-edit-contour"};
+    if (editable) edit.onPressed = [this, shape] { editContour(shape); };
+    fields.push_back(gap());
+    fields.push_back(keyed<material::OutlinedButton>(
+        Key("sheet-edit-contour"), t(kind == "polygon" ? "editPoints" : "editSegments"), std::move(edit)));
+  }
+  // A cut's rotation and a slot's directions.
+  if (!isOuter) {
+    fields.push_back(gap());
+    fields.push_back(numeric("rotation", shape["rotation"], value("rotation"), false, "shapeRotation"));
+    if (kind == "slot") {
+      WidgetList directions;
+      for (const auto& direction : {std::pair{"horizontal", 0}, std::pair{"vertical", 90}}) {
+        const std::string label = direction.first;
+        const int angle = direction.second;
+        material::ButtonOptions button{.semanticsIdentifier = "sheet-slot-" + label};
+        if (editable) {
+          button.onPressed = [this, id, angle] {
+            changeShape(
+                id, [&](const Json& old) { return withSheetShapeValue(old, "rotation", Json(angle)); }, true);
+          };
+        }
+        directions.push_back(
+            keyed<material::TextButton>(Key("sheet-slot-" + label), t(label), std::move(button)));
+      }
+      fields.push_back(make<kit::ui::Wrap>(std::move(directions), kit::ui::WrapOptions{.spacing = 8}));
+    }
+  }
+  return make<kit::ui::Column>(
+      std::move(fields), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                              .mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
+void SheetEditorState::editContour(const Json& shape) {
+  if (!canEdit()) return;
+  const std::string id = draft_->selectedId();
+  const std::optional<std::string> session = sessionFingerprint_;
+  const std::optional<std::string> stamp = contextStamp_;
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  WidgetPtr dialog = make<SheetContourDialog>(shape, widget().locale);
+  material::DialogOptions options{.barrierDismissible = false};
+  kit::Future<std::optional<Json>> shown = material::showDialog<Json>(context(), dialog, options);
+  shown.onComplete([this, self, id, session, stamp](const kit::Future<std::optional<Json>>& done) {
+    if (self.expired() || !mounted() || done.hasError() || !done.value() || !current() ||
+        sessionFingerprint_ != session || contextStamp_ != stamp)
+      return;
+    const Json list = *done.value();
+    if (!changeShape(
+            id, [&](const Json& old) { return withSheetContour(old, list); }, true))
+      setState([&] { errorMessage_ = t("sheet.shape_options"); });
+  });
+}
+
+}  // namespace talvaris::sheet_metal
