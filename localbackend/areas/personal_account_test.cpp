@@ -11,16 +11,24 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
-#include "src/account/data_lifecycle_store.h"
-#include "src/account/industrial_network_directory.h"
-#include "src/account/privacy_notice.h"
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/legal/legal_markdown.h"
 #include "src/legal/platform_settings_store.h"
+#include "src/modules/personal_account/data/data_lifecycle_store.h"
+#include "src/modules/personal_account/data/industrial_network_directory.h"
+#include "src/modules/personal_account/data/privacy_notice.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {
 namespace {
+
+using personal_account::acknowledgeMyPrivacyNotice;
+using personal_account::DataLifecycleAction;
+using personal_account::DataLifecycleCase;
+using personal_account::DataLifecycleCaseId;
+using personal_account::getMyPrivacyNotice;
+using personal_account::SupabaseDataLifecycleStore;
+using personal_account::SupabaseIndustrialNetworkDirectory;
 
 TEST(PersonalAccountArea, PublishedLegalDocumentsLoadThroughTheStore) {
   talvaris::testing::OrganizationContextTestWorld world;

@@ -3,9 +3,9 @@
 
 #include "kit/backend/client.h"
 #include "kit/crypto/random.h"
-#include "src/account/account_settings_repository.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
+#include "src/identity/account_settings_repository.h"
 #include "src/identity/identity_user_updater.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/settings/organization_file_budget_editor.h"

@@ -1,13 +1,12 @@
 // The product's text tables.
 #include "src/composition/product_text_tables.h"
-#include "src/account/texts/account_keyed_texts.h"
 #include "src/core/texts/core_texts.h"
+#include "src/identity/texts/account_keyed_texts.h"
 #include "src/navigation/texts/navigation_texts.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/texts/platform_keyed_texts.h"
 #include "src/tools/platform/catalogue/tools_catalog_categories.h"
 
-#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/app/auth/google_auth_strings.h"
 #include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/app/legal/texts/legal_pages_keyed_texts.h"
@@ -56,7 +55,7 @@ ModuleTextTable keyed(std::string file, std::span<const TextTableEntry> rows) {
 std::vector<ModuleTextTable> productTextTables() {
   std::vector<ModuleTextTable> tables{
       {.file = "src/l10n/texts/b5_texts.inc", .rows = b5StringsTable()},
-      keyed<AccountTexts>("src/account/texts/account_keyed_texts.inc", accountKeyedTextTable()),
+      keyed<AccountTexts>("src/identity/texts/account_keyed_texts.inc", accountKeyedTextTable()),
       {.file = "src/core/texts/core_texts.inc", .rows = coreTextTable()},
       {.file = "src/navigation/texts/navigation_texts.inc", .rows = navigationTextTable()},
       keyed<PlatformTexts>("src/platform/texts/platform_keyed_texts.inc", platformKeyedTextTable()),
@@ -87,8 +86,6 @@ std::vector<ModuleTextTable> productTextTables() {
       keyed<InvitationScreensTexts>("src/invitations/ui/texts/invitation_screens_keyed_texts.inc",
                                     invitationScreensKeyedTextTable()),
       keyed<IdentityTexts>("src/identity/texts/identity_keyed_texts.inc", identityKeyedTextTable()),
-      keyed<AccountScreensTexts>("src/account/ui/texts/account_screens_keyed_texts.inc",
-                                 accountScreensKeyedTextTable()),
       keyed<AddressTexts>("src/shared/address/texts/address_keyed_texts.inc", addressKeyedTextTable()),
       keyed<DialogsTexts>("src/shared/dialogs/texts/dialogs_keyed_texts.inc", dialogsKeyedTextTable()),
       {.file = "src/shared/controls/texts/shared_controls_texts.inc", .rows = sharedControlsStringsTable()},

@@ -23,8 +23,6 @@
 #include "kit/router/router.h"
 #include "kit/time/clock.h"
 #include "kit/ui/basic_layout.h"
-#include "src/account/account_settings_repository.h"
-#include "src/account/ui/personal_account_ports.h"
 #include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
 #include "src/composition/organization_settings_bindings.h"
@@ -35,10 +33,12 @@
 #include "src/core/app_user.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
+#include "src/identity/account_settings_repository.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/ui/invitation_acceptance_gate.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/modules/devices/ui/devices_page.h"
+#include "src/modules/personal_account/ui/personal_account_ports.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/settings/organization_file_budget_editor.h"
@@ -52,6 +52,10 @@
 
 namespace talvaris {
 namespace {
+
+using personal_account::PersonalAccountHostedPages;
+using personal_account::personalAccountHostedPagesProvider;
+using personal_account::PersonalToolsCatalogRequest;
 
 TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
   kit::ManualEventLoop loop;

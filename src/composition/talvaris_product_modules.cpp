@@ -5,11 +5,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
-#include "src/account/ui/data_lifecycle_dialog.h"
-#include "src/account/ui/mfa_verification_dialog.h"
-#include "src/account/ui/personal_account_home_page.h"
-#include "src/account/ui/personal_account_ports.h"
-#include "src/account/ui/personal_account_sections.h"
 #include "src/commerce/texts/public_offer_strings.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
@@ -43,6 +38,10 @@
 #include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/module_presets/data/module_presets.h"
 #include "src/modules/module_presets/module_presets_module.h"
+#include "src/modules/personal_account/personal_account_module.h"
+#include "src/modules/personal_account/ui/data_lifecycle_dialog.h"
+#include "src/modules/personal_account/ui/mfa_verification_dialog.h"
+#include "src/modules/personal_account/ui/personal_account_ports.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/platform_admin/platform_admin_module.h"
 #include "src/modules/platform_admin/ui/platform_operations_section.h"
@@ -93,7 +92,7 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
         .section = section,
         .onOpenExtensions = [push] { push("/extensions"); },
         .dataRequests = [](const OrganizationId& organization) -> kit::ui::WidgetPtr {
-          return kit::ui::make<DataLifecycleSettingsButton>(organization);
+          return kit::ui::make<personal_account::DataLifecycleSettingsButton>(organization);
         },
         .peopleSection = [] { return kit::ui::make<OrganizationPeopleSection>(); }});
   }
@@ -128,8 +127,8 @@ kit::Future<std::optional<std::string>> invitePerson(kit::ui::BuildContext& cont
 
 // The invitation pages the personal account's invitations destination hosts: pasted material goes through
 // the entry gate, as an activation address does.
-PersonalAccountHostedPages personalAccountInvitationPages() {
-  PersonalAccountHostedPages pages;
+personal_account::PersonalAccountHostedPages personalAccountInvitationPages() {
+  personal_account::PersonalAccountHostedPages pages;
   pages.invitationAcceptance = [](std::optional<std::string> material) {
     return kit::ui::make<InvitationAcceptanceGate>(std::move(material));
   };
@@ -139,7 +138,8 @@ PersonalAccountHostedPages personalAccountInvitationPages() {
     return kit::ui::make<platform_admin::PlatformServiceNotice>(profileId);
   };
   // "Narzędzia": the tools page, at the catalogue or at the tool shown.
-  pages.toolsCatalog = [](const PersonalToolsCatalogRequest& request) -> kit::ui::WidgetPtr {
+  pages.toolsCatalog =
+      [](const personal_account::PersonalToolsCatalogRequest& request) -> kit::ui::WidgetPtr {
     return kit::ui::make<TalvarisToolsPage>(request.toolKey ? "/tools/" + *request.toolKey : "/tools");
   };
   return pages;
@@ -228,8 +228,9 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back({.name = "project_documents_step_up", .rootOverrides = [](const ModuleContext&) {
                        return std::vector<kit::Override>{
                            project_documents::projectDocumentsStorageStepUpProvider.overrideWithValue(
-                               project_documents::ProjectDocumentsStorageStepUp(
-                                   [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+                               project_documents::ProjectDocumentsStorageStepUp([](kit::ui::BuildContext& c) {
+                                 return personal_account::verifyIdentityMfa(c);
+                               }))};
                      }});
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
@@ -265,24 +266,27 @@ std::vector<ModuleEntry> talvarisProductModules() {
                      .rootOverrides = [](const ModuleContext&) { return invitationProviderOverrides(); }});
   // The party registry: its screens ask the identity dialog for the second factor before a link or a
   // registry correction is sent.
-  modules.push_back({.name = "parties", .rootOverrides = [](const ModuleContext&) {
-                       return std::vector<kit::Override>{
-                           partyProfileLinkVerificationProvider.overrideWithValue(PartyProfileLinkStepUp(
-                               [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
-                           partyRegistryVerificationProvider.overrideWithValue(PartyRegistryStepUp(
-                               [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
-                     }});
-  // The personal account: not a workspace module, the signed-in home's personal surface.
   modules.push_back(
-      {.name = "personal_account", .rootOverrides = [](const ModuleContext&) {
+      {.name = "parties", .rootOverrides = [](const ModuleContext&) {
          return std::vector<kit::Override>{
-             personalAccountSurfaceProvider.overrideWithValue(
-                 PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); })),
-             personalAccountInvitePersonProvider.overrideWithValue(
-                 PersonalAccountInvitePerson(&invitePerson)),
-             personalAccountHostedPagesProvider.overrideWithValue(personalAccountInvitationPages()),
-             personalAccountSettingsSectionsProvider.overrideWithValue(
-                 std::vector<PersonalAccountSettingsSectionBuilder>{
+             partyProfileLinkVerificationProvider.overrideWithValue(PartyProfileLinkStepUp(
+                 [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); })),
+             partyRegistryVerificationProvider.overrideWithValue(PartyRegistryStepUp(
+                 [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); }))};
+       }});
+  // The personal account: not a workspace module, the signed-in home's personal surface.
+  modules.push_back(personal_account::moduleEntry());
+  // What the personal account hosts from elsewhere: the invite dialog, the invitation pages, the operator's
+  // notice, the tools page and the party sharing section of its settings.
+  modules.push_back(
+      {.name = "personal_account_hosted", .rootOverrides = [](const ModuleContext&) {
+         return std::vector<kit::Override>{
+             personal_account::personalAccountInvitePersonProvider.overrideWithValue(
+                 personal_account::PersonalAccountInvitePerson(&invitePerson)),
+             personal_account::personalAccountHostedPagesProvider.overrideWithValue(
+                 personalAccountInvitationPages()),
+             personal_account::personalAccountSettingsSectionsProvider.overrideWithValue(
+                 std::vector<personal_account::PersonalAccountSettingsSectionBuilder>{
                      [](const AppUser& user) { return kit::ui::make<MyAccountPartySharing>(user.id); }})};
        }});
   // The personal account's commerce of tools: the compact panel on the tools catalogue.
@@ -290,17 +294,18 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // Owner access: the operator's editor asks the identity dialog for the second factor before a save.
   modules.push_back(
       {.name = "owner_access", .rootOverrides = [](const ModuleContext&) {
-         return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
-             OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+         return std::vector<kit::Override>{
+             organizationOwnerAccessStepUpProvider.overrideWithValue(OwnerAccessStepUp(
+                 [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); }))};
        }});
   // Platform commerce: the operator's programme changes and offers ask the identity dialog for the second
   // factor first.
-  modules.push_back({.name = "platform_commerce_step_up", .rootOverrides = [](const ModuleContext&) {
-                       return std::vector<kit::Override>{
-                           platform_admin::platformCommerceStepUpProvider.overrideWithValue(
-                               platform_admin::PlatformCommerceStepUp(
-                                   [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
-                     }});
+  modules.push_back(
+      {.name = "platform_commerce_step_up", .rootOverrides = [](const ModuleContext&) {
+         return std::vector<kit::Override>{platform_admin::platformCommerceStepUpProvider.overrideWithValue(
+             platform_admin::PlatformCommerceStepUp(
+                 [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); }))};
+       }});
   // Commerce: the owner's commerce page at /commerce and /build-system, the return and public offer pages.
   modules.push_back(commerce::moduleEntry());
   // The organization's module catalogue: browse the offer, read its terms, ask for a module.

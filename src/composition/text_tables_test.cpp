@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "src/account/ui/texts/account_screens_keyed_texts.h"
 #include "src/app/auth/texts/auth_keyed_texts.h"
 #include "src/app/legal/texts/legal_pages_keyed_texts.h"
 #include "src/commerce/texts/commerce_keyed_texts.h"
@@ -23,6 +22,7 @@
 #include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/device_analytics/texts/device_analytics_keyed_texts.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
+#include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/parties/texts/parties_keyed_texts.h"
@@ -32,6 +32,8 @@
 
 namespace talvaris {
 namespace {
+
+using personal_account::AccountScreensTexts;
 
 // A lookup in one table: the strict one (a missing key is an error) or the lenient one (the key itself).
 using Lookup = std::string_view (*)(const std::string& language, std::string_view key);

@@ -14,7 +14,7 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
-#include "src/account/account_settings_repository.h"
+#include "src/identity/account_settings_repository.h"
 #include "src/l10n/supported_app_locale.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 

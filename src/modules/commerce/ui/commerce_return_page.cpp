@@ -9,7 +9,6 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/account/ui/personal_account_shell.h"
 #include "src/commerce/texts/public_offer_strings.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/commerce/logic/commerce_access_refresh.h"
@@ -17,6 +16,7 @@
 #include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 #include "src/modules/commerce/ui/commerce_ui_parts.h"
 #include "src/modules/commerce/ui/order_service_actions.h"
+#include "src/modules/personal_account/ui/personal_account_shell.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/active_organization_selector_options.h"
 
@@ -71,7 +71,7 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
  private:
   WidgetPtr page(WidgetPtr body) {
     WidgetPtr card = make<material::Card>(make<kit::ui::Padding>(kit::ui::EdgeInsets::all(20), body));
-    return make<PersonalAccountShell>(
+    return make<personal_account::PersonalAccountShell>(
         make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
             kit::ui::EdgeInsets::all(24), make<kit::ui::Center>(make<kit::ui::ConstrainedBox>(
                                               kit::ui::BoxConstraints{.maxWidth = 720}, card)))),
