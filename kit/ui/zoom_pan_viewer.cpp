@@ -56,40 +56,51 @@ namespace {
 
 class ZoomPanViewerState final : public State<ZoomPanViewer> {
  protected:
-  void initState() override { controller_ = ZoomPanController(widget().options.maxScale); }
+  void initState() override { own_ = ZoomPanController(widget().options.maxScale); }
 
   void didUpdateWidget(const ZoomPanViewer& old) override {
     if (old.options.maxScale != widget().options.maxScale) {
       ZoomPanController next(widget().options.maxScale);
-      next.zoomAt({}, controller_.scale());
-      controller_ = next;
+      next.zoomAt({}, own_.scale());
+      own_ = next;
     }
   }
 
   WidgetPtr build(BuildContext&) override {
     return make<LayoutBuilder>([this](BuildContext&, const BoxConstraints& constraints) -> WidgetPtr {
-      controller_.setViewport({constraints.maxWidth, constraints.maxHeight});
+      controller().setViewport({constraints.maxWidth, constraints.maxHeight});
       Listener::Callbacks pointer;
       pointer.onPointerScroll = [this](const PointerEvent& event) {
         const double notches = -event.scrollDelta.dy / 120.0;
         setState([&] {
-          controller_.zoomAt(event.localPosition, std::pow(widget().options.wheelFactor, notches));
+          controller().zoomAt(event.localPosition, std::pow(widget().options.wheelFactor, notches));
         });
       };
       GestureDetector::Callbacks gestures;
       gestures.onPanUpdate = [this](const DragUpdateDetails& details) {
-        setState([&] { controller_.panBy(details.delta); });
+        setState([&] { controller().panBy(details.delta); });
       };
-      return make<ClipRect>(make<Listener>(
-          std::move(pointer),
-          make<GestureDetector>(std::move(gestures), make<Transform>(controller_.transform(), widget().child),
-                                HitTestBehavior::opaque),
-          HitTestBehavior::opaque));
+      gestures.onScaleStart = [this](const ScaleStartDetails&) { pinchScale_ = 1; };
+      gestures.onScaleUpdate = [this](const ScaleUpdateDetails& details) {
+        setState([&] {
+          controller().panBy(details.focalDelta);
+          controller().zoomAt(details.focalPoint, details.scale / pinchScale_);
+          pinchScale_ = details.scale;
+        });
+      };
+      return make<ClipRect>(
+          make<Listener>(std::move(pointer),
+                         make<GestureDetector>(std::move(gestures),
+                                               make<Transform>(controller().transform(), widget().child),
+                                               HitTestBehavior::opaque),
+                         HitTestBehavior::opaque));
     });
   }
 
  private:
-  ZoomPanController controller_;
+  ZoomPanController& controller() { return widget().controller ? *widget().controller : own_; }
+  ZoomPanController own_;
+  double pinchScale_ = 1;
 };
 
 }  // namespace

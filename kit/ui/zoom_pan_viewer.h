@@ -1,10 +1,13 @@
 // A zoom-and-pan viewer: its child fills the viewport at scale 1; the wheel (or a pinch reported as scroll)
-// zooms about the pointer up to the largest scale (never below 1) and a drag pans. The
-// child always covers the viewport, so nothing outside it shows. ZoomPanController holds the transform
-// (scale, then translation) and can be driven on its own.
+// and a two-finger pinch zoom about the pointer (the pinch's focal point) up to the largest scale (never
+// below 1) and a drag pans. The child always covers the viewport, so nothing outside it shows.
+// ZoomPanController holds the transform (scale, then translation) and can be driven on its own; a viewer
+// given one uses it, so its owner can read the zoom or reset it (and rebuild).
 //
 //   make<ZoomPanViewer>(make<Stack>(...), ZoomPanOptions{.maxScale = 12})
 #pragma once
+
+#include <memory>
 
 #include "kit/paint/affine.h"
 #include "kit/paint/geometry.h"
@@ -47,10 +50,14 @@ struct ZoomPanOptions {
 
 class ZoomPanViewer final : public StatefulWidget {
  public:
-  ZoomPanViewer(WidgetPtr child, ZoomPanOptions options = {}) : child(std::move(child)), options(options) {}
+  ZoomPanViewer(WidgetPtr child, ZoomPanOptions options = {},
+                std::shared_ptr<ZoomPanController> controller = nullptr)
+      : child(std::move(child)), options(options), controller(std::move(controller)) {}
   std::unique_ptr<StateBase> createState() const override;
   const WidgetPtr child;
   const ZoomPanOptions options;
+  // None: the viewer's own, made with options.maxScale.
+  const std::shared_ptr<ZoomPanController> controller;
 };
 
 }  // namespace kit::ui

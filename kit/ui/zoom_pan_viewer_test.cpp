@@ -71,5 +71,39 @@ TEST(ZoomPanViewer, ZoomsByWheelAndPansByDrag) {
   EXPECT_LE(after, before + 40 + 1e-9);
 }
 
+TEST(ZoomPanViewer, APinchZoomsAboutItsFocalPointAndAGivenControllerIsTheOwners) {
+  WidgetTester tester({.surfaceSize = {400, 300}});
+  auto controller = std::make_shared<ZoomPanController>(8);
+  const auto show = [&] {
+    tester.pumpWidget(make<Align>(make<SizedBox>(200, 100,
+                                                 make<ZoomPanViewer>(keyed<SizedBox>(Key("content"), -1, -1),
+                                                                     ZoomPanOptions{}, controller)),
+                                  Alignment::topLeft()));
+  };
+  show();
+  const auto send = [&](PointerEventKind kind, int pointer, Offset at) {
+    tester.sendPointer({.kind = kind,
+                        .pointer = pointer,
+                        .position = at,
+                        .buttons = kind == PointerEventKind::up ? 0 : kPrimaryButton});
+  };
+  // Fingers at 80 and 120 spread to 60, then 140: twice the scale about the fingers' mean, which the content
+  // follows (the first move pans -10 before it zooms, at scale 1, where nothing pans; the second pans +10).
+  send(PointerEventKind::down, 1, {80, 50});
+  send(PointerEventKind::down, 2, {120, 50});
+  send(PointerEventKind::move, 1, {60, 50});
+  send(PointerEventKind::move, 2, {140, 50});
+  send(PointerEventKind::up, 1, {60, 50});
+  send(PointerEventKind::up, 2, {140, 50});
+  tester.pump();
+  EXPECT_DOUBLE_EQ(controller->scale(), 2);  // the options' largest scale (4) gives way to the controller's
+  EXPECT_EQ(controller->translation(), (Offset{-80, -50}));
+  EXPECT_EQ(tester.rectOf(find::byKey(Key("content"))), (Rect{-80, -50, 320, 150}));
+  // The owner resets and rebuilds: the viewer shows the child unzoomed again.
+  controller->reset();
+  show();
+  EXPECT_EQ(tester.rectOf(find::byKey(Key("content"))), (Rect{0, 0, 200, 100}));
+}
+
 }  // namespace
 }  // namespace kit::ui

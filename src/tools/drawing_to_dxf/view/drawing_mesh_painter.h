@@ -38,6 +38,8 @@ class DrawingMeshPainter final : public kit::ui::CustomPainter {
   void paint(kit::ui::Canvas& canvas, kit::ui::Size size) const override;
   // Another mesh object, or another yaw, pitch, zoom (NaN counts as different) or colour.
   bool shouldRepaint(const kit::ui::CustomPainter& old) const override;
+  double zoom() const { return zoom_; }
+  double yaw() const { return yaw_; }
 
  private:
   std::shared_ptr<const DrawingPreviewMesh> mesh_;

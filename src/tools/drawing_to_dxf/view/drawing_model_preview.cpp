@@ -108,6 +108,10 @@ class DrawingModelPreviewState final : public ui::State<DrawingModelPreview> {
     orbit.onPanUpdate = [this](const ui::DragUpdateDetails& d) {
       setState([&] { orbit_.update(d.delta, 1); });
     };
+    orbit.onScaleStart = [this](const ui::ScaleStartDetails&) { orbit_.start(); };
+    orbit.onScaleUpdate = [this](const ui::ScaleUpdateDetails& d) {
+      setState([&] { orbit_.update(d.focalDelta, d.scale); });
+    };
     ui::Listener::Callbacks wheel;
     wheel.onPointerScroll = [this](const ui::PointerEvent& e) {
       setState([&] { orbit_.wheel(e.scrollDelta.dy); });

@@ -7,11 +7,13 @@
 
 #include "kit/json/document.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/custom_paint.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/drawing_to_dxf/view/drawing_mesh_painter.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
 
 namespace talvaris::drawing_to_dxf {
@@ -140,6 +142,47 @@ TEST(DrawingModelPreview, ShowsTheMeshOfThisRevisionOnly) {
   EXPECT_TRUE(view.has("drawing-model-help:model3dThickness"));
   view.show(inputs(std::make_shared<const Json>(edited(*ready, "faces.0", Json::array({0, 0, 1})))));
   EXPECT_TRUE(view.has("drawing-model-help:model3dGeometry"));
+}
+
+TEST(DrawingModelPreview, APinchZoomsFromTheZoomAtItsStartAndADragTurns) {
+  const auto doc = document();
+  Preview view;
+  view.show(inputs(std::make_shared<const Json>(readyPreview(doc))));
+  view.tester.tap(find::byKey(Key("drawing-view-3d")));
+  view.tester.pumpAndSettle();
+  const auto painter = [&] {
+    const auto* paint = view.tester.widget<kit::ui::CustomPaint>(
+        find::descendant(find::byKey(Key("drawing-mesh-orbit")), find::byType<kit::ui::CustomPaint>()));
+    return paint ? dynamic_cast<const DrawingMeshPainter*>(paint->painter.get()) : nullptr;
+  };
+  ASSERT_TRUE(painter());
+  const kit::ui::Rect area = view.tester.rectOf(find::byKey(Key("drawing-mesh-orbit")));
+  const kit::ui::Offset centre = area.center();
+  using kit::ui::PointerEventKind;
+  const auto send = [&](PointerEventKind kind, int pointer, kit::ui::Offset at) {
+    view.tester.sendPointer({.kind = kind,
+                             .pointer = pointer,
+                             .position = at,
+                             .buttons = kind == PointerEventKind::up ? 0 : kit::ui::kPrimaryButton});
+  };
+  // Two fingers 40 px apart spread to 80 px: twice the zoom.
+  send(PointerEventKind::down, 11, centre + kit::ui::Offset{-20, 0});
+  send(PointerEventKind::down, 12, centre + kit::ui::Offset{20, 0});
+  send(PointerEventKind::move, 12, centre + kit::ui::Offset{60, 0});
+  send(PointerEventKind::up, 12, centre + kit::ui::Offset{60, 0});
+  send(PointerEventKind::up, 11, centre + kit::ui::Offset{-20, 0});
+  view.tester.pumpAndSettle();
+  EXPECT_DOUBLE_EQ(painter()->zoom(), 2);
+  // The focal point moved 20 px to the right: the pinch turned the model too.
+  EXPECT_DOUBLE_EQ(painter()->yaw(), -0.65 + 20 * 0.012);
+  // A second pinch starts from 2: 40 px closing to 20 px halves it again.
+  send(PointerEventKind::down, 13, centre + kit::ui::Offset{-20, 0});
+  send(PointerEventKind::down, 14, centre + kit::ui::Offset{20, 0});
+  send(PointerEventKind::move, 13, centre + kit::ui::Offset{0, 0});
+  send(PointerEventKind::up, 13, centre);
+  send(PointerEventKind::up, 14, centre + kit::ui::Offset{20, 0});
+  view.tester.pumpAndSettle();
+  EXPECT_DOUBLE_EQ(painter()->zoom(), 1);
 }
 
 TEST(DrawingModelPreview, ChoosingThreeDLoadsAPreviewOfAnotherRevision) {

@@ -81,6 +81,7 @@ void GeometryInspectionModel::unbind(const std::string& anchorId) {
 }
 
 std::optional<int> geometryInspectionKeyStep(const kit::ui::KeyEvent& event) {
+  if (event.repeat) return std::nullopt;
   switch (event.key) {
     case kit::ui::LogicalKey::arrowLeft:
     case kit::ui::LogicalKey::arrowUp:

@@ -53,8 +53,8 @@ class GeometryInspectionModel {
   double zoom_ = 1;
 };
 
-// The step of a key on the focused canvas: left and up -1, right and down +1; none for any other key
-// (not handled, so it travels on).
+// The step of a key press on the focused canvas: left and up -1, right and down +1; none for a repeat
+// and for any other key (not handled, so it travels on).
 std::optional<int> geometryInspectionKeyStep(const kit::ui::KeyEvent& event);
 
 }  // namespace talvaris::drawing_to_dxf

@@ -60,13 +60,24 @@ TEST(GeometryInspectionModel, OffersTheSelectedFeaturesAnchorsAndSteps) {
 
 TEST(GeometryInspectionModel, ArrowKeysStepOtherKeysTravelOn) {
   struct Case {
-    LogicalKey key;
+    kit::ui::KeyEvent event;
     std::optional<int> step;
   };
-  for (const Case c : {Case{LogicalKey::arrowLeft, -1}, Case{LogicalKey::arrowUp, -1},
-                       Case{LogicalKey::arrowRight, 1}, Case{LogicalKey::arrowDown, 1},
-                       Case{LogicalKey::enter, {}}, Case{LogicalKey::space, {}}, Case{LogicalKey::tab, {}}}) {
-    EXPECT_EQ(geometryInspectionKeyStep({.key = c.key}), c.step) << static_cast<int>(c.key);
+  const Case cases[] = {
+      {{.key = LogicalKey::arrowLeft}, -1},
+      {{.key = LogicalKey::arrowUp}, -1},
+      {{.key = LogicalKey::arrowRight}, 1},
+      {{.key = LogicalKey::arrowDown}, 1},
+      {{.key = LogicalKey::arrowDown, .repeat = true}, {}},
+      {{.key = LogicalKey::pageDown}, {}},
+      {{.key = LogicalKey::pageUp}, {}},
+      {{.key = LogicalKey::enter}, {}},
+      {{.key = LogicalKey::space}, {}},
+      {{.key = LogicalKey::tab}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(geometryInspectionKeyStep(c.event), c.step)
+        << static_cast<int>(c.event.key) << (c.event.repeat ? " repeat" : "");
   }
 }
 

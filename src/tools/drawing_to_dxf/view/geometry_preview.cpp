@@ -32,10 +32,6 @@ double jsonNumber(const Json& value) {
   return value.isNumber() ? value.asDouble() : 0;
 }
 
-std::string jsonText(const Json& value) {
-  return value.isString() ? std::string(value.asString()) : std::string();
-}
-
 // The non-negative remainder modulo 2π.
 double turnRemainder(double start, double end) {
   const double sweep = std::fmod(end - start, kTurn);
@@ -102,8 +98,8 @@ std::vector<Offset> geometryPreviewPoints(const Json& entity) {
 }
 
 std::vector<GeometryPreviewAnchor> geometryPreviewAnchors(const Json& entity) {
-  const std::string entityId = jsonText(entity["id"]);
-  const std::string featureId = jsonText(entity["featureId"]);
+  const std::string entityId = reviewJsonText(entity["id"]);
+  const std::string featureId = reviewJsonText(entity["featureId"]);
   const std::string_view kind = entity["kind"].isString() ? entity["kind"].asString() : "";
   const Json& geometry = entity["geometry"];
   std::vector<GeometryPreviewAnchor> anchors;

@@ -26,12 +26,8 @@ using ui::make;
 
 constexpr double kListHeight = 240;
 
-std::string stringOf(const Json& value) {
-  return value.isString() ? std::string(value.asString()) : std::string();
-}
-
 std::string keyText(const Json& key, const std::string& locale) {
-  return reconstructionText(stringOf(key), locale);
+  return reconstructionText(reviewJsonText(key), locale);
 }
 
 std::string reviewText(const Json& record, const std::string& locale) {
@@ -65,7 +61,7 @@ std::string uncertaintyText(const Json& record, const std::string& locale) {
   const Json& u = record["uncertainty"];
   const std::string label = reconstructionText("previewUncertainty", locale);
   if (!u.isObject()) return label + ": " + reconstructionText("previewUnknown", locale);
-  return label + ": \u00b1" + geometryPreviewNumber(u["absolute"], locale) + " " + stringOf(u["unit"]);
+  return label + ": \u00b1" + geometryPreviewNumber(u["absolute"], locale) + " " + reviewJsonText(u["unit"]);
 }
 
 std::string derivationText(const Json& document, const Json& record, const std::string& locale) {
@@ -89,7 +85,7 @@ std::string toleranceText(const Json& document, const Json& record, const std::s
     if (!tolerance.isObject()) return "";
     return reconstructionText("bindingToleranceHelp", locale) + ": " +
            geometryPreviewNumber(tolerance["minus"], locale) + " / +" +
-           geometryPreviewNumber(tolerance["plus"], locale) + " " + stringOf(tolerance["unit"]);
+           geometryPreviewNumber(tolerance["plus"], locale) + " " + reviewJsonText(tolerance["unit"]);
   }
   return "";
 }
@@ -100,12 +96,12 @@ std::vector<GeometryValueEntry> geometryValueEntries(const Json& document) {
   std::vector<GeometryValueEntry> entries;
   for (const Json& feature : document["features"].elements()) {
     for (const kit::JsonMember& parameter : feature["parameters"].members()) {
-      entries.push_back({stringOf(feature["id"]), std::string(parameter.key), parameter.value});
+      entries.push_back({reviewJsonText(feature["id"]), std::string(parameter.key), parameter.value});
     }
   }
   for (const Json& dimension : document["dimensions"].elements()) {
     entries.push_back(
-        {stringOf(dimension["featureId"]), stringOf(dimension["parameter"]), dimension["value"]});
+        {reviewJsonText(dimension["featureId"]), reviewJsonText(dimension["parameter"]), dimension["value"]});
   }
   for (const Json& derivation : document["derivations"].elements()) {
     if (!derivation["target"].isString()) continue;
@@ -135,7 +131,7 @@ std::string geometryParameterLabel(std::string_view key, const std::string& loca
 std::string geometrySourceLabel(const Json& document, std::string_view reference, const std::string& locale) {
   if (reference.starts_with("frame:")) return reconstructionText("frameConvention", locale);
   for (const Json& feature : document["features"].elements()) {
-    const std::string id = stringOf(feature["id"]);
+    const std::string id = reviewJsonText(feature["id"]);
     const std::string kind = keyText(feature["kind"], locale);
     for (const kit::JsonMember& parameter : feature["parameters"].members()) {
       const std::string key(parameter.key);
@@ -149,12 +145,12 @@ std::string geometrySourceLabel(const Json& document, std::string_view reference
   }
   for (const Json& dimension : document["dimensions"].elements()) {
     if (dimension["id"] == Json(reference) || dimension["value"]["id"] == Json(reference)) {
-      return geometryParameterLabel(stringOf(dimension["parameter"]), locale);
+      return geometryParameterLabel(reviewJsonText(dimension["parameter"]), locale);
     }
   }
   for (const Json& constraint : document["constraints"].elements()) {
     if (constraint["id"] == Json(reference))
-      return reconstructionText("binding_" + stringOf(constraint["kind"]), locale);
+      return reconstructionText("binding_" + reviewJsonText(constraint["kind"]), locale);
   }
   return reconstructionText("confirmedRelation", locale);
 }
@@ -168,7 +164,7 @@ GeometryValueTile geometryValueTile(const Json& document, const GeometryValueEnt
               : status == Json("rejected") ? "highlight_off"
                                            : "help_outline";
   tile.title = geometryParameterLabel(entry.parameter, locale) + ": " +
-               geometryPreviewNumber(record["value"], locale) + " " + stringOf(record["unit"]);
+               geometryPreviewNumber(record["value"], locale) + " " + reviewJsonText(record["unit"]);
   tile.subtitle = reviewText(record, locale) + " \u00b7 " + kindText(record, locale) + "\n" +
                   originText(record, locale) + " \u00b7 " + entry.featureId + "\n" +
                   uncertaintyText(record, locale) + derivationText(document, record, locale);

@@ -65,10 +65,6 @@ std::int64_t countOf(const Json& list, std::string_view member, std::string_view
   return count;
 }
 
-std::string textOf(const Json& value) {
-  return value.isString() ? std::string(value.asString()) : std::string();
-}
-
 }  // namespace
 
 std::string holeMeasurements(const Json& feature, const Json& document) {
@@ -94,7 +90,7 @@ std::optional<SourceGraphLines> sourceGraphLines(const Json& document, const std
   int ordinal = 0;
   for (const Json& feature : document["features"].elements()) {
     if (feature["role"] != Json("hole") || feature["options"]["rejected"] == Json(true)) continue;
-    const std::string kind = textOf(feature["kind"]);
+    const std::string kind = reviewJsonText(feature["kind"]);
     lines.holes.push_back(std::to_string(++ordinal) + ". " +
                           reconstructionText(reconstructionHasText(kind) ? kind : "previewUnknown", locale) +
                           " · " + holeMeasurements(feature, document));
@@ -103,7 +99,7 @@ std::optional<SourceGraphLines> sourceGraphLines(const Json& document, const std
   std::set<std::string> seen;
   if ((*graph)["relations"].isArray()) {
     for (const Json& relation : (*graph)["relations"].elements()) {
-      const std::string kind = textOf(relation["kind"]);
+      const std::string kind = reviewJsonText(relation["kind"]);
       if (!seen.insert(kind).second) continue;
       // A kind without a text gets the neutral label instead of a failure sentence.
       const std::string key = "relation_" + kind;
@@ -147,7 +143,7 @@ ui::WidgetPtr SourceGraphSummary::build(ui::BuildContext& context) const {
 std::vector<std::string> deliveredFileNames(const Json& payload) {
   std::vector<std::string> names;
   const auto add = [&](const Json& artifact) {
-    if (artifact.isObject()) names.push_back(textOf(artifact["safeFileName"]));
+    if (artifact.isObject()) names.push_back(reviewJsonText(artifact["safeFileName"]));
   };
   add(payload["artifact"]);
   add(payload["solidArtifact"]);

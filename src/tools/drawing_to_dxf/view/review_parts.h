@@ -1,7 +1,10 @@
-// Small pieces the review's painters and cards share: a stroke or fill paint of a colour, and a column
-// stretched to the full width that takes only the height of its children.
+// Small pieces the review's painters and cards share: a stroke or fill paint of a colour, a column
+// stretched to the full width that takes only the height of its children, and a JSON text or "".
 #pragma once
 
+#include <string>
+
+#include "kit/json/json.h"
 #include "kit/paint/paint.h"
 #include "kit/ui/flex.h"
 
@@ -19,6 +22,11 @@ inline kit::ui::Paint reviewFill(kit::ui::Color color) {
   kit::ui::Paint paint;
   paint.color = color;
   return paint;
+}
+
+// The text a JSON value holds; "" for any other value.
+inline std::string reviewJsonText(const kit::Json& value) {
+  return value.isString() ? std::string(value.asString()) : std::string();
 }
 
 inline kit::ui::WidgetPtr reviewColumn(kit::ui::WidgetList children) {

@@ -1,7 +1,8 @@
 // The review's views over Qt, light theme, 640 px wide, in English and Polish: the 2D preview of a plate
 // with four holes (a chosen anchor, a hole placement dimensioned to the right edge, a chosen corner), the
 // 3D preview of the extruded plate, the end-shape diagram drawn to scale and as a schematic, the parts
-// summary and the values layer.
+// summary and the values layer; the review canvas (source and model side by side, a hole selected and its
+// placement previewed) and the geometry inspection with a chosen point and two collected points.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,18 +13,23 @@
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/custom_paint.h"
+#include "kit/ui/decorated_box.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/testing/finders.h"
+#include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
 #include "src/tools/drawing_to_dxf/testing/preview_documents.h"
+#include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/drawing_dimension_overlay.h"
 #include "src/tools/drawing_to_dxf/view/drawing_mesh_painter.h"
+#include "src/tools/drawing_to_dxf/view/drawing_visual_workspace.h"
 #include "src/tools/drawing_to_dxf/view/end_shape_diagram.h"
+#include "src/tools/drawing_to_dxf/view/geometry_inspection.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
 #include "src/tools/drawing_to_dxf/view/parts_summary.h"
@@ -146,26 +152,88 @@ WidgetPtr previews(const std::string& language, const material::ThemeData& theme
   return reviewColumn(std::move(column));
 }
 
+WidgetPtr canvasAndInspection(const std::string& language, const material::ThemeData& theme) {
+  const geometry::GeometryDocument plate = demoPlate();
+  const auto t = [&](std::string_view key) { return reconstructionText(key, language); };
+  kit::ui::WidgetList column;
+  column.push_back(kit::ui::keyed<DrawingVisualWorkspace>(
+      kit::ui::Key("review-canvas"),
+      DrawingVisualWorkspace::Inputs{
+          .placementPreview = DrawingPlacementPreview{"h2", "x", "right", "center", "15", {}},
+          .placementFeatureId = std::string("h2"),
+          .placementLabel = "15 mm",
+          .showSource = true,
+          .sourcePane = make<kit::ui::SizedBox>(
+              -1, 240,
+              make<kit::ui::Container>(
+                  kit::ui::ContainerOptions{.color = theme.colorScheme.surfaceContainerHighest},
+                  make<kit::ui::Center>(make<kit::ui::Padding>(
+                      kit::ui::EdgeInsets::all(16),
+                      make<kit::ui::Text>(t("workspaceOpenSource"),
+                                          kit::ui::TextOptions{.align = kit::ui::TextAlign::center}))))),
+          .document = plate,
+          .locale = language,
+          .selectedFeatureId = std::string("h2"),
+          .onFeatureSelected = [](const std::string&) {}}));
+  column.push_back(kit::ui::SizedBox::ofHeight(24));
+  column.push_back(kit::ui::keyed<GeometryInspection>(
+      kit::ui::Key("review-inspection"),
+      GeometryInspection::Inputs{.document = plate,
+                                 .locale = language,
+                                 .selectedFeatureId = std::string("plate"),
+                                 .onFeatureSelected = [](const std::string&) {},
+                                 .onSubmit = [](const Json&) {},
+                                 .onChanged = [](const std::string&) {}}));
+  return reviewColumn(std::move(column));
+}
+
+// A scrolling light page of `body` with a 24 px margin, in `language`.
+void showPage(talvaris::testing::ScreenshotHost& app, const std::string& language,
+              WidgetPtr (*body)(const std::string&, const material::ThemeData&)) {
+  const material::ThemeData theme = AppTheme::lightTheme();
+  app.setRootWidget(make<kit::ui::LocaleScope>(
+      language,
+      make<material::MaterialApp>(material::MaterialAppOptions{
+          .theme = theme, .darkTheme = theme, .home = [language, theme, body](BuildContext&) -> WidgetPtr {
+            return make<material::Scaffold>(
+                material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
+                                              kit::ui::EdgeInsets::all(24), body(language, theme)))});
+          }})));
+  app.show();
+}
+
 TEST_F(ReviewViewsQt, ScreenshotsOfTheReviewViews) {
   for (const std::string language : {"en", "pl"}) {
     SCOPED_TRACE(language);
     talvaris::testing::ScreenshotHost app("review-views", {640, 1800});
-    const material::ThemeData theme = AppTheme::lightTheme();
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        language,
-        make<material::MaterialApp>(material::MaterialAppOptions{
-            .theme = theme, .darkTheme = theme, .home = [language, theme](BuildContext&) -> WidgetPtr {
-              return make<material::Scaffold>(material::ScaffoldOptions{
-                  .body = make<kit::ui::SingleChildScrollView>(
-                      make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), previews(language, theme)))});
-            }})));
-    app.show();
+    showPage(app, language, previews);
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         kit::qt::testing::grabPicture(
             app, {find::byKey(kit::ui::Key("review-preview-2d")), find::byKey(kit::ui::Key("review-parts"))}),
         talvaris::testing::screenshotPath("drawing-review-views-" + language + ".png")));
+  }
+}
+
+TEST_F(ReviewViewsQt, ScreenshotsOfTheReviewCanvasAndTheInspection) {
+  for (const std::string language : {"en", "pl"}) {
+    SCOPED_TRACE(language);
+    talvaris::testing::ScreenshotHost app("review-canvas", {640, 1500});
+    showPage(app, language, canvasAndInspection);
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    // Below 640 px while a placement is previewed: the tabs, here on the model. Two points collected, the
+    // third one chosen.
+    for (const char* key : {"drawing-workspace-tab-model", "geometry-anchor-next", "geometry-anchor-bind",
+                            "geometry-anchor-next", "geometry-anchor-bind", "geometry-anchor-next"}) {
+      ASSERT_TRUE(talvaris::testing::pressControl(app, key)) << key;
+      kit::qt::testing::runFor(std::chrono::milliseconds(50));
+    }
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("review-canvas")),
+                                            find::byKey(kit::ui::Key("review-inspection"))}),
+        talvaris::testing::screenshotPath("drawing-review-canvas-" + language + ".png")));
   }
 }
 
