@@ -77,6 +77,7 @@ void SheetDraft::reset(const SheetSpecification& start) {
   undo_.clear();
   redo_.clear();
   selectedId_ = "outer";
+  selectedPatternId_.reset();
   dirty_ = false;
   attached_ = false;
   errorCode_.reset();
@@ -102,7 +103,8 @@ void SheetDraft::beginDrag() {
 
 bool SheetDraft::dragStep(const std::function<void(SheetEdit&)>& mutation) {
   if (!dragStart_) return false;
-  SheetEdit edit{.data = copySheet(data_), .selectedId = selectedId_};
+  SheetEdit edit{
+      .data = copySheet(data_), .selectedId = selectedId_, .selectedPatternId = selectedPatternId_};
   try {
     mutation(edit);
     install(withNextRevision(synchronizeSheetLayout(copySheet(edit.data))));
@@ -127,7 +129,8 @@ void SheetDraft::endDrag() {
 }
 
 bool SheetDraft::change(const std::function<void(SheetEdit&)>& mutation) {
-  SheetEdit edit{.data = copySheet(data_), .selectedId = selectedId_};
+  SheetEdit edit{
+      .data = copySheet(data_), .selectedId = selectedId_, .selectedPatternId = selectedPatternId_};
   kit::Json next;
   try {
     mutation(edit);
@@ -145,6 +148,7 @@ bool SheetDraft::change(const std::function<void(SheetEdit&)>& mutation) {
   redo_.clear();
   install(std::move(next));
   selectedId_ = std::move(edit.selectedId);
+  selectedPatternId_ = std::move(edit.selectedPatternId);
   if (edit.structural) ++formGeneration_;
   dirty_ = true;
   attached_ = false;
@@ -188,7 +192,14 @@ void SheetDraft::markAttached() {
   dirty_ = false;
 }
 
+void SheetDraft::setPatternSelection(std::optional<std::string> id) {
+  selectedPatternId_ = std::move(id);
+  selectedId_ = "outer";
+  ++formGeneration_;
+}
+
 void SheetDraft::setSelection(std::string id) {
+  selectedPatternId_.reset();
   selectedId_ = std::move(id);
   const kit::Json& holes = data_["importedProfile"]["holes"];
   const bool importedHole =

@@ -26,6 +26,7 @@ inline constexpr std::size_t kSheetUndoDepth = 40;
 struct SheetEdit {
   kit::Json data;
   std::string selectedId;
+  std::optional<std::string> selectedPatternId;
   bool structural = false;  // raise the form generation (fields rebuilt with fresh values)
 };
 
@@ -58,7 +59,11 @@ class SheetDraft {
     dirty_ = true;
     attached_ = false;
   }
+  // A feature selected (the pattern selection cleared), or a pattern (the feature "outer").
   void setSelection(std::string id);
+  void setPatternSelection(std::optional<std::string> id);
+  // The fields rebuilt with fresh values (a view setting they show changed).
+  void refreshFields() { ++formGeneration_; }
 
   const kit::Json& data() const { return data_; }
   // The draft read, or none; the issue code when it does not read.
@@ -73,6 +78,7 @@ class SheetDraft {
   bool dirty() const { return dirty_; }
   bool attached() const { return attached_; }
   const std::string& selectedId() const { return selectedId_; }
+  const std::optional<std::string>& selectedPatternId() const { return selectedPatternId_; }
   const std::optional<std::string>& errorCode() const { return errorCode_; }
 
   bool imported() const { return data_["importedProfile"].isObject(); }
@@ -99,6 +105,7 @@ class SheetDraft {
   bool dirty_ = false;
   bool attached_ = false;
   std::string selectedId_ = "outer";
+  std::optional<std::string> selectedPatternId_;
   std::optional<std::string> errorCode_;
   std::optional<kit::Json> dragStart_;
 };

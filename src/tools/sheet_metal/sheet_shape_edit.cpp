@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "kit/core/errors.h"
-#include "src/core/request_ids.h"
 #include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/platform/launch/sheet_specification.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
@@ -19,16 +18,8 @@ namespace {
 
 using kit::Json;
 
-Json withKey(const Json& object, std::string_view key, Json value) {
-  return kit::JsonObjectBuilder(object.isObject() ? object : Json::object())
-      .set(key, std::move(value))
-      .build();
-}
-
 std::string segmentId() {
-  std::string id = newOperationRequestId();
-  id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
-  return "s" + id;
+  return "s" + newSheetHexId();
 }
 
 Json point(double x, double y) {
@@ -53,15 +44,15 @@ Json withSheetShapeKind(const Json& shape, std::string_view kind, bool outer) {
 }
 
 Json withSheetShapeValue(const Json& shape, std::string_view key, Json value) {
-  Json next = withKey(shape, key, value);
+  Json next = withSheetKey(shape, key, value);
   const Json& kind = shape["kind"];
   if (key == "width" && (kind == Json("circle") || kind == Json("ring") || kind == Json("regular_polygon")))
-    next = withKey(next, "height", std::move(value));
+    next = withSheetKey(next, "height", std::move(value));
   return next;
 }
 
 Json withSheetShapeOption(const Json& shape, std::string_view key, Json value) {
-  return withKey(shape, "options", withKey(shape["options"], key, std::move(value)));
+  return withSheetKey(shape, "options", withSheetKey(shape["options"], key, std::move(value)));
 }
 
 Json withSheetCornerRadius(const Json& shape, std::size_t index, Json value) {
@@ -93,15 +84,21 @@ Json withSheetContour(const Json& shape, const Json& list) {
     if (vertices.empty()) throw kit::FormatError("sheet.shape_dimensions");
     kit::JsonArrayBuilder moved;
     for (const auto& [x, y] : vertices) moved.push(point(x - minX, y - minY));
-    return next.set("options", withKey(shape["options"], "vertices", std::move(moved).build()))
+    return next.set("options", withSheetKey(shape["options"], "vertices", std::move(moved).build()))
         .set("width", maxX - minX)
         .set("height", maxY - minY)
         .build();
   }
   const SheetBounds bounds = sheetSegmentBounds(list);
-  return next.set("options", withKey(shape["options"], "segments", list))
+  return next.set("options", withSheetKey(shape["options"], "segments", list))
       .set("width", bounds[2] - bounds[0])
       .set("height", bounds[3] - bounds[1])
+      .build();
+}
+
+Json withSheetKey(const Json& object, std::string_view key, Json value) {
+  return kit::JsonObjectBuilder(object.isObject() ? object : Json::object())
+      .set(key, std::move(value))
       .build();
 }
 
@@ -200,12 +197,12 @@ void SheetContourList::setCoordinate(std::size_t index, std::string_view key, st
     for (std::size_t i = 2; old.isArray() && i < old.size(); ++i) next.push(old[i]);
     item = std::move(next).build();
   } else {
-    item = withKey(item, key, std::move(next).build());
+    item = withSheetKey(item, key, std::move(next).build());
   }
 }
 
 void SheetContourList::setValue(std::size_t index, std::string_view key, Json value) {
-  if (index < items_.size()) items_[index] = withKey(items_[index], key, std::move(value));
+  if (index < items_.size()) items_[index] = withSheetKey(items_[index], key, std::move(value));
 }
 
 std::optional<Json> SheetContourList::accepted() const {

@@ -69,6 +69,9 @@ class SheetContourList {
   int version_ = 0;
 };
 
+// The map (an empty one for anything else) with `key` set to `value`.
+kit::Json withSheetKey(const kit::Json& object, std::string_view key, kit::Json value);
+
 // The shortest decimal text that reads back as the number (a real always with a decimal point, so ten
 // stored as a real shows as 10.0); empty for anything else.
 std::string sheetFieldText(const kit::Json& value);

@@ -14,12 +14,6 @@
 namespace talvaris::sheet_metal {
 namespace {
 
-std::string hexRequestId() {
-  std::string id = newOperationRequestId();
-  id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
-  return id;
-}
-
 kit::Json defaultOptions(std::string_view kind) {
   if (kind == "rounded_rectangle") return kit::Json{{"radii", kit::Json::array({10, 10, 10, 10})}};
   if (kind == "chamfered_rectangle") return kit::Json{{"chamfer", 10}};
@@ -105,11 +99,17 @@ kit::Json radiiTen() {
 
 }  // namespace
 
+std::string newSheetHexId() {
+  std::string id = newOperationRequestId();
+  id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
+  return id;
+}
+
 kit::Json defaultSheetShape(std::string_view kind, bool cut) {
   const auto [width, height] = defaultSize(kind);
   kit::JsonObjectBuilder shape;
   shape.set("kind", kind).set("width", width).set("height", height).set("options", defaultOptions(kind));
-  if (cut) shape.set("id", "cut_" + hexRequestId()).set("x", 40).set("y", 40).set("rotation", 0);
+  if (cut) shape.set("id", "cut_" + newSheetHexId()).set("x", 40).set("y", 40).set("rotation", 0);
   return shape.build();
 }
 
@@ -128,7 +128,7 @@ kit::Json smallSheetCut(std::string_view kind) {
 kit::Json defaultSheetPattern(std::string_view kind, double width, double height) {
   const bool circle = kind == "circle";
   return kit::JsonObjectBuilder()
-      .set("id", "p_" + hexRequestId().substr(0, 16))
+      .set("id", "p_" + newSheetHexId().substr(0, 16))
       .set("kind", kind)
       .set("shape", smallSheetCut("circle"))
       .set("origin",

@@ -6,6 +6,7 @@
 //   kit::Json value = parseSheetNumber("12,5");           // 12.5; null for text that is no number
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "kit/json/json.h"
@@ -13,6 +14,9 @@
 namespace talvaris::sheet_metal {
 
 kit::Json defaultSheetShape(std::string_view kind, bool cut = false);
+// A new request id's 32 lower-case hexadecimal digits (its hyphens removed): new cut, pattern and
+// segment ids.
+std::string newSheetHexId();
 // The default cut of the kind scaled to a width of 10 (circle) or 30, at (20, 20).
 kit::Json smallSheetCut(std::string_view kind);
 kit::Json defaultSheetPattern(std::string_view kind, double width, double height);

@@ -74,7 +74,7 @@ WidgetPtr SheetEditorState::shapeFields(kit::ui::BuildContext& context, const Js
   WidgetList fields;
 
   // Kind.
-  material::DropdownOptions<std::string> kinds;
+  material::DropdownOptions<std::string> kinds{.semanticsIdentifier = "sheet-choice-kind"};
   for (std::string_view option : sheetShapeKinds()) {
     if (!isOuter && option == "ring") continue;
     kinds.items.push_back({std::string(option), t(option)});

@@ -60,7 +60,6 @@ using kit::ui::WidgetPtr;
 
 constexpr const char* kTemplates[] = {"foot", "flange", "fence", "washer", "grid", "l", "t", "u", "triangle"};
 constexpr const char* kFormats[] = {"dxf_2d", "step", "stl", "pdf", "svg"};
-constexpr std::size_t kCutLimit = 40;
 
 Json with(const Json& object, std::string_view key, Json value) {
   return kit::JsonObjectBuilder(object).set(key, std::move(value)).build();
@@ -622,8 +621,7 @@ void SheetEditorState::canvasTap(kit::ui::Offset point, kit::ui::Size size) {
   if (placingMode_ == "add") {
     placingMode_.reset();
     change([at](SheetEdit& edit) {
-      std::string id = "cut_" + newOperationRequestId();
-      id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
+      const std::string id = "cut_" + newSheetHexId();
       Json cut =
           with(with(with(smallSheetCut("circle"), "id", Json(id)), "x", Json(at.dx)), "y", Json(at.dy));
       kit::JsonArrayBuilder cuts(edit.data["cuts"].isArray() ? edit.data["cuts"] : Json::array());
@@ -1023,18 +1021,7 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         numberField(outer ? "scaleAll" : "scaleHole", "1", &scaleText_, kit::ui::TextInputType::decimal));
     editor.push_back(button("sheet-apply-scale", t("applyScale"), editable, [this] { scaleImported(); }));
   }
-  if (!draft.imported() && constructed) {
-    // The constructed part: the selected shape's fields, a cut's position.
-    const Json& feature = draft.feature();
-    const bool outer = draft.selectedId() == "outer";
-    editor.push_back(shapeFields(context, feature, outer));
-    if (!outer) {
-      editor.push_back(gap(8));
-      editor.push_back(field("x", false, false));
-      editor.push_back(gap(8));
-      editor.push_back(field("y", false, false));
-    }
-  }
+  if (!draft.imported() && constructed) editor.push_back(liveConstructionEditor(context));
   if (!draft.imported() && !constructed) {
     const Json& feature = draft.feature();
     const bool outer = draft.selectedId() == "outer";
@@ -1077,9 +1064,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
       editor.push_back(field("rotation", false, false));
     }
   }
-  if (!draft.imported()) {
-    const bool outer = draft.selectedId() == "outer";
-    if (!outer) {
+  if (!draft.imported() && !constructed) {
+    if (draft.selectedId() != "outer") {
       editor.push_back(button("sheet-remove", t("remove"), editable, [this] {
         change([](SheetEdit& edit) {
           kit::JsonArrayBuilder cuts;
@@ -1094,26 +1080,8 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     }
     editor.push_back(gap(8));
     const std::size_t cutCount = data["cuts"].isArray() ? data["cuts"].size() : 0;
-    editor.push_back(button("sheet-add", t("add"), editable && cutCount < kCutLimit, [this, constructed] {
-      change([constructed](SheetEdit& edit) {
-        std::string id = "cut_" + newOperationRequestId();
-        id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
-        kit::JsonObjectBuilder cut;
-        cut.set("id", id)
-            .set("kind", "circle")
-            .set("x", 20)
-            .set("y", 20)
-            .set("width", 10)
-            .set("height", 10)
-            .set("rotation", 0);
-        if (constructed) cut.set("options", Json::object());
-        kit::JsonArrayBuilder cuts(edit.data["cuts"].isArray() ? edit.data["cuts"] : Json::array());
-        cuts.push(cut.build());
-        edit.data = with(edit.data, "cuts", std::move(cuts).build());
-        edit.selectedId = id;
-        edit.structural = true;
-      });
-    }));
+    editor.push_back(
+        button("sheet-add", t("add"), editable && cutCount < kSheetCutLimit, [this] { addHole(); }));
   }
   editor.push_back(gap(12));
   editor.push_back(field("quantity", false, false));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/async/future.h"
 #include "kit/paint/geometry.h"
@@ -28,6 +29,9 @@
 namespace talvaris::sheet_metal {
 
 class SheetLaunchService;
+
+// The most holes the editor adds.
+inline constexpr std::size_t kSheetCutLimit = 40;
 
 std::shared_ptr<const kit::ui::Widget> makeSheetEditor(const ToolInputBinding& binding,
                                                        const std::string& languageCode);
@@ -75,6 +79,20 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   // The outline dialog of the selected polygon or custom shape; the accepted outline written back as one
   // undo step when the editor is still current (a failed write shows the shape-parameters text).
   void editContour(const kit::Json& shape);
+  // The live construction section of a version 3/4 part without an imported outline: pattern chips,
+  // the shape and placement modes, the selection's operations (split; centre, mirror, duplicate, remove),
+  // four corner holes, add a hole, a grid or a bolt circle.
+  kit::ui::WidgetPtr liveConstructionEditor(kit::ui::BuildContext& context);
+  const std::string& liveMode() const { return liveMode_; }
+  void setLiveMode(std::string mode);
+  void selectPattern(const std::string& id);
+  void addHole();
+  void addPattern(const std::string& kind);
+  void quickSymmetry();
+  void splitPattern();
+  // One edit of the whole draft map; `select` may set the selection of the same edit.
+  bool changeData(const std::function<kit::Json(const kit::Json&)>& edit,
+                  const std::function<void(SheetEdit&)>& select = {});
   // A number field bound to a value; `integer` passes whole numbers as integers.
   kit::ui::WidgetPtr numeric(const std::string& label, const kit::Json& value,
                              std::function<void(kit::Json)> onChanged, bool integer = false,
@@ -170,6 +188,18 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   std::optional<kit::ui::Offset> dragStartPoint_;
   std::optional<kit::ui::Offset> dragStartOrigin_;
   std::map<std::string, std::shared_ptr<kit::ui::FocusNode>> dimensionFocusNodes_;
+  std::string liveMode_ = "shape";
+  std::string positionReference_ = "center";
+  std::string positionSide_ = "left";
+  kit::ui::WidgetPtr livePlacement(kit::ui::BuildContext& context);
+  kit::ui::WidgetPtr patternEditor(kit::ui::BuildContext& context, const kit::Json& pattern);
+  kit::ui::WidgetPtr positioning(kit::ui::BuildContext& context);
+  kit::ui::WidgetPtr referenceChoices(const kit::Json& rule);
+  // A drop-down of `options` (texts t(option) or `text(option)`), disabled while editing is not possible.
+  kit::ui::WidgetPtr choice(const std::string& label, const std::string& value,
+                            const std::vector<std::string>& options,
+                            std::function<void(const std::string&)> onChanged,
+                            std::function<std::string(const std::string&)> text = {});
 };
 
 }  // namespace talvaris::sheet_metal

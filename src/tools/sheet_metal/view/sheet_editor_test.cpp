@@ -25,6 +25,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/platform/launch/sheet_launch_service.h"
 #include "src/tools/platform/launch/sheet_test_documents.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
@@ -95,21 +96,40 @@ class SheetEditorTest : public ::testing::Test {
     pump();
   }
 
-  // The kind drop-down of the selected shape, chosen as a user would.
-  void chooseKind(const std::string& kind) {
-    const auto* dropdown = tester.widget<material::DropdownButton<std::string>>(
-        find::byType<material::DropdownButton<std::string>>());
-    ASSERT_NE(dropdown, nullptr);
-    ASSERT_TRUE(dropdown->options.onChanged) << "disabled";
-    dropdown->options.onChanged(kind);
+  const material::DropdownButton<std::string>* dropdown(const std::string& name) {
+    return tester.widget<material::DropdownButton<std::string>>(
+        find::byPredicate(name, [name](const kit::ui::Element& e) {
+          const auto* d = dynamic_cast<const material::DropdownButton<std::string>*>(&e.widget());
+          return d && d->options.semanticsIdentifier == "sheet-choice-" + name;
+        }));
+  }
+  // A drop-down's item chosen as a user would.
+  void choose(const std::string& name, const std::string& value) {
+    const auto* found = dropdown(name);
+    ASSERT_NE(found, nullptr) << name;
+    ASSERT_TRUE(found->options.onChanged) << name << " is disabled";
+    found->options.onChanged(value);
     tester.pumpAndSettle();
   }
+  void chooseKind(const std::string& kind) { choose("kind", kind); }
   std::vector<std::string> offeredKinds() {
-    const auto* dropdown = tester.widget<material::DropdownButton<std::string>>(
-        find::byType<material::DropdownButton<std::string>>());
     std::vector<std::string> kinds;
-    for (const auto& item : dropdown->options.items) kinds.push_back(item.value);
+    for (const auto& item : dropdown("kind")->options.items) kinds.push_back(item.value);
     return kinds;
+  }
+  // The designer opened for a project's part.
+  void openPart(const Json& part) {
+    launch = std::make_shared<SheetLaunchService>(
+        SheetSpecification::fromJson(part), [] { return std::string("o1"); },
+        [](ToolResultId) { return kit::Future<void>::ready(); });
+    pump();
+  }
+  const Json& cutNamed(const std::string& id) {
+    static const Json none;
+    for (const Json& cut : state().draft().data()["cuts"].elements()) {
+      if (cut["id"] == Json(id)) return cut;
+    }
+    return none;
   }
   // The text a shape field was built with.
   std::string fieldValue(const std::string& key) {
@@ -672,7 +692,9 @@ TEST_F(SheetEditorTest, ACutsKindChangeKeepsItsIdPlaceAndRotation) {
   pump();
   tap("sheet-add");
   const std::string id = state().draft().selectedId();
+  tap("sheet-mode-placement");  // where a hole is placed
   type("x", "55");
+  tap("sheet-mode-shape");
   type("shapeRotation", "30");
   const std::vector<std::string> kinds = offeredKinds();
   EXPECT_EQ(kinds.size(), 16u);
@@ -913,6 +935,124 @@ TEST(SheetEditorLeave, ADirtyDraftIsClosedOnlyAfterAsking) {
   tester.pumpAndSettle();
   EXPECT_FALSE(tester.exists(find::byType<SheetEditor>()));
   EXPECT_TRUE(tester.exists(find::byKey(Key("open"))));
+}
+
+TEST_F(SheetEditorTest, AHoleIsPositionedFromASideOfThePart) {
+  openPart(testing::constructed(4, testing::outerShape("rectangle", 200, 100),
+                                {testing::cutShape("cut_a", "circle", 10, 10, 30, 40)}));
+  tap("sheet-feature-cut_a");
+  tap("sheet-mode-placement");
+  EXPECT_EQ(fieldValue("edgeDistance"), "30.0");
+  tap("sheet-position-edge");
+  EXPECT_EQ(fieldValue("edgeDistance"), "25.0");
+  tap("sheet-position-center");
+  const std::size_t depth = state().draft().undoDepth();
+  const std::int64_t revision = state().draft().revision();
+  choose("positioning", "right");  // a view setting: no undo step, no coordinate moved
+  EXPECT_EQ(fieldValue("edgeDistance"), "170.0");
+  choose("positioning", "top");
+  EXPECT_EQ(fieldValue("edgeDistance"), "60.0");
+  EXPECT_EQ(state().draft().undoDepth(), depth);
+  EXPECT_EQ(state().draft().revision(), revision);
+  type("edgeDistance", "50");
+  EXPECT_DOUBLE_EQ(cutNamed("cut_a")["y"].asDouble(), 50);
+  EXPECT_DOUBLE_EQ(cutNamed("cut_a")["x"].asDouble(), 30);
+  EXPECT_EQ(state().draft().undoDepth(), depth + 1);
+  type("edgeDistance", "abc");  // ignored
+  EXPECT_DOUBLE_EQ(cutNamed("cut_a")["y"].asDouble(), 50);
+  // The mode switch keeps the selection.
+  tap("sheet-mode-shape");
+  EXPECT_EQ(state().draft().selectedId(), "cut_a");
+  EXPECT_TRUE(hasField("shapeWidth"));
+}
+
+TEST_F(SheetEditorTest, APatternIsAddedEditedCentredAndRemoved) {
+  openPart(testing::constructed(3, testing::outerShape("rectangle", 200, 100)));
+  tap("sheet-add-circle");
+  ASSERT_TRUE(state().draft().selectedPatternId().has_value());
+  const std::string id = *state().draft().selectedPatternId();
+  EXPECT_EQ(state().liveMode(), "placement");
+  EXPECT_TRUE(hasField("patternOrigin0"));
+  EXPECT_TRUE(tester.exists(find::text("Bolt circle diameter PCD (mm)")));
+  type("pcd", "80");
+  EXPECT_EQ(state().draft().data()["patterns"][0]["radius"], Json(40.0));
+  // Centring a version 3 part's circle makes it version 4 with a centre rule: the origin is hidden.
+  tap("sheet-center-pattern");
+  EXPECT_EQ(state().draft().data()["schemaVersion"], Json(4));
+  EXPECT_EQ(state().draft().data()["placements"][0]["kind"], Json("center"));
+  EXPECT_FALSE(hasField("patternOrigin0"));
+  EXPECT_TRUE(hasField("centreOffset0"));
+  EXPECT_TRUE(tester.exists(find::byKey(Key("sheet-detach"))));
+  // To a grid: the rule goes, countY 2, the grid's fields.
+  choose("patterns", "grid");
+  EXPECT_EQ(state().draft().data()["patterns"][0]["kind"], Json("grid"));
+  EXPECT_EQ(state().draft().data()["patterns"][0]["countY"], Json(2));
+  EXPECT_EQ(state().draft().data()["placements"].size(), 0u);
+  EXPECT_TRUE(hasField("spacingY"));
+  EXPECT_TRUE(hasField("patternOrigin1"));
+  choose("patterns", "circle");
+  EXPECT_EQ(state().draft().data()["patterns"][0]["countY"], Json(1));
+  type("countX", "8.0");
+  EXPECT_TRUE(state().draft().data()["patterns"][0]["countX"].isInteger());
+  // Removed: the selection falls back to the outline.
+  tap("sheet-remove-pattern");
+  EXPECT_EQ(state().draft().data()["patterns"].size(), 0u);
+  EXPECT_FALSE(state().draft().selectedPatternId().has_value());
+  EXPECT_TRUE(tester.exists(
+      find::text("Select a hole in the preview or add a pattern. Edit the outline in Shape dimensions.")));
+  (void)id;
+}
+
+TEST_F(SheetEditorTest, TheLiveConstructionOperations) {
+  const Json vertexRule{
+      {"targetId", "cut_b"},
+      {"kind", "vertex"},
+      {"reference", "center"},
+      {"offset", Json::array({20, 20})},
+      {"anchor", sheetAnchor(testing::outerShape("rectangle", 200, 120), 0, true, Json(0.0))}};
+  openPart(testing::constructed(4, testing::outerShape("rectangle", 200, 120),
+                                {testing::cutShape("cut_a", "circle", 10, 10, 30, 30),
+                                 testing::cutShape("cut_b", "circle", 8, 8, 20, 20)},
+                                {}, {vertexRule}));
+  ASSERT_TRUE(state().draft().spec().has_value()) << state().draft().specificationIssue().value_or("");
+  // Mirror left-right: x 30 → 170, rotation 0 → 180.
+  tap("sheet-feature-cut_a");
+  tap("sheet-mirror-x");
+  EXPECT_DOUBLE_EQ(cutNamed("cut_a")["x"].asDouble(), 170);
+  EXPECT_DOUBLE_EQ(cutNamed("cut_a")["rotation"].asDouble(), 180);
+  tap("sheet-center-y");
+  EXPECT_DOUBLE_EQ(cutNamed("cut_a")["y"].asDouble(), 60);
+  // Duplicating the bound hole: an unbound copy 15 up and right, the first keeps its rule.
+  tap("sheet-feature-cut_b");
+  tap("sheet-duplicate");
+  const std::string copy = state().draft().selectedId();
+  EXPECT_NE(copy, "cut_b");
+  EXPECT_DOUBLE_EQ(cutNamed(copy)["x"].asDouble(), cutNamed("cut_b")["x"].asDouble() + 15);
+  EXPECT_DOUBLE_EQ(cutNamed(copy)["y"].asDouble(), cutNamed("cut_b")["y"].asDouble() + 15);
+  ASSERT_EQ(state().draft().data()["placements"].size(), 1u);
+  EXPECT_EQ(state().draft().data()["placements"][0]["targetId"], Json("cut_b"));
+  // Removing the bound hole removes its rule in the same edit.
+  tap("sheet-feature-cut_b");
+  const std::size_t depth = state().draft().undoDepth();
+  tap("sheet-remove");
+  EXPECT_TRUE(cutNamed("cut_b").isNull());
+  EXPECT_EQ(state().draft().data()["placements"].size(), 0u);
+  EXPECT_EQ(state().draft().undoDepth(), depth + 1);
+  // Four corner holes of the selected hole, then split into single holes.
+  tap("sheet-feature-cut_a");
+  tap("sheet-quick-corners");
+  EXPECT_TRUE(cutNamed("cut_a").isNull());
+  ASSERT_TRUE(state().draft().selectedPatternId().has_value());
+  EXPECT_EQ(state().draft().data()["placements"][0]["kind"], Json("symmetric"));
+  EXPECT_TRUE(hasField("margin0"));
+  EXPECT_TRUE(state().draft().spec().has_value()) << state().draft().specificationIssue().value_or("");
+  tap("sheet-split-pattern");
+  EXPECT_EQ(state().draft().data()["patterns"].size(), 0u);
+  EXPECT_EQ(state().draft().data()["placements"].size(), 0u);
+  EXPECT_EQ(state().draft().data()["cuts"].size(), 5u);  // the copy and four corner holes
+  EXPECT_TRUE(state().draft().selectedId().starts_with("cut_"));
+  EXPECT_DOUBLE_EQ(state().draft().feature()["x"].asDouble(), 15);
+  EXPECT_DOUBLE_EQ(state().draft().feature()["y"].asDouble(), 15);
 }
 
 TEST_F(SheetEditorTest, WorkspaceLayouts) {

@@ -2,7 +2,8 @@
 // run page of the 2D preview with a selected hole, the 3D view and a delivered result with its download
 // buttons and the attach button, light theme, in Polish and English; the description's proposal, a chosen
 // STEP file with its consent, the history card with two kept parts, a slot cut's shape fields and the
-// outline dialog of a custom contour, in English and German.
+// outline dialog of a custom contour, a bolt circle's pattern editor and a hole's live placement, in
+// English and German.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,6 +115,15 @@ class KeptParts final : public ToolExternalServicePort {
 
 class SheetMetalQt : public talvaris::testing::ScreenshotTest {};
 
+// The previewing engine and the delivering port, no other service.
+ToolHostServices engineOnly() {
+  return ToolHostServices{
+      .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
+      .capabilities = std::make_shared<DeliveringPort>(),
+      .externalServices = std::make_shared<ToolExternalServiceRegistry>(
+          ToolExternalServiceRegistry::Services{{"sheet_engine", std::make_shared<EchoEngine>()}})};
+}
+
 // The tools host with the designer selected, in `language`, light theme, after its first frames.
 bool openDesigner(talvaris::testing::ScreenshotHost& app, const ToolHostServices& services,
                   const std::string& language) {
@@ -188,7 +198,7 @@ TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
                  std::make_shared<SheetLaunchService>(
                      SheetSpecification::fromJson(testing::sheetPart(4)), [] { return std::string("o1"); },
                      [](ToolResultId) { return kit::Future<void>::ready(); })}})};
-    talvaris::testing::ScreenshotHost app("sheet-metal", {1280, 1900});
+    talvaris::testing::ScreenshotHost app("sheet-metal", {1280, 2400});
     ASSERT_TRUE(openDesigner(app, services, language));
     // The project's plate with a second hole added and selected.
     ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-add"));
@@ -223,11 +233,7 @@ TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
 TEST_F(SheetMetalQt, ScreenshotsOfTheShapeFieldsAndTheOutlineDialog) {
   for (const std::string language : {"en", "de"}) {
     SCOPED_TRACE(language);
-    ToolHostServices services{
-        .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
-        .capabilities = std::make_shared<DeliveringPort>(),
-        .externalServices = std::make_shared<ToolExternalServiceRegistry>(
-            ToolExternalServiceRegistry::Services{{"sheet_engine", std::make_shared<EchoEngine>()}})};
+    const ToolHostServices services = engineOnly();
     talvaris::testing::ScreenshotHost app("sheet-metal-shape", {1280, 1900});
     ASSERT_TRUE(openDesigner(app, services, language));
     const auto editors = find::byType<SheetEditor>().evaluate(*app.root().rootElement());
@@ -264,6 +270,31 @@ TEST_F(SheetMetalQt, ScreenshotsOfTheShapeFieldsAndTheOutlineDialog) {
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         kit::qt::testing::grabPicture(app, {find::semanticsId("sheet-contour-dialog")}),
         path("sheet-metal-outline-dialog-" + language + ".png")));
+  }
+}
+
+TEST_F(SheetMetalQt, ScreenshotsOfThePatternEditorAndTheLivePlacement) {
+  for (const std::string language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    const ToolHostServices services = engineOnly();
+    talvaris::testing::ScreenshotHost app("sheet-metal-live", {1280, 2100});
+    ASSERT_TRUE(openDesigner(app, services, language));
+    // A bolt circle on the blank plate: the pattern editor.
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-add-circle"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::semanticsId("sheet-choice-patterns"),
+                                            find::byKey(kit::ui::Key("sheet-remove-pattern"))}),
+        path("sheet-metal-pattern-editor-" + language + ".png")));
+    // A hole placed from the part's top side.
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-add"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-mode-placement"));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::semanticsId("sheet-field-edgeDistance"),
+                                            find::byKey(kit::ui::Key("sheet-mode-placement"))}),
+        path("sheet-metal-live-placement-" + language + ".png")));
   }
 }
 
