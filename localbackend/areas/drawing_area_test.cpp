@@ -1,7 +1,8 @@
 // The drawing tool against the stand-in: the engine's documents (made and hashed by the geometry contract),
-// its drafts (the demo owner's two, nobody else's), the solve with a mesh, a drawing imported and its
-// questions settled up to the delivery, the delivery of the six files through the tool's executor read
-// back by independent readers, who may use the engine, and the engine calls under the fault matrix.
+// its drafts (the demo owner's two, nobody else's), the solve with a mesh, the review's views fed by them,
+// a drawing imported and its questions settled up to the delivery, the delivery of the six files through the
+// tool's executor read back by independent readers, who may use the engine, and the engine calls under the
+// fault matrix.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,11 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "kit/os/testing/command_output.h"
+#include "kit/ui/gestures.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/widget_tester.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/drawing_engine.h"
@@ -23,7 +29,12 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/tools/drawing_to_dxf/drawing_validation.h"
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
+#include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
+#include "src/tools/drawing_to_dxf/view/drawing_visual_workspace.h"
+#include "src/tools/drawing_to_dxf/view/geometry_inspection.h"
+#include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
 #include "src/tools/geometry/geometry_document.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
@@ -798,6 +809,104 @@ TEST(DrawingArea, EngineCallsUnderTheFaultMatrix) {
          .path = "/functions/v1/tool-products",
          .call = [&] { return talvaris::testing::discard(world.engine->invoke(create, world.context())); }},
         faults}});
+}
+
+// The review's views fed by the stand-in's own documents: the demo plate (its canvas, inspection, values
+// and 3D preview from the engine's mesh) and a freshly imported drawing (its proposed outline, no unit yet,
+// no solid).
+TEST(DrawingArea, TheStandInsDocumentsFeedTheReviewsViews) {
+  using namespace drawing_to_dxf;
+  namespace ui = kit::ui;
+  namespace material = kit::ui::material;
+  using kit::ui::make;
+  ReviewWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const kit::Future<Json> loaded = world.loadDraft(kDrawingDemoDraft);
+  ASSERT_EQ(DrawingWorld::failureOf(loaded), "none");
+  const auto plate = geometry::GeometryDocument::fromJson(loaded.value()["document"]);
+  const kit::Future<Json> solved = world.ask(drawingRequest(
+      "solve", Json::object({{"document", plate.document()}, {"preview3d", true}}))["request"]);
+  ASSERT_EQ(DrawingWorld::failureOf(solved), "none");
+  const auto preview = std::make_shared<const Json>(solved.value()["preview3d"]);
+  const Json imported = world.imported();
+  ASSERT_TRUE(imported.isObject());
+  const auto drawing = geometry::GeometryDocument::fromJson(imported);
+  const kit::Future<Json> flat = world.ask(
+      drawingRequest("solve", Json::object({{"document", imported}, {"preview3d", true}}))["request"]);
+  ASSERT_EQ(DrawingWorld::failureOf(flat), "none");
+
+  ui::WidgetTester tester({.surfaceSize = {640, 2400}});
+  std::vector<std::string> log;
+  const auto show = [&](ui::WidgetPtr body) {
+    tester.pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [body](ui::BuildContext&) -> ui::WidgetPtr {
+          return make<material::Scaffold>(
+              material::ScaffoldOptions{.body = make<ui::SingleChildScrollView>(body)});
+        }}));
+    tester.pumpAndSettle();
+  };
+  const auto has = [&](const std::string& key) { return tester.exists(ui::find::byKey(ui::Key(key))); };
+  const auto en = [](std::string_view key) { return reconstructionText(key, "en"); };
+
+  // The plate's canvas draws its geometry, and a tap on its outline selects the plate.
+  const GeometryPreviewLayout layout(plate, {640, kWorkspacePaneHeight});
+  ASSERT_TRUE(layout.valid());
+  show(make<DrawingVisualWorkspace>(DrawingVisualWorkspace::Inputs{
+      .document = plate, .locale = "en", .onFeatureSelected = [&](const std::string& id) {
+        log.push_back("feature " + id);
+      }}));
+  EXPECT_FALSE(has("drawing-workspace-empty"));
+  EXPECT_TRUE(tester.exists(ui::find::text(en("workspaceComputed"))));
+  const ModelBounds& b = layout.bounds();
+  tester.tapAt(ui::find::byKey(ui::Key("drawing-workspace-model")),
+               layout.project({(b.minX + b.maxX) / 2, b.minY}));
+  tester.pump(ui::kDoubleTapTimeout);
+  EXPECT_EQ(log, (std::vector<std::string>{"feature plate"}));
+
+  // Its inspection offers points and reads them in mm.
+  log.clear();
+  show(make<GeometryInspection>(GeometryInspection::Inputs{
+      .document = plate,
+      .locale = "en",
+      .selectedFeatureId = std::string("plate"),
+      .onFeatureSelected = [&](const std::string& id) { log.push_back("feature " + id); }}));
+  EXPECT_FALSE(tester.exists(ui::find::text(en("previewNoGeometry"))));
+  tester.tap(ui::find::byKey(ui::Key("geometry-anchor-next")));
+  tester.pumpAndSettle();
+  EXPECT_EQ(log, (std::vector<std::string>{"feature plate"}));
+  const std::string chosen = tester.textOf(ui::find::byKey(ui::Key("geometry-anchor-selection")));
+  EXPECT_TRUE(chosen.ends_with(" mm")) << chosen;
+
+  // The engine's mesh belongs to the plate's revision and shows with its facts.
+  int loads = 0;
+  show(make<DrawingModelPreview>(DrawingModelPreview::Inputs{
+      .document = plate, .locale = "en", .preview = preview, .onLoad = [&] { ++loads; }}));
+  tester.tap(ui::find::byKey(ui::Key("drawing-view-3d")));
+  tester.pumpAndSettle();
+  EXPECT_EQ(loads, 0);
+  EXPECT_TRUE(has("drawing-mesh-orbit"));
+  EXPECT_NE(tester.textOf(ui::find::byKey(ui::Key("drawing-mesh-facts"))).find("mm"), std::string::npos);
+
+  // Every stored value of the plate is listed for the values layer.
+  EXPECT_FALSE(geometryValueEntries(plate.document()).empty());
+  show(make<GeometryValueInspection>(plate, "en", [](const std::string&) {}));
+
+  // The imported drawing: its proposed outline is drawn, its unit is not confirmed yet, no solid.
+  ASSERT_GT(drawing.entities().size(), 0u);
+  show(make<DrawingVisualWorkspace>(DrawingVisualWorkspace::Inputs{.document = drawing, .locale = "en"}));
+  EXPECT_FALSE(has("drawing-workspace-empty"));
+  show(make<GeometryInspection>(GeometryInspection::Inputs{.document = drawing, .locale = "en"}));
+  EXPECT_TRUE(has("geometry-unit-unconfirmed"));
+  show(make<DrawingModelPreview>(
+      DrawingModelPreview::Inputs{.document = drawing,
+                                  .locale = "en",
+                                  .preview = std::make_shared<const Json>(flat.value()["preview3d"]),
+                                  .onLoad = [&] { ++loads; }}));
+  tester.tap(ui::find::byKey(ui::Key("drawing-view-3d")));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(has("drawing-mesh-orbit"));
+  EXPECT_FALSE(has("drawing-model-help:model3dLoadHelp"));  // the answer is this revision's
+  EXPECT_TRUE(tester.takeErrors().empty());
 }
 
 }  // namespace
