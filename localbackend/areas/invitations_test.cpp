@@ -13,7 +13,7 @@
 #include "src/invitations/invitation_activation_repository.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
-#include "src/invitations/ui/invitation_acceptance_coordinator.h"
+#include "src/modules/invitations/ui/invitation_acceptance_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {
@@ -130,7 +130,7 @@ TEST(InvitationsArea, TheOperatorInvitesAnOwnerAndFollowsOnlyOwnerInvitations) {
 TEST(InvitationsArea, AnExistingAccountPreviewsAndAcceptsItsInvitation) {
   InvitationsWorld world;
   world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
-  SupabaseAccessInvitationAcceptanceSource source(world.client);
+  invitations::SupabaseAccessInvitationAcceptanceSource source(world.client);
   EXPECT_EQ(world.await(source.preview(demo::kInvitationExistingMemberToken)).outcome,
             AccessInvitationAcceptanceOutcome::wrongAccount);
   world.signInAs("member@demo.talvaris.test", "demo-member-1");

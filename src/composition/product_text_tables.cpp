@@ -19,7 +19,6 @@
 #include "src/composition/texts/composition_keyed_texts.h"
 #include "src/identity/texts/identity_keyed_texts.h"
 #include "src/invitations/invitation_strings.h"
-#include "src/invitations/ui/texts/invitation_screens_keyed_texts.h"
 #include "src/l10n/b5_strings.h"
 #include "src/legal/texts/legal_keyed_texts.h"
 #include "src/numbering/texts/numbering_strings.h"
@@ -83,8 +82,6 @@ std::vector<ModuleTextTable> productTextTables() {
       {.file = "src/parties/texts/party_verification_texts.inc", .rows = partyVerificationTextTable()},
       keyed<PartiesTexts>("src/parties/texts/parties_keyed_texts.inc", partiesKeyedTextTable()),
       {.file = "src/invitations/invitation_texts.inc", .rows = invitationTextTable()},
-      keyed<InvitationScreensTexts>("src/invitations/ui/texts/invitation_screens_keyed_texts.inc",
-                                    invitationScreensKeyedTextTable()),
       keyed<IdentityTexts>("src/identity/texts/identity_keyed_texts.inc", identityKeyedTextTable()),
       keyed<AddressTexts>("src/shared/address/texts/address_keyed_texts.inc", addressKeyedTextTable()),
       keyed<DialogsTexts>("src/shared/dialogs/texts/dialogs_keyed_texts.inc", dialogsKeyedTextTable()),

@@ -35,9 +35,9 @@
 #include "src/core/platform_port_providers.h"
 #include "src/identity/account_settings_repository.h"
 #include "src/identity/session_providers.h"
-#include "src/invitations/ui/invitation_acceptance_gate.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/modules/devices/ui/devices_page.h"
+#include "src/modules/invitations/ui/invitation_acceptance_gate.h"
 #include "src/modules/personal_account/ui/personal_account_ports.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/platform_context_providers.h"
@@ -290,7 +290,7 @@ TEST(TalvarisCompositionRoot, InvitationsOfThePersonalAccountPassTheEntryGate) {
     const PersonalAccountHostedPages& pages = container.read(personalAccountHostedPagesProvider);
     ASSERT_TRUE(static_cast<bool>(pages.invitationAcceptance));
     kit::ui::WidgetPtr page = pages.invitationAcceptance(material);
-    EXPECT_NE(dynamic_cast<const InvitationAcceptanceGate*>(page.get()), nullptr);
+    EXPECT_NE(dynamic_cast<const invitations::InvitationAcceptanceGate*>(page.get()), nullptr);
   }
 }
 

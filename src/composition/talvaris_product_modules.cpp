@@ -12,10 +12,6 @@
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
 #include "src/core/app_user.h"
-#include "src/invitations/ui/invitation_acceptance_gate.h"
-#include "src/invitations/ui/invitation_activation_page.h"
-#include "src/invitations/ui/invitation_overrides.h"
-#include "src/invitations/ui/organization_person_invite_dialog.h"
 #include "src/modules/calendar/calendar_module.h"
 #include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_card.h"
@@ -34,10 +30,16 @@
 #include "src/modules/finance/finance_module.h"
 #include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/inventory/inventory_module.h"
+#include "src/modules/invitations/invitations_module.h"
+#include "src/modules/invitations/ui/invitation_acceptance_gate.h"
+#include "src/modules/invitations/ui/invitation_activation_page.h"
+#include "src/modules/invitations/ui/organization_person_invite_dialog.h"
 #include "src/modules/maintenance/maintenance_module.h"
 #include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/module_presets/data/module_presets.h"
 #include "src/modules/module_presets/module_presets_module.h"
+#include "src/modules/organization_people/organization_people_module.h"
+#include "src/modules/organization_people/ui/organization_people_section.h"
 #include "src/modules/personal_account/personal_account_module.h"
 #include "src/modules/personal_account/ui/data_lifecycle_dialog.h"
 #include "src/modules/personal_account/ui/mfa_verification_dialog.h"
@@ -63,8 +65,6 @@
 #include "src/modules/workforce/workforce_module.h"
 #include "src/modules/workforce_costs/workforce_costs_module.h"
 #include "src/modules/workforce_targets/workforce_targets_module.h"
-#include "src/organizations/people/ui/organization_owner_access_section.h"
-#include "src/organizations/people/ui/organization_people_section.h"
 #include "src/organizations/settings/billing_profile_section.h"
 #include "src/organizations/settings/organization_settings_page.h"
 #include "src/parties/party_link_steps.h"
@@ -94,7 +94,7 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
         .dataRequests = [](const OrganizationId& organization) -> kit::ui::WidgetPtr {
           return kit::ui::make<personal_account::DataLifecycleSettingsButton>(organization);
         },
-        .peopleSection = [] { return kit::ui::make<OrganizationPeopleSection>(); }});
+        .peopleSection = [] { return kit::ui::make<organization_people::OrganizationPeopleSection>(); }});
   }
   const std::optional<std::string> section;
 };
@@ -112,27 +112,14 @@ class OrganizationSetupBillingRoute final : public kit::ui::ConsumerWidget {
   }
 };
 
-// Every invite button (the personal home's organization cards, the people section) opens the person
-// invite dialog; a person the inviter chose to manage comes back as their e-mail.
-kit::Future<std::optional<std::string>> invitePerson(kit::ui::BuildContext& context,
-                                                     OrganizationId organizationId,
-                                                     std::string organizationName,
-                                                     const ActiveOrganizationContextSnapshot& snapshot) {
-  const ActiveOrganizationContextSnapshot origin = snapshot;
-  const std::optional<OrganizationId> actingOrganizationId;
-  std::optional<OrganizationPersonInviteClose> closed = co_await showOrganizationPersonInviteDialog(
-      context, std::move(organizationId), organizationName, origin, actingOrganizationId);
-  co_return closed ? closed->managedRecipientEmail : std::nullopt;
-}
-
 // The invitation pages the personal account's invitations destination hosts: pasted material goes through
 // the entry gate, as an activation address does.
 personal_account::PersonalAccountHostedPages personalAccountInvitationPages() {
   personal_account::PersonalAccountHostedPages pages;
   pages.invitationAcceptance = [](std::optional<std::string> material) {
-    return kit::ui::make<InvitationAcceptanceGate>(std::move(material));
+    return kit::ui::make<invitations::InvitationAcceptanceGate>(std::move(material));
   };
-  pages.invitationActivation = [] { return kit::ui::make<InvitationActivationPage>(); };
+  pages.invitationActivation = [] { return kit::ui::make<invitations::InvitationActivationPage>(); };
   // The operator's service notice, opening the operations tab.
   pages.platformServiceNotice = [](const ProfileId& profileId) -> kit::ui::WidgetPtr {
     return kit::ui::make<platform_admin::PlatformServiceNotice>(profileId);
@@ -143,11 +130,6 @@ personal_account::PersonalAccountHostedPages personalAccountInvitationPages() {
     return kit::ui::make<TalvarisToolsPage>(request.toolKey ? "/tools/" + *request.toolKey : "/tools");
   };
   return pages;
-}
-
-kit::Future<std::optional<std::string>> invitePersonFromPeopleSection(
-    kit::ui::BuildContext& context, OrganizationPeopleInviteRequest request) {
-  return invitePerson(context, request.organizationId, request.organizationName, request.snapshot);
 }
 
 // A route of the workspace's table, for the entries written out here.
@@ -257,13 +239,10 @@ std::vector<ModuleEntry> talvarisProductModules() {
                        std::vector<kit::Override> overrides = organizationStoreBindings();
                        overrides.push_back(accountSettingsRepositoryBinding(context.ports.http));
                        overrides.push_back(organizationFileBudgetConfigureBinding());
-                       overrides.push_back(organizationPeopleInviteActionProvider.overrideWithValue(
-                           OrganizationPeopleInviteAction(&invitePersonFromPeopleSection)));
                        return overrides;
                      }});
   // Invitations: the entry gate of the activation address and the invitation screens' sources.
-  modules.push_back({.name = "invitations",
-                     .rootOverrides = [](const ModuleContext&) { return invitationProviderOverrides(); }});
+  modules.push_back(invitations::moduleEntry());
   // The party registry: its screens ask the identity dialog for the second factor before a link or a
   // registry correction is sent.
   modules.push_back(
@@ -282,7 +261,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
       {.name = "personal_account_hosted", .rootOverrides = [](const ModuleContext&) {
          return std::vector<kit::Override>{
              personal_account::personalAccountInvitePersonProvider.overrideWithValue(
-                 personal_account::PersonalAccountInvitePerson(&invitePerson)),
+                 personal_account::PersonalAccountInvitePerson(&invitations::invitePerson)),
              personal_account::personalAccountHostedPagesProvider.overrideWithValue(
                  personalAccountInvitationPages()),
              personal_account::personalAccountSettingsSectionsProvider.overrideWithValue(
@@ -291,13 +270,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
        }});
   // The personal account's commerce of tools: the compact panel on the tools catalogue.
   modules.push_back(personal_commerce::moduleEntry());
-  // Owner access: the operator's editor asks the identity dialog for the second factor before a save.
-  modules.push_back(
-      {.name = "owner_access", .rootOverrides = [](const ModuleContext&) {
-         return std::vector<kit::Override>{
-             organizationOwnerAccessStepUpProvider.overrideWithValue(OwnerAccessStepUp(
-                 [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); }))};
-       }});
+  // The organization's people: the people section's invite button and the owner access editor's step-up.
+  modules.push_back(organization_people::moduleEntry());
   // Platform commerce: the operator's programme changes and offers ask the identity dialog for the second
   // factor first.
   modules.push_back(

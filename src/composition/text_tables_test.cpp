@@ -14,7 +14,6 @@
 #include "src/commerce/texts/commerce_keyed_texts.h"
 #include "src/commerce/texts/public_offer_strings.h"
 #include "src/core/text_table.h"
-#include "src/invitations/ui/texts/invitation_screens_keyed_texts.h"
 #include "src/l10n/b5_strings.h"
 #include "src/legal/texts/legal_keyed_texts.h"
 #include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
@@ -22,6 +21,7 @@
 #include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/device_analytics/texts/device_analytics_keyed_texts.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
+#include "src/modules/invitations/texts/invitation_screens_keyed_texts.h"
 #include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/modules/workforce/texts/workforce_keyed_texts.h"
@@ -33,6 +33,7 @@
 namespace talvaris {
 namespace {
 
+using invitations::InvitationScreensTexts;
 using personal_account::AccountScreensTexts;
 
 // A lookup in one table: the strict one (a missing key is an error) or the lenient one (the key itself).

@@ -27,8 +27,6 @@
 #include "src/app/acting_context_options.h"
 #include "src/identity/session_state_providers.h"
 #include "src/invitations/invitation_strings.h"
-#include "src/invitations/ui/invitation_create_result_dialog.h"
-#include "src/invitations/ui/invitation_proposal_widgets.h"
 #include "src/l10n/localization_scope.h"
 #include "src/modules/customer_portal/logic/customer_portal_access.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
@@ -36,6 +34,8 @@
 #include "src/modules/customer_portal/texts/customer_portal_strings.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
+#include "src/modules/invitations/ui/invitation_create_result_dialog.h"
+#include "src/modules/invitations/ui/invitation_proposal_widgets.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
@@ -158,8 +158,9 @@ class PortalInviteDialogState final : public ConsumerState<PortalInviteDialog> {
         SizedBox::ofHeight(8),
         make<Text>(std::string(s.accessExistingAccount())),
         SizedBox::ofHeight(12),
-        make<InvitationCreatePreview>(widget().organizationLabel, choice_.email, role_.value_or("")),
-        make<InvitationAllowedRoleChoice>(
+        make<invitations::InvitationCreatePreview>(widget().organizationLabel, choice_.email,
+                                                   role_.value_or("")),
+        make<invitations::InvitationAllowedRoleChoice>(
             std::vector<std::string>{"customer"}, role_, true,
             [this](const std::string& r) { setState([this, r] { role_ = r; }); }),
         make<material::RadioListTile<InvitationDeliveryMethod>>(
@@ -353,7 +354,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
       if (delivery != deliveryStates_.end() && delivery->second == AccessInvitationDeliveryState::sent)
         deliveryText = s.accessDeliverySent();
       lines = {
-          make<InvitationCreatePreview>(organizationLabel(), invitation.recipientEmail, role),
+          make<invitations::InvitationCreatePreview>(organizationLabel(), invitation.recipientEmail, role),
           make<Text>(std::string(s.accessPending())),
           make<Text>(std::string(deliveryText)),
           make<Text>(std::string(s.accessExpiryPrefix()) + formatDateTime(invitation.expiresAt)),
@@ -467,12 +468,12 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
             [this, gone, ctx, gate, readOnly, deliveryMethod](const AccessInvitationCreateResult& result) {
               if (gone() || !contextMatches())
                 return kit::Future<InvitationCreateResultAction>::ready(InvitationCreateResultAction::done);
-              InvitationCreateResultDialogOptions dialogOptions{
+              invitations::InvitationCreateResultDialogOptions dialogOptions{
                   .deliveryMethod = deliveryMethod,
                   .presentationGuard = [gate, readOnly](BuildContext&, WidgetPtr dialog) -> WidgetPtr {
                     return make<GatedDialog>(gate, readOnly, "customerPortalTitle", std::move(dialog));
                   }};
-              return showInvitationCreateResultDialog(*ctx, result, std::move(dialogOptions));
+              return invitations::showInvitationCreateResultDialog(*ctx, result, std::move(dialogOptions));
             },
         .newRequestId = [] { return newOperationRequestId(); }};
     kit::Future<CustomerPortalSendOutcome> sending =

@@ -26,9 +26,9 @@
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/legal/platform_settings_store.h"
+#include "src/modules/organization_people/ui/organization_owner_access_section.h"
 #include "src/modules/platform_admin/testing/platform_admin_screen_world.h"
 #include "src/modules/platform_admin/testing/scripted_step_up.h"
-#include "src/organizations/people/ui/organization_owner_access_section.h"
 
 namespace talvaris::platform_admin::testing {
 
@@ -169,7 +169,7 @@ struct PlatformSettingsFakes {
   std::vector<kit::Override> settingsOverrides() const {
     return {
         platformSettingsStoreProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(storeState); }),
-        organizationOwnerAccessStepUpProvider.overrideWithValue(stepUp->function()),
+        organization_people::organizationOwnerAccessStepUpProvider.overrideWithValue(stepUp->function()),
         appFilePickerProvider.overrideWithValue(std::static_pointer_cast<kit::FilePicker>(picker)),
         appUrlLauncherProvider.overrideWithValue(std::static_pointer_cast<kit::UrlLauncher>(launcher)),
         appSettingsProvider.overrideWithValue(AppSettings{.publicSiteUrl = "https://site.test/"})};

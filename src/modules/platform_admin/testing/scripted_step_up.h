@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "kit/async/completer.h"
-#include "src/organizations/people/ui/organization_owner_access_section.h"
+#include "src/modules/organization_people/ui/organization_owner_access_section.h"
 
 namespace talvaris::platform_admin::testing {
 
 struct ScriptedStepUp {
   std::vector<kit::Completer<bool>> asks;
-  OwnerAccessStepUp function() {
+  organization_people::OwnerAccessStepUp function() {
     return [this](kit::ui::BuildContext&) {
       asks.emplace_back();
       return asks.back().future();

@@ -27,10 +27,10 @@
 #include "src/core/platform_port_providers.h"
 #include "src/core/text_table.h"
 #include "src/legal/platform_legal_documents.h"
+#include "src/modules/organization_people/ui/organization_owner_access_section.h"
 #include "src/modules/platform_admin/logic/legal_review_file.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/modules/platform_admin/ui/settings_scope.h"
-#include "src/organizations/people/ui/organization_owner_access_section.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -386,7 +386,8 @@ class LegalDocumentEditorState final : public kit::ui::ConsumerState<LegalDocume
     kit::Future<bool> asking = confirm(t("adminLegalPublishQuestion"), summary, t("adminLegalPublishAction"));
     if (!co_await std::move(asking) || !current() || busy_) co_return;
     if (review) {
-      const OwnerAccessStepUp stepUp = ref().read(organizationOwnerAccessStepUpProvider);
+      const organization_people::OwnerAccessStepUp stepUp =
+          ref().read(organization_people::organizationOwnerAccessStepUpProvider);
       bool verified = false;
       if (stepUp) {
         kit::Future<bool> verifying = stepUp(context());

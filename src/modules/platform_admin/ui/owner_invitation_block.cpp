@@ -21,8 +21,8 @@
 #include "src/core/text_table.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_strings.h"
-#include "src/invitations/ui/invitation_create_result_dialog.h"
-#include "src/invitations/ui/invitation_proposal_widgets.h"
+#include "src/modules/invitations/ui/invitation_create_result_dialog.h"
+#include "src/modules/invitations/ui/invitation_proposal_widgets.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/modules/platform_admin/ui/operator_context.h"
 #include "src/modules/platform_admin/ui/service_company_owner_invitation_dialog.h"
@@ -96,7 +96,8 @@ class OwnerInvitationBlockState final : public kit::ui::ConsumerState<OwnerInvit
     const AccessInvitation invitation = *open;
     const std::string role(kit::text::trim(invitation.proposedMembershipRole.value_or("")));
     WidgetList lines{
-        make<InvitationCreatePreview>(widget().organizationName, invitation.recipientEmail, role),
+        make<invitations::InvitationCreatePreview>(widget().organizationName, invitation.recipientEmail,
+                                                   role),
         make<kit::ui::Text>(t("ownerInvitationValidUntil") + invitationDate(invitation.expiresAt, language))};
     if (!role.empty()) {
       lines.push_back(

@@ -20,6 +20,7 @@
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/text_table.h"
+#include "src/modules/organization_people/ui/organization_owner_access_section.h"
 #include "src/modules/platform_admin/logic/organization_terms.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
@@ -29,7 +30,6 @@
 #include "src/modules/platform_admin/ui/service_company_form_dialog.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/people/organization_owner_access.h"
-#include "src/organizations/people/ui/organization_owner_access_section.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/service_company_repository.h"
 #include "src/shared/controls/app_button.h"
@@ -85,7 +85,7 @@ class ServiceCompanyDetailsPageState final : public kit::ui::ConsumerState<Servi
         t("adminOrgData"), "business", rowsOf(organizationDataRows(*shown_, texts), std::move(lead))));
     cards.push_back(kit::ui::keyed<controls::SectionCard>(Key("organization-terms"), t("adminOrgTerms"),
                                                           "workspace_premium", termsBody(texts)));
-    cards.push_back(make<OrganizationOwnerAccessSection>(shown_->id));
+    cards.push_back(make<organization_people::OrganizationOwnerAccessSection>(shown_->id));
     cards.push_back(make<PlatformOwnerOrganizationModulesSection>(shown_->id));
     if (shown_->isDemo) cards.push_back(demoCard(texts));
     cards.push_back(ownerCard(texts));
@@ -234,7 +234,8 @@ class ServiceCompanyDetailsPageState final : public kit::ui::ConsumerState<Servi
                             .cancelLabel = std::string(texts.text("cancel"))});
     bool go = co_await std::move(asking);
     if (go) {
-      const OwnerAccessStepUp stepUp = ref().read(organizationOwnerAccessStepUpProvider);
+      const organization_people::OwnerAccessStepUp stepUp =
+          ref().read(organization_people::organizationOwnerAccessStepUpProvider);
       if (stepUp) {
         kit::Future<bool> verifying = stepUp(context());
         go = co_await std::move(verifying);

@@ -10,9 +10,9 @@
 #include "kit/ui/material/buttons.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/organization_people/ui/organization_owner_access_section.h"
 #include "src/modules/platform_admin/testing/platform_admin_screen_world.h"
 #include "src/modules/platform_admin/testing/scripted_step_up.h"
-#include "src/organizations/people/ui/organization_owner_access_section.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::platform_admin {
@@ -46,7 +46,8 @@ struct DetailsScreen : PlatformAdminScreenWorld {
                          std::shared_ptr<ScriptedStepUp> stepUp = std::make_shared<ScriptedStepUp>())
       : PlatformAdminScreenWorld(
             std::move(locale), surface,
-            {organizationOwnerAccessStepUpProvider.overrideWithValue(stepUp->function())}),
+            {organization_people::organizationOwnerAccessStepUpProvider.overrideWithValue(
+                stepUp->function())}),
         stepUp(std::move(stepUp)) {
     row = companyRow("sc-1", "active", "2026-01-02T00:00:00Z", nullptr, "Serwis Pierwszy");
     setCompanies({row});

@@ -15,8 +15,8 @@
 #include "kit/ui/text_editing.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_strings.h"
-#include "src/invitations/ui/invitation_create_result_dialog.h"
-#include "src/invitations/ui/invitation_proposal_widgets.h"
+#include "src/modules/invitations/ui/invitation_create_result_dialog.h"
+#include "src/modules/invitations/ui/invitation_proposal_widgets.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/modules/platform_admin/ui/operator_form_parts.h"
 #include "src/organizations/platform_context_providers.h"
@@ -68,11 +68,11 @@ class OwnerInvitationDialogState final : public kit::ui::ConsumerState<ServiceCo
     WidgetList fields{
         make<kit::ui::Text>(t("ownerInvitationDialogNoAccess")),
         make<kit::ui::Text>(t("ownerInvitationDialogExisting")),
-        make<InvitationCreatePreview>(widget().organizationName, email.empty() ? std::string("—") : email,
-                                      role_.value_or("")),
+        make<invitations::InvitationCreatePreview>(
+            widget().organizationName, email.empty() ? std::string("—") : email, role_.value_or("")),
         operatorTextField("invitation-create-email", email_, t("ownerInvitationEmail"),
                           std::move(emailOptions), sending_),
-        make<InvitationAllowedRoleChoice>(
+        make<invitations::InvitationAllowedRoleChoice>(
             std::vector<std::string>{kOwnerRole}, role_, !sending_,
             [this](const std::string& role) { setState([this, role] { role_ = role; }); }),
         operatorTextField("invitation-create-first-name", firstName_, t("ownerInvitationFirstName"), {},
@@ -199,7 +199,7 @@ kit::Future<std::optional<InvitationCreateSendLoopResult>> sendOwnerInvitation(
   InvitationCreateSendLoop::ActionChooser choose = [context,
                                                     shown](const AccessInvitationCreateResult& result) {
     if (!shown()) return kit::Future<InvitationCreateResultAction>::ready(InvitationCreateResultAction::done);
-    return showInvitationCreateResultDialog(*context, result, {});
+    return invitations::showInvitationCreateResultDialog(*context, result, {});
   };
   return InvitationCreateSendLoop::run(std::move(create), retryDelivery, std::move(choose));
 }
