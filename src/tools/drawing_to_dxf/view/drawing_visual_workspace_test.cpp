@@ -138,13 +138,20 @@ TEST(DrawingVisualWorkspace, ThePaneSaysWhyItShowsNoGeometry) {
   const std::vector<Case> cases = {
       {"no entities", {}, "workspaceProvisional", "previewAwaitingGeometry"},
       {"entities", {t::line("e1", "plate", {0, 0}, {10, 0})}, "workspaceComputed", nullptr},
+      // An extent beyond any double: the layout cannot be made.
+      {"entities that cannot be laid out",
+       {t::line("e1", "plate", {-1e308, 0}, {1e308, 0})},
+       "workspaceComputed",
+       "previewDisplayUnavailable"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Workspace w;
     w.show(w.inputs(t::previewDocument(c.entities)));
     EXPECT_TRUE(w.tester.exists(find::text(inEnglish(c.status))));
-    EXPECT_EQ(w.tester.exists(find::text(inEnglish("previewAwaitingGeometry"))), c.pane != nullptr);
+    for (const char* text : {"previewAwaitingGeometry", "previewDisplayUnavailable"}) {
+      EXPECT_EQ(w.tester.exists(find::text(inEnglish(text))), c.pane && std::string(c.pane) == text) << text;
+    }
     EXPECT_EQ(w.has("drawing-workspace-empty"), c.pane != nullptr);
     EXPECT_FALSE(w.tester.exists(find::text(inEnglish("workspacePlaneCorrected"))));
     w.tapPane(w.pane().center() - w.pane().topLeft());

@@ -91,6 +91,12 @@ TEST(GeometryInspection, ADocumentWithoutGeometrySaysSoAndCannotStep) {
   EXPECT_FALSE(view.enabled("geometry-anchor-next"));
   EXPECT_TRUE(view.enabled("geometry-fit"));
   EXPECT_FALSE(view.has("geometry-anchor-bind"));  // not editing
+
+  // Entities whose extent no layout can hold: the canvas says so; their points are still offered.
+  Inspection far;
+  far.show(far.inputs(t::previewDocument({t::line("e1", "plate", {-1e308, 0}, {1e308, 0})})));
+  EXPECT_TRUE(far.has("geometry-canvas-text:previewDisplayUnavailable"));
+  EXPECT_TRUE(far.enabled("geometry-anchor-next"));
 }
 
 TEST(GeometryInspection, NextAndPreviousWrapThroughTheFeaturesPoints) {
