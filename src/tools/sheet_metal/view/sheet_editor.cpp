@@ -172,6 +172,12 @@ void SheetEditorState::reset() {
   retainInputHash_.reset();
   descriptionProposal_.reset();
   if (descriptionController_) descriptionController_->clear();
+  liveMode_ = "shape";
+  focusedDimension_.reset();
+  livePick_.reset();
+  pickedPatternItem_.reset();
+  pickingReference_ = false;
+  referencePickMessage_.reset();
 }
 
 void SheetEditorState::initState() {
@@ -210,6 +216,10 @@ bool SheetEditorState::change(const std::function<void(SheetEdit&)>& mutation) {
   });
   if (changed && widget().binding.invalidateInput) widget().binding.invalidateInput();
   return changed;
+}
+
+const Json& SheetEditorState::cutOf(const std::string& id) const {
+  return featureOf(draft_->data(), id);
 }
 
 bool SheetEditorState::changeShape(const std::string& id, const std::function<Json(const Json&)>& edit,
@@ -641,6 +651,7 @@ void SheetEditorState::canvasTap(kit::ui::Offset point, kit::ui::Size size) {
     });
     return;
   }
+  if (handleLivePick(point, size)) return;
   const std::optional<std::string> hit = painter.hit(point, size);
   if (hit && (*hit == "outer" || !featureOf(draft_->data(), *hit).isNull()))
     setState([&] { draft_->setSelection(*hit); });
@@ -890,7 +901,10 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     section.push_back(gap(6));
     if (!solidPreview_) {
       const std::optional<std::string> selection = draft.selectedId();
-      auto painter = std::make_shared<const SheetPainter>(preview, SheetPaintOptions{.selection = selection});
+      SheetPaintOptions paint{.selection = selection};
+      if (constructed && draft.spec() && !draft.imported())
+        paint.dimensions = safeSheetLiveDimensions(draft.data(), liveView());
+      auto painter = std::make_shared<const SheetPainter>(preview, std::move(paint));
       kit::ui::GestureDetector::Callbacks callbacks;
       callbacks.onTapDown = [this, height](kit::ui::Offset local) {
         canvasTap(local, {lastCanvasWidth_, height});
@@ -969,7 +983,7 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     if (editable) {
       options.onSelected = [this, id](bool) {
         setState([&] {
-          draft_->setSelection(id);
+          selectContour(id);
           scaleText_ = "1";
           moveXText_.clear();
           moveYText_.clear();

@@ -23,6 +23,7 @@
 #include "src/tools/platform/sdk/tool_bindings.h"
 #include "src/tools/sheet_metal/sheet_description.h"
 #include "src/tools/sheet_metal/sheet_editor_model.h"
+#include "src/tools/sheet_metal/sheet_live_dimensions.h"
 #include "src/tools/sheet_metal/sheet_profile_view.h"
 #include "src/tools/sheet_metal/sheet_requests.h"
 
@@ -90,6 +91,18 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   void addPattern(const std::string& kind);
   void quickSymmetry();
   void splitPattern();
+  // A tap on a constructed part's preview before plain selection: while picking a reference, an outer
+  // vertex or edge becomes the selection's rule; otherwise the tapped contour is selected and, in shape
+  // mode, the field of the tapped element focused. False when the tap is left to plain selection.
+  bool handleLivePick(kit::ui::Offset point, kit::ui::Size size);
+  SheetLiveView liveView() const;
+  // A contour selected from the canvas (a pattern member selects its pattern); the pick, the reference
+  // picking, the placing tool and the focused field cleared.
+  void selectContour(const std::string& id);
+  // The cut with `id` in the draft (null when there is none).
+  const kit::Json& cutOf(const std::string& id) const;
+  const std::optional<std::string>& focusedDimension() const { return focusedDimension_; }
+  bool pickingReference() const { return pickingReference_; }
   // One edit of the whole draft map; `select` may set the selection of the same edit.
   bool changeData(const std::function<kit::Json(const kit::Json&)>& edit,
                   const std::function<void(SheetEdit&)>& select = {});
@@ -189,6 +202,11 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   std::optional<kit::ui::Offset> dragStartOrigin_;
   std::map<std::string, std::shared_ptr<kit::ui::FocusNode>> dimensionFocusNodes_;
   std::string liveMode_ = "shape";
+  std::optional<std::string> focusedDimension_;
+  std::optional<SheetCanvasPick> livePick_;
+  std::optional<std::string> pickedPatternItem_;
+  bool pickingReference_ = false;
+  std::optional<std::string> referencePickMessage_;
   std::string positionReference_ = "center";
   std::string positionSide_ = "left";
   kit::ui::WidgetPtr livePlacement(kit::ui::BuildContext& context);

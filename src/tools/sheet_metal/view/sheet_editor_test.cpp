@@ -1055,6 +1055,57 @@ TEST_F(SheetEditorTest, TheLiveConstructionOperations) {
   EXPECT_DOUBLE_EQ(state().draft().feature()["y"].asDouble(), 15);
 }
 
+TEST_F(SheetEditorTest, PicksOnThePreviewBecomeRulesOrFocusAField) {
+  openPart(testing::constructed(3, testing::outerShape("rectangle", 200, 120),
+                                {testing::cutShape("cut_a", "circle", 10, 10, 50, 50)}));
+  const kit::ui::Rect canvas = tester.rectOf(find::byKey(Key("sheet-preview-2d")));
+  const auto tapAt = [&](kit::ui::Offset sheet) {
+    const SheetCanvasMapping map =
+        SheetPainter(SheetPreview::of(state().draft().data())).mapping(canvas.size());
+    ASSERT_TRUE(tester.tapAt(find::byKey(Key("sheet-preview-2d")), map.toCanvas(sheet)));
+    tester.pumpAndSettle();
+  };
+  // Shape mode: a tap on the outer's bottom edge selects the outer and focuses its width.
+  tapAt({100, 0.5});
+  EXPECT_EQ(state().draft().selectedId(), "outer");
+  EXPECT_EQ(state().focusedDimension(), "shapeWidth");
+  // A tap on the hole selects it.
+  tapAt({50, 50});
+  EXPECT_EQ(state().draft().selectedId(), "cut_a");
+  // Reference picking: a tap on nothing of the outline says so and changes nothing.
+  tap("sheet-mode-placement");
+  tap("sheet-pick-reference");
+  ASSERT_TRUE(state().pickingReference());
+  const std::int64_t revision = state().draft().revision();
+  tapAt({100, 60});
+  EXPECT_TRUE(tester.exists(
+      find::text("Click an outline edge or vertex. Clicking a curve selects its tangent at that point.")));
+  EXPECT_EQ(state().draft().revision(), revision);
+  EXPECT_TRUE(state().pickingReference());
+  // The top-right corner: a vertex rule 15 mm into the part, on a version 4 part.
+  tapAt({199, 119});
+  EXPECT_FALSE(state().pickingReference());
+  const Json& data = state().draft().data();
+  EXPECT_EQ(data["schemaVersion"], Json(4));
+  ASSERT_EQ(data["placements"].size(), 1u);
+  EXPECT_EQ(data["placements"][0]["kind"], Json("vertex"));
+  EXPECT_EQ(data["placements"][0]["offset"], Json::array({-15, -15}));
+  EXPECT_DOUBLE_EQ(cutNamed("cut_a")["x"].asDouble(), 185);
+  EXPECT_DOUBLE_EQ(cutNamed("cut_a")["y"].asDouble(), 105);
+  EXPECT_TRUE(hasField("placementOffset0"));
+  // The bottom edge: an edge rule in its place.
+  tap("sheet-pick-reference");
+  tapAt({100, 0.5});
+  ASSERT_EQ(state().draft().data()["placements"].size(), 1u);
+  EXPECT_EQ(state().draft().data()["placements"][0]["kind"], Json("edge"));
+  EXPECT_EQ(state().draft().data()["placements"][0]["offset"], Json::array({15, 0}));
+  // A tap on nothing at all outside picking is swallowed.
+  tap("sheet-mode-shape");
+  const std::string selected = state().draft().selectedId();
+  tapAt({-5, -5});
+  EXPECT_EQ(state().draft().selectedId(), selected);
+}
+
 TEST_F(SheetEditorTest, WorkspaceLayouts) {
   struct Case {
     double width;

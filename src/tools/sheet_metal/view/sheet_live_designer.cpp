@@ -12,11 +12,14 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
+#include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
 #include "src/tools/platform/launch/sheet_specification.h"
+#include "src/tools/sheet_metal/sheet_editor_model.h"
 #include "src/tools/sheet_metal/sheet_live_edit.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
 #include "src/tools/sheet_metal/view/sheet_editor.h"
+#include "src/tools/sheet_metal/view/sheet_painters.h"
 
 namespace talvaris::sheet_metal {
 namespace {
@@ -72,8 +75,118 @@ bool SheetEditorState::changeData(const std::function<Json(const Json&)>& edit,
 void SheetEditorState::setLiveMode(std::string mode) {
   setState([&] {
     liveMode_ = std::move(mode);
+    pickingReference_ = false;
+    focusedDimension_.reset();
     draft_->refreshFields();
   });
+}
+
+SheetLiveView SheetEditorState::liveView() const {
+  return SheetLiveView{.mode = liveMode_,
+                       .selectedId = draft_->selectedId(),
+                       .patternId = draft_->selectedPatternId(),
+                       .pick = livePick_,
+                       .focusedDimension = focusedDimension_};
+}
+
+bool SheetEditorState::handleLivePick(kit::ui::Offset position, kit::ui::Size size) {
+  const Json& data = draft_->data();
+  if (data["importedProfile"].isObject()) return false;
+  if (data["schemaVersion"] != Json(3) && data["schemaVersion"] != Json(4)) return false;
+  if (!draft_->spec()) {
+    // A part that fails only on its rules may still get a new rule.
+    if (!pickingReference_) return false;
+    try {
+      (void)SheetSpecification::fromJson(
+          kit::JsonObjectBuilder(copySheet(data)).set("placements", Json::array()).build());
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  const std::shared_ptr<const SheetPreview> preview = SheetPreview::of(data);
+  const SheetPainter painter(preview);
+  const SheetCanvasMapping map = painter.mapping(size);
+  kit::ui::Offset point = map.toSheet(position);
+  point = {snapSheetMillimetre(point.dx), snapSheetMillimetre(point.dy)};
+  std::optional<SheetCanvasPick> pick;
+  try {
+    pick = sheetCanvasPick(data, point, 12 / map.scale);
+  } catch (const std::exception&) {
+    pick.reset();  // rings that cannot be built: nothing to pick
+  }
+  if (pickingReference_) {
+    if (!pick || pick->ringId != "outer") {
+      setState([&] { referencePickMessage_ = t("pickOuterReference"); });
+      return true;
+    }
+    const std::string target = draft_->selectedPatternId().value_or(draft_->selectedId());
+    const std::string reference = positionReference_;
+    const SheetCanvasPick picked = *pick;
+    if (changeData([&](const Json& d) { return withSheetReferencePick(d, target, picked, reference); },
+                   [](SheetEdit& e) { e.structural = true; })) {
+      setState([&] {
+        pickingReference_ = false;
+        referencePickMessage_.reset();
+        livePick_ = picked;
+        liveMode_ = "placement";
+      });
+    }
+    return true;
+  }
+  std::optional<std::string> id =
+      pick ? std::optional<std::string>(pick->ringId) : painter.hit(position, size);
+  if (!id) return true;  // a tap on nothing
+  const std::string contour = *id;
+  setState([&] {
+    selectContour(contour == "cut_ring" ? "outer" : contour);
+    pickedPatternItem_ = draft_->selectedPatternId() ? std::optional<std::string>(contour) : std::nullopt;
+    livePick_ = pick;
+  });
+  if (liveMode_ == "placement") return true;
+  const Json& pattern = sheetPatternOf(draft_->data(), draft_->selectedPatternId());
+  const Json& shape = pattern.isObject() ? pattern["shape"] : draft_->feature();
+  std::optional<std::string> key;
+  try {
+    key = sheetPickedDimension(draft_->data(), contour, shape, pick);
+  } catch (const std::exception&) {
+    key.reset();
+  }
+  setState([&] { focusedDimension_ = key; });
+  if (key) {
+    if (const auto found = dimensionFocusNodes_.find(*key); found != dimensionFocusNodes_.end()) {
+      std::weak_ptr<kit::ui::StateBase> self = retain();
+      std::shared_ptr<kit::ui::FocusNode> node = found->second;
+      kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, self, key](kit::Duration) {
+        if (self.expired() || !mounted()) return;
+        if (const auto at = dimensionFocusNodes_.find(*key); at != dimensionFocusNodes_.end())
+          at->second->requestFocus();
+      });
+    }
+  }
+  return true;
+}
+
+void SheetEditorState::selectContour(const std::string& id) {
+  // A member of a pattern selects the pattern.
+  const std::string prefix = "cut_";
+  const Json& patterns = draft_->data()["patterns"];
+  std::optional<std::string> pattern;
+  if (patterns.isArray() && id.starts_with(prefix) && cutOf(id).isNull()) {
+    for (const Json& each : patterns.elements()) {
+      const std::string pid = textOf(each["id"], "");
+      if (!pid.empty() && id.starts_with(prefix + pid + "_")) pattern = pid;
+    }
+  }
+  if (pattern) {
+    draft_->setPatternSelection(pattern);
+  } else {
+    draft_->setSelection(id);
+  }
+  livePick_.reset();
+  pickedPatternItem_.reset();
+  pickingReference_ = false;
+  placingMode_.reset();
+  focusedDimension_.reset();
 }
 
 void SheetEditorState::selectPattern(const std::string& id) {
@@ -359,6 +472,26 @@ WidgetPtr SheetEditorState::livePlacement(kit::ui::BuildContext& context) {
   // A hole.
   rows.push_back(referenceChoices(rule));
   rows.push_back(liveGap());
+  {
+    material::ButtonOptions pick{.semanticsIdentifier = "sheet-pick-reference"};
+    if (editable) {
+      pick.onPressed = [this] {
+        setState([&] {
+          pickingReference_ = !pickingReference_;
+          referencePickMessage_.reset();
+        });
+      };
+    }
+    rows.push_back(keyed<material::OutlinedButton>(Key("sheet-pick-reference"),
+                                                   t(pickingReference_ ? "cancelReference" : "pickReference"),
+                                                   std::move(pick)));
+    if (pickingReference_) {
+      rows.push_back(make<kit::ui::Text>(t("pickOuterReference"),
+                                         kit::ui::TextOptions{.style = theme.textTheme.titleSmall}));
+    }
+    if (referencePickMessage_) rows.push_back(make<kit::ui::Text>(*referencePickMessage_));
+    rows.push_back(liveGap());
+  }
   if (!rule.isObject()) {
     const Json& cut = draft_->feature();
     for (const char* axis : {"x", "y"}) {

@@ -44,7 +44,8 @@ kit::ui::Path joinedPath(const std::vector<SheetContour>& contours) {
   return path;
 }
 
-void drawDimension(kit::ui::Canvas& canvas, Offset a, Offset b, const std::string& label) {
+// The label sits at `at` along the line (the middle unless another label is there).
+void drawDimension(kit::ui::Canvas& canvas, Offset a, Offset b, const std::string& label, double at = 0.5) {
   canvas.drawLine(a, b, stroke(kDimension, 1.2));
   const double dx = b.dx - a.dx;
   const double dy = b.dy - a.dy;
@@ -61,7 +62,7 @@ void drawDimension(kit::ui::Canvas& canvas, Offset a, Offset b, const std::strin
     canvas.drawPath(head, fill(kDimension));
   }
   const kit::ui::Size size = kit::ui::estimatedLineSize(label, 12);
-  const Offset topLeft{(a.dx + b.dx) / 2 - size.width / 2, (a.dy + b.dy) / 2 - size.height / 2};
+  const Offset topLeft{a.dx + at * dx - size.width / 2, a.dy + at * dy - size.height / 2};
   canvas.drawRect(kit::ui::Rect::fromLTWH(topLeft.dx - 2, topLeft.dy - 1, size.width + 4, size.height + 2),
                   fill(Color::white()));
   kit::ui::TextStyle style;
@@ -140,7 +141,22 @@ void SheetPainter::paint(kit::ui::Canvas& canvas, kit::ui::Size size) const {
   canvas.restore();
 
   const std::string selection = options_.selection.value_or("");
-  if (!selection.empty() && selection != "outer" && !selection.starts_with("pattern:")) {
+  if (options_.dimensions) {
+    std::vector<Offset> middles;
+    for (const SheetDimension& dimension : *options_.dimensions) {
+      const Offset start = map.toCanvas(dimension.start);
+      const Offset end = map.toCanvas(dimension.end);
+      if (dimension.leaderFrom)
+        canvas.drawLine(map.toCanvas(*dimension.leaderFrom), start, stroke(kDimension, 0.8));
+      // Lines crossing at their middles (a shape's width and height) keep their labels apart.
+      const Offset middle{(start.dx + end.dx) / 2, (start.dy + end.dy) / 2};
+      const bool taken = std::any_of(middles.begin(), middles.end(), [&](Offset m) {
+        return std::hypot(m.dx - middle.dx, m.dy - middle.dy) < 24;
+      });
+      middles.push_back(middle);
+      drawDimension(canvas, start, end, dimension.label, taken ? 0.8 : 0.5);
+    }
+  } else if (!selection.empty() && selection != "outer" && !selection.starts_with("pattern:")) {
     const auto found = std::find_if(contours.begin(), contours.end(),
                                     [&](const SheetContour& contour) { return contour.id == selection; });
     if (found != contours.end()) {

@@ -17,6 +17,7 @@
 #include "kit/json/json.h"
 #include "kit/paint/canvas.h"
 #include "kit/ui/custom_paint.h"
+#include "src/tools/sheet_metal/sheet_live_dimensions.h"
 #include "src/tools/sheet_metal/sheet_profile_view.h"
 
 namespace talvaris::sheet_metal {
@@ -60,6 +61,9 @@ struct SheetPaintOptions {
   bool edgeReference = false;
   // An outline being drawn, in sheet millimetres.
   std::vector<kit::ui::Offset> outline{};
+  // The live dimensions of a constructed part (sheet millimetres), drawn instead of a selected hole's
+  // position; a leader runs thin from `leaderFrom` to the line's start.
+  std::optional<std::vector<SheetDimension>> dimensions{};
 };
 
 class SheetPainter final : public kit::ui::CustomPainter {

@@ -63,6 +63,24 @@ TEST(SheetPainter, PositionLabelsMeasureToTheCentreOrTheCorner) {
   EXPECT_EQ(texts(outer), std::vector<std::string>{"100.00 \u00d7 50.00 mm"});
 }
 
+TEST(SheetPainter, LiveDimensionsReplaceThePositionLabels) {
+  const SheetDimension diameter{{24, 40}, {36, 40}, std::nullopt, "Ø 12 mm"};
+  const SheetDimension offset{{0, 10}, {15, 10}, kit::ui::Offset{0, 0}, "15 mm"};
+  for (const bool leader : {false, true}) {
+    RecordingCanvas canvas;
+    SheetPainter(
+        SheetPreview::of(plate()),
+        {.selection = "cut_a", .dimensions = std::vector<SheetDimension>{leader ? offset : diameter}})
+        .paint(canvas, Size{400, 300});
+    const std::vector<std::string> labels = texts(canvas);
+    EXPECT_EQ(labels, (std::vector<std::string>{leader ? "15 mm" : "Ø 12 mm", "100.00 \u00d7 50.00 mm"}));
+    const auto lines = std::count_if(canvas.commands().begin(), canvas.commands().end(), [](const auto& c) {
+      return c.kind == kit::ui::CanvasCommand::Kind::line;
+    });
+    EXPECT_EQ(lines, leader ? 2 : 1);  // the leader is a line of its own
+  }
+}
+
 TEST(SheetPainter, APatternSelectionSelectsItsMembers) {
   const Json part = with(plate(), "patterns",
                          Json::array({testing::gridPattern("p1", cutShape("cut_g", "circle", 6, 6, 0, 0),
