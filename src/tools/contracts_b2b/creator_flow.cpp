@@ -205,7 +205,7 @@ void ContractCreatorFlow::invalidate() {
   ++previewSerial_;
   launchHash_.reset();
   pendingLaunch_.reset();
-  prepared_.reset();
+  forgetExport();
   saveTimer_.cancel();
   previewTimer_.cancel();
   for (const auto& token : tokens_) token->cancel();
@@ -224,7 +224,7 @@ void ContractCreatorFlow::forgetDocument() {
   schemaError_.reset();
   preview_.reset();
   previewFresh_ = false;
-  prepared_.reset();
+  forgetExport();
 }
 
 void ContractCreatorFlow::failed(std::exception_ptr error, const Operation& operation, bool saving) {
@@ -419,7 +419,7 @@ void ContractCreatorFlow::adopt(const Json& document, bool saved, std::optional<
   preview_.reset();
   previewFresh_ = false;
   dirty_ = !saved;
-  prepared_.reset();
+  forgetExport();
   issues_.clear();
   revisions_.clear();
   saveStatus_ = saved ? "saved" : "quota";
@@ -496,7 +496,7 @@ kit::Future<void> ContractCreatorFlow::suggestType() {
 void ContractCreatorFlow::changedStep() {
   ++edits_;
   dirty_ = true;
-  prepared_.reset();
+  forgetExport();
   previewFresh_ = false;
   error_.reset();
   if (binding_.invalidateInput) binding_.invalidateInput();
@@ -696,6 +696,9 @@ kit::Future<void> ContractCreatorFlow::prepare() {
   const Json reply = co_await pending;
   if (current(operation) && edits == edits_ && !dirty_) {
     prepared_ = reply;
+    // An export that already ran needs no new acceptance of its terms.
+    exportConfirmed_ =
+        reply["existingOperationId"].isString() && !reply["existingOperationId"].asString().empty();
     notify();
   }
 }
@@ -703,7 +706,7 @@ kit::Future<void> ContractCreatorFlow::prepare() {
 kit::Future<void> ContractCreatorFlow::deliver() {
   auto self = shared_from_this();
   const Operation operation = snapshot();
-  if (!prepared_ || !(*prepared_)["input"].isObject() || dirty_) co_return;
+  if (!prepared_ || !(*prepared_)["input"].isObject() || dirty_ || !exportConfirmed_) co_return;
   check(operation);
   const Json payload{{"input", (*prepared_)["input"]}};
   exportHash_ = toolInputHash(payload);
@@ -847,6 +850,17 @@ void ContractCreatorFlow::setPane(int pane) {
 void ContractCreatorFlow::showField() {
   advanced_ = true;
   pane_ = 0;
+  notify();
+}
+
+void ContractCreatorFlow::forgetExport() {
+  prepared_.reset();
+  exportConfirmed_ = false;
+}
+
+void ContractCreatorFlow::confirmExport(bool accepted) {
+  if (!prepared_) return;
+  exportConfirmed_ = accepted;
   notify();
 }
 

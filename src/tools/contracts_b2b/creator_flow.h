@@ -112,6 +112,8 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   void setPane(int pane);
   // The jump to a missing field: the advanced form, on the form pane.
   void showField();
+  // The export terms accepted (or not) for the prepared export; delivery needs them.
+  void confirmExport(bool accepted);
   // The pop guard's "leave": unsaved cleared.
   void discardUnsaved();
 
@@ -136,6 +138,7 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   const std::optional<kit::Json>& schema() const { return schema_; }
   const std::optional<kit::Json>& previewIr() const { return preview_; }
   const std::optional<kit::Json>& prepared() const { return prepared_; }
+  bool exportConfirmed() const { return exportConfirmed_; }
   const std::optional<kit::Json>& scope() const { return scope_; }
   const std::optional<kit::Json>& pendingLaunch() const { return pendingLaunch_; }
   const std::optional<kit::Json>& pendingSave() const { return pendingSave_; }
@@ -178,6 +181,8 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   void adopt(const kit::Json& document, bool saved, std::optional<kit::Json> schema = std::nullopt);
   void adoptSchema(const kit::Json& schema);
   void forgetDocument();
+  // The prepared export and the acceptance of its terms dropped.
+  void forgetExport();
   // Asks to leave; when left (and mounted): the reset and no document, nothing unsaved.
   kit::Future<bool> leaveAndForget();
   void notify();
@@ -210,7 +215,7 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   std::string contractTypeId_;
   std::string mode_ = "draft";
   bool testFixtures_ = false, busy_ = false, saving_ = false, dirty_ = false, previewFresh_ = false,
-       advanced_ = false;
+       advanced_ = false, exportConfirmed_ = false;
   int pane_ = 0;
   kit::Timer saveTimer_, previewTimer_;
   std::shared_ptr<ToolRequestIds> exportIds_;

@@ -612,6 +612,10 @@ TEST(CreatorFlow, AnUnconfirmedDeliveryIsResumedWithItsRequestId) {
                       Json{{"input", Json{{"document", storedDocument(2)}, {"schemaVersion", 2}}}});
   world.loop.runUntilIdle();
   ASSERT_TRUE(world.flow->prepared());
+  kit::spawn(world.flow->deliver());
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(world.runs.empty()) << "the export terms are not accepted yet";
+  world.flow->confirmExport(true);
   const auto deliverAndEnd = [&](std::vector<ToolValidationIssue> issues) {
     kit::spawn(world.flow->deliver());
     world.loop.runUntilIdle();

@@ -5,6 +5,7 @@
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
+#include "kit/ui/consumer.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/icon.h"
@@ -19,7 +20,9 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
+#include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
+#include "src/core/app_settings_providers.h"
 #include "src/core/request_ids.h"
 #include "src/tools/contracts_b2b/creator_model.h"
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
@@ -39,8 +42,8 @@ using kit::ui::WidgetPtr;
 
 constexpr double kSideBySide = 650;
 constexpr double kMaxWidth = 820;
-// The maker's site the guide lives on.
-constexpr std::string_view kGuideSite = "https://talvaris.pl";
+// Where a field the issues panel jumps to stands in the visible height.
+constexpr double kFieldAlignment = 0.2;
 
 std::string sceneText(const Json& value) {
   return value.isString() ? std::string(value.asString()) : std::string();
@@ -173,15 +176,48 @@ void ContractCreatorSceneState::syncControllers() {
   }
 }
 
-void ContractCreatorSceneState::focusMissing(const std::string& path) {
-  if (!flow_->schema()) return;
-  flow_->showField();
-  for (const Json& part : (*flow_->schema())["sections"].elements()) {
-    for (const Json& definition : part["fields"].elements()) {
-      if (definition["path"] == Json(path)) sectionOf(sceneText(part["profileId"]))->expand();
+kit::ui::Element* ContractCreatorSceneState::fieldElement(const std::string& path) {
+  const Key key(path);
+  kit::ui::Element* found = nullptr;
+  std::function<void(kit::ui::Element&)> visit = [&](kit::ui::Element& element) {
+    if (found != nullptr) return;
+    if (element.widget().key() == key) {
+      found = &element;
+      return;
     }
-  }
-  focusOf(path)->requestFocus();
+    element.visitChildren(visit);
+  };
+  static_cast<kit::ui::Element&>(context()).visitChildren(visit);
+  return found;
+}
+
+void ContractCreatorSceneState::focusMissing(const std::string& path) {
+  if (!flow_->schema() || !flow_->document()) return;
+  const Json documentId = (*flow_->document())["documentId"];
+  const std::int64_t generation = flow_->generation();
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  // The jump holds while the scene is mounted, nothing was reset and the same document is open.
+  const auto holds = [this, self, documentId, generation] {
+    return !self.expired() && mounted() && flow_->generation() == generation && flow_->document() &&
+           (*flow_->document())["documentId"] == documentId;
+  };
+  flow_->showField();
+  kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, holds, path](kit::Duration) {
+    if (!holds()) return;
+    for (const Json& part : (*flow_->schema())["sections"].elements()) {
+      for (const Json& definition : part["fields"].elements()) {
+        if (definition["path"] != Json(path)) continue;
+        const auto section = sections_.find(sceneText(part["profileId"]));
+        if (section != sections_.end()) section->second->expand();
+      }
+    }
+    kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, holds, path](kit::Duration) {
+      if (!holds()) return;
+      if (kit::ui::Element* field = fieldElement(path)) material::ensureVisible(*field, kFieldAlignment);
+      const auto node = focusNodes_.find(path);
+      if (node != focusNodes_.end()) node->second->requestFocus();
+    });
+  });
 }
 
 void ContractCreatorSceneState::openTypePicker() {
@@ -206,8 +242,12 @@ void ContractCreatorSceneState::openTypePicker() {
 
 void ContractCreatorSceneState::openGuide() {
   auto flow = flow_;
-  (void)creatorGuideUri(kGuideSite, flow->locale());  // the address is shown, not opened
-  const std::string address = creatorGuideUri(kGuideSite, flow->locale()).value_or("");
+  // The maker's site from the run's settings (none outside the application's provider scope); the address
+  // is shown, not opened.
+  std::string site;
+  if (const auto* scope = context().getInheritedWidgetOfExactType<kit::ui::UncontrolledProviderScope>())
+    site = scope->container->read(publicSiteUrlProvider);
+  const std::string address = creatorGuideUri(site, flow->locale()).value_or(flow->t("guideUnavailable"));
   material::Route::Builder builder = [flow, address](kit::ui::BuildContext& c) -> WidgetPtr {
     kit::ui::BuildContext* at = &c;
     return make<material::AlertDialog>(material::AlertDialogOptions{
@@ -236,7 +276,8 @@ WidgetPtr ContractCreatorSceneState::issuesPanel(kit::ui::BuildContext&) {
         if (!self.expired() && mounted()) focusMissing(first);
       };
     }
-    tiles.push_back(make<material::ListTile>(std::move(tile)));
+    tiles.push_back(
+        keyed<material::ListTile>(Key("creator-issue:" + std::to_string(tiles.size())), std::move(tile)));
   }
   return make<material::ExpansionTile>(
       flow.t("missing"), std::move(tiles),
@@ -506,15 +547,8 @@ WidgetPtr ContractCreatorSceneState::historySection(kit::ui::BuildContext&) {
       material::ExpansionTileOptions{.semanticsIdentifier = "creator-history"});
 }
 
-WidgetPtr ContractCreatorSceneState::startScreen(kit::ui::BuildContext& context, WidgetPtr description) {
+void ContractCreatorSceneState::ownerRows(WidgetList& out) {
   ContractCreatorFlow& flow = *flow_;
-  const material::ThemeData& theme = material::Theme::of(context);
-  WidgetList out;
-  out.push_back(make<kit::ui::Text>(flow.t("startTitle"),
-                                    kit::ui::TextOptions{.style = theme.textTheme.headlineSmall}));
-  out.push_back(
-      make<kit::ui::Text>(flow.t("startHelp"), kit::ui::TextOptions{.style = theme.textTheme.bodyMedium}));
-  out.push_back(sceneGap(12));
   const std::vector<Json> scopes = flow.enabledScopes();
   if (scopes.size() > 1 && flow.scope()) {
     material::DropdownOptions<std::string> picker{.value = flow.scopeKey(*flow.scope()),
@@ -525,7 +559,8 @@ WidgetPtr ContractCreatorSceneState::startScreen(kit::ui::BuildContext& context,
                               scope["enabled"] != Json(false)});
     }
     picker.decoration = material::InputDecoration{.labelText = flow.t("scope")};
-    if (!flow.busy()) {
+    // The owner is chosen before a document is open, never while one is.
+    if (!flow.busy() && !flow.document()) {
       std::shared_ptr<ContractCreatorFlow> shared = flow_;
       picker.onChanged = [shared](const std::string& key) { shared->selectScope(key); };
     }
@@ -535,6 +570,18 @@ WidgetPtr ContractCreatorSceneState::startScreen(kit::ui::BuildContext& context,
   }
   if (flow.scope() && (*flow.scope())["canManage"] == Json(false))
     out.push_back(keyed<kit::ui::Text>(Key("creator-read-only"), flow.t("readOnly")));
+}
+
+WidgetPtr ContractCreatorSceneState::startScreen(kit::ui::BuildContext& context, WidgetPtr description) {
+  ContractCreatorFlow& flow = *flow_;
+  const material::ThemeData& theme = material::Theme::of(context);
+  WidgetList out;
+  out.push_back(make<kit::ui::Text>(flow.t("startTitle"),
+                                    kit::ui::TextOptions{.style = theme.textTheme.headlineSmall}));
+  out.push_back(
+      make<kit::ui::Text>(flow.t("startHelp"), kit::ui::TextOptions{.style = theme.textTheme.bodyMedium}));
+  out.push_back(sceneGap(12));
+  ownerRows(out);
   out.push_back(std::move(description));
   out.push_back(sceneGap());
   const bool typed = flow.contractTypeId() != kCreatorNoType;
@@ -698,11 +745,21 @@ WidgetPtr ContractCreatorSceneState::documentScreen(kit::ui::BuildContext& conte
   if (flow.canEdit() && idle) prepare.onPressed = [this] { foreground([](auto f) { return f->prepare(); }); };
   out.push_back(sceneLeft(make<material::OutlinedButton>(flow.t("prepareExport"), std::move(prepare))));
   if (flow.prepared()) {
+    // What the delivery costs and the acceptance of the export terms, before "Generate and download".
+    out.push_back(keyed<kit::ui::Text>(Key("creator-export-cost"), flow.t("exportCost"),
+                                       kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));
+    material::CheckboxOptions terms{.value = flow.exportConfirmed(),
+                                    .semanticsIdentifier = "creator-export-terms"};
+    if (flow.canEdit() && !flow.busy())
+      terms.onChanged = [shared](std::optional<bool> ticked) { shared->confirmExport(ticked == true); };
+    out.push_back(keyed<material::CheckboxListTile>(Key("creator-export-terms"), flow.t("exportTerms"),
+                                                    std::move(terms)));
     material::ButtonOptions deliver{.icon = make<kit::ui::Icon>("download", kit::ui::IconOptions{.size = 18}),
                                     .semanticsIdentifier = "creator-deliver"};
-    if (flow.canEdit() && !flow.busy() && !flow.unsaved())
+    if (flow.canEdit() && !flow.busy() && !flow.unsaved() && flow.exportConfirmed())
       deliver.onPressed = [this] { foreground([](auto f) { return f->deliver(); }); };
-    out.push_back(sceneLeft(make<material::FilledButton>(flow.t("generateDownload"), std::move(deliver))));
+    out.push_back(sceneLeft(keyed<material::FilledButton>(Key("creator-deliver"), flow.t("generateDownload"),
+                                                          std::move(deliver))));
   }
   return sceneColumn(std::move(out));
 }
@@ -773,6 +830,7 @@ kit::ui::WidgetPtr ContractCreatorSceneState::build(kit::ui::BuildContext& conte
   WidgetPtr descriptionField = keyed<material::TextField>(Key("creator-description"), std::move(description));
   WidgetPtr body = flow.document() ? documentScreen(context) : startScreen(context, descriptionField);
   if (flow.document()) {
+    ownerRows(out);
     out.push_back(descriptionField);
     for (const Json& issue : flow.intentIssues()) {
       out.push_back(make<kit::ui::Text>(creatorIssue(sceneText(issue["code"]), flow.locale()) + " " +

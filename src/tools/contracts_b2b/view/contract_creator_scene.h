@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/ui/material/panels.h"
 #include "kit/ui/state.h"
@@ -20,8 +21,9 @@
 #include "src/tools/platform/sdk/tool_bindings.h"
 
 namespace kit::ui {
+class Element;
 class FocusNode;
-}
+}  // namespace kit::ui
 
 namespace talvaris::contracts_b2b {
 
@@ -55,12 +57,16 @@ class ContractCreatorSceneState final : public kit::ui::State<ContractCreatorSce
  private:
   kit::ui::WidgetPtr startScreen(kit::ui::BuildContext& context, kit::ui::WidgetPtr description);
   kit::ui::WidgetPtr documentScreen(kit::ui::BuildContext& context);
+  // The owner picker (more than one enabled owner) and the read-only line, on both screens.
+  void ownerRows(std::vector<kit::ui::WidgetPtr>& out);
   kit::ui::WidgetPtr form(kit::ui::BuildContext& context);
   kit::ui::WidgetPtr question(kit::ui::BuildContext& context, const kit::Json& definition);
   kit::ui::WidgetPtr previewPanel(kit::ui::BuildContext& context);
   kit::ui::WidgetPtr issuesPanel(kit::ui::BuildContext& context);
   kit::ui::WidgetPtr historySection(kit::ui::BuildContext& context);
   void syncControllers();
+  // The element of the question of `path` (keyed by its path), or null while it is not built.
+  kit::ui::Element* fieldElement(const std::string& path);
   void openTypePicker();
   void openGuide();
   kit::Future<bool> askLeave();

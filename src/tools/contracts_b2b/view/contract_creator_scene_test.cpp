@@ -10,12 +10,19 @@
 #include "kit/async/helpers.h"
 #include "kit/json/document.h"
 #include "kit/ui/element.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/panels.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/material/toggles.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
+#include "src/core/app_settings_providers.h"
 #include "src/tools/contracts_b2b/contract_test_support.h"
 #include "src/tools/contracts_b2b/creator_model.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
@@ -29,68 +36,130 @@ using kit::Json;
 using kit::ui::Key;
 using kit::ui::find::byKey;
 
-// One owner, a schema of one repeat group, a stored document of `items` entries.
+Json sceneField(const char* path, const char* type, Json extra = Json::object()) {
+  return kit::JsonObjectBuilder(extra)
+      .set("path", path)
+      .set("valueType", type)
+      .set("showWhen", extra.contains("showWhen") ? extra["showWhen"] : Json(true))
+      .set("requiredWhen", false)
+      .build();
+}
+
+Json sceneSchema(Json sections, const char* releaseStatus = "released") {
+  return Json{
+      {"type", Json::object()},
+      {"templateRelease", Json{{"status", releaseStatus}, {"legalReview", Json{{"status", "approved"}}}}},
+      {"sections", std::move(sections)}};
+}
+
+// What the engine of a scene answers: the owners, the schema, the repeat items of a new document, the
+// preview's issues and the export preparation's reply beside its input.
+struct SceneSetup {
+  Json scopes = Json::array({Json{{"kind", "person"}, {"id", "u-1"}, {"enabled", true}},
+                             Json{{"kind", "organization"}, {"id", "o-1"}, {"enabled", false}}});
+  Json schema = sceneSchema(
+      Json::array({Json{{"profileId", "work_statement"},
+                        {"fields", Json::array({sceneField("/subject/items", "repeat_group")})}}}));
+  std::size_t items = 1;
+  Json issues = Json::array();
+  Json prepared = Json::object();
+  double height = 3000;
+  std::vector<kit::Override> overrides{};
+};
+
+// An engine that answers at once; a copy or an opened document is another document than the created one.
 class SceneEngine final : public ToolExternalServicePort {
  public:
-  explicit SceneEngine(std::size_t items) : items_(items) {}
+  explicit SceneEngine(SceneSetup setup) : setup_(std::move(setup)) {}
   kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
     const std::string operation(request["operation"].asString());
+    const Json& payload = request["payload"];
     Json data = Json::object();
     if (operation == "contract.scope.list") {
-      data =
-          Json{{"scopes", Json::array({Json{{"kind", "person"}, {"id", "u-1"}, {"enabled", true}},
-                                       Json{{"kind", "organization"}, {"id", "o-1"}, {"enabled", false}}})}};
+      data = Json{{"scopes", setup_.scopes}};
     } else if (operation == "contract.template.get_schema") {
-      data = Json{
-          {"type", Json::object()},
-          {"templateRelease", Json{{"status", "released"}, {"legalReview", Json{{"status", "approved"}}}}},
-          {"sections", Json::array({Json{{"profileId", "work_statement"},
-                                         {"fields", Json::array({Json{{"path", "/subject/items"},
-                                                                      {"valueType", "repeat_group"},
-                                                                      {"showWhen", true},
-                                                                      {"requiredWhen", false}}})}}})}};
+      data = setup_.schema;
     } else if (operation == "contract.document.create") {
       kit::JsonArrayBuilder list;
-      for (std::size_t i = 0; i < items_; ++i)
+      for (std::size_t i = 0; i < setup_.items; ++i)
         list.push(Json{{"id", "i-" + std::to_string(i)}, {"text", "x"}});
       Json document = kit::JsonObjectBuilder(testing::testCreatorDocument()).set("revision", 1).build();
       document = creatorWithField(document, "/subject/items", std::move(list).build());
       data = Json{{"document", document}, {"history", Json{{"saved", true}}}};
+    } else if (operation == "contract.document.copy" || operation == "contract.document.get") {
+      data = Json{{"document",
+                   kit::JsonObjectBuilder(testing::testCreatorDocument())
+                       .set("documentId", operation == "contract.document.copy" ? "doc-copy" : "doc-listed")
+                       .set("ownerScope", payload["documentId"] == Json("doc-listed")
+                                              ? Json{{"kind", "organization"}, {"id", "o-1"}}
+                                              : Json{{"kind", "person"}, {"id", "u-1"}})
+                       .build()}};
+    } else if (operation == "contract.document.list") {
+      data = Json{{"documents",
+                   Json::array({Json{{"documentId", "doc-listed"}, {"title", "Umowa"}, {"revision", 3}}})}};
+    } else if (operation == "contract.history.list") {
+      data = Json{{"revisions", Json::array({Json{{"revision", 1}, {"createdAt", "2026-12-01T10:00:00Z"}}})}};
     } else if (operation == "contract.preview.render") {
-      data = Json{{"ir", Json{{"inputHash", toolInputHash(request["payload"]["document"])}}}};
+      data = Json{{"ir", Json{{"inputHash", toolInputHash(payload["document"])},
+                              {"validation", Json{{"issues", setup_.issues}}}}}};
+    } else if (operation == "contract.export.prepare") {
+      data = kit::JsonObjectBuilder(setup_.prepared)
+                 .set("input", Json{{"document", testing::testCreatorDocument()}, {"schemaVersion", 2}})
+                 .build();
     }
     return kit::Future<Json>::ready(
         Json{{"apiVersion", 1}, {"requestId", request["requestId"]}, {"data", data}});
   }
 
  private:
-  std::size_t items_;
+  SceneSetup setup_;
 };
 
-std::unique_ptr<kit::ui::WidgetTester> showScene(double width, std::size_t items = 1) {
+// The scene in a scroll view on the home page of an app (`pushed`: on a page pushed above an empty home).
+std::unique_ptr<kit::ui::WidgetTester> showScene(double width, SceneSetup setup,
+                                                 std::vector<Json>* runs = nullptr, bool pushed = false) {
   ToolInputBinding binding;
   binding.sessionFingerprint = "s-1";
   binding.invalidateInput = [] {};
-  binding.externalServices = std::make_shared<ToolExternalServiceRegistry>(
-      ToolExternalServiceRegistry::Services{{"contract_engine", std::make_shared<SceneEngine>(items)}});
-  auto tester =
-      std::make_unique<kit::ui::WidgetTester>(kit::ui::WidgetTester::Options{.surfaceSize = {width, 3000}});
-  tester->pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(
-      kit::ui::material::MaterialAppOptions{.home = [binding](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-        return kit::ui::make<kit::ui::SingleChildScrollView>(
-            kit::ui::make<ContractCreatorScene>(binding, "en"));
+  binding.run = [runs](const Json& input) {
+    if (runs != nullptr) runs->push_back(input);
+  };
+  const double height = setup.height;
+  std::vector<kit::Override> overrides = setup.overrides;
+  binding.externalServices =
+      std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
+          {"contract_engine", std::make_shared<SceneEngine>(std::move(setup))}});
+  auto tester = std::make_unique<kit::ui::WidgetTester>(
+      kit::ui::WidgetTester::Options{.surfaceSize = {width, height}, .overrides = std::move(overrides)});
+  const auto scene = [binding](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+    return kit::ui::make<kit::ui::SingleChildScrollView>(kit::ui::make<ContractCreatorScene>(binding, "en"));
+  };
+  kit::ui::BuildContext* home = nullptr;
+  tester->pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
+      .home = [&home, scene, pushed](kit::ui::BuildContext& context) -> kit::ui::WidgetPtr {
+        home = &context;
+        return pushed ? kit::ui::make<kit::ui::Text>("home") : scene(context);
       }}));
+  if (pushed) kit::spawn(kit::ui::material::Navigator::of(*home).push(kit::ui::material::pageRoute(scene)));
   tester->pumpAndSettle();
   return tester;
 }
 
-ContractCreatorFlow& flowOf(kit::ui::WidgetTester& tester) {
+std::unique_ptr<kit::ui::WidgetTester> showScene(double width, std::size_t items = 1) {
+  return showScene(width, SceneSetup{.items = items});
+}
+
+ContractCreatorSceneState& sceneOf(kit::ui::WidgetTester& tester) {
   for (kit::ui::Element* element : tester.findAll(kit::ui::find::byType<ContractCreatorScene>())) {
     if (auto* stateful = dynamic_cast<kit::ui::StatefulElement*>(element)) {
-      if (auto* state = dynamic_cast<ContractCreatorSceneState*>(&stateful->state())) return state->flow();
+      if (auto* state = dynamic_cast<ContractCreatorSceneState*>(&stateful->state())) return *state;
     }
   }
   throw std::runtime_error("no creator scene");
+}
+
+ContractCreatorFlow& flowOf(kit::ui::WidgetTester& tester) {
+  return sceneOf(tester).flow();
 }
 
 bool enabled(kit::ui::WidgetTester& tester, const std::string& key) {
@@ -99,6 +168,43 @@ bool enabled(kit::ui::WidgetTester& tester, const std::string& key) {
       return static_cast<bool>(button->options.onPressed);
   }
   return false;
+}
+
+// The button whose semantics identifier is `id` can be pressed.
+bool pressable(kit::ui::WidgetTester& tester, const std::string& id) {
+  const auto buttons =
+      tester.findAll(kit::ui::find::byPredicate("button " + id, [id](const kit::ui::Element& e) {
+        const auto* button = dynamic_cast<const kit::ui::material::ButtonWidget*>(&e.widget());
+        return button != nullptr && button->options.semanticsIdentifier == id;
+      }));
+  if (buttons.empty()) ADD_FAILURE() << "no button " << id;
+  return !buttons.empty() &&
+         dynamic_cast<const kit::ui::material::ButtonWidget&>(buttons[0]->widget()).enabled();
+}
+
+// The drop-down keyed `key`, or null.
+const kit::ui::material::DropdownButton<std::string>* dropdownOf(kit::ui::WidgetTester& tester,
+                                                                 const std::string& key) {
+  for (kit::ui::Element* element : tester.findAll(byKey(Key(key)))) {
+    if (const auto* dropdown =
+            dynamic_cast<const kit::ui::material::DropdownButton<std::string>*>(&element->widget()))
+      return dropdown;
+  }
+  return nullptr;
+}
+
+const kit::ui::material::TextField* textFieldOf(kit::ui::WidgetTester& tester, const std::string& key) {
+  for (kit::ui::Element* element : tester.findAll(byKey(Key(key)))) {
+    if (const auto* field = dynamic_cast<const kit::ui::material::TextField*>(&element->widget()))
+      return field;
+  }
+  return nullptr;
+}
+
+void startDraft(kit::ui::WidgetTester& tester) {
+  kit::spawn(flowOf(tester).run([&tester] { return flowOf(tester).start(); }));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(flowOf(tester).document());
 }
 
 TEST(ContractCreatorSceneView, OneOwnerHidesThePickerAndTheSuggestionWaitsForText) {
@@ -119,9 +225,7 @@ TEST(ContractCreatorSceneView, FormAndPreviewSideBySideFrom650) {
     SCOPED_TRACE(width);
     // The scene's column stands inside the tester's surface: its own width is the surface's.
     auto tester = showScene(width);
-    kit::spawn(flowOf(*tester).run([&] { return flowOf(*tester).start(); }));
-    tester->pumpAndSettle();
-    ASSERT_TRUE(flowOf(*tester).document());
+    startDraft(*tester);
     EXPECT_EQ(tester->exists(byKey(Key("creator-pane-form"))), width < 650);
     EXPECT_TRUE(tester->exists(byKey(Key("creator-preview"))) == (width >= 650));
   }
@@ -131,11 +235,264 @@ TEST(ContractCreatorSceneView, ARepeatGroupAddsUpTo100Items) {
   for (const std::size_t items : {std::size_t{99}, std::size_t{100}}) {
     SCOPED_TRACE(items);
     auto tester = showScene(900, items);
-    kit::spawn(flowOf(*tester).run([&] { return flowOf(*tester).start(); }));
-    tester->pumpAndSettle();
+    startDraft(*tester);
     flowOf(*tester).setAdvanced(true);
     tester->pumpAndSettle();
     EXPECT_EQ(enabled(*tester, "add:/subject/items"), items < 100);
+  }
+}
+
+Json sceneScope(const char* kind, const char* id, const char* name, bool enabled, bool canManage) {
+  return Json{{"kind", kind}, {"id", id}, {"name", name}, {"enabled", enabled}, {"canManage", canManage}};
+}
+
+// Two enabled owners show the picker with every owner (a disabled one listed, not choosable); a choice
+// selects that owner; while a document is open the picker shows and cannot change the owner.
+TEST(ContractCreatorSceneView, TheOwnerPickerChoosesBeforeADocumentOpens) {
+  SceneSetup setup{.scopes = Json::array({sceneScope("person", "u-1", "", true, true),
+                                          sceneScope("organization", "o-1", "Serwis Termo", true, true),
+                                          sceneScope("organization", "o-2", "Archiwum", false, true)})};
+  auto tester = showScene(900, setup);
+  const auto* picker = dropdownOf(*tester, "scope:person:u-1");
+  ASSERT_NE(picker, nullptr) << "two enabled owners show the picker, the personal one chosen";
+  std::vector<std::tuple<std::string, std::string, bool>> items;
+  for (const auto& item : picker->options.items) items.emplace_back(item.value, item.label, item.enabled);
+  const std::vector<std::tuple<std::string, std::string, bool>> expected = {
+      {"person:u-1", "Personal", true},
+      {"organization:o-1", "Serwis Termo", true},
+      {"organization:o-2", "Archiwum", false}};
+  EXPECT_EQ(items, expected);
+  ASSERT_TRUE(picker->options.onChanged);
+  picker->options.onChanged("organization:o-1");
+  tester->pumpAndSettle();
+  ASSERT_NE(dropdownOf(*tester, "scope:organization:o-1"), nullptr);
+  EXPECT_EQ((*flowOf(*tester).scope())["id"], Json("o-1"));
+  startDraft(*tester);
+  picker = dropdownOf(*tester, "scope:organization:o-1");
+  ASSERT_NE(picker, nullptr) << "the owner shows beside an open document";
+  EXPECT_FALSE(picker->options.onChanged) << "no owner change while a document is open";
+}
+
+// An owner the person may only read: the read-only line, and the description, start, interpret, copy,
+// export preparation, restore and mode are closed, on the start screen and on a document opened from the
+// list.
+TEST(ContractCreatorSceneView, AReadOnlyOwnerEditsNothing) {
+  for (const bool canManage : {true, false}) {
+    SCOPED_TRACE(canManage);
+    SceneSetup setup{.scopes =
+                         Json::array({sceneScope("person", "u-1", "", true, true),
+                                      sceneScope("organization", "o-1", "Serwis Termo", true, canManage)})};
+    auto tester = showScene(900, setup);
+    dropdownOf(*tester, "scope:person:u-1")->options.onChanged("organization:o-1");
+    tester->pumpAndSettle();
+    EXPECT_EQ(tester->exists(byKey(Key("creator-read-only"))), !canManage);
+    EXPECT_EQ(textFieldOf(*tester, "creator-description")->options.enabled, canManage);
+    EXPECT_EQ(pressable(*tester, "creator-start"), canManage);
+    kit::spawn(flowOf(*tester).run([&] { return flowOf(*tester).list(); }));
+    tester->pumpAndSettle();
+    ASSERT_EQ(flowOf(*tester).documents().size(), 1u);
+    const Json listed = flowOf(*tester).documents().front();
+    kit::spawn(flowOf(*tester).run([&] { return flowOf(*tester).load(listed); }));
+    tester->pumpAndSettle();
+    kit::spawn(flowOf(*tester).run([&] { return flowOf(*tester).history(); }));
+    tester->pumpAndSettle();
+    ASSERT_TRUE(flowOf(*tester).document());
+    EXPECT_EQ(tester->exists(byKey(Key("creator-read-only"))), !canManage);
+    EXPECT_EQ(textFieldOf(*tester, "creator-description")->options.enabled, canManage);
+    for (const char* id : {"creator-interpret", "creator-copy", "creator-prepare", "creator-restore:1"})
+      EXPECT_EQ(pressable(*tester, id), canManage) << id;
+    ASSERT_NE(dropdownOf(*tester, "mode:draft"), nullptr);
+    EXPECT_EQ(static_cast<bool>(dropdownOf(*tester, "mode:draft")->options.onChanged), canManage);
+  }
+}
+
+// A question shown only when another answer decides it: the "dependency" note while that answer is
+// undecided, the question alone once it holds, nothing once it fails.
+TEST(ContractCreatorSceneView, ADependentQuestionWaitsForItsCondition) {
+  struct Case {
+    const char* name;
+    Json kind;
+    bool note;
+    bool question;
+  };
+  const std::vector<Case> cases = {
+      {"undecided", Json(), true, true},
+      {"holds", Json("fixed"), false, true},
+      {"fails", Json("open"), false, false},
+  };
+  const Json schema = sceneSchema(Json::array({Json{
+      {"profileId", "common_document"},
+      {"fields",
+       Json::array({sceneField("/term/kind", "choice", Json{{"choices", Json::array({"fixed", "open"})}}),
+                    sceneField("/term/end", "date",
+                               Json{{"showWhen", Json{{"field", "/term/kind"}, {"equals", "fixed"}}}})})}}}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tester = showScene(900, SceneSetup{.schema = schema});
+    startDraft(*tester);
+    flowOf(*tester).setField("/term/kind", c.kind);
+    tester->pumpAndSettle();
+    EXPECT_EQ(tester->exists(kit::ui::find::text(flowOf(*tester).t("dependency"))), c.note);
+    EXPECT_EQ(textFieldOf(*tester, "/term/end") != nullptr, c.question);
+  }
+}
+
+// The mode drop-down offers only "draft" for a draft-only template release.
+TEST(ContractCreatorSceneView, TheModeDropDownOfADraftOnlyRelease) {
+  struct Case {
+    const char* release;
+    std::vector<std::string> modes;
+  };
+  const std::vector<Case> cases = {
+      {"released", {"blank", "draft", "finalization"}},
+      {"draft_only", {"draft"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.release);
+    SceneSetup setup;
+    setup.schema = sceneSchema(setup.schema["sections"], c.release);
+    auto tester = showScene(900, setup);
+    startDraft(*tester);
+    const auto* mode = dropdownOf(*tester, "mode:draft");
+    ASSERT_NE(mode, nullptr);
+    std::vector<std::string> modes;
+    for (const auto& item : mode->options.items) modes.push_back(item.value);
+    EXPECT_EQ(modes, c.modes);
+  }
+}
+
+// "Generate and download" follows the cost note and waits for the export terms, unless the preparation
+// names an export that already ran; a change drops the preparation with its acceptance.
+TEST(ContractCreatorSceneView, TheExportTermsComeBeforeTheDelivery) {
+  for (const bool ranBefore : {false, true}) {
+    SCOPED_TRACE(ranBefore);
+    std::vector<Json> runs;
+    SceneSetup setup;
+    if (ranBefore) setup.prepared = Json{{"existingOperationId", "op-1"}};
+    auto tester = showScene(900, setup, &runs);
+    startDraft(*tester);
+    EXPECT_FALSE(tester->exists(byKey(Key("creator-export-cost"))));
+    kit::spawn(flowOf(*tester).run([&] { return flowOf(*tester).prepare(); }));
+    tester->pumpAndSettle();
+    ASSERT_TRUE(flowOf(*tester).prepared());
+    EXPECT_TRUE(tester->exists(byKey(Key("creator-export-cost"))));
+    EXPECT_EQ(enabled(*tester, "creator-deliver"), ranBefore);
+    if (!ranBefore) {
+      const auto found = tester->findAll(byKey(Key("creator-export-terms")));
+      ASSERT_FALSE(found.empty());
+      dynamic_cast<const kit::ui::material::CheckboxListTile&>(found[0]->widget()).options.onChanged(true);
+      tester->pumpAndSettle();
+      ASSERT_TRUE(enabled(*tester, "creator-deliver"));
+    }
+    kit::spawn(flowOf(*tester).deliver());
+    tester->pumpAndSettle();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0]["request"]["operation"], Json("contract.export.deliver"));
+    flowOf(*tester).setMode("blank");
+    tester->pumpAndSettle();
+    EXPECT_FALSE(flowOf(*tester).exportConfirmed());
+    EXPECT_FALSE(tester->exists(byKey(Key("creator-deliver"))));
+  }
+}
+
+// The issues panel's jump: the advanced form, the field's section opened, the field at 0.2 of the view and
+// focused; abandoned when another document opened before the frames came.
+TEST(ContractCreatorSceneView, TheJumpToAMissingField) {
+  kit::JsonArrayBuilder before, after;
+  for (int i = 0; i < 12; ++i) {
+    before.push(sceneField(("/before/" + std::to_string(i)).c_str(), "text"));
+    after.push(sceneField(("/after/" + std::to_string(i)).c_str(), "text"));
+  }
+  SceneSetup setup{.schema = sceneSchema(Json::array(
+                       {Json{{"profileId", "common_document"}, {"fields", std::move(before).build()}},
+                        Json{{"profileId", "remuneration"},
+                             {"fields", Json::array({sceneField("/remuneration/amount", "text")})}},
+                        Json{{"profileId", "work_statement"}, {"fields", std::move(after).build()}}})),
+                   .issues = Json::array({Json{{"code", "contracts.field_required"},
+                                               {"fieldPaths", Json::array({"/remuneration/amount"})}}}),
+                   .height = 600};
+  for (const bool otherDocument : {false, true}) {
+    SCOPED_TRACE(otherDocument);
+    auto tester = showScene(900, setup);
+    startDraft(*tester);
+    const auto section = [&] {
+      const auto found =
+          tester->findAll(kit::ui::find::byPredicate("remuneration", [](const kit::ui::Element& e) {
+            const auto* tile = dynamic_cast<const kit::ui::material::ExpansionTile*>(&e.widget());
+            return tile != nullptr && tile->options.semanticsIdentifier == "section:remuneration";
+          }));
+      return found.empty() ? nullptr
+                           : dynamic_cast<const kit::ui::material::ExpansionTile&>(found[0]->widget())
+                                 .options.controller;
+    };
+    ASSERT_NE(section(), nullptr);
+    ASSERT_FALSE(section()->isExpanded());
+    flowOf(*tester).setPane(1);
+    const auto issue = tester->findAll(byKey(Key("creator-issue:0")));
+    ASSERT_FALSE(issue.empty()) << "the preview's issue is listed";
+    dynamic_cast<const kit::ui::material::ListTile&>(issue[0]->widget()).options.onTap();
+    if (otherDocument) {
+      kit::spawn(flowOf(*tester).run([&] { return flowOf(*tester).copyRestore(true, 1); }));
+      tester->loop().runUntilIdle();
+      ASSERT_EQ((*flowOf(*tester).document())["documentId"], Json("doc-copy"))
+          << "opened before the next frame";
+    }
+    tester->pumpAndSettle();
+    EXPECT_TRUE(flowOf(*tester).advanced());
+    EXPECT_EQ(flowOf(*tester).pane(), 0);
+    EXPECT_EQ(section()->isExpanded(), !otherDocument);
+    const auto* field = textFieldOf(*tester, "/remuneration/amount");
+    if (otherDocument) {
+      EXPECT_TRUE(field == nullptr || !field->options.focusNode->hasFocus());
+      continue;
+    }
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->options.focusNode->hasFocus());
+    const kit::ui::Rect shown = tester->rectOf(byKey(Key("/remuneration/amount")));
+    EXPECT_NEAR(shown.top, 0.2 * (600 - shown.height()), 1.0);
+  }
+}
+
+// Leaving the scene by the navigator while the description is unsaved asks first: "Keep draft" stays,
+// "Leave draft" pops the scene.
+TEST(ContractCreatorSceneView, ThePopGuardAsksBeforeLeaving) {
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave);
+    auto tester = showScene(900, SceneSetup{}, nullptr, true);
+    ASSERT_TRUE(tester->exists(kit::ui::find::byType<ContractCreatorScene>()));
+    flowOf(*tester).setDescription("Najem lokalu");
+    tester->pumpAndSettle();
+    kit::ui::Element* scene = tester->element(kit::ui::find::byType<ContractCreatorScene>());
+    kit::ui::material::Navigator::of(*scene).maybePop();
+    tester->pumpAndSettle();
+    ASSERT_TRUE(tester->exists(kit::ui::find::text("Leave draft"))) << "the leave question";
+    ASSERT_TRUE(tester->tap(kit::ui::find::text(leave ? "Leave draft" : "Keep draft")));
+    tester->pumpAndSettle();
+    EXPECT_EQ(tester->exists(kit::ui::find::byType<ContractCreatorScene>()), !leave);
+    EXPECT_FALSE(tester->exists(kit::ui::find::text("Leave draft")));
+    EXPECT_TRUE(tester->takeErrors().empty());
+  }
+}
+
+// The guide dialog shows the guide's address on the maker's site of the run's settings; without one it
+// says that none is configured.
+TEST(ContractCreatorSceneView, TheGuideIsOnTheSiteOfTheSettings) {
+  struct Case {
+    const char* site;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"https://site.test", "https://site.test/en/narzedzia/kreator-umow-b2b#poradnik"},
+      {"", "The guide's address is not configured in this installation."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.site);
+    SceneSetup setup;
+    setup.overrides.push_back(appSettingsProvider.overrideWithValue(AppSettings{.publicSiteUrl = c.site}));
+    auto tester = showScene(900, setup);
+    ASSERT_TRUE(tester->tap(byKey(Key("creator-guide"))));
+    tester->pumpAndSettle();
+    EXPECT_TRUE(tester->exists(kit::ui::find::text(c.shown)));
   }
 }
 

@@ -171,15 +171,6 @@ kit::ui::WidgetPtr creatorPage(kit::ui::WidgetPtr body) {
                                     make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), std::move(body)))});
 }
 
-kit::ui::Element* creatorElement(talvaris::testing::ScreenshotHost& app, const std::string& key) {
-  const auto found = find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement());
-  return found.empty() ? nullptr : found.front();
-}
-
-void creatorSettle() {
-  kit::qt::testing::runFor(std::chrono::milliseconds(400));
-}
-
 TEST_F(CreatorQt, ScreenshotsOfTheStartScreenAndTheTypePicker) {
   talvaris::testing::ScreenshotHost app("creator-start", {1000, 1100});
   const ToolInputBinding binding = creatorBinding();
@@ -187,18 +178,19 @@ TEST_F(CreatorQt, ScreenshotsOfTheStartScreenAndTheTypePicker) {
       false, [binding] { return creatorPage(make<ContractCreatorScene>(binding, "en")); }, nullptr, "en"));
   app.show();
   ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-  creatorSettle();
-  ASSERT_NE(creatorElement(app, "creator-start"), nullptr);
-  ASSERT_NE(creatorElement(app, "scope:person:u-1"), nullptr) << "two owners: the owner picker shows";
+  talvaris::testing::settleShown();
+  ASSERT_NE(talvaris::testing::shownElement(app, "creator-start"), nullptr);
+  ASSERT_NE(talvaris::testing::shownElement(app, "scope:person:u-1"), nullptr)
+      << "two owners: the owner picker shows";
   EXPECT_TRUE(kit::qt::testing::savedShowing(
       kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-start"))}),
       path("contracts-creator-start-en.png")));
-  kit::ui::Element* tile = creatorElement(app, "creator-choose-type");
+  kit::ui::Element* tile = talvaris::testing::shownElement(app, "creator-choose-type");
   ASSERT_NE(tile, nullptr);
   dynamic_cast<const material::ListTile&>(tile->widget()).options.onTap();
-  creatorSettle();
-  ASSERT_NE(creatorElement(app, "creator-type-option:pl.business.b2b_services"), nullptr);
-  EXPECT_EQ(creatorElement(app, "creator-type-option:pl.business.nda"), nullptr)
+  talvaris::testing::settleShown();
+  ASSERT_NE(talvaris::testing::shownElement(app, "creator-type-option:pl.business.b2b_services"), nullptr);
+  EXPECT_EQ(talvaris::testing::shownElement(app, "creator-type-option:pl.business.nda"), nullptr)
       << "a planned type is never offered";
   EXPECT_TRUE(kit::qt::testing::savedShowing(
       kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-type-search"))}),
@@ -226,12 +218,12 @@ TEST_F(CreatorQt, ScreenshotsOfADraftWideAndNarrow) {
         nullptr, language));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    creatorSettle();
+    talvaris::testing::settleShown();
     ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-start"));
-    creatorSettle();
-    ASSERT_NE(creatorElement(app, "creator-save-status"), nullptr);
-    EXPECT_NE(creatorElement(app, shot.shownKey), nullptr);
-    EXPECT_NE(creatorElement(app, "/remuneration/amount"), nullptr);
+    talvaris::testing::settleShown();
+    ASSERT_NE(talvaris::testing::shownElement(app, "creator-save-status"), nullptr);
+    EXPECT_NE(talvaris::testing::shownElement(app, shot.shownKey), nullptr);
+    EXPECT_NE(talvaris::testing::shownElement(app, "/remuneration/amount"), nullptr);
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key(shot.shownKey))}), path(shot.file)));
   }

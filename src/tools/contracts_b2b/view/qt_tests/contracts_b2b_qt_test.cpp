@@ -61,15 +61,6 @@ std::shared_ptr<const ToolRunResult> resultOf(const Json& payload) {
       ToolRunResult::fromManifest(contractsB2BManifest(), "run-1", payload));
 }
 
-kit::ui::Element* elementOf(talvaris::testing::ScreenshotHost& app, const std::string& key) {
-  const auto found = find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement());
-  return found.empty() ? nullptr : found.front();
-}
-
-void settle() {
-  kit::qt::testing::runFor(std::chrono::milliseconds(300));
-}
-
 TEST_F(ContractsQt, ScreenshotsOfBothResultViews) {
   const std::shared_ptr<const ContractsB2BTool> tool = makeContractsB2BTool();
   struct Shot {
@@ -96,8 +87,8 @@ TEST_F(ContractsQt, ScreenshotsOfBothResultViews) {
         nullptr, language));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    settle();
-    EXPECT_NE(elementOf(app, shot.noticeKey), nullptr);
+    talvaris::testing::settleShown();
+    EXPECT_NE(talvaris::testing::shownElement(app, shot.noticeKey), nullptr);
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key(shot.noticeKey))}), path(shot.file)));
   }
@@ -115,22 +106,23 @@ TEST_F(ContractsQt, ScreenshotOfThePartyCardSearchWithAPickedCard) {
       nullptr, "pl"));
   app.show();
   ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-  settle();
-  kit::ui::Element* query = elementOf(app, "identity-query:provider");
+  talvaris::testing::settleShown();
+  kit::ui::Element* query = talvaris::testing::shownElement(app, "identity-query:provider");
   ASSERT_NE(query, nullptr);
   dynamic_cast<const material::TextField&>(query->widget()).options.onChanged("Kłodzkie");
-  settle();
+  talvaris::testing::settleShown();
   ASSERT_TRUE(talvaris::testing::pressControl(app, "identity-search:provider"));
-  settle();
-  kit::ui::Element* card = elementOf(app, std::string("identity-card:") + testing::kProviderPartyId);
+  talvaris::testing::settleShown();
+  kit::ui::Element* card =
+      talvaris::testing::shownElement(app, std::string("identity-card:") + testing::kProviderPartyId);
   ASSERT_NE(card, nullptr);
   dynamic_cast<const material::ListTile&>(card->widget()).options.onTap();
-  settle();
-  kit::ui::Element* consent = elementOf(app, "identity-consent:provider");
+  talvaris::testing::settleShown();
+  kit::ui::Element* consent = talvaris::testing::shownElement(app, "identity-consent:provider");
   ASSERT_NE(consent, nullptr);
   dynamic_cast<const material::CheckboxListTile&>(consent->widget()).options.onChanged(true);
-  settle();
-  ASSERT_NE(elementOf(app, "identity-import:provider"), nullptr);
+  talvaris::testing::settleShown();
+  ASSERT_NE(talvaris::testing::shownElement(app, "identity-import:provider"), nullptr);
   EXPECT_TRUE(kit::qt::testing::savedShowing(
       kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("identity-import:provider"))}),
       path("contracts-identity-picker-pl.png")));
