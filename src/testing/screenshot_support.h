@@ -113,19 +113,6 @@ inline bool pressControl(ScreenshotHost& app, const std::string& key) {
   return false;
 }
 
-// The first element keyed `key` in the shown window, or null.
-inline kit::ui::Element* shownElement(kit::qt::QtHostApplication& app, const std::string& key) {
-  kit::ui::Element* root = app.root().rootElement();
-  if (root == nullptr) return nullptr;
-  const auto found = kit::ui::find::byKey(kit::ui::Key(key)).evaluate(*root);
-  return found.empty() ? nullptr : found.front();
-}
-
-// Runs the shown window for the frames and replies an action starts.
-inline void settleShown(std::chrono::milliseconds time = std::chrono::milliseconds(400)) {
-  kit::qt::testing::runFor(time);
-}
-
 // Sets the text of the field of `key` in the shown window, as typing it would. False when there is none.
 inline bool typeInto(ScreenshotHost& app, const std::string& key, const std::string& text) {
   for (kit::ui::Element* element :

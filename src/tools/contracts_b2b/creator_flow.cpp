@@ -215,6 +215,7 @@ void ContractCreatorFlow::invalidate() {
   typeProposals_.clear();
   intentIssues_.clear();
   invalidPaths_.clear();
+  uploadConsent_ = false;
 }
 
 void ContractCreatorFlow::forgetDocument() {
@@ -800,6 +801,44 @@ void ContractCreatorFlow::setClause(const Json& clause, bool selected) {
   if (!document_ || clause["mandatory"] == Json(true)) return;
   document_ = creatorWithClause(*document_, clause, selected);
   changedStep();
+}
+
+void ContractCreatorFlow::setAttachmentRefs(const std::vector<Json>& refs) {
+  if (!document_) return;
+  document_ = creatorWithAttachmentRefs(*document_, refs);
+  changedStep();
+}
+
+void ContractCreatorFlow::setProvisions(const std::vector<Json>& rows) {
+  if (!document_) return;
+  document_ = creatorWithProvisions(
+      *document_, std::vector<Json>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                     rows.size(), kCreatorProvisionLimit))));
+  changedStep();
+}
+
+void ContractCreatorFlow::addProvision() {
+  if (!document_) return;
+  std::vector<Json> rows = creatorEntries((*document_)["customProvisions"]);
+  if (rows.size() >= kCreatorProvisionLimit) return;
+  rows.push_back(Json{{"id", newOperationRequestId()}, {"text", ""}});
+  setProvisions(rows);
+}
+
+void ContractCreatorFlow::setUploadConsent(bool given) {
+  uploadConsent_ = given;
+  notify();
+}
+
+kit::Future<void> ContractCreatorFlow::attachment() {
+  auto self = shared_from_this();
+  const Operation operation = snapshot();
+  kit::Future<void> saved = save();
+  co_await saved;
+  check(operation);
+  if (!saved_ || dirty_ || !canEdit() || !uploadConsent_) co_return;
+  // The application's attachment chooser offers no file, so adding ends here.
+  co_return;
 }
 
 void ContractCreatorFlow::acceptProposal(const std::string& path) {

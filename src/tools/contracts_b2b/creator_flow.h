@@ -95,6 +95,9 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   kit::Future<void> applyLaunch();
   // Retry of the error line: start-up without a document, else the save.
   kit::Future<void> retry();
+  // Adding an attachment (or a new version of one): the pending edits saved first; then, with the draft
+  // stored and clean, editing allowed and the consent given, the file chooser, which offers no file here.
+  kit::Future<void> attachment();
 
   // Edits. Each runs the change step (on the start screen the description only marks it unsaved).
   void setDescription(const std::string& text);
@@ -105,6 +108,13 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   void setMode(const std::string& mode);
   void setClause(const kit::Json& clause, bool selected);
   void acceptProposal(const std::string& path);
+  // The annexes in that order (each "order" its index) and the custom provisions (at most 100; an added
+  // one is {"id": a new request id, "text": ""}).
+  void setAttachmentRefs(const std::vector<kit::Json>& refs);
+  void setProvisions(const std::vector<kit::Json>& rows);
+  void addProvision();
+  // The consent to upload files for scanning, needed before a file is added.
+  void setUploadConsent(bool given);
   void selectType(const std::string& typeId);
   void acceptTypeProposal(const std::string& typeId);
   void selectScope(const std::string& key);
@@ -139,6 +149,7 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   const std::optional<kit::Json>& previewIr() const { return preview_; }
   const std::optional<kit::Json>& prepared() const { return prepared_; }
   bool exportConfirmed() const { return exportConfirmed_; }
+  bool uploadConsent() const { return uploadConsent_; }
   const std::optional<kit::Json>& scope() const { return scope_; }
   const std::optional<kit::Json>& pendingLaunch() const { return pendingLaunch_; }
   const std::optional<kit::Json>& pendingSave() const { return pendingSave_; }
@@ -215,7 +226,7 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   std::string contractTypeId_;
   std::string mode_ = "draft";
   bool testFixtures_ = false, busy_ = false, saving_ = false, dirty_ = false, previewFresh_ = false,
-       advanced_ = false, exportConfirmed_ = false;
+       advanced_ = false, exportConfirmed_ = false, uploadConsent_ = false;
   int pane_ = 0;
   kit::Timer saveTimer_, previewTimer_;
   std::shared_ptr<ToolRequestIds> exportIds_;

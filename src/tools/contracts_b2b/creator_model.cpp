@@ -216,6 +216,32 @@ bool creatorClauseSelected(const Json& document, std::string_view clauseId) {
   return true;
 }
 
+Json creatorWithAttachmentRefs(const Json& document, const std::vector<Json>& refs) {
+  kit::JsonArrayBuilder list;
+  for (std::size_t i = 0; i < refs.size(); ++i)
+    list.push(kit::JsonObjectBuilder(refs[i]).set("order", static_cast<std::int64_t>(i)).build());
+  return kit::JsonObjectBuilder(document).set("attachmentRefs", std::move(list).build()).build();
+}
+
+Json creatorWithProvisions(const Json& document, const std::vector<Json>& rows) {
+  kit::JsonArrayBuilder list;
+  for (const Json& row : rows) list.push(row);
+  return kit::JsonObjectBuilder(document).set("customProvisions", std::move(list).build()).build();
+}
+
+std::vector<Json> creatorEntries(const Json& list) {
+  std::vector<Json> out;
+  if (list.isArray()) out.assign(list.elements().begin(), list.elements().end());
+  return out;
+}
+
+std::vector<Json> creatorMoved(std::vector<Json> list, std::size_t from, std::size_t to) {
+  Json entry = std::move(list.at(from));
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(to, list.size())), std::move(entry));
+  return list;
+}
+
 Json creatorSavePayload(const Json& document, bool stored) {
   if (stored) return Json{{"document", document}};
   const Json& provisions = document["customProvisions"];

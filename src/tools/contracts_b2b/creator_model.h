@@ -25,6 +25,8 @@ inline constexpr std::string_view kCreatorNoType = "pl.custom.agreement";
 // The deepest nesting a condition may have (13 levels: depths 0 to 12).
 inline constexpr int kCreatorConditionDepth = 12;
 inline constexpr std::size_t kCreatorRepeatLimit = 100;
+// The most custom provisions a document holds.
+inline constexpr std::size_t kCreatorProvisionLimit = 100;
 
 // {"apiVersion": 1, "operation", "requestId" (the given one or a new tool request id), "expectedRevision",
 // "payload", "inputHash": toolInputHash of the payload}, in that order.
@@ -58,6 +60,16 @@ kit::Json creatorWithProposals(const kit::Json& document, const kit::Json& propo
 kit::Json creatorWithClause(const kit::Json& document, const kit::Json& clause, bool selected);
 // The shown choice of a clause: its first selection's "selected", ticked without one.
 bool creatorClauseSelected(const kit::Json& document, std::string_view clauseId);
+
+// The document with its annexes ("attachmentRefs") in the given order, each "order" its index (0 first);
+// their other keys pass through.
+kit::Json creatorWithAttachmentRefs(const kit::Json& document, const std::vector<kit::Json>& refs);
+// The document with its "customProvisions" (each {"id", "text"}).
+kit::Json creatorWithProvisions(const kit::Json& document, const std::vector<kit::Json>& rows);
+// The entries of a JSON list (none for anything else), to edit and write back.
+std::vector<kit::Json> creatorEntries(const kit::Json& list);
+// The list with the entry at `from` moved to `to` (both within it).
+std::vector<kit::Json> creatorMoved(std::vector<kit::Json> list, std::size_t from, std::size_t to);
 
 // The payload of the save: "contract.document.create" (nothing stored yet) takes the document's type,
 // mode, owner, fields, id, clauses and provisions; "contract.document.save" the whole document.

@@ -220,6 +220,41 @@ TEST(CreatorModel, AToggledClauseMovesToTheEnd) {
                          Json{{"clauseId", "a"}, {"version", "2"}, {"selected", false}}}));
 }
 
+// Moving an annex keeps every other key of each entry and rewrites "order" as 0, 1, 2.
+TEST(CreatorModel, MovedAnnexesAreNumberedInTheirNewOrder) {
+  struct Case {
+    const char* name;
+    std::size_t from;
+    std::size_t to;
+    std::vector<std::string> ids;
+  };
+  const std::vector<Case> cases = {
+      {"the second up", 1, 0, {"b", "a", "c"}},
+      {"the second down", 1, 2, {"a", "c", "b"}},
+      {"the first to the end", 0, 2, {"b", "c", "a"}},
+      {"in place", 2, 2, {"a", "b", "c"}},
+  };
+  const auto annex = [](const char* id, std::int64_t order) {
+    return Json{
+        {"attachmentId", id}, {"revision", 3}, {"caption", std::string("Annex ") + id}, {"order", order}};
+  };
+  const std::vector<Json> refs = {annex("a", 5), annex("b", 0), annex("c", 9)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json document =
+        creatorWithAttachmentRefs(testing::testCreatorDocument(), creatorMoved(refs, c.from, c.to));
+    const std::vector<Json> stored = creatorEntries(document["attachmentRefs"]);
+    ASSERT_EQ(stored.size(), 3u);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      EXPECT_EQ(stored[i]["attachmentId"], Json(c.ids[i]));
+      EXPECT_EQ(stored[i]["order"], Json(static_cast<std::int64_t>(i)));
+      EXPECT_EQ(stored[i]["caption"], Json("Annex " + c.ids[i]));
+      EXPECT_EQ(stored[i]["revision"], Json(3));
+    }
+  }
+  EXPECT_TRUE(creatorEntries(Json("not a list")).empty());
+}
+
 TEST(CreatorModel, TheSavePayloadByWhetherTheDocumentIsStored) {
   const Json document = documentWith(Json{{"/a", entry("x")}});
   EXPECT_EQ(creatorSavePayload(document, true), (Json{{"document", document}}));

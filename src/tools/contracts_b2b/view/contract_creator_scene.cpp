@@ -364,12 +364,10 @@ WidgetPtr ContractCreatorSceneState::question(kit::ui::BuildContext& context, co
       material::IconButtonOptions remove{.tooltip = flow.t("remove")};
       if (editable && i > 0) {
         up.onPressed = [shared, path, i] {
-          std::vector<Json> list;
-          for (const Json& item : (*shared->document())["fields"][path]["value"].elements())
-            list.push_back(item);
-          std::swap(list[i], list[i - 1]);
           kit::JsonArrayBuilder next;
-          for (Json& item : list) next.push(std::move(item));
+          for (Json& item :
+               creatorMoved(creatorEntries((*shared->document())["fields"][path]["value"]), i, i - 1))
+            next.push(std::move(item));
           shared->setField(path, std::move(next).build());
         };
       }
@@ -482,7 +480,153 @@ WidgetPtr ContractCreatorSceneState::form(kit::ui::BuildContext& context) {
                                              kit::ui::TextOptions{.style = theme.textTheme.titleSmall})),
                      sceneColumn(std::move(rows))})));
   }
+  cards.push_back(customProvisions(context));
+  cards.push_back(attachmentPanel(context));
   return sceneColumn(std::move(cards));
+}
+
+std::shared_ptr<kit::ui::TextEditingController> ContractCreatorSceneState::textOf(const std::string& key,
+                                                                                  const std::string& text) {
+  auto& controller = texts_[key];
+  if (!controller) controller = std::make_shared<kit::ui::TextEditingController>(text);
+  return controller;
+}
+
+WidgetPtr ContractCreatorSceneState::customProvisions(kit::ui::BuildContext&) {
+  ContractCreatorFlow& flow = *flow_;
+  std::shared_ptr<ContractCreatorFlow> shared = flow_;
+  const bool editable = flow.canEdit();
+  const std::vector<Json> rows = creatorEntries((*flow.document())["customProvisions"]);
+  WidgetList children;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string id = sceneText(rows[i]["id"]);
+    material::TextFieldOptions field{.controller = textOf("provision:" + id, sceneText(rows[i]["text"])),
+                                     .enabled = editable,
+                                     .maxLines = 0,
+                                     .semanticsIdentifier = "provision:" + id};
+    material::IconButtonOptions remove{.tooltip = flow.t("remove"),
+                                       .semanticsIdentifier = "provision-remove:" + id};
+    if (editable) {
+      field.onChanged = [shared, id](const std::string& text) {
+        std::vector<Json> next = creatorEntries((*shared->document())["customProvisions"]);
+        for (Json& row : next) {
+          if (row["id"] == Json(id)) row = kit::JsonObjectBuilder(row).set("text", text).build();
+        }
+        shared->setProvisions(next);
+      };
+      remove.onPressed = [shared, id] {
+        std::vector<Json> next;
+        for (const Json& row : creatorEntries((*shared->document())["customProvisions"])) {
+          if (row["id"] != Json(id)) next.push_back(row);
+        }
+        shared->setProvisions(next);
+      };
+    }
+    children.push_back(make<kit::ui::Row>(
+        WidgetList{make<kit::ui::Expanded>(keyed<material::TextField>(Key(id), std::move(field))),
+                   make<material::IconButton>("close", std::move(remove))}));
+  }
+  material::ButtonOptions add{.icon = make<kit::ui::Icon>("add", kit::ui::IconOptions{.size = 18}),
+                              .semanticsIdentifier = "provision-add"};
+  if (editable && rows.size() < kCreatorProvisionLimit) add.onPressed = [shared] { shared->addProvision(); };
+  children.push_back(
+      sceneLeft(keyed<material::TextButton>(Key("provision-add"), flow.t("add"), std::move(add))));
+  return make<material::Card>(make<material::ExpansionTile>(
+      flow.t("custom"), std::move(children),
+      material::ExpansionTileOptions{.maintainState = true, .semanticsIdentifier = "creator-provisions"}));
+}
+
+WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& context) {
+  ContractCreatorFlow& flow = *flow_;
+  const material::ThemeData& theme = material::Theme::of(context);
+  std::shared_ptr<ContractCreatorFlow> shared = flow_;
+  const bool editable = flow.canEdit();
+  const bool idle = !flow.busy() && !flow.saving();
+  WidgetList children{make<kit::ui::Text>(flow.t("attachmentPolicy"),
+                                          kit::ui::TextOptions{.style = theme.textTheme.bodySmall})};
+  material::CheckboxOptions consent{.value = flow.uploadConsent(),
+                                    .semanticsIdentifier = "creator-upload-consent"};
+  if (editable && !flow.busy())
+    consent.onChanged = [shared](std::optional<bool> given) { shared->setUploadConsent(given == true); };
+  children.push_back(keyed<material::CheckboxListTile>(Key("creator-upload-consent"), flow.t("uploadConsent"),
+                                                       std::move(consent)));
+  const std::vector<Json> refs = creatorEntries((*flow.document())["attachmentRefs"]);
+  const bool canChange = editable;
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    const Json& ref = refs[i];
+    const std::string id = sceneText(ref["attachmentId"]);
+    const std::string target = ref["target"].isString() ? sceneText(ref["target"]) : "document";
+    children.push_back(make<kit::ui::Text>(flow.t("annex") + " " + std::to_string(i + 1) + " · " +
+                                               flow.t("revision") + " " + creatorValueText(ref["revision"]),
+                                           kit::ui::TextOptions{.style = theme.textTheme.labelLarge}));
+    material::ButtonOptions replace{.semanticsIdentifier = "annex-replace:" + id};
+    if (canChange && idle && flow.uploadConsent())
+      replace.onPressed = [this] { foreground([](auto f) { return f->attachment(); }); };
+    children.push_back(
+        sceneLeft(make<material::TextButton>(flow.t("replaceAttachment"), std::move(replace))));
+    material::TextFieldOptions caption{
+        .controller = textOf("caption:" + id, sceneText(ref["caption"])),
+        .decoration = material::InputDecoration{.labelText = flow.t("caption")},
+        .enabled = canChange,
+        .semanticsIdentifier = "caption:" + id};
+    if (canChange) {
+      caption.onChanged = [shared, id](const std::string& text) {
+        std::vector<Json> next = creatorEntries((*shared->document())["attachmentRefs"]);
+        for (Json& entry : next) {
+          if (entry["attachmentId"] == Json(id))
+            entry = kit::JsonObjectBuilder(entry).set("caption", text).build();
+        }
+        shared->setAttachmentRefs(next);
+      };
+    }
+    children.push_back(keyed<material::TextField>(Key("caption:" + id), std::move(caption)));
+    material::DropdownOptions<std::string> place{.value = target, .semanticsIdentifier = "target:" + id};
+    place.items.push_back({"document", flow.t("wholeDocument")});
+    for (const Json& clause : (*flow.schema())["templateRelease"]["content"]["clauses"].elements())
+      place.items.push_back({sceneText(clause["id"]), sceneText(clause["heading"]) + " (PL)"});
+    place.decoration = material::InputDecoration{.labelText = flow.t("target")};
+    if (canChange) {
+      place.onChanged = [shared, i](const std::string& chosen) {
+        std::vector<Json> next = creatorEntries((*shared->document())["attachmentRefs"]);
+        if (i < next.size()) next[i] = kit::JsonObjectBuilder(next[i]).set("target", chosen).build();
+        shared->setAttachmentRefs(next);
+      };
+    }
+    const auto moved = [shared, i](std::size_t to) {
+      return [shared, i, to] {
+        shared->setAttachmentRefs(
+            creatorMoved(creatorEntries((*shared->document())["attachmentRefs"]), i, to));
+      };
+    };
+    material::IconButtonOptions up{.tooltip = flow.t("up"), .semanticsIdentifier = "annex-up:" + id};
+    material::IconButtonOptions down{.tooltip = flow.t("down"), .semanticsIdentifier = "annex-down:" + id};
+    material::IconButtonOptions remove{.tooltip = flow.t("remove"),
+                                       .semanticsIdentifier = "annex-remove:" + id};
+    if (canChange && i > 0) up.onPressed = moved(i - 1);
+    if (canChange && i + 1 < refs.size()) down.onPressed = moved(i + 1);
+    if (canChange) {
+      remove.onPressed = [shared, i] {
+        std::vector<Json> next = creatorEntries((*shared->document())["attachmentRefs"]);
+        if (i < next.size()) next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
+        shared->setAttachmentRefs(next);
+      };
+    }
+    children.push_back(make<kit::ui::Row>(
+        WidgetList{make<kit::ui::Expanded>(keyed<material::DropdownButton<std::string>>(
+                       Key("target:" + id + ":" + target), std::move(place))),
+                   keyed<material::IconButton>(Key("annex-up:" + id), "arrow_upward", std::move(up)),
+                   keyed<material::IconButton>(Key("annex-down:" + id), "arrow_downward", std::move(down)),
+                   keyed<material::IconButton>(Key("annex-remove:" + id), "close", std::move(remove))}));
+  }
+  material::ButtonOptions add{.icon = make<kit::ui::Icon>("attach_file", kit::ui::IconOptions{.size = 18}),
+                              .semanticsIdentifier = "creator-add-attachment"};
+  if (editable && idle && flow.uploadConsent())
+    add.onPressed = [this] { foreground([](auto f) { return f->attachment(); }); };
+  children.push_back(sceneLeft(keyed<material::OutlinedButton>(Key("creator-add-attachment"),
+                                                               flow.t("addAttachment"), std::move(add))));
+  return make<material::Card>(make<material::ExpansionTile>(
+      flow.t("attachments"), std::move(children),
+      material::ExpansionTileOptions{.maintainState = true, .semanticsIdentifier = "creator-attachments"}));
 }
 
 WidgetPtr ContractCreatorSceneState::previewPanel(kit::ui::BuildContext& context) {
@@ -743,7 +887,8 @@ WidgetPtr ContractCreatorSceneState::documentScreen(kit::ui::BuildContext& conte
       .icon = make<kit::ui::Icon>("description", kit::ui::IconOptions{.size = 18}),
       .semanticsIdentifier = "creator-prepare"};
   if (flow.canEdit() && idle) prepare.onPressed = [this] { foreground([](auto f) { return f->prepare(); }); };
-  out.push_back(sceneLeft(make<material::OutlinedButton>(flow.t("prepareExport"), std::move(prepare))));
+  out.push_back(sceneLeft(
+      keyed<material::OutlinedButton>(Key("creator-prepare"), flow.t("prepareExport"), std::move(prepare))));
   if (flow.prepared()) {
     // What the delivery costs and the acceptance of the export terms, before "Generate and download".
     out.push_back(keyed<kit::ui::Text>(Key("creator-export-cost"), flow.t("exportCost"),
@@ -862,17 +1007,19 @@ kit::ui::WidgetPtr ContractCreatorSceneState::build(kit::ui::BuildContext& conte
       make<kit::ui::Align>(make<kit::ui::ConstrainedBox>(kit::ui::BoxConstraints{.maxWidth = kMaxWidth},
                                                          sceneColumn(std::move(out))),
                            kit::ui::Alignment::topCenter()),
-      material::PopScope::Options{.canPop = !flow.unsaved(),
-                                  .onPopInvoked = [this, self, shared](bool didPop) {
-                                    if (didPop || self.expired()) return;
-                                    kit::Future<bool> asked = shared->leaveDraft();
-                                    asked.onComplete([this, self, shared](const kit::Future<bool>& done) {
-                                      if (done.hasError() || !done.value() || self.expired() || !mounted())
-                                        return;
-                                      shared->discardUnsaved();
-                                      material::Navigator::of(this->context()).maybePop();
-                                    });
-                                  }});
+      material::PopScope::Options{
+          .canPop = !flow.unsaved(), .onPopInvoked = [this, self, shared](bool didPop) {
+            if (didPop || self.expired()) return;
+            kit::Future<bool> asked = shared->leaveDraft();
+            asked.onComplete([this, self, shared](const kit::Future<bool>& done) {
+              if (done.hasError() || !done.value() || self.expired() || !mounted()) return;
+              shared->discardUnsaved();
+              // The guard lets the pop through once the scene has rebuilt.
+              kit::ui::frameSchedulerOf(this->context()).addPostFrameCallback([this, self](kit::Duration) {
+                if (!self.expired() && mounted()) material::Navigator::of(this->context()).maybePop();
+              });
+            });
+          }});
 }
 
 }  // namespace talvaris::contracts_b2b

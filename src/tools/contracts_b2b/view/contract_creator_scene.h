@@ -62,6 +62,11 @@ class ContractCreatorSceneState final : public kit::ui::State<ContractCreatorSce
   kit::ui::WidgetPtr form(kit::ui::BuildContext& context);
   kit::ui::WidgetPtr question(kit::ui::BuildContext& context, const kit::Json& definition);
   kit::ui::WidgetPtr previewPanel(kit::ui::BuildContext& context);
+  // The custom provisions and the attachments (annexes: caption, placement, order, removal; the consent).
+  kit::ui::WidgetPtr customProvisions(kit::ui::BuildContext& context);
+  kit::ui::WidgetPtr attachmentPanel(kit::ui::BuildContext& context);
+  // The text controller of a row's box, kept by the row's key while the scene lives.
+  std::shared_ptr<kit::ui::TextEditingController> textOf(const std::string& key, const std::string& text);
   kit::ui::WidgetPtr issuesPanel(kit::ui::BuildContext& context);
   kit::ui::WidgetPtr historySection(kit::ui::BuildContext& context);
   void syncControllers();
@@ -80,6 +85,7 @@ class ContractCreatorSceneState final : public kit::ui::State<ContractCreatorSce
   std::map<std::string, std::shared_ptr<kit::ui::TextEditingController>> controllers_;
   std::map<std::string, std::shared_ptr<kit::ui::FocusNode>> focusNodes_;
   std::map<std::string, std::shared_ptr<kit::ui::material::ExpansionTileController>> sections_;
+  std::map<std::string, std::shared_ptr<kit::ui::TextEditingController>> texts_;
   std::int64_t synced_ = -1;
 };
 

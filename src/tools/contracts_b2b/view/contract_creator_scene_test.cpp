@@ -9,6 +9,7 @@
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
 #include "kit/json/document.h"
+#include "kit/text/uuid_text.h"
 #include "kit/ui/element.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/material/app.h"
@@ -65,6 +66,9 @@ struct SceneSetup {
   Json prepared = Json::object();
   double height = 3000;
   std::vector<kit::Override> overrides{};
+  // The created document's custom provisions and annexes.
+  std::size_t provisions = 0;
+  Json annexes = Json::array();
 };
 
 // An engine that answers at once; a copy or an opened document is another document than the created one.
@@ -85,6 +89,11 @@ class SceneEngine final : public ToolExternalServicePort {
         list.push(Json{{"id", "i-" + std::to_string(i)}, {"text", "x"}});
       Json document = kit::JsonObjectBuilder(testing::testCreatorDocument()).set("revision", 1).build();
       document = creatorWithField(document, "/subject/items", std::move(list).build());
+      std::vector<Json> rows;
+      for (std::size_t i = 0; i < setup_.provisions; ++i)
+        rows.push_back(Json{{"id", "p-" + std::to_string(i)}, {"text", "Postanowienie"}});
+      document = creatorWithProvisions(document, rows);
+      document = creatorWithAttachmentRefs(document, creatorEntries(setup_.annexes));
       data = Json{{"document", document}, {"history", Json{{"saved", true}}}};
     } else if (operation == "contract.document.copy" || operation == "contract.document.get") {
       data = Json{{"document",
@@ -134,13 +143,13 @@ std::unique_ptr<kit::ui::WidgetTester> showScene(double width, SceneSetup setup,
   const auto scene = [binding](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
     return kit::ui::make<kit::ui::SingleChildScrollView>(kit::ui::make<ContractCreatorScene>(binding, "en"));
   };
-  kit::ui::BuildContext* home = nullptr;
+  auto home = std::make_shared<kit::ui::BuildContext*>(nullptr);
   tester->pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
-      .home = [&home, scene, pushed](kit::ui::BuildContext& context) -> kit::ui::WidgetPtr {
-        home = &context;
+      .home = [home, scene, pushed](kit::ui::BuildContext& context) -> kit::ui::WidgetPtr {
+        *home = &context;
         return pushed ? kit::ui::make<kit::ui::Text>("home") : scene(context);
       }}));
-  if (pushed) kit::spawn(kit::ui::material::Navigator::of(*home).push(kit::ui::material::pageRoute(scene)));
+  if (pushed) kit::spawn(kit::ui::material::Navigator::of(**home).push(kit::ui::material::pageRoute(scene)));
   tester->pumpAndSettle();
   return tester;
 }
@@ -494,6 +503,88 @@ TEST(ContractCreatorSceneView, TheGuideIsOnTheSiteOfTheSettings) {
     tester->pumpAndSettle();
     EXPECT_TRUE(tester->exists(kit::ui::find::text(c.shown)));
   }
+}
+
+// Custom provisions: a new row is {"id": a new request id, "text": ""}, typing writes its text, its close
+// button removes it, and no row is added beyond 100.
+TEST(ContractCreatorSceneView, CustomProvisionsUpTo100) {
+  for (const std::size_t held : {std::size_t{0}, std::size_t{99}, std::size_t{100}}) {
+    SCOPED_TRACE(held);
+    auto tester = showScene(900, SceneSetup{.provisions = held});
+    startDraft(*tester);
+    EXPECT_EQ(enabled(*tester, "provision-add"), held < 100);
+    if (held == 100) continue;
+    ASSERT_TRUE(enabled(*tester, "provision-add"));
+    for (kit::ui::Element* element : tester->findAll(byKey(Key("provision-add"))))
+      dynamic_cast<const kit::ui::material::ButtonWidget&>(element->widget()).options.onPressed();
+    tester->pumpAndSettle();
+    std::vector<Json> rows = creatorEntries((*flowOf(*tester).document())["customProvisions"]);
+    ASSERT_EQ(rows.size(), held + 1);
+    const Json added = rows.back();
+    EXPECT_EQ(added["text"], Json(""));
+    EXPECT_TRUE(kit::isUuid(added["id"].asString())) << added["id"].asString();
+    EXPECT_TRUE(flowOf(*tester).unsaved());
+    EXPECT_EQ(enabled(*tester, "provision-add"), held + 1 < 100);
+    const std::string id(added["id"].asString());
+    const auto* field = textFieldOf(*tester, id);
+    ASSERT_NE(field, nullptr) << "the new row's box is keyed by its id";
+    field->options.onChanged("Kary umowne: 1% dziennie");
+    tester->pumpAndSettle();
+    rows = creatorEntries((*flowOf(*tester).document())["customProvisions"]);
+    EXPECT_EQ(rows.back()["text"], Json("Kary umowne: 1% dziennie"));
+    const auto remove = tester->findAll(kit::ui::find::byPredicate("remove", [id](const kit::ui::Element& e) {
+      const auto* button = dynamic_cast<const kit::ui::material::IconButton*>(&e.widget());
+      return button != nullptr && button->options.semanticsIdentifier == "provision-remove:" + id;
+    }));
+    ASSERT_FALSE(remove.empty());
+    dynamic_cast<const kit::ui::material::IconButton&>(remove[0]->widget()).options.onPressed();
+    tester->pumpAndSettle();
+    EXPECT_EQ(creatorEntries((*flowOf(*tester).document())["customProvisions"]).size(), held);
+  }
+}
+
+// Annexes: moving the second of three up renumbers them 0, 1, 2 and its typed caption moves with it; the
+// first cannot move up, the last not down; adding a file waits for the upload consent.
+TEST(ContractCreatorSceneView, AnnexesMoveWithTheirCaptions) {
+  const auto annex = [](const char* id, const char* caption) {
+    return Json{{"attachmentId", id}, {"revision", 3}, {"caption", caption}, {"target", "document"}};
+  };
+  auto tester = showScene(900, SceneSetup{.annexes = Json::array({annex("a", "Rzut"), annex("b", "Zdjęcie"),
+                                                                  annex("c", "Kosztorys")})});
+  startDraft(*tester);
+  const auto iconButton = [&](const std::string& key) -> const kit::ui::material::IconButton* {
+    for (kit::ui::Element* element : tester->findAll(byKey(Key(key)))) {
+      if (const auto* button = dynamic_cast<const kit::ui::material::IconButton*>(&element->widget()))
+        return button;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(iconButton("annex-up:a"), nullptr);
+  EXPECT_FALSE(iconButton("annex-up:a")->enabled()) << "the first annex cannot move up";
+  EXPECT_FALSE(iconButton("annex-down:c")->enabled()) << "the last annex cannot move down";
+  EXPECT_TRUE(iconButton("annex-down:a")->enabled());
+  textFieldOf(*tester, "caption:b")->options.controller->setText("Zdjęcie ogrodzenia");  // as typing does
+  textFieldOf(*tester, "caption:b")->options.onChanged("Zdjęcie ogrodzenia");
+  tester->pumpAndSettle();
+  iconButton("annex-up:b")->options.onPressed();
+  tester->pumpAndSettle();
+  const std::vector<Json> refs = creatorEntries((*flowOf(*tester).document())["attachmentRefs"]);
+  ASSERT_EQ(refs.size(), 3u);
+  const std::vector<std::string> expected = {"b", "a", "c"};
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    EXPECT_EQ(refs[i]["attachmentId"], Json(expected[i]));
+    EXPECT_EQ(refs[i]["order"], Json(static_cast<std::int64_t>(i)));
+  }
+  EXPECT_EQ(refs[0]["caption"], Json("Zdjęcie ogrodzenia"));
+  EXPECT_EQ(textFieldOf(*tester, "caption:b")->options.controller->text(), "Zdjęcie ogrodzenia");
+  EXPECT_EQ(textFieldOf(*tester, "caption:a")->options.controller->text(), "Rzut");
+  EXPECT_FALSE(iconButton("annex-up:b")->enabled()) << "now the first";
+  EXPECT_FALSE(enabled(*tester, "creator-add-attachment")) << "no upload without the consent";
+  for (kit::ui::Element* element : tester->findAll(byKey(Key("creator-upload-consent"))))
+    dynamic_cast<const kit::ui::material::CheckboxListTile&>(element->widget()).options.onChanged(true);
+  tester->pumpAndSettle();
+  EXPECT_TRUE(flowOf(*tester).uploadConsent());
+  EXPECT_TRUE(enabled(*tester, "creator-add-attachment"));
 }
 
 }  // namespace

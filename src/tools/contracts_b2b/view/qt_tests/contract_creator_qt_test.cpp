@@ -20,6 +20,7 @@
 #include "src/tools/contracts_b2b/contract_test_support.h"
 #include "src/tools/contracts_b2b/creator_model.h"
 #include "src/tools/contracts_b2b/view/contract_creator_scene.h"
+#include "src/tools/contracts_b2b/view/qt_tests/contracts_qt_support.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
@@ -117,6 +118,8 @@ class ReadyEngine final : public ToolExternalServicePort {
       data = creatorSchema();
     } else if (operation == "contract.document.create") {
       data = Json{{"document", creatorDocument()}, {"history", Json{{"saved", true}}}};
+    } else if (operation == "contract.export.prepare") {
+      data = Json{{"input", Json{{"document", creatorDocument()}, {"schemaVersion", 2}}}};
     } else if (operation == "contract.preview.render") {
       const Json& document = request["payload"]["document"];
       data = Json{
@@ -171,26 +174,32 @@ kit::ui::WidgetPtr creatorPage(kit::ui::WidgetPtr body) {
                                     make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), std::move(body)))});
 }
 
-TEST_F(CreatorQt, ScreenshotsOfTheStartScreenAndTheTypePicker) {
-  talvaris::testing::ScreenshotHost app("creator-start", {1000, 1100});
+// The creator in `language` in the shown window, settled after its first frame.
+bool showCreator(talvaris::testing::ScreenshotHost& app, const std::string& language) {
   const ToolInputBinding binding = creatorBinding();
   app.setRootWidget(talvaris::testing::themedApp(
-      false, [binding] { return creatorPage(make<ContractCreatorScene>(binding, "en")); }, nullptr, "en"));
+      false, [binding, language] { return creatorPage(make<ContractCreatorScene>(binding, language)); },
+      nullptr, language));
   app.show();
-  ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-  talvaris::testing::settleShown();
-  ASSERT_NE(talvaris::testing::shownElement(app, "creator-start"), nullptr);
-  ASSERT_NE(talvaris::testing::shownElement(app, "scope:person:u-1"), nullptr)
-      << "two owners: the owner picker shows";
+  if (!kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); })) return false;
+  settleShown();
+  return true;
+}
+
+TEST_F(CreatorQt, ScreenshotsOfTheStartScreenAndTheTypePicker) {
+  talvaris::testing::ScreenshotHost app("creator-start", {1000, 1100});
+  ASSERT_TRUE(showCreator(app, "en"));
+  ASSERT_NE(shownElement(app, "creator-start"), nullptr);
+  ASSERT_NE(shownElement(app, "scope:person:u-1"), nullptr) << "two owners: the owner picker shows";
   EXPECT_TRUE(kit::qt::testing::savedShowing(
       kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-start"))}),
       path("contracts-creator-start-en.png")));
-  kit::ui::Element* tile = talvaris::testing::shownElement(app, "creator-choose-type");
+  kit::ui::Element* tile = shownElement(app, "creator-choose-type");
   ASSERT_NE(tile, nullptr);
   dynamic_cast<const material::ListTile&>(tile->widget()).options.onTap();
-  talvaris::testing::settleShown();
-  ASSERT_NE(talvaris::testing::shownElement(app, "creator-type-option:pl.business.b2b_services"), nullptr);
-  EXPECT_EQ(talvaris::testing::shownElement(app, "creator-type-option:pl.business.nda"), nullptr)
+  settleShown();
+  ASSERT_NE(shownElement(app, "creator-type-option:pl.business.b2b_services"), nullptr);
+  EXPECT_EQ(shownElement(app, "creator-type-option:pl.business.nda"), nullptr)
       << "a planned type is never offered";
   EXPECT_TRUE(kit::qt::testing::savedShowing(
       kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-type-search"))}),
@@ -211,22 +220,29 @@ TEST_F(CreatorQt, ScreenshotsOfADraftWideAndNarrow) {
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.file);
     talvaris::testing::ScreenshotHost app("creator-draft", {shot.width, 1700});
-    const ToolInputBinding binding = creatorBinding();
-    const std::string language = shot.language;
-    app.setRootWidget(talvaris::testing::themedApp(
-        false, [binding, language] { return creatorPage(make<ContractCreatorScene>(binding, language)); },
-        nullptr, language));
-    app.show();
-    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    talvaris::testing::settleShown();
+    ASSERT_TRUE(showCreator(app, shot.language));
     ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-start"));
-    talvaris::testing::settleShown();
-    ASSERT_NE(talvaris::testing::shownElement(app, "creator-save-status"), nullptr);
-    EXPECT_NE(talvaris::testing::shownElement(app, shot.shownKey), nullptr);
-    EXPECT_NE(talvaris::testing::shownElement(app, "/remuneration/amount"), nullptr);
+    settleShown();
+    ASSERT_NE(shownElement(app, "creator-save-status"), nullptr);
+    EXPECT_NE(shownElement(app, shot.shownKey), nullptr);
+    EXPECT_NE(shownElement(app, "/remuneration/amount"), nullptr);
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key(shot.shownKey))}), path(shot.file)));
   }
+}
+
+TEST_F(CreatorQt, ScreenshotOfTheExportTermsBeforeTheDelivery) {
+  talvaris::testing::ScreenshotHost app("creator-export", {1000, 2600});
+  ASSERT_TRUE(showCreator(app, "en"));
+  ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-start"));
+  settleShown();
+  ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-prepare"));
+  settleShown();
+  ASSERT_NE(shownElement(app, "creator-export-terms"), nullptr);
+  EXPECT_FALSE(talvaris::testing::pressControl(app, "creator-deliver")) << "the terms are not accepted yet";
+  EXPECT_TRUE(kit::qt::testing::savedShowing(
+      kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-export-cost"))}),
+      path("contracts-creator-export-en.png")));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "src/tools/contracts_b2b/contract_test_support.h"
 #include "src/tools/contracts_b2b/view/contract_identity_picker.h"
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
+#include "src/tools/contracts_b2b/view/qt_tests/contracts_qt_support.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::contracts_b2b {
@@ -87,8 +88,8 @@ TEST_F(ContractsQt, ScreenshotsOfBothResultViews) {
         nullptr, language));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    talvaris::testing::settleShown();
-    EXPECT_NE(talvaris::testing::shownElement(app, shot.noticeKey), nullptr);
+    settleShown();
+    EXPECT_NE(shownElement(app, shot.noticeKey), nullptr);
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key(shot.noticeKey))}), path(shot.file)));
   }
@@ -106,23 +107,22 @@ TEST_F(ContractsQt, ScreenshotOfThePartyCardSearchWithAPickedCard) {
       nullptr, "pl"));
   app.show();
   ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-  talvaris::testing::settleShown();
-  kit::ui::Element* query = talvaris::testing::shownElement(app, "identity-query:provider");
+  settleShown();
+  kit::ui::Element* query = shownElement(app, "identity-query:provider");
   ASSERT_NE(query, nullptr);
   dynamic_cast<const material::TextField&>(query->widget()).options.onChanged("Kłodzkie");
-  talvaris::testing::settleShown();
+  settleShown();
   ASSERT_TRUE(talvaris::testing::pressControl(app, "identity-search:provider"));
-  talvaris::testing::settleShown();
-  kit::ui::Element* card =
-      talvaris::testing::shownElement(app, std::string("identity-card:") + testing::kProviderPartyId);
+  settleShown();
+  kit::ui::Element* card = shownElement(app, std::string("identity-card:") + testing::kProviderPartyId);
   ASSERT_NE(card, nullptr);
   dynamic_cast<const material::ListTile&>(card->widget()).options.onTap();
-  talvaris::testing::settleShown();
-  kit::ui::Element* consent = talvaris::testing::shownElement(app, "identity-consent:provider");
+  settleShown();
+  kit::ui::Element* consent = shownElement(app, "identity-consent:provider");
   ASSERT_NE(consent, nullptr);
   dynamic_cast<const material::CheckboxListTile&>(consent->widget()).options.onChanged(true);
-  talvaris::testing::settleShown();
-  ASSERT_NE(talvaris::testing::shownElement(app, "identity-import:provider"), nullptr);
+  settleShown();
+  ASSERT_NE(shownElement(app, "identity-import:provider"), nullptr);
   EXPECT_TRUE(kit::qt::testing::savedShowing(
       kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("identity-import:provider"))}),
       path("contracts-identity-picker-pl.png")));
