@@ -6,6 +6,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/document.h"
+#include "kit/text/trim.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/contract_bundle.h"
 #include "src/tools/contracts_b2b/contract_model.h"
@@ -226,6 +227,20 @@ Json creatorPreview(const Json& document) {
     sections.push(Json{{"number", std::to_string(++number)},
                        {"heading", clause.heading},
                        {"blocks", Json::array({Json{{"text", clause.text}}})}});
+  }
+  // The person's own provisions, printed after the template's clauses; blank rows print nothing.
+  kit::JsonArrayBuilder provisions;
+  bool anyProvision = false;
+  for (const Json& row : document["customProvisions"].elements()) {
+    const std::string text(kit::text::trim(textOfValue(row["text"])));
+    if (text.empty()) continue;
+    anyProvision = true;
+    provisions.push(Json{{"text", text}});
+  }
+  if (anyProvision) {
+    sections.push(Json{{"number", std::to_string(++number)},
+                       {"heading", "Postanowienia własne"},
+                       {"blocks", std::move(provisions).build()}});
   }
   const std::string mode = textOfValue(document["mode"]);
   const char* modeLabel = mode == "blank" ? "Pusty wzór" : mode == "finalization" ? "Do podpisu" : "Szkic";

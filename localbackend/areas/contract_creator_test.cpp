@@ -260,6 +260,43 @@ TEST(CreatorEngine, ThePreviewNamesItsDocument) {
   EXPECT_TRUE(requiresAmount);
 }
 
+// The person's own provisions print after the clauses as one section; blank ones print nothing.
+TEST(CreatorEngine, ThePreviewPrintsTheCustomProvisions) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> texts;
+    std::vector<std::string> printed;
+  };
+  const std::vector<Case> cases = {
+      {"two provisions",
+       {"Kary umowne: 1% dziennie.", "  Gwarancja 24 miesiące. "},
+       {"Kary umowne: 1% dziennie.", "Gwarancja 24 miesiące."}},
+      {"a blank one among them", {"", "Poufność bezterminowa."}, {"Poufność bezterminowa."}},
+      {"only blank ones", {"  ", ""}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreatorEngineWorld world;
+    world.as("member");
+    std::vector<Json> rows;
+    for (std::size_t i = 0; i < c.texts.size(); ++i)
+      rows.push_back(Json{{"id", "p-" + std::to_string(i)}, {"text", c.texts[i]}});
+    const Json document = contracts::creatorWithProvisions(world.create(kMemberScope), rows);
+    const Json ir = world.call("contract.preview.render", Json{{"document", document}}, 1).data["ir"];
+    std::vector<std::string> printed;
+    int sections = 0;
+    for (const Json& part : ir["sections"].elements()) {
+      if (part["heading"] != Json("Postanowienia własne")) continue;
+      ++sections;
+      for (const Json& block : part["blocks"].elements()) printed.emplace_back(block["text"].asString());
+    }
+    EXPECT_EQ(printed, c.printed);
+    EXPECT_EQ(sections, c.printed.empty() ? 0 : 1);
+    const Json& last = ir["sections"][ir["sections"].size() - 1];
+    if (!c.printed.empty()) EXPECT_EQ(last["heading"], Json("Postanowienia własne")) << "after the clauses";
+  }
+}
+
 TEST(CreatorEngine, TheKeywordInterpretation) {
   CreatorEngineWorld world;
   world.as("member");
