@@ -51,6 +51,12 @@ WidgetPtr SheetEditorState::numeric(const std::string& label, const Json& value,
       .enabled = canEdit(),
       .semanticsIdentifier = "sheet-field-" + key};
   options.focusNode = focus;
+  if (focusedDimension_ == key) {
+    // The dimension picked on the canvas.
+    const material::ColorScheme& colors = material::Theme::of(context()).colorScheme;
+    options.decoration.filled = true;
+    options.decoration.fillColor = colors.primaryContainer;
+  }
   options.onChanged = [integer, onChanged = std::move(onChanged)](const std::string& typed) {
     Json number = parseSheetNumber(typed);
     if (integer && number.isReal() && std::trunc(number.asDouble()) == number.asDouble() &&

@@ -1069,6 +1069,13 @@ TEST_F(SheetEditorTest, PicksOnThePreviewBecomeRulesOrFocusAField) {
   tapAt({100, 0.5});
   EXPECT_EQ(state().draft().selectedId(), "outer");
   EXPECT_EQ(state().focusedDimension(), "shapeWidth");
+  const auto* width =
+      tester.widget<material::TextFormField>(find::byPredicate("width", [](const kit::ui::Element& e) {
+        const auto* f = dynamic_cast<const material::TextFormField*>(&e.widget());
+        return f && f->options.field.semanticsIdentifier == "sheet-field-shapeWidth";
+      }));
+  ASSERT_NE(width, nullptr);
+  EXPECT_EQ(width->options.field.decoration.filled, std::optional<bool>(true));  // the picked dimension
   // A tap on the hole selects it.
   tapAt({50, 50});
   EXPECT_EQ(state().draft().selectedId(), "cut_a");
@@ -1104,6 +1111,26 @@ TEST_F(SheetEditorTest, PicksOnThePreviewBecomeRulesOrFocusAField) {
   const std::string selected = state().draft().selectedId();
   tapAt({-5, -5});
   EXPECT_EQ(state().draft().selectedId(), selected);
+}
+
+TEST_F(SheetEditorTest, SplittingAfterPickingAMemberSelectsThatHole) {
+  const Json shape = testing::cutShape("cut_m", "circle", 10, 10, 0, 0);
+  openPart(testing::constructed(4, testing::outerShape("rectangle", 200, 120), {},
+                                {testing::gridPattern("p_grid", shape, testing::pt(40, 30), 3, 2, 50, 40)}));
+  const kit::ui::Rect canvas = tester.rectOf(find::byKey(Key("sheet-preview-2d")));
+  const SheetCanvasMapping map =
+      SheetPainter(SheetPreview::of(state().draft().data())).mapping(canvas.size());
+  ASSERT_TRUE(tester.tapAt(find::byKey(Key("sheet-preview-2d")), map.toCanvas({90, 70})));  // row 1, column 1
+  tester.pumpAndSettle();
+  EXPECT_EQ(state().draft().selectedPatternId(), std::optional<std::string>("p_grid"));
+  EXPECT_TRUE(
+      tester.exists(find::text("A pattern member is selected. Size changes affect all members. Split the "
+                               "pattern to edit individual holes.")));
+  tap("sheet-split-pattern");
+  EXPECT_EQ(state().draft().data()["cuts"].size(), 6u);
+  EXPECT_EQ(state().draft().selectedId(), "cut_p_grid_r1c1");
+  EXPECT_DOUBLE_EQ(state().draft().feature()["x"].asDouble(), 90);
+  EXPECT_DOUBLE_EQ(state().draft().feature()["y"].asDouble(), 70);
 }
 
 TEST_F(SheetEditorTest, WorkspaceLayouts) {

@@ -1,6 +1,7 @@
 // The live construction section of a version 3/4 part, on the editor's state: the pattern chips, the
 // shape and placement modes, the construction operations, the placement section with the pattern editor
 // and the positioning panel.
+#include <algorithm>
 #include <cmath>
 
 #include "kit/ui/basic_layout.h"
@@ -249,10 +250,15 @@ void SheetEditorState::splitPattern() {
   std::vector<std::string> members;
   changeData([&](const Json& data) { return withSplitSheetPattern(data, *pattern, &members); },
              [&](SheetEdit& edit) {
-               edit.selectedId = members.empty() ? "outer" : members.front();
+               // The member picked on the canvas, else the first.
+               const bool picked = pickedPatternItem_ && std::find(members.begin(), members.end(),
+                                                                   *pickedPatternItem_) != members.end();
+               edit.selectedId = picked ? *pickedPatternItem_ : members.empty() ? "outer" : members.front();
                edit.selectedPatternId.reset();
                edit.structural = true;
              });
+  pickedPatternItem_.reset();
+  livePick_.reset();
 }
 
 WidgetPtr SheetEditorState::liveConstructionEditor(kit::ui::BuildContext& context) {
@@ -273,6 +279,10 @@ WidgetPtr SheetEditorState::liveConstructionEditor(kit::ui::BuildContext& contex
         std::move(options));
   };
   WidgetList children;
+  children.push_back(
+      make<kit::ui::Text>(t("selectedElement"),
+                          kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleSmall}));
+  children.push_back(liveGap(4));
   // The pattern chips.
   if (data["patterns"].isArray() && !data["patterns"].empty()) {
     WidgetList chips;
@@ -287,6 +297,12 @@ WidgetPtr SheetEditorState::liveConstructionEditor(kit::ui::BuildContext& contex
     }
     children.push_back(
         make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 6, .runSpacing = 6}));
+    children.push_back(liveGap());
+  }
+  if (pickedPatternItem_ && pattern.isObject()) {
+    children.push_back(
+        make<kit::ui::Text>(t("selectedPatternMember"),
+                            kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.bodySmall}));
     children.push_back(liveGap());
   }
   // The modes.
