@@ -12,12 +12,12 @@
 #include "localbackend/local_area.h"
 #include "src/composition/adapters/supabase_entity_numbering_store.h"
 #include "src/composition/adapters/supabase_organization_file_budget_store.h"
+#include "src/modules/organization_settings/testing/settings_test_world.h"
+#include "src/modules/organization_settings/ui/organization_logo_editor.h"
+#include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/organizations/configuration/organization_configuration_providers.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/logo/organization_logo_source.h"
-#include "src/organizations/settings/organization_logo_editor.h"
-#include "src/organizations/settings/service_company_settings_controller.h"
-#include "src/organizations/settings/settings_test_world.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -36,7 +36,7 @@ T settledOrFail(kit::ManualEventLoop& loop, kit::Future<T> future) {
   return future.value();
 }
 
-struct OrganizationSettingsAreaWorld : talvaris::testing::SettingsTestWorld {
+struct OrganizationSettingsAreaWorld : talvaris::organization_settings::SettingsTestWorld {
   OrganizationSettingsAreaWorld() {
     bool found = false;
     for (LocalArea& area : localAreas()) {
@@ -57,10 +57,12 @@ TEST(OrganizationSettingsArea, TheOwnerSwitchesAModuleThroughTheController) {
   world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
   world.signIn(talvaris::testing::testProfile(demo::kOwnerId));
   world.setContext(world.context(talvaris::testing::testOrganization(demo::kOrganizationId), "owner"));
-  auto settings = world.container.listen(serviceCompanySettingsControllerProvider, [](auto&&...) {});
+  auto settings = world.container.listen(organization_settings::serviceCompanySettingsControllerProvider,
+                                         [](auto&&...) {});
   auto resolution = world.container.listen(currentOrganizationModuleResolutionProvider, [](auto&&...) {});
   world.loop.runUntilIdle();
-  auto controller = world.container.read(serviceCompanySettingsControllerProvider.notifier());
+  auto controller =
+      world.container.read(organization_settings::serviceCompanySettingsControllerProvider.notifier());
   const auto snapshot = world.container.read(activeOrganizationContextSnapshotProvider);
   settledOrFail(world.loop, controller->setModuleEnabled(false, "rentals", snapshot));
   auto command = world.container.read(organizationConfigurationCommandProvider);
@@ -125,7 +127,7 @@ template <class T>
 std::string logoFailureOf(kit::ManualEventLoop& loop, kit::Future<T> future) {
   loop.runUntilIdle();
   if (!future.hasError()) return "no failure";
-  return organizationLogoFailureKey(future.error());
+  return organization_settings::organizationLogoFailureKey(future.error());
 }
 
 TEST(OrganizationSettingsArea, TheOwnerUploadsReadsAndRemovesTheLogoAgainstItsVersion) {

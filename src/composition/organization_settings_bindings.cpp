@@ -7,9 +7,9 @@
 #include "src/core/backend_client_provider.h"
 #include "src/identity/account_settings_repository.h"
 #include "src/identity/identity_user_updater.h"
+#include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
+#include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/organizations/settings/organization_file_budget_editor.h"
-#include "src/organizations/settings/service_company_settings_controller.h"
 
 namespace talvaris {
 namespace {
@@ -24,7 +24,7 @@ kit::Future<void> updateIdentityUser(std::shared_ptr<IdentityUserUpdater> update
 }  // namespace
 
 kit::Override accountSettingsRepositoryBinding(std::shared_ptr<kit::http::Client> http) {
-  return accountSettingsRepositoryProvider.overrideWith([http](kit::Ref& ref) {
+  return organization_settings::accountSettingsRepositoryProvider.overrideWith([http](kit::Ref& ref) {
     const std::string web = ref.watch(appWebUrlProvider);
     std::shared_ptr<kit::backend::Client> client = ref.watch(backendClientProvider);
     std::shared_ptr<kit::backend::SessionStorage> storage = client->config().auth.storage;
@@ -46,10 +46,12 @@ kit::Override accountSettingsRepositoryBinding(std::shared_ptr<kit::http::Client
 }
 
 kit::Override organizationFileBudgetConfigureBinding() {
-  return organizationFileBudgetConfigureProvider.overrideWith([](kit::Ref& ref) {
+  return organization_settings::organizationFileBudgetConfigureProvider.overrideWith([](kit::Ref& ref) {
     const std::optional<PlatformContext> context = ref.watch(activeOrganizationPlatformContextProvider);
-    if (!context || !context->isPlatformOwner()) return OrganizationFileBudgetConfigure();
-    return OrganizationFileBudgetConfigure(showOrganizationFileBudgetEditor);
+    if (!context || !context->isPlatformOwner())
+      return organization_settings::OrganizationFileBudgetConfigure();
+    return organization_settings::OrganizationFileBudgetConfigure(
+        organization_settings::showOrganizationFileBudgetEditor);
   });
 }
 

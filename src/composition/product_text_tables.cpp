@@ -25,8 +25,6 @@
 #include "src/organizations/configuration/texts/organization_configuration_strings.h"
 #include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
-#include "src/organizations/settings/texts/organization_modules_strings.h"
-#include "src/organizations/settings/texts/organization_settings_keyed_texts.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
 #include "src/parties/texts/parties_keyed_texts.h"
 #include "src/parties/texts/party_verification_strings.h"
@@ -70,11 +68,6 @@ std::vector<ModuleTextTable> productTextTables() {
        .rows = organizationFileBudgetTextTable()},
       {.file = "src/organizations/people/texts/organization_people_texts.inc",
        .rows = organizationPeopleTextTable()},
-      {.file = "src/organizations/settings/texts/organization_modules_texts.inc",
-       .rows = organizationModulesTextTable()},
-      keyed<OrganizationSettingsTexts>(
-          "src/organizations/settings/texts/organization_settings_keyed_texts.inc",
-          organizationSettingsKeyedTextTable()),
       {.file = "src/numbering/texts/numbering_texts.inc", .rows = numberingTextTable()},
       {.file = "src/commerce/texts/talvaris_catalog_texts.inc", .rows = talvarisCatalogTextTable()},
       {.file = "src/commerce/texts/public_offer_texts.inc", .rows = publicOfferStringsTable()},

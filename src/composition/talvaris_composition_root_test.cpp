@@ -38,11 +38,11 @@
 #include "src/l10n/public_locale_controller.h"
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/modules/invitations/ui/invitation_acceptance_gate.h"
+#include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
+#include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/modules/personal_account/ui/personal_account_ports.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/organizations/settings/organization_file_budget_editor.h"
-#include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/platform/platform_system_role_source.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
@@ -270,7 +270,8 @@ TEST(TalvarisCompositionRoot, ChangesThePasswordThroughTheIdentityUserEndpoint) 
   auto root =
       TalvarisCompositionRoot::create(TalvarisPlatformPorts{.http = world.backend, .backend = world.client});
   kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
-  auto changed = container.read(accountSettingsRepositoryProvider)->updatePassword("second-password");
+  auto changed = container.read(organization_settings::accountSettingsRepositoryProvider)
+                     ->updatePassword("second-password");
   world.loop.runUntilIdle();
   ASSERT_TRUE(changed.isReady());
   EXPECT_FALSE(changed.hasError());
@@ -344,7 +345,9 @@ TEST(OrganizationSettingsBindings, OfferTheFileBudgetActionToAPlatformOwnerOnly)
     kit::ProviderContainer container(
         {organizationFileBudgetConfigureBinding(),
          activeOrganizationPlatformContextProvider.overrideWithValue(c.context)});
-    EXPECT_EQ(static_cast<bool>(container.read(organizationFileBudgetConfigureProvider)), c.offered);
+    EXPECT_EQ(
+        static_cast<bool>(container.read(organization_settings::organizationFileBudgetConfigureProvider)),
+        c.offered);
   }
 }
 

@@ -40,6 +40,9 @@
 #include "src/modules/module_presets/module_presets_module.h"
 #include "src/modules/organization_people/organization_people_module.h"
 #include "src/modules/organization_people/ui/organization_people_section.h"
+#include "src/modules/organization_settings/organization_settings_module.h"
+#include "src/modules/organization_settings/ui/billing_profile_section.h"
+#include "src/modules/organization_settings/ui/organization_settings_page.h"
 #include "src/modules/personal_account/personal_account_module.h"
 #include "src/modules/personal_account/ui/data_lifecycle_dialog.h"
 #include "src/modules/personal_account/ui/mfa_verification_dialog.h"
@@ -65,8 +68,6 @@
 #include "src/modules/workforce/workforce_module.h"
 #include "src/modules/workforce_costs/workforce_costs_module.h"
 #include "src/modules/workforce_targets/workforce_targets_module.h"
-#include "src/organizations/settings/billing_profile_section.h"
-#include "src/organizations/settings/organization_settings_page.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/party_sharing.h"
@@ -88,13 +89,14 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
   explicit OrganizationSettingsRoute(std::optional<std::string> section) : section(std::move(section)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
     std::function<void(const std::string&)> push = ref.read(appPushLocationProvider);
-    return kit::ui::make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{
-        .section = section,
-        .onOpenExtensions = [push] { push("/extensions"); },
-        .dataRequests = [](const OrganizationId& organization) -> kit::ui::WidgetPtr {
-          return kit::ui::make<personal_account::DataLifecycleSettingsButton>(organization);
-        },
-        .peopleSection = [] { return kit::ui::make<organization_people::OrganizationPeopleSection>(); }});
+    return kit::ui::make<organization_settings::OrganizationSettingsPage>(
+        organization_settings::OrganizationSettingsPageOptions{
+            .section = section,
+            .onOpenExtensions = [push] { push("/extensions"); },
+            .dataRequests = [](const OrganizationId& organization) -> kit::ui::WidgetPtr {
+              return kit::ui::make<personal_account::DataLifecycleSettingsButton>(organization);
+            },
+            .peopleSection = [] { return kit::ui::make<organization_people::OrganizationPeopleSection>(); }});
   }
   const std::optional<std::string> section;
 };
@@ -104,7 +106,7 @@ class OrganizationSetupBillingRoute final : public kit::ui::ConsumerWidget {
  public:
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
     std::function<void(const std::string&)> go = ref.read(appNavigateToLocationProvider);
-    return kit::ui::make<BillingProfileSection>(
+    return kit::ui::make<organization_settings::BillingProfileSection>(
         [go] {
           if (go) go("/");
         },
@@ -224,8 +226,12 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // The platform operator's home tabs: the organization register, the global catalogue, the personal
   // accounts.
   modules.push_back(platform_admin::moduleEntry());
-  // The organization's settings: not a module of its own, a page of every workspace.
-  modules.push_back({.name = "organization_settings",
+  // The organization's settings: their text tables; their pages below.
+  modules.push_back(organization_settings::moduleEntry());
+  // The settings page of every workspace and the organization setup: the page hosts the personal account's
+  // data requests and the people section, and the personal account uses the settings controller, so the
+  // routes are bound here.
+  modules.push_back({.name = "organization_settings_pages",
                      .routes = {legacyRoute("/settings",
                                             [](const WorkspaceRouteArguments& a) {
                                               return kit::ui::make<OrganizationSettingsRoute>(

@@ -1,7 +1,7 @@
 // The signed-in home bound to the person's settings.
 #include "src/composition/talvaris_session_home.h"
 
-#include "src/organizations/settings/service_company_settings_controller.h"
+#include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
@@ -23,7 +23,8 @@ kit::ui::material::ThemeMode themeModeOf(AccountThemeMode mode) {
 }  // namespace
 
 kit::ui::WidgetPtr TalvarisSessionHome::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
-  const ServiceCompanySettingsState& settings = ref.watch(serviceCompanySettingsControllerProvider);
+  const organization_settings::ServiceCompanySettingsState& settings =
+      ref.watch(organization_settings::serviceCompanySettingsControllerProvider);
   return kit::ui::make<AuthenticatedSessionHome>(std::string(settings.locale.languageCode()),
                                                  themeModeOf(settings.themeMode));
 }

@@ -10,8 +10,8 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/authenticated_app_surface.h"
-#include "src/organizations/settings/service_company_settings_controller.h"
-#include "src/organizations/settings/settings_test_world.h"
+#include "src/modules/organization_settings/testing/settings_test_world.h"
+#include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 
 namespace talvaris {
 namespace {
@@ -48,7 +48,7 @@ struct HomeWorld {
     return text ? kit::ui::material::Theme::of(*text).brightness : Brightness::light;
   }
 
-  testing::SettingsTestWorld world;
+  organization_settings::SettingsTestWorld world;
   std::unique_ptr<kit::ui::WidgetTester> tester;
 };
 
@@ -78,7 +78,8 @@ TEST(TalvarisSessionHome, ShowsThePersonsStoredThemeAndLanguage) {
 TEST(TalvarisSessionHome, FollowsAThemeChosenInTheSettings) {
   HomeWorld home(kit::Json{{"profile_id", "p1"}, {"theme_mode", "light"}, {"language_code", "pl"}});
   ASSERT_EQ(home.mode(), ThemeMode::light);
-  auto settings = home.world.container.read(serviceCompanySettingsControllerProvider.notifier());
+  auto settings =
+      home.world.container.read(organization_settings::serviceCompanySettingsControllerProvider.notifier());
   kit::Future<void> saved = settings->setThemeMode(AccountThemeMode::dark);
   home.settle();
   ASSERT_TRUE(saved.isReady());

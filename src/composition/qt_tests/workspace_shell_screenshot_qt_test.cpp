@@ -26,11 +26,11 @@
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
+#include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -168,14 +168,14 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheShellWideAndNarrowInBothThemes) {
 }
 
 // The person's settings as loaded, without the load.
-class LoadedSettings final : public ServiceCompanySettingsController {
+class LoadedSettings final : public organization_settings::ServiceCompanySettingsController {
  public:
-  explicit LoadedSettings(ServiceCompanySettingsState state)
-      : ServiceCompanySettingsController(nullptr), loaded_(std::move(state)) {}
-  ServiceCompanySettingsState build() override { return loaded_; }
+  explicit LoadedSettings(organization_settings::ServiceCompanySettingsState state)
+      : organization_settings::ServiceCompanySettingsController(nullptr), loaded_(std::move(state)) {}
+  organization_settings::ServiceCompanySettingsState build() override { return loaded_; }
 
  private:
-  ServiceCompanySettingsState loaded_;
+  organization_settings::ServiceCompanySettingsState loaded_;
 };
 
 // The signed-in home in the person's own appearance: light in Polish, dark in German.
@@ -196,9 +196,9 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheShellInThePersonsOwnThemeAndLanguage) 
     auto client = kit::backend::Client::create(
         kit::backend::Config{.url = backend->url(), .publishableKey = "publishable"}, backend);
     std::vector<kit::Override> overrides = shellOverrides(client);
-    const ServiceCompanySettingsState loaded{
+    const organization_settings::ServiceCompanySettingsState loaded{
         .themeMode = shot.theme, .locale = shot.language, .isLoading = false};
-    overrides.push_back(serviceCompanySettingsControllerProvider.overrideWith(
+    overrides.push_back(organization_settings::serviceCompanySettingsControllerProvider.overrideWith(
         [loaded](kit::Ref&) { return std::make_shared<LoadedSettings>(loaded); }));
     const kit::qt::testing::Picture picture = kit::qt::testing::renderPicture(
         make<TalvarisSessionHome>(), {find::text("Otwarte zgłoszenia"), find::text(shot.customers)},

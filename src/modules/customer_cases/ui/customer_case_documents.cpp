@@ -21,8 +21,8 @@
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 #include "src/modules/customer_cases/ui/customer_cases_screens.h"
+#include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
-#include "src/organizations/settings/organization_file_budget_editor.h"
 #include "src/shared/controls/section_parts.h"
 
 namespace talvaris {
@@ -124,7 +124,8 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
 
   kit::Future<void> configureBudget(kit::ui::BuildContext* context) {
     auto self = retain();
-    OrganizationFileBudgetConfigure configure = ref().read(organizationFileBudgetConfigureProvider);
+    organization_settings::OrganizationFileBudgetConfigure configure =
+        ref().read(organization_settings::organizationFileBudgetConfigureProvider);
     // Without an organization there is nothing to configure.
     const OrganizationId* organization = widget().scope.organization();
     if (busy_ || !current() || !configure || organization == nullptr) co_return;
@@ -154,7 +155,8 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
     const CaseDocumentsKey key{.afterId = cursor_, .id = widget().caseId, .scope = widget().scope};
     const kit::AsyncValue<CasePage<CaseDocument>>& page = ref().watch(caseDocumentsProvider(key));
     const bool canSave = static_cast<bool>(ref().watch(caseFileSaverProvider));
-    const bool canConfigure = static_cast<bool>(ref().watch(organizationFileBudgetConfigureProvider));
+    const bool canConfigure =
+        static_cast<bool>(ref().watch(organization_settings::organizationFileBudgetConfigureProvider));
     kit::ProviderContainer* container = &ref().container();
     kit::ui::TextStyle muted = theme.textTheme.bodySmall;
     muted.color = theme.colorScheme.onSurfaceVariant;

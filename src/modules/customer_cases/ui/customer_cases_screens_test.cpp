@@ -17,7 +17,7 @@
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
-#include "src/organizations/settings/organization_file_budget_editor.h"
+#include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris {
@@ -56,11 +56,12 @@ struct CasesApp : testing::CaseTestSources {
     }
     if (conversion) all.push_back(customerCaseConversionAvailableProvider.overrideWithValue(true));
     if (withBudgetEditor) {
-      all.push_back(organizationFileBudgetConfigureProvider.overrideWithValue(
-          OrganizationFileBudgetConfigure([this](kit::ui::BuildContext&, OrganizationId organization) {
-            budgetEditorOpened.push_back(std::move(organization));
-            return kit::Future<bool>::ready(true);
-          })));
+      all.push_back(organization_settings::organizationFileBudgetConfigureProvider.overrideWithValue(
+          organization_settings::OrganizationFileBudgetConfigure(
+              [this](kit::ui::BuildContext&, OrganizationId organization) {
+                budgetEditorOpened.push_back(std::move(organization));
+                return kit::Future<bool>::ready(true);
+              })));
     }
     tester = std::make_unique<kit::ui::WidgetTester>(
         kit::ui::WidgetTester::Options{.surfaceSize = {1100, 1600}, .overrides = all});

@@ -22,8 +22,8 @@
 #include "src/app/auth/password_reset_dialog.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
-#include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -203,7 +203,7 @@ class NameSectionState final : public ConsumerState<PersonalAccountSettingsSecti
   static kit::Future<void> runSave(Self self, std::string userId, kit::RequestClock<>::Ticket binding,
                                    kit::RequestClock<>::Ticket serial, std::string first, std::string last) {
     std::shared_ptr<const AccountSettingsRepository> repository =
-        self->ref().read(accountSettingsRepositoryProvider);
+        self->ref().read(organization_settings::accountSettingsRepositoryProvider);
     bool failed = false;
     try {
       co_await repository->updateCurrentUserName(first, last);
@@ -365,7 +365,7 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
   static kit::Future<void> runOperation(Self self, SecurityOperation operation, int epoch, std::string userId,
                                         kit::RequestClock<>::Ticket binding, std::string value) {
     std::shared_ptr<const AccountSettingsRepository> repository =
-        self->ref().read(accountSettingsRepositoryProvider);
+        self->ref().read(organization_settings::accountSettingsRepositoryProvider);
     bool failed = false;
     try {
       if (operation == SecurityOperation::password) {
@@ -407,7 +407,8 @@ class AppearanceSectionState final : public ConsumerState<PersonalAccountAppeara
   WidgetPtr build(BuildContext& context) override {
     const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
-    const ServiceCompanySettingsState settings = ref().watch(serviceCompanySettingsControllerProvider);
+    const organization_settings::ServiceCompanySettingsState settings =
+        ref().watch(organization_settings::serviceCompanySettingsControllerProvider);
     std::function<void(const std::set<AccountThemeMode>&)> onTheme;
     if (!settings.isLoading) {
       onTheme = [this](const std::set<AccountThemeMode>& chosen) {
@@ -448,16 +449,19 @@ class AppearanceSectionState final : public ConsumerState<PersonalAccountAppeara
   using Self = std::shared_ptr<AppearanceSectionState>;
 
   void choose(AccountThemeMode mode) {
-    kit::spawn(applyTheme(std::static_pointer_cast<AppearanceSectionState>(retain()),
-                          ref().read(serviceCompanySettingsControllerProvider.notifier()), mode));
+    kit::spawn(applyTheme(
+        std::static_pointer_cast<AppearanceSectionState>(retain()),
+        ref().read(organization_settings::serviceCompanySettingsControllerProvider.notifier()), mode));
   }
   void chooseLocale(SupportedAppLocale locale) {
-    kit::spawn(applyLocale(std::static_pointer_cast<AppearanceSectionState>(retain()),
-                           ref().read(serviceCompanySettingsControllerProvider.notifier()), locale));
+    kit::spawn(applyLocale(
+        std::static_pointer_cast<AppearanceSectionState>(retain()),
+        ref().read(organization_settings::serviceCompanySettingsControllerProvider.notifier()), locale));
   }
 
-  static kit::Future<void> applyTheme(Self self, std::shared_ptr<ServiceCompanySettingsController> controller,
-                                      AccountThemeMode mode) {
+  static kit::Future<void> applyTheme(
+      Self self, std::shared_ptr<organization_settings::ServiceCompanySettingsController> controller,
+      AccountThemeMode mode) {
     bool failed = false;
     try {
       co_await controller->setThemeMode(mode);
@@ -467,9 +471,9 @@ class AppearanceSectionState final : public ConsumerState<PersonalAccountAppeara
     if (failed && self->mounted()) showSectionBrief(self->context(), "operationFailed");
   }
 
-  static kit::Future<void> applyLocale(Self self,
-                                       std::shared_ptr<ServiceCompanySettingsController> controller,
-                                       SupportedAppLocale locale) {
+  static kit::Future<void> applyLocale(
+      Self self, std::shared_ptr<organization_settings::ServiceCompanySettingsController> controller,
+      SupportedAppLocale locale) {
     bool failed = false;
     try {
       co_await controller->setLocale(locale);

@@ -14,8 +14,8 @@
 #include "kit/ui/text_editing.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/account_settings_repository.h"
+#include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/modules/personal_account/testing/personal_account_test_world.h"
-#include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris::personal_account {
@@ -69,7 +69,7 @@ struct SectionsWorld : PersonalAccountTestWorld {
                    [](const kit::Json&, const auto&) { return kit::Json(nullptr); });
   }
   static kit::Override repositoryOverride(SectionsWorld* world) {
-    return accountSettingsRepositoryProvider.overrideWith([world](kit::Ref& ref) {
+    return organization_settings::accountSettingsRepositoryProvider.overrideWith([world](kit::Ref& ref) {
       return std::make_shared<const AccountSettingsRepository>(
           ref.watch(backendClientProvider),
           [world](const kit::backend::UserAttributes& attributes, std::optional<std::string>) {
@@ -184,8 +184,9 @@ TEST(PersonalAccountAppearanceSection, ALanguageTheAccountCannotStoreIsKeptOnThi
   EXPECT_TRUE(
       world.tester->exists(kit::ui::find::textContaining("Die Sprache ist auf diesem Gerät ausgewählt.")) ||
       world.tester->exists(kit::ui::find::textContaining("The language is selected on this device.")));
-  EXPECT_EQ(world.container.read(serviceCompanySettingsControllerProvider).locale.value(),
-            SupportedAppLocale::german);
+  EXPECT_EQ(
+      world.container.read(organization_settings::serviceCompanySettingsControllerProvider).locale.value(),
+      SupportedAppLocale::german);
 }
 
 // The signed-in frames follow the settings' theme (TalvarisSessionHome); the section sets it.
@@ -193,7 +194,7 @@ TEST(PersonalAccountAppearanceSection, TheChosenThemeIsTheSettingsTheme) {
   SectionsWorld world;
   world.backend->setTable("user_preferences", kit::Json::array(), {"profile_id"});
   world.showSection(make<PersonalAccountAppearanceSection>());
-  EXPECT_EQ(world.container.read(serviceCompanySettingsControllerProvider).themeMode,
+  EXPECT_EQ(world.container.read(organization_settings::serviceCompanySettingsControllerProvider).themeMode,
             AccountThemeMode::system);
   const struct {
     const char* segment;
@@ -205,7 +206,8 @@ TEST(PersonalAccountAppearanceSection, TheChosenThemeIsTheSettingsTheme) {
     SCOPED_TRACE(c.segment);
     ASSERT_TRUE(world.tester->tap(kit::ui::find::text(c.segment)));
     world.settle();
-    EXPECT_EQ(world.container.read(serviceCompanySettingsControllerProvider).themeMode, c.mode);
+    EXPECT_EQ(world.container.read(organization_settings::serviceCompanySettingsControllerProvider).themeMode,
+              c.mode);
   }
 }
 

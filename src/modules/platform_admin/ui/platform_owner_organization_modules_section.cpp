@@ -16,6 +16,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/l10n/app_localizations.h"
+#include "src/modules/organization_settings/ui/organization_module_list_options.h"
 #include "src/modules/platform_admin/logic/internal_set_access_refresh.h"
 #include "src/modules/platform_admin/logic/platform_owner_organization_module_states_provider.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
@@ -24,7 +25,6 @@
 #include "src/organizations/configuration/organization_configuration_editor.h"
 #include "src/organizations/configuration/organization_configuration_providers.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/organizations/settings/organization_module_list_options.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
@@ -355,8 +355,9 @@ WidgetPtr PlatformOwnerOrganizationModulesSection::build(kit::ui::BuildContext& 
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList column{make<kit::ui::Text>(t("adminModulesExplanation"),
                                           kit::ui::TextOptions{.style = theme.textTheme.bodySmall}),
-                      make<controls::OrganizationModuleConfigurationList>(organizationModuleListOptions(
-                          read.snapshot, std::string(AppLocalizations::of(context).localeName())))};
+                      make<controls::OrganizationModuleConfigurationList>(
+                          organization_settings::organizationModuleListOptions(
+                              read.snapshot, std::string(AppLocalizations::of(context).localeName())))};
     if (!read.read->ownerAccessActive())
       column.push_back(make<OrganizationModuleSetEditorPanel>(organizationId, read.snapshot, read.read));
     body = kit::ui::keyed<kit::ui::Padding>(Key("po-organization-modules-" + id), kit::ui::EdgeInsets::all(0),

@@ -7,12 +7,12 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/scroll_view.h"
+#include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/modules/project_documents/logic/project_document_providers.h"
 #include "src/modules/project_documents/texts/project_documents_strings.h"
 #include "src/modules/project_documents/ui/project_documents_section.h"
 #include "src/modules/projects/model/projects_module_definition.h"
 #include "src/modules/projects/ui/project_ui_support.h"
-#include "src/organizations/settings/organization_file_budget_editor.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::project_documents {
@@ -24,7 +24,7 @@ using kit::ui::WidgetPtr;
 
 kit::Future<bool> configureStorage(kit::ui::BuildContext& context, kit::ProviderContainer* container,
                                    projects::ProjectScope scope, ProjectDocumentsStorageStepUp stepUp,
-                                   OrganizationFileBudgetConfigure configure) {
+                                   organization_settings::OrganizationFileBudgetConfigure configure) {
   // Without an organization there is nothing to configure.
   const OrganizationId* organization = scope.organization();
   if (!stepUp || !configure || organization == nullptr) co_return false;
@@ -42,7 +42,8 @@ class ProjectDocumentsDetailsSection final : public kit::ui::ConsumerWidget {
   ProjectDocumentsDetailsSection(projects::OrganizationProject project, projects::ProjectScope scope)
       : project(std::move(project)), scope(std::move(scope)) {}
   WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
-    OrganizationFileBudgetConfigure configure = ref.watch(organizationFileBudgetConfigureProvider);
+    organization_settings::OrganizationFileBudgetConfigure configure =
+        ref.watch(organization_settings::organizationFileBudgetConfigureProvider);
     ProjectDocumentsSectionOptions options{.scope = scope,
                                            .projectId = project.projectId,
                                            .canWrite = !project.isArchived(),

@@ -23,6 +23,7 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
+#include "src/modules/organization_settings/ui/entity_numbering_dialog.h"
 #include "src/modules/projects/logic/project_providers.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/texts/projects_strings.h"
@@ -35,7 +36,6 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/numbering/entity_numbering_store.h"
 #include "src/numbering/texts/numbering_strings.h"
-#include "src/organizations/settings/entity_numbering_dialog.h"
 #include "src/shared/controls/section_parts.h"
 
 namespace talvaris::projects {
@@ -177,7 +177,8 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
           {.content = std::string(NumberingStrings::of(context()).text("error"))});
       co_return;
     }
-    kit::Future<std::optional<bool>> shown = showEntityNumberingDialog(context(), scope, "projects", *policy);
+    kit::Future<std::optional<bool>> shown =
+        organization_settings::showEntityNumberingDialog(context(), scope, "projects", *policy);
     (void)co_await std::move(shown);
   }
 

@@ -25,6 +25,7 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
+#include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/resources/logic/resource_commands.h"
@@ -36,7 +37,6 @@
 #include "src/modules/resources/ui/resource_hooks.h"
 #include "src/modules/resources/ui/resource_links_section.h"
 #include "src/organizations/scoped_module_load.h"
-#include "src/organizations/settings/organization_file_budget_editor.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/shared/controls/shared_navigation.h"
 
@@ -529,7 +529,8 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     column.push_back(
         keyed<ResourceLinksSection>(Key("resource-links|" + revisionKey), widget().scope, record, changed));
     std::function<void()> configure;
-    if (OrganizationFileBudgetConfigure hook = ref().read(organizationFileBudgetConfigureProvider)) {
+    if (organization_settings::OrganizationFileBudgetConfigure hook =
+            ref().read(organization_settings::organizationFileBudgetConfigureProvider)) {
       configure = [this, hook] { kit::spawn(configureBudget(hook)); };
     }
     column.push_back(keyed<ResourceDocumentsSection>(Key("resource-documents|" + record.id.value()),
@@ -542,7 +543,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     return projects::spacedColumn(std::move(column), 12);
   }
 
-  kit::Future<void> configureBudget(OrganizationFileBudgetConfigure hook) {
+  kit::Future<void> configureBudget(organization_settings::OrganizationFileBudgetConfigure hook) {
     auto self = retain();
     const OrganizationId* organization = widget().scope.organization();
     if (!current() || !organization) co_return;

@@ -16,13 +16,13 @@
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
+#include "src/modules/organization_settings/testing/settings_fake_overrides.h"
 #include "src/modules/personal_account/ui/account_onboarding_page.h"
 #include "src/modules/personal_account/ui/industrial_network_page.h"
 #include "src/modules/personal_account/ui/personal_account_home_page.h"
 #include "src/modules/personal_account/ui/personal_account_shell.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/organizations/settings/testing/settings_fake_overrides.h"
 #include "src/shared/update/app_update_providers.h"
 #include "src/testing/screenshot_support.h"
 #include "src/workspace/personal_credit_balance.h"
@@ -107,7 +107,7 @@ class PersonalAccountScreenshots : public testing::ScreenshotTest {
     std::vector<OrganizationMembership> memberships;
     for (const auto& option : directory()) memberships.push_back(option.membership);
     PlatformContext context(identity, memberships);
-    ServiceCompanySettingsState settings{
+    organization_settings::ServiceCompanySettingsState settings{
         .themeMode = AccountThemeMode::light, .locale = SupportedAppLocale::polish, .isLoading = false};
     Json wallet{{"assets", Json::array({Json{{"assetKey", "credits"}, {"available", 240}}})}};
     return {
@@ -121,8 +121,9 @@ class PersonalAccountScreenshots : public testing::ScreenshotTest {
             ActingContextOptionsView{{ActingContextOption::personalAccount()}}),
         personalWalletLoaderProvider.overrideWithValue(
             PersonalWalletLoader([wallet] { return kit::Future<Json>::ready(wallet); })),
-        serviceCompanySettingsControllerProvider.overrideWith(
-            [settings](kit::Ref&) { return std::make_shared<testing::FixedSettingsController>(settings); }),
+        organization_settings::serviceCompanySettingsControllerProvider.overrideWith([settings](kit::Ref&) {
+          return std::make_shared<organization_settings::FixedSettingsController>(settings);
+        }),
         latestAppReleaseProvider.overrideWithValue(std::optional<AppReleaseManifest>(currentRelease())),
         industrialNetworkDirectoryProvider.overrideWithValue(
             std::shared_ptr<IndustrialNetworkDirectory>(std::make_shared<ScreenshotNetworkDirectory>())),
