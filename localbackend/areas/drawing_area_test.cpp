@@ -35,6 +35,7 @@
 #include "src/tools/drawing_to_dxf/view/drawing_visual_workspace.h"
 #include "src/tools/drawing_to_dxf/view/geometry_inspection.h"
 #include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
+#include "src/tools/drawing_to_dxf/view/parts_summary.h"
 #include "src/tools/geometry/geometry_document.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
@@ -813,7 +814,7 @@ TEST(DrawingArea, EngineCallsUnderTheFaultMatrix) {
 
 // The review's views fed by the stand-in's own documents: the demo plate (its canvas, inspection, values
 // and 3D preview from the engine's mesh) and a freshly imported drawing (its proposed outline, no unit yet,
-// no solid).
+// no solid, the sheet inventory of its reading).
 TEST(DrawingArea, TheStandInsDocumentsFeedTheReviewsViews) {
   using namespace drawing_to_dxf;
   namespace ui = kit::ui;
@@ -906,6 +907,13 @@ TEST(DrawingArea, TheStandInsDocumentsFeedTheReviewsViews) {
   tester.pumpAndSettle();
   EXPECT_FALSE(has("drawing-mesh-orbit"));
   EXPECT_FALSE(has("drawing-model-help:model3dLoadHelp"));  // the answer is this revision's
+  // Its reading's sheet inventory: one rectangle, chosen, with four round holes.
+  show(make<DrawingPartsSummary>(drawing.document(), "en", [] {}));
+  EXPECT_TRUE(has("parts-title"));
+  EXPECT_TRUE(has("parts-selected:1"));
+  EXPECT_EQ(tester.textOf(ui::find::byKey(ui::Key("parts-shape:1"))),
+            partsKindLabel(Json("rectangle"), "en"));
+  EXPECT_FALSE(has("parts-candidate:2"));
   EXPECT_TRUE(tester.takeErrors().empty());
 }
 

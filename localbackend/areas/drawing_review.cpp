@@ -430,7 +430,19 @@ Json drawingPlateFeatures(double width, double height, const std::vector<std::ar
                   {Json::object({{"parameter", "pitchX"},
                                  {"value", reviewReading("read-pitch-x", holes[1][0] - holes[0][0])}}),
                    Json::object({{"parameter", "pitchY"},
-                                 {"value", reviewReading("read-pitch-y", holes[2][1] - holes[1][1])}})})}}));
+                                 {"value", reviewReading("read-pitch-y", holes[2][1] - holes[1][1])}})})},
+             // What the reading found on the sheet: one outline with its holes.
+             {"sourceLayout",
+              Json::object(
+                  {{"schemaVersion", 1},
+                   {"inventoryStatus", "assessed"},
+                   {"selectedCandidateId", "part-1"},
+                   {"candidates",
+                    Json::array({Json::object(
+                        {{"candidateId", "part-1"},
+                         {"shapeKind", "rectangle"},
+                         {"holes", Json::array(std::vector<Json>(
+                                       holes.size(), Json::object({{"kind", "circle"}})))}})})}})}}));
   }
   kit::JsonArrayBuilder features;
   features.push(Json::object({{"id", "plate"},
