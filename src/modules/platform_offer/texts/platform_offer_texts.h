@@ -1,0 +1,37 @@
+// PlatformOfferTexts: the offer tab's own texts; `offerText` reads a key there first, then in CommerceTexts,
+// which holds the rest of the offer administration's rows (keys or, for sentence rows, their Polish text).
+//
+//   talvaris::platform_offer::offerText(context, "offerPresetsTitle");   // "Presety"
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "src/l10n/area_strings.h"
+
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
+namespace talvaris::platform_offer {
+
+class PlatformOfferTexts final : public KeyedStrings {
+ public:
+  explicit PlatformOfferTexts(std::string languageCode);
+  static PlatformOfferTexts of(kit::ui::BuildContext& context);
+  static bool hasKey(std::string_view key);
+};
+
+// The rows, sorted by key.
+std::span<const TextTableEntry> platformOfferTextTable();
+
+// The text of `key` in `languageCode`: this module's row, else the CommerceTexts row (a missing key is a
+// programming error there).
+std::string offerText(const std::string& languageCode, std::string_view key);
+// Like offerText, or `key` itself when neither table has it (a fallback name without a row).
+std::string offerTextOrKey(const std::string& languageCode, std::string_view key);
+// The language of the nearest localisation scope.
+std::string offerLanguage(kit::ui::BuildContext& context);
+
+}  // namespace talvaris::platform_offer
