@@ -35,6 +35,9 @@ OPS = "pattern:^(Operacje platformy|Platform operations|Plattformbetrieb)$"
 OPS_CASE = "key:customer-case-c1000000-0000-4000-8000-000000000001"
 S = "pattern:^(Ustawienia|Settings|Einstellungen)$"  # the operator's settings tab
 RECRUIT = "key:recruitment-7a0c0000-0000-4000-8000-000000000011"
+OFFER = "pattern:^(Oferta|Offering|Angebot)$"  # the operator's offer tab
+OFFER_PRESETS = [A, OFFER, "key:offer-configuration", "key:preset-composition-e1000000-0000-4000-8000-000000000012"]
+OFFER_CATALOG = [A, OFFER, "key:offer-configuration", "key:offer-configuration-modules"]
 PAGES = {
     "personal": (None, []),
     "home": (DEMO_ORGANIZATION, []),
@@ -111,6 +114,13 @@ PAGES = {
                                      "key:recruitment-choose-program-beta"]),
     "platform-offer-summary": (None, [A, OPS, RECRUIT + "-approve", "key:recruitment-approve-create",
                                       "key:recruitment-choose-program-beta", "key:program-offer-step-up-required"]),
+    # The offer tab: its price chips, the ready preset catalogue with the draft of service_cmms open, a new
+    # preset's editor, the module catalogue management and the dialog of the definition without code.
+    "platform-offer": (None, [A, OFFER]),
+    "platform-offer-presets": (None, OFFER_PRESETS),
+    "platform-offer-preset-editor": (None, [A, OFFER, "key:offer-configuration", "key:preset-add"]),
+    "platform-offer-catalog": (None, OFFER_CATALOG),
+    "platform-offer-item": (None, OFFER_CATALOG + ["key:edit-commercial-serwis_kotlow"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).
@@ -121,7 +131,7 @@ PAGE_ACCOUNTS = {"assigned-project": "member", "platform-organizations": "operat
                  "platform-operations": "operator", "platform-operations-note": "operator",
                  "platform-recruitment": "operator", "platform-offer-editor": "operator",
                  "platform-offer-summary": "operator"}
-PAGE_ACCOUNTS.update({page: "operator" for page in PAGES if page.startswith("platform-settings")})
+PAGE_ACCOUNTS.update({page: "operator" for page in PAGES if page.startswith(("platform-settings", "platform-offer"))})
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")
 

@@ -50,6 +50,13 @@ constexpr const char* kServicePresetVersion1 = "e1000000-0000-4000-8000-00000000
 constexpr const char* kServicePresetVersion2 = "e1000000-0000-4000-8000-000000000012";
 constexpr const char* kIndividualPresetId = "e1000000-0000-4000-8000-000000000002";
 constexpr const char* kIndividualPresetVersion = "e1000000-0000-4000-8000-000000000021";
+constexpr const char* kRentalPresetId = "e1000000-0000-4000-8000-000000000003";
+constexpr const char* kRentalPresetVersion1 = "e1000000-0000-4000-8000-000000000031";
+constexpr const char* kRentalPresetVersion2 = "e1000000-0000-4000-8000-000000000032";
+constexpr const char* kArchivedPresetId = "e1000000-0000-4000-8000-000000000004";
+constexpr const char* kArchivedPresetVersion = "e1000000-0000-4000-8000-000000000041";
+constexpr const char* kIndividualArchivedId = "e1000000-0000-4000-8000-000000000005";
+constexpr const char* kIndividualArchivedVersion = "e1000000-0000-4000-8000-000000000051";
 
 Json with(Json row, std::initializer_list<std::pair<const char*, Json>> changes) {
   for (const auto& [column, value] : changes) row = withColumn(std::move(row), column, value);
@@ -657,18 +664,39 @@ void seedCommercial(FakeBackend& backend) {
   const Json serviceModules =
       Json::array({"customers", "locations", "devices", "service_history", "maintenance"});
   backend.setTable(
-      kPresets, Json::array({presetRow(kServicePresetId, kServicePresetVersion1, 2, 1, false, "service_cmms",
-                                       "Serwis CMMS", "ready", "published", "public_catalog", serviceModules,
-                                       Json(nullptr), Json(kCommercialSeededAt)),
-                             presetRow(kServicePresetId, kServicePresetVersion2, 2, 2, true, "service_cmms",
-                                       "Serwis CMMS", "ready", "draft", "owner_only",
-                                       Json::array({"customers", "locations", "devices", "service_history",
-                                                    "maintenance", "service_requests"}),
-                                       Json(nullptr), Json(nullptr)),
-                             presetRow(kIndividualPresetId, kIndividualPresetVersion, 1, 1, true,
-                                       "termo_serwis", "Serwis Termo: zestaw indywidualny", "individual",
-                                       "draft", "owner_only", Json::array({"customers", "devices"}),
-                                       Json(demo::kOrganizationId), Json(nullptr))}));
+      kPresets,
+      Json::array(
+          {presetRow(kServicePresetId, kServicePresetVersion1, 2, 1, false, "service_cmms", "Serwis CMMS",
+                     "ready", "published", "public_catalog", serviceModules, Json(nullptr),
+                     Json(kCommercialSeededAt)),
+           presetRow(kServicePresetId, kServicePresetVersion2, 2, 2, true, "service_cmms", "Serwis CMMS",
+                     "ready", "draft", "owner_only",
+                     Json::array({"customers", "locations", "devices", "service_history", "maintenance",
+                                  "service_requests"}),
+                     Json(nullptr), Json(nullptr)),
+           presetRow(kIndividualPresetId, kIndividualPresetVersion, 1, 1, true, "termo_serwis",
+                     "Serwis Termo: zestaw indywidualny", "individual", "draft", "owner_only",
+                     Json::array({"customers", "devices"}), Json(demo::kOrganizationId), Json(nullptr)),
+           // A ready preset published to chosen organizations, with an unused archived
+           // version; an archived ready preset; an archived individual version.
+           with(presetRow(kRentalPresetId, kRentalPresetVersion1, 3, 1, false, "wynajem_sprzetu",
+                          "Wynajem sprzętu", "ready", "archived", "owner_only",
+                          Json::array({"customers", "rentals"}), Json(nullptr), Json(nullptr)),
+                {{"version_archived_at", Json(kCommercialSeededAt)}}),
+           with(presetRow(kRentalPresetId, kRentalPresetVersion2, 3, 2, true, "wynajem_sprzetu",
+                          "Wynajem sprzętu", "ready", "published", "selected_organizations",
+                          Json::array({"customers", "rentals"}), Json(nullptr), Json(kCommercialSeededAt)),
+                {{"target_organization_ids",
+                  Json::array({demo::kOrganizationId, demo::kSecondOrganizationId})}}),
+           with(presetRow(kArchivedPresetId, kArchivedPresetVersion, 2, 1, true, "stary_serwis",
+                          "Stary serwis", "ready", "published", "public_catalog",
+                          Json::array({"customers", "devices"}), Json(nullptr), Json(kCommercialSeededAt)),
+                {{"preset_archived_at", Json(kCommercialSeededAt)}}),
+           with(presetRow(kIndividualArchivedId, kIndividualArchivedVersion, 1, 1, true,
+                          "chlodnie_indywidualny", "Chłodnie: zestaw indywidualny", "individual", "archived",
+                          "owner_only", Json::array({"customers", "maintenance", "devices"}),
+                          Json(demo::kSecondOrganizationId), Json(nullptr)),
+                {{"version_archived_at", Json(kCommercialSeededAt)}})}));
   backend.setTable(kPlans, Json::array({Json{{"id", "b1000000-0000-4000-8000-000000000001"},
                                              {"revision", 3},
                                              {"code", "professional"},
@@ -720,21 +748,27 @@ void seedCommercial(FakeBackend& backend) {
   kit::JsonArrayBuilder catalog;
   kit::JsonArrayBuilder registry;
   int order = 0;
-  for (const char* key : {"customers", "locations", "devices", "service_history", "maintenance", "inventory",
-                          "service_requests"}) {
+  const std::pair<const char*, const char*> defined[] = {{"customers", "Klienci"},
+                                                         {"locations", "Lokalizacje"},
+                                                         {"devices", "Urządzenia"},
+                                                         {"service_history", "Historia serwisu"},
+                                                         {"maintenance", "Przeglądy"},
+                                                         {"inventory", "Magazyn"},
+                                                         {"service_requests", "Zgłoszenia serwisowe"}};
+  for (const auto& [key, name] : defined) {
     char id[40];
     std::snprintf(id, sizeof id, "b3000000-0000-4000-8000-%012d", ++order);
     catalog.push(Json{{"id", id},
                       {"module_key", key},
-                      {"name", key},
+                      {"name", name},
                       {"category", "standard"},
-                      {"lifecycle_status", "published"},
-                      {"visibility", "public"},
+                      {"lifecycle_status", "internal"},
+                      {"visibility", "selected_organizations"},
                       {"display_order", order},
                       {"revision", 1}});
     registry.push(Json{{"technical_key", key},
                        {"item_kind", "module"},
-                       {"technical_module_type", "core"},
+                       {"technical_module_type", "standard"},
                        {"contract_version", "1"},
                        {"retired_at", nullptr}});
   }

@@ -81,7 +81,7 @@ TEST(CommercialArea, OnlyThePlatformOperatorReadsTheCatalogueAndTheConfiguration
 
   world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
   const auto entries = world.settle(world.presets.listPresets());
-  ASSERT_EQ(entries.size(), 3u);
+  ASSERT_EQ(entries.size(), 7u);
   ASSERT_NE(byVersion(entries, "service_cmms#2"), nullptr);
   EXPECT_TRUE(byVersion(entries, "service_cmms#2")->isEditableDraft());
   EXPECT_FALSE(byVersion(entries, "service_cmms#1")->isEditableDraft());
@@ -131,7 +131,7 @@ TEST(CommercialArea, PresetWritesFollowTheRevisionsAndTheLifecycle) {
   // Version 1 is a base plan's; the new draft is nobody's.
   EXPECT_EQ(world.refusal(world.presets.deleteUnusedVersion(*byVersion(entries, "service_cmms#1"))), "23503");
   world.settle(world.presets.deleteUnusedVersion(third));
-  EXPECT_EQ(world.settle(world.presets.listPresets()).size(), 3u);
+  EXPECT_EQ(world.settle(world.presets.listPresets()).size(), 7u);
 
   const DurablePresetCatalogEntry individual = *byVersion(entries, "termo_serwis#1");
   EXPECT_EQ(world.refusal(world.presets.publishVersion(individual, PresetCatalogVisibility::ownerOnly, {})),

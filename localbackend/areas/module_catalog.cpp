@@ -1,5 +1,6 @@
 // The module catalogue an organization browses: the commercial definitions visible to it, with the flag
-// that says whether it is one of a definition's distribution targets, and demo definitions of every kind.
+// that says whether it is one of a definition's distribution targets, and demo definitions of every kind
+// with server mirror entries of every finding the operator's catalogue reports.
 // The catalogue's table and its targets belong to the commercial area; this area adds rows to them.
 #include <string>
 
@@ -18,6 +19,7 @@ using kit::backend::testing::FakeBackend;
 
 constexpr const char* kCatalog = "platform_module_catalog";
 constexpr const char* kTargets = "platform_module_distribution_targets";
+constexpr const char* kRegistry = "platform_technical_catalog_registry";
 
 bool targets(const FakeBackend& backend, const Json& definitionId, const std::string& organizationId) {
   for (const Json& target : backend.rows(kTargets).elements()) {
@@ -108,6 +110,44 @@ void seedModuleCatalog(FakeBackend& backend) {
   appendRow(backend, kTargets,
             Json{{"module_id", "b3100000-0000-4000-8000-000000000004"},
                  {"service_company_id", demo::kOrganizationId}});
+  // The operator's view: a definition without code for one organization, and the server mirror's entries of
+  // each finding: matching, retired, of the wrong kind, of another technical type, and a key only the mirror
+  // knows.
+  appendRow(backend, kCatalog,
+            Json{{"id", "b3100000-0000-4000-8000-000000000008"},
+                 {"module_key", "serwis_kotlow"},
+                 {"name", "Serwis kotłów gazowych"},
+                 {"description", "Moduł przygotowywany dla jednej organizacji."},
+                 {"category", "standard"},
+                 {"module_type", "custom"},
+                 {"lifecycle_status", "planned"},
+                 {"visibility", "selected_organizations"},
+                 {"commercial_model", "custom_quote"},
+                 {"reuse_policy", "single_organization"},
+                 {"is_free", false},
+                 {"origin_service_company_id", demo::kOrganizationId},
+                 {"archived_at", nullptr},
+                 {"display_order", order},
+                 {"revision", 1}});
+  appendRow(backend, kTargets,
+            Json{{"module_id", "b3100000-0000-4000-8000-000000000008"},
+                 {"service_company_id", demo::kOrganizationId}});
+  const struct {
+    const char* key;
+    const char* kind;
+    const char* type;
+    bool retired;
+  } mirror[] = {{"calendar", "module", "standard", false},     {"costs", "module", "standard", true},
+                {"projects", "preset", "standard", false},     {"rentals", "module", "integration", false},
+                {"legacy_kiosk", "module", "standard", false}, {"old_fleet", "module", "standard", true}};
+  for (const auto& entry : mirror) {
+    appendRow(backend, kRegistry,
+              Json{{"technical_key", entry.key},
+                   {"item_kind", entry.kind},
+                   {"technical_module_type", entry.type},
+                   {"contract_version", "1"},
+                   {"retired_at", entry.retired ? Json("2026-01-10T08:00:00Z") : Json(nullptr)}});
+  }
 }
 
 void installModuleCatalog(FakeBackend& backend) {

@@ -1,6 +1,9 @@
 // The module catalogue management section and its view.
 #include "src/modules/platform_offer/ui/module_catalog_management_section.h"
 
+#include <limits>
+#include <variant>
+
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
 #include "kit/intl/number_format.h"
@@ -9,6 +12,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/key.h"
+#include "kit/ui/lazy_list.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
 #include "kit/ui/material/dialogs.h"
@@ -305,6 +309,11 @@ kit::ui::TextStyle boldOf(kit::ui::TextStyle style) {
   return style;
 }
 
+// The catalogue's cards scroll in a list of their own, at most this high, built this far around what shows.
+constexpr double kCatalogListHeight = 760;
+constexpr double kCatalogRowEstimate = 260;
+constexpr double kCatalogCacheExtent = 1600;
+
 class ViewState final : public kit::ui::ConsumerState<ModuleCatalogManagementView> {
  public:
   void dispose() override { alive_.invalidate(); }
@@ -365,17 +374,38 @@ class ViewState final : public kit::ui::ConsumerState<ModuleCatalogManagementVie
                                          }));
     body.push_back(kit::ui::keyed<kit::ui::Text>(
         Key("catalog-visible-count"), replaced(t("catalogVisibleCount"), "{count}", n(shown.size()))));
+    // The groups' headers and cards, built only near the visible part of their own scrolling list.
+    auto rows = std::make_shared<std::vector<std::variant<std::string, PlatformOwnerModuleCatalogItem>>>();
     for (PlatformOwnerCatalogGroup group : kShownCatalogGroups) {
-      std::vector<const PlatformOwnerModuleCatalogItem*> inGroup;
+      std::size_t inGroup = 0;
       for (const PlatformOwnerModuleCatalogItem& item : shown)
-        if (item.group == group) inGroup.push_back(&item);
-      if (inGroup.empty()) continue;
-      body.push_back(kit::ui::keyed<kit::ui::Text>(
-          Key("catalog-group-" + std::to_string(static_cast<int>(group))),
-          t(catalogGroupTitle(group)) + " (" + n(inGroup.size()) + ")",
-          kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleSmall}));
-      for (const PlatformOwnerModuleCatalogItem* item : inGroup)
-        body.push_back(card(context, language, *item));
+        if (item.group == group) ++inGroup;
+      if (inGroup == 0) continue;
+      rows->emplace_back(t(catalogGroupTitle(group)) + " (" + n(inGroup) + ")");
+      for (const PlatformOwnerModuleCatalogItem& item : shown)
+        if (item.group == group) rows->emplace_back(item);
+    }
+    if (!rows->empty()) {
+      const double height =
+          std::min(kCatalogListHeight, kCatalogRowEstimate * static_cast<double>(rows->size()));
+      body.push_back(kit::ui::keyed<kit::ui::SizedBox>(
+          Key("catalog-groups"), std::numeric_limits<double>::infinity(), height,
+          make<kit::ui::ListView>(
+              static_cast<int>(rows->size()),
+              [this, rows, language](kit::ui::BuildContext& itemContext, int index) -> WidgetPtr {
+                const auto& row = (*rows)[static_cast<std::size_t>(index)];
+                if (const std::string* header = std::get_if<std::string>(&row)) {
+                  return kit::ui::keyed<kit::ui::Padding>(
+                      Key("catalog-group-" + std::to_string(index)), kit::ui::EdgeInsets{0, 12, 0, 6},
+                      make<kit::ui::Text>(
+                          *header, kit::ui::TextOptions{
+                                       .style = material::Theme::of(itemContext).textTheme.titleSmall}));
+                }
+                return make<kit::ui::Padding>(
+                    kit::ui::EdgeInsets{0, 0, 0, 8},
+                    card(itemContext, language, std::get<PlatformOwnerModuleCatalogItem>(row)));
+              },
+              kit::ui::ListViewOptions{.cacheExtent = kCatalogCacheExtent})));
     }
     return catalogFrame(language, controls::spacedColumn(std::move(body), 12));
   }

@@ -111,19 +111,20 @@ TEST(ModuleCatalogManagement, AddToPresetTellsWhatIsMissingOrOpensTheDraftWithTh
   ASSERT_TRUE(world.tap("add-to-preset-customers"));
   EXPECT_TRUE(world.shows("Create a draft preset first."));
   world.presets->entries.push_back(
-      presetEntry({.version = "v-draft", .preset = "p-2", .modules = {"customers"}}));
+      presetEntry({.version = "v-draft", .preset = "p-2", .modules = {"devices"}}));
   world.container.invalidate(module_presets::durablePresetCatalogProvider);
+  world.tester->pump(std::chrono::seconds(10));
   world.settle();
-  ASSERT_TRUE(world.tap("add-to-preset-devices"));
+  ASSERT_TRUE(world.tap("add-to-preset-customers"));
   ASSERT_TRUE(world.tap("add-to-preset-next"));
   const auto* box = world.tester->widget<kit::ui::material::CheckboxListTile>(
-      kit::ui::find::byKey(kit::ui::Key("module-preset-module-devices")));
+      kit::ui::find::byKey(kit::ui::Key("module-preset-module-customers")));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->options.value, std::optional<bool>(true));
   ASSERT_TRUE(world.tap("module-preset-save"));
   EXPECT_EQ(world.presets->writes, (std::vector<std::string>{"updateDraft:v-draft"}));
   EXPECT_EQ(world.presets->recipes[0].moduleKeys,
-            (OrderedKeySet<ModuleKey>{ModuleKey("customers"), ModuleKey("devices")}));
+            (OrderedKeySet<ModuleKey>{ModuleKey("devices"), ModuleKey("customers")}));
 }
 
 std::vector<ServiceCompany> companies(int count) {
