@@ -14,6 +14,7 @@
 #include "src/commerce/commercial_configuration_rows.h"
 #include "src/commerce/platform_owner_module_catalog_projection.h"
 #include "src/modules/platform_offer/ui/module_catalog_management_section.h"
+#include "src/organizations/service_company.h"
 #include "src/platform/module_preset_registry.h"
 #include "src/platform/module_registry.h"
 

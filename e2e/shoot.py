@@ -115,12 +115,13 @@ PAGES = {
     "platform-offer-summary": (None, [A, OPS, RECRUIT + "-approve", "key:recruitment-approve-create",
                                       "key:recruitment-choose-program-beta", "key:program-offer-step-up-required"]),
     # The offer tab: its price chips, the ready preset catalogue with the draft of service_cmms open, a new
-    # preset's editor, the module catalogue management and the dialog of the definition without code.
+    # preset's editor, the module catalogue management (its cards below the fold: --size 1280x1800) and the
+    # dialog of a new definition.
     "platform-offer": (None, [A, OFFER]),
     "platform-offer-presets": (None, OFFER_PRESETS),
     "platform-offer-preset-editor": (None, [A, OFFER, "key:offer-configuration", "key:preset-add"]),
     "platform-offer-catalog": (None, OFFER_CATALOG),
-    "platform-offer-item": (None, OFFER_CATALOG + ["key:edit-commercial-serwis_kotlow"]),
+    "platform-offer-item": (None, OFFER_CATALOG + ["key:add-catalog-definition"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).

@@ -10,17 +10,22 @@ namespace talvaris::platform_offer {
 #define TALVARIS_KEYED_TEXTS_TABLE platformOfferTextTable
 #include "src/l10n/keyed_texts_definition.inc"
 
+std::string OfferTexts::text(std::string_view key) const {
+  if (own_.contains(key)) return std::string(own_.text(key));
+  return std::string(commerce_.text(key));
+}
+
+std::string OfferTexts::textOrKey(std::string_view key) const {
+  if (own_.contains(key)) return std::string(own_.text(key));
+  return commerce_.contains(key) ? std::string(commerce_.text(key)) : std::string(key);
+}
+
 std::string offerText(const std::string& languageCode, std::string_view key) {
-  const PlatformOfferTexts own(languageCode);
-  if (own.contains(key)) return std::string(own.text(key));
-  return std::string(CommerceTexts(languageCode).text(key));
+  return OfferTexts(languageCode).text(key);
 }
 
 std::string offerTextOrKey(const std::string& languageCode, std::string_view key) {
-  const PlatformOfferTexts own(languageCode);
-  if (own.contains(key)) return std::string(own.text(key));
-  const CommerceTexts commerce(languageCode);
-  return commerce.contains(key) ? std::string(commerce.text(key)) : std::string(key);
+  return OfferTexts(languageCode).textOrKey(key);
 }
 
 std::string offerLanguage(kit::ui::BuildContext& context) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/commerce/texts/commerce_keyed_texts.h"
 #include "src/l10n/area_strings.h"
 
 namespace kit::ui {
@@ -25,6 +26,20 @@ class PlatformOfferTexts final : public KeyedStrings {
 
 // The rows, sorted by key.
 std::span<const TextTableEntry> platformOfferTextTable();
+
+// Both tables of one language, made once for a screen's build.
+class OfferTexts {
+ public:
+  explicit OfferTexts(const std::string& languageCode) : own_(languageCode), commerce_(languageCode) {}
+  // This module's row, else the CommerceTexts row (a missing key is a programming error there).
+  std::string text(std::string_view key) const;
+  // Like text, or `key` itself when neither table has it.
+  std::string textOrKey(std::string_view key) const;
+
+ private:
+  PlatformOfferTexts own_;
+  CommerceTexts commerce_;
+};
 
 // The text of `key` in `languageCode`: this module's row, else the CommerceTexts row (a missing key is a
 // programming error there).

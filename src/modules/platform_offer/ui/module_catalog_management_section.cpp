@@ -312,7 +312,7 @@ kit::ui::TextStyle boldOf(kit::ui::TextStyle style) {
 // The catalogue's cards scroll in a list of their own, at most this high, built this far around what shows.
 constexpr double kCatalogListHeight = 760;
 constexpr double kCatalogRowEstimate = 260;
-constexpr double kCatalogCacheExtent = 1600;
+constexpr double kCatalogCacheExtent = 400;
 
 class ViewState final : public kit::ui::ConsumerState<ModuleCatalogManagementView> {
  public:
@@ -321,7 +321,8 @@ class ViewState final : public kit::ui::ConsumerState<ModuleCatalogManagementVie
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const ModuleCatalogViewOptions& options = widget().options;
     const std::string language = offerLanguage(context);
-    const auto t = [&language](std::string_view key) { return offerTextOrKey(language, key); };
+    auto texts = std::make_shared<const OfferTexts>(language);
+    const auto t = [texts](std::string_view key) { return texts->textOrKey(key); };
     const auto n = [&language](std::size_t count) {
       return kit::intl::formatInteger(static_cast<std::int64_t>(count), language);
     };
@@ -392,7 +393,7 @@ class ViewState final : public kit::ui::ConsumerState<ModuleCatalogManagementVie
           Key("catalog-groups"), std::numeric_limits<double>::infinity(), height,
           make<kit::ui::ListView>(
               static_cast<int>(rows->size()),
-              [this, rows, language](kit::ui::BuildContext& itemContext, int index) -> WidgetPtr {
+              [this, rows, language, texts](kit::ui::BuildContext& itemContext, int index) -> WidgetPtr {
                 const auto& row = (*rows)[static_cast<std::size_t>(index)];
                 if (const std::string* header = std::get_if<std::string>(&row)) {
                   return kit::ui::keyed<kit::ui::Padding>(
@@ -403,7 +404,7 @@ class ViewState final : public kit::ui::ConsumerState<ModuleCatalogManagementVie
                 }
                 return make<kit::ui::Padding>(
                     kit::ui::EdgeInsets{0, 0, 0, 8},
-                    card(itemContext, language, std::get<PlatformOwnerModuleCatalogItem>(row)));
+                    card(itemContext, language, *texts, std::get<PlatformOwnerModuleCatalogItem>(row)));
               },
               kit::ui::ListViewOptions{.cacheExtent = kCatalogCacheExtent})));
     }
@@ -423,9 +424,9 @@ class ViewState final : public kit::ui::ConsumerState<ModuleCatalogManagementVie
     return kit::ui::keyed<material::DropdownButton<T>>(Key(key), std::move(options));
   }
 
-  WidgetPtr card(kit::ui::BuildContext& context, const std::string& language,
+  WidgetPtr card(kit::ui::BuildContext& context, const std::string& language, const OfferTexts& texts,
                  const PlatformOwnerModuleCatalogItem& item) {
-    const auto t = [&language](std::string_view key) { return offerTextOrKey(language, key); };
+    const auto t = [&texts](std::string_view key) { return texts.textOrKey(key); };
     const ModuleCatalogViewOptions& options = widget().options;
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList lines{make<kit::ui::Text>(catalogDisplayName(item, t),
