@@ -3,6 +3,7 @@
 
 #include "kit/async/helpers.h"
 #include "src/commerce/commercial_configuration_repository.h"
+#include "src/core/text_table.h"
 #include "src/platform/module_preset_registry.h"
 #include "src/platform/module_registry.h"
 

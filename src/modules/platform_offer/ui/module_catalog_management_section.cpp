@@ -27,6 +27,7 @@
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/commerce/platform_module_catalog_write_policy.h"
 #include "src/core/backend_client_provider.h"
+#include "src/core/text_table.h"
 #include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
 #include "src/modules/platform_offer/logic/module_catalog_view.h"
@@ -50,12 +51,6 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace controls = shared::controls;
-
-std::string replaced(std::string text, std::string_view mark, const std::string& value) {
-  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-    text.replace(at, mark.size(), value);
-  return text;
-}
 
 // A transient message whose text is looked up when it shows.
 void catalogMessage(kit::ui::BuildContext& context, std::string_view key) {
@@ -374,7 +369,7 @@ class ViewState final : public kit::ui::ConsumerState<ModuleCatalogManagementVie
                                                v.empty() ? std::nullopt : std::optional<std::string>(v);
                                          }));
     body.push_back(kit::ui::keyed<kit::ui::Text>(
-        Key("catalog-visible-count"), replaced(t("catalogVisibleCount"), "{count}", n(shown.size()))));
+        Key("catalog-visible-count"), fillPlaceholder(t("catalogVisibleCount"), "count", n(shown.size()))));
     // The groups' headers and cards, built only near the visible part of their own scrolling list.
     auto rows = std::make_shared<std::vector<std::variant<std::string, PlatformOwnerModuleCatalogItem>>>();
     for (PlatformOwnerCatalogGroup group : kShownCatalogGroups) {
@@ -442,17 +437,19 @@ class ViewState final : public kit::ui::ConsumerState<ModuleCatalogManagementVie
         make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 6, .runSpacing = 6}));
     lines.push_back(kit::ui::keyed<kit::ui::Text>(
         Key("catalog-origin-" + item.key),
-        replaced(t("catalogSourceName"), "{name}", item.originOrganizationName.value_or(t("catalogNone")))));
+        fillPlaceholder(t("catalogSourceName"), "name",
+                        item.originOrganizationName.value_or(t("catalogNone")))));
     if (!item.targetOrganizationIds.empty()) {
       std::string names;
       for (const std::string& name : item.targetOrganizationNames)
         names += (names.empty() ? "" : ", ") + name;
       lines.push_back(kit::ui::keyed<kit::ui::Text>(
           Key("catalog-targets-" + item.key),
-          replaced(replaced(t("catalogTargetNames"), "{count}",
-                            kit::intl::formatInteger(
-                                static_cast<std::int64_t>(item.targetOrganizationIds.size()), language)),
-                   "{names}", names)));
+          fillPlaceholder(
+              fillPlaceholder(t("catalogTargetNames"), "count",
+                              kit::intl::formatInteger(
+                                  static_cast<std::int64_t>(item.targetOrganizationIds.size()), language)),
+              "names", names)));
     } else {
       lines.push_back(
           kit::ui::keyed<kit::ui::Text>(Key("catalog-targets-" + item.key), t("targetOrganizationsNone")));

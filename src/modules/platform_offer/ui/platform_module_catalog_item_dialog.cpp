@@ -21,6 +21,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
+#include "src/core/text_table.h"
 #include "src/modules/platform_offer/texts/platform_offer_texts.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -257,12 +258,9 @@ class ItemDialogState final : public kit::ui::State<PlatformModuleCatalogItemDia
 
   template <class T>
   void targets(const T& t, WidgetList& rows) {
-    rows.push_back(kit::ui::keyed<kit::ui::Text>(Key("selected-target-count"), [&] {
-      std::string text = t("catalogTargetCount");
-      const std::size_t at = text.find("{count}");
-      if (at != std::string::npos) text.replace(at, 7, std::to_string(form_.targetOrganizationIds.size()));
-      return text;
-    }()));
+    rows.push_back(kit::ui::keyed<kit::ui::Text>(
+        Key("selected-target-count"), fillPlaceholder(t("catalogTargetCount"), "count",
+                                                      std::to_string(form_.targetOrganizationIds.size()))));
     if (widget().organizations.size() >= kSearchFrom) {
       rows.push_back(kit::ui::keyed<material::TextField>(
           Key("organization-search"),

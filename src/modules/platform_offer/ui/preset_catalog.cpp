@@ -22,6 +22,7 @@
 #include "kit/ui/text.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/app/platform_surface_selection.h"
+#include "src/core/text_table.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
 #include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
@@ -55,13 +56,6 @@ using module_presets::DurablePresetCatalogEntry;
 using module_presets::PresetCatalogCategory;
 namespace material = kit::ui::material;
 namespace controls = shared::controls;
-
-std::string fill(std::string text, std::string_view name, const std::string& value) {
-  const std::string mark = "{" + std::string(name) + "}";
-  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-    text.replace(at, mark.size(), value);
-  return text;
-}
 
 class PresetCatalogState;
 
@@ -263,9 +257,10 @@ class PresetCatalogState final : public kit::ui::ConsumerState<PresetCatalog> {
         for (const ModulePreset& preset : fallbacks) {
           compiled.push_back(kit::ui::keyed<material::ListTile>(
               Key("preset-compiled-" + preset.key.value()),
-              material::ListTileOptions{.title = resolveModuleDisplayName(*l10n, preset.displayNameKey),
-                                        .subtitle = fill(t("offerPresetReadOnlyCount"), "count",
-                                                         formatCount(language, preset.moduleKeys.size()))}));
+              material::ListTileOptions{
+                  .title = resolveModuleDisplayName(*l10n, preset.displayNameKey),
+                  .subtitle = fillPlaceholder(t("offerPresetReadOnlyCount"), "count",
+                                              formatCount(language, preset.moduleKeys.size()))}));
         }
         rows.push_back(kit::ui::keyed<material::ExpansionTile>(
             Key("preset-compiled"), t("offerPresetCompiled"), std::move(compiled)));
@@ -389,9 +384,9 @@ kit::Future<bool> CatalogHost::confirmDeletion(const DurablePresetCatalogEntry& 
   const std::string language = offerLanguage(context);
   const std::optional<platform_admin::OperatorCapture> opened = platform_admin::captureOperator(state->ref());
   if (!opened) co_return false;
-  const std::string message =
-      fill(fill(offerText(language, "offerDeletePresetMessage"), "name", entry.definition.displayName),
-           "version", std::to_string(entry.definition.versionNumber));
+  const std::string message = fillPlaceholder(
+      fillPlaceholder(offerText(language, "offerDeletePresetMessage"), "name", entry.definition.displayName),
+      "version", std::to_string(entry.definition.versionNumber));
   kit::Future<std::optional<bool>> asking = material::showDialog<bool>(
       context, make<shared::dialogs::AppConfirmDialog>(shared::dialogs::AppConfirmDialogOptions{
                    .title = offerText(language, "offerDeletePermanently"),
