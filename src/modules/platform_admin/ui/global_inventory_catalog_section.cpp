@@ -2,6 +2,7 @@
 #include "src/modules/platform_admin/ui/global_inventory_catalog_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/time/clock.h"
 #include "kit/ui/basic_layout.h"
@@ -188,7 +189,7 @@ class GlobalInventoryCatalogSectionState final
   kit::Future<void> reload() {
     auto self = retain();
     if (!mounted()) co_return;
-    const std::int64_t load = ++loads_;
+    const auto load = loads_.begin();
     setState([this] { loading_ = true; });
     std::optional<GlobalCatalog> read;
     try {
@@ -196,7 +197,7 @@ class GlobalInventoryCatalogSectionState final
       read = co_await std::move(reading);
     } catch (...) {
     }
-    if (!mounted() || load != loads_) co_return;
+    if (!mounted() || !loads_.isCurrent(load)) co_return;
     setState([this, &read] {
       loading_ = false;
       catalog_ = std::move(read);
@@ -296,7 +297,7 @@ class GlobalInventoryCatalogSectionState final
   std::optional<GlobalCatalog> catalog_;
   bool loading_ = true;
   bool busy_ = false;
-  std::int64_t loads_ = 0;
+  kit::RequestClock<> loads_;  // a newer read drops an older one's answer
 };
 
 class GlobalPartDialogState final : public kit::ui::State<GlobalPartDialog> {

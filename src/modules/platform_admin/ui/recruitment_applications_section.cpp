@@ -2,6 +2,7 @@
 #include "src/modules/platform_admin/ui/recruitment_applications_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/weak_ref.h"
 #include "kit/intl/date_format.h"
 #include "kit/intl/number_format.h"
@@ -451,7 +452,7 @@ class RecruitmentApplicationsSectionState final
 
   kit::Future<void> refresh() {
     auto self = retain();
-    const std::int64_t load = ++loads_;
+    const auto load = loads_.begin();
     setState([this] { loading_ = true; });
     std::optional<RecruitmentData> read;
     try {
@@ -459,7 +460,7 @@ class RecruitmentApplicationsSectionState final
       read = co_await std::move(reading);
     } catch (...) {
     }
-    if (!mounted() || load != loads_) co_return;
+    if (!mounted() || !loads_.isCurrent(load)) co_return;
     setState([this, &read] {
       loading_ = false;
       data_ = std::move(read);
@@ -610,7 +611,7 @@ class RecruitmentApplicationsSectionState final
   std::shared_ptr<const ServiceCompanyRepository> companies_;
   std::optional<RecruitmentData> data_;
   bool loading_ = true;
-  std::int64_t loads_ = 0;
+  kit::RequestClock<> loads_;  // a newer read drops an older one's answer
   std::optional<std::string> busy_;
   kit::WeakFactory<RecruitmentApplicationsSectionState> alive_{this};  // last member, so it dies first
 };
