@@ -1,4 +1,5 @@
 // The designer's shape fields and outline dialog, on the editor's state.
+#include <algorithm>
 #include <cmath>
 
 #include "kit/async/future.h"
@@ -8,6 +9,8 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/panels.h"
+#include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
@@ -38,7 +41,94 @@ bool oneOf(std::string_view kind, std::initializer_list<std::string_view> kinds)
   return false;
 }
 
+constexpr const char* kExportFormats[] = {"dxf_2d", "step", "stl", "pdf", "svg", "skp"};
+
+bool formatListed(const Json& list, std::string_view name) {
+  return list.isArray() && std::any_of(list.elements().begin(), list.elements().end(),
+                                       [&](const Json& each) { return each == Json(name); });
+}
+
+std::string settingText(const Json& value) {
+  return value.isString() ? std::string(value.asString()) : std::string();
+}
+
 }  // namespace
+
+void SheetEditorState::switchExportFormat(const std::string& format, bool on) {
+  if (format != "step" && format != "stl" && format != "pdf" && format != "svg") return;
+  const bool changed = changeData([&](const Json& data) {
+    const Json& list = data["exportFormats"];
+    kit::JsonArrayBuilder next;
+    for (const char* known : kExportFormats) {
+      if (known == format ? on : formatListed(list, known)) next.push(known);
+    }
+    return kit::JsonObjectBuilder(data).set("exportFormats", std::move(next).build()).build();
+  });
+  if (changed) setState([&] { thicknessHint_ = draft_->wantsSolid(); });
+}
+
+WidgetPtr SheetEditorState::exportSettings(kit::ui::BuildContext& context) {
+  const material::ThemeData& theme = material::Theme::of(context);
+  const Json& data = draft_->data();
+  const Json& list = data["exportFormats"];
+  const bool editable = canEdit();
+  WidgetList rows{
+      make<material::Divider>(),
+      make<kit::ui::Text>(t("stepExports"), kit::ui::TextOptions{.style = theme.textTheme.titleSmall})};
+  for (const char* format : kExportFormats) {
+    const std::string name = format;
+    const bool switchable = name == "step" || name == "stl" || name == "pdf" || name == "svg";
+    material::CheckboxOptions options{.value = formatListed(list, name),
+                                      .semanticsIdentifier = "sheet-format-" + name};
+    if (switchable && editable)
+      options.onChanged = [this, name](std::optional<bool> v) {
+        switchExportFormat(name, v.value_or(false));
+      };
+    rows.push_back(keyed<material::CheckboxListTile>(
+        Key("sheet-format-" + name), name == "step" ? t("withStep") : t("format_" + name), std::move(options),
+        name == "skp" ? t("skpLocalOnly") : ""));
+  }
+  if (formatListed(list, "skp"))
+    rows.push_back(keyed<kit::ui::Text>(Key("sheet-skp-hint"), t("skpHint"),
+                                        kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));
+  if (formatListed(list, "pdf") || formatListed(list, "svg")) {
+    const Json& settings = data["documentSettings"];
+    const auto write = [this](std::string key) {
+      return [this, key](Json value) {
+        changeData([&](const Json& d) {
+          const Json& old = d["documentSettings"];
+          return kit::JsonObjectBuilder(d)
+              .set("documentSettings", kit::JsonObjectBuilder(old.isObject() ? old : Json::object())
+                                           .set(key, std::move(value))
+                                           .build())
+              .build();
+        });
+      };
+    };
+    const auto chosen = [write](std::string key) {
+      return [write, key](const std::string& value) { write(key)(Json(value)); };
+    };
+    const auto gap = [] { return kit::ui::SizedBox::ofHeight(8); };
+    rows.push_back(gap());
+    rows.push_back(choice("pageSize", settingText(settings["pageSize"]), {"A4", "A3"}, chosen("pageSize"),
+                          [](const std::string& option) { return option; }));
+    rows.push_back(gap());
+    rows.push_back(choice("orientation", settingText(settings["orientation"]), {"landscape", "portrait"},
+                          chosen("orientation")));
+    rows.push_back(gap());
+    rows.push_back(
+        choice("scaleMode", settingText(settings["scaleMode"]), {"fit", "explicit"}, chosen("scaleMode")));
+    if (settings["scaleMode"] == Json("explicit")) {
+      rows.push_back(gap());
+      rows.push_back(numeric("documentScale", settings["scale"], write("scale")));
+    }
+    rows.push_back(gap());
+    rows.push_back(numeric("margins", settings["margins"], write("margins")));
+  }
+  return make<kit::ui::Column>(
+      std::move(rows), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                            .mainAxisSize = kit::ui::MainAxisSize::min});
+}
 
 WidgetPtr SheetEditorState::numeric(const std::string& label, const Json& value,
                                     std::function<void(Json)> onChanged, bool integer, std::string key) {
@@ -66,9 +156,12 @@ WidgetPtr SheetEditorState::numeric(const std::string& label, const Json& value,
   };
   const std::string identity =
       std::to_string(draft_->formGeneration()) + "|" + draft_->selectedId() + "|" + key;
-  return keyed<material::TextFormField>(
-      Key("sheet-field:" + identity),
-      material::TextFormFieldOptions{.field = std::move(options), .initialValue = sheetFieldText(value)});
+  // The field of a dimension picked on the canvas is brought into view.
+  return make<material::RevealOnShow>(
+      keyed<material::TextFormField>(
+          Key("sheet-field:" + identity),
+          material::TextFormFieldOptions{.field = std::move(options), .initialValue = sheetFieldText(value)}),
+      focusedDimension_ == key ? revealToken_ : 0);
 }
 
 WidgetPtr SheetEditorState::shapeFields(kit::ui::BuildContext& context, const Json& shape, bool isOuter) {

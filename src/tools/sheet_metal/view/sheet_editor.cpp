@@ -23,6 +23,7 @@
 #include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/slider.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
@@ -39,6 +40,7 @@
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/sheet_metal/sheet_live_edit.h"
 #include "src/tools/sheet_metal/sheet_profile_view.h"
 #include "src/tools/sheet_metal/sheet_requests.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
@@ -59,7 +61,6 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 constexpr const char* kTemplates[] = {"foot", "flange", "fence", "washer", "grid", "l", "t", "u", "triangle"};
-constexpr const char* kFormats[] = {"dxf_2d", "step", "stl", "pdf", "svg"};
 
 Json with(const Json& object, std::string_view key, Json value) {
   return kit::JsonObjectBuilder(object).set(key, std::move(value)).build();
@@ -102,6 +103,15 @@ Json withCutAt(const Json& data, const std::string& id, double x, double y) {
   for (const Json& cut : detached["cuts"].elements())
     cuts.push(cut["id"] == Json(id) ? with(with(cut, "x", Json(x)), "y", Json(y)) : cut);
   return with(detached, "cuts", std::move(cuts).build());
+}
+
+// The draft with the pattern `id`'s origin at (x, y), its placement rule detached first.
+Json withPatternAt(const Json& data, const std::string& id, double x, double y) {
+  const Json detached = withoutSheetRule(data, id);
+  kit::JsonArrayBuilder patterns;
+  for (const Json& pattern : detached["patterns"].elements())
+    patterns.push(pattern["id"] == Json(id) ? with(pattern, "origin", Json::array({x, y})) : pattern);
+  return with(detached, "patterns", std::move(patterns).build());
 }
 
 std::string threeDecimals(double value) {
@@ -178,6 +188,10 @@ void SheetEditorState::reset() {
   pickedPatternItem_.reset();
   pickingReference_ = false;
   referencePickMessage_.reset();
+  placingMode_.reset();
+  outlineDraft_.reset();
+  dragStartPoint_.reset();
+  dragStartOrigin_.reset();
 }
 
 void SheetEditorState::initState() {
@@ -263,8 +277,15 @@ void SheetEditorState::submit(const std::string& kind) {
   if (!spec || !current() || !widget().binding.run) return;
   if (kind == "deliver") {
     if (draft_->wantsSolid() && !draft_->hasThickness()) {
-      setState([this] { thicknessHint_ = true; });
-      thicknessFocus_->requestFocus();
+      setState([this] {
+        thicknessHint_ = true;
+        ++thicknessReveal_;
+      });
+      const bool live =
+          (draft_->data()["schemaVersion"] == Json(3) || draft_->data()["schemaVersion"] == Json(4)) &&
+          !draft_->imported();
+      if (live) metadataExpansion_->expand();
+      focusThicknessAfterFrame();
       return;
     }
     if (filesReady()) return;
@@ -274,6 +295,15 @@ void SheetEditorState::submit(const std::string& kind) {
         retainInHistory_ ? std::optional<std::string>(toolInputHash(spec->toJson())) : std::nullopt;
   }
   widget().binding.run(sheetRequest(kind, *spec));
+}
+
+void SheetEditorState::focusThicknessAfterFrame() {
+  // The field may only be built in the next frame (the tile just opened).
+  std::weak_ptr<kit::ui::StateBase> self = retain();
+  thicknessFocus_->requestFocus();
+  kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, self](kit::Duration) {
+    if (!self.expired() && mounted()) thicknessFocus_->requestFocus();
+  });
 }
 
 void SheetEditorState::openSaved(const Json& specification) {
@@ -621,13 +651,87 @@ void SheetEditorState::scaleImported() {
   });
 }
 
+kit::ui::Offset SheetEditorState::canvasPoint(kit::ui::Offset point, kit::ui::Size size) const {
+  const SheetPainter painter(SheetPreview::of(draft_->spec() ? draft_->data() : draft_->lastValid()));
+  const kit::ui::Offset at = painter.mapping(size).toSheet(point);
+  if (!snap_) return at;
+  return {snapSheetMillimetre(at.dx), snapSheetMillimetre(at.dy)};
+}
+
+std::string SheetEditorState::paintSelection() const {
+  if (pickedPatternItem_) return *pickedPatternItem_;
+  if (draft_->selectedPatternId()) return "pattern:" + *draft_->selectedPatternId();
+  return draft_->selectedId();
+}
+
+void SheetEditorState::startPlacing(std::string mode) {
+  if (!canEdit()) return;
+  setState([&] { placingMode_ = std::move(mode); });
+}
+
+void SheetEditorState::drawOutline() {
+  if (!canEdit()) return;
+  setState([&] {
+    outlineDraft_.emplace();
+    placingMode_.reset();
+  });
+}
+
+void SheetEditorState::cancelPlacing() {
+  setState([&] {
+    outlineDraft_.reset();
+    placingMode_.reset();
+  });
+}
+
+void SheetEditorState::setSnap(bool on) {
+  setState([&] { snap_ = on; });
+}
+
+void SheetEditorState::finishOutline() {
+  if (!outlineDraft_ || outlineDraft_->size() < 3) return;
+  const std::vector<kit::ui::Offset> points = *outlineDraft_;
+  double minX = points.front().dx, maxX = minX, minY = points.front().dy, maxY = minY;
+  for (const kit::ui::Offset& p : points) {
+    minX = std::min(minX, p.dx);
+    maxX = std::max(maxX, p.dx);
+    minY = std::min(minY, p.dy);
+    maxY = std::max(maxY, p.dy);
+  }
+  const double width = maxX - minX;
+  const double height = maxY - minY;
+  if (!(width > 0 && height > 0)) return setState([&] { errorMessage_ = t("sheet.shape_dimensions"); });
+  const bool done = change([&](SheetEdit& edit) {
+    const Json& version = edit.data["schemaVersion"];
+    if (version != Json(3) && version != Json(4)) edit.data = upgradeSheet(edit.data);
+    kit::JsonArrayBuilder vertices;
+    for (const kit::ui::Offset& p : points) vertices.push(Json::array({p.dx - minX, p.dy - minY}));
+    edit.data = with(
+        edit.data, "outer",
+        kit::JsonObjectBuilder()
+            .set("kind", "polygon")
+            .set("width", width)
+            .set("height", height)
+            .set("options", kit::JsonObjectBuilder().set("vertices", std::move(vertices).build()).build())
+            .build());
+    edit.selectedId = "outer";
+    edit.selectedPatternId.reset();
+    edit.structural = true;
+  });
+  if (done) setState([&] { outlineDraft_.reset(); });
+}
+
 void SheetEditorState::canvasTap(kit::ui::Offset point, kit::ui::Size size) {
   if (!canEdit()) return;
   const std::shared_ptr<const SheetPreview> preview =
       SheetPreview::of(draft_->spec() ? draft_->data() : draft_->lastValid());
-  const SheetPainter painter(preview);
-  kit::ui::Offset at = painter.mapping(size).toSheet(point);
-  at = {snapSheetMillimetre(at.dx), snapSheetMillimetre(at.dy)};
+  const kit::ui::Offset at = canvasPoint(point, size);
+  if (outlineDraft_) {
+    if (!outlineDraft_->empty() &&
+        std::hypot(at.dx - outlineDraft_->back().dx, at.dy - outlineDraft_->back().dy) <= 0.001)
+      return;
+    return setState([&] { outlineDraft_->push_back(at); });
+  }
   if (placingMode_ == "add") {
     placingMode_.reset();
     change([at](SheetEdit& edit) {
@@ -638,12 +742,20 @@ void SheetEditorState::canvasTap(kit::ui::Offset point, kit::ui::Size size) {
       cuts.push(cut);
       edit.data = with(edit.data, "cuts", std::move(cuts).build());
       edit.selectedId = id;
+      edit.selectedPatternId.reset();
       edit.structural = true;
     });
     return;
   }
   if (placingMode_ == "move") {
     placingMode_.reset();
+    if (const std::optional<std::string> pattern = draft_->selectedPatternId()) {
+      change([&](SheetEdit& edit) {
+        edit.data = withPatternAt(edit.data, *pattern, at.dx, at.dy);
+        edit.structural = true;
+      });
+      return;
+    }
     if (draft_->selectedId() == "outer" || draft_->feature().isNull()) return setState([] {});
     change([at](SheetEdit& edit) {
       edit.data = withCutAt(edit.data, edit.selectedId, at.dx, at.dy);
@@ -652,44 +764,57 @@ void SheetEditorState::canvasTap(kit::ui::Offset point, kit::ui::Size size) {
     return;
   }
   if (handleLivePick(point, size)) return;
-  const std::optional<std::string> hit = painter.hit(point, size);
+  const std::optional<std::string> hit = SheetPainter(preview).hit(point, size);
   if (hit && (*hit == "outer" || !featureOf(draft_->data(), *hit).isNull()))
-    setState([&] { draft_->setSelection(*hit); });
+    setState([&] { selectContour(*hit); });
 }
 
 void SheetEditorState::beginDrag(kit::ui::Offset point, kit::ui::Size size) {
-  if (!canEdit() || !draft_->spec()) return;
-  const std::shared_ptr<const SheetPreview> preview = SheetPreview::of(draft_->data());
-  const SheetPainter painter(preview);
-  const std::optional<std::string> hit = painter.hit(point, size);
-  if (!hit || *hit == "outer") return;
-  const Json& cut = featureOf(draft_->data(), *hit);
-  if (!cut["x"].isNumber() || !cut["y"].isNumber()) return;
+  if (!canEdit() || !draft_->spec() || placingMode_ || outlineDraft_) return;
+  const kit::ui::Offset down = panDownPosition_.value_or(point);
+  const SheetPainter painter(SheetPreview::of(draft_->data()));
+  const std::optional<std::string> hit = painter.hit(down, size);
+  if (!hit || *hit == "outer" || *hit == "cut_ring") return;
   setState([&] {
-    draft_->setSelection(*hit);
+    selectContour(*hit);
+    std::optional<kit::ui::Offset> origin;
+    if (draft_->selectedPatternId()) {
+      const Json& at = sheetPatternOf(draft_->data(), draft_->selectedPatternId())["origin"];
+      if (at.isArray() && at.size() == 2 && at[0].isNumber() && at[1].isNumber())
+        origin = kit::ui::Offset{at[0].asDouble(), at[1].asDouble()};
+    } else {
+      const Json& cut = draft_->feature();
+      if (cut["x"].isNumber() && cut["y"].isNumber())
+        origin = kit::ui::Offset{cut["x"].asDouble(), cut["y"].asDouble()};
+    }
+    if (!origin) return;
     draft_->beginDrag();
-    dragStartPoint_ = painter.mapping(size).toSheet(point);
-    dragStartOrigin_ = kit::ui::Offset{cut["x"].asDouble(), cut["y"].asDouble()};
+    dragStartPoint_ = canvasPoint(down, size);
+    dragStartOrigin_ = origin;
   });
 }
 
 void SheetEditorState::updateDrag(kit::ui::Offset point, kit::ui::Size size) {
-  if (!draft_->dragging() || !dragStartPoint_ || !dragStartOrigin_) return;
-  const SheetPainter painter(SheetPreview::of(draft_->lastValid()));
-  const kit::ui::Offset at = painter.mapping(size).toSheet(point);
-  const double x = snapSheetMillimetre(dragStartOrigin_->dx + at.dx - dragStartPoint_->dx);
-  const double y = snapSheetMillimetre(dragStartOrigin_->dy + at.dy - dragStartPoint_->dy);
+  if (!draft_->dragging() || !dragStartPoint_ || !dragStartOrigin_ || !canEdit()) return;
+  const kit::ui::Offset at = canvasPoint(point, size);
+  const double x = dragStartOrigin_->dx + at.dx - dragStartPoint_->dx;
+  const double y = dragStartOrigin_->dy + at.dy - dragStartPoint_->dy;
+  const std::optional<std::string> pattern = draft_->selectedPatternId();
+  const Json& now = pattern ? sheetPatternOf(draft_->data(), pattern)["origin"] : Json();
   const Json& cut = draft_->feature();
-  if (cut["x"] == Json(x) && cut["y"] == Json(y)) return;
+  if (pattern ? now == Json::array({x, y}) : (cut["x"] == Json(x) && cut["y"] == Json(y))) return;
   bool moved = false;
   setState([&] {
-    moved =
-        draft_->dragStep([&](SheetEdit& edit) { edit.data = withCutAt(edit.data, edit.selectedId, x, y); });
+    moved = draft_->dragStep([&](SheetEdit& edit) {
+      edit.data =
+          pattern ? withPatternAt(edit.data, *pattern, x, y) : withCutAt(edit.data, edit.selectedId, x, y);
+    });
   });
   if (moved && widget().binding.invalidateInput) widget().binding.invalidateInput();
 }
 
 void SheetEditorState::endDrag() {
+  panDownPosition_.reset();
   if (!draft_->dragging()) return;
   setState([&] {
     draft_->endDrag();
@@ -763,11 +888,14 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     };
     const std::string identity =
         std::to_string(draft.formGeneration()) + "|" + draft.selectedId() + "|" + key;
-    return keyed<material::TextFormField>(
+    WidgetPtr built = keyed<material::TextFormField>(
         Key("sheet-field:" + identity),
         material::TextFormFieldOptions{
             .field = std::move(options),
             .initialValue = plain && value.isString() ? std::string(value.asString()) : numberText(value)});
+    // A delivery blocked by the missing thickness brings its field into view.
+    if (key == "thickness") return make<material::RevealOnShow>(std::move(built), thicknessReveal_);
+    return built;
   };
 
   WidgetList children;
@@ -894,28 +1022,41 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     }
     section.push_back(wrap(std::move(modes), 6));
     section.push_back(gap(6));
-    section.push_back(text(t("canvasHint"), theme.textTheme.bodySmall));
+    section.push_back(keyed<kit::ui::Text>(Key("sheet-pick-hint"),
+                                           t(pickingReference_ ? "pickOuterReference" : "livePickHint"),
+                                           kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));
     if (!draft.spec())
       section.push_back(keyed<kit::ui::Text>(Key("sheet-last-valid"), t("lastValidPreview"),
                                              kit::ui::TextOptions{.style = errorStyle}));
     section.push_back(gap(6));
     if (!solidPreview_) {
-      const std::optional<std::string> selection = draft.selectedId();
-      SheetPaintOptions paint{.selection = selection};
+      SheetPaintOptions paint{
+          .selection = paintSelection(), .edgeReference = positionReference_ == "edge", .pick = livePick_};
+      if (outlineDraft_) paint.outline = *outlineDraft_;
       if (constructed && draft.spec() && !draft.imported())
         paint.dimensions = safeSheetLiveDimensions(draft.data(), liveView());
       auto painter = std::make_shared<const SheetPainter>(preview, std::move(paint));
       kit::ui::GestureDetector::Callbacks callbacks;
-      callbacks.onTapDown = [this, height](kit::ui::Offset local) {
-        canvasTap(local, {lastCanvasWidth_, height});
+      callbacks.onTapDown = [this, height, constructed, preview](kit::ui::Offset local) {
+        if (constructed) {
+          canvasDown(local);
+          return canvasTap(local, {lastCanvasWidth_, height});
+        }
+        // An older part: a tap only selects, also while editing is not possible.
+        const std::optional<std::string> hit = SheetPainter(preview).hit(local, {lastCanvasWidth_, height});
+        if (hit && (*hit == "outer" || !featureOf(draft_->data(), *hit).isNull()))
+          setState([&] { draft_->setSelection(*hit); });
       };
-      callbacks.onPanStart = [this, height](const kit::ui::DragStartDetails& d) {
-        beginDrag(d.localPosition, {lastCanvasWidth_, height});
-      };
-      callbacks.onPanUpdate = [this, height](const kit::ui::DragUpdateDetails& d) {
-        updateDrag(d.localPosition, {lastCanvasWidth_, height});
-      };
-      callbacks.onPanEnd = [this](const kit::ui::DragEndDetails&) { endDrag(); };
+      if (constructed) {
+        callbacks.onPanStart = [this, height](const kit::ui::DragStartDetails& d) {
+          beginDrag(d.localPosition, {lastCanvasWidth_, height});
+          updateDrag(d.localPosition, {lastCanvasWidth_, height});
+        };
+        callbacks.onPanUpdate = [this, height](const kit::ui::DragUpdateDetails& d) {
+          updateDrag(d.localPosition, {lastCanvasWidth_, height});
+        };
+        callbacks.onPanEnd = [this](const kit::ui::DragEndDetails&) { endDrag(); };
+      }
       section.push_back(make<kit::ui::LayoutBuilder>(
           [this, painter, callbacks, height](kit::ui::BuildContext&, const kit::ui::BoxConstraints& box) {
             lastCanvasWidth_ = box.maxWidth;
@@ -923,21 +1064,6 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
                 Key("sheet-preview-2d"), callbacks,
                 make<kit::ui::CustomPaint>(painter, kit::ui::Size{box.maxWidth, height}));
           }));
-      WidgetList tools;
-      if (placingMode_) {
-        section.push_back(text(t("placing"), theme.textTheme.bodySmall));
-        tools.push_back(button("sheet-cancel-placing", t("cancelPlacing"), true,
-                               [this] { setState([&] { placingMode_.reset(); }); }));
-      } else {
-        tools.push_back(button("sheet-add-on-canvas", t("addOnCanvas"), editable,
-                               [this] { setState([&] { placingMode_ = "add"; }); }));
-        tools.push_back(button("sheet-place-on-canvas", t("placeOnCanvas"),
-                               editable && draft.selectedId() != "outer" && !draft.imported(),
-                               [this] { setState([&] { placingMode_ = "move"; }); }));
-      }
-      section.push_back(gap(6));
-      section.push_back(wrap(std::move(tools), 8));
-      section.push_back(text(t("snap"), theme.textTheme.bodySmall));
     } else if (draft.hasThickness()) {
       section.push_back(make<kit::ui::SizedBox>(
           -1, height,
@@ -954,9 +1080,40 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     } else {
       section.push_back(text(t("noThickness3d")));
       material::ButtonOptions options{.semanticsIdentifier = "sheet-enter-thickness"};
-      options.onPressed = [this] { thicknessFocus_->requestFocus(); };
+      options.onPressed = [this, live = constructed && !draft_->imported()] {
+        if (live) metadataExpansion_->expand();
+        focusThicknessAfterFrame();
+      };
       section.push_back(
           keyed<material::TextButton>(Key("sheet-enter-thickness"), t("enterThickness"), std::move(options)));
+    }
+    if (constructed) {
+      // The canvas tools: add or move on the canvas, draw an outline, snapping.
+      WidgetList tools;
+      tools.push_back(
+          button("sheet-add-on-canvas", t("addOnCanvas"), editable, [this] { startPlacing("add"); }));
+      if (draft.selectedId() != "outer" || draft.selectedPatternId())
+        tools.push_back(button("sheet-place-on-canvas", t("placeOnCanvas"), editable && !draft.imported(),
+                               [this] { startPlacing("move"); }));
+      tools.push_back(button("sheet-draw-outline", t("drawOutline"), editable, [this] { drawOutline(); }));
+      if (outlineDraft_)
+        tools.push_back(button("sheet-finish-outline", t("finishOutline"), outlineDraft_->size() >= 3,
+                               [this] { finishOutline(); }));
+      if (outlineDraft_ || placingMode_)
+        tools.push_back(
+            button("sheet-cancel-placing", t("cancelPlacing"), true, [this] { cancelPlacing(); }));
+      WidgetList column{text(t("canvasHint"), theme.textTheme.bodySmall), gap(6), wrap(std::move(tools), 4)};
+      if (placingMode_) column.push_back(text(t("placing"), theme.textTheme.bodySmall));
+      column.push_back(keyed<material::CheckboxListTile>(
+          Key("sheet-snap"), t("snap"),
+          material::CheckboxOptions{.value = snap_,
+                                    .onChanged = [this](std::optional<bool> v) { setSnap(v.value_or(true)); },
+                                    .semanticsIdentifier = "sheet-snap"}));
+      column.push_back(text(t("limits"), theme.textTheme.bodySmall));
+      section.push_back(make<material::ExpansionTile>(
+          t("canvasOptions"), std::move(column),
+          material::ExpansionTileOptions{.controller = canvasOptions_,
+                                         .semanticsIdentifier = "sheet-canvas-options"}));
     }
     return column(std::move(section));
   };
@@ -1097,24 +1254,36 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     editor.push_back(
         button("sheet-add", t("add"), editable && cutCount < kSheetCutLimit, [this] { addHole(); }));
   }
-  editor.push_back(gap(12));
-  editor.push_back(field("quantity", false, false));
-  editor.push_back(gap(8));
-  editor.push_back(field("material", true, true));
-  editor.push_back(gap(8));
-  editor.push_back(field("thickness", true, false));
-  editor.push_back(gap(8));
-  if (!constructed) {
+  const bool live = constructed && !draft.imported();
+  WidgetList metadata;
+  metadata.push_back(gap(12));
+  metadata.push_back(field("quantity", false, false));
+  metadata.push_back(gap(8));
+  metadata.push_back(field("material", true, true));
+  metadata.push_back(gap(8));
+  metadata.push_back(field("thickness", true, false));
+  metadata.push_back(gap(8));
+  if (live) {
+    metadata.push_back(exportSettings(context));
+    // The part's data and files in one tile, opened also by "enterThickness".
+    editor.push_back(gap(8));
+    editor.push_back(make<material::ExpansionTile>(
+        t("metadataAndExports"), std::move(metadata),
+        material::ExpansionTileOptions{.controller = metadataExpansion_,
+                                       .semanticsIdentifier = "sheet-metadata-exports"}));
+  } else {
+    for (WidgetPtr& row : metadata) editor.push_back(std::move(row));
     material::CheckboxOptions step{.value = draft.wantsStep(), .semanticsIdentifier = "sheet-with-step"};
     if (editable) {
       step.onChanged = [this](std::optional<bool> value) {
         const bool ticked = value.value_or(false);
         change([ticked](SheetEdit& edit) {
           kit::JsonObjectBuilder next(edit.data);
-          next.set("schemaVersion", 2)
-              .set("importedProfile",
-                   edit.data["importedProfile"].isObject() ? edit.data["importedProfile"] : Json())
-              .set("exportFormats", ticked ? Json::array({"dxf_2d", "step"}) : Json::array({"dxf_2d"}));
+          if (edit.data["schemaVersion"] != Json(3) && edit.data["schemaVersion"] != Json(4))
+            next.set("schemaVersion", 2)
+                .set("importedProfile",
+                     edit.data["importedProfile"].isObject() ? edit.data["importedProfile"] : Json());
+          next.set("exportFormats", ticked ? Json::array({"dxf_2d", "step"}) : Json::array({"dxf_2d"}));
           edit.data = next.build();
         });
         setState([&] { thicknessHint_ = ticked; });
@@ -1124,38 +1293,6 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         WidgetList{keyed<material::Checkbox>(Key("sheet-with-step"), std::move(step)),
                    kit::ui::SizedBox::ofWidth(8), make<kit::ui::Flexible>(text(t("withStep")))},
         kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
-  } else {
-    editor.push_back(text(t("metadataAndExports"), theme.textTheme.titleSmall));
-    editor.push_back(gap(6));
-    WidgetList formats;
-    for (const char* format : kFormats) {
-      const std::string name = format;
-      const Json& list = data["exportFormats"];
-      const bool on = list.isArray() && std::any_of(list.elements().begin(), list.elements().end(),
-                                                    [&](const Json& f) { return f == Json(name); });
-      material::ChipOptions options{.selected = on, .semanticsIdentifier = "sheet-format-" + name};
-      if (editable && name != "dxf_2d") {
-        options.onSelected = [this, name, on](bool) {
-          change([&](SheetEdit& edit) {
-            kit::JsonArrayBuilder next;
-            for (const char* known : kFormats) {
-              const bool keep = std::string(known) == name ? !on : [&] {
-                const Json& list = edit.data["exportFormats"];
-                return list.isArray() && std::any_of(list.elements().begin(), list.elements().end(),
-                                                     [&](const Json& f) { return f == Json(known); });
-              }();
-              if (keep || std::string(known) == "dxf_2d") next.push(known);
-            }
-            edit.data = with(edit.data, "exportFormats", std::move(next).build());
-          });
-          setState([&] { thicknessHint_ = draft_->wantsSolid(); });
-        };
-      }
-      formats.push_back(keyed<material::FilterChip>(
-          Key("sheet-format-" + name), name == "step" ? std::string("STEP") : t("format_" + name),
-          std::move(options)));
-    }
-    editor.push_back(wrap(std::move(formats), 6));
   }
 
   // The workspace: the preview beside or above the editor.

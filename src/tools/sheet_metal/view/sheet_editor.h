@@ -17,6 +17,7 @@
 #include "kit/async/future.h"
 #include "kit/paint/geometry.h"
 #include "kit/ui/focus.h"
+#include "kit/ui/material/panels.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/widget.h"
@@ -106,6 +107,14 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   // One edit of the whole draft map; `select` may set the selection of the same edit.
   bool changeData(const std::function<kit::Json(const kit::Json&)>& edit,
                   const std::function<void(SheetEdit&)>& select = {});
+  // The export settings: a check box per format (DXF always, SKP only shown), the SKP hint, and with a PDF
+  // or SVG the drawing's page size, orientation, scale mode, explicit scale and margins.
+  kit::ui::WidgetPtr exportSettings(kit::ui::BuildContext& context);
+  // A format ticked or not (STEP, STL, PDF, SVG), the list kept in the formats' order (one undo step);
+  // the thickness then insists when a solid is asked for.
+  void switchExportFormat(const std::string& format, bool on);
+  // Opens the live editor's tile of quantity, material, thickness and exports.
+  void showMetadata() { metadataExpansion_->expand(); }
   // A number field bound to a value; `integer` passes whole numbers as integers.
   kit::ui::WidgetPtr numeric(const std::string& label, const kit::Json& value,
                              std::function<void(kit::Json)> onChanged, bool integer = false,
@@ -120,12 +129,30 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   bool thicknessHint() const { return thicknessHint_; }
   const std::optional<std::string>& errorMessage() const { return errorMessage_; }
   bool filesReady() const;
-  // The canvas: a tap (select, or place with the placing tool), a drag of a hole (one undo step).
+  // The canvas: a tap (a point of the outline being drawn, a hole added or the selection moved with the
+  // placing tool, else a live pick or a selection), a drag of a hole or a pattern (one undo step; its
+  // placement rule detached). Points snap to whole millimetres while `snap` holds.
   void canvasTap(kit::ui::Offset point, kit::ui::Size size);
+  // The press before a drag: the drag is anchored there.
+  void canvasDown(kit::ui::Offset point) { panDownPosition_ = point; }
   void beginDrag(kit::ui::Offset point, kit::ui::Size size);
   void updateDrag(kit::ui::Offset point, kit::ui::Size size);
   void endDrag();
   const std::optional<std::string>& placingMode() const { return placingMode_; }
+  // "add" or "move": the next tap places; drawing an outline goes on until it ends.
+  void startPlacing(std::string mode);
+  // Drawing an outline: taps add points (a repeated point adds nothing); closing needs 3 points spanning a
+  // width and a height and makes them the outer polygon, from its lower-left corner (one undo step).
+  void drawOutline();
+  void finishOutline();
+  // Ends drawing and the placing tool.
+  void cancelPlacing();
+  const std::optional<std::vector<kit::ui::Offset>>& outlineDraft() const { return outlineDraft_; }
+  bool snap() const { return snap_; }
+  void setSnap(bool on);
+  // What the preview shows selected: the picked pattern member, "pattern:" and the selected pattern, or
+  // the selected feature.
+  std::string paintSelection() const;
   // The description field: typing drops the last proposal; reading parses the field's text; applying
   // replaces the draft's geometry, thickness and material by an applicable proposal (one undo step).
   void describe(std::string text);
@@ -172,6 +199,19 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   std::optional<std::string> errorMessage_;
   std::shared_ptr<kit::ui::FocusNode> thicknessFocus_;
   std::optional<std::string> placingMode_;  // "add" or "move"
+  std::optional<std::vector<kit::ui::Offset>> outlineDraft_;
+  bool snap_ = true;
+  std::optional<kit::ui::Offset> panDownPosition_;
+  int revealToken_ = 0;      // raised when a picked dimension's field is to be brought into view
+  int thicknessReveal_ = 0;  // raised when a delivery asks for the thickness
+  void focusThicknessAfterFrame();
+  std::shared_ptr<kit::ui::material::ExpansionTileController> canvasOptions_ =
+      std::make_shared<kit::ui::material::ExpansionTileController>();
+  // The live editor's tile of quantity, material, thickness and exports.
+  std::shared_ptr<kit::ui::material::ExpansionTileController> metadataExpansion_ =
+      std::make_shared<kit::ui::material::ExpansionTileController>();
+  // A canvas point in sheet millimetres (the draft's fit; snapped while `snap_` holds).
+  kit::ui::Offset canvasPoint(kit::ui::Offset point, kit::ui::Size size) const;
   // Adopts the current result when it answers the pending upload; true when anything changed.
   bool adoptImport();
   // The centre of the selected contour's box (the first contour when none is selected).

@@ -80,11 +80,20 @@ class SheetEditorTest : public ::testing::Test {
     auto* element = dynamic_cast<kit::ui::StatefulElement*>(tester.element(find::byType<SheetEditor>()));
     return dynamic_cast<SheetEditorState&>(element->state());
   }
+  // A collapsed tile opened as a user would (nothing when it is open or absent).
+  void open(const std::string& tile, const kit::ui::Finder& inside) {
+    if (tester.exists(inside) || !tester.exists(find::semanticsId(tile))) return;
+    ASSERT_TRUE(tester.tap(find::semanticsId(tile))) << tile;
+    tester.pumpAndSettle();
+  }
   void tap(const std::string& key) {
+    open("sheet-canvas-options", find::byKey(Key(key)));
+    open("sheet-metadata-exports", find::byKey(Key(key)));
     ASSERT_TRUE(tester.tap(find::byKey(Key(key)))) << key;
     tester.pumpAndSettle();
   }
   void type(const std::string& field, const std::string& text) {
+    open("sheet-metadata-exports", find::semanticsId("sheet-field-" + field));
     ASSERT_TRUE(tester.enterText(find::semanticsId("sheet-field-" + field), text)) << field;
     tester.pumpAndSettle();
   }
@@ -1131,6 +1140,187 @@ TEST_F(SheetEditorTest, SplittingAfterPickingAMemberSelectsThatHole) {
   EXPECT_EQ(state().draft().selectedId(), "cut_p_grid_r1c1");
   EXPECT_DOUBLE_EQ(state().draft().feature()["x"].asDouble(), 90);
   EXPECT_DOUBLE_EQ(state().draft().feature()["y"].asDouble(), 70);
+}
+
+TEST_F(SheetEditorTest, AnOutlineDrawnOnTheCanvasBecomesThePolygonFromItsCorner) {
+  openPart(testing::constructed(4, testing::outerShape("rectangle", 200, 120), {}));
+  const kit::ui::Rect canvas = tester.rectOf(find::byKey(Key("sheet-preview-2d")));
+  const SheetCanvasMapping map =
+      SheetPainter(SheetPreview::of(state().draft().data())).mapping(canvas.size());
+  const auto tapAt = [&](kit::ui::Offset p) {
+    ASSERT_TRUE(tester.tapAt(find::byKey(Key("sheet-preview-2d")), map.toCanvas(p)));
+    tester.pumpAndSettle();
+  };
+  tap("sheet-draw-outline");
+  ASSERT_TRUE(state().outlineDraft());
+  tapAt({10, 10});
+  tapAt({10, 10});  // the same point again adds nothing
+  tapAt({60, 10});
+  EXPECT_EQ(state().outlineDraft()->size(), 2u);
+  EXPECT_FALSE(tester.isEnabled(find::byKey(Key("sheet-finish-outline"))));  // below 3 points
+  // A placing tool set while drawing waits until drawing ends: the tap is a point, no hole.
+  state().startPlacing("add");
+  tapAt({60, 40});
+  EXPECT_EQ(state().outlineDraft()->size(), 3u);
+  EXPECT_EQ(state().draft().data()["cuts"].size(), 0u);
+  const std::int64_t revision = state().draft().revision();
+  tap("sheet-finish-outline");
+  const Json& outer = state().draft().data()["outer"];
+  EXPECT_EQ(outer["kind"], Json("polygon"));
+  EXPECT_EQ(outer["width"], Json(50.0));
+  EXPECT_EQ(outer["height"], Json(30.0));
+  EXPECT_EQ(outer["options"]["vertices"], Json::parse("[[0.0, 0.0], [50.0, 0.0], [50.0, 30.0]]"));
+  EXPECT_FALSE(state().outlineDraft());
+  EXPECT_EQ(state().draft().revision(), revision + 1);
+  EXPECT_EQ(state().draft().undoDepth(), 1u);
+
+  // Points on one line are refused with the shape text; the points stay until cancelled.
+  const Json before = state().draft().data();
+  const SheetCanvasMapping now =
+      SheetPainter(SheetPreview::of(state().draft().data())).mapping(canvas.size());
+  tap("sheet-draw-outline");
+  for (double x : {5.0, 20.0, 45.0}) {
+    ASSERT_TRUE(tester.tapAt(find::byKey(Key("sheet-preview-2d")), now.toCanvas({x, 10})));
+    tester.pumpAndSettle();
+  }
+  tap("sheet-finish-outline");
+  EXPECT_TRUE(tester.exists(find::text(sheetText("sheet.shape_dimensions", "en"))));
+  EXPECT_EQ(state().draft().data(), before);
+  EXPECT_EQ(state().outlineDraft()->size(), 3u);
+  tap("sheet-cancel-placing");
+  EXPECT_FALSE(state().outlineDraft());
+}
+
+TEST_F(SheetEditorTest, APatternIsDraggedAndPlacedAsAWholeLosingItsRule) {
+  const Json shape = testing::cutShape("cut_m", "circle", 10, 10, 0, 0);
+  const Json rule{{"targetId", "p_grid"},
+                  {"kind", "symmetric"},
+                  {"reference", "center"},
+                  {"offset", Json::array({40, 30})}};
+  // The stored origin is the one the rule gives.
+  openPart(synchronizeSheetLayout(testing::constructed(
+      4, testing::outerShape("rectangle", 200, 120), {},
+      {testing::gridPattern("p_grid", shape, testing::pt(40, 30), 3, 2, 50, 40)}, {rule})));
+  ASSERT_TRUE(hasRuleFor(state().draft().data(), "p_grid"));
+  const Json origin = state().draft().data()["patterns"][0]["origin"];
+  const double ox = origin[0].asDouble();
+  const double oy = origin[1].asDouble();
+  const kit::ui::Rect canvas = tester.rectOf(find::byKey(Key("sheet-preview-2d")));
+  const SheetCanvasMapping map =
+      SheetPainter(SheetPreview::of(state().draft().data())).mapping(canvas.size());
+  // Drag the first member by -10 mm across and +5 mm up.
+  const std::int64_t revision = state().draft().revision();
+  state().canvasDown(map.toCanvas({ox, oy}));
+  state().beginDrag(map.toCanvas({ox + 1, oy}), canvas.size());
+  for (double d : {2.0, 6.0, 10.0}) state().updateDrag(map.toCanvas({ox - d, oy + d / 2}), canvas.size());
+  state().endDrag();
+  tester.pumpAndSettle();
+  EXPECT_EQ(state().draft().selectedPatternId(), std::optional<std::string>("p_grid"));
+  EXPECT_EQ(state().paintSelection(), "pattern:p_grid");
+  EXPECT_EQ(state().draft().data()["patterns"][0]["origin"], Json::array({ox - 10, oy + 5}));
+  EXPECT_FALSE(hasRuleFor(state().draft().data(), "p_grid"));
+  EXPECT_EQ(state().draft().revision(), revision + 3);
+  EXPECT_EQ(state().draft().undoDepth(), 1u);
+  tap("sheet-undo");
+  EXPECT_EQ(state().draft().data()["patterns"][0]["origin"], origin);
+  EXPECT_TRUE(hasRuleFor(state().draft().data(), "p_grid"));
+
+  // "Pick new location" with the pattern selected moves its origin there (one undo step, rule gone).
+  state().selectPattern("p_grid");
+  tester.pumpAndSettle();
+  tap("sheet-place-on-canvas");
+  ASSERT_TRUE(tester.tapAt(find::byKey(Key("sheet-preview-2d")), map.toCanvas({120.4, 70.6})));
+  tester.pumpAndSettle();
+  EXPECT_EQ(state().draft().data()["patterns"][0]["origin"], Json::array({120.0, 71.0}));
+  EXPECT_FALSE(hasRuleFor(state().draft().data(), "p_grid"));
+  EXPECT_EQ(state().draft().undoDepth(), 1u);  // the drag's step went to redo
+  // A drag on the part itself moves nothing.
+  const std::int64_t now = state().draft().revision();
+  state().canvasDown(map.toCanvas({190, 110}));
+  state().beginDrag(map.toCanvas({190, 110}), canvas.size());
+  state().updateDrag(map.toCanvas({180, 100}), canvas.size());
+  state().endDrag();
+  EXPECT_EQ(state().draft().revision(), now);
+}
+
+TEST_F(SheetEditorTest, WithoutSnappingACanvasPointKeepsItsFraction) {
+  openPart(testing::constructed(4, testing::outerShape("rectangle", 200, 120), {}));
+  const kit::ui::Rect canvas = tester.rectOf(find::byKey(Key("sheet-preview-2d")));
+  const SheetCanvasMapping map =
+      SheetPainter(SheetPreview::of(state().draft().data())).mapping(canvas.size());
+  for (const bool snap : {true, false}) {
+    if (state().snap() != snap) tap("sheet-snap");
+    ASSERT_EQ(state().snap(), snap);
+    tap("sheet-add-on-canvas");
+    ASSERT_TRUE(tester.tapAt(find::byKey(Key("sheet-preview-2d")), map.toCanvas({12.5, 30.25})));
+    tester.pumpAndSettle();
+    EXPECT_NEAR(state().draft().feature()["x"].asDouble(), snap ? 13 : 12.5, 1e-6) << snap;
+    EXPECT_NEAR(state().draft().feature()["y"].asDouble(), snap ? 30 : 30.25, 1e-6) << snap;
+  }
+}
+
+TEST_F(SheetEditorTest, TheExportSettings) {
+  openPart(testing::constructed(4, testing::outerShape("rectangle", 200, 120), {}));
+  open("sheet-metadata-exports", find::byKey(Key("sheet-format-dxf_2d")));
+  // DXF is always made and SKP only shown: neither can be switched.
+  EXPECT_FALSE(tester.isEnabled(find::byKey(Key("sheet-format-dxf_2d"))));
+  EXPECT_FALSE(tester.isEnabled(find::byKey(Key("sheet-format-skp"))));
+  EXPECT_TRUE(tester.isEnabled(find::byKey(Key("sheet-format-stl"))));
+  EXPECT_TRUE(tester.exists(find::text(sheetText("skpLocalOnly", "en"))));
+  // A stored list out of order and repeated is written in the formats' order once anything is switched.
+  ASSERT_TRUE(state().change([](SheetEdit& edit) {
+    edit.data = with(edit.data, "exportFormats", Json::array({"svg", "dxf_2d", "svg"}));
+  }));
+  tester.pumpAndSettle();
+  EXPECT_TRUE(dropdown("pageSize"));
+  EXPECT_FALSE(state().thicknessHint());
+  tap("sheet-format-stl");
+  EXPECT_EQ(state().draft().data()["exportFormats"], Json::array({"dxf_2d", "stl", "svg"}));
+  EXPECT_TRUE(state().thicknessHint());  // a solid needs a thickness
+  // The drawing settings follow PDF or SVG; the stored settings stay when both are off.
+  tap("sheet-format-pdf");
+  tap("sheet-format-svg");
+  EXPECT_TRUE(dropdown("pageSize"));
+  choose("pageSize", "A3");
+  choose("scaleMode", "explicit");
+  EXPECT_TRUE(hasField("documentScale"));
+  type("documentScale", "2,5");
+  ASSERT_TRUE(tester.scrollUntilVisible(find::semanticsId("sheet-field-margins"), 100));
+  type("margins", "12");
+  const Json settings = state().draft().data()["documentSettings"];
+  EXPECT_EQ(settings["pageSize"], Json("A3"));
+  EXPECT_EQ(settings["scale"], Json(2.5));
+  EXPECT_EQ(settings["margins"], Json(12));
+  choose("scaleMode", "fit");
+  EXPECT_FALSE(hasField("documentScale"));
+  tap("sheet-format-pdf");
+  EXPECT_FALSE(tester.exists(find::semanticsId("sheet-choice-pageSize")));
+  EXPECT_EQ(state().draft().data()["documentSettings"]["pageSize"], Json("A3"));
+  EXPECT_EQ(state().draft().data()["documentSettings"]["scale"], Json(2.5));
+  // A loaded part asking for SKP shows why it is not made here.
+  EXPECT_FALSE(tester.exists(find::byKey(Key("sheet-skp-hint"))));
+  ASSERT_TRUE(state().change([](SheetEdit& edit) {
+    edit.data = with(edit.data, "exportFormats", Json::array({"dxf_2d", "skp"}));
+  }));
+  tester.pumpAndSettle();
+  EXPECT_TRUE(tester.exists(find::byKey(Key("sheet-skp-hint"))));
+}
+
+TEST_F(SheetEditorTest, EnterThicknessOpensTheTileAndFocusesTheField) {
+  openPart(testing::constructed(4, testing::outerShape("rectangle", 200, 120), {}));
+  ASSERT_TRUE(state().change([](SheetEdit& edit) { edit.data = with(edit.data, "thickness", Json()); }));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(hasField("thickness"));  // the tile starts closed
+  tap("sheet-mode-3d");
+  tap("sheet-enter-thickness");
+  ASSERT_TRUE(hasField("thickness"));
+  const auto* field =
+      tester.widget<material::TextFormField>(find::byPredicate("thickness", [](const kit::ui::Element& e) {
+        const auto* f = dynamic_cast<const material::TextFormField*>(&e.widget());
+        return f && f->options.field.semanticsIdentifier == "sheet-field-thickness";
+      }));
+  ASSERT_TRUE(field && field->options.field.focusNode);
+  EXPECT_TRUE(field->options.field.focusNode->hasFocus());
 }
 
 TEST_F(SheetEditorTest, WorkspaceLayouts) {

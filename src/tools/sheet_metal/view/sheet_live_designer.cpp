@@ -108,7 +108,7 @@ bool SheetEditorState::handleLivePick(kit::ui::Offset position, kit::ui::Size si
   const SheetPainter painter(preview);
   const SheetCanvasMapping map = painter.mapping(size);
   kit::ui::Offset point = map.toSheet(position);
-  point = {snapSheetMillimetre(point.dx), snapSheetMillimetre(point.dy)};
+  if (snap_) point = {snapSheetMillimetre(point.dx), snapSheetMillimetre(point.dy)};
   std::optional<SheetCanvasPick> pick;
   try {
     pick = sheetCanvasPick(data, point, 12 / map.scale);
@@ -152,7 +152,10 @@ bool SheetEditorState::handleLivePick(kit::ui::Offset position, kit::ui::Size si
   } catch (const std::exception&) {
     key.reset();
   }
-  setState([&] { focusedDimension_ = key; });
+  setState([&] {
+    focusedDimension_ = key;
+    if (key) ++revealToken_;
+  });
   if (key) {
     if (const auto found = dimensionFocusNodes_.find(*key); found != dimensionFocusNodes_.end()) {
       std::weak_ptr<kit::ui::StateBase> self = retain();

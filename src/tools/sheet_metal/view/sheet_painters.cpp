@@ -7,6 +7,7 @@
 
 #include "kit/json/json.h"
 #include "kit/paint/label_estimate.h"
+#include "src/tools/platform/launch/sheet_construction.h"
 
 namespace talvaris::sheet_metal {
 
@@ -23,6 +24,7 @@ constexpr Color kSelected = Color::fromRgb(0x12, 0x69, 0xBF);
 constexpr Color kDimension = Color::fromRgb(0x9B, 0x4D, 0x00);
 constexpr Color kDimensionLabel = Color::fromRgb(0x7B, 0x3D, 0x00);
 constexpr Color kDrawing = Color::fromRgb(0xFF, 0x57, 0x22);
+constexpr Color kPicked = Color::fromRgb(0x00, 0x9E, 0x73);
 constexpr Color kOuterWall = Color::fromRgb(0xA8, 0xB8, 0xCB);
 constexpr Color kHoleWall = Color::fromRgb(0x81, 0x92, 0xA8);
 constexpr Color kWallEdge = Color::fromRgb(0x72, 0x85, 0x9D);
@@ -69,6 +71,39 @@ void drawDimension(kit::ui::Canvas& canvas, Offset a, Offset b, const std::strin
   style.fontSize = 12;
   style.color = kDimensionLabel;
   canvas.drawText(label, topLeft, style);
+}
+
+// The picked element in canvas points: the vertex alone, or the picked segment's samples and the point.
+struct PickedMarks {
+  std::vector<Offset> segment;
+  Offset point;
+};
+
+std::optional<PickedMarks> pickedMarks(const kit::Json& specification, const SheetCanvasPick& pick,
+                                       const SheetCanvasMapping& map) {
+  kit::Json rings;
+  try {
+    rings = sheetConstructionRings(specification);
+  } catch (const std::exception&) {
+    return std::nullopt;  // rings that cannot be built: nothing picked to show
+  }
+  const auto canvasAt = [&](const kit::Json& segment, double t) {
+    const SheetVector p = sheetSegmentFrame(segment, t).point;
+    return map.toCanvas({p.x, p.y});
+  };
+  for (const kit::Json& ring : rings.elements()) {
+    if (ring["id"] != kit::Json(pick.ringId)) continue;
+    const kit::Json& segments = ring["segments"];
+    if (!segments.isArray() || pick.segment >= segments.size()) return std::nullopt;
+    const kit::Json& segment = segments[pick.segment];
+    PickedMarks marks{.point = canvasAt(segment, pick.t)};
+    if (!pick.vertex) {
+      const int n = segment["kind"] == kit::Json("line") ? 1 : 48;
+      for (int i = 0; i <= n; ++i) marks.segment.push_back(canvasAt(segment, double(i) / n));
+    }
+    return marks;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -167,6 +202,21 @@ void SheetPainter::paint(kit::ui::Canvas& canvas, kit::ui::Size size) const {
                     sheetTwoDecimals(r.dx - b.left) + " mm");
       drawDimension(canvas, shifted(map.toCanvas({r.dx, b.top}), 14, 0), shifted(map.toCanvas(r), 14, 0),
                     sheetTwoDecimals(r.dy - b.top) + " mm");
+    }
+  }
+
+  if (options_.pick) {
+    if (const std::optional<PickedMarks> marks =
+            pickedMarks(preview_->specification(), *options_.pick, map)) {
+      if (marks->segment.size() > 1) {
+        kit::ui::Path traced;
+        traced.addPolygon(marks->segment, false);
+        canvas.drawPath(traced, stroke(kPicked, 4));
+        canvas.drawCircle(marks->point, 4, fill(kPicked));
+      } else {
+        canvas.drawCircle(marks->point, 7, stroke(kPicked, 3));
+        canvas.drawCircle(marks->point, 3, fill(kPicked));
+      }
     }
   }
 

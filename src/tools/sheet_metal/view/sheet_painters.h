@@ -1,8 +1,9 @@
 // The sheet designer's painters: SheetPainter draws the flat part (the part filled with its holes open,
 // every contour outlined, the selection emphasised, a selected hole's position from the part's left and
-// bottom edges, an outline being drawn and the part's size) and owns the 2D fit and the hit test;
-// SheetSolidPainter draws the outline extruded by the thickness, turned by the view angle, far walls first.
-// Both read a SheetPreview: the specification with its contours, made once per draft revision.
+// bottom edges, the picked vertex or edge, an outline being drawn and the part's size) and owns the 2D fit
+// and the hit test; SheetSolidPainter draws the outline extruded by the thickness, turned by the view angle,
+// far walls first. Both read a SheetPreview: the specification with its contours, made once per draft
+// revision.
 //
 //   auto preview = SheetPreview::of(draft.data());
 //   SheetPainter(preview, {.selection = "cut_1"}).paint(canvas, size);
@@ -64,6 +65,8 @@ struct SheetPaintOptions {
   // The live dimensions of a constructed part (sheet millimetres), drawn instead of a selected hole's
   // position; a leader runs thin from `leaderFrom` to the line's start.
   std::optional<std::vector<SheetDimension>> dimensions{};
+  // The picked vertex (a ring) or edge (its segment traced, a dot at the picked point).
+  std::optional<SheetCanvasPick> pick{};
 };
 
 class SheetPainter final : public kit::ui::CustomPainter {

@@ -1,13 +1,16 @@
 // The painters on a recording canvas: the 2D fit and its minimums, the position labels to a hole's centre
-// or corner, the size label, a pattern's members selected, the hit test, and the 3D view: nothing without
-// a positive thickness, the plan compressed to 0.45 at angle 0, far walls first and the front walls last.
+// or corner, the size label, a pattern's members selected, the picked vertex or edge, the hit test, and the
+// 3D view: nothing without a positive thickness, the plan compressed to 0.45 at angle 0, far walls first and
+// the front walls last.
 #include "src/tools/sheet_metal/view/sheet_painters.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/paint/recording_canvas.h"
+#include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
 
 namespace talvaris::sheet_metal {
@@ -94,6 +97,45 @@ TEST(SheetPainter, APatternSelectionSelectsItsMembers) {
       });
   EXPECT_EQ(selected, 2);
   EXPECT_EQ(texts(canvas).size(), 1u);  // no position dimensions for a pattern
+}
+
+TEST(SheetPainter, ThePickedVertexIsRingedAndThePickedEdgeTraced) {
+  const Json part = plate();
+  const Json rings = sheetConstructionRings(part);
+  const Json& segment = rings[0]["segments"][1];
+  const Size size{400, 300};
+  const SheetCanvasMapping map = SheetPainter(SheetPreview::of(part)).mapping(size);
+  const auto at = [&](double t) {
+    const SheetVector p = sheetSegmentFrame(segment, t).point;
+    return map.toCanvas({p.x, p.y});
+  };
+  const auto near = [](Offset a, Offset b) { return std::hypot(a.dx - b.dx, a.dy - b.dy) < 1e-6; };
+  struct Case {
+    const char* name;
+    SheetCanvasPick pick;
+    bool ringed;  // a ring of radius 7 at the point
+    bool traced;  // the segment from its start to its end
+  };
+  for (const Case& c : {Case{"vertex", {"outer", 1, 1, true}, true, false},
+                        Case{"edge", {"outer", 1, 0.25, false}, false, true},
+                        Case{"no such segment", {"outer", 99, 0.5, false}, false, false},
+                        Case{"no such ring", {"cut_x", 0, 0, true}, false, false}}) {
+    RecordingCanvas canvas;
+    SheetPainter(SheetPreview::of(part), {.pick = c.pick}).paint(canvas, size);
+    const Offset point = at(c.pick.t);
+    bool ringed = false;
+    bool traced = false;
+    for (const CanvasCommand& command : canvas.commands()) {
+      if (command.kind == CanvasCommand::Kind::oval && std::fabs(command.rect.width() - 14) < 1e-9 &&
+          near(command.rect.center(), point))
+        ringed = true;
+      if (command.kind == CanvasCommand::Kind::path && command.points.size() == 2 &&
+          near(command.points.front(), at(0)) && near(command.points.back(), at(1)))
+        traced = true;
+    }
+    EXPECT_EQ(ringed, c.ringed) << c.name;
+    EXPECT_EQ(traced, c.traced) << c.name;
+  }
 }
 
 TEST(SheetPainter, HitsTheHoleInsideItAndNothingOutside) {

@@ -198,7 +198,7 @@ TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
                  std::make_shared<SheetLaunchService>(
                      SheetSpecification::fromJson(testing::sheetPart(4)), [] { return std::string("o1"); },
                      [](ToolResultId) { return kit::Future<void>::ready(); })}})};
-    talvaris::testing::ScreenshotHost app("sheet-metal", {1280, 2400});
+    talvaris::testing::ScreenshotHost app("sheet-metal", {1280, 3000});
     ASSERT_TRUE(openDesigner(app, services, language));
     // The project's plate with a second hole added and selected.
     ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-add"));
@@ -214,8 +214,19 @@ TEST_F(SheetMetalQt, ScreenshotsOfThe2dAnd3dPreviewsAndTheResult) {
         kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("sheet-preview-3d"))}),
         path("sheet-metal-3d-" + language + ".png")));
 
-    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-format-pdf"));
-    kit::qt::testing::runFor(std::chrono::milliseconds(200));
+    // The part's data and files: the tile opened, PDF added with its drawing settings.
+    const auto editors = find::byType<SheetEditor>().evaluate(*app.root().rootElement());
+    ASSERT_EQ(editors.size(), 1u);
+    auto& editor =
+        dynamic_cast<SheetEditorState&>(dynamic_cast<kit::ui::StatefulElement*>(editors[0])->state());
+    editor.showMetadata();
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    editor.switchExportFormat("pdf", true);
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(
+            app, {find::semanticsId("sheet-field-quantity"), find::semanticsId("sheet-field-margins")}),
+        path("sheet-metal-exports-" + language + ".png")));
     ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-deliver"));
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] {
       return !find::byKey(kit::ui::Key("sheet-download:part.pdf"))
