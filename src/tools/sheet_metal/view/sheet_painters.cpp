@@ -333,7 +333,10 @@ void SheetSolidPainter::paint(kit::ui::Canvas& canvas, kit::ui::Size size) const
   const kit::ui::Affine top{f.ca * f.g,        f.sa * 0.45 * f.g, -f.sa * f.g,
                             f.ca * 0.45 * f.g, 16 - f.minX * f.g, 16 - (f.minY + f.t) * f.g};
   const kit::ui::Path face = preview_->partPath().transformed(top);
-  canvas.drawPath(face, fill(kFace));
+  // Filled without antialiasing: the antialiased outline drawn over it covers the edge pixels.
+  Paint faceFill = fill(kFace);
+  faceFill.antiAlias = false;
+  canvas.drawPath(face, faceFill);
   canvas.drawPath(face, stroke(kOutline, 1));
 }
 
