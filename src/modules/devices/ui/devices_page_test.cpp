@@ -20,6 +20,7 @@
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris {
 namespace {
@@ -356,6 +357,34 @@ TEST(DeviceFormDialog, TheAssignmentStateMachine) {
         app.shows("Could not load locations. The current assignment is protected; you can still edit and "
                   "save device fields."));
     EXPECT_TRUE(app.saveEnabled());
+  }
+}
+
+// Save sends one write with the typed fields; while it is stored the button is off and a second press sends
+// nothing, for a new device and an edited one.
+TEST(DeviceFormDialog, SaveSendsOneWriteWithTheTypedFields) {
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "edit" : "add");
+    FormApp app;
+    auto result = editing ? app.open(app.store->active["org-1"][1]) : app.open();
+    app.fill("Manufacturer", "Buderus");
+    app.fill("Model", "GB192i");
+    app.fill("Serial number", "77");
+    app.store->holdWrites = true;
+    ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+        app.tester, {.button = find::semanticsId("device_form_save"),
+                     .calls = [&] { return app.store->added.size() + app.store->updates.size(); }}));
+    EXPECT_FALSE(result.isReady());
+    const std::string model = editing ? app.store->updates[0].model : app.store->added[0].model;
+    EXPECT_EQ(model, "GB192i");
+    app.store->holdWrites = false;
+    kit::Completer<void> held = app.store->held.front();
+    app.store->held.clear();
+    held.complete();
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(result.isReady());
+    EXPECT_EQ(result.value(), std::optional<bool>(true));
+    EXPECT_EQ(app.store->added.size() + app.store->updates.size(), 1u);
   }
 }
 
