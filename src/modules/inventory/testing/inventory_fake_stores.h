@@ -6,12 +6,14 @@
 //   WidgetTester tester({.overrides = talvaris::inventory::testing::inventoryFakeOverrides(data)});
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "kit/async/completer.h"
 #include "kit/core/errors.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
@@ -35,6 +37,15 @@ struct InventoryFakeData {
   std::vector<Part> updatedParts;
   std::vector<std::string> archivedParts;
   std::vector<InventoryCategory> updatedCategories;
+  // While set, part writes are recorded and wait in `heldWrites` until the test completes them.
+  bool holdPartWrites = false;
+  std::deque<kit::Completer<void>> heldWrites;
+
+  kit::Future<void> partWritten() {
+    if (!holdPartWrites) return kit::Future<void>::ready();
+    heldWrites.emplace_back();
+    return heldWrites.back().future();
+  }
 };
 
 template <class T>
@@ -70,14 +81,14 @@ class FakePartStore final : public PartStore {
                        std::move(values));
     data_->addedParts.push_back(part);
     data_->parts.push_back(part);
-    return kit::Future<void>::ready();
+    return data_->partWritten();
   }
   kit::Future<void> updatePart(Part part) override {
     data_->updatedParts.push_back(part);
     for (Part& stored : data_->parts) {
       if (stored.id == part.id) stored = part;
     }
-    return kit::Future<void>::ready();
+    return data_->partWritten();
   }
   kit::Future<void> archivePart(PartId id, OrganizationId) override {
     data_->archivedParts.push_back(id.value());

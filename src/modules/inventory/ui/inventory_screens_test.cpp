@@ -18,6 +18,7 @@
 #include "src/modules/inventory/ui/inventory_page.h"
 #include "src/modules/inventory/ui/inventory_table.h"
 #include "src/modules/inventory/ui/part_form.h"
+#include "src/testing/screen_action.h"
 #include "src/modules/inventory/ui/parts_page.h"
 #include "src/modules/inventory/ui/supplier_form.h"
 #include "src/modules/inventory/ui/suppliers_page.h"
@@ -226,6 +227,30 @@ TEST_F(InventoryScreens, AddingACataloguePartSavesItsIdAndCategoryTextWithStockZ
 
 // The category form shows what it edits, and a second tap on Save before the next frame saves nothing
 // more: one category added (or one update), the dialog closed and the categories tab still shown.
+// The part form's save sends one write; while it is stored the button is off, a second press adds nothing,
+// and the form closes once the write is done.
+TEST_F(InventoryScreens, APartsSaveSendsOneWriteWhileItIsStored) {
+  show();
+  tester_->tap(find::text("Add part"));
+  tester_->pumpAndSettle();
+  tester_->tap(find::text("Add from parts catalog"));
+  tester_->pumpAndSettle();
+  ASSERT_TRUE(tester_->tap(find::semanticsId("global-part-add-g-2")));
+  tester_->pumpAndSettle();
+  data_->holdPartWrites = true;
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *tester_, {.button = find::semanticsId("part-form-save"), .calls = [&] { return data_->addedParts.size(); }}));
+  EXPECT_EQ(data_->addedParts[0].globalPartId, "g-2");
+  EXPECT_TRUE(tester_->exists(find::semanticsId("part-form-save")));
+  data_->holdPartWrites = false;
+  kit::Completer<void> held = data_->heldWrites.front();
+  data_->heldWrites.clear();
+  held.complete();
+  tester_->pumpAndSettle();
+  EXPECT_FALSE(tester_->exists(find::semanticsId("part-form-save")));
+  EXPECT_EQ(data_->addedParts.size(), 1u);
+}
+
 TEST_F(InventoryScreens, TheCategoryFormShowsItsCategoryAndTwoTapsOnSaveSaveOnce) {
   show();
   tester_->tap(find::text("Kategorie"));
