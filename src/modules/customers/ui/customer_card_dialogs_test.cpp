@@ -9,6 +9,7 @@
 #include "src/modules/customers/ui/customer_card_record_dialog.h"
 #include "src/modules/customers/ui/customer_form_dialog.h"
 #include "src/platform/dashboard_module_data_revision.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris {
 namespace {
@@ -195,6 +196,48 @@ TEST(CustomerFormDialog, EditsTheRelationshipAndResendsAnUnconfirmedUpdate) {
   ASSERT_TRUE(result.isReady());
   EXPECT_TRUE(result.value());
   EXPECT_EQ(saved, 1);
+}
+
+// Each dialog's save sends one command with the typed value; while it is in flight the button is off and a
+// second press sends nothing; the dialog closes as saved once the command is stored.
+TEST(CustomerCardDialogs, SaveSendsOneCommandWhileItIsInFlight) {
+  struct Case {
+    const char* name;
+    const char* field;
+    const char* save;
+    const char* command;
+  };
+  const std::vector<Case> cases = {
+      {"contact record", "customer-record-phone", "customer-record-save", "contact.upsert"},
+      {"customer form", "customer-form-alias", "customer-form-save", "relationship.update"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomerCardScreenWorld world;
+    kit::Completer<CustomerCardWriteResult> pending;
+    world.store->onCommand = [&](const CustomerCardCommand&) { return pending.future(); };
+    const CustomerCardRead card = testing::customerCardRead();
+    kit::Future<bool> result;
+    std::optional<RecordDialogRun> run;
+    if (std::string(c.save) == "customer-record-save") {
+      run.emplace(world, CustomerCardRecordDialogOptions{
+                             .scope = world.scope(), .read = card, .kind = CustomerCardRecordKind::contact});
+      result = run->result;
+    } else {
+      result = showCustomerFormDialog(*world.home, card.customer, [] { return kit::Future<void>::ready(); });
+      world.tester.pumpAndSettle();
+    }
+    world.tester.enterText(find::byKey(c.field), "600 100 200");
+    ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+        world.tester, {.button = find::byKey(c.save), .calls = [&] { return world.store->commands.size(); }}));
+    EXPECT_EQ(world.store->commands[0].command, c.command);
+    EXPECT_FALSE(result.isReady());
+    pending.complete({.customerId = world.store->commands[0].customerId, .revision = 5});
+    world.tester.pumpAndSettle();
+    ASSERT_TRUE(result.isReady());
+    EXPECT_TRUE(result.value());
+    EXPECT_EQ(world.store->commands.size(), 1u);
+  }
 }
 
 TEST(CustomerFormDialog, EditingACustomerOfAnotherOrganizationIsUnavailable) {
