@@ -26,6 +26,7 @@
 #include "src/modules/work_orders/ui/work_orders_page.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris {
 namespace {
@@ -398,6 +399,31 @@ TEST(WorkOrderFormDialog, ChecksThePlanKeepsTheDraftOnFailureAndSavesTrimmed) {
   EXPECT_FALSE(world.has("work-order-form-save"));
   EXPECT_EQ(world.storedRow("w-1")["title"], "Nowy przegląd");
   EXPECT_EQ(world.storedRow("w-1")["notes"], Json());
+}
+
+// Save sends one update with the typed title; while it is unanswered the button is off and a second press
+// sends nothing; the answer closes the form with the row stored.
+TEST(WorkOrderFormDialog, SaveSendsOneUpdateWhileItIsUnanswered) {
+  ScreensWorld world;
+  world.actAs("owner");
+  world.show(listPage());
+  ASSERT_TRUE(world.tap("work-order-edit-w-1"));
+  ASSERT_TRUE(world.tester->enterText(find::byKey("work-order-form-title"), "Przegląd kotła"));
+  world.backend->inject("PATCH", "/rest/v1/work_orders", InjectedFailure::timeout());
+  const auto updates = [&] {
+    world.settle();
+    return world.backend->callsTo("PATCH", "/rest/v1/work_orders").size();
+  };
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *world.tester, {.button = find::byKey("work-order-form-save"),
+                      .calls = updates,
+                      .press = [&] { world.tap("work-order-form-save"); }}));
+  EXPECT_TRUE(world.has("work-order-form-save"));
+  world.backend->releasePending();
+  world.settle();
+  EXPECT_FALSE(world.has("work-order-form-save"));
+  EXPECT_EQ(updates(), 1u);
+  EXPECT_EQ(world.storedRow("w-1")["title"], "Przegląd kotła");
 }
 
 TEST(WorkOrderFormDialog, FromTheDetailsPageTheStoredLinksStay) {
