@@ -27,6 +27,7 @@
 #include "src/modules/resources/ui/resources_page.h"
 #include "src/organizations/scope_record.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::resources {
 namespace {
@@ -226,6 +227,47 @@ TEST(ResourcesScreens, TheFormRequiresANameAndKeepsTheRequestIdOnlyForTheSamePay
   EXPECT_EQ(first.requestId, second.requestId);  // the same payload again
   EXPECT_FALSE(world.tester->exists(find::semanticsId("resource-form")));
   EXPECT_EQ(world.pushed->back(), "/resources/" + resourceUuidOf(9));
+}
+
+// A resource's save and a reading's save each send one command with the typed value; while it is
+// unanswered the button is off and a second press sends nothing.
+TEST(ResourcesScreens, EachSaveSendsOneCommandWhileItIsUnanswered) {
+  struct Case {
+    const char* name;
+    bool detail;
+    const char* open;
+    const char* field;
+    const char* value;
+    const char* save;
+    const char* operation;
+  };
+  const std::vector<Case> cases = {
+      {"new resource", false, "resource-add", "resource-field-name", "Koparka CAT", "resource-form-save",
+       "create"},
+      {"new reading", true, "resource-add-reading", "resource-reading-value", "140", "resource-reading-save",
+       "reading"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResourcesScreens world;
+    kit::Completer<ResourceReceipt> held = world.resources->commandResults.hold();
+    if (c.detail) {
+      world.startDetail();
+    } else {
+      world.startList();
+    }
+    world.tap(c.open);
+    world.type(c.field, c.value);
+    if (c.detail) world.type("resource-reading-recordedOn", "2026-11-02");
+    ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+        *world.tester,
+        {.button = find::byKey(Key(c.save)), .calls = [&] { return world.resources->commandCalls.size(); }}));
+    EXPECT_EQ(world.resources->commandCalls[0].operation, c.operation);
+    held.complete(ResourceReceipt{testing::resourceIdOf(c.detail ? 1 : 9)});
+    world.tester->pumpAndSettle();
+    EXPECT_FALSE(world.has(c.save));
+    EXPECT_EQ(world.resources->commandCalls.size(), 1u);
+  }
 }
 
 TEST(ResourcesScreens, AChangedPayloadGetsANewRequestId) {
