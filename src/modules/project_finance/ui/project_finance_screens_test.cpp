@@ -17,6 +17,7 @@
 #include "src/modules/project_finance/ui/project_finance_section.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::project_finance {
 namespace {
@@ -200,6 +201,25 @@ TEST(ProjectFinanceTermsEditor, ClearingSendsNullsAndAnUnconfirmedSaveIsRetriedA
   ASSERT_EQ(app.finance->termsCalls.size(), 2u);
   EXPECT_EQ(app.finance->termsCalls[1].requestId, first.requestId);
   EXPECT_EQ(app.finance->termsCalls[1].payload, first.payload);
+}
+
+// Save sends one terms change with the typed amount in minor units; while it is unanswered the button is
+// off and a second press sends nothing.
+TEST(ProjectFinanceTermsEditor, SaveSendsOneChangeWhileItIsUnanswered) {
+  FinanceScreens app;
+  app.start();
+  app.tap("project-finance-edit");
+  app.type("finance-agreed", "12,5");
+  kit::Completer<ProjectFinanceTerms> held = app.finance->termsResults.hold();
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *app.tester,
+      {.button = find::byKey("finance-terms-save"), .calls = [&] { return app.finance->termsCalls.size(); }}));
+  EXPECT_EQ(app.finance->termsCalls[0].payload["agreedAmountMinor"], kit::Json(1250));
+  held.complete(ProjectFinanceTerms::fromJson(
+      kit::testing::jsonWith(testing::financeTermsJson(0), {"revision"}, kit::Json(4))));
+  app.tester->pumpAndSettle();
+  EXPECT_FALSE(app.has("finance-terms-save"));
+  EXPECT_EQ(app.finance->termsCalls.size(), 1u);
 }
 
 TEST(ProjectFinanceTermsEditor, ARefusedSaveGetsANewRequestAndTypedAmountsAreMinorUnits) {
