@@ -9,6 +9,7 @@
 #include "src/modules/project_documents/model/project_document.h"
 #include "src/modules/project_parts/testing/project_parts_screens.h"
 #include "src/modules/projects/model/project_failure.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::project_parts {
 namespace {
@@ -140,6 +141,25 @@ TEST(ResultChoiceDialog, ANewPartIsNamedInTheFormWithTheSuggestedFields) {
   EXPECT_EQ(payload["outputReference"]["resultId"], Json(resultUuidOf(1)));
   EXPECT_EQ(payload["name"], Json("Kątownik"));
   EXPECT_EQ(payload["thickness"], Json(3.0));
+}
+
+// Attaching a chosen result sends one create; while it is unanswered the button is off and a second press
+// sends nothing; the answer closes the form.
+TEST(ResultChoiceDialog, AttachingSendsOneCreateWhileItIsUnanswered) {
+  PartsScreens app;
+  app.results->listResults.push(candidates({1}));
+  app.results->previewResults.push(previewOf(1, true, Json{{"name", "Kątownik"}, {"quantity", 8}}));
+  app.start();
+  app.tap("parts-choose");
+  app.tap("result-" + resultUuidOf(1));
+  kit::Completer<ProjectPart> held = app.parts->commandResults.hold();
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *app.tester, {.button = kit::ui::find::byKey("part-fields-save"), .calls = [&] { return app.parts->commandCalls.size(); }}));
+  EXPECT_EQ(app.parts->commandCalls[0].payload["name"], Json("Kątownik"));
+  held.complete(partOf(2));
+  app.tester->pumpAndSettle();
+  EXPECT_FALSE(app.hasDialog("part-fields"));
+  EXPECT_EQ(app.parts->commandCalls.size(), 1u);
 }
 
 TEST(ResultChoiceDialog, BackFromTheFormReturnsToTheResults) {
