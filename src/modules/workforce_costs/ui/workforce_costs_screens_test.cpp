@@ -21,6 +21,7 @@
 #include "src/modules/workforce_costs/texts/workforce_cost_strings.h"
 #include "src/modules/workforce_costs/ui/workforce_costs_section.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::workforce_costs {
 namespace {
@@ -234,6 +235,51 @@ TEST(WorkforceRateEditor, AmountsFollowTheCurrencysDigitsWithinTheRange) {
     EXPECT_FALSE(app.editorOpen());
     // The section reads the new rate.
     EXPECT_EQ(app.costing->rateCalls.size(), 2u);
+  }
+}
+
+// The rate's save and a time entry's reconcile each send one command; while it is unanswered the button is
+// off and a second press sends nothing.
+TEST(WorkforceCostWrites, EachSendsOneCommandWhileItIsUnanswered) {
+  {
+    SCOPED_TRACE("rate");
+    CostsScreens app;
+    app.start();
+    app.tap("workforce-rate-edit");
+    app.fill("45,5", "PLN");
+    kit::Completer<WorkforceCostRate> held = app.costing->setRateResults.hold();
+    ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+        *app.tester, {.button = find::byKey("workforce-rate-save"),
+                      .calls = [&] { return app.costing->setRateCalls.size(); }}));
+    EXPECT_EQ(app.costing->setRateCalls[0].rateMinor, 4550);
+    held.complete(rateOf(4, 4550, "PLN"));
+    app.tester->pumpAndSettle();
+    EXPECT_FALSE(app.editorOpen());
+    EXPECT_EQ(app.costing->setRateCalls.size(), 1u);
+  }
+  {
+    SCOPED_TRACE("reconcile");
+    CostsScreens app;
+    app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+      return statusOf(costStatusJson("rate_missing"));
+    };
+    app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
+    app.start();
+    kit::Completer<WorkforceCostStatus> held = app.costing->reconcileResults.hold();
+    const std::string reconcile = "time-cost-reconcile-" + timeIdOf(1);
+    ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+        *app.tester, {.button = find::byKey(reconcile),
+                      .calls = [&] { return app.costing->reconcileCalls.size(); },
+                      .press =
+                          [&] {
+                            app.tap(reconcile);
+                            app.tap("time-cost-confirm");
+                          }}));
+    EXPECT_EQ(app.costing->reconcileCalls[0].timeEntryId, timeIdOf(1));
+    held.complete(statusOf(costStatusJson("applied")));
+    app.tester->pumpAndSettle();
+    EXPECT_FALSE(app.tester->exists(find::semanticsId("time-cost-confirmation")));
+    EXPECT_EQ(app.costing->reconcileCalls.size(), 1u);
   }
 }
 
