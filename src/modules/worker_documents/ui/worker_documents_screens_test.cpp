@@ -24,6 +24,7 @@
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/testing/workforce_fakes.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::worker_documents {
 namespace {
@@ -406,6 +407,23 @@ TEST(WorkerDocumentsSection, TheMetadataDialogRefusesABlankNameTrimsAndAsksBefor
   ASSERT_EQ(screens.store->commands.size(), 1u);
   EXPECT_EQ(screens.store->commands[0].command, "metadata");
   EXPECT_EQ(screens.store->commands[0].payload, (Json{{"title", "Umowa o pracę"}, {"kind", "agreement"}}));
+}
+
+// The metadata save sends one command with the trimmed title; while it is unanswered the button is off and
+// a second press sends nothing.
+TEST(WorkerDocumentsSection, TheMetadataSaveSendsOneCommandWhileItIsUnanswered) {
+  WorkerDocumentScreens screens;
+  kit::Completer<WorkerDocument> pending;
+  screens.store->onCommand = [&](const WorkerDocumentCommand&) { return pending.future(); };
+  screens.start();
+  screens.tap("worker-document-metadata-" + kPosition);
+  ASSERT_TRUE(screens.tester->enterText(find::semanticsId("worker-document-title"), "  Umowa o pracę  "));
+  screens.tester->pump();
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+      *screens.tester, {.button = find::byKey("worker-document-metadata-save"),
+                        .calls = [&] { return screens.store->commands.size(); }}));
+  EXPECT_EQ(screens.store->commands[0].payload["title"], Json("Umowa o pracę"));
+  EXPECT_EQ(screens.store->commands.size(), 1u);
 }
 
 }  // namespace
