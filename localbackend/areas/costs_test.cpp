@@ -131,6 +131,14 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
   EXPECT_EQ(created.costId, again.costId);
   EXPECT_EQ(created.revision, 1);
   EXPECT_FALSE(created.targetRef);
+  // What the next reader finds: the row in its organization, the entry at its revision.
+  const auto stored = [&] { return storedRow(*world.backend, "organization_costs", created.costId.value()); };
+  expectColumns(stored(), {{"organization_id", kit::Json(world.org)}});
+  expectColumns(stored()["entry"], {{"revision", kit::Json(1)}, {"amountMinor", kit::Json(1000)}});
+  EXPECT_EQ(selectRows(*world.backend, "organization_costs",
+                       [&](const kit::Json& r) { return textOf(r, "id") == created.costId.value(); })
+                .size(),
+            1u);  // the replay stored nothing more
   kit::Json correction = newCost(std::nullopt, 2500, "EUR");
   correction = kit::JsonObjectBuilder(correction).remove("targetRef").build();
   EXPECT_EQ(world.failure(world.store.command(world.orgId, created.costId, 0, "update", correction,
@@ -140,9 +148,13 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
       world.store.command(world.orgId, created.costId, 1, "update", correction, costRequestIdOf(3)));
   EXPECT_EQ(corrected.revision, 2);
   EXPECT_EQ(corrected.currency, "EUR");
+  expectColumns(stored()["entry"],
+                {{"revision", kit::Json(2)}, {"currency", kit::Json("EUR")}, {"amountMinor", kit::Json(2500)}});
   const CostEntry archived = world.await(world.store.command(world.orgId, created.costId, 2, "archive",
                                                              kit::Json::object(), costRequestIdOf(4)));
   EXPECT_TRUE(archived.isArchived());
+  expectColumns(stored()["entry"], {{"revision", kit::Json(3)}});
+  EXPECT_TRUE(stored()["entry"]["archivedAt"].isString());
   EXPECT_EQ(world.failure(world.store.command(world.orgId, created.costId, 3, "update", correction,
                                               costRequestIdOf(5))),
             "costs.invalid_input");

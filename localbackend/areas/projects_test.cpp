@@ -138,6 +138,15 @@ TEST(ProjectsArea, ACommandRetriedUnderItsRequestIdIsAppliedOnce) {
   EXPECT_EQ(created.projectId, again.projectId);
   EXPECT_EQ(created.number, "PRJ-00013");
   EXPECT_EQ(created.revision, 1);
+  // What the next reader finds in the table: one row, in its organization, at its revision.
+  const std::string id(created.projectId.view());
+  const auto stored = [&] { return storedRow(*world.backend, "projects", id); };
+  expectColumns(stored(), {{"organization_id", kit::Json(demo::kOrganizationId)},
+                           {"revision", kit::Json(1)},
+                           {"customer_id", kit::Json(demo::kPortalCustomerId)},
+                           {"archived_at", kit::Json(nullptr)}});
+  EXPECT_EQ(selectRows(*world.backend, "projects", [&](const kit::Json& r) { return textOf(r, "id") == id; }).size(),
+            1u);
   // An old revision is a conflict; the current one applies and only the keys sent change.
   EXPECT_EQ(world.failure(world.store.command("update", 0, world.org, kit::Json{{"title", "Inny"}},
                                               ProjectId(created.projectId), requestIdOf(2))),
@@ -147,6 +156,7 @@ TEST(ProjectsArea, ACommandRetriedUnderItsRequestIdIsAppliedOnce) {
                                       ProjectId(created.projectId), requestIdOf(3)));
   EXPECT_EQ(updated.revision, 2);
   EXPECT_EQ(updated.title, "Klimatyzacja biura II");
+  expectColumns(stored(), {{"revision", kit::Json(2)}, {"title", kit::Json("Klimatyzacja biura II")}});
   EXPECT_EQ(updated.customerRef->customerId, demo::kPortalCustomerId);
   // A manual number already taken, a customer on an internal project and a reversed range are refused.
   EXPECT_EQ(world.failure(world.store.command("update", 2, world.org, kit::Json{{"number", "PRJ-00012"}},
@@ -162,9 +172,12 @@ TEST(ProjectsArea, ACommandRetriedUnderItsRequestIdIsAppliedOnce) {
   const OrganizationProject archived = world.await(world.store.command(
       "archive", 2, world.org, kit::Json::object(), ProjectId(created.projectId), requestIdOf(7)));
   EXPECT_TRUE(archived.isArchived());
+  expectColumns(stored(), {{"revision", kit::Json(3)}});
+  EXPECT_TRUE(stored()["archived_at"].isString());
   const OrganizationProject restored = world.await(world.store.command(
       "restore", 3, world.org, kit::Json::object(), ProjectId(created.projectId), requestIdOf(8)));
   EXPECT_FALSE(restored.isArchived());
+  expectColumns(stored(), {{"revision", kit::Json(4)}, {"archived_at", kit::Json(nullptr)}});
 }
 
 TEST(ProjectsArea, CategoriesAreUniqueByNameAndTheShareFollowsItsRevisions) {
