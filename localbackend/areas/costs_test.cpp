@@ -148,8 +148,9 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
       world.store.command(world.orgId, created.costId, 1, "update", correction, costRequestIdOf(3)));
   EXPECT_EQ(corrected.revision, 2);
   EXPECT_EQ(corrected.currency, "EUR");
-  expectColumns(stored()["entry"],
-                {{"revision", kit::Json(2)}, {"currency", kit::Json("EUR")}, {"amountMinor", kit::Json(2500)}});
+  expectColumns(
+      stored()["entry"],
+      {{"revision", kit::Json(2)}, {"currency", kit::Json("EUR")}, {"amountMinor", kit::Json(2500)}});
   const CostEntry archived = world.await(world.store.command(world.orgId, created.costId, 2, "archive",
                                                              kit::Json::object(), costRequestIdOf(4)));
   EXPECT_TRUE(archived.isArchived());

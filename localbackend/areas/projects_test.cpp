@@ -145,7 +145,8 @@ TEST(ProjectsArea, ACommandRetriedUnderItsRequestIdIsAppliedOnce) {
                            {"revision", kit::Json(1)},
                            {"customer_id", kit::Json(demo::kPortalCustomerId)},
                            {"archived_at", kit::Json(nullptr)}});
-  EXPECT_EQ(selectRows(*world.backend, "projects", [&](const kit::Json& r) { return textOf(r, "id") == id; }).size(),
+  EXPECT_EQ(selectRows(*world.backend, "projects", [&](const kit::Json& r) { return textOf(r, "id") == id; })
+                .size(),
             1u);
   // An old revision is a conflict; the current one applies and only the keys sent change.
   EXPECT_EQ(world.failure(world.store.command("update", 0, world.org, kit::Json{{"title", "Inny"}},

@@ -229,7 +229,8 @@ TEST(CustomerCardDialogs, SaveSendsOneCommandWhileItIsInFlight) {
     }
     world.tester.enterText(find::byKey(c.field), "600 100 200");
     ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
-        world.tester, {.button = find::byKey(c.save), .calls = [&] { return world.store->commands.size(); }}));
+        world.tester,
+        {.button = find::byKey(c.save), .calls = [&] { return world.store->commands.size(); }}));
     EXPECT_EQ(world.store->commands[0].command, c.command);
     EXPECT_FALSE(result.isReady());
     pending.complete({.customerId = world.store->commands[0].customerId, .revision = 5});

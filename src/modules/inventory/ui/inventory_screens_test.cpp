@@ -18,11 +18,11 @@
 #include "src/modules/inventory/ui/inventory_page.h"
 #include "src/modules/inventory/ui/inventory_table.h"
 #include "src/modules/inventory/ui/part_form.h"
-#include "src/testing/screen_action.h"
 #include "src/modules/inventory/ui/parts_page.h"
 #include "src/modules/inventory/ui/supplier_form.h"
 #include "src/modules/inventory/ui/suppliers_page.h"
 #include "src/shared/values/typed_amount.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::inventory {
 namespace {
@@ -239,7 +239,8 @@ TEST_F(InventoryScreens, APartsSaveSendsOneWriteWhileItIsStored) {
   tester_->pumpAndSettle();
   data_->holdPartWrites = true;
   ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
-      *tester_, {.button = find::semanticsId("part-form-save"), .calls = [&] { return data_->addedParts.size(); }}));
+      *tester_,
+      {.button = find::semanticsId("part-form-save"), .calls = [&] { return data_->addedParts.size(); }}));
   EXPECT_EQ(data_->addedParts[0].globalPartId, "g-2");
   EXPECT_TRUE(tester_->exists(find::semanticsId("part-form-save")));
   data_->holdPartWrites = false;

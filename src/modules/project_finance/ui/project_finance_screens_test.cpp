@@ -212,8 +212,8 @@ TEST(ProjectFinanceTermsEditor, SaveSendsOneChangeWhileItIsUnanswered) {
   app.type("finance-agreed", "12,5");
   kit::Completer<ProjectFinanceTerms> held = app.finance->termsResults.hold();
   ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
-      *app.tester,
-      {.button = find::byKey("finance-terms-save"), .calls = [&] { return app.finance->termsCalls.size(); }}));
+      *app.tester, {.button = find::byKey("finance-terms-save"),
+                    .calls = [&] { return app.finance->termsCalls.size(); }}));
   EXPECT_EQ(app.finance->termsCalls[0].payload["agreedAmountMinor"], kit::Json(1250));
   held.complete(ProjectFinanceTerms::fromJson(
       kit::testing::jsonWith(testing::financeTermsJson(0), {"revision"}, kit::Json(4))));

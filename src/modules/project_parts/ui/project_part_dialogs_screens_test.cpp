@@ -154,7 +154,8 @@ TEST(ResultChoiceDialog, AttachingSendsOneCreateWhileItIsUnanswered) {
   app.tap("result-" + resultUuidOf(1));
   kit::Completer<ProjectPart> held = app.parts->commandResults.hold();
   ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
-      *app.tester, {.button = kit::ui::find::byKey("part-fields-save"), .calls = [&] { return app.parts->commandCalls.size(); }}));
+      *app.tester, {.button = kit::ui::find::byKey("part-fields-save"),
+                    .calls = [&] { return app.parts->commandCalls.size(); }}));
   EXPECT_EQ(app.parts->commandCalls[0].payload["name"], Json("Kątownik"));
   held.complete(partOf(2));
   app.tester->pumpAndSettle();

@@ -415,9 +415,9 @@ TEST(WorkOrderFormDialog, SaveSendsOneUpdateWhileItIsUnanswered) {
     return world.backend->callsTo("PATCH", "/rest/v1/work_orders").size();
   };
   ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
-      *world.tester, {.button = find::byKey("work-order-form-save"),
-                      .calls = updates,
-                      .press = [&] { world.tap("work-order-form-save"); }}));
+      *world.tester, {.button = find::byKey("work-order-form-save"), .calls = updates, .press = [&] {
+                        world.tap("work-order-form-save");
+                      }}));
   EXPECT_TRUE(world.has("work-order-form-save"));
   world.backend->releasePending();
   world.settle();
