@@ -52,6 +52,12 @@ inline constexpr const char* kWorkOrderCompletedId = "f6a8b0c2-4d6e-4000-8000-00
 // Demo contract drafts of the form (tool_contract_drafts): the member's own and the demo organization's.
 inline constexpr const char* kMemberContractDraftId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b501";
 inline constexpr const char* kOrganizationContractDraftId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b502";
+// The demo organization's guided-creator document (tool_contract_documents), its two clean annexes and the
+// upload still in quarantine.
+inline constexpr const char* kOrganizationCreatorDocumentId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b511";
+inline constexpr const char* kCreatorAnnexIds[] = {"d7c0a1e2-3b4c-4d5e-8f60-718293a4b521",
+                                                   "d7c0a1e2-3b4c-4d5e-8f60-718293a4b522"};
+inline constexpr const char* kCreatorQuarantinedUploadId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b523";
 // The demo owner's two kept sheet-metal parts (results of the personal history) and their part ids.
 inline constexpr const char* kOwnerSheetResultIds[] = {"5e7a1c20-4b3d-4e6f-9a81-0c2d3e4f5a61",
                                                        "5e7a1c20-4b3d-4e6f-9a81-0c2d3e4f5a62"};

@@ -9,6 +9,7 @@
 #include "kit/text/trim.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/contract_bundle.h"
+#include "localbackend/demo_ids.h"
 #include "src/tools/contracts_b2b/contract_model.h"
 #include "src/tools/contracts_b2b/creator_model.h"
 
@@ -141,6 +142,25 @@ std::string textOfValue(const Json& value) {
   return kit::json::compact(value);
 }
 
+// The annexes in their order: number, caption (empty when none), where they belong (the whole document or a
+// clause's heading) and their presentation as a separate file.
+Json annexesOf(const Json& document) {
+  kit::JsonArrayBuilder out;
+  std::int64_t number = 0;
+  for (const Json& ref : document["attachmentRefs"].elements()) {
+    std::string target = "cały dokument";
+    for (const Clause& clause : kClauses) {
+      if (ref["target"] == Json(clause.id)) target = clause.heading;
+    }
+    out.push(Json{{"number", ++number},
+                  {"attachmentId", ref["attachmentId"]},
+                  {"caption", std::string(kit::text::trim(textOfValue(ref["caption"])))},
+                  {"target", target},
+                  {"presentation", "separate_file"}});
+  }
+  return std::move(out).build();
+}
+
 }  // namespace
 
 Json creatorRegistryType(const std::string& typeId) {
@@ -258,7 +278,7 @@ Json creatorPreview(const Json& document) {
                           : "Przygotowanie pliku nie oznacza podpisania ani zawarcia umowy."},
       {"sections", std::move(sections).build()},
       {"signatures", Json::array({party("first", "Pierwsza strona"), party("second", "Druga strona")})},
-      {"annexes", Json::array()},
+      {"annexes", annexesOf(document)},
       {"validation", Json{{"issues", std::move(issues).build()}}}};
 }
 
@@ -274,6 +294,11 @@ std::vector<std::string> creatorPreviewLines(const Json& preview) {
   }
   for (const Json& signature : preview["signatures"].elements())
     lines.push_back(textOfValue(signature["text"]));
+  for (const Json& annex : preview["annexes"].elements()) {
+    const std::string caption = textOfValue(annex["caption"]);
+    lines.push_back("Załącznik " + textOfValue(annex["number"]) + (caption.empty() ? "" : " — " + caption) +
+                    " (" + textOfValue(annex["target"]) + ")");
+  }
   return lines;
 }
 
@@ -410,8 +435,21 @@ Json saveDocument(FakeBackend& backend, const Json& request, const std::string& 
     refuseWith("contracts.invalid_document");
   }
   const Json& stored = row["document"];
+  // An annex names a clean upload of this document, or one the stored revision already holds.
+  for (const Json& ref : document["attachmentRefs"].elements()) {
+    bool known = false;
+    for (const Json& held : stored["attachmentRefs"].elements())
+      known = known || held["attachmentId"] == ref["attachmentId"];
+    if (!known && backend.hasTable(kCreatorUploadsTable)) {
+      known = !selectRows(backend, kCreatorUploadsTable, [&](const Json& r) {
+                 return r["id"] == ref["attachmentId"] && r["document_id"] == row["id"] &&
+                        r["state"] == Json("clean");
+               }).empty();
+    }
+    if (!known) refuseWith("contracts.attachment_not_clean");
+  }
   for (const char* kept :
-       {"contractTypeId", "ownerScope", "templateRef", "documentLanguage", "jurisdiction"}) {
+       {"contractTypeId", "ownerScope", "templateRef", "documentLanguage", "jurisdiction", "entityLinks"}) {
     if (document[kept] != stored[kept]) refuseWith("contracts.invalid_change");
   }
   return storeRevision(backend, row, document);
@@ -599,6 +637,202 @@ Json scopes(const FakeBackend& backend, const std::string& caller) {
   return Json{{"testFixturesEnabled", isPlatformOwner(backend, caller)}, {"scopes", std::move(list).build()}};
 }
 
+// What a link or an upload may reach: the records of the document's owner scope (an organization's parties
+// and devices, a person's own account party), never another tenant's.
+std::vector<Json> scopeParties(const FakeBackend& backend, const Json& scope) {
+  std::vector<Json> out;
+  if (!backend.hasTable("party_projections")) return out;
+  const std::string id = textOfValue(scope["id"]);
+  const bool organization = scope["kind"] == Json("organization");
+  for (const Json& row : backend.rows("party_projections").elements()) {
+    if (organization ? textOf(row, "organization_id") == id
+                     : row["organization_id"].isNull() && textOf(row, "profile_id") == id)
+      out.push_back(row["projection"]);
+  }
+  return out;
+}
+
+Json deviceHit(const Json& row) {
+  const std::string name = textOfValue(row["manufacturer"]) + " " + textOfValue(row["model"]);
+  return Json{{"id", row["id"]},
+              {"revision", row["revision"].isInteger() ? row["revision"] : Json(1)},
+              {"name", name + " · " + textOfValue(row["serial_number"])},
+              {"serialNumber", row["serial_number"]},
+              {"inventoryNumber", row["inventory_number"]}};
+}
+
+std::vector<Json> scopeDevices(const FakeBackend& backend, const Json& scope) {
+  std::vector<Json> out;
+  if (scope["kind"] != Json("organization") || !backend.hasTable("devices")) return out;
+  for (const Json& row : backend.rows("devices").elements()) {
+    if (textOf(row, "service_company_id") == textOfValue(scope["id"]) && row["archived_at"].isNull())
+      out.push_back(deviceHit(row));
+  }
+  return out;
+}
+
+constexpr std::size_t kFindLimit = 20;
+
+// The stored row a link change applies to: changed by the caller, at the expected revision, and the sent
+// document exactly the stored one.
+Json linkedRow(const FakeBackend& backend, const Json& request, const std::string& caller) {
+  const Json& document = request["payload"]["document"];
+  const Json row = usableRow(backend, document["documentId"], caller, true);
+  if (request["expectedRevision"] != row["revision"] || hashOf(document) != hashOf(row["document"]))
+    refuseWith("contracts.revision_conflict");
+  return row;
+}
+
+Json linkFieldEntry(const Json& value, const std::string& basis) {
+  return Json{{"state", "provided"},
+              {"value", value},
+              {"confirmed", true},
+              {"provenance", Json{{"kind", "entity_link"}, {"captureBasis", basis}}}};
+}
+
+// Links a party (filling the chosen contract party's name, address and tax number) or a device.
+Json linkEntity(FakeBackend& backend, const Json& request, const std::string& caller) {
+  const Json row = linkedRow(backend, request, caller);
+  const Json& payload = request["payload"];
+  const Json& document = row["document"];
+  const Json& scope = document["ownerScope"];
+  const std::string kind = textOfValue(payload["sourceKind"]);
+  const std::string prefix = textOfValue(payload["fieldPrefix"]);
+  Json found;
+  if (kind == "party") {
+    if (prefix != "/parties/first" && prefix != "/parties/second") refuseWith("contracts.invalid_change");
+    for (const Json& party : scopeParties(backend, scope)) {
+      if (party["partyId"] == payload["entityId"]) found = party;
+    }
+  } else if (kind == "device") {
+    for (const Json& device : scopeDevices(backend, scope)) {
+      if (device["id"] == payload["entityId"]) found = device;
+    }
+  } else {
+    refuseWith("contracts.invalid_change");
+  }
+  if (found.isNull()) refuseWith("contracts.invalid_change");
+  if (found["revision"] != payload["sourceRevision"]) refuseWith("contracts.revision_conflict");
+  const std::string basis = kit::uuidV4();
+  kit::JsonArrayBuilder links;
+  for (const Json& link : document["entityLinks"].elements()) {
+    // One record fills a contract party; a device is linked once.
+    if (kind == "party" && link["sourceKind"] == Json("party") && link["fieldPrefix"] == Json(prefix))
+      continue;
+    if (kind == "device" && link["sourceKind"] == Json("device") && link["entityId"] == payload["entityId"])
+      refuseWith("contracts.invalid_change");
+    links.push(link);
+  }
+  kit::JsonObjectBuilder link;
+  link.set("sourceKind", kind)
+      .set("entityId", payload["entityId"])
+      .set("sourceRevision", payload["sourceRevision"])
+      .set("captureBasis", basis)
+      .set("capturedAt", nowIso());
+  if (kind == "party") link.set("fieldPrefix", prefix);
+  links.push(link.build());
+  Json next = kit::JsonObjectBuilder(document).set("entityLinks", std::move(links).build()).build();
+  if (kind == "party") {
+    const Json& fields = found["fields"];
+    kit::JsonObjectBuilder filled(next["fields"]);
+    filled.set(prefix + "/name", linkFieldEntry(fields["displayName"], basis));
+    const Json& address = fields["registeredAddress"];
+    if (address.isObject()) {
+      std::string line = textOfValue(address["line1"]);
+      const std::string city(
+          kit::text::trim(textOfValue(address["postalCode"]) + " " + textOfValue(address["city"])));
+      if (!city.empty()) line += (line.empty() ? "" : "\n") + city;
+      filled.set(prefix + "/address", linkFieldEntry(line, basis));
+    }
+    for (const Json& identifier : fields["identifiers"].elements()) {
+      if (identifier["role"] == Json("declared_tax_identifier"))
+        filled.set(prefix + "/identifier", linkFieldEntry(identifier["value"], basis));
+    }
+    next = kit::JsonObjectBuilder(next).set("fields", filled.build()).build();
+  }
+  const Json stored = storeRevision(backend, row, next);
+  if (stored["history"]["saved"] != Json(true)) refuseWith("contracts.quota_exceeded");
+  return Json{{"document", stored["document"]}, {"history", stored["history"]}};
+}
+
+Json unlinkEntity(FakeBackend& backend, const Json& request, const std::string& caller) {
+  const Json row = linkedRow(backend, request, caller);
+  const Json& document = row["document"];
+  kit::JsonArrayBuilder links;
+  bool removed = false;
+  for (const Json& link : document["entityLinks"].elements()) {
+    if (link["captureBasis"] == request["payload"]["captureBasis"]) {
+      removed = true;
+    } else {
+      links.push(link);
+    }
+  }
+  if (!removed) refuseWith("contracts.invalid_change");
+  const Json stored = storeRevision(
+      backend, row, kit::JsonObjectBuilder(document).set("entityLinks", std::move(links).build()).build());
+  if (stored["history"]["saved"] != Json(true)) refuseWith("contracts.quota_exceeded");
+  return Json{{"document", stored["document"]}, {"history", stored["history"]}};
+}
+
+// Hits whose name holds the query (ASCII letters in any case; an empty query matches every record).
+Json findEntities(const FakeBackend& backend, const Json& payload, const std::string& caller, bool parties) {
+  const Json row = usableRow(backend, payload["documentId"], caller, false);
+  const Json& scope = row["document"]["ownerScope"];
+  const std::string query = lowered(std::string(kit::text::trim(textOfValue(payload["query"]))));
+  kit::JsonArrayBuilder hits;
+  std::size_t count = 0;
+  for (const Json& hit : parties ? scopeParties(backend, scope) : scopeDevices(backend, scope)) {
+    const std::string name = lowered(textOfValue(parties ? hit["fields"]["displayName"] : hit["name"]) + " " +
+                                     textOfValue(hit["inventoryNumber"]));
+    if (!query.empty() && name.find(query) == std::string::npos) continue;
+    if (++count > kFindLimit) break;
+    hits.push(hit);
+  }
+  return Json{{parties ? "parties" : "devices", std::move(hits).build()}};
+}
+
+// Uploads of a document: {"id", "document_id", "safe_file_name", "state", "revision"}; "scanning" ones are
+// still being checked and cannot be purged yet.
+Json listUploads(const FakeBackend& backend, const Json& payload, const std::string& caller) {
+  const Json row = usableRow(backend, payload["documentId"], caller, false);
+  kit::JsonArrayBuilder out;
+  if (backend.hasTable(kCreatorUploadsTable)) {
+    for (const Json& upload : selectRows(backend, kCreatorUploadsTable,
+                                         [&](const Json& r) { return r["document_id"] == row["id"]; })) {
+      out.push(Json{{"attachmentId", upload["id"]},
+                    {"safeFileName", upload["safe_file_name"]},
+                    {"state", upload["state"]},
+                    {"revision", upload["revision"]}});
+    }
+  }
+  return Json{{"attachments", std::move(out).build()}};
+}
+
+// Removes an upload of a document the caller changes: purged, kept as history when a stored revision refers
+// to it, or (still scanning) left pending.
+Json removeUpload(FakeBackend& backend, const Json& payload, const std::string& caller) {
+  const Json& id = payload["attachmentId"];
+  const std::vector<Json> uploads =
+      backend.hasTable(kCreatorUploadsTable)
+          ? selectRows(backend, kCreatorUploadsTable, [&](const Json& r) { return r["id"] == id; })
+          : std::vector<Json>();
+  if (uploads.empty()) refuseWith("contracts.invalid_change");
+  const Json row = usableRow(backend, uploads[0]["document_id"], caller, true);
+  if (uploads[0]["state"] == Json("scanning")) return Json{{"purged", false}, {"state", "cleanup_pending"}};
+  bool referenced = false;
+  for (const Json& entry : row["history"].elements()) {
+    for (const Json& ref : entry["document"]["attachmentRefs"].elements())
+      referenced = referenced || ref["attachmentId"] == id;
+  }
+  kit::JsonArrayBuilder kept;
+  for (const Json& upload : backend.rows(kCreatorUploadsTable).elements()) {
+    if (upload["id"] != id) kept.push(upload);
+  }
+  backend.setTable(kCreatorUploadsTable, std::move(kept).build());
+  return referenced ? Json{{"purged", false}, {"state", "retained_history"}}
+                    : Json{{"purged", true}, {"state", "purged"}};
+}
+
 Json dispatch(FakeBackend& backend, const Json& request, const std::string& caller) {
   const std::string operation = textOfValue(request["operation"]);
   const Json& payload = request["payload"];
@@ -644,6 +878,12 @@ Json dispatch(FakeBackend& backend, const Json& request, const std::string& call
     return Json{{"ir", ir}};
   }
   if (operation == "contract.intent.interpret") return interpret(payload);
+  if (operation == "contract.party.find") return findEntities(backend, payload, caller, true);
+  if (operation == "contract.device.find") return findEntities(backend, payload, caller, false);
+  if (operation == "contract.entity.link") return linkEntity(backend, request, caller);
+  if (operation == "contract.entity.unlink") return unlinkEntity(backend, request, caller);
+  if (operation == "contract.attachment.list") return listUploads(backend, payload, caller);
+  if (operation == "contract.attachment.remove") return removeUpload(backend, payload, caller);
   if (operation == "contract.export.prepare") {
     const Json row = usableRow(backend, payload["documentId"], caller, true);
     const Json& document = row["document"];
@@ -663,6 +903,66 @@ Json dispatch(FakeBackend& backend, const Json& request, const std::string& call
 }
 
 }  // namespace
+
+void seedCreatorDemo(FakeBackend& backend) {
+  const char* typeId = "pl.business.b2b_services";
+  const Json scope{{"kind", "organization"}, {"id", demo::kOrganizationId}};
+  const auto provided = [](const char* value) {
+    return Json{{"state", "provided"},
+                {"value", value},
+                {"confirmed", true},
+                {"provenance", Json{{"kind", "user_input"}}}};
+  };
+  const Json document{
+      {"schemaVersion", 2},
+      {"documentId", demo::kOrganizationCreatorDocumentId},
+      {"revision", 1},
+      {"contractTypeId", typeId},
+      {"mode", "draft"},
+      {"lifecycle", "draft"},
+      {"ownerScope", scope},
+      {"documentLanguage", "pl"},
+      {"jurisdiction", "PL"},
+      {"templateRef", creatorTemplateRef(typeId)},
+      {"fields", Json{{"/document/title", provided("Serwis klimatyzacji 2027")},
+                      {"/subject/description", provided("Przeglądy i konserwacja instalacji chłodniczych")}}},
+      {"clauseSelections", Json::array()},
+      {"attachmentRefs", Json::array({Json{{"attachmentId", demo::kCreatorAnnexIds[0]},
+                                           {"revision", 1},
+                                           {"caption", "Harmonogram przeglądów"},
+                                           {"target", "document"},
+                                           {"order", 0}},
+                                      Json{{"attachmentId", demo::kCreatorAnnexIds[1]},
+                                           {"revision", 2},
+                                           {"caption", "Zdjęcie tabliczki znamionowej"},
+                                           {"target", "confidentiality"},
+                                           {"order", 1}}})},
+      {"entityLinks", Json::array()},
+      {"customProvisions", Json::array()}};
+  backend.setTable(
+      kCreatorDocumentsTable,
+      Json::array({Json{
+          {"id", document["documentId"]},
+          {"scope", scopeText(scope)},
+          {"created_by", demo::kOwnerId},
+          {"revision", 1},
+          {"document", document},
+          {"history", Json::array({Json{
+                          {"revision", 1}, {"createdAt", "2026-12-03T09:00:00Z"}, {"document", document}}})},
+          {"updated_at", "2026-12-03T09:00:00Z"}}}));
+  const auto upload = [](const char* id, const char* name, const char* state, std::int64_t revision) {
+    return Json{{"id", id},
+                {"document_id", demo::kOrganizationCreatorDocumentId},
+                {"safe_file_name", name},
+                {"state", state},
+                {"revision", revision}};
+  };
+  backend.setTable(
+      kCreatorUploadsTable,
+      Json::array({upload(demo::kCreatorAnnexIds[0], "harmonogram.pdf", "clean", 1),
+                   upload(demo::kCreatorAnnexIds[1], "tabliczka.jpg", "clean", 2),
+                   upload(demo::kCreatorQuarantinedUploadId, "oferta-podwykonawcy.docx", "quarantined", 1)}));
+}
 
 bool mayUseCreatorScope(const FakeBackend& backend, const Json& scope, const std::string& caller,
                         bool manage) {

@@ -39,6 +39,12 @@ bool creatorTemplateIsTestOnly(const kit::Json& templateRef);
 // revision) and the kept replies of the requests that changed them (by caller and request id).
 inline constexpr const char* kCreatorDocumentsTable = "tool_contract_documents";
 inline constexpr const char* kCreatorRequestsTable = "tool_contract_requests";
+// The uploads of creator documents: {"id", "document_id", "safe_file_name", "state" ("clean", "quarantined",
+// "scanning", "scan_failed", "rejected"), "revision"}.
+inline constexpr const char* kCreatorUploadsTable = "tool_contract_uploads";
+
+// The demo organization's creator document with two clean annexes and one upload in quarantine.
+void seedCreatorDemo(kit::backend::testing::FakeBackend& backend);
 
 // Whether `caller` may read (`manage` false) or change (`manage` true) what belongs to an owner scope
 // {"kind", "id"}: their own person; an organization's to its staff, changed only by its owner or a member

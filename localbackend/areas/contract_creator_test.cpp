@@ -29,7 +29,7 @@ namespace contracts = talvaris::contracts_b2b;
 
 struct CreatorEngineWorld : talvaris::testing::TestWorld {
   CreatorEngineWorld() {
-    installLocalAreas(*backend, {"accounts", "tools", "personal_commerce"});
+    installLocalAreas(*backend, {"accounts", "tools", "personal_commerce", "parties", "devices"});
     tools.emplace(ToolKey("contracts_b2b"), contracts::makeContractsB2BTool());
   }
   void as(const char* who) {
@@ -193,7 +193,10 @@ TEST(CreatorEngine, RepeatedRequestsAndTheRevisionLimit) {
                       kit::JsonObjectBuilder(payload).set("mode", "blank").build(), 0, id)
                 .code,
             "contracts.idempotency_conflict");
-  EXPECT_EQ(selectRows(*world.backend, kCreatorDocumentsTable, [](const Json&) { return true; }).size(), 1u);
+  EXPECT_EQ(selectRows(*world.backend, kCreatorDocumentsTable,
+                       [](const Json& row) { return textOf(row, "created_by") == demo::kMemberId; })
+                .size(),
+            1u);
   Json document = first.data["document"];
   for (int i = 0; i < 49; ++i) {
     const auto saved =
@@ -325,6 +328,188 @@ TEST(CreatorEngine, TheKeywordInterpretation) {
   ASSERT_GE(types["typeProposals"].size(), 1u);
   EXPECT_EQ(types["typeProposals"][0]["contractTypeId"], Json("pl.real_estate.lease"));
   EXPECT_EQ(types["typeProposals"][0]["provenance"]["evidenceText"], Json("Najem"));
+}
+
+const Json kDemoDocumentId = Json(demo::kOrganizationCreatorDocumentId);
+// A party card the second organization keeps.
+const Json kOtherTenantParty = Json("3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c12");
+
+// Who may find, link and unlink records and list or remove uploads, over the demo organization's document.
+TEST(CreatorEngine, EntityLinksAndUploadsWhoMayDoWhat) {
+  struct RightCase {
+    const char* name;
+    const char* who;
+    const char* operation;
+    Json payload;
+    const char* expected;
+  };
+  const Json find{{"documentId", kDemoDocumentId}, {"query", ""}};
+  const std::vector<RightCase> cases = {
+      {"the owner finds parties", "owner", "contract.party.find", find, "ok"},
+      {"a member finds devices", "member", "contract.device.find", find, "ok"},
+      {"a stranger finds parties", "stranger", "contract.party.find", find, "contracts.access_denied"},
+      {"a stranger lists the uploads", "stranger", "contract.attachment.list",
+       Json{{"documentId", kDemoDocumentId}}, "contracts.access_denied"},
+      {"a member lists the uploads", "member", "contract.attachment.list",
+       Json{{"documentId", kDemoDocumentId}}, "ok"},
+      {"a member not granted removes an upload", "member", "contract.attachment.remove",
+       Json{{"attachmentId", demo::kCreatorQuarantinedUploadId}}, "contracts.access_denied"},
+      {"a stranger removes an upload", "stranger", "contract.attachment.remove",
+       Json{{"attachmentId", demo::kCreatorQuarantinedUploadId}}, "contracts.access_denied"},
+      {"the owner removes an upload", "owner", "contract.attachment.remove",
+       Json{{"attachmentId", demo::kCreatorQuarantinedUploadId}}, "ok"},
+      {"anonymous finds parties", "anonymous", "contract.party.find", find, "tool.unavailable.session"},
+  };
+  for (const RightCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreatorEngineWorld world;
+    world.as(c.who);
+    EXPECT_EQ(world.call(c.operation, c.payload).code, c.expected);
+  }
+  // Linking changes the document: its owner only, never a member not granted.
+  CreatorEngineWorld world;
+  world.as("owner");
+  const Json document =
+      world.call("contract.document.get", Json{{"documentId", kDemoDocumentId}}).data["document"];
+  const Json hit = world.call("contract.party.find", find).data["parties"][0];
+  const Json link{{"document", document},
+                  {"sourceKind", "party"},
+                  {"entityId", hit["partyId"]},
+                  {"sourceRevision", hit["revision"]},
+                  {"fieldPrefix", "/parties/second"}};
+  world.as("member");
+  EXPECT_EQ(world.call("contract.entity.link", link, 1).code, "contracts.access_denied");
+  world.as("stranger");
+  EXPECT_EQ(world.call("contract.entity.link", link, 1).code, "contracts.access_denied");
+  world.as("owner");
+  EXPECT_EQ(world.call("contract.entity.link", link, 1).code, "ok");
+}
+
+// Finds reach the document's own tenant only; a link fills the chosen party and records its capture basis,
+// which is the one handle that removes it.
+TEST(CreatorEngine, FindLinkAndUnlink) {
+  CreatorEngineWorld world;
+  world.as("owner");
+  const Json document =
+      world.call("contract.document.get", Json{{"documentId", kDemoDocumentId}}).data["document"];
+  const Json parties =
+      world.call("contract.party.find", Json{{"documentId", kDemoDocumentId}, {"query", ""}}).data["parties"];
+  ASSERT_GT(parties.size(), 2u);
+  for (const Json& party : parties.elements()) EXPECT_NE(party["partyId"], kOtherTenantParty);
+  const Json found =
+      world.call("contract.party.find", Json{{"documentId", kDemoDocumentId}, {"query", "HYDRO"}})
+          .data["parties"];
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]["fields"]["displayName"], Json("Hydro-Tech Poznań sp. z o.o."));
+  const Json devices =
+      world.call("contract.device.find", Json{{"documentId", kDemoDocumentId}, {"query", ""}})
+          .data["devices"];
+  ASSERT_FALSE(devices.empty());
+  EXPECT_TRUE(devices[0]["name"].isString());
+  // A personal document reaches the caller's own account party and no device.
+  const Json personal = world.create(Json{{"kind", "person"}, {"id", demo::kOwnerId}});
+  const Json own =
+      world.call("contract.party.find", Json{{"documentId", personal["documentId"]}, {"query", ""}}).data;
+  EXPECT_EQ(own["parties"].size(), 1u);
+  EXPECT_TRUE(world.call("contract.device.find", Json{{"documentId", personal["documentId"]}, {"query", ""}})
+                  .data["devices"]
+                  .empty());
+
+  const auto link = [&](const Json& stored, Json entityId, Json revision, const char* kind = "party") {
+    return world.call("contract.entity.link",
+                      Json{{"document", stored},
+                           {"sourceKind", kind},
+                           {"entityId", std::move(entityId)},
+                           {"sourceRevision", std::move(revision)},
+                           {"fieldPrefix", "/parties/first"}},
+                      stored["revision"].asInt());
+  };
+  EXPECT_EQ(link(document, kOtherTenantParty, 1).code, "contracts.invalid_change") << "another tenant's card";
+  EXPECT_EQ(link(document, found[0]["partyId"], found[0]["revision"].asInt() + 1).code,
+            "contracts.revision_conflict");
+  const Json linked = link(document, found[0]["partyId"], found[0]["revision"]).data["document"];
+  ASSERT_EQ(linked["entityLinks"].size(), 1u);
+  const Json entry = linked["entityLinks"][0];
+  EXPECT_EQ(entry["entityId"], found[0]["partyId"]);
+  EXPECT_EQ(entry["sourceRevision"], found[0]["revision"]);
+  EXPECT_TRUE(entry["captureBasis"].isString());
+  EXPECT_EQ(linked["revision"], Json(2));
+  EXPECT_EQ(linked["fields"]["/parties/first/name"]["value"], Json("Hydro-Tech Poznań sp. z o.o."));
+  EXPECT_EQ(linked["fields"]["/parties/first/identifier"]["value"], Json("7781234567"));
+  EXPECT_EQ(linked["fields"]["/parties/first/address"]["value"], Json("Głogowska 112\n60-243 Poznań"));
+  EXPECT_EQ(link(document, found[0]["partyId"], found[0]["revision"]).code, "contracts.revision_conflict")
+      << "the old revision";
+  const Json device = link(linked, devices[0]["id"], devices[0]["revision"], "device").data["document"];
+  ASSERT_EQ(device["entityLinks"].size(), 2u);
+  EXPECT_EQ(device["entityLinks"][1]["sourceKind"], Json("device"));
+  EXPECT_EQ(link(device, devices[0]["id"], devices[0]["revision"], "device").code, "contracts.invalid_change")
+      << "a device is linked once";
+  // A save cannot rewrite the links.
+  const Json forged = kit::JsonObjectBuilder(device).set("entityLinks", Json::array()).build();
+  EXPECT_EQ(world.call("contract.document.save", Json{{"document", forged}}, 3).code,
+            "contracts.invalid_change");
+
+  const auto unlink = [&](const Json& stored, Json basis) {
+    return world.call("contract.entity.unlink",
+                      Json{{"document", stored}, {"captureBasis", std::move(basis)}},
+                      stored["revision"].asInt());
+  };
+  EXPECT_EQ(unlink(device, "no-such-basis").code, "contracts.invalid_change");
+  const Json unlinked = unlink(device, entry["captureBasis"]).data["document"];
+  ASSERT_EQ(unlinked["entityLinks"].size(), 1u);
+  EXPECT_EQ(unlinked["entityLinks"][0]["sourceKind"], Json("device"));
+}
+
+// The demo document's uploads: two clean annexes and one in quarantine; a removal purges an upload no
+// revision names and keeps one a revision names as history; a save may name only clean uploads.
+TEST(CreatorEngine, UploadsTheirRemovalAndTheAnnexesOfThePreview) {
+  CreatorEngineWorld world;
+  world.as("owner");
+  const Json listed =
+      world.call("contract.attachment.list", Json{{"documentId", kDemoDocumentId}}).data["attachments"];
+  ASSERT_EQ(listed.size(), 3u);
+  std::size_t quarantined = 0;
+  for (const Json& upload : listed.elements()) quarantined += upload["state"] == Json("quarantined") ? 1 : 0;
+  EXPECT_EQ(quarantined, 1u);
+
+  const Json document =
+      world.call("contract.document.get", Json{{"documentId", kDemoDocumentId}}).data["document"];
+  Json refs = kit::JsonArrayBuilder(document["attachmentRefs"])
+                  .push(Json{{"attachmentId", demo::kCreatorQuarantinedUploadId},
+                             {"revision", 1},
+                             {"target", "document"},
+                             {"order", 2}})
+                  .build();
+  EXPECT_EQ(
+      world
+          .call("contract.document.save",
+                Json{{"document", kit::JsonObjectBuilder(document).set("attachmentRefs", refs).build()}}, 1)
+          .code,
+      "contracts.attachment_not_clean");
+
+  const Json ir = world.call("contract.preview.render", Json{{"document", document}}).data["ir"];
+  ASSERT_EQ(ir["annexes"].size(), 2u);
+  EXPECT_EQ(ir["annexes"][1]["number"], Json(2));
+  EXPECT_EQ(ir["annexes"][1]["caption"], Json("Zdjęcie tabliczki znamionowej"));
+  const std::vector<std::string> lines = creatorPreviewLines(ir);
+  EXPECT_EQ(lines.back(), "Załącznik 2 — Zdjęcie tabliczki znamionowej (Poufność)");
+
+  const Json purged =
+      world.call("contract.attachment.remove", Json{{"attachmentId", demo::kCreatorQuarantinedUploadId}})
+          .data;
+  EXPECT_EQ(purged["purged"], Json(true));
+  const Json kept =
+      world.call("contract.attachment.remove", Json{{"attachmentId", demo::kCreatorAnnexIds[0]}}).data;
+  EXPECT_EQ(kept["purged"], Json(false));
+  EXPECT_EQ(kept["state"], Json("retained_history"));
+  EXPECT_EQ(world.call("contract.attachment.list", Json{{"documentId", kDemoDocumentId}})
+                .data["attachments"]
+                .size(),
+            1u);
+  EXPECT_EQ(
+      world.call("contract.attachment.remove", Json{{"attachmentId", demo::kCreatorQuarantinedUploadId}})
+          .code,
+      "contracts.invalid_change");
 }
 
 }  // namespace

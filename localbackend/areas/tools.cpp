@@ -852,7 +852,7 @@ void seedTools(FakeBackend& backend) {
   backend.setTable(kFreeRunCounts, Json::array());
   const Json personal = demoContractDraft(demo::kMemberContractDraftId);
   const Json shared = demoContractDraft(demo::kOrganizationContractDraftId);
-  backend.setTable(kCreatorDocumentsTable, Json::array());
+  seedCreatorDemo(backend);
   backend.setTable(kCreatorRequestsTable, Json::array());
   backend.setTable(kContractDrafts, Json::array({Json{{"id", personal["draftId"]},
                                                       {"owner_id", demo::kMemberId},

@@ -216,6 +216,7 @@ void ContractCreatorFlow::invalidate() {
   intentIssues_.clear();
   invalidPaths_.clear();
   uploadConsent_ = false;
+  pendingUploads_.clear();
 }
 
 void ContractCreatorFlow::forgetDocument() {
@@ -246,6 +247,7 @@ void ContractCreatorFlow::failed(std::exception_ptr error, const Operation& oper
     forgetDocument();
     documents_.clear();
     revisions_.clear();
+    candidates_.clear();
     ++syncs_;
   }
   notify();
@@ -283,6 +285,8 @@ void ContractCreatorFlow::reconfigure(ToolInputBinding binding) {
   scope_.reset();
   testFixtures_ = false;
   dirty_ = false;
+  candidates_.clear();
+  attachmentNotice_.reset();
   saveStatus_.reset();
   error_.reset();
   description_.clear();
@@ -423,6 +427,7 @@ void ContractCreatorFlow::adopt(const Json& document, bool saved, std::optional<
   forgetExport();
   issues_.clear();
   revisions_.clear();
+  candidates_.clear();
   saveStatus_ = saved ? "saved" : "quota";
   ++edits_;
   ++syncs_;
@@ -841,6 +846,91 @@ kit::Future<void> ContractCreatorFlow::attachment() {
   co_return;
 }
 
+kit::Future<void> ContractCreatorFlow::findEntities(std::string query) {
+  auto self = shared_from_this();
+  const Operation operation = snapshot();
+  if (!saved_) co_return;
+  const bool party = sourceKind_ == "party";
+  kit::Future<Json> pending = call(operation, party ? "contract.party.find" : "contract.device.find",
+                                   Json{{"documentId", (*saved_)["documentId"]}, {"query", std::move(query)}},
+                                   std::nullopt, std::nullopt);
+  const Json reply = co_await pending;
+  if (!mounted_) co_return;
+  candidates_ = listOf(reply[party ? "parties" : "devices"]);
+  notify();
+}
+
+kit::Future<void> ContractCreatorFlow::changeLinks(std::string name, Json payload) {
+  auto self = shared_from_this();
+  const Operation operation = snapshot();
+  kit::Future<void> saved = save();
+  co_await saved;
+  check(operation);
+  if (!saved_ || dirty_) co_return;
+  kit::JsonObjectBuilder body;
+  body.set("document", *saved_);
+  for (const kit::JsonMember& member : payload.members()) body.set(member.key, member.value);
+  kit::Future<Json> pending = call(operation, std::move(name), body.build(), std::nullopt, std::nullopt);
+  const Json reply = co_await pending;
+  if (!mounted_) co_return;
+  adopt(object(reply["document"]), true);
+  kit::spawn(preview());
+}
+
+kit::Future<void> ContractCreatorFlow::linkEntity(Json hit) {
+  const bool party = sourceKind_ == "party";
+  return changeLinks("contract.entity.link", Json{{"sourceKind", sourceKind_},
+                                                  {"entityId", hit[party ? "partyId" : "id"]},
+                                                  {"sourceRevision", hit["revision"]},
+                                                  {"fieldPrefix", fieldPrefix_}});
+}
+
+kit::Future<void> ContractCreatorFlow::unlinkEntity(std::string captureBasis) {
+  return changeLinks("contract.entity.unlink", Json{{"captureBasis", std::move(captureBasis)}});
+}
+
+kit::Future<void> ContractCreatorFlow::pendingAttachments() {
+  auto self = shared_from_this();
+  const Operation operation = snapshot();
+  if (!saved_) co_return;
+  kit::Future<Json> pending = call(operation, "contract.attachment.list",
+                                   Json{{"documentId", (*saved_)["documentId"]}}, std::nullopt, std::nullopt);
+  const Json reply = co_await pending;
+  if (!mounted_) co_return;
+  pendingUploads_.clear();
+  for (const Json& upload : reply["attachments"].elements()) {
+    if (upload["state"] != Json("clean")) pendingUploads_.push_back(upload);
+  }
+  notify();
+}
+
+kit::Future<void> ContractCreatorFlow::removePending(Json upload) {
+  auto self = shared_from_this();
+  const Operation operation = snapshot();
+  const Json id = upload["attachmentId"];
+  kit::Future<Json> pending =
+      call(operation, "contract.attachment.remove", Json{{"attachmentId", id}}, std::nullopt, std::nullopt);
+  const Json reply = co_await pending;
+  if (!mounted_) co_return;
+  if (reply["purged"] == Json(true) || reply["state"] == Json("retained_history")) {
+    std::erase_if(pendingUploads_, [&](const Json& entry) { return entry["attachmentId"] == id; });
+  } else {
+    attachmentNotice_ = "cleanupPending";
+  }
+  notify();
+}
+
+void ContractCreatorFlow::setSourceKind(const std::string& kind) {
+  sourceKind_ = kind;
+  candidates_.clear();
+  notify();
+}
+
+void ContractCreatorFlow::setFieldPrefix(const std::string& prefix) {
+  fieldPrefix_ = prefix;
+  notify();
+}
+
 void ContractCreatorFlow::acceptProposal(const std::string& path) {
   if (!document_) return;
   const Json entry = ((*document_)["fields"])[path];
@@ -873,6 +963,7 @@ void ContractCreatorFlow::selectScope(const std::string& key) {
   }
   documents_.clear();
   revisions_.clear();
+  candidates_.clear();
   notify();
 }
 

@@ -98,6 +98,16 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   // Adding an attachment (or a new version of one): the pending edits saved first; then, with the draft
   // stored and clean, editing allowed and the consent given, the file chooser, which offers no file here.
   kit::Future<void> attachment();
+  // The entity links: a search of parties or devices (by the source kind) for the stored draft, linking a
+  // hit to the chosen contract party (pending edits saved first; nothing sent while unsaved changes remain)
+  // and removing a link by its capture basis. The engine's new revision becomes the draft.
+  kit::Future<void> findEntities(std::string query);
+  kit::Future<void> linkEntity(kit::Json hit);
+  kit::Future<void> unlinkEntity(std::string captureBasis);
+  // The draft's uploads that are not clean, and removing one ("purged" or kept as history drops it from the
+  // list; otherwise the notice "cleanupPending").
+  kit::Future<void> pendingAttachments();
+  kit::Future<void> removePending(kit::Json upload);
 
   // Edits. Each runs the change step (on the start screen the description only marks it unsaved).
   void setDescription(const std::string& text);
@@ -115,6 +125,9 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   void addProvision();
   // The consent to upload files for scanning, needed before a file is added.
   void setUploadConsent(bool given);
+  // The kind of record searched ("party" or "device"; the hits emptied) and the party a link fills.
+  void setSourceKind(const std::string& kind);
+  void setFieldPrefix(const std::string& prefix);
   void selectType(const std::string& typeId);
   void acceptTypeProposal(const std::string& typeId);
   void selectScope(const std::string& key);
@@ -163,6 +176,11 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   const std::vector<kit::Json>& documents() const { return documents_; }
   const std::vector<kit::Json>& revisions() const { return revisions_; }
   const std::vector<kit::Json>& types() const { return types_; }
+  const std::vector<kit::Json>& candidates() const { return candidates_; }
+  const std::vector<kit::Json>& pendingUploads() const { return pendingUploads_; }
+  const std::string& sourceKind() const { return sourceKind_; }
+  const std::string& fieldPrefix() const { return fieldPrefix_; }
+  const std::optional<std::string>& attachmentNotice() const { return attachmentNotice_; }
   const std::vector<kit::Json>& categories() const { return categories_; }
   const std::vector<kit::Json>& subcategories() const { return subcategories_; }
   const std::set<std::string>& invalidPaths() const { return invalidPaths_; }
@@ -199,6 +217,8 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   void notify();
   std::int64_t savedRevision() const;
   kit::Future<kit::Json> fetchSchema(Operation operation, const kit::Json& document);
+  // A link change against the stored draft (its payload after "document"), adopted with its preview.
+  kit::Future<void> changeLinks(std::string name, kit::Json payload);
 
   ToolInputBinding binding_;
   std::string locale_;
@@ -217,7 +237,11 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
 
   kit::Json labels_;
   std::vector<kit::Json> types_, categories_, subcategories_;
-  std::vector<kit::Json> scopes_, documents_, revisions_, issues_, intentIssues_, typeProposals_;
+  std::vector<kit::Json> scopes_, documents_, revisions_, issues_, intentIssues_, typeProposals_, candidates_,
+      pendingUploads_;
+  std::string sourceKind_ = "party";
+  std::string fieldPrefix_ = "/parties/first";
+  std::optional<std::string> attachmentNotice_;
   std::optional<kit::Json> scope_, document_, saved_, schema_, preview_, prepared_, pendingLaunch_,
       pendingSave_;
   std::optional<std::string> error_, saveStatus_, launchHash_, category_, subcategory_, schemaError_;

@@ -672,6 +672,166 @@ TEST(CreatorFlow, WhatMayBeStarted) {
 }
 
 // The legal notices: a released template without approval is blocked; a draft-only one never.
+// Searching sends the stored draft's id and the text as typed; the hits come from "parties" or "devices" by
+// the source kind, and a new kind empties them.
+TEST(CreatorFlow, EntitySearchBySourceKind) {
+  FlowWorld world;
+  world.opened();
+  kit::spawn(world.flow->run([f = world.flow] { return f->findEntities(" Hydro "); }));
+  world.loop.runUntilIdle();
+  const int find = world.engine.last("contract.party.find");
+  ASSERT_GE(find, 0);
+  EXPECT_EQ(world.engine.calls[static_cast<std::size_t>(find)].request["payload"],
+            (Json{{"documentId", storedDocument(1)["documentId"]}, {"query", " Hydro "}}));
+  world.engine.answer(find, Json{{"parties", Json::array({Json{{"partyId", "p-1"}, {"revision", 4}}})},
+                                 {"devices", Json::array({Json{{"id", "d-1"}}})}});
+  world.loop.runUntilIdle();
+  ASSERT_EQ(world.flow->candidates().size(), 1u);
+  EXPECT_EQ(world.flow->candidates()[0]["partyId"], Json("p-1"));
+  world.flow->setSourceKind("device");
+  EXPECT_TRUE(world.flow->candidates().empty());
+  kit::spawn(world.flow->run([f = world.flow] { return f->findEntities(""); }));
+  world.loop.runUntilIdle();
+  const int devices = world.engine.last("contract.device.find");
+  ASSERT_GE(devices, 0);
+  EXPECT_EQ(world.engine.calls[static_cast<std::size_t>(devices)].request["payload"]["query"], Json(""));
+  world.engine.answer(devices, Json{{"devices", Json::array({Json{{"id", "d-1"}, {"revision", 1}}})}});
+  world.loop.runUntilIdle();
+  ASSERT_EQ(world.flow->candidates().size(), 1u);
+  // A refusal keeps the hits and shows its text.
+  kit::spawn(world.flow->run([f = world.flow] { return f->findEntities("x"); }));
+  world.loop.runUntilIdle();
+  world.engine.refuse(world.engine.last("contract.device.find"), "contracts.revision_conflict");
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.flow->error(), creatorText("conflict", "en"));
+  EXPECT_EQ(world.flow->candidates().size(), 1u);
+  // Without a stored draft nothing is sent.
+  FlowWorld fresh;
+  fresh.started();
+  kit::spawn(fresh.flow->run([f = fresh.flow] { return f->findEntities("x"); }));
+  fresh.loop.runUntilIdle();
+  EXPECT_EQ(fresh.count("contract.party.find"), 0u);
+}
+
+// A link sends the stored document, the kind, the hit's id and revision and the chosen party, in that order;
+// the reply's document becomes the stored draft and the hits go.
+TEST(CreatorFlow, LinkAndUnlink) {
+  FlowWorld world;
+  world.opened();
+  world.flow->setFieldPrefix("/parties/second");
+  kit::spawn(world.flow->run([f = world.flow] { return f->findEntities(""); }));
+  world.loop.runUntilIdle();
+  const Json hit{{"partyId", "p-1"}, {"revision", 4}, {"fields", Json{{"displayName", "Hydro"}}}};
+  world.engine.answer(world.engine.last("contract.party.find"), Json{{"parties", Json::array({hit})}});
+  world.loop.runUntilIdle();
+  kit::spawn(world.flow->run([f = world.flow, hit] { return f->linkEntity(hit); }));
+  kit::spawn(world.flow->run([f = world.flow, hit] { return f->linkEntity(hit); }));
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.count("contract.entity.link"), 1u) << "a second press while pending is ignored";
+  const int link = world.engine.last("contract.entity.link");
+  const Json& payload = world.engine.calls[static_cast<std::size_t>(link)].request["payload"];
+  std::vector<std::string> keys;
+  for (const kit::JsonMember& member : payload.members()) keys.emplace_back(member.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"document", "sourceKind", "entityId", "sourceRevision",
+                                            "fieldPrefix"}));
+  EXPECT_EQ(payload["document"], storedDocument(1));
+  EXPECT_EQ(payload["entityId"], Json("p-1"));
+  EXPECT_EQ(payload["sourceRevision"], Json(4));
+  EXPECT_EQ(payload["fieldPrefix"], Json("/parties/second"));
+  const Json linkEntry{
+      {"sourceKind", "party"}, {"entityId", "p-1"}, {"sourceRevision", 4}, {"captureBasis", "cb-1"}};
+  const Json linked =
+      kit::JsonObjectBuilder(storedDocument(2)).set("entityLinks", Json::array({linkEntry})).build();
+  world.engine.answer(link, Json{{"document", linked}});
+  world.loop.runUntilIdle();
+  EXPECT_EQ((*world.flow->saved())["revision"], Json(2));
+  EXPECT_EQ((*world.flow->document())["entityLinks"].size(), 1u);
+  EXPECT_TRUE(world.flow->candidates().empty());
+  EXPECT_FALSE(world.flow->busy());
+  world.answerPreview();
+
+  kit::spawn(world.flow->run([f = world.flow] { return f->unlinkEntity("cb-1"); }));
+  world.loop.runUntilIdle();
+  const int unlink = world.engine.last("contract.entity.unlink");
+  ASSERT_GE(unlink, 0);
+  const Json& sent = world.engine.calls[static_cast<std::size_t>(unlink)].request;
+  EXPECT_EQ(sent["payload"], (Json{{"document", linked}, {"captureBasis", "cb-1"}}));
+  EXPECT_EQ(sent["expectedRevision"], Json(2));
+  world.engine.answer(unlink, Json{{"document", storedDocument(3)}});
+  world.loop.runUntilIdle();
+  EXPECT_TRUE((*world.flow->document())["entityLinks"].empty());
+}
+
+// Pending edits are saved first; a save the quota refused leaves them unsaved and no link is sent.
+TEST(CreatorFlow, NoLinkAfterAQuotaRefusal) {
+  FlowWorld world;
+  world.opened();
+  world.flow->setField("/remuneration/amount", "100");
+  kit::spawn(world.flow->run([f = world.flow] {
+    return f->linkEntity(Json{{"partyId", "p-1"}, {"revision", 1}});
+  }));
+  world.loop.runUntilIdle();
+  const int save = world.engine.last("contract.document.save");
+  ASSERT_GE(save, 0);
+  world.engine.answer(save, Json{{"document", storedDocument(1)}, {"history", Json{{"saved", false}}}});
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.count("contract.entity.link"), 0u);
+  EXPECT_EQ(world.flow->saveStatus(), "quota");
+  EXPECT_FALSE(world.flow->busy());
+  kit::spawn(world.flow->run([f = world.flow] { return f->unlinkEntity("cb-1"); }));
+  world.loop.runUntilIdle();
+  world.engine.answer(world.engine.last("contract.document.save"),
+                      Json{{"document", storedDocument(1)}, {"history", Json{{"saved", false}}}});
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.count("contract.entity.unlink"), 0u);
+}
+
+// The quarantine list keeps what is not clean, in reply order; a removal drops an upload that was purged or
+// kept as history, otherwise the upload stays and the notice says so. Leaving the draft empties the list.
+TEST(CreatorFlow, QuarantineListAndRemoval) {
+  FlowWorld world;
+  world.opened();
+  kit::spawn(world.flow->run([f = world.flow] { return f->pendingAttachments(); }));
+  world.loop.runUntilIdle();
+  const int list = world.engine.last("contract.attachment.list");
+  ASSERT_GE(list, 0);
+  EXPECT_EQ(world.engine.calls[static_cast<std::size_t>(list)].request["payload"],
+            (Json{{"documentId", storedDocument(1)["documentId"]}}));
+  world.engine.answer(
+      list, Json{{"attachments", Json::array({Json{{"attachmentId", "a-1"}, {"state", "clean"}},
+                                              Json{{"attachmentId", "a-2"}, {"state", "scan_failed"}},
+                                              Json{{"attachmentId", "a-3"}, {"state", "rejected"}},
+                                              Json{{"attachmentId", "a-4"}, {"state", "quarantined"}}})}});
+  world.loop.runUntilIdle();
+  ASSERT_EQ(world.flow->pendingUploads().size(), 3u);
+  EXPECT_EQ(world.flow->pendingUploads()[0]["attachmentId"], Json("a-2"));
+  struct Case {
+    const char* id;
+    Json reply;
+    std::size_t left;
+    bool notice;
+  };
+  for (const Case& c : {Case{"a-2", Json{{"purged", false}, {"state", "cleanup_pending"}}, 3u, true},
+                        Case{"a-2", Json{{"purged", false}, {"state", "retained_history"}}, 2u, true},
+                        Case{"a-3", Json{{"purged", true}, {"state", "purged"}}, 1u, true}}) {
+    SCOPED_TRACE(c.id);
+    const Json upload{{"attachmentId", c.id}};
+    kit::spawn(world.flow->run([f = world.flow, upload] { return f->removePending(upload); }));
+    world.loop.runUntilIdle();
+    const int remove = world.engine.last("contract.attachment.remove");
+    EXPECT_EQ(world.engine.calls[static_cast<std::size_t>(remove)].request["payload"],
+              (Json{{"attachmentId", c.id}}));
+    world.engine.answer(remove, c.reply);
+    world.loop.runUntilIdle();
+    EXPECT_EQ(world.flow->pendingUploads().size(), c.left);
+    EXPECT_EQ(world.flow->attachmentNotice().has_value(), c.notice);
+  }
+  kit::spawn(world.flow->newDocument());
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(world.flow->pendingUploads().empty());
+  EXPECT_FALSE(world.flow->uploadConsent());
+}
+
 TEST(CreatorFlow, LegalNoticesFollowTheRelease) {
   struct ReleaseCase {
     const char* status;

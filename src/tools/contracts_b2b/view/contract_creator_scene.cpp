@@ -482,6 +482,7 @@ WidgetPtr ContractCreatorSceneState::form(kit::ui::BuildContext& context) {
   }
   cards.push_back(customProvisions(context));
   cards.push_back(attachmentPanel(context));
+  cards.push_back(linksPanel(context));
   return sceneColumn(std::move(cards));
 }
 
@@ -550,6 +551,31 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
     consent.onChanged = [shared](std::optional<bool> given) { shared->setUploadConsent(given == true); };
   children.push_back(keyed<material::CheckboxListTile>(Key("creator-upload-consent"), flow.t("uploadConsent"),
                                                        std::move(consent)));
+  material::ButtonOptions quarantine{.semanticsIdentifier = "creator-quarantine"};
+  if (flow.saved() && !flow.busy())
+    quarantine.onPressed = [this] { foreground([](auto f) { return f->pendingAttachments(); }); };
+  children.push_back(sceneLeft(
+      keyed<material::TextButton>(Key("creator-quarantine"), flow.t("quarantine"), std::move(quarantine))));
+  for (const Json& upload : flow.pendingUploads()) {
+    const Json& state = upload["state"];
+    material::ButtonOptions remove{.semanticsIdentifier =
+                                       "upload-remove:" + sceneText(upload["attachmentId"])};
+    if (editable && !flow.busy())
+      remove.onPressed = [this, upload] {
+        foreground([upload](auto f) { return f->removePending(upload); });
+      };
+    children.push_back(make<material::ListTile>(
+        material::ListTileOptions{.title = sceneText(upload["safeFileName"]),
+                                  .subtitle = state == Json("scan_failed") ? flow.t("scanFailed")
+                                              : state == Json("rejected")  ? flow.t("rejected")
+                                                                           : flow.t("quarantine"),
+                                  .trailing = make<material::TextButton>(flow.t("remove"), std::move(remove)),
+                                  .semanticsIdentifier = "upload:" + sceneText(upload["attachmentId"])}));
+  }
+  if (flow.attachmentNotice())
+    children.push_back(keyed<kit::ui::Text>(Key("creator-attachment-notice"),
+                                            flow.t(*flow.attachmentNotice()),
+                                            kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));
   const std::vector<Json> refs = creatorEntries((*flow.document())["attachmentRefs"]);
   const bool canChange = editable;
   for (std::size_t i = 0; i < refs.size(); ++i) {
@@ -627,6 +653,76 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
   return make<material::Card>(make<material::ExpansionTile>(
       flow.t("attachments"), std::move(children),
       material::ExpansionTileOptions{.maintainState = true, .semanticsIdentifier = "creator-attachments"}));
+}
+
+WidgetPtr ContractCreatorSceneState::linksPanel(kit::ui::BuildContext&) {
+  ContractCreatorFlow& flow = *flow_;
+  const bool editable = flow.canEdit();
+  const bool idle = !flow.busy();
+  WidgetList children;
+  for (const Json& link : (*flow.document())["entityLinks"].elements()) {
+    const std::string basis = sceneText(link["captureBasis"]);
+    material::IconButtonOptions remove{.tooltip = flow.t("remove"), .semanticsIdentifier = "unlink:" + basis};
+    if (editable && idle)
+      remove.onPressed = [this, basis] { foreground([basis](auto f) { return f->unlinkEntity(basis); }); };
+    children.push_back(make<material::ListTile>(material::ListTileOptions{
+        .title = link["sourceKind"] == Json("device") ? flow.t("device") : flow.t("party"),
+        .subtitle = sceneText(link["entityId"]) + " · " + flow.t("revision") + " " +
+                    creatorValueText(link["sourceRevision"]),
+        .trailing = make<material::IconButton>("link_off", std::move(remove)),
+        .semanticsIdentifier = "link:" + basis}));
+  }
+  std::shared_ptr<ContractCreatorFlow> shared = flow_;
+  const bool organization = flow.scope() && (*flow.scope())["kind"] == Json("organization");
+  material::DropdownOptions<std::string> source{.value = flow.sourceKind(),
+                                                .semanticsIdentifier = "creator-link-source"};
+  source.items.push_back({"party", flow.t("party")});
+  // A device kind kept from an organization's scope stays shown, so the drop-down never lacks its value.
+  if (organization || flow.sourceKind() == "device") source.items.push_back({"device", flow.t("device")});
+  source.decoration = material::InputDecoration{.labelText = flow.t("source")};
+  if (editable) source.onChanged = [shared](const std::string& kind) { shared->setSourceKind(kind); };
+  children.push_back(keyed<material::DropdownButton<std::string>>(
+      Key("creator-link-source:" + flow.sourceKind() + (organization ? ":o" : ":p")), std::move(source)));
+  if (flow.sourceKind() == "party") {
+    material::DropdownOptions<std::string> target{.value = flow.fieldPrefix(),
+                                                  .semanticsIdentifier = "creator-link-target"};
+    for (const char* role : {"first", "second"}) {
+      const std::string prefix = std::string("/parties/") + role;
+      target.items.push_back({prefix, flow.label("fields", prefix + "/displayName")});
+    }
+    if (editable) target.onChanged = [shared](const std::string& prefix) { shared->setFieldPrefix(prefix); };
+    children.push_back(keyed<material::DropdownButton<std::string>>(
+        Key("creator-link-target:" + flow.fieldPrefix()), std::move(target)));
+  }
+  const auto search = [this] {
+    const std::string query = entityQuery_->text();
+    foreground([query](auto f) { return f->findEntities(query); });
+  };
+  material::TextFieldOptions query{.controller = entityQuery_,
+                                   .decoration = material::InputDecoration{.labelText = flow.t("search")},
+                                   .enabled = editable,
+                                   .semanticsIdentifier = "creator-link-query"};
+  if (editable) query.onSubmitted = [search](const std::string&) { search(); };
+  children.push_back(keyed<material::TextField>(Key("creator-link-query"), std::move(query)));
+  material::ButtonOptions find{.semanticsIdentifier = "creator-link-search"};
+  if (editable && idle && flow.saved()) find.onPressed = search;
+  children.push_back(
+      sceneLeft(keyed<material::TextButton>(Key("creator-link-search"), flow.t("search"), std::move(find))));
+  for (const Json& hit : flow.candidates()) {
+    const Json& fields = hit["fields"];
+    const Json& title = fields["displayName"].isString() ? fields["displayName"] : hit["name"];
+    const std::string id = sceneText(hit[flow.sourceKind() == "party" ? "partyId" : "id"]);
+    material::ButtonOptions link{.semanticsIdentifier = "creator-link:" + id};
+    if (editable && idle)
+      link.onPressed = [this, hit] { foreground([hit](auto f) { return f->linkEntity(hit); }); };
+    children.push_back(make<material::ListTile>(
+        material::ListTileOptions{.title = sceneText(title),
+                                  .trailing = make<material::TextButton>(flow.t("link"), std::move(link)),
+                                  .semanticsIdentifier = "creator-hit:" + id}));
+  }
+  return make<material::Card>(make<material::ExpansionTile>(
+      flow.t("links"), std::move(children),
+      material::ExpansionTileOptions{.maintainState = true, .semanticsIdentifier = "creator-links"}));
 }
 
 WidgetPtr ContractCreatorSceneState::previewPanel(kit::ui::BuildContext& context) {

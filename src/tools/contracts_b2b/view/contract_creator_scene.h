@@ -65,6 +65,9 @@ class ContractCreatorSceneState final : public kit::ui::State<ContractCreatorSce
   // The custom provisions and the attachments (annexes: caption, placement, order, removal; the consent).
   kit::ui::WidgetPtr customProvisions(kit::ui::BuildContext& context);
   kit::ui::WidgetPtr attachmentPanel(kit::ui::BuildContext& context);
+  // The entity links: the draft's links with their removal, the source kind and target party, the search
+  // and its hits with "link".
+  kit::ui::WidgetPtr linksPanel(kit::ui::BuildContext& context);
   // The text controller of a row's box, kept by the row's key while the scene lives.
   std::shared_ptr<kit::ui::TextEditingController> textOf(const std::string& key, const std::string& text);
   kit::ui::WidgetPtr issuesPanel(kit::ui::BuildContext& context);
@@ -82,6 +85,8 @@ class ContractCreatorSceneState final : public kit::ui::State<ContractCreatorSce
 
   std::shared_ptr<ContractCreatorFlow> flow_;
   std::shared_ptr<kit::ui::TextEditingController> description_;
+  std::shared_ptr<kit::ui::TextEditingController> entityQuery_ =
+      std::make_shared<kit::ui::TextEditingController>();
   std::map<std::string, std::shared_ptr<kit::ui::TextEditingController>> controllers_;
   std::map<std::string, std::shared_ptr<kit::ui::FocusNode>> focusNodes_;
   std::map<std::string, std::shared_ptr<kit::ui::material::ExpansionTileController>> sections_;

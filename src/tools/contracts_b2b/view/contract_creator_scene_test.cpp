@@ -69,6 +69,9 @@ struct SceneSetup {
   // The created document's custom provisions and annexes.
   std::size_t provisions = 0;
   Json annexes = Json::array();
+  // The hits of a party search and the uploads of the quarantine list.
+  Json parties = Json::array();
+  Json uploads = Json::array();
 };
 
 // An engine that answers at once; a copy or an opened document is another document than the created one.
@@ -111,6 +114,10 @@ class SceneEngine final : public ToolExternalServicePort {
     } else if (operation == "contract.preview.render") {
       data = Json{{"ir", Json{{"inputHash", toolInputHash(payload["document"])},
                               {"validation", Json{{"issues", setup_.issues}}}}}};
+    } else if (operation == "contract.party.find") {
+      data = Json{{"parties", setup_.parties}};
+    } else if (operation == "contract.attachment.list") {
+      data = Json{{"attachments", setup_.uploads}};
     } else if (operation == "contract.export.prepare") {
       data = kit::JsonObjectBuilder(setup_.prepared)
                  .set("input", Json{{"document", testing::testCreatorDocument()}, {"schemaVersion", 2}})
@@ -208,6 +215,22 @@ const kit::ui::material::TextField* textFieldOf(kit::ui::WidgetTester& tester, c
       return field;
   }
   return nullptr;
+}
+
+// Presses the enabled button whose semantics identifier is `id` and lets its work finish.
+void enabledButton(kit::ui::WidgetTester& tester, const std::string& id) {
+  for (kit::ui::Element* element :
+       tester.findAll(kit::ui::find::byPredicate("button " + id, [id](const kit::ui::Element& e) {
+         const auto* button = dynamic_cast<const kit::ui::material::ButtonWidget*>(&e.widget());
+         return button != nullptr && button->options.semanticsIdentifier == id;
+       }))) {
+    const auto& button = dynamic_cast<const kit::ui::material::ButtonWidget&>(element->widget());
+    ASSERT_TRUE(button.enabled()) << id;
+    button.options.onPressed();
+    tester.pumpAndSettle();
+    return;
+  }
+  ADD_FAILURE() << "no button " << id;
 }
 
 void startDraft(kit::ui::WidgetTester& tester) {
@@ -585,6 +608,83 @@ TEST(ContractCreatorSceneView, AnnexesMoveWithTheirCaptions) {
   tester->pumpAndSettle();
   EXPECT_TRUE(flowOf(*tester).uploadConsent());
   EXPECT_TRUE(enabled(*tester, "creator-add-attachment"));
+}
+
+// The titles of the list rows whose semantics identifier starts with `prefix`, in order.
+std::vector<std::string> rowTitles(kit::ui::WidgetTester& tester, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (kit::ui::Element* element : tester.findAll(kit::ui::find::byType<kit::ui::material::ListTile>())) {
+    const auto& tile = dynamic_cast<const kit::ui::material::ListTile&>(element->widget());
+    if (tile.options.semanticsIdentifier.starts_with(prefix)) out.push_back(tile.options.title);
+  }
+  return out;
+}
+
+// The source list follows the scope (no device in a personal one); a device search hides the target party;
+// a hit's title is its display name, else its name, else empty.
+TEST(ContractCreatorSceneView, TheLinksPanel) {
+  SceneSetup setup{
+      .scopes =
+          Json::array({Json{{"kind", "person"}, {"id", "u-1"}, {"enabled", true}},
+                       Json{{"kind", "organization"}, {"id", "o-1"}, {"name", "Serwis"}, {"enabled", true}}}),
+      .parties = Json::array(
+          {Json{{"partyId", "p-1"}, {"revision", 1}, {"fields", Json{{"displayName", "Hydro-Tech"}}}},
+           Json{{"partyId", "p-2"}, {"revision", 1}, {"name", "Jan Kowalski"}},
+           Json{{"partyId", "p-3"}, {"revision", 1}, {"fields", Json{{"displayName", 7}}}}})};
+  {
+    auto tester = showScene(900, setup);
+    startDraft(*tester);
+    const auto* source = dropdownOf(*tester, "creator-link-source:party:p");
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->options.items.size(), 1u);
+    EXPECT_EQ(source->options.items[0].label, "Person or company");
+    const auto* target = dropdownOf(*tester, "creator-link-target:/parties/first");
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->options.items.size(), 2u);
+    EXPECT_EQ(target->options.items[1].value, "/parties/second");
+    EXPECT_EQ(target->options.items[1].label, "Second party");
+    ASSERT_TRUE(pressable(*tester, "creator-link-search"));
+    enabledButton(*tester, "creator-link-search");
+    EXPECT_EQ(rowTitles(*tester, "creator-hit:"),
+              (std::vector<std::string>{"Hydro-Tech", "Jan Kowalski", ""}));
+    EXPECT_TRUE(pressable(*tester, "creator-link:p-1"));
+  }
+  auto tester = showScene(900, setup);
+  flowOf(*tester).selectScope("organization:o-1");
+  tester->pumpAndSettle();
+  startDraft(*tester);
+  const auto* source = dropdownOf(*tester, "creator-link-source:party:o");
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->options.items.size(), 2u);
+  EXPECT_EQ(source->options.items[1].label, "Device");
+  enabledButton(*tester, "creator-link-search");
+  EXPECT_EQ(rowTitles(*tester, "creator-hit:").size(), 3u);
+  dropdownOf(*tester, "creator-link-source:party:o")->options.onChanged("device");
+  tester->pumpAndSettle();
+  EXPECT_EQ(dropdownOf(*tester, "creator-link-target:/parties/first"), nullptr);
+  EXPECT_TRUE(rowTitles(*tester, "creator-hit:").empty());
+  EXPECT_NE(dropdownOf(*tester, "creator-link-source:device:o"), nullptr);
+}
+
+// The quarantine list: nothing clean, each state's text, and the button only for a stored draft.
+TEST(ContractCreatorSceneView, TheQuarantineList) {
+  auto tester = showScene(
+      900, SceneSetup{.uploads = Json::array(
+                          {Json{{"attachmentId", "u-1"}, {"safeFileName", "ok.pdf"}, {"state", "clean"}},
+                           Json{{"attachmentId", "u-2"}, {"safeFileName", "a.pdf"}, {"state", "scan_failed"}},
+                           Json{{"attachmentId", "u-3"}, {"safeFileName", "b.exe"}, {"state", "rejected"}},
+                           Json{{"attachmentId", "u-4"}, {"state", "quarantined"}}})});
+  startDraft(*tester);
+  enabledButton(*tester, "creator-quarantine");
+  EXPECT_EQ(rowTitles(*tester, "upload:"), (std::vector<std::string>{"a.pdf", "b.exe", ""}));
+  std::vector<std::string> subtitles;
+  for (kit::ui::Element* element : tester->findAll(kit::ui::find::byType<kit::ui::material::ListTile>())) {
+    const auto& tile = dynamic_cast<const kit::ui::material::ListTile&>(element->widget());
+    if (tile.options.semanticsIdentifier.starts_with("upload:")) subtitles.push_back(tile.options.subtitle);
+  }
+  EXPECT_EQ(subtitles, (std::vector<std::string>{"Scanning failed. The file is not considered safe.",
+                                                 "File rejected by type or content checks.",
+                                                 "Quarantine — file is not approved for use"}));
 }
 
 }  // namespace
