@@ -52,6 +52,9 @@ inline constexpr const char* kWorkOrderCompletedId = "f6a8b0c2-4d6e-4000-8000-00
 // Demo contract drafts of the form (tool_contract_drafts): the member's own and the demo organization's.
 inline constexpr const char* kMemberContractDraftId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b501";
 inline constexpr const char* kOrganizationContractDraftId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b502";
+// A second draft of the demo organization and one of the owner's own.
+inline constexpr const char* kOrganizationSecondContractDraftId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b503";
+inline constexpr const char* kOwnerContractDraftId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b504";
 // The demo organization's guided-creator document (tool_contract_documents), its two clean annexes and the
 // upload still in quarantine.
 inline constexpr const char* kOrganizationCreatorDocumentId = "d7c0a1e2-3b4c-4d5e-8f60-718293a4b511";

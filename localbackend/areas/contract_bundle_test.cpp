@@ -28,6 +28,7 @@
 #include "src/tools/contracts_b2b/contract_template.h"
 #include "src/tools/contracts_b2b/contract_test_support.h"
 #include "src/tools/contracts_b2b/creator_model.h"
+#include "src/tools/contracts_b2b/view/contract_draft_picker.h"
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
@@ -328,7 +329,7 @@ TEST(ContractBundle, ValidateAndACreateRepeatedByItsRequestId) {
   ASSERT_EQ(failureOrOk(first), "ok");
   ASSERT_EQ(failureOrOk(again), "ok");
   EXPECT_EQ(first.value()["draft"]["draftId"], again.value()["draft"]["draftId"]);
-  EXPECT_EQ(world.backend->rows("tool_contract_drafts").size(), 3u);  // the two demo drafts and this one
+  EXPECT_EQ(world.backend->rows("tool_contract_drafts").size(), 5u);  // the four demo drafts and this one
 }
 
 // The creator's engine on the wire: the reply's "data" of one operation (a failure fails the test).
@@ -470,6 +471,42 @@ TEST(ContractBundle, TheDemoDraftsAreDeliveredToWhomTheyBelong) {
   }
 }
 
+// The saved projects: each person lists the drafts they may use (three demo ones each, the newest first) and
+// opens one at its revision, its hash and reference matching; another person's draft is refused.
+TEST(ContractBundle, SavedProjectsListAndLoad) {
+  ContractsAreaWorld world;
+  const auto read = [&world](const char* operation, Json payload, std::int64_t revision) {
+    kit::Future<Json> answer =
+        world.context()
+            .externalServices->find("contract_engine")
+            ->invoke(contracts::draftPickerRequest(operation, std::move(payload), revision), world.context());
+    world.loop.runUntilIdle();
+    return answer;
+  };
+  for (const char* who : {"member", "owner"}) {
+    SCOPED_TRACE(who);
+    world.switchTo(who);
+    const kit::Future<Json> listed = read("listDrafts", Json::object(), 0);
+    ASSERT_EQ(failureOrOk(listed), "ok");
+    const std::vector<Json> summaries = contracts::readDraftSummaries(listed.value(), "contracts_b2b");
+    ASSERT_EQ(summaries.size(), 3u);
+    EXPECT_GT(summaries[0]["updatedAt"].asString(), summaries[2]["updatedAt"].asString());
+    const kit::Future<Json> loaded = read("loadDraft", Json{{"draftId", summaries[0]["draftId"]}}, 0);
+    ASSERT_EQ(failureOrOk(loaded), "ok");
+    const auto [body, reference] = contracts::readLoadedDraft(loaded.value(), summaries[0]);
+    EXPECT_NO_THROW(contracts::ContractDraft::parse(body));
+    EXPECT_EQ(failureOrOk(read("loadDraft", Json{{"draftId", summaries[0]["draftId"]}}, 4)),
+              "contracts.revision_conflict");
+  }
+  world.switchTo("owner");
+  EXPECT_EQ(failureOrOk(read("loadDraft", Json{{"draftId", demo::kMemberContractDraftId}}, 0)),
+            "contracts.access_denied");
+  world.switchTo("stranger");
+  const kit::Future<Json> none = read("listDrafts", Json::object(), 0);
+  ASSERT_EQ(failureOrOk(none), "ok");
+  EXPECT_TRUE(none.value()["drafts"].empty());
+}
+
 // The tool's engine (the form's and the guided creator's operations), capability and directory calls under
 // the shared fault matrix: each backend failure ends as the tool failure its screens show.
 struct ContractsFaultWorld : talvaris::testing::StoreTestWorld {
@@ -525,6 +562,15 @@ TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
               ->invoke(contracts::creatorRequest(operation, payload, 0), world.context()));
     };
   };
+  // The saved-project picker's list and load, in its own envelope.
+  const auto picker = [&](const char* operation, Json payload, std::int64_t revision) {
+    return [&world, operation, payload, revision] {
+      return talvaris::testing::discard(
+          world.context()
+              .externalServices->find("contract_engine")
+              ->invoke(contracts::draftPickerRequest(operation, payload, revision), world.context()));
+    };
+  };
   const auto directory = [&](Json request) {
     return [&world, request] {
       return talvaris::testing::discard(
@@ -547,6 +593,16 @@ TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
                          Json{{"contractTypeId", "pl.civil.mandate"},
                               {"mode", "draft"},
                               {"ownerScope", Json{{"kind", "person"}, {"id", demo::kMemberId}}}})},
+        engineFaults},
+       {{.name = "list drafts",
+         .method = "POST",
+         .path = "/functions/v1/tool-products",
+         .call = picker("listDrafts", Json::object(), 0)},
+        engineFaults},
+       {{.name = "load draft",
+         .method = "POST",
+         .path = "/functions/v1/tool-products",
+         .call = picker("loadDraft", Json{{"draftId", demo::kMemberContractDraftId}}, 0)},
         engineFaults},
        {{.name = "start",
          .method = "POST",

@@ -47,6 +47,7 @@
 #include "src/tools/contracts_b2b/contract_model.h"
 #include "src/tools/contracts_b2b/contract_template.h"
 #include "src/tools/platform/launch/sheet_specification.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
 
 namespace talvaris::localbackend {
@@ -646,6 +647,35 @@ kit::http::Response contractEngine(FakeBackend& backend, const Json& request, co
         });
     return FakeBackend::jsonResponse(200, engineDraftReply(built));
   }
+  if (operation == "listDrafts") {
+    // The caller's saved projects, the newest first, at most 100.
+    std::vector<Json> rows =
+        selectRows(backend, kContractDrafts, [&](const Json& r) { return mayUseDraft(backend, r, caller); });
+    std::sort(rows.begin(), rows.end(),
+              [](const Json& a, const Json& b) { return textOf(a, "updated_at") > textOf(b, "updated_at"); });
+    kit::JsonArrayBuilder drafts;
+    for (std::size_t i = 0; i < rows.size() && i < 100; ++i) {
+      drafts.push(Json{{"toolKey", "contracts_b2b"},
+                       {"draftId", rows[i]["id"]},
+                       {"revision", rows[i]["revision"]},
+                       {"updatedAt", rows[i]["updated_at"]}});
+    }
+    return FakeBackend::jsonResponse(
+        200, Json{{"ok", true}, {"apiVersion", 1}, {"drafts", std::move(drafts).build()}});
+  }
+  if (operation == "loadDraft") {
+    const std::string draftId = textOf(payload, "draftId");
+    const auto rows =
+        selectRows(backend, kContractDrafts, [&](const Json& r) { return textOf(r, "id") == draftId; });
+    if (rows.empty() || !mayUseDraft(backend, rows[0], caller))
+      return FakeBackend::jsonResponse(200, engineRefusal("contracts.access_denied"));
+    const Json& stored = rows[0]["draft"];
+    if (request["expectedRevision"] != stored["revision"])
+      return FakeBackend::jsonResponse(200, engineRefusal("contracts.revision_conflict"));
+    return FakeBackend::jsonResponse(
+        200,
+        kit::JsonObjectBuilder(engineDraftReply(stored)).set("draftHash", toolInputHash(stored)).build());
+  }
   if (operation == "validate") {
     const Json& draft = payload["draft"];
     if (!namesTestTemplate(draft))
@@ -850,24 +880,37 @@ void seedTools(FakeBackend& backend) {
   backend.setTable(kOperations, Json::array());
   backend.setTable(kResults, Json::array());
   backend.setTable(kFreeRunCounts, Json::array());
-  const Json personal = demoContractDraft(demo::kMemberContractDraftId);
-  const Json shared = demoContractDraft(demo::kOrganizationContractDraftId);
   seedCreatorDemo(backend);
   backend.setTable(kCreatorRequestsTable, Json::array());
-  backend.setTable(kContractDrafts, Json::array({Json{{"id", personal["draftId"]},
-                                                      {"owner_id", demo::kMemberId},
-                                                      {"organization_id", nullptr},
-                                                      {"request_id", nullptr},
-                                                      {"revision", 0},
-                                                      {"draft", personal},
-                                                      {"updated_at", "2026-12-01T09:00:00Z"}},
-                                                 Json{{"id", shared["draftId"]},
-                                                      {"owner_id", demo::kOwnerId},
-                                                      {"organization_id", demo::kOrganizationId},
-                                                      {"request_id", nullptr},
-                                                      {"revision", 0},
-                                                      {"draft", shared},
-                                                      {"updated_at", "2026-12-02T09:00:00Z"}}}));
+  // Each demo person sees three: their own and the organization's two.
+  struct DemoDraft {
+    const char* id;
+    const char* owner;
+    const char* organization;
+    const char* notes;
+    const char* updatedAt;
+  };
+  constexpr DemoDraft kDemoDrafts[] = {
+      {demo::kMemberContractDraftId, demo::kMemberId, nullptr, "Umowa demonstracyjna.",
+       "2026-12-01T09:00:00Z"},
+      {demo::kOrganizationContractDraftId, demo::kOwnerId, demo::kOrganizationId, "Umowa demonstracyjna.",
+       "2026-12-02T09:00:00Z"},
+      {demo::kOrganizationSecondContractDraftId, demo::kOwnerId, demo::kOrganizationId,
+       "Przegląd roczny — projekt do uzgodnienia.", "2026-12-04T15:30:00Z"},
+      {demo::kOwnerContractDraftId, demo::kOwnerId, nullptr, "Projekt prywatny właściciela.",
+       "2026-12-05T07:45:00Z"}};
+  kit::JsonArrayBuilder drafts;
+  for (const DemoDraft& d : kDemoDrafts) {
+    const Json draft = kit::JsonObjectBuilder(demoContractDraft(d.id)).set("notes", d.notes).build();
+    drafts.push(Json{{"id", d.id},
+                     {"owner_id", d.owner},
+                     {"organization_id", d.organization ? Json(d.organization) : Json()},
+                     {"request_id", nullptr},
+                     {"revision", 0},
+                     {"draft", draft},
+                     {"updated_at", d.updatedAt}});
+  }
+  backend.setTable(kContractDrafts, std::move(drafts).build());
   seedDrawingDrafts(backend);
   seedSheetHistory(backend);
 }
