@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/platform/launch/sheet_test_documents.h"
 
@@ -174,6 +176,47 @@ TEST(SheetLiveDimensions, PatternRules) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].label, "PCD 80 mm");
   expectNear(lines[0].start, {60, 60});
+}
+
+TEST(SheetLiveDimensions, AVertexWithinItsShareOfTheToleranceWinsOverANearerEdge) {
+  const Json data = constructed(3, kPlate, {cutShape("cut_h", "circle", 10, 10, 50, 50)});
+  const Json rings = sheetConstructionRings(data);
+  const auto pointOf = [&](const SheetCanvasPick& pick) {
+    for (const Json& ring : rings.elements()) {
+      if (ring["id"] == Json(pick.ringId)) {
+        const SheetVector p = sheetSegmentFrame(ring["segments"][pick.segment], pick.t).point;
+        return Offset{p.x, p.y};
+      }
+    }
+    return Offset{-1, -1};
+  };
+  struct Case {
+    const char* name;
+    Offset at;
+    double tolerance;
+    const char* ring;  // "" for no pick
+    bool vertex;
+    Offset picked;
+  };
+  // 1 mm below the top edge: 5 mm from the corner (under 0.65 × 12 = 7.8) or 9 mm from it.
+  for (const Case& c :
+       {Case{"vertex at 5", {200 - std::sqrt(24.0), 119}, 12, "outer", true, {200, 120}},
+        Case{"edge at 9", {200 - std::sqrt(80.0), 119}, 12, "outer", false, {200 - std::sqrt(80.0), 120}},
+        Case{"edge projection", {50, 117}, 12, "outer", false, {50, 120}},
+        Case{"circle, never a vertex", {56, 50}, 3, "cut_h", false, {55, 50}},
+        Case{"nothing near", {100, 60}, 12, "", false, {}}}) {
+    const std::optional<SheetCanvasPick> pick = sheetCanvasPick(data, c.at, c.tolerance);
+    if (std::string(c.ring).empty()) {
+      EXPECT_FALSE(pick.has_value()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(pick.has_value()) << c.name;
+    EXPECT_EQ(pick->ringId, c.ring) << c.name;
+    EXPECT_EQ(pick->vertex, c.vertex) << c.name;
+    const Offset p = pointOf(*pick);
+    EXPECT_NEAR(p.dx, c.picked.dx, 0.05) << c.name;
+    EXPECT_NEAR(p.dy, c.picked.dy, 0.05) << c.name;
+  }
 }
 
 TEST(SheetLiveDimensions, PicksBecomeRules) {
