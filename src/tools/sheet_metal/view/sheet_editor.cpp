@@ -246,17 +246,36 @@ bool SheetEditorState::changeShape(const std::string& id, const std::function<Js
   });
 }
 
+void SheetEditorState::clearCanvasContext() {
+  livePick_.reset();
+  pickedPatternItem_.reset();
+  focusedDimension_.reset();
+  pickingReference_ = false;
+  placingMode_.reset();
+  outlineDraft_.reset();
+}
+
 void SheetEditorState::undo() {
   if (!canEdit()) return;
   bool changed = false;
-  setState([&] { changed = draft_->undo(); });
+  setState([&] {
+    changed = draft_->undo();
+    if (!changed) return;
+    clearCanvasContext();
+    pendingImport_.reset();
+  });
   if (changed && widget().binding.invalidateInput) widget().binding.invalidateInput();
 }
 
 void SheetEditorState::redo() {
   if (!canEdit()) return;
   bool changed = false;
-  setState([&] { changed = draft_->redo(); });
+  setState([&] {
+    changed = draft_->redo();
+    if (!changed) return;
+    clearCanvasContext();
+    pendingImport_.reset();
+  });
   if (changed && widget().binding.invalidateInput) widget().binding.invalidateInput();
 }
 
@@ -403,11 +422,30 @@ void SheetEditorState::applyDescription() {
 void SheetEditorState::applyTemplate(const std::string& name) {
   if (!canEdit()) return;
   const auto apply = [this, name] {
-    change([&name](SheetEdit& edit) {
-      edit.data = sheetTemplate(name, edit.data);
-      edit.selectedId = "outer";
-      edit.structural = true;
-    });
+    const std::string partName = t("preset_" + name);
+    if (change([&name, &partName](SheetEdit& edit) {
+          edit.data = sheetTemplate(name, edit.data);
+          // The example's pattern keeps its place through a rule: centred on a flange, symmetric
+          // on a foot or fence.
+          const Json& patterns = edit.data["patterns"];
+          if (edit.data["schemaVersion"] == Json(4) && patterns.isArray() && !patterns.empty() &&
+              (name == "foot" || name == "fence" || name == "flange")) {
+            const Json& pattern = patterns[0];
+            kit::JsonArrayBuilder rules(edit.data["placements"].isArray() ? edit.data["placements"]
+                                                                          : Json::array());
+            rules.push(
+                Json{{"targetId", pattern["id"]},
+                     {"kind", name == "flange" ? "center" : "symmetric"},
+                     {"reference", "center"},
+                     {"offset", name == "flange" ? Json::array({0, 0}) : copySheet(pattern["origin"])}});
+            edit.data = with(edit.data, "placements", std::move(rules).build());
+          }
+          edit.data = with(edit.data, "name", partName);
+          edit.selectedId = "outer";
+          edit.selectedPatternId.reset();
+          edit.structural = true;
+        }))
+      setState([&] { clearCanvasContext(); });
   };
   // A clean draft takes the template at once, an imported outline too.
   if (!draft_->dirty()) return apply();

@@ -205,6 +205,9 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   int revealToken_ = 0;      // raised when a picked dimension's field is to be brought into view
   int thicknessReveal_ = 0;  // raised when a delivery asks for the thickness
   void focusThicknessAfterFrame();
+  // The pick, the picked member, the focused field, reference picking, the placing tool and the outline
+  // being drawn cleared (the draft was replaced under them).
+  void clearCanvasContext();
   std::shared_ptr<kit::ui::material::ExpansionTileController> canvasOptions_ =
       std::make_shared<kit::ui::material::ExpansionTileController>();
   // The live editor's tile of quantity, material, thickness and exports.

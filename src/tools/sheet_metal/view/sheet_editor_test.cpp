@@ -895,6 +895,38 @@ TEST_F(SheetEditorTest, AnExampleReplacesADirtyDraftOnlyAfterAsking) {
   EXPECT_EQ(state().draft().data()["outer"]["kind"], Json("triangle"));
 }
 
+TEST_F(SheetEditorTest, AnExampleIsNamedInTheUsersLanguageAndItsPatternKeepsItsPlaceByARule) {
+  locale = "de";
+  pump();
+  struct Case {
+    const char* name;
+    const char* rule;  // "" for none
+  };
+  for (const Case& c : {Case{"flange", "center"}, Case{"foot", "symmetric"}, Case{"fence", "symmetric"},
+                        Case{"grid", ""}, Case{"washer", ""}, Case{"triangle", ""}}) {
+    tap(std::string("sheet-preset-") + c.name);
+    if (tester.exists(find::byKey(Key("sheet-confirm-apply")))) tap("sheet-confirm-apply");
+    const Json& data = state().draft().data();
+    EXPECT_EQ(data["name"], Json(sheetText(std::string("preset_") + c.name, "de"))) << c.name;
+    EXPECT_EQ(state().draft().selectedId(), "outer") << c.name;
+    const Json& rules = data["placements"];
+    if (std::string(c.rule).empty()) {
+      EXPECT_EQ(rules.size(), 0u) << c.name;
+      continue;
+    }
+    ASSERT_EQ(rules.size(), 1u) << c.name;
+    const Json& pattern = data["patterns"][0];
+    EXPECT_EQ(rules[0]["targetId"], pattern["id"]) << c.name;
+    EXPECT_EQ(rules[0]["kind"], Json(c.rule)) << c.name;
+    EXPECT_EQ(rules[0]["reference"], Json("center")) << c.name;
+    const Json expected = std::string(c.name) == "flange" ? Json::array({0, 0}) : pattern["origin"];
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_DOUBLE_EQ(rules[0]["offset"][i].asDouble(), expected[i].asDouble()) << c.name;
+    EXPECT_TRUE(state().draft().spec())
+        << c.name << ": " << state().draft().specificationIssue().value_or("");
+  }
+}
+
 TEST(SheetEditorLeave, ADirtyDraftIsClosedOnlyAfterAsking) {
   kit::ui::WidgetTester tester({.surfaceSize = {1200, 2000}});
   ToolInputBinding binding;
@@ -1241,6 +1273,19 @@ TEST_F(SheetEditorTest, APatternIsDraggedAndPlacedAsAWholeLosingItsRule) {
   state().updateDrag(map.toCanvas({180, 100}), canvas.size());
   state().endDrag();
   EXPECT_EQ(state().draft().revision(), now);
+}
+
+TEST_F(SheetEditorTest, UndoAndRedoEndThePlacingToolAndTheOutlineBeingDrawn) {
+  openPart(testing::constructed(4, testing::outerShape("rectangle", 200, 120), {}));
+  type("name", "Plate");
+  for (const char* step : {"sheet-undo", "sheet-redo"}) {
+    tap("sheet-draw-outline");
+    state().startPlacing("add");
+    ASSERT_TRUE(state().outlineDraft() && state().placingMode());
+    tap(step);
+    EXPECT_FALSE(state().outlineDraft()) << step;
+    EXPECT_FALSE(state().placingMode()) << step;
+  }
 }
 
 TEST_F(SheetEditorTest, WithoutSnappingACanvasPointKeepsItsFraction) {
