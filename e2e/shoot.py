@@ -38,6 +38,11 @@ RECRUIT = "key:recruitment-7a0c0000-0000-4000-8000-000000000011"
 OFFER = "pattern:^(Oferta|Offering|Angebot)$"  # the operator's offer tab
 OFFER_PRESETS = [A, OFFER, "key:offer-configuration", "key:preset-composition-e1000000-0000-4000-8000-000000000012"]
 OFFER_CATALOG = [A, OFFER, "key:offer-configuration", "key:offer-configuration-modules"]
+# The commercial configuration: the plans of the ready presets in the pricing mode (service_cmms open),
+# the plan editor of its published plan, the access programmes, the discounts and a new code's editor.
+OFFER_PLANS = [A, OFFER, "key:offer-price-presets", "key:commercial-preset-e1000000-0000-4000-8000-000000000001"]
+OFFER_PROGRAMS = [A, OFFER, "key:offer-configuration", "key:offer-configuration-programs"]
+OFFER_DISCOUNTS = [A, OFFER, "key:offer-discounts"]
 PAGES = {
     "personal": (None, []),
     "home": (DEMO_ORGANIZATION, []),
@@ -122,6 +127,11 @@ PAGES = {
     "platform-offer-preset-editor": (None, [A, OFFER, "key:offer-configuration", "key:preset-add"]),
     "platform-offer-catalog": (None, OFFER_CATALOG),
     "platform-offer-item": (None, OFFER_CATALOG + ["key:add-catalog-definition"]),
+    "platform-offer-config": (None, OFFER_PLANS),
+    "platform-offer-config-plan": (None, OFFER_PLANS + ["key:edit-plan-b1000000-0000-4000-8000-000000000001"]),
+    "platform-offer-config-programs": (None, OFFER_PROGRAMS),
+    "platform-offer-config-discounts": (None, OFFER_DISCOUNTS),
+    "platform-offer-config-discount": (None, OFFER_DISCOUNTS + ["key:discount-add"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).

@@ -196,6 +196,8 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
       {"operator", "organization_owner_access", R"({"organizationId":"o1","revision":1})", read, false},
       {"operator", "module_preset_catalog_versions", R"({"preset_id":"p1","version_id":"v1"})", read, false},
       {"owner", "subscription_orders", R"({"id":"z1","service_company_id":"o1"})", read, false},
+      {"operator", "commerce_discounts", R"({"discountId":"d1","code":"LATO15"})", read, false},
+      {"operator", "commerce_discounts", R"({"discountId":"d1","code":"LATO15"})", write, false},
       // The commercial configuration: read by the signed-in, written by operators.
       {"staff", "subscription_base_plans", R"({"id":"b1","code":"basic"})", read, true},
       {"staff", "subscription_base_plans", R"({"id":"b1","code":"basic"})", write, false},

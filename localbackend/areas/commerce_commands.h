@@ -4,8 +4,12 @@
 //   kit::Json next = ownerAccessCommand(backend, parameters, expectedRevision);
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "kit/time/date_time.h"
 
 namespace talvaris::localbackend {
 
@@ -13,5 +17,30 @@ namespace talvaris::localbackend {
 // refused 40001 when the revision or the configuration version moved on.
 kit::Json ownerAccessCommand(kit::backend::testing::FakeBackend& backend, const kit::Json& parameters,
                              const kit::Json& expectedRevision);
+
+}  // namespace talvaris::localbackend
+
+namespace talvaris::localbackend {
+
+// "discount.save" and "discount.archive" (the commercial area): a new code targets "new" at revision 0,
+// an existing one its id at its revision (40001 otherwise); terms outside what the stand-in sells are
+// refused with P1791.
+kit::Json saveDiscountCommand(kit::backend::testing::FakeBackend& backend, const kit::Json& parameters,
+                              const kit::Json& target, const kit::Json& expectedRevision);
+kit::Json archiveDiscountCommand(kit::backend::testing::FakeBackend& backend, const kit::Json& parameters,
+                                 const kit::Json& expectedRevision);
+
+// The administration read "get_commerce_discount_administration" (platform operators only) and the demo
+// codes: a percent, an amount in EUR, one in JPY and an archived code.
+kit::Json discountAdministration(const kit::backend::testing::FakeBackend& backend,
+                                 const kit::backend::testing::CallContext& context, const kit::Json& params);
+void seedDiscounts(kit::backend::testing::FakeBackend& backend);
+
+// The administered discount row of `code` (upper-cased as stored), if any.
+std::optional<kit::Json> administeredDiscount(const kit::backend::testing::FakeBackend& backend,
+                                              const std::string& code);
+// Open from "startsAt" (inclusive) until "expiresAt" (exclusive; a missing side is open): an expiry stored
+// as a day's local midnight ends the discount as that day begins.
+bool discountOpenAt(const kit::Json& definition, const kit::DateTime& now);
 
 }  // namespace talvaris::localbackend

@@ -1,10 +1,11 @@
 // The commercial area: the commerce command pair (a step-up grant bound to the command, target, expected
 // revision and parameters, then the command with that grant), the operator's commercial configuration
 // (base plans, access programmes, the module catalogue and technical registry, distribution targets, an
-// organization's commercial snapshot, public programme availability) and the durable preset catalogue
-// with its versions, and the subscription-order ledger (its reads, reviews and settings through the
-// command RPC, proofs and refunds through the financial function). Everything but the public availability
-// is for platform operators only; every write is checked against the revisions it was made from (40001).
+// organization's commercial snapshot, public programme availability, the discount codes) and the durable
+// preset catalogue with its versions, and the subscription-order ledger (its reads, reviews and settings
+// through the command RPC, proofs and refunds through the financial function). Everything but the public
+// availability is for platform operators only; every write is checked against the revisions it was made from
+// (40001).
 #include <algorithm>
 #include <set>
 #include <string>
@@ -540,6 +541,8 @@ Json executeCommand(FakeBackend& backend, const CallContext& context, const Json
   if (command == "program.save") return saveProgram(backend, p, expected);
   if (command == "program.configure")
     return configureProgramOffer(backend, p, params["target_input"], expected);
+  if (command == "discount.save") return saveDiscountCommand(backend, p, params["target_input"], expected);
+  if (command == "discount.archive") return archiveDiscountCommand(backend, p, expected);
   if (command == "payment.read") return ledger(backend);
   if (command == "payment.review") return reviewOrder(backend, p, expected);
   if (command == "payment.resolve") return resolveOrder(backend, p, expected);
@@ -649,6 +652,7 @@ Json orderRow(const char* id, const char* number, const char* status, int revisi
 
 void seedCommercial(FakeBackend& backend) {
   backend.setTable(kGrants, Json::array());
+  seedDiscounts(backend);
   backend.setTable(
       kOrders,
       Json::array({orderRow("b4000000-0000-4000-8000-000000000001", "ZAM/2026/0001", "payment_proof_received",
@@ -711,7 +715,30 @@ void seedCommercial(FakeBackend& backend) {
                                              {"additional_user_price", 19},
                                              {"display_order", 2},
                                              {"preset_version_id", kServicePresetVersion1},
-                                             {"effective_from", kCommercialSeededAt}},
+                                             {"effective_from", kCommercialSeededAt},
+                                             {"max_active_organization_users", 15},
+                                             {"max_active_customers", 500},
+                                             {"max_active_employees", 20},
+                                             {"max_active_devices", 2000},
+                                             {"max_active_projects", 50},
+                                             {"resource_capacity_configured", true},
+                                             {"max_active_resources", 100}},
+                                        // A rental plan on the preset published to chosen organizations.
+                                        Json{{"id", "b1000000-0000-4000-8000-000000000003"},
+                                             {"revision", 1},
+                                             {"code", "rental_start"},
+                                             {"name", "Wynajem Start"},
+                                             {"publication_status", "published"},
+                                             {"ever_published", true},
+                                             {"pricing_model", "per_organization"},
+                                             {"base_price", 149.5},
+                                             {"currency", "PLN"},
+                                             {"billing_period", "monthly"},
+                                             {"included_organization_users", 3},
+                                             {"max_active_organization_users", 5},
+                                             {"max_active_customers", 100},
+                                             {"display_order", 0},
+                                             {"preset_version_id", kRentalPresetVersion2}},
                                         Json{{"id", "b1000000-0000-4000-8000-000000000002"},
                                              {"revision", 1},
                                              {"code", "basic"},
@@ -836,6 +863,7 @@ void installCommercial(FakeBackend& backend) {
                 [b](const Json&, const CallContext&) { return programAvailability(*b); });
   onAreaRpc(backend, "get_platform_module_distribution_targets_for_owner", distributionTargets);
   onAreaRpc(backend, "get_organization_commercial_snapshot_for_owner", commercialSnapshot);
+  onAreaRpc(backend, "get_commerce_discount_administration", discountAdministration);
 }
 
 }  // namespace

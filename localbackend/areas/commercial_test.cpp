@@ -6,6 +6,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/commerce_commands.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
@@ -86,8 +87,9 @@ TEST(CommercialArea, OnlyThePlatformOperatorReadsTheCatalogueAndTheConfiguration
   EXPECT_TRUE(byVersion(entries, "service_cmms#2")->isEditableDraft());
   EXPECT_FALSE(byVersion(entries, "service_cmms#1")->isEditableDraft());
   const auto plans = world.settle(world.commerce.getBasePlansForPlatformOwner());
-  ASSERT_EQ(plans.size(), 2u);
+  ASSERT_EQ(plans.size(), 3u);
   EXPECT_EQ(plans[0].code, "professional") << "highest order first";
+  EXPECT_EQ(plans[0].maxActiveResources, 100);
   EXPECT_EQ(world.settle(world.commerce.getModulesForPlatformOwner()).size(), 7u);
   EXPECT_EQ(world.settle(world.commerce.getTechnicalCatalogRegistryForOwner()).size(), 7u);
   EXPECT_EQ(world.settle(world.commerce.getAccessProgramsForPlatformOwner()).size(), 2u);
@@ -150,14 +152,14 @@ TEST(CommercialArea, PlanCommandsAreCheckedAgainstTheirRevision) {
   const CommercialBasePlanId id =
       world.settle(world.commerce.createBasePlan(kit::Json{{"code", "start"}, {"name", "Start"}}));
   EXPECT_NE(id, basic.id);
-  EXPECT_EQ(world.settle(world.commerce.getBasePlansForPlatformOwner()).size(), 3u);
+  EXPECT_EQ(world.settle(world.commerce.getBasePlansForPlatformOwner()).size(), 4u);
 
   CommercialBasePlan stale = basic;
   stale.revision = basic.revision + 5;
   EXPECT_EQ(world.refusal(world.commerce.archiveBasePlan(stale)), "40001");
   EXPECT_EQ(world.refusal(world.commerce.deleteUnusedBasePlan(plans[0])), "55000") << "published once";
   world.settle(world.commerce.deleteUnusedBasePlan(basic));
-  EXPECT_EQ(world.settle(world.commerce.getBasePlansForPlatformOwner()).size(), 2u);
+  EXPECT_EQ(world.settle(world.commerce.getBasePlansForPlatformOwner()).size(), 3u);
 }
 
 TEST(CommercialArea, ProgrammeChangesFollowTheirRevision) {
@@ -289,6 +291,8 @@ constexpr const char* kIndividualVersion = "e1000000-0000-4000-8000-000000000021
 constexpr const char* kPublishedPlan = "b1000000-0000-4000-8000-000000000001";  // revision 3
 constexpr const char* kDraftPlan = "b1000000-0000-4000-8000-000000000002";      // revision 1
 constexpr const char* kProgram = "b2000000-0000-4000-8000-000000000001";
+constexpr const char* kEuroDiscount = "c1000000-0000-4000-8000-000000000002";      // revision 1
+constexpr const char* kArchivedDiscount = "c1000000-0000-4000-8000-000000000004";  // revision 5
 constexpr const char* kReviewedOrder = "b4000000-0000-4000-8000-000000000001";  // proof received, revision 2
 constexpr const char* kUnpaidOrder = "b4000000-0000-4000-8000-000000000002";    // revision 1, no proof
 
@@ -447,6 +451,26 @@ void expectCommands(const std::vector<CommerceCommand>& commands, bool function,
 }
 
 TEST(CommercialArea, TheCommandsRefuseWhatTheirGrantAndRevisionsDoNotCover) {
+  auto percent = [](int basisPoints) {
+    return kit::Json{{"kind", "percent"},
+                     {"percentBasisPoints", basisPoints},
+                     {"status", "draft"},
+                     {"providerModes", kit::Json::array({"test"})},
+                     {"subjectKinds", kit::Json::array({"person"})}};
+  };
+  auto amount = [](int minor, const char* currency) {
+    return kit::Json{{"kind", "amount"},
+                     {"amountMinor", minor},
+                     {"currency", currency},
+                     {"status", "active"},
+                     {"providerModes", kit::Json::array({"live"})},
+                     {"subjectKinds", kit::Json::array({"organization"})}};
+  };
+  auto discount = [](kit::Json id, const char* code, kit::Json definition) {
+    return kit::Json{{"discount_id_input", std::move(id)},
+                     {"code_input", code},
+                     {"definition_input", std::move(definition)}};
+  };
   auto plan = [](const char* id) { return kit::Json{{"plan_id_input", id}}; };
   auto program = [](const char* status, kit::Json months) {
     return kit::Json{{"program_id_input", kProgram}, {"status", status}, {"duration_months", months}};
@@ -516,6 +540,35 @@ TEST(CommercialArea, TheCommandsRefuseWhatTheirGrantAndRevisionsDoNotCover) {
           {"a programme: no months", "program.save", kit::Json(), one, program("active", kit::Json(0)),
            "22023"},
           {"a programme", "program.save", kit::Json(), one, program("draft", kit::Json(3)), "none"},
+          {"a discount: a new code at a revision", "discount.save", kit::Json("new"), one,
+           discount(kit::Json(), "NOWY10", percent(1000)), "40001"},
+          {"a discount: a code out of its grammar", "discount.save", kit::Json("new"), kit::Json(0),
+           discount(kit::Json(), "-AB", percent(1000)), "22023"},
+          {"a discount: a code in use", "discount.save", kit::Json("new"), kit::Json(0),
+           discount(kit::Json(), "LATO15", percent(1000)), "23505"},
+          {"a discount: a percent above 100", "discount.save", kit::Json("new"), kit::Json(0),
+           discount(kit::Json(), "NOWY10", percent(10001)), "22023"},
+          {"a discount: an amount in a currency not sold", "discount.save", kit::Json("new"), kit::Json(0),
+           discount(kit::Json(), "FUNT5", amount(500, "GBP")), "P1791"},
+          {"a discount: expiring as it starts", "discount.save", kit::Json("new"), kit::Json(0),
+           discount(kit::Json(), "NOWY10",
+                    withColumn(withColumn(percent(1000), "startsAt", "2027-03-10T23:00:00.000Z"), "expiresAt",
+                               "2027-03-10T23:00:00.000Z")),
+           "22023"},
+          {"a discount: new", "discount.save", kit::Json("new"), kit::Json(0),
+           discount(kit::Json(), "NOWY10", percent(1000)), "none"},
+          {"a discount: against a revision before", "discount.save", kit::Json(kEuroDiscount), kit::Json(0),
+           discount(kit::Json(kEuroDiscount), "RABAT-EUR", amount(1999, "EUR")), "40001"},
+          {"a discount: renamed", "discount.save", kit::Json(kEuroDiscount), one,
+           discount(kit::Json(kEuroDiscount), "RABAT-EU", amount(1999, "EUR")), "22023"},
+          {"a discount: an archived code", "discount.save", kit::Json(kArchivedDiscount), kit::Json(5),
+           discount(kit::Json(kArchivedDiscount), "ZIMA2025", percent(1500)), "55000"},
+          {"a discount: changed", "discount.save", kit::Json(kEuroDiscount), one,
+           discount(kit::Json(kEuroDiscount), "RABAT-EUR", amount(2500, "EUR")), "none"},
+          {"a discount archived: against a revision before", "discount.archive", kit::Json(kEuroDiscount),
+           kit::Json(0), kit::Json{{"discount_id_input", kEuroDiscount}}, "40001"},
+          {"a discount archived", "discount.archive", kit::Json(kEuroDiscount), one,
+           kit::Json{{"discount_id_input", kEuroDiscount}}, "none"},
           {"the ledger", "payment.read", kit::Json(), kit::Json(), kit::Json::object(), "none"},
           {"a review: an unknown order", "payment.review", kit::Json(), kit::Json(),
            order("b4000000-0000-4000-8000-0000000000ff", "approved"), "P0002"},
@@ -617,7 +670,34 @@ TEST(CommercialArea, TheCatalogueAndTheReadsAreTheOperatorsOnly) {
        kit::Json{{"company_id_input", demo::kOrganizationId}}, "42501"},
       {"availability: anonymous", "anonymous", "get_public_commercial_program_availability",
        kit::Json::object(), "none"},
+      {"discounts: an owner", "owner", "get_commerce_discount_administration", kit::Json::object(), "42501"},
+      {"discounts", "operator", "get_commerce_discount_administration", kit::Json::object(), "none"},
   });
+}
+
+// A discount "valid until 31 March" is stored with the local midnight at the start of 1 April as its
+// expiry: it is open one microsecond before that instant and closed at it; its start is inclusive.
+TEST(CommercialArea, ADiscountsExpiryIsExclusiveAndItsStartInclusive) {
+  const kit::Json window{{"startsAt", "2027-03-09T23:00:00.000Z"}, {"expiresAt", "2027-03-31T22:00:00.000Z"}};
+  const kit::DateTime expiry = kit::parseIso8601("2027-03-31T22:00:00.000Z");
+  EXPECT_TRUE(discountOpenAt(
+      window, kit::DateTime::fromMicrosecondsSinceEpoch(expiry.microsecondsSinceEpoch() - 1, true)));
+  EXPECT_FALSE(discountOpenAt(window, expiry));
+  EXPECT_TRUE(discountOpenAt(window, kit::parseIso8601("2027-03-09T23:00:00.000Z")));
+  EXPECT_FALSE(discountOpenAt(window, kit::parseIso8601("2027-03-09T22:59:59.999Z")));
+  EXPECT_TRUE(discountOpenAt(kit::Json::object(), expiry));
+}
+
+TEST(CommercialArea, TheAdministrationReadHoldsTheDemoCodes) {
+  CommercialAreaWorld world;
+  world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
+  const kit::Json reply =
+      world.settle(world.client->rpc("get_commerce_discount_administration", kit::Json::object()));
+  std::vector<std::string> codes;
+  for (const kit::Json& row : reply["discounts"].elements()) codes.emplace_back(row["code"].asString());
+  EXPECT_EQ(codes, (std::vector<std::string>{"LATO15", "RABAT-EUR", "TOKIO1500", "ZIMA2025"}));
+  EXPECT_EQ(reply["discounts"][3]["status"], kit::Json("archived"));
+  EXPECT_EQ(reply["discounts"][2]["definition"]["currency"], kit::Json("JPY"));
 }
 
 }  // namespace

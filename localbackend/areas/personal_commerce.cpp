@@ -8,7 +8,8 @@
 // Every call needs a signed-in caller (PGRST301 otherwise) and reaches only the caller's own rows (42501
 // for another person's order or contract). Writes replay their first answer for the same request id.
 // Discount codes: "WIOSNA10" (10 % off), "RABAT500" (5.00 off in the order's currency units), "WYGASL"
-// (no longer available: P1790); any other code is invalid (22023).
+// (no longer available: P1790), and the codes the operator administers (commerce_discounts: active and
+// open now, else P1790; an amount in another currency P1791); any other code is invalid (22023).
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "kit/json/document.h"
 #include "kit/json/json.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -129,10 +131,37 @@ struct Priced {
   Json snapshot;  // null without a code
 };
 
-Priced priced(const Json& sku, const std::string& currency, const std::optional<std::string>& code) {
+// A code the operator administers: active, open now, for persons in the test environment; an amount
+// only in the price's currency.
+std::optional<Priced> administered(const FakeBackend& backend, const Json& price, const std::string& code,
+                                   Priced out) {
+  const std::optional<Json> row = administeredDiscount(backend, code);
+  if (!row) return std::nullopt;
+  const Json& d = (*row)["definition"];
+  const auto holds = [](const Json& list, const char* value) {
+    for (const Json& element : list.elements())
+      if (element == Json(value)) return true;
+    return false;
+  };
+  if ((*row)["status"] != Json("active") || !discountOpenAt(d, kit::parseIso8601(nowIso())) ||
+      !holds(d["subjectKinds"], "person") || !holds(d["providerModes"], kProviderMode))
+    refuse("P1790", "discount no longer available");
+  if (d["kind"] == Json("percent")) {
+    out.discount = out.gross * d["percentBasisPoints"].asInt() / 10000;
+  } else {
+    if (d["currency"] != price["currency"]) refuse("P1791", "the code does not support these terms");
+    out.discount = std::min(out.gross, d["amountMinor"].asInt());
+  }
+  out.snapshot = Json{{"code", (*row)["code"]}, {"label", d["label"]}};
+  return out;
+}
+
+Priced priced(const FakeBackend& backend, const Json& sku, const std::string& currency,
+              const std::optional<std::string>& code) {
   const Json p = priceIn(sku, currency);
   Priced out{.gross = p["amountMinor"].asInt(), .discount = 0, .snapshot = Json()};
   if (!code) return out;
+  if (std::optional<Priced> byOperator = administered(backend, p, *code, out)) return *byOperator;
   if (*code == "WYGASL") refuse("P1790", "discount no longer available");
   if (*code == "WIOSNA10") {
     out.discount = out.gross / 10;
@@ -169,7 +198,7 @@ OrderAsk askOf(const FakeBackend& backend, const Json& params) {
   if (params["quantity_input"] != Json(1)) refuse("22023", "quantity must be 1");
   if (params["provider_mode_input"] != Json(kProviderMode)) refuse("22023", "another provider mode");
   ask.code = optionalTextParam(params, "discount_code_input");
-  ask.price = priced(ask.sku, ask.currency, ask.code);
+  ask.price = priced(backend, ask.sku, ask.currency, ask.code);
   return ask;
 }
 

@@ -6,6 +6,9 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/material/toggles.h"
+#include "kit/ui/text_editing.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
@@ -385,6 +388,59 @@ TEST(ProgramOfferDialog, ARefusalKeepsEveryInputAndAStaleContextSendsNothing) {
   world.settle();
   EXPECT_FALSE(world.has("program-offer-step-up-required")) << "another session closes the offer";
   EXPECT_EQ(world.commands.size(), 0u);
+}
+
+// Every text controller of the offer (the fields, the note and each module price typed) goes with the
+// dialog: none outlives its closing.
+TEST(ProgramOfferDialog, ClosingAfterEditingModulePricesReleasesEveryController) {
+  RecruitmentScreen world;
+  world.backend->setTable("commercial_access_programs",
+                          Json::array({programRow("pr-e", "early_access", "Early Access", "active")}));
+  world.backend->setTable("platform_module_catalog", Json::array({Json{{"id", "m-1"},
+                                                                       {"module_key", "rentals"},
+                                                                       {"name", "Wynajem"},
+                                                                       {"module_type", "standard"},
+                                                                       {"lifecycle_status", "active"},
+                                                                       {"visibility", "public"},
+                                                                       {"display_order", 1}},
+                                                                  Json{{"id", "m-2"},
+                                                                       {"module_key", "devices"},
+                                                                       {"name", "Urządzenia"},
+                                                                       {"module_type", "standard"},
+                                                                       {"lifecycle_status", "active"},
+                                                                       {"visibility", "public"},
+                                                                       {"display_order", 2}}}));
+  world.show(make<RecruitmentApplicationsSection>());
+  world.tap("recruitment-a-1-approve");
+  world.tap("recruitment-approve-create");
+  ASSERT_TRUE(world.tap("recruitment-choose-program-early_access"));
+  // The module tiles lie below the dialog's fold: ticked as their boxes answer a tap.
+  for (const char* key : {"program-offer-module-rentals", "program-offer-module-devices"}) {
+    const auto* tile =
+        world.tester->widget<kit::ui::material::CheckboxListTile>(kit::ui::find::byKey(kit::ui::Key(key)));
+    ASSERT_NE(tile, nullptr) << key;
+    tile->options.onChanged(true);
+    world.settle();
+  }
+  for (const auto& [key, price] : {std::pair{"program-offer-module-price-rentals", "49,90"},
+                                   std::pair{"program-offer-module-price-devices", "10"}}) {
+    const auto* field = world.tester->widget<kit::ui::material::TextField>(kit::ui::find::ancestor(
+        kit::ui::find::semanticsId(key), kit::ui::find::byType<kit::ui::material::TextField>()));
+    ASSERT_NE(field, nullptr) << key;
+    field->options.controller->setText(price);
+    field->options.onChanged(price);
+    world.settle();
+  }
+  std::vector<std::weak_ptr<kit::ui::TextEditingController>> controllers;
+  for (kit::ui::Element* field :
+       world.tester->findAll(kit::ui::find::byType<kit::ui::material::TextField>())) {
+    const auto& options = static_cast<const kit::ui::material::TextField&>(field->widget()).options;
+    if (options.controller) controllers.push_back(options.controller);
+  }
+  ASSERT_GE(controllers.size(), 3u) << "the module prices and the note at least";
+  ASSERT_TRUE(world.tap("program-offer-cancel"));
+  EXPECT_FALSE(world.has("program-offer-cancel"));
+  for (const auto& controller : controllers) EXPECT_TRUE(controller.expired());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The offer tab's screen world: the operator's screen world over the internal set's composition (customers;
 // devices needs customers; maintenance needs devices; rentals; the preset service_cmms), a recording preset
 // repository behind the durable catalogue, a second factor the test answers, a price catalogue loader the
-// test scripts, and the module catalogue's three reads in the fake backend.
+// test scripts, and in the fake backend the module catalogue's three reads, the plans, programmes and
+// their availability, the discount administration read and the commerce commands (recorded).
 //
 //   OfferScreenWorld world;
 //   world.presets->entries = {presetEntry({})};
@@ -68,6 +69,23 @@ struct OfferScreenWorld : OfferFakes, platform_admin::testing::PlatformAdminScre
     backend->setTable("platform_technical_catalog_registry", kit::Json::array());
     backend->onRpc("get_platform_module_distribution_targets_for_owner",
                    [](const kit::Json&, const auto&) { return kit::Json::array(); });
+    backend->setTable("subscription_base_plans", kit::Json::array());
+    backend->setTable("commercial_access_programs", kit::Json::array());
+    backend->onRpc("get_public_commercial_program_availability", [](const kit::Json&, const auto&) {
+      return kit::Json{{"beta", 4}, {"early_access", 2}};
+    });
+    backend->onRpc("issue_commerce_step_up_grant",
+                   [](const kit::Json&, const auto&) { return kit::Json("g-1"); });
+    backend->onRpc("execute_commerce_command", [this](const kit::Json& params, const auto&) {
+      commands.push_back(params);
+      if (!commandRefusal.empty()) throw kit::backend::BackendError(400, commandRefusal, "refused");
+      return kit::Json{{"id", "plan-new"}};
+    });
+    backend->onRpc("get_commerce_discount_administration", [this](const kit::Json&, const auto&) {
+      ++discountReads;
+      if (discountReadFails) throw kit::backend::BackendError(500, "XX000", "down");
+      return discountReply;
+    });
     backend->onRpc("save_platform_module_catalog_item_for_owner",
                    [this](const kit::Json& params, const auto&) {
                      saved.push_back(params);
@@ -127,6 +145,13 @@ struct OfferScreenWorld : OfferFakes, platform_admin::testing::PlatformAdminScre
         kit::ui::material::pageRoute([page](kit::ui::BuildContext&) { return page; }));
     settle();
   }
+
+  // The commerce commands run (their execute calls) and the code the next ones are refused with.
+  std::vector<kit::Json> commands;
+  std::string commandRefusal;
+  kit::Json discountReply = kit::Json{{"discounts", kit::Json::array()}};
+  bool discountReadFails = false;
+  int discountReads = 0;
 
   std::optional<kit::Future<std::optional<bool>>> pageResult;
   std::vector<kit::Json> saved;

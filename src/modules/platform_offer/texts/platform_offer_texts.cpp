@@ -12,12 +12,14 @@ namespace talvaris::platform_offer {
 
 std::string OfferTexts::text(std::string_view key) const {
   if (own_.contains(key)) return std::string(own_.text(key));
+  if (!commerce_.contains(key) && organization_.contains(key)) return std::string(organization_.text(key));
   return std::string(commerce_.text(key));
 }
 
 std::string OfferTexts::textOrKey(std::string_view key) const {
   if (own_.contains(key)) return std::string(own_.text(key));
-  return commerce_.contains(key) ? std::string(commerce_.text(key)) : std::string(key);
+  if (commerce_.contains(key)) return std::string(commerce_.text(key));
+  return organization_.contains(key) ? std::string(organization_.text(key)) : std::string(key);
 }
 
 std::string offerText(const std::string& languageCode, std::string_view key) {

@@ -86,15 +86,22 @@ bool sameOrganizations(const std::vector<ServiceCompany>& a, const std::vector<S
 
 enum class LoadPhase { loading, failed, ready };
 
+}  // namespace
+
+std::shared_ptr<const CommercialConfigurationRepository> operatorCommercialRepository(
+    kit::ui::WidgetRef& ref) {
+  const auto composition = ref.read(talvarisPlatformCompositionProvider);
+  return std::make_shared<const CommercialConfigurationRepository>(
+      ref.read(backendClientProvider), nullptr,
+      std::make_shared<const PlatformModuleCatalogWritePolicy>(composition->moduleRegistry(),
+                                                               composition->modulePresetRegistry()));
+}
+
+namespace {
+
 class SectionState final : public kit::ui::ConsumerState<ModuleCatalogManagementSection> {
  public:
-  void initState() override {
-    const auto composition = ref().read(talvarisPlatformCompositionProvider);
-    repository_ = std::make_shared<const CommercialConfigurationRepository>(
-        ref().read(backendClientProvider), nullptr,
-        std::make_shared<const PlatformModuleCatalogWritePolicy>(composition->moduleRegistry(),
-                                                                 composition->modulePresetRegistry()));
-  }
+  void initState() override { repository_ = operatorCommercialRepository(ref()); }
   void dispose() override { alive_.invalidate(); }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {

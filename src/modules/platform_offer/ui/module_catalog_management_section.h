@@ -17,7 +17,16 @@
 #include "src/commerce/platform_owner_module_catalog_projection.h"
 #include "src/modules/module_presets/data/module_presets.h"
 
+namespace talvaris {
+class CommercialConfigurationRepository;
+}
+
 namespace talvaris::platform_offer {
+
+// The operator's commercial configuration over the run's backend, its catalogue writes checked by the
+// composition's module and preset registries.
+std::shared_ptr<const CommercialConfigurationRepository> operatorCommercialRepository(
+    kit::ui::WidgetRef& ref);
 
 // (module key, whether the item is an integration)
 using OpenModulePricing = std::function<void(std::string, bool)>;

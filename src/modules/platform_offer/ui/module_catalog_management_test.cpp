@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/ui/material/dialogs.h"
+#include "kit/ui/media_query.h"
 #include "src/modules/platform_offer/testing/offer_screen_world.h"
+#include "src/modules/platform_offer/texts/platform_offer_texts.h"
 #include "src/modules/platform_offer/ui/platform_module_catalog_item_dialog.h"
 
 namespace talvaris::platform_offer {
@@ -182,6 +184,62 @@ TEST(CatalogItemDialog, TheKeyIsCheckedAndAnExistingKeyRefused) {
   ASSERT_EQ(world.submitted.size(), 1u);
   EXPECT_EQ(world.submitted[0].moduleKey, "fleet_2");
   EXPECT_EQ(world.result->value(), std::optional<bool>(true));
+}
+
+// The language around the dialog, switched by the test.
+class LanguageSwitch final : public kit::ui::StatefulWidget {
+ public:
+  LanguageSwitch(std::shared_ptr<std::function<void(std::string)>> setter, kit::ui::WidgetPtr child)
+      : setter(std::move(setter)), child(std::move(child)) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  const std::shared_ptr<std::function<void(std::string)>> setter;
+  const kit::ui::WidgetPtr child;
+};
+
+class LanguageSwitchState final : public kit::ui::State<LanguageSwitch> {
+ public:
+  void initState() override {
+    *widget().setter = [this](std::string language) { setState([&] { language_ = std::move(language); }); };
+  }
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&) override {
+    return make<kit::ui::LocaleScope>(language_, widget().child);
+  }
+
+ private:
+  std::string language_ = "en";
+};
+
+std::unique_ptr<kit::ui::StateBase> LanguageSwitch::createState() const {
+  return std::make_unique<LanguageSwitchState>();
+}
+
+// After a refused save the field messages follow the language shown; before any save none appear.
+TEST(CatalogItemDialog, AFailedSavesFieldMessagesAreCheckedAgainInANewLanguage) {
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "after a save" : "before any save");
+    OfferScreenWorld world("en");
+    world.show(kit::ui::keyed<kit::ui::SizedBox>(kit::ui::Key("dialog-test-home"), 0, 0));
+    kit::ui::Element* home = world.tester->element(kit::ui::find::byKey(kit::ui::Key("dialog-test-home")));
+    auto setLanguage = std::make_shared<std::function<void(std::string)>>();
+    kit::spawn(kit::ui::material::showDialog<bool>(
+        *home, make<LanguageSwitch>(setLanguage, make<PlatformModuleCatalogItemDialog>(
+                                                     PlatformModuleCatalogItemFormValue::blank({}),
+                                                     companies(2), [](PlatformModuleCatalogItemFormValue) {
+                                                       return kit::Future<void>::ready();
+                                                     }))));
+    world.settle();
+    ASSERT_TRUE(world.type("catalog-module-key", "Kalendarz"));
+    if (saved) {
+      ASSERT_TRUE(world.tap("catalog-save-button"));
+      EXPECT_TRUE(world.shows(offerText("en", "useLowercaseLettersDigits")));
+      EXPECT_TRUE(world.shows(offerText("en", "requiredField")));
+    }
+    (*setLanguage)("pl");
+    world.settle();
+    EXPECT_EQ(world.shows(offerText("pl", "useLowercaseLettersDigits")), saved);
+    EXPECT_EQ(world.shows(offerText("pl", "requiredField")), saved);
+    EXPECT_FALSE(world.shows(offerText("en", "useLowercaseLettersDigits")));
+  }
 }
 
 TEST(CatalogItemDialog, BetaAndActiveNeedAReadyImplementationAndCustomNeedsAnOrigin) {

@@ -13,7 +13,8 @@
 #include "src/modules/platform_admin/ui/operator_context.h"
 #include "src/modules/platform_offer/logic/offer_navigation.h"
 #include "src/modules/platform_offer/texts/platform_offer_texts.h"
-#include "src/modules/platform_offer/ui/module_catalog_management_section.h"
+#include "src/modules/platform_offer/ui/commerce_discounts_section.h"
+#include "src/modules/platform_offer/ui/commercial_configuration_section.h"
 #include "src/modules/platform_offer/ui/preset_catalog.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/workspace/workspace_route_page.h"
@@ -53,8 +54,7 @@ class PlatformOfferSectionState final : public kit::ui::ConsumerState<PlatformOf
         configuration(language, body);
         break;
       case PlatformOfferView::discounts:
-        body.push_back(kit::ui::keyed<WorkspacePageNotInBuild>(
-            Key("offer-discounts-section"), std::string(commerce::DiscountStrings(language).text("title"))));
+        body.push_back(kit::ui::keyed<CommerceDiscountsSection>(Key("offer-discounts-section")));
         break;
     }
     return make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16),
@@ -137,19 +137,21 @@ class PlatformOfferSectionState final : public kit::ui::ConsumerState<PlatformOf
             PresetCatalogOptions{.category = PresetCatalogCategory::individual}));
         break;
       case OfferConfigurationCategory::modules:
-        // The commercial configuration (its plans hidden) hosts it once it is in this build.
-        body.push_back(kit::ui::keyed<ModuleCatalogManagementSection>(
-            Key("offer-module-catalog"), [this](std::string key, bool integration) {
-              if (mounted()) setState([&] { nav_.setModulePrice(std::move(key), integration); });
-            }));
+        body.push_back(kit::ui::keyed<CommercialConfigurationSection>(
+            Key("offer-module-configuration"),
+            CommercialConfigurationOptions{
+                .showModuleCatalog = true, .onOpenModulePricing = [this](std::string key, bool integration) {
+                  if (mounted()) setState([&] { nav_.setModulePrice(std::move(key), integration); });
+                }}));
         break;
       case OfferConfigurationCategory::billing:
         body.push_back(
             kit::ui::keyed<WorkspacePageNotInBuild>(Key("offer-billing-section"), t("currencyGlobalTitle")));
         break;
       case OfferConfigurationCategory::programs:
-        body.push_back(kit::ui::keyed<WorkspacePageNotInBuild>(Key("offer-programs-section"),
-                                                               t("offerConfigurationPrograms")));
+        body.push_back(kit::ui::keyed<CommercialConfigurationSection>(
+            Key("offer-programs-section"),
+            CommercialConfigurationOptions{.showCommercial = true, .showPrograms = true}));
         body.push_back(kit::ui::keyed<material::ExpansionTile>(
             Key("offer-internal-set"), t("offerInternalSet"),
             WidgetList{make<platform_admin::InternalModuleSetSection>()}));

@@ -1,7 +1,8 @@
 // PlatformOfferSection: the offer tab of the operator's home: prices, configuration and discounts, the six
 // price categories and the five configuration categories, each hosting its own section (the preset
-// catalogue in its two modes, the module catalogue management, the internal module set; sections not in
-// this build say so), and the jumps nested sections take to one plan's or one module's price.
+// catalogue in its two modes, the commercial configuration with the module catalogue or the programmes,
+// the internal module set, the discounts; sections not in this build say so), and the jumps nested
+// sections take to one plan's or one module's price.
 //
 //   make<PlatformOfferSection>()
 #pragma once

@@ -1,6 +1,7 @@
 // The preset catalogue of the offer tab.
 #include "src/modules/platform_offer/ui/preset_catalog.h"
 
+#include <algorithm>
 #include <map>
 
 #include "kit/async/helpers.h"
@@ -33,6 +34,7 @@
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
 #include "src/modules/platform_offer/logic/preset_actions.h"
 #include "src/modules/platform_offer/texts/platform_offer_texts.h"
+#include "src/modules/platform_offer/ui/commercial_configuration_section.h"
 #include "src/modules/platform_offer/ui/module_preset_editor_page.h"
 #include "src/platform/module_preset_registry.h"
 #include "src/platform/module_registry.h"
@@ -154,7 +156,7 @@ class PresetCatalogState final : public kit::ui::ConsumerState<PresetCatalog> {
       body.push_back(kit::ui::keyed<kit::ui::Center>(Key("preset-catalog-loading"),
                                                      make<material::CircularProgressIndicator>()));
     } else {
-      body.push_back(list(context, language, *composition, register_, catalogue.requireValue()));
+      body.push_back(list(language, *composition, register_, catalogue.requireValue()));
     }
 
     controls::AppSectionOptions section{
@@ -219,8 +221,7 @@ class PresetCatalogState final : public kit::ui::ConsumerState<PresetCatalog> {
                                      alive_.get(), read));
   }
 
-  WidgetPtr list(kit::ui::BuildContext& context, const std::string& language,
-                 const PlatformComposition& composition,
+  WidgetPtr list(const std::string& language, const PlatformComposition& composition,
                  const platform_admin::ServiceCompanyRegister& register_,
                  const std::vector<DurablePresetCatalogEntry>& entries) {
     const auto t = [&language](std::string_view key) { return offerText(language, key); };
@@ -229,10 +230,20 @@ class PresetCatalogState final : public kit::ui::ConsumerState<PresetCatalog> {
     for (const DurablePresetCatalogEntry& entry : entries)
       if (entry.definition.category == options.category) shown.push_back(entry);
     if (options.pricing) {
-      // The plans of these presets and their prices belong to the commercial configuration's plans part.
-      return kit::ui::keyed<kit::ui::Column>(Key("preset-price-plans"),
-                                             WidgetList{presetPlanPriceArea(context, pricesPhase_, ""),
-                                                        make<WorkspacePageNotInBuild>(t("commercialPlans"))});
+      // The plans of these presets, each with its price area, are the commercial configuration's.
+      if (!pricedEntries_ || !sameEntries(*pricedEntries_, entries))
+        pricedEntries_ = std::make_shared<const std::vector<DurablePresetCatalogEntry>>(entries);
+      const PresetPricesPhase phase = pricesPhase_;
+      return kit::ui::keyed<CommercialConfigurationSection>(
+          Key("preset-price-plans"),
+          CommercialConfigurationOptions{
+              .showCommercial = true,
+              .showPlans = true,
+              .onPlanPrice = options.onPlanPrice,
+              .presetEntries = pricedEntries_,
+              .planPriceBuilder = [language, phase](const CommercialBasePlan& plan) {
+                return presetPlanPriceArea(language, phase, plan.id.value());
+              }});
     }
     WidgetList rows;
     if (shown.empty())
@@ -270,6 +281,14 @@ class PresetCatalogState final : public kit::ui::ConsumerState<PresetCatalog> {
   }
 
   static std::string formatCount(const std::string& language, std::size_t count);
+  // The same versions at the same revisions, in the same order.
+  static bool sameEntries(const std::vector<DurablePresetCatalogEntry>& a,
+                          const std::vector<DurablePresetCatalogEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+      return x.versionId == y.versionId && x.versionRevision == y.versionRevision &&
+             x.presetRevision == y.presetRevision;
+    });
+  }
 
   WidgetPtr configuration(const std::string& language, const ModuleRegistry& registry,
                           const std::map<std::string, std::string>& names,
@@ -312,6 +331,8 @@ class PresetCatalogState final : public kit::ui::ConsumerState<PresetCatalog> {
   }
 
   std::shared_ptr<CatalogHost> host_;
+  // The entries handed to the plans: the same list object until the catalogue changes.
+  std::shared_ptr<const std::vector<DurablePresetCatalogEntry>> pricedEntries_;
   bool busy_ = false;
   std::string pricesContext_;
   std::int64_t pricesRead_ = 0;
@@ -424,13 +445,18 @@ std::unique_ptr<kit::ui::StateBase> PresetCatalog::createState() const {
 
 WidgetPtr presetPlanPriceArea(kit::ui::BuildContext& context, PresetPricesPhase phase,
                               const std::string& basePlanId) {
+  return presetPlanPriceArea(offerLanguage(context), phase, basePlanId);
+}
+
+WidgetPtr presetPlanPriceArea(const std::string& language, PresetPricesPhase phase,
+                              const std::string& basePlanId) {
   const std::string suffix = basePlanId.empty() ? std::string() : "-" + basePlanId;
   switch (phase) {
     case PresetPricesPhase::loading:
       return kit::ui::keyed<material::LinearProgressIndicator>(Key("preset-plan-price-loading" + suffix));
     case PresetPricesPhase::failed:
       return kit::ui::keyed<kit::ui::Text>(Key("preset-plan-price-failed" + suffix),
-                                           offerText(offerLanguage(context), "commerceLoadFailure"));
+                                           offerText(language, "commerceLoadFailure"));
     case PresetPricesPhase::ready:
       break;
   }

@@ -1,9 +1,9 @@
 // PresetCatalog: the durable module presets of one category (ready or individual) with every version, its
 // lifecycle and visibility, and each version's action menu (edit draft, publish, next version, archive
 // version, delete an unused version after a question and a second factor, archive preset); the ready
-// catalogue also lists the compiled presets no durable one replaces. In pricing mode it reads the
-// organization price catalogue instead (again on a refresh, a new session or acting context) for the
-// plans of the ready presets.
+// catalogue also lists the compiled presets no durable one replaces. In pricing mode it shows the
+// commercial configuration's plans over its entries and reads the organization price catalogue (again on
+// a refresh, a new session or acting context) for each plan's price area.
 //
 //   make<PresetCatalog>(PresetCatalogOptions{.category = PresetCatalogCategory::individual});
 #pragma once
@@ -37,6 +37,8 @@ class PresetCatalog final : public kit::ui::ConsumerStatefulWidget {
 // "commerceLoadFailure" when it failed, else the plan's price summary.
 enum class PresetPricesPhase { loading, failed, ready };
 kit::ui::WidgetPtr presetPlanPriceArea(kit::ui::BuildContext& context, PresetPricesPhase phase,
+                                       const std::string& basePlanId);
+kit::ui::WidgetPtr presetPlanPriceArea(const std::string& language, PresetPricesPhase phase,
                                        const std::string& basePlanId);
 
 }  // namespace talvaris::platform_offer

@@ -185,14 +185,38 @@ TEST(PresetCatalog, TheRegisterStatesShowAboveTheList) {
 
 TEST(PresetCatalog, PricingModeReadsThePricesAgainOnRefreshAndAPriceMapWithoutTheListFails) {
   OfferScreenWorld world("pl");
+  world.presets->entries = {presetEntry({.lifecycle = PresetCatalogLifecycle::published, .published = true})};
+  world.backend->setTable("subscription_base_plans",
+                          kit::Json::array({kit::Json{{"id", "plan-a"},
+                                                      {"revision", 1},
+                                                      {"code", "a"},
+                                                      {"name", "A"},
+                                                      {"publication_status", "published"},
+                                                      {"preset_version_id", "v-1"},
+                                                      {"display_order", 1}},
+                                            kit::Json{{"id", "plan-b"},
+                                                      {"revision", 1},
+                                                      {"code", "b"},
+                                                      {"name", "B"},
+                                                      {"publication_status", "draft"},
+                                                      {"preset_version_id", "v-1"},
+                                                      {"display_order", 2}}}));
   world.show(make<PresetCatalog>(PresetCatalogOptions{.pricing = true}));
+  ASSERT_TRUE(world.tap("commercial-preset-p-1"));
   EXPECT_EQ(*world.priceReads, 1);
-  EXPECT_TRUE(world.has("preset-plan-price-ready"));
+  EXPECT_TRUE(world.has("preset-plan-price-ready-plan-a"));
+  EXPECT_TRUE(world.has("preset-plan-price-ready-plan-b"));
   *world.priceReply = kit::Json{{"organizationPriceFamilies", kit::Json::object()}};
   ASSERT_TRUE(world.tap("preset-prices-refresh"));
   EXPECT_EQ(*world.priceReads, 2);
-  EXPECT_TRUE(world.shows("Nie udało się pobrać konfiguracji oferty. Spróbuj ponownie."));
+  EXPECT_TRUE(world.has("preset-plan-price-failed-plan-a"));
+  EXPECT_TRUE(world.has("preset-plan-price-failed-plan-b"));
+  EXPECT_EQ(
+      world.tester->count(kit::ui::find::text("Nie udało się pobrać konfiguracji oferty. Spróbuj ponownie.")),
+      2u);
   EXPECT_FALSE(world.has("preset-add"));
+  EXPECT_EQ(world.backend->callsTo("GET", "/rest/v1/subscription_base_plans").size(), 1u)
+      << "a new price read does not read the plans again";
 }
 
 }  // namespace

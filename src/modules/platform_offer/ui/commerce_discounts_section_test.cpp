@@ -1,0 +1,179 @@
+// The discounts view on screen: the list rebuilt for a new operator, session or acting context, archived
+// rows without working buttons, the search, a save through the second factor with its target and
+// revision, each refusal's text, a reload that leaves earlier dialogs unable to write, a failed reload
+// after a confirmed write, and the editor's "changed" view once the operator signs out.
+#include "src/modules/platform_offer/ui/commerce_discounts_section.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/text_editing.h"
+#include "src/app/acting_context_coordinator.h"
+#include "src/identity/session_state_providers.h"
+#include "src/modules/platform_offer/testing/offer_screen_world.h"
+
+namespace talvaris::platform_offer {
+namespace {
+
+using kit::Json;
+using kit::ui::make;
+
+Json discount(const char* id, const char* code, const char* status, int revision, Json definition) {
+  return Json{{"discountId", id}, {"revision", revision}, {"code", code},
+              {"status", status}, {"redeemedUses", 3},    {"definition", std::move(definition)}};
+}
+
+struct DiscountScreen : testing::OfferScreenWorld {
+  DiscountScreen() : OfferScreenWorld("pl") {
+    discountReply = Json{
+        {"discounts", Json::array({discount("d-1", "LATO15", "active", 3,
+                                            Json{{"label", "Lato"},
+                                                 {"kind", "percent"},
+                                                 {"percentBasisPoints", 1500},
+                                                 {"campaign", "summer"}}),
+                                   discount("d-2", "ZIMA2025", "archived", 5, Json{{"label", "Zima"}})})}};
+    show(make<CommerceDiscountsSection>());
+  }
+  void bumpEpoch() {
+    auto epoch = container.read(sessionAuthEpochProvider.notifier());
+    epoch->setState(epoch->state() + 1);
+    settle();
+  }
+};
+
+TEST(CommerceDiscounts, RowsSearchAndArchivedRowsWithoutWorkingButtons) {
+  DiscountScreen world;
+  EXPECT_TRUE(world.shows("LATO15 · Lato"));
+  EXPECT_TRUE(world.shows("Aktywny · Wykorzystane: 3 · Zarezerwowane: 0"));
+  EXPECT_TRUE(world.enabled("discount-edit-d-1"));
+  EXPECT_FALSE(world.enabled("discount-edit-d-2"));
+  EXPECT_FALSE(world.enabled("discount-archive-d-2"));
+  ASSERT_TRUE(world.type("discount-search", "  zima "));
+  EXPECT_FALSE(world.has("discount-row-d-1"));
+  EXPECT_TRUE(world.has("discount-row-d-2"));
+  ASSERT_TRUE(world.type("discount-search", "brak"));
+  EXPECT_TRUE(world.shows("Brak pasujących kodów."));
+}
+
+TEST(CommerceDiscounts, AnEditSavesAfterTheSecondFactorWithTheRowsTargetAndRevision) {
+  DiscountScreen world;
+  ASSERT_TRUE(world.tap("discount-edit-d-1"));
+  const auto* value = world.tester->widget<kit::ui::material::TextFormField>(
+      kit::ui::find::byKey(kit::ui::Key("discount-value")));
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->options.field.controller->text(), "15.00");
+  ASSERT_TRUE(world.type("discount-value", "12,5"));
+  ASSERT_TRUE(world.tap("discount-save"));
+  ASSERT_EQ(world.stepUps.size(), 1u);
+  world.stepUps[0].complete(true);
+  world.settle();
+  ASSERT_EQ(world.commands.size(), 1u);
+  const Json& command = world.commands[0];
+  EXPECT_EQ(command["command_input"], Json("discount.save"));
+  EXPECT_EQ(command["target_input"], Json("d-1"));
+  EXPECT_EQ(command["expected_revision_input"], Json(3));
+  EXPECT_EQ(command["parameters_input"]["definition_input"]["percentBasisPoints"], Json(1250));
+  EXPECT_EQ(command["parameters_input"]["definition_input"]["campaign"], Json("summer"));
+  EXPECT_TRUE(world.shows("Zapisano rabat."));
+  EXPECT_EQ(world.discountReads, 2);
+}
+
+TEST(CommerceDiscounts, EachRefusalHasItsTextAndAFailedReloadAfterASave) {
+  struct Case {
+    const char* code;
+    const char* text;
+  } cases[] = {{"40001", "Ten rabat zmienił się w międzyczasie. Odśwież listę i sprawdź aktualną wersję."},
+               {"42501", "Nie masz obecnie dostępu do zapisu rabatów. Sprawdź uprawnienia i autoryzację."},
+               {"P1791", "Kod nie obsługuje tych warunków zakupu. Nie utworzono płatności."},
+               {"XX000", "Nie potwierdzono zapisu rabatu. Odśwież listę przed ponowieniem."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    DiscountScreen world;
+    world.commandRefusal = c.code;
+    ASSERT_TRUE(world.tap("discount-archive-d-1"));
+    ASSERT_TRUE(world.tap("discount-archive-confirm"));
+    world.stepUps[0].complete(true);
+    world.settle();
+    ASSERT_EQ(world.commands.size(), 1u);
+    EXPECT_EQ(world.commands[0]["parameters_input"], (Json{{"discount_id_input", "d-1"}}));
+    EXPECT_TRUE(world.shows(c.text));
+    EXPECT_EQ(world.discountReads, 1) << "a refusal reads nothing again";
+  }
+  DiscountScreen world;
+  world.discountReadFails = true;
+  ASSERT_TRUE(world.tap("discount-archive-d-1"));
+  ASSERT_TRUE(world.tap("discount-archive-confirm"));
+  world.stepUps[0].complete(true);
+  world.settle();
+  EXPECT_TRUE(world.shows("Rabat został zapisany, ale nie udało się odświeżyć listy. Odśwież widok."));
+  ASSERT_TRUE(world.tap("discount-retry"));
+  EXPECT_TRUE(world.shows("Nie udało się wczytać rabatów. Spróbuj ponownie."));
+}
+
+TEST(CommerceDiscounts, ARefusedFactorOrAReloadMeanwhileSendsNothing) {
+  DiscountScreen world;
+  ASSERT_TRUE(world.tap("discount-archive-d-1"));
+  ASSERT_TRUE(world.tap("discount-archive-confirm"));
+  world.stepUps[0].complete(false);
+  world.settle();
+  EXPECT_TRUE(world.commands.empty());
+  EXPECT_TRUE(world.enabled("discount-add"));
+
+  ASSERT_TRUE(world.tap("discount-add"));
+  ASSERT_TRUE(world.type("discount-code", "nowy-10"));
+  ASSERT_TRUE(world.type("discount-label", "Nowy"));
+  ASSERT_TRUE(world.type("discount-value", "10"));
+  // A reload under the open editor: its result can no longer be written.
+  kit::ui::Element* refresh = world.tester->element(kit::ui::find::byKey(kit::ui::Key("discount-refresh")));
+  ASSERT_NE(refresh, nullptr);
+  static_cast<const kit::ui::material::IconButton&>(refresh->widget()).options.onPressed();
+  world.settle();
+  ASSERT_TRUE(world.tap("discount-save"));
+  EXPECT_FALSE(world.has("discount-save"));
+  EXPECT_TRUE(world.shows("Zmienił się kontekst lub dostęp. Otwórz rabaty ponownie."));
+  EXPECT_EQ(world.stepUps.size(), 1u);
+  EXPECT_TRUE(world.commands.empty());
+}
+
+TEST(CommerceDiscounts, ANewSessionBuildsAFreshListAndASignOutShowsChanged) {
+  DiscountScreen world;
+  ASSERT_TRUE(world.tap("discount-add"));
+  world.bumpEpoch();
+  EXPECT_TRUE(world.shows("Zmienił się kontekst lub dostęp. Otwórz rabaty ponownie.")) << "the open editor";
+  EXPECT_EQ(world.discountReads, 2) << "a fresh list reads again";
+  ASSERT_TRUE(world.tap("discount-cancel"));
+  EXPECT_TRUE(world.has("discount-row-d-1"));
+
+  world.container.read(world.resolution.notifier())
+      ->setState(platform_admin::testing::resolvedContextOf("p1", false));
+  world.settle();
+  EXPECT_TRUE(world.has("discount-changed"));
+  EXPECT_FALSE(world.has("discount-row-d-1"));
+}
+
+TEST(DiscountEditorScreen, ANewCodeIsCheckedAndSentUpperCased) {
+  DiscountScreen world;
+  ASSERT_TRUE(world.tap("discount-add"));
+  ASSERT_TRUE(world.type("discount-code", "-ab"));
+  ASSERT_TRUE(world.tap("discount-save"));
+  EXPECT_TRUE(world.showsPart("Kod musi mieć 3–48 znaków"));
+  ASSERT_TRUE(world.type("discount-code", "wiosna-10"));
+  ASSERT_TRUE(world.type("discount-label", "Wiosna"));
+  ASSERT_TRUE(world.type("discount-value", "100,01"));
+  ASSERT_TRUE(world.tap("discount-save"));
+  EXPECT_TRUE(world.shows("Sprawdź kod, kwotę i pozostałe warunki."));
+  EXPECT_TRUE(world.stepUps.empty());
+  ASSERT_TRUE(world.type("discount-value", "10"));
+  ASSERT_TRUE(world.tap("discount-save"));
+  world.stepUps[0].complete(true);
+  world.settle();
+  ASSERT_EQ(world.commands.size(), 1u);
+  EXPECT_EQ(world.commands[0]["target_input"], Json("new"));
+  EXPECT_EQ(world.commands[0]["expected_revision_input"], Json(0));
+  EXPECT_EQ(world.commands[0]["parameters_input"]["code_input"], Json("WIOSNA-10"));
+  EXPECT_EQ(world.commands[0]["parameters_input"]["definition_input"]["percentBasisPoints"], Json(1000));
+}
+
+}  // namespace
+}  // namespace talvaris::platform_offer
