@@ -65,13 +65,12 @@ class CommercialWriteHost {
   virtual void showMessage(std::string_view sentence) = 0;
 };
 
-inline constexpr std::string_view kCommercialSaved = "Konfiguracja została zapisana.";
-inline constexpr std::string_view kCommercialSaveFailed =
-    "Nie udało się zapisać konfiguracji. Sprawdź dane i spróbuj ponownie.";
+inline constexpr std::string_view kCommercialSaved = "configurationSaved";
+inline constexpr std::string_view kCommercialSaveFailed = "couldNotSaveConfiguration";
 
 // The guarded write: false at once while another runs; the second factor; false when refused, the
 // section gone or the session or acting context changed; then the action under `key`, a reload and
-// "Konfiguracja została zapisana." (true), or the save failure text (false). The key is cleared at the end.
+// "configurationSaved" (true), or the save failure text (false). The key is cleared at the end.
 kit::Future<bool> runCommercialWrite(std::shared_ptr<CommercialWriteHost> host, std::string key,
                                      std::function<kit::Future<void>()> action);
 

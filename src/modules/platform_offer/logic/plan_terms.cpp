@@ -89,15 +89,15 @@ PlanEditorInput planEditorInput(const std::optional<CommercialBasePlan>& stored,
 }
 
 std::optional<std::string> planRequiredCheck(std::string_view text) {
-  if (trimmed(text).empty()) return "Pole wymagane.";
+  if (trimmed(text).empty()) return "requiredField";
   return std::nullopt;
 }
 
 std::optional<std::string> planIntegerCheck(std::string_view text) {
   if (trimmed(text).empty()) return std::nullopt;
   const std::optional<std::int64_t> value = readInteger(text);
-  if (!value) return "Podaj liczbę całkowitą.";
-  if (*value < 0) return "Wartość nie może być ujemna.";
+  if (!value) return "enterInteger";
+  if (*value < 0) return "valueCannotNegative";
   return std::nullopt;
 }
 
@@ -127,7 +127,7 @@ std::optional<kit::DateTime> planEffectiveFrom(std::string_view text) {
 
 std::optional<std::string> planEffectiveCheck(std::string_view text) {
   if (trimmed(text).empty() || planEffectiveFrom(text)) return std::nullopt;
-  return "Podaj datę ISO 8601.";
+  return "enterIso8601Date";
 }
 
 std::optional<std::string> planFormCheck(const PlanEditorInput& input) {
@@ -230,15 +230,15 @@ std::optional<std::string> programPriceCheck(std::string_view price, std::string
 }
 
 std::optional<std::string> programCurrencyCheck(std::string_view price, std::string_view currency) {
-  if (!trimmed(price).empty() && trimmed(currency).empty()) return "Cena domyślna wymaga waluty.";
+  if (!trimmed(price).empty() && trimmed(currency).empty()) return "defaultPriceRequires";
   return std::nullopt;
 }
 
 std::optional<std::string> programDurationCheck(std::string_view text) {
   if (trimmed(text).empty()) return std::nullopt;
   const std::optional<std::int64_t> value = readInteger(text);
-  if (!value) return "Podaj liczbę całkowitą.";
-  if (*value < 1) return "Czas trwania musi być dodatni.";
+  if (!value) return "enterInteger";
+  if (*value < 1) return "periodMustPositive";
   return std::nullopt;
 }
 

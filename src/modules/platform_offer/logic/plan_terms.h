@@ -50,16 +50,15 @@ std::string allowedOrDefault(std::string_view value, const std::vector<std::stri
 PlanEditorInput planEditorInput(const std::optional<CommercialBasePlan>& plan,
                                 std::optional<PresetVersionId> initialVersion);
 
-// "Pole wymagane." for a blank text.
+// "requiredField" for a blank text.
 std::optional<std::string> planRequiredCheck(std::string_view text);
-// Blank passes; "Podaj liczbę całkowitą." unless an optional sign and digits; "Wartość nie może być
-// ujemna." below 0.
+// Blank passes; "enterInteger" unless an optional sign and digits; "valueCannotNegative" below 0.
 std::optional<std::string> planIntegerCheck(std::string_view text);
 // The integer check; with a preset version at least 1 ("offerIncludedSeatsRequired") and not above an
 // integer access limit ("offerIncludedSeatsExceedMaximum").
 std::optional<std::string> planIncludedUsersCheck(std::string_view text, std::string_view maxUsers,
                                                   bool hasPresetVersion);
-// Blank passes; else, as typed, an ISO-8601 date or date-time, or "Podaj datę ISO 8601.".
+// Blank passes; else, as typed, an ISO-8601 date or date-time, or "enterIso8601Date".
 std::optional<std::string> planEffectiveCheck(std::string_view text);
 // Every field check of the editor, in form order; none when all pass.
 std::optional<std::string> planFormCheck(const PlanEditorInput& input);
@@ -104,9 +103,9 @@ ProgramEditorInput programEditorInput(const CommercialAccessProgram& program);
 // Blank passes; "priceInvalid" unless a number ("49,90" reads as 49.90) with no more fraction digits
 // than the currency has (2 without a currency); "priceNegative" below 0.
 std::optional<std::string> programPriceCheck(std::string_view price, std::string_view currency);
-// "Cena domyślna wymaga waluty." for a price without a currency (never for the beta programme).
+// "defaultPriceRequires" for a price without a currency (never for the beta programme).
 std::optional<std::string> programCurrencyCheck(std::string_view price, std::string_view currency);
-// Blank passes; "Podaj liczbę całkowitą."; "Czas trwania musi być dodatni." below 1.
+// Blank passes; "enterInteger"; "periodMustPositive" below 1.
 std::optional<std::string> programDurationCheck(std::string_view text);
 // Every field check (none for the beta programme's fixed inputs); none when all pass.
 std::optional<std::string> programFormCheck(const CommercialAccessProgram& program,

@@ -55,10 +55,10 @@ TEST(PlanEditorInput, ComesFromThePlanWithAllowedChoices) {
 TEST(PlanEditorChecks, IntegersAndIncludedUsers) {
   EXPECT_EQ(planIntegerCheck(""), std::nullopt);
   EXPECT_EQ(planIntegerCheck("0"), std::nullopt);
-  EXPECT_EQ(planIntegerCheck("-1"), "Wartość nie może być ujemna.");
-  EXPECT_EQ(planIntegerCheck("2.5"), "Podaj liczbę całkowitą.");
-  EXPECT_EQ(planIntegerCheck("abc"), "Podaj liczbę całkowitą.");
-  EXPECT_EQ(planRequiredCheck("  "), "Pole wymagane.");
+  EXPECT_EQ(planIntegerCheck("-1"), "valueCannotNegative");
+  EXPECT_EQ(planIntegerCheck("2.5"), "enterInteger");
+  EXPECT_EQ(planIntegerCheck("abc"), "enterInteger");
+  EXPECT_EQ(planRequiredCheck("  "), "requiredField");
   struct Case {
     const char* included;
     const char* maxUsers;
@@ -72,7 +72,7 @@ TEST(PlanEditorChecks, IntegersAndIncludedUsers) {
       {"", "", true, "offerIncludedSeatsRequired"},
       {"0", "", true, "offerIncludedSeatsRequired"},
       {"", "", false, std::nullopt},
-      {"-2", "", false, "Wartość nie może być ujemna."},
+      {"-2", "", false, "valueCannotNegative"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(planIncludedUsersCheck(c.included, c.maxUsers, c.version), c.message)
@@ -83,9 +83,9 @@ TEST(PlanEditorChecks, EffectiveDateAsTyped) {
   EXPECT_EQ(planEffectiveCheck(""), std::nullopt);
   EXPECT_EQ(planEffectiveCheck("2025-01-31"), std::nullopt);
   EXPECT_EQ(planEffectiveCheck("2025-01-31T08:00:00Z"), std::nullopt);
-  EXPECT_EQ(planEffectiveCheck(" 2025-01-31"), "Podaj datę ISO 8601.");
-  EXPECT_EQ(planEffectiveCheck("2025-02-30"), "Podaj datę ISO 8601.");
-  EXPECT_EQ(planEffectiveCheck("31.01.2025"), "Podaj datę ISO 8601.");
+  EXPECT_EQ(planEffectiveCheck(" 2025-01-31"), "enterIso8601Date");
+  EXPECT_EQ(planEffectiveCheck("2025-02-30"), "enterIso8601Date");
+  EXPECT_EQ(planEffectiveCheck("31.01.2025"), "enterIso8601Date");
 }
 
 TEST(PlanEditorSave, APresetVersionIsNeededUnlessAPlanStaysArchived) {
@@ -180,13 +180,13 @@ TEST(ProgramEditor, InputsAndChecks) {
   EXPECT_EQ(programPriceCheck("inf", "PLN"), "priceInvalid");
   EXPECT_EQ(programPriceCheck("-1", "PLN"), "priceNegative");
   EXPECT_EQ(programPriceCheck("0", "PLN"), std::nullopt);
-  EXPECT_EQ(programCurrencyCheck("10", " "), "Cena domyślna wymaga waluty.");
+  EXPECT_EQ(programCurrencyCheck("10", " "), "defaultPriceRequires");
   EXPECT_EQ(programCurrencyCheck("", "eur"), std::nullopt);
-  EXPECT_EQ(programDurationCheck("0"), "Czas trwania musi być dodatni.");
-  EXPECT_EQ(programDurationCheck("2.5"), "Podaj liczbę całkowitą.");
+  EXPECT_EQ(programDurationCheck("0"), "periodMustPositive");
+  EXPECT_EQ(programDurationCheck("2.5"), "enterInteger");
   EXPECT_EQ(programDurationCheck(""), std::nullopt);
   EXPECT_EQ(programFormCheck(program("beta"), {.price = "x", .duration = "0"}), std::nullopt);
-  EXPECT_EQ(programFormCheck(program("early_access"), {.price = "10"}), "Cena domyślna wymaga waluty.");
+  EXPECT_EQ(programFormCheck(program("early_access"), {.price = "10"}), "defaultPriceRequires");
 }
 
 TEST(ProgramEditor, ValuesOfTheBetaAndOfAnotherProgramme) {

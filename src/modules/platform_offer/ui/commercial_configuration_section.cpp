@@ -107,7 +107,7 @@ WidgetPtr planTile(const std::string& language, const PresetCommercialPlansOptio
         Key("set-price-for-" + plan.id.value()), t("offerSetPrice"),
         material::ButtonOptions{.onPressed = action(o.onSetPrice, plan)}));
   buttons.push_back(
-      kit::ui::keyed<material::TextButton>(Key("edit-plan-" + plan.id.value()), t("Edytuj plan"),
+      kit::ui::keyed<material::TextButton>(Key("edit-plan-" + plan.id.value()), t("editPlan"),
                                            material::ButtonOptions{.onPressed = action(o.onEdit, plan)}));
   buttons.push_back(
       kit::ui::keyed<material::TextButton>(Key("archive-plan-" + plan.id.value()), t("offerArchivePlan"),
@@ -453,7 +453,7 @@ class CommercialSectionState final : public kit::ui::ConsumerState<CommercialCon
                                        kit::spawn(editProgram(program));
                                      })
                                                           : std::function<void()>(),
-                                     .tooltip = t("Edytuj program")}),
+                                     .tooltip = t("editProgram")}),
                              kit::ui::keyed<material::Switch>(
                                  Key("program-switch-" + program.id.value()),
                                  material::SwitchOptions{
@@ -473,7 +473,7 @@ class CommercialSectionState final : public kit::ui::ConsumerState<CommercialCon
     (void)context;
     return kit::ui::keyed<controls::AppSection>(
         Key("commercial-programs"),
-        controls::AppSectionOptions{.title = t("Programy dostępu"), .icon = "workspace_premium"},
+        controls::AppSectionOptions{.title = t("accessPrograms"), .icon = "workspace_premium"},
         controls::spacedColumn(std::move(lines), 4));
   }
 
@@ -537,8 +537,8 @@ WidgetPtr PresetCommercialPlans::build(kit::ui::BuildContext& context) const {
   const PresetCommercialPlansOptions& o = options;
   const PresetPlansLayout layout = arrangePresetPlans(o.plans, o.presetEntries);
   WidgetList column;
-  column.push_back(kit::ui::keyed<kit::ui::Text>(
-      Key("commercial-plan-step-up-required"), t("Zmiana planów handlowych wymaga dodatkowej autoryzacji")));
+  column.push_back(
+      kit::ui::keyed<kit::ui::Text>(Key("commercial-plan-step-up-required"), t("changingCommercialPlans")));
   if (layout.groups.empty())
     column.push_back(
         kit::ui::keyed<kit::ui::Text>(Key("preset-commercial-empty"), t("presetCommercialEmpty")));
@@ -560,7 +560,7 @@ WidgetPtr PresetCommercialPlans::build(kit::ui::BuildContext& context) const {
         const PresetVersionId id = version.entry.versionId;
         plans.push_back(make<kit::ui::Align>(
             kit::ui::keyed<material::FilledButton>(
-                Key("add-plan-to-" + versionId), o.onSetPrice ? t("priceAddPlanVariant") : t("Dodaj plan"),
+                Key("add-plan-to-" + versionId), o.onSetPrice ? t("priceAddPlanVariant") : t("addPlan"),
                 material::ButtonOptions{.onPressed = o.enabled && o.onAddPlan
                                                          ? std::function<void()>([o, id] { o.onAddPlan(id); })
                                                          : std::function<void()>(),

@@ -135,7 +135,7 @@ class PlanEditorState final : public kit::ui::State<PlanEditorDialog> {
     const std::vector<PlanVersionOption> options = planVersionOptions(
         o.presets, o.plan ? o.plan->presetVersionId : std::nullopt, t("version"), t("archived"));
     material::DropdownOptions<std::string> version{
-        .decoration = material::InputDecoration{.labelText = t("Wersja presetu modułów")},
+        .decoration = material::InputDecoration{.labelText = t("exactPresetVersion")},
         .semanticsIdentifier = "plan-preset-version"};
     for (const PlanVersionOption& option : options) {
       version.items.push_back({option.versionId.value(), option.label});
@@ -150,15 +150,13 @@ class PlanEditorState final : public kit::ui::State<PlanEditorDialog> {
     if (input_.presetVersionId) {
       rows.push_back(kit::ui::keyed<kit::ui::Text>(Key("plan-preset-modules"), modulesLine(language)));
     } else {
-      rows.push_back(kit::ui::keyed<kit::ui::Text>(
-          Key("plan-without-version"),
-          t("Plan archiwalny bez wersji presetu. Wybierz wersję przed ponowną publikacją.")));
+      rows.push_back(kit::ui::keyed<kit::ui::Text>(Key("plan-without-version"), t("historicalPlanWithout")));
     }
     rows.push_back(textInput(language, "plan-name", name_, t("fieldName"), planRequiredCheck, editable));
     rows.push_back(
         textInput(language, "plan-description", description_, t("fieldDescription"), {}, editable));
-    rows.push_back(textInput(language, "plan-audience", audience_, t("Grupa docelowa"), {}, editable));
-    rows.push_back(dropdown("Status publikacji", t("Status publikacji"), input_.publicationStatus,
+    rows.push_back(textInput(language, "plan-audience", audience_, t("targetAudience"), {}, editable));
+    rows.push_back(dropdown("plan-publication-status", t("publicationStatus"), input_.publicationStatus,
                             {{"draft", t("offerPresetDraft")},
                              {"published", t("offerPresetPublished")},
                              {"archived", t("archivedLabel")}},
@@ -169,7 +167,7 @@ class PlanEditorState final : public kit::ui::State<PlanEditorDialog> {
     rows.push_back(textInput(language, "plan-max-users", maxUsers_, t("offerAccessSeatLimit"),
                              planIntegerCheck, editable));
     rows.push_back(textInput(
-        language, "plan-included-users", includedUsers_, t("Użytkownicy w cenie"),
+        language, "plan-included-users", includedUsers_, t("includedUsers"),
         [this](const std::string& text) {
           return planIncludedUsersCheck(text, maxUsers_->text(), input_.presetVersionId.has_value());
         },
@@ -195,7 +193,7 @@ class PlanEditorState final : public kit::ui::State<PlanEditorDialog> {
                                material::AutovalidateMode::disabled));
     rows.push_back(kit::ui::keyed<material::ExpansionTile>(
         Key("plan-legacy-terms"), t("offerLegacyCommercialConditions"),
-        WidgetList{dropdown("Poziom raportowania", t("reportingLevel"), input_.reportingLevel,
+        WidgetList{dropdown("plan-reporting-level", t("reportingLevel"), input_.reportingLevel,
                             {{"basic", t("basic")}, {"advanced", t("advanced")}, {"custom", t("custom")}},
                             editable
                                 ? std::function<void(const std::string&)>([this](const std::string& level) {
@@ -203,14 +201,14 @@ class PlanEditorState final : public kit::ui::State<PlanEditorDialog> {
                                   })
                                 : nullptr)},
         material::ExpansionTileOptions{.maintainState = true}));
-    rows.push_back(textInput(language, "plan-cta", cta_, t("Publiczne wezwanie do działania"), {}, editable));
-    rows.push_back(textInput(language, "plan-order", order_, t("Kolejność"), planIntegerCheck, editable));
+    rows.push_back(textInput(language, "plan-cta", cta_, t("cta"), {}, editable));
+    rows.push_back(textInput(language, "plan-order", order_, t("displayOrder"), planIntegerCheck, editable));
     rows.push_back(
-        textInput(language, "plan-effective", effective_, t("Obowiązuje od"), planEffectiveCheck, editable));
+        textInput(language, "plan-effective", effective_, t("effective"), planEffectiveCheck, editable));
 
     kit::ui::BuildContext* ctx = &context;
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
-        .title = o.plan ? t("Edytuj plan") + " " + o.plan->name : t("Dodaj plan handlowy"),
+        .title = o.plan ? t("editPlan") + " " + o.plan->name : t("addCommercialPlan"),
         .content = make<material::Form>(controls::spacedColumn(std::move(rows), 12),
                                         material::FormOptions{.controller = form_}),
         .actions = {kit::ui::keyed<material::TextButton>(
@@ -267,7 +265,7 @@ class PlanEditorState final : public kit::ui::State<PlanEditorDialog> {
     const PlanEditorOptions& o = widget().options;
     if (planNeedsPresetVersion(!o.plan, input_)) {
       material::ScaffoldMessenger::of(context()).showSnackBar(
-          {.content = offerText(offerLanguage(context()), "Wybierz wersję presetu modułów.")});
+          {.content = offerText(offerLanguage(context()), "chooseExactPresetVersion")});
       co_return;
     }
     // A new plan's code is made once per dialog, so a repeated attempt sends the same one.
@@ -308,29 +306,27 @@ class ProgramEditorState final : public kit::ui::State<ProgramEditorDialog> {
     const auto disabled = material::AutovalidateMode::disabled;
     WidgetList rows;
     if (beta)
-      rows.push_back(kit::ui::keyed<kit::ui::Text>(
-          Key("program-beta-terms"),
-          t("Beta zawsze zachowuje 10 miejsc, 36 miesięcy, cenę 0 i pełny dostęp.")));
+      rows.push_back(kit::ui::keyed<kit::ui::Text>(Key("program-beta-terms"), t("betaRetains10Places36")));
     rows.push_back(textInput(
-        language, "program-price", price_, t("Cena domyślna"),
+        language, "program-price", price_, t("defaultPrice"),
         beta ? std::function<std::optional<std::string>(const std::string&)>()
              : [this](const std::string& text) { return programPriceCheck(text, currency_->text()); },
         editable && !beta, {}, 1, disabled));
     rows.push_back(textInput(
-        language, "program-currency", currency_, t("Waluta"),
+        language, "program-currency", currency_, t("currency"),
         beta ? std::function<std::optional<std::string>(const std::string&)>()
              : [this](const std::string& text) { return programCurrencyCheck(price_->text(), text); },
         editable && !beta, {}, 1, disabled));
     rows.push_back(
-        textInput(language, "program-duration", duration_, t("Czas trwania w miesiącach"),
+        textInput(language, "program-duration", duration_, t("durationMonthsLabel"),
                   beta ? std::function<std::optional<std::string>(const std::string&)>()
                        : std::function<std::optional<std::string>(const std::string&)>(programDurationCheck),
                   editable && !beta, {}, 1, disabled));
-    rows.push_back(textInput(language, "program-description", description_, t("Opis publiczny"), {}, editable,
-                             {}, 3, disabled));
+    rows.push_back(textInput(language, "program-description", description_, t("publicDescription"), {},
+                             editable, {}, 3, disabled));
     kit::ui::BuildContext* ctx = &context;
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
-        .title = t("Edytuj program") + " " + widget().program.name,
+        .title = t("editProgram") + " " + widget().program.name,
         .content = make<material::Form>(controls::spacedColumn(std::move(rows), 12),
                                         material::FormOptions{.controller = form_}),
         .actions = {kit::ui::keyed<material::TextButton>(
