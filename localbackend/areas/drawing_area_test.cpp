@@ -33,9 +33,11 @@
 #include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/drawing_to_dxf/view/drawing_visual_workspace.h"
+#include "src/tools/drawing_to_dxf/view/end_shape_diagram.h"
 #include "src/tools/drawing_to_dxf/view/geometry_inspection.h"
 #include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
 #include "src/tools/drawing_to_dxf/view/parts_summary.h"
+#include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/geometry/geometry_document.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
@@ -814,7 +816,7 @@ TEST(DrawingArea, EngineCallsUnderTheFaultMatrix) {
 
 // The review's views fed by the stand-in's own documents: the demo plate (its canvas, inspection, values
 // and 3D preview from the engine's mesh) and a freshly imported drawing (its proposed outline, no unit yet,
-// no solid, the sheet inventory of its reading).
+// no solid, the sheet inventory of its reading) and the bracket's proposed rounded end.
 TEST(DrawingArea, TheStandInsDocumentsFeedTheReviewsViews) {
   using namespace drawing_to_dxf;
   namespace ui = kit::ui;
@@ -835,6 +837,8 @@ TEST(DrawingArea, TheStandInsDocumentsFeedTheReviewsViews) {
   const kit::Future<Json> flat = world.ask(
       drawingRequest("solve", Json::object({{"document", imported}, {"preview3d", true}}))["request"]);
   ASSERT_EQ(DrawingWorld::failureOf(flat), "none");
+  const kit::Future<Json> bracketLoaded = world.loadDraft(kDrawingDemoBracket);
+  ASSERT_EQ(DrawingWorld::failureOf(bracketLoaded), "none");
 
   ui::WidgetTester tester({.surfaceSize = {640, 2400}});
   std::vector<std::string> log;
@@ -914,6 +918,26 @@ TEST(DrawingArea, TheStandInsDocumentsFeedTheReviewsViews) {
   EXPECT_EQ(tester.textOf(ui::find::byKey(ui::Key("parts-shape:1"))),
             partsKindLabel(Json("rectangle"), "en"));
   EXPECT_FALSE(has("parts-candidate:2"));
+
+  // The bracket's proposed rounded end, drawn to scale over the sketch's stroke of it.
+  const Json& bracket = bracketLoaded.value()["document"];
+  const Json& outline = bracket["features"][0];
+  const Json& options = outline["options"];
+  EndShapeDiagram::Inputs end{.kind = "circular_arc",
+                              .edge = reviewJsonText(options["roundedEndCandidate"]["edge"]),
+                              .locale = "en",
+                              .widthMm = endPreviewSize(bracket, outline, "width"),
+                              .heightMm = endPreviewSize(bracket, outline, "height"),
+                              .radiusMm = endPreviewMillimetres(options["arcRadiusProposal"]["value"]),
+                              .radiusEstimated = true,
+                              .candidateStrokePx = options["candidateStrokePx"],
+                              .candidateBoundsPx = options["candidateBoundsPx"]};
+  ASSERT_TRUE(end.widthMm && end.heightMm && end.radiusMm);
+  EXPECT_TRUE((EndArcPreviewGeometry{*end.widthMm, *end.heightMm, *end.radiusMm, end.edge}.valid()));
+  show(make<EndShapeDiagram>(end));
+  EXPECT_TRUE(has("end-shape-preview"));
+  EXPECT_FALSE(has("arc-preview-invalid"));
+  EXPECT_TRUE(tester.exists(ui::find::text(en("arcPreviewLive"))));
   EXPECT_TRUE(tester.takeErrors().empty());
 }
 

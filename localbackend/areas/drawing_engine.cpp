@@ -1,6 +1,7 @@
 // The stand-in's drawing engine and its capability.
 #include "localbackend/areas/drawing_engine.h"
 
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -374,6 +375,42 @@ DrawingDelivery drawingDelivery(const Json& document) {
   return delivery;
 }
 
+namespace {
+
+// What the reading proposes for the bracket's right end: an arc of 60 mm in place of the edge, with the
+// sketch's stroke of that end (segments in source pixels, 4 px to the millimetre) and the outline's box.
+Json bracketWithRoundedEnd(const Json& features, double width, double height) {
+  constexpr double kPx = 4, kLeft = 40, kTop = 30;
+  const double radius = 60;
+  const double half = height / 2, sagitta = radius - std::sqrt(radius * radius - half * half);
+  kit::JsonArrayBuilder stroke;
+  std::array<double, 2> last{kLeft + (width - sagitta) * kPx, kTop};
+  for (int i = 1; i <= 16; ++i) {
+    const double across = height * i / 16 - half;
+    const double along = width - sagitta + std::sqrt(radius * radius - across * across) - (radius - sagitta);
+    const std::array<double, 2> next{kLeft + along * kPx, kTop + (across + half) * kPx};
+    stroke.push(Json::array({last[0], last[1], next[0], next[1]}));
+    last = next;
+  }
+  const Json& plate = features[0];
+  const Json options =
+      kit::JsonObjectBuilder(plate["options"])
+          .set("roundedEndCandidate", Json::object({{"edge", "right"}}))
+          .set("arcRadiusProposal",
+               Json::object(
+                   {{"value", Json::object({{"value", radius}, {"unit", "mm"}})}, {"status", "proposed"}}))
+          .set("candidateStrokePx", std::move(stroke).build())
+          .set("candidateBoundsPx", Json::array({kLeft, kTop, width * kPx, height * kPx, kLeft, kTop,
+                                                 kLeft + width * kPx, kTop + height * kPx}))
+          .build();
+  kit::JsonArrayBuilder next;
+  next.push(kit::JsonObjectBuilder(plate).set("options", options).build());
+  for (std::size_t i = 1; i < features.size(); ++i) next.push(features[i]);
+  return std::move(next).build();
+}
+
+}  // namespace
+
 void seedDrawingDrafts(FakeBackend& backend) {
   const BuiltDocument plate =
       buildDrawingDocument(kDrawingDemoDraft, 0,
@@ -383,7 +420,8 @@ void seedDrawingDrafts(FakeBackend& backend) {
                             .thickness = drawingValueRecord("thickness", 2)});
   const BuiltDocument bracket = buildDrawingDocument(
       kDrawingDemoBracket, 0,
-      {.features = drawingPlateFeatures(200, 100, {{40, 50, 12}, {160, 50, 12}}, false, false),
+      {.features = bracketWithRoundedEnd(
+           drawingPlateFeatures(200, 100, {{40, 50, 12}, {160, 50, 12}}, false, false), 200, 100),
        .material = Json("DC01")});
   kit::JsonArrayBuilder rows;
   for (const Json& document : {plate.document, bracket.document}) {

@@ -1,0 +1,154 @@
+// The state under the reconstruction review screen: the document the engine returned last, the draft
+// reference, the workflow stage and the user's selection (feature, question, parameter, sketch detail),
+// kept consistent whenever one of them changes; the owner of unsaved edits; `submit`, which sends an
+// editor's engine request as a tool run (with the draft reference and a fresh input hash), and `adopt`,
+// which takes the run's result when the host presents it. What must happen after the next frame (scroll
+// to the question or the review, open a feature's editor, take the keyboard focus away) goes out through
+// `Effects`; every change calls `onChanged`.
+//
+//   DrawingReviewState state(binding, {.onChanged = [this] { markNeedsBuild(); }});
+//   state.update(newBinding);   // the host's rebuild: a new session resets, then the result is adopted
+//   state.selectQuestion("q-2");
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "src/tools/drawing_to_dxf/view/drawing_dimension_overlay.h"
+#include "src/tools/drawing_to_dxf/view/source_preview.h"
+#include "src/tools/geometry/geometry_document.h"
+#include "src/tools/platform/sdk/tool_bindings.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
+
+namespace talvaris::drawing_to_dxf {
+
+class DrawingReviewState {
+ public:
+  struct Effects {
+    std::function<void()> onChanged;
+    std::function<void()> scrollToQuestion;
+    std::function<void(const std::string& runId)> scrollToReview;
+    // Expand the feature's editor, then (still selected) call raiseEditorFocus.
+    std::function<void(const std::string& featureId)> openFeatureEditor;
+    std::function<void()> unfocus;
+  };
+
+  DrawingReviewState(ToolInputBinding binding, Effects effects);
+  ~DrawingReviewState();
+  DrawingReviewState(const DrawingReviewState&) = delete;
+  DrawingReviewState& operator=(const DrawingReviewState&) = delete;
+
+  // The host rebuilt the screen with this binding: a changed session fingerprint starts afresh (the
+  // result it presents is not taken over), then the result is adopted.
+  void update(ToolInputBinding binding);
+  // The screen went away: the preview request is cancelled and late results are dropped.
+  void dispose();
+
+  // No run is going, no source pick and no 3D preview request runs.
+  bool canEdit() const;
+  // The ordered questions without those on "thickness" and "sourceDetails".
+  std::vector<kit::Json> reviewQuestions() const;
+  // Whether the editor of `owner` ("feature:<id>", "question:<id>", "metadata", "readings-review",
+  // "geometry") may submit now.
+  bool mayEdit(const std::string& owner) const;
+  std::string questionLabel(const kit::Json& question, const std::string& locale) const;
+
+  void selectQuestion(const std::string& questionId);
+  void selectFeature(const std::string& featureId);
+  void selectContour(const std::string& featureId);
+  void selectDetail(const DrawingSketchSelection& selection);
+  void focusCurrentQuestion(bool afterSave = false);
+  // The second frame of opening an editor: the selected feature's form takes the focus.
+  void raiseEditorFocus(const std::string& featureId);
+  void clearPlacement();
+  void cancelPreview();
+  // A 3D preview request starts (its token is cancelled by the next one, a new content and the end).
+  void beginPreview(std::shared_ptr<ToolCancellationToken> token);
+  // The request of `token` ended with the engine's preview or a failure's text key; a superseded one is
+  // dropped.
+  void finishPreview(const std::shared_ptr<ToolCancellationToken>& token, kit::Json preview,
+                     std::optional<std::string> errorKey);
+  const std::optional<std::string>& previewError() const { return previewError_; }
+
+  // An editor reports unsaved values (ignored unless it may edit); `unchanged` undoes them.
+  void changed(const std::string& owner);
+  void unchanged();
+
+  void adopt();
+  // Sends the editor's envelope ({mode, request}) as a run; the draft reference joins the payload.
+  void submit(const kit::Json& envelope, bool includeDraftReference = true);
+  // A failure of a submission begun under these values; kept only while they are current.
+  void submissionFailed(std::exception_ptr error, std::int64_t sessionGeneration, std::int64_t editGeneration,
+                        const std::optional<std::string>& fingerprint);
+  // Whether a result begun with these values is still wanted.
+  bool current(std::int64_t sessionGeneration, std::int64_t editGeneration,
+               const std::optional<std::string>& fingerprint) const;
+  // A source pick starts or ends.
+  void setPicking(bool picking);
+
+  const ToolInputBinding& binding() const { return binding_; }
+  const std::optional<geometry::GeometryDocument>& document() const { return document_; }
+  const kit::Json& draftRef() const { return draftRef_; }
+  const std::optional<std::string>& adoptedRunId() const { return adoptedRunId_; }
+  int stage() const { return stage_; }
+  const std::optional<std::string>& selectedFeatureId() const { return selectedFeatureId_; }
+  const std::optional<std::string>& selectedQuestionId() const { return selectedQuestionId_; }
+  const std::optional<std::string>& selectedParameter() const { return selectedParameter_; }
+  const std::optional<DrawingSketchSelection>& sketchSelection() const { return sketchSelection_; }
+  bool placementPicking() const { return placementPicking_; }
+  bool placementShown() const { return placementShown_; }
+  const std::optional<DrawingPlacementPreview>& placementPreview() const { return placementPreview_; }
+  bool unsavedChanges() const { return unsavedChanges_; }
+  const std::optional<std::string>& unsavedOwner() const { return unsavedOwner_; }
+  bool unsavedNotice() const { return unsavedNotice_; }
+  int editorFocusRequest() const { return editorFocusRequest_; }
+  const kit::Json& preview3d() const { return preview3d_; }
+  bool previewLoading() const { return previewLoading_; }
+  const std::optional<std::string>& failureKey() const { return failureKey_; }
+  bool drawingLayer() const { return drawingLayer_; }
+  std::int64_t sessionGeneration() const { return sessionGeneration_; }
+  std::int64_t editGeneration() const { return editGeneration_; }
+  bool disposed() const { return disposed_; }
+
+ private:
+  void notify() const;
+  void reset();
+  const kit::Json& feature(const std::string& id) const;
+
+  ToolInputBinding binding_;
+  Effects effects_;
+  std::optional<geometry::GeometryDocument> document_;
+  kit::Json draftRef_;
+  std::optional<std::string> adoptedRunId_;
+  int stage_ = 0;
+  std::optional<std::string> selectedFeatureId_;
+  std::optional<std::string> selectedQuestionId_;
+  std::optional<std::string> selectedParameter_;
+  std::optional<DrawingSketchSelection> sketchSelection_;
+  bool placementPicking_ = false;
+  bool placementShown_ = false;
+  std::optional<std::string> placementFeatureId_;
+  std::optional<std::string> placementMessage_;
+  std::optional<DrawingPlacementPreview> placementPreview_;
+  bool unsavedChanges_ = false;
+  std::optional<std::string> unsavedOwner_;
+  bool unsavedNotice_ = false;
+  int editorFocusRequest_ = 0;
+  kit::Json preview3d_;
+  std::shared_ptr<ToolCancellationToken> previewToken_;
+  bool previewLoading_ = false;
+  std::optional<std::string> previewError_;
+  bool picking_ = false;
+  std::optional<std::string> failureKey_;
+  bool drawingLayer_ = true;
+  std::int64_t sessionGeneration_ = 0;
+  std::int64_t editGeneration_ = 0;
+  bool disposed_ = false;
+};
+
+}  // namespace talvaris::drawing_to_dxf
