@@ -30,6 +30,7 @@
 #include "src/tools/drawing_to_dxf/drawing_validation.h"
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/drawing_to_dxf/view/drawing_draft_picker.h"
 #include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/drawing_to_dxf/view/drawing_visual_workspace.h"
@@ -812,6 +813,63 @@ TEST(DrawingArea, EngineCallsUnderTheFaultMatrix) {
          .path = "/functions/v1/tool-products",
          .call = [&] { return talvaris::testing::discard(world.engine->invoke(create, world.context())); }},
         faults}});
+}
+
+kit::Future<std::string> pickerListed(std::shared_ptr<drawing_to_dxf::DrawingDraftList> list) {
+  co_await list->list();
+  co_return list->errorKey().value_or("listed " + std::to_string(list->drafts().size()));
+}
+
+kit::Future<std::string> pickerOpened(std::shared_ptr<drawing_to_dxf::DrawingDraftList> list, Json entry,
+                                      std::shared_ptr<std::string> opened) {
+  opened->clear();
+  co_await list->open(entry, {});
+  co_return list->errorKey().value_or("opened " + *opened);
+}
+
+// The draft picker's two calls under the fault matrix: every fault ends in its one failure text, the list
+// it showed stays, nothing is opened.
+TEST(DrawingArea, TheDraftPickerUnderTheFaultMatrix) {
+  using drawing_to_dxf::DrawingDraftList;
+  DrawingWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  auto opened = std::make_shared<std::string>();
+  auto list = std::make_shared<DrawingDraftList>(
+      DrawingDraftList::Settings{
+          .sessionFingerprint = std::string("owner"),
+          .engine = world.engine,
+          .onLoaded = [opened](const Json& document,
+                               const Json&) { *opened = std::string(document["documentId"].asString()); }},
+      [] {});
+  const auto settled = [&](kit::Future<std::string> f) {
+    return talvaris::testing::settledByPolls(world.loop, std::move(f), 300);
+  };
+  const kit::Future<std::string> first = settled(pickerListed(list));
+  ASSERT_EQ(first.value(), "listed 2");
+  Json entry;
+  for (const Json& draft : list->drafts()) {
+    if (draft["draftId"] == Json(kDrawingDemoDraft)) entry = draft;
+  }
+  ASSERT_TRUE(entry.isObject());
+  EXPECT_EQ(settled(pickerOpened(list, entry, opened)).value(), std::string("opened ") + kDrawingDemoDraft);
+
+  const auto describe = [](const std::string& text) { return text; };
+  const auto failed =
+      talvaris::testing::everyFault(talvaris::testing::FaultOutcome::answers("draftLoadFailed"), false);
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "listDrafts",
+         .method = "POST",
+         .path = "/functions/v1/tool-products",
+         .call = [&] { return talvaris::testing::answered(pickerListed(list), describe); },
+         .published = [&] { return std::to_string(list->drafts().size()); }},
+        failed},
+       {{.name = "loadDraft",
+         .method = "POST",
+         .path = "/functions/v1/tool-products",
+         .call = [&] { return talvaris::testing::answered(pickerOpened(list, entry, opened), describe); },
+         .published = [&] { return *opened; }},
+        failed}});
 }
 
 // The review's views fed by the stand-in's own documents: the demo plate (its canvas, inspection, values
