@@ -30,6 +30,7 @@
 #include "kit/qt/qt_icon_glyphs.h"
 #include "kit/qt/qt_painter_canvas.h"
 #include "kit/qt/qt_text_input.h"
+#include "kit/ui/exclude_semantics.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/hit_test.h"
 #include "kit/ui/host_view.h"
@@ -414,8 +415,10 @@ void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
     if (rec.kind != ViewKind::textInput && w->accessibleDescription() != value)
       w->setAccessibleDescription(value);
   } else if (const auto* painted = std::get_if<ui::PaintedHostView>(&spec)) {
-    QString name =
-        QString::fromUtf8(painted->accessibleName.data(), qsizetype(painted->accessibleName.size()));
+    // A painted view under ExcludeSemantics paints but names nothing.
+    const std::string_view accessible =
+        ui::semanticsExcluded(box) ? std::string_view() : painted->accessibleName;
+    QString name = QString::fromUtf8(accessible.data(), qsizetype(accessible.size()));
     if (w->accessibleName() != name) w->setAccessibleName(name);
   }
   if (rec.input) {

@@ -8,6 +8,7 @@
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"
+#include "kit/ui/exclude_semantics.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/render_box.h"
@@ -87,6 +88,31 @@ TEST(HostView, EachBoxDescribesTheViewItNeeds) {
   auto named = viewsUnder(tester, "named");
   ASSERT_EQ(named.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<SemanticsHostView>(named[0]));
+}
+
+// An excluded subtree paints (its text keeps its view) but names nothing to the platform.
+TEST(HostView, AnExcludedSubtreeHasNoSemanticsNodes) {
+  WidgetTester tester;
+  const auto named = [] {
+    return make<Column>(WidgetList{
+        make<SizedBox>(10, 10, make<Semantics>(SemanticsProperties{.identifier = "save"}, nullptr)),
+        make<SizedBox>(100, 20, make<Text>("Zlecenie"))});
+  };
+  tester.pumpWidget(
+      make<Column>(WidgetList{keyed<SizedBox>(Key("shown"), 100, 40, named()),
+                              keyed<SizedBox>(Key("excluded"), 100, 40, make<ExcludeSemantics>(named()))}));
+  const auto shown = viewsUnder(tester, "shown"), excluded = viewsUnder(tester, "excluded");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<SemanticsHostView>(shown[0]));
+  ASSERT_EQ(excluded.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<PaintedHostView>(excluded[0]));
+  const auto* inside = tester.renderBoxUnder<RenderParagraph>(
+      find::descendant(find::byKey(Key("excluded")), find::text("Zlecenie")));
+  const auto* outside = tester.renderBoxUnder<RenderParagraph>(
+      find::descendant(find::byKey(Key("shown")), find::text("Zlecenie")));
+  ASSERT_TRUE(inside && outside);
+  EXPECT_TRUE(semanticsExcluded(*inside));
+  EXPECT_FALSE(semanticsExcluded(*outside));
 }
 
 }  // namespace

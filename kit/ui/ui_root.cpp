@@ -6,6 +6,7 @@
 
 #include "kit/ui/build_owner.h"
 #include "kit/ui/element.h"
+#include "kit/ui/exclude_semantics.h"
 #include "kit/ui/gestures.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/pointer_event.h"
@@ -63,7 +64,7 @@ class UiRoot::Committer {
     ++frame_;
     host_->beginCommit();
     HostViewId last = 0;
-    walk(root, Affine{}, std::nullopt, 0, last);
+    walk(root, Affine{}, std::nullopt, 0, last, false);
     std::vector<HostViewId> gone;
     for (auto& [id, rec] : live_) {
       if (rec.seen != frame_) gone.push_back(id);
@@ -96,14 +97,17 @@ class UiRoot::Committer {
   };
 
   // `cull`: the region near the visible area in `box`'s coordinates (none outside viewports).
+  // `excluded`: under an ExcludeSemantics box, whose semantics nodes get no view.
   void walk(RenderBox& box, const Affine& toView, std::optional<Rect> cull, HostViewId parentView,
-            HostViewId& lastSibling) {
+            HostViewId& lastSibling, bool excluded) {
     if (box.isHidden() || !box.hasSize()) return;
+    excluded = excluded || dynamic_cast<const RenderExcludeSemantics*>(&box) != nullptr;
     HostViewId childParent = parentView;
     Affine childBase = toView;
     HostViewId lastChild = 0;
     HostViewId* siblings = &lastSibling;
-    const HostViewSpec spec = box.hostViewSpec();
+    HostViewSpec spec = box.hostViewSpec();
+    if (excluded && std::holds_alternative<SemanticsHostView>(spec)) spec = std::monostate{};
     if (!std::holds_alternative<std::monostate>(spec)) {
       HostViewPlacement p{parentView, lastSibling, toView.apply(Rect::fromOffsetSize({}, box.size()))};
       if (!box.hostView()) {
@@ -140,7 +144,7 @@ class UiRoot::Committer {
         if (!t.apply(Rect::fromOffsetSize({}, c->size())).overlaps(*cull)) continue;
         if (auto inv = t.inverted()) childCull = inv->apply(*cull);
       }
-      walk(*c, childBase * t, childCull, childParent, *siblings);
+      walk(*c, childBase * t, childCull, childParent, *siblings, excluded);
     }
   }
 

@@ -31,12 +31,15 @@
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/drawing_draft_picker.h"
+#include "src/tools/drawing_to_dxf/view/drawing_editor_states.h"
 #include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
+#include "src/tools/drawing_to_dxf/view/drawing_review_state.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/drawing_to_dxf/view/drawing_visual_workspace.h"
 #include "src/tools/drawing_to_dxf/view/end_shape_diagram.h"
 #include "src/tools/drawing_to_dxf/view/geometry_inspection.h"
 #include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
+#include "src/tools/drawing_to_dxf/view/hole_pattern_review.h"
 #include "src/tools/drawing_to_dxf/view/parts_summary.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/geometry/geometry_document.h"
@@ -72,6 +75,10 @@ struct DrawingWorld : ToolAreaWorld<drawing_to_dxf::DrawingToDxfTool> {
   }
   // The engine alone, as the draft picker calls it.
   kit::Future<Json> ask(const Json& request) { return settled(engine->invoke(request, context())); }
+  // A picker's call run to its end on the world's loop.
+  bool settledVoid(kit::Future<void> future) {
+    return talvaris::testing::settledByPolls(loop, std::move(future), 300).isReady();
+  }
   kit::Future<Json> loadDraft(const char* id) {
     return ask(drawingRequest("loadDraft", Json::object({{"draftId", id}}))["request"]);
   }
@@ -329,6 +336,112 @@ TEST(DrawingArea, AnImportedDrawingIsReviewedUpToItsDelivery) {
   const kit::Future<Json> listed = world.ask(drawingRequest("listDrafts", Json::object())["request"]);
   ASSERT_EQ(DrawingWorld::failureOf(listed), "none");
   EXPECT_EQ(listed.value()["drafts"].size(), 3u);
+}
+
+// The review's state driven as its screen will: every edit goes out through `submit` as a tool run, the
+// run's result comes back through the binding and is adopted. A drawing imported (a plate with four holes),
+// its unit answered, the hole pattern applied from the review's fields, the completeness confirmed, the
+// material and thickness set, delivered; then reopened from the drafts.
+TEST(DrawingArea, TheReviewStateTakesADrawingFromImportToDelivery) {
+  using namespace drawing_to_dxf;
+  ReviewWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  std::vector<Json> runs;
+  ToolInputBinding binding{.run = [&](const Json& input) { runs.push_back(input); },
+                           .sessionFingerprint = std::string("owner"),
+                           .externalServices = world.context().externalServices};
+  DrawingReviewState state(binding, {});
+  int runNumber = 0;
+  // The run controller's part: the sent input runs, its result is presented.
+  const auto settle = [&] {
+    ASSERT_EQ(runs.size(), 1u);
+    const Json input = runs.back();
+    runs.clear();
+    const kit::Future<Json> out = world.run(input);
+    ASSERT_EQ(DrawingWorld::failureOf(out), "none") << input["request"]["operation"].asString();
+    ASSERT_TRUE(world.tool->validateOutput(out.value()).isValid());
+    binding.result =
+        std::make_shared<const ToolRunResult>(ToolRunResult({.toolKey = ToolKey("drawing_to_dxf"),
+                                                             .runId = "run-" + std::to_string(++runNumber),
+                                                             .payload = out.value()}));
+    state.update(binding);
+  };
+  const auto document = [&] { return state.document()->document(); };
+
+  state.submit(drawingRequest("importSource", importPayload()));
+  settle();
+  ASSERT_TRUE(state.document());
+  EXPECT_EQ(state.stage(), 1);
+  EXPECT_EQ(state.selectedQuestionId(), "q-units");
+  const std::string draftId = reviewJsonText(state.draftRef()["draftId"]);
+  ASSERT_FALSE(draftId.empty());
+
+  state.submit(drawingRequest("applyAnswer", Json::object({{"document", document()},
+                                                           {"questionId", "q-units"},
+                                                           {"answer", Json::object({{"unit", "mm"}})}})));
+  settle();
+  EXPECT_EQ(document()["units"], Json("mm"));
+
+  // The hole pattern from the review's fields: the plate's sizes preselected from the drawing, the rest
+  // typed.
+  HolePatternState pattern(document());
+  EXPECT_EQ(pattern.selected("width"), "plate-width");
+  for (const auto& [parameter, text] : std::vector<std::pair<std::string, std::string>>{
+           {"diameter", "8"}, {"pitchX", "90"}, {"pitchY", "50"}}) {
+    pattern.type(parameter, text);
+  }
+  pattern.setConfirmed(true);
+  ASSERT_TRUE(pattern.valid());
+  state.changed("readings-review");
+  state.submit(pattern.applyRequest());
+  settle();
+  EXPECT_FALSE(state.unsavedChanges());
+  EXPECT_TRUE(HolePatternState(document()).applied());
+  EXPECT_TRUE(state.reviewQuestions().empty());
+
+  state.submit(
+      drawingRequest("applyAnswer", Json::object({{"document", document()},
+                                                  {"questionId", "q-source-details"},
+                                                  {"answer", Json::object({{"choice", "confirm"}})}})));
+  settle();
+  ASSERT_TRUE(state.document()->canExportPrecise());
+
+  DrawingMetadataState metadata(document());
+  metadata.setMaterial("S235");
+  metadata.setThickness("2,0");
+  EXPECT_TRUE(metadata.thicknessChanged());
+  EXPECT_EQ(metadata.confirmationKey(), "metadataNewNominal");
+  metadata.setConfirmed(true);
+  state.submit(drawingRequest(
+      "setMetadata", Json::object({{"document", document()},
+                                   {"material", metadata.material()},
+                                   {"thickness", Json::object({{"value", *metadata.enteredThickness()},
+                                                               {"unit", metadata.unit()}})},
+                                   {"confirmNewNominal", metadata.confirmed()}})));
+  settle();
+  EXPECT_EQ(document()["material"], Json("S235"));
+  const std::string finalHash(state.document()->documentHash());
+
+  state.submit(drawingRequest("deliver", Json::object({{"document", document()}})));
+  settle();
+  EXPECT_EQ(world.tool->createExportFiles(*binding.result).size(), 6u);
+
+  // Reopened from the drafts: the same document at its last revision.
+  std::optional<Json> reopened;
+  auto list = std::make_shared<DrawingDraftList>(
+      DrawingDraftList::Settings{.sessionFingerprint = std::string("owner"),
+                                 .engine = world.engine,
+                                 .onLoaded = [&](const Json& d, const Json&) { reopened = d; }},
+      [] {});
+  ASSERT_TRUE(world.settledVoid(list->list()));
+  Json entry;
+  for (const Json& draft : list->drafts()) {
+    if (draft["draftId"] == Json(draftId)) entry = draft;
+  }
+  ASSERT_TRUE(entry.isObject());
+  ASSERT_TRUE(world.settledVoid(list->open(entry, {})));
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ((*reopened)["documentHash"], Json(finalHash));
 }
 
 // Each answer, binding or correction of the review on the drawing as read (with its unit first where
@@ -823,7 +936,8 @@ kit::Future<std::string> pickerListed(std::shared_ptr<drawing_to_dxf::DrawingDra
 kit::Future<std::string> pickerOpened(std::shared_ptr<drawing_to_dxf::DrawingDraftList> list, Json entry,
                                       std::shared_ptr<std::string> opened) {
   opened->clear();
-  co_await list->open(entry, {});
+  std::function<kit::Future<bool>()> noConfirmation;
+  co_await list->open(entry, std::move(noConfirmation));
   co_return list->errorKey().value_or("opened " + *opened);
 }
 

@@ -214,8 +214,8 @@ kit::Future<void> DrawingDraftList::open(const Json& entry, std::function<kit::F
         co_return;
       }
     }
-    const Json reply = co_await read("loadDraft", Json::object({{"draftId", chosen["draftId"]}}),
-                                     chosen["revision"].asInt());
+    Json payload = Json::object({{"draftId", chosen["draftId"]}});
+    const Json reply = co_await read("loadDraft", std::move(payload), chosen["revision"].asInt());
     if (current(ticket)) {
       auto [document, draftRef] = readLoadedDraft(reply, chosen);
       const Json prepared = settings_.prepareDocument ? settings_.prepareDocument(document) : document;

@@ -18,7 +18,7 @@
 #include "src/tools/platform/sdk/tool_input_hash.h"
 
 namespace talvaris::drawing_to_dxf {
-namespace {
+namespace draft_picker_test {
 
 namespace ui = kit::ui;
 namespace find = kit::ui::find;
@@ -316,5 +316,5 @@ TEST(DrawingImportDraft, ThisPlatformCannotImportAndAClearWins) {
   EXPECT_FALSE(pending->imported());
 }
 
-}  // namespace
+}  // namespace draft_picker_test
 }  // namespace talvaris::drawing_to_dxf

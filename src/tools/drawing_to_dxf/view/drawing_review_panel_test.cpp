@@ -14,7 +14,7 @@
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 
 namespace talvaris::drawing_to_dxf {
-namespace {
+namespace review_panel_test {
 
 namespace ui = kit::ui;
 namespace find = kit::ui::find;
@@ -170,5 +170,5 @@ TEST_F(PanelFixture, NoQuestionsReadTheCounterAtZeroAndTheReadiness) {
   EXPECT_EQ(textOf("drawing-review-outline-note"), en("outlineTogether"));
 }
 
-}  // namespace
+}  // namespace review_panel_test
 }  // namespace talvaris::drawing_to_dxf

@@ -16,7 +16,7 @@ using kit::Json;
 
 const Json kNoFeature;
 
-std::optional<std::string> textOf(const Json& value) {
+std::optional<std::string> optionalText(const Json& value) {
   if (!value.isString()) return std::nullopt;
   return std::string(value.asString());
 }
@@ -118,7 +118,7 @@ void DrawingReviewState::focusCurrentQuestion(bool afterSave) {
   if (!document_) return;
   const Json& features = document_->document()["features"];
   if (!selectedFeatureId_ || feature(*selectedFeatureId_).isNull()) {
-    selectedFeatureId_ = features.empty() ? std::nullopt : textOf(features[0]["id"]);
+    selectedFeatureId_ = features.empty() ? std::nullopt : optionalText(features[0]["id"]);
   }
   const std::vector<Json> questions = reviewQuestions();
   const Json selectedFeature = selectedFeatureId_ ? Json(*selectedFeatureId_) : Json();
@@ -147,11 +147,11 @@ void DrawingReviewState::focusCurrentQuestion(bool afterSave) {
   if (currentQuestion == nullptr && !selectedFeatureId_ && !questions.empty())
     currentQuestion = &questions.front();
   if (currentQuestion != nullptr && (*currentQuestion)["featureId"] != Json("document"))
-    selectedFeatureId_ = textOf((*currentQuestion)["featureId"]);
-  selectedQuestionId_ = currentQuestion != nullptr ? textOf((*currentQuestion)["id"]) : std::nullopt;
+    selectedFeatureId_ = optionalText((*currentQuestion)["featureId"]);
+  selectedQuestionId_ = currentQuestion != nullptr ? optionalText((*currentQuestion)["id"]) : std::nullopt;
   selectedParameter_ = currentQuestion != nullptr && selectedFeatureId_ &&
                                (*currentQuestion)["featureId"] == Json(*selectedFeatureId_)
-                           ? textOf((*currentQuestion)["parameter"])
+                           ? optionalText((*currentQuestion)["parameter"])
                            : std::nullopt;
 }
 
@@ -173,7 +173,8 @@ void DrawingReviewState::selectQuestion(const std::string& questionId) {
     editorFocusRequest_ = 0;
     clearPlacement();
     selectedQuestionId_ = questionId;
-    if ((*question)["featureId"] != Json("document")) selectedFeatureId_ = textOf((*question)["featureId"]);
+    if ((*question)["featureId"] != Json("document"))
+      selectedFeatureId_ = optionalText((*question)["featureId"]);
     focusCurrentQuestion();
     notify();
   }
@@ -208,7 +209,7 @@ void DrawingReviewState::selectContour(const std::string& featureId) {
     if (next.isNull()) break;
     current = &next;
   }
-  const std::string reached(*textOf((*current)["id"]));
+  const std::string reached(*optionalText((*current)["id"]));
   selectFeature(reached);
   if (selectedFeatureId_ == reached && effects_.openFeatureEditor) effects_.openFeatureEditor(reached);
 }

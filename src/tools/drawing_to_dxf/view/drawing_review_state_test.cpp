@@ -14,7 +14,7 @@
 #include "src/tools/platform/sdk/tool_validation.h"
 
 namespace talvaris::drawing_to_dxf {
-namespace {
+namespace review_state_test {
 
 using geometry::testing::edited;
 using kit::Json;
@@ -338,5 +338,5 @@ TEST_F(StateFixture, WithoutFeaturesADocumentQuestionIsCurrent) {
   }
 }
 
-}  // namespace
+}  // namespace review_state_test
 }  // namespace talvaris::drawing_to_dxf

@@ -5,6 +5,7 @@
 #include "kit/ui/builder.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/decorated_box.h"
+#include "kit/ui/exclude_semantics.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/material/chips.h"
@@ -132,12 +133,13 @@ ui::WidgetPtr modelPaneArea(const DrawingVisualWorkspace::Inputs& in, const mate
           in.onContourSelected(*feature);
       };
     }
-    return ui::keyed<ui::GestureDetector>(
+    // One gesture area over the whole pane, left out of the accessibility tree.
+    return make<ui::ExcludeSemantics>(ui::keyed<ui::GestureDetector>(
         Key("drawing-workspace-model"), std::move(gestures),
         make<ui::SizedBox>(
             size.width, size.height,
             make<ui::Stack>(std::move(layers), ui::Alignment::topLeft(), ui::StackFit::expand)),
-        ui::HitTestBehavior::opaque);
+        ui::HitTestBehavior::opaque));
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include "kit/json/document.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/exclude_semantics.h"
 #include "kit/ui/gestures.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
@@ -103,6 +104,13 @@ TEST(DrawingVisualWorkspace, ArrangesTheColumnsByWidth) {
     EXPECT_EQ(w.tester.exists(find::text(inEnglish("workspaceSource"))), c.showSource);
     EXPECT_TRUE(w.tester.exists(find::text(inEnglish("workspaceModel"))));
     if (!c.key) EXPECT_EQ(w.pane().width(), 900);
+    // The pane's gesture area is left out of the accessibility tree; the column titles are not.
+    if (w.has("drawing-workspace-model")) {
+      EXPECT_TRUE(kit::ui::semanticsExcluded(
+          *w.tester.renderBoxUnder<kit::ui::RenderBox>(find::byKey(Key("drawing-workspace-model")))));
+      EXPECT_FALSE(kit::ui::semanticsExcluded(
+          *w.tester.renderBoxUnder<kit::ui::RenderBox>(find::text(inEnglish("workspaceModel")))));
+    }
     if (c.key && std::string(c.key) == "drawing-workspace-side-by-side") {
       EXPECT_EQ(w.pane().width(), (640 - 16) / 2.0);  // half of what the gap leaves
       EXPECT_EQ(w.pane().height(), 240);

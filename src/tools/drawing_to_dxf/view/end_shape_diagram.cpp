@@ -30,10 +30,6 @@ bool acrossHeight(std::string_view edge) {
   return edge == "left" || edge == "right";
 }
 
-bool finiteNumber(const Json& value) {
-  return value.isNumber() && std::isfinite(value.asDouble());
-}
-
 // An arc of radius r about `center` from angle a, sweeping `sweep` (positive: clockwise on screen).
 void arcAbout(ui::Path& path, Offset center, double r, double a, double sweep) {
   path.arcTo(ui::Rect{center.dx - r, center.dy - r, center.dx + r, center.dy + r}, a, sweep);
@@ -144,7 +140,7 @@ void EndShapePainter::paintScaled(ui::Canvas& canvas, ui::Size size) const {
   const Json& bounds = in_.boundsPx ? *in_.boundsPx : Json();
   const Json& stroke = in_.strokePx ? *in_.strokePx : Json();
   const bool boundsUsable = bounds.isArray() && bounds.size() == 8 &&
-                            std::ranges::all_of(bounds.elements(), finiteNumber) &&
+                            std::ranges::all_of(bounds.elements(), reviewFinite) &&
                             bounds[2].asDouble() > 0 && bounds[3].asDouble() > 0;
   if (boundsUsable && stroke.isArray() && stroke.size() <= kEndStrokeMaxEntries) {
     const double b0 = bounds[0].asDouble(), b1 = bounds[1].asDouble(), b2 = bounds[2].asDouble(),
@@ -152,7 +148,7 @@ void EndShapePainter::paintScaled(ui::Canvas& canvas, ui::Size size) const {
     ui::Path sketch;
     bool started = false;
     for (const Json& entry : stroke.elements()) {
-      if (!entry.isArray() || entry.size() != 4 || !std::ranges::all_of(entry.elements(), finiteNumber))
+      if (!entry.isArray() || entry.size() != 4 || !std::ranges::all_of(entry.elements(), reviewFinite))
         continue;
       const Offset p{(entry[0].asDouble() - b0) * g.width / b2, (entry[1].asDouble() - b1) * g.height / b3};
       started ? sketch.lineTo(p) : sketch.moveTo(p);

@@ -1,7 +1,11 @@
 // Small pieces the review's painters and cards share: a stroke or fill paint of a colour, a column
-// stretched to the full width that takes only the height of its children, and a JSON text or "".
+// stretched to the full width that takes only the height of its children, a JSON text or "", a finite
+// JSON number, a null to refer to, and a number field's text read with a decimal comma or point.
 #pragma once
 
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "kit/json/json.h"
@@ -27,6 +31,31 @@ inline kit::ui::Paint reviewFill(kit::ui::Color color) {
 // The text a JSON value holds; "" for any other value.
 inline std::string reviewJsonText(const kit::Json& value) {
   return value.isString() ? std::string(value.asString()) : std::string();
+}
+
+inline bool reviewFinite(const kit::Json& value) {
+  return value.isNumber() && std::isfinite(value.asDouble());
+}
+
+inline const kit::Json& reviewNull() {
+  static const kit::Json none;
+  return none;
+}
+
+// The text as a number once "," is read as "." and blanks around it are dropped ("12,5", " 1e2"); none
+// unless all of it reads.
+inline std::optional<double> reviewDecimal(std::string text) {
+  const auto first = text.find_first_not_of(" \t\n\r");
+  if (first == std::string::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
+  for (char& c : text) {
+    if (c == ',') c = '.';
+  }
+  if (text[0] == '+') text.erase(0, 1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 inline kit::ui::WidgetPtr reviewColumn(kit::ui::WidgetList children) {
