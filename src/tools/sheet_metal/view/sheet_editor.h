@@ -115,6 +115,8 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   void switchExportFormat(const std::string& format, bool on);
   // Opens the live editor's tile of quantity, material, thickness and exports.
   void showMetadata() { metadataExpansion_->expand(); }
+  // Opens the preview's tile of canvas tools.
+  void showCanvasOptions() { canvasOptions_->expand(); }
   // A number field bound to a value; `integer` passes whole numbers as integers.
   kit::ui::WidgetPtr numeric(const std::string& label, const kit::Json& value,
                              std::function<void(kit::Json)> onChanged, bool integer = false,

@@ -31,6 +31,7 @@
 #include "src/tools/sheet_metal/testing/sheet_test_fixtures.h"
 #include "src/tools/sheet_metal/view/sheet_editor.h"
 #include "src/tools/sheet_metal/view/sheet_metal_tool.h"
+#include "src/tools/sheet_metal/view/sheet_painters.h"
 
 namespace talvaris::sheet_metal {
 namespace {
@@ -306,6 +307,28 @@ TEST_F(SheetMetalQt, ScreenshotsOfThePatternEditorAndTheLivePlacement) {
         kit::qt::testing::grabPicture(app, {find::semanticsId("sheet-field-edgeDistance"),
                                             find::byKey(kit::ui::Key("sheet-mode-placement"))}),
         path("sheet-metal-live-placement-" + language + ".png")));
+
+    // The canvas tools: the plate's top edge picked (traced) and an outline being drawn over it.
+    const auto editors = find::byType<SheetEditor>().evaluate(*app.root().rootElement());
+    ASSERT_EQ(editors.size(), 1u);
+    auto& editor =
+        dynamic_cast<SheetEditorState&>(dynamic_cast<kit::ui::StatefulElement*>(editors[0])->state());
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "sheet-mode-shape"));
+    editor.showCanvasOptions();
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    const kit::ui::Size size{800, 500};
+    const SheetCanvasMapping map = SheetPainter(SheetPreview::of(editor.draft().data())).mapping(size);
+    const kit::ui::Rect bounds = SheetPreview::of(editor.draft().data())->bounds();
+    editor.canvasTap(map.toCanvas({bounds.center().dx, bounds.bottom}), size);
+    editor.drawOutline();
+    for (const double f : {0.2, 0.5, 0.35})
+      editor.canvasTap(
+          map.toCanvas({bounds.left + f * bounds.width(), bounds.top + (f + 0.2) * bounds.height()}), size);
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("sheet-preview-2d")),
+                                            find::byKey(kit::ui::Key("sheet-finish-outline"))}),
+        path("sheet-metal-canvas-tools-" + language + ".png")));
   }
 }
 
