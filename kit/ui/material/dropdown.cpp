@@ -25,13 +25,14 @@ WidgetPtr DropdownMenu::build(BuildContext& context) const {
     TextStyle style = t.textTheme.bodyLarge;
     bool on = i < enabled.size() ? enabled[i] : true;
     if (!on) style.color = t.colorScheme.onSurface.withAlpha(0x61);
+    // 48 high; a label too long for one line takes a second one, then ends in an ellipsis.
     WidgetPtr row = make<Container>(
         ContainerOptions{
             .alignment = Alignment::centerLeft(),
-            .padding = EdgeInsets::symmetric(16, 0),
+            .padding = EdgeInsets::symmetric(16, 6),
             .color = selected == i ? std::optional<Color>(t.colorScheme.secondaryContainer) : std::nullopt,
-            .height = 48},
-        make<Text>(labels[i], TextOptions{.style = style, .maxLines = 1, .ellipsis = true}));
+            .constraints = BoxConstraints{.minHeight = 48}},
+        make<Text>(labels[i], TextOptions{.style = style, .maxLines = 2, .ellipsis = true}));
     items.push_back(tapTarget(row, [&context, i] { Navigator::of(context).pop(i); }, on, labels[i], {}));
   }
   double screen = MediaQuery::of(context).size.height;

@@ -94,6 +94,33 @@ TEST(Dropdowns, SelectsAnItemAndShowsAValueNotAmongTheItemsAsNone) {
   EXPECT_FALSE(page.tester.exists(find::byType<DropdownMenu>()));
 }
 
+// A label too long for the menu's width takes a second line (and no more); a short one keeps its 48.
+TEST(Dropdowns, LongItemsTakeTwoLines) {
+  Page page;
+  const std::string longLabel =
+      "Otwór 12 · otwór w płycie bazowej, druga linia opisu, trzecia linia opisu, czwarta linia opisu";
+  std::vector<DropdownMenuItem<int>> items{{1, "Krótki"}, {2, longLabel}};
+  page.body = [&] {
+    return make<SizedBox>(160, 48,
+                          keyed<DropdownButton<int>>(Key("feature"), DropdownOptions<int>{
+                                                                         .items = items,
+                                                                         .onChanged = [](const int&) {},
+                                                                     }));
+  };
+  page.pump();
+  page.tester.tap(find::byKey("feature"));
+  page.tester.pumpAndSettle();
+  const double shortHeight =
+      page.tester.rectOf(find::descendant(find::byType<DropdownMenu>(), find::text("Krótki"))).height();
+  const double longHeight =
+      page.tester.rectOf(find::descendant(find::byType<DropdownMenu>(), find::text(longLabel))).height();
+  EXPECT_NEAR(longHeight, 2 * shortHeight, 0.5 * shortHeight);
+  const auto* paragraph = page.tester.renderBoxUnder<RenderParagraph>(
+      find::descendant(find::byType<DropdownMenu>(), find::text("Krótki")));
+  ASSERT_NE(paragraph, nullptr);
+  EXPECT_GE(paragraph->parent()->size().height, 48 - 12);  // within the 48 px row and its padding
+}
+
 TEST(Dropdowns, FormFieldValidatesAndResets) {
   Page page;
   auto form = std::make_shared<FormController>();
