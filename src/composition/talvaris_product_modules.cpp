@@ -52,6 +52,7 @@
 #include "src/modules/platform_admin/ui/platform_operations_section.h"
 #include "src/modules/platform_admin/ui/recruitment_applications_section.h"
 #include "src/modules/platform_offer/platform_offer_module.h"
+#include "src/modules/platform_pricing/platform_pricing_module.h"
 #include "src/modules/project_documents/project_documents_module.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
 #include "src/modules/project_finance/logic/project_finance_providers.h"
@@ -229,6 +230,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(platform_admin::moduleEntry());
   // The operator's offer tab: the preset catalogue, the module catalogue management and their editors.
   modules.push_back(platform_offer::moduleEntry());
+  // The offer tab's pricing section: organization offers, their commands and the price editors' frame.
+  modules.push_back(platform_pricing::moduleEntry());
   // The organization's settings: their text tables; their pages below.
   modules.push_back(organization_settings::moduleEntry());
   // The settings page of every workspace and the organization setup: the page hosts the personal account's

@@ -1,0 +1,107 @@
+// The price entry, its price input and its preview: integer minor units throughout.
+#include "src/modules/platform_pricing/logic/price_entry.h"
+
+#include <regex>
+
+#include "kit/text/trim.h"
+#include "src/modules/platform_pricing/logic/offer_readers.h"
+
+namespace talvaris::platform_pricing {
+namespace {
+
+std::string majorOr(const kit::Json& map, std::string_view key, std::string_view currency) {
+  const std::optional<std::int64_t> minor = integerAt(map, key);
+  return minor ? majorText(*minor, currency) : std::string();
+}
+
+const char* behaviorOf(const PriceEntry& entry) {
+  if (entry.taxExempt) return "not_applicable";
+  return entry.basis == "net" ? "exclusive" : "inclusive";
+}
+
+}  // namespace
+
+PriceEntry PriceEntry::from(const kit::Json& price) {
+  PriceEntry entry;
+  entry.currency = textAt(price, "currency");
+  entry.taxBehavior = textAt(price, "taxBehavior");
+  const kit::Json calculation = mapOf(price["taxCalculation"]);
+  entry.basis = textAt(calculation, "basis");
+  entry.taxExempt = entry.taxBehavior == "not_applicable";
+  const std::string currency = entry.currency.value_or("");
+  entry.amount = calculation.contains("enteredMinor") ? majorOr(calculation, "enteredMinor", currency)
+                                                      : majorOr(price, "amountMinor", currency);
+  if (calculation["rateBasisPoints"].isInteger()) {
+    entry.rate = majorText(calculation["rateBasisPoints"].asInt(), "PLN");
+  }
+  entry.net = majorOr(price, "netAmountMinor", currency);
+  entry.tax = majorOr(price, "taxAmountMinor", currency);
+  entry.taxFacts = textAt(price, "taxFacts").value_or("");
+  return entry;
+}
+
+PriceEntry PriceEntry::pln() {
+  PriceEntry entry;
+  entry.currency = "PLN";
+  return entry;
+}
+
+kit::Json PriceEntry::draftState() const {
+  return kit::Json::object({{"currency", currency ? kit::Json(*currency) : kit::Json()},
+                            {"amount", amount},
+                            {"basis", basis ? kit::Json(*basis) : kit::Json()},
+                            {"rate", rate},
+                            {"taxExempt", taxExempt}});
+}
+
+void PriceEntry::deriveBasis() {
+  if (basis || !taxBehavior) return;
+  basis = *taxBehavior == "exclusive" ? "net" : "gross";
+  if (*basis == "net") amount = net;
+  if (*taxBehavior == "not_applicable") rate = "0";
+}
+
+kit::Json priceInput(PriceEntry& entry, bool allowZero) {
+  try {
+    if (entry.currency != "PLN") throw commerce::PriceFieldError("priceCurrencyRequired", "currencies");
+    if (entry.basis != "gross" && entry.basis != "net") {
+      throw commerce::PriceFieldError("priceBasisRequired", "basis");
+    }
+    const std::int64_t entered = commerce::priceMinor(entry.amount, "PLN");
+    if (entered < (allowZero ? 0 : 1) || entered > commerce::kMaxPriceMinor) {
+      throw commerce::PriceFieldError("priceAmountInvalid", "amount");
+    }
+    std::int64_t rate = 0;
+    if (!entry.taxExempt) {
+      static const std::regex kRate(R"(^\d{1,3}(?:[.,]\d{1,2})?$)");
+      const std::string rateText(kit::text::trim(entry.rate));
+      if (!std::regex_match(rateText, kRate)) throw commerce::PriceFieldError("priceRateRequired", "taxRate");
+      rate = commerce::priceMinor(rateText, "PLN", 2, "taxRate");
+      if (rate > 10000) throw commerce::PriceFieldError("priceRateInvalid", "taxRate");
+    }
+    kit::JsonObjectBuilder input;
+    input.set("enteredMinor", entered);
+    input.set("basis", *entry.basis);
+    input.set("rateBasisPoints", rate);
+    input.set("taxExempt", entry.taxExempt);
+    return kit::Json::object({{"currency", "PLN"}, {"priceInput", input.build()}});
+  } catch (const commerce::PriceFieldError& error) {
+    entry.error = error;
+    throw;
+  }
+}
+
+std::optional<PricePreview> pricePreview(const PriceEntry& entry, bool allowZero) {
+  if (!entry.basis) return std::nullopt;
+  try {
+    const kit::Json price = commerce::confirmedPrice(allowZero, entry.amount, *entry.basis,
+                                                     entry.taxExempt ? "0" : entry.rate, behaviorOf(entry));
+    return PricePreview{.netMinor = price["netAmountMinor"].asInt(),
+                        .taxMinor = price["taxAmountMinor"].asInt(),
+                        .grossMinor = price["amountMinor"].asInt()};
+  } catch (const commerce::PriceFieldError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace talvaris::platform_pricing

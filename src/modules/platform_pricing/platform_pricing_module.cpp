@@ -1,0 +1,23 @@
+// The pricing section's entry.
+#include "src/modules/platform_pricing/platform_pricing_module.h"
+
+#include "src/modules/platform_pricing/data/pricing_loaders.h"
+#include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
+
+namespace talvaris::platform_pricing {
+
+ModuleEntry moduleEntry() {
+  return ModuleEntry{.name = "platform_pricing",
+                     .storeProviders =
+                         [](const ModuleContext& context) {
+                           return std::vector<kit::Override>{
+                               organizationPricingModulesLoaderProvider.overrideWithValue(
+                                   pricingModulesLoaderOver(context.ports.backend)),
+                               organizationPricingTechnicalLoaderProvider.overrideWithValue(
+                                   pricingTechnicalLoaderOver(context.ports.backend))};
+                         },
+                     .texts = {{.file = "src/modules/platform_pricing/texts/platform_pricing_texts.inc",
+                                .rows = platformPricingTextTable()}}};
+}
+
+}  // namespace talvaris::platform_pricing
