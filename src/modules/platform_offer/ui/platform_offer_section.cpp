@@ -15,6 +15,7 @@
 #include "src/modules/platform_offer/texts/platform_offer_texts.h"
 #include "src/modules/platform_offer/ui/commerce_discounts_section.h"
 #include "src/modules/platform_offer/ui/commercial_configuration_section.h"
+#include "src/modules/platform_offer/ui/offer_pricing_slot.h"
 #include "src/modules/platform_offer/ui/preset_catalog.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/workspace/workspace_route_page.h"
@@ -99,8 +100,8 @@ class PlatformOfferSectionState final : public kit::ui::ConsumerState<PlatformOf
                                    setState([&] { nav_.setPlanPrice(std::move(version), std::move(plan)); });
                                }}));
       body.push_back(make<material::Divider>());
-      body.push_back(kit::ui::keyed<WorkspacePageNotInBuild>(Key("offer-individual-prices"),
-                                                             t("offerConfigurationIndividual")));
+      body.push_back(offerPricingSurface(ref(), {.surface = "individualPrices"},
+                                         Key("offer-individual-prices"), t("offerConfigurationIndividual")));
       return;
     }
     if (nav_.priceCategory == OfferPriceCategory::presets) {
@@ -111,8 +112,38 @@ class PlatformOfferSectionState final : public kit::ui::ConsumerState<PlatformOf
                                       .icon = make<kit::ui::Icon>("arrow_back")}),
           kit::ui::Alignment::centerLeft()));
     }
-    body.push_back(kit::ui::keyed<WorkspacePageNotInBuild>(Key(nav_.priceSectionKey()),
-                                                           t(labelKey(nav_.priceCategory))));
+    body.push_back(offerPricingSurface(ref(),
+                                       {.surface = priceSurface(nav_.priceCategory),
+                                        .onOpenModuleConfiguration =
+                                            [this] {
+                                              if (mounted()) {
+                                                setState([&] {
+                                                  nav_.showConfiguration();
+                                                  nav_.chooseConfigurationCategory(
+                                                      OfferConfigurationCategory::modules);
+                                                });
+                                              }
+                                            },
+                                        .presetVersionId = nav_.presetVersionId,
+                                        .basePlanId = nav_.basePlanId,
+                                        .moduleKey = nav_.moduleKey},
+                                       Key(nav_.priceSectionKey()), t(labelKey(nav_.priceCategory))));
+  }
+
+  // The pricing section's surface of a price category.
+  static std::string priceSurface(OfferPriceCategory category) {
+    switch (category) {
+      case OfferPriceCategory::modules:
+        return "organizationModules";
+      case OfferPriceCategory::presets:
+        return "presetPrices";
+      case OfferPriceCategory::extensions:
+        return "organizationIntegrations";
+      case OfferPriceCategory::credits:
+        return "credits";
+      default:
+        return "tools";
+    }
   }
 
   void configuration(const std::string& language, WidgetList& body) {
@@ -145,13 +176,15 @@ class PlatformOfferSectionState final : public kit::ui::ConsumerState<PlatformOf
                 }}));
         break;
       case OfferConfigurationCategory::billing:
-        body.push_back(
-            kit::ui::keyed<WorkspacePageNotInBuild>(Key("offer-billing-section"), t("currencyGlobalTitle")));
+        body.push_back(offerPricingSurface(ref(), {.surface = "currencyConfiguration"},
+                                           Key("offer-billing-section"), t("currencyGlobalTitle")));
         break;
       case OfferConfigurationCategory::programs:
         body.push_back(kit::ui::keyed<CommercialConfigurationSection>(
             Key("offer-programs-section"),
             CommercialConfigurationOptions{.showCommercial = true, .showPrograms = true}));
+        body.push_back(offerPricingSurface(ref(), {.surface = "configuration"}, Key("offer-programs-pricing"),
+                                           t("offerConfiguration")));
         body.push_back(kit::ui::keyed<material::ExpansionTile>(
             Key("offer-internal-set"), t("offerInternalSet"),
             WidgetList{make<platform_admin::InternalModuleSetSection>()}));

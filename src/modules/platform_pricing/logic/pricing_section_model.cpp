@@ -23,6 +23,14 @@ std::string_view enumName(PersonalCommerceSurface surface) {
   return names[static_cast<int>(surface)];
 }
 
+std::optional<PersonalCommerceSurface> surfaceNamed(std::string_view name) {
+  for (int i = 0; i <= static_cast<int>(PersonalCommerceSurface::tools); ++i) {
+    const auto surface = static_cast<PersonalCommerceSurface>(i);
+    if (enumName(surface) == name) return surface;
+  }
+  return std::nullopt;
+}
+
 std::string textForm(PersonalCommerceSurface surface) {
   return "PersonalCommerceSurface." + std::string(enumName(surface));
 }

@@ -44,6 +44,8 @@ enum class PersonalCommerceSurface {
   tools,
 };
 std::string_view enumName(PersonalCommerceSurface surface);
+// The surface of that name ("organizationModules"), none for another text.
+std::optional<PersonalCommerceSurface> surfaceNamed(std::string_view name);
 // "PersonalCommerceSurface.organizationModules".
 std::string textForm(PersonalCommerceSurface surface);
 // The key of the section's title.

@@ -1,0 +1,617 @@
+// The pricing section: its loads, its command host and the organization offer cards.
+#include "src/modules/platform_pricing/ui/personal_commerce_configuration_section.h"
+
+#include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/chips.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/navigator.h"
+#include "kit/ui/material/panels.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/material/snack_bar.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/page_storage.h"
+#include "kit/ui/text.h"
+#include "kit/ui/ui_root.h"
+#include "kit/ui/wrap.h"
+#include "src/app/acting_context_coordinator.h"
+#include "src/identity/session_state_providers.h"
+#include "src/l10n/app_localizations.h"
+#include "src/modules/platform_admin/ui/recruitment_applications_section.h"
+#include "src/modules/platform_offer/data/offer_price_catalog_source.h"
+#include "src/modules/platform_pricing/data/pricing_command_backend.h"
+#include "src/modules/platform_pricing/logic/offer_readers.h"
+#include "src/modules/platform_pricing/logic/organization_offer_lists.h"
+#include "src/modules/platform_pricing/logic/pricing_command.h"
+#include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
+#include "src/modules/platform_pricing/ui/offer_product_card.h"
+#include "src/platform/module_registry.h"
+#include "src/platform/platform_composition.h"
+#include "src/platform/platform_composition_providers.h"
+#include "src/platform/talvaris_module.h"
+#include "src/platform/texts/module_display_names.h"
+#include "src/shared/controls/section_parts.h"
+#include "src/workspace/workspace_route_page.h"
+
+namespace talvaris::platform_pricing {
+namespace {
+
+using kit::ui::Key;
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+using Surface = PersonalCommerceSurface;
+
+class SectionState;
+
+// The section's side of a command; once the section is gone it answers as stale.
+class SectionCommandHost final : public PricingCommandHost {
+ public:
+  explicit SectionCommandHost(kit::WeakRef<SectionState> state) : state_(std::move(state)) {}
+  bool busy() const override;
+  std::function<bool()> noteCurrent() override;
+  void setBusy() override;
+  void finishAndReload() override;
+  kit::Future<kit::Json> authentication(const std::string& command, const kit::Json& payload) override;
+  kit::Future<bool> stepUp() override;
+  kit::Future<kit::Json> execute(const std::string& command, const kit::Json& payload,
+                                 const std::string& target, std::int64_t expectedRevision) override;
+  kit::Future<std::optional<bool>> confirmPublication(const kit::Json& definition,
+                                                      const kit::Json& reply) override;
+  void showMessage(const std::string& key) override;
+
+ private:
+  kit::WeakRef<SectionState> state_;
+};
+
+class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigurationSection> {
+ public:
+  void initState() override {
+    model_ = std::make_shared<PricingSectionModel>([this] {
+      if (mounted()) setState([] {});
+    });
+    host_ = std::make_shared<SectionCommandHost>(alive_.get());
+    epoch_ = ref().read(sessionAuthEpochProvider);
+    refresh();
+  }
+  void dispose() override {
+    model_->detach();
+    alive_.invalidate();
+  }
+
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    const int epoch = ref().watch(sessionAuthEpochProvider);
+    if (epoch != epoch_) {
+      // The session changed: a running command is no longer current; the section loads again.
+      epoch_ = epoch;
+      model_->invalidate(loader());
+    }
+    const PricingSectionOptions& options = widget().options;
+    const PricingTexts texts = PricingTexts::of(context);
+    const material::ThemeData& theme = material::Theme::of(context);
+    WidgetList column;
+    column.push_back(make<kit::ui::Row>(
+        WidgetList{make<kit::ui::Expanded>(
+                       make<kit::ui::Text>(texts.text(titleKey(options.surface)),
+                                           kit::ui::TextOptions{.style = theme.textTheme.titleLarge})),
+                   kit::ui::keyed<material::IconButton>(
+                       Key("owner-commerce-refresh"), "refresh",
+                       material::IconButtonOptions{
+                           .onPressed = model_->busy() ? std::function<void()>() : [this] { refresh(); },
+                           .tooltip = texts.text("retry")})}));
+    if (model_->busy())
+      column.push_back(kit::ui::keyed<material::LinearProgressIndicator>(Key("owner-commerce-busy")));
+    switch (model_->phase()) {
+      case PricingSectionModel::Phase::loading:
+        column.push_back(kit::ui::keyed<material::LinearProgressIndicator>(Key("owner-commerce-loading")));
+        break;
+      case PricingSectionModel::Phase::failed:
+        column.push_back(failureView(texts));
+        break;
+      case PricingSectionModel::Phase::ready:
+        column.push_back(readyView(context, texts));
+        break;
+    }
+    return make<kit::ui::PageStorage>(bucket_, shared::controls::spacedColumn(std::move(column), 12));
+  }
+
+  PricingSectionModel& model() { return *model_; }
+
+  void refresh() {
+    model_->refresh(loader());
+    if (mounted()) setState([] {});
+  }
+
+  std::int64_t revision() { return ref().read(actingContextCoordinatorProvider)->revision(); }
+  int epoch() { return ref().read(sessionAuthEpochProvider); }
+
+ private:
+  PricingSectionModel::Load loader() {
+    PricingLoaders loaders;
+    try {
+      loaders.administration = ref().read(platform_offer::toolCommerceAdministrationLoaderProvider);
+      if (readsModuleCatalog(widget().options.surface)) {
+        loaders.modules = ref().read(organizationPricingModulesLoaderProvider);
+        loaders.technical = ref().read(organizationPricingTechnicalLoaderProvider);
+      }
+    } catch (...) {
+      const std::exception_ptr missing = std::current_exception();
+      return [missing] { return kit::Future<PricingData>::failed(missing); };
+    }
+    return [surface = widget().options.surface, loaders,
+            composition = ref().read(talvarisPlatformCompositionProvider)] {
+      return loadPricingData(surface, loaders, composition);
+    };
+  }
+
+  WidgetPtr failureView(const PricingTexts& texts) {
+    // The retry waits while a command runs: its own end reloads the section.
+    return kit::ui::keyed<kit::ui::Column>(
+        Key("owner-commerce-load-failure"),
+        WidgetList{make<kit::ui::Text>(texts.text("commerceLoadFailure")),
+                   make<kit::ui::Align>(
+                       kit::ui::keyed<material::TextButton>(
+                           Key("owner-commerce-load-retry"), texts.text("retry"),
+                           material::ButtonOptions{
+                               .onPressed = model_->busy() ? std::function<void()>() : [this] { refresh(); },
+                               .icon = make<kit::ui::Icon>("refresh")}),
+                       kit::ui::Alignment::centerLeft())},
+        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
+  }
+
+  WidgetPtr readyView(kit::ui::BuildContext& context, const PricingTexts& texts) {
+    const PricingSectionOptions& options = widget().options;
+    const PricingData& data = model_->data();
+    try {
+      if (options.linkedIntake && !linkedIntakeListed(data.administration, *options.linkedIntake)) {
+        return kit::ui::keyed<kit::ui::Text>(Key("owner-commerce-intake-required"),
+                                             texts.text("individualIntakeRequired"));
+      }
+      switch (options.surface) {
+        case Surface::presetBasePrice:
+          return kit::ui::keyed<WorkspacePageNotInBuild>(
+              Key("owner-preset-base-price"), options.title.value_or(texts.text("presetBasePriceTitle")));
+        case Surface::currencyConfiguration:
+        case Surface::tools:
+        case Surface::all:
+        case Surface::credits:
+        case Surface::configuration:
+          return kit::ui::keyed<WorkspacePageNotInBuild>(
+              Key("owner-commerce-" + std::string(enumName(options.surface))),
+              texts.text(titleKey(options.surface)));
+        default:
+          break;
+      }
+      openRequestedPrice(data.administration);
+      return organizationOfferCards(context, texts, data);
+    } catch (const kit::Error&) {
+      // A family, version or administration value of the wrong type: the section's failure view.
+      return failureView(texts);
+    }
+  }
+
+  // --- organization offers ---
+
+  WidgetPtr organizationOfferCards(kit::ui::BuildContext& context, const PricingTexts& texts,
+                                   const PricingData& data) {
+    const PricingSectionOptions& options = widget().options;
+    const OfferLists lists = offerLists(data, options.surface, options.linkedIntake);
+    WidgetList column;
+    const auto heading = [&](const char* key) {
+      column.push_back(make<kit::ui::Text>(
+          texts.text(key),
+          kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleMedium}));
+    };
+    const auto cardsOf = [&](const std::vector<kit::Json>& families, const char* emptyKey) {
+      for (const kit::Json& family : families) column.push_back(priceCard(texts, family, data));
+      if (families.empty() && emptyKey != nullptr)
+        column.push_back(make<kit::ui::Text>(texts.text(emptyKey)));
+    };
+    switch (options.surface) {
+      case Surface::individualConfiguration:
+        column.push_back(make<kit::ui::Text>(texts.text("offerIndividualPriceSection")));
+        cardsOf(lists.individual, "offerNoPrices");
+        column.push_back(addButton(texts, "individual", "individual", "owner-add-individual"));
+        break;
+      case Surface::organizationModules:
+      case Surface::organizationIntegrations:
+        column.push_back(moduleCatalog(context, texts, data, lists.addons,
+                                       options.surface == Surface::organizationIntegrations));
+        break;
+      case Surface::organizationAddons:
+        heading("offerSharedAddonPrices");
+        column.push_back(make<kit::ui::Text>(texts.text("presetAddonPricesHint")));
+        cardsOf(lists.addons, "presetAddonPricesEmpty");
+        column.push_back(
+            make<kit::ui::Wrap>(WidgetList{addButton(texts, "module", "module", "owner-add-module"),
+                                           addButton(texts, "bundle", "bundle", "owner-add-bundle")},
+                                kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
+        break;
+      case Surface::presetPrices:
+        column.push_back(make<material::Divider>());
+        heading("offerPresetPriceSection");
+        for (const auto& [preset, families] : lists.variantGroups) {
+          WidgetList cards;
+          for (const kit::Json& family : families) cards.push_back(priceCard(texts, family, data));
+          column.push_back(kit::ui::keyed<OfferProductCard>(
+              Key("preset-prices-" + preset),
+              OfferProductCardOptions{
+                  .title = presetName(preset).value_or(texts.text("offerPresetPriceSection")),
+                  .icon = "dashboard_customize",
+                  .expanded = std::move(cards),
+                  .storageKey = "preset-prices-" + preset}));
+        }
+        if (lists.variantGroups.empty()) column.push_back(make<kit::ui::Text>(texts.text("offerNoPrices")));
+        column.push_back(addButton(texts, "offerSetPrice", "preset_variant", "owner-add-preset-price"));
+        break;
+      case Surface::individualPrices:
+      default:
+        column.push_back(make<material::Divider>());
+        heading("offerIndividualPriceSection");
+        cardsOf(lists.individual, "offerNoPrices");
+        column.push_back(addButton(texts, "individual", "individual", "owner-add-individual"));
+        break;
+    }
+    return shared::controls::spacedColumn(std::move(column), 8);
+  }
+
+  WidgetPtr moduleCatalog(kit::ui::BuildContext& context, const PricingTexts& texts, const PricingData& data,
+                          const std::vector<kit::Json>& addons, bool integrations) {
+    const ModuleCatalogPrices prices = moduleCatalogPrices(data, addons, integrations);
+    WidgetList column;
+    column.push_back(make<kit::ui::Text>(
+        texts.text(integrations ? "offerIntegrationPricingHint" : "offerModulePricingHint")));
+    if (prices.items.empty()) {
+      column.push_back(make<kit::ui::Text>(
+          texts.text(integrations ? "offerNoIntegrationPrices" : "offerNoPricableModules")));
+    }
+    for (const PlatformOwnerModuleCatalogItem& item : prices.items) {
+      WidgetList expanded;
+      const std::vector<kit::Json> own = prices.forModule(addons, item.key);
+      for (const kit::Json& family : own) expanded.push_back(priceCard(texts, family, data));
+      if (own.empty()) expanded.push_back(make<kit::ui::Text>(texts.text("offerPriceNotPublished")));
+      if (item.isFree) expanded.push_back(make<kit::ui::Text>(texts.text("offerFreeModulePriceHint")));
+      std::string status;
+      if (item.isWorkingOffer()) {
+        status = item.visibility == "public"
+                     ? texts.text(item.isFree ? "modulePublicFree" : "modulePublicPaid")
+                     : texts.text("moduleSelectedOrganizations");
+        expanded.push_back(
+            addButton(texts, "offerAddPriceOption", "module", "module-price-add-" + item.key, item.key));
+      } else {
+        status = texts.text("priceCatalogSetupRequired");
+        const char* reason = !item.hasCommercialDefinition ? "priceCatalogMissingDefinition"
+                             : (item.mirrorMissing || item.mirrorKindMismatch || item.mirrorTypeMismatch ||
+                                item.commercialTypeMismatch)
+                                 ? "priceCatalogTechnicalMismatch"
+                                 : "priceCatalogUnavailable";
+        expanded.push_back(make<kit::ui::Text>(texts.text(reason)));
+        if (widget().options.onOpenModuleConfiguration) {
+          expanded.push_back(make<kit::ui::Align>(
+              kit::ui::keyed<material::TextButton>(
+                  Key("module-price-configure-" + item.key), texts.text("offerConfigurationModules"),
+                  material::ButtonOptions{.onPressed = widget().options.onOpenModuleConfiguration}),
+              kit::ui::Alignment::centerLeft()));
+        }
+      }
+      const bool ownName = displayNameKeyForModuleKey(item.key) != item.key;
+      column.push_back(kit::ui::keyed<OfferProductCard>(
+          Key("module-price-product-" + item.key),
+          OfferProductCardOptions{.title = ownName ? moduleName(context, texts, item.key) : item.displayName,
+                                  .statusLine = status,
+                                  .icon = integrations ? "extension" : "widgets",
+                                  .expanded = std::move(expanded),
+                                  .storageKey = "module-price-product-" + item.key}));
+    }
+    const char* bundleHeading = integrations ? "offerIntegrationBundles" : "bundle";
+    if (!prices.bundles.empty()) {
+      column.push_back(make<material::Divider>());
+      column.push_back(make<kit::ui::Text>(
+          texts.text(bundleHeading),
+          kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleMedium}));
+      for (const kit::Json& family : prices.bundles) column.push_back(priceCard(texts, family, data));
+    }
+    if (!prices.items.empty())
+      column.push_back(addButton(texts, bundleHeading, "bundle", "owner-add-bundle"));
+    if (!prices.unlisted.empty()) {
+      WidgetList cards;
+      for (const kit::Json& family : prices.unlisted) cards.push_back(priceCard(texts, family, data));
+      column.push_back(kit::ui::keyed<material::ExpansionTile>(Key("offer-unavailable-module-prices"),
+                                                               texts.text("offerUnavailableModulePrices"),
+                                                               std::move(cards)));
+    }
+    return shared::controls::spacedColumn(std::move(column), 8);
+  }
+
+  WidgetPtr priceCard(const PricingTexts& texts, const kit::Json& family, const PricingData& data) {
+    const std::optional<kit::Json> published = publishedOfferVersion(family);
+    const std::optional<kit::Json> draft = draftOfferVersion(family);
+    const std::optional<kit::Json> withdrawn = withdrawnOfferVersion(family);
+    const kit::Json shown = published   ? *published
+                            : draft     ? *draft
+                            : withdrawn ? *withdrawn
+                                        : kit::Json::object();
+    const kit::Json definition = mapOf(shown["definition"]);
+    const bool individual = textAt(definition, "kind") == "individual";
+    const bool configuration = widget().options.surface == Surface::individualConfiguration;
+    const std::string id = textAt(family, "id").value_or("");
+    std::string description;
+    if (individual)
+      description = organizationName(texts, textAt(shown, "organizationId"), data.administration);
+    if (std::optional<std::string> own = offerDescription(definition, texts); own && !own->empty()) {
+      description += (description.empty() ? "" : " · ") + *own;
+    }
+    WidgetList expanded;
+    const auto definitionOf = [](const std::optional<kit::Json>& version) {
+      return version ? std::optional<kit::Json>(mapOf((*version)["definition"])) : std::nullopt;
+    };
+    const auto priceOf = [&texts](const std::optional<kit::Json>& def) {
+      return offerPriceText(def ? &*def : nullptr, texts);
+    };
+    if (!configuration && withdrawn) {
+      expanded.push_back(
+          make<kit::ui::Text>(texts.text("offerWithdrawnPrice") + ": " + priceOf(definitionOf(withdrawn))));
+    }
+    if (configuration) {
+      WidgetList chips;
+      for (const std::string& key : offerModuleKeys(family))
+        chips.push_back(make<material::Chip>(key, material::ChipOptions{}));
+      expanded.push_back(
+          make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4}));
+    }
+    WidgetList buttons;
+    buttons.push_back(kit::ui::keyed<material::TextButton>(
+        Key("organization-price-edit-" + id), texts.text("offerSetPrice"),
+        material::ButtonOptions{.onPressed =
+                                    model_->busy() ? std::function<void()>() : [this] { openEditor(); }}));
+    if (published && individual) {
+      buttons.push_back(kit::ui::keyed<material::TextButton>(
+          Key("organization-price-prepare-" + id), texts.text("prepareForOwner"),
+          material::ButtonOptions{.onPressed =
+                                      model_->busy() ? std::function<void()>() : [this] { openEditor(); }}));
+    }
+    if (published && !configuration) {
+      buttons.push_back(kit::ui::keyed<material::TextButton>(
+          Key("organization-price-withdraw-" + id), texts.text("withdraw"),
+          material::ButtonOptions{.onPressed = model_->busy() ? std::function<void()>()
+                                                              : [this, family] { withdraw(family); }}));
+    }
+    expanded.push_back(
+        make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4}));
+    OfferProductCardOptions card{
+        .title = offerProductName(definition, texts),
+        .description = description.empty() ? std::nullopt : std::optional<std::string>(description),
+        .statusLine = texts.text(published   ? "listed"
+                                 : withdrawn ? "offerWithdrawn"
+                                             : "draft"),
+        .icon = individual ? "business" : "widgets",
+        .expanded = std::move(expanded),
+        .storageKey = "organization-price-" + id};
+    if (!configuration) {
+      card.currentPrice = priceOf(definitionOf(published));
+      if (draft) card.draftPrice = priceOf(definitionOf(draft));
+    }
+    return kit::ui::keyed<OfferProductCard>(Key("organization-price-" + id), std::move(card));
+  }
+
+  WidgetPtr addButton(const PricingTexts& texts, const char* label, const char* kind, const std::string& key,
+                      const std::string& moduleKey = {}) {
+    (void)kind;
+    (void)moduleKey;
+    return make<kit::ui::Align>(
+        kit::ui::keyed<material::TextButton>(
+            Key(key), texts.text(label),
+            material::ButtonOptions{
+                .onPressed = model_->busy() ? std::function<void()>() : [this] { openEditor(); },
+                .icon = make<kit::ui::Icon>("add")}),
+        kit::ui::Alignment::centerLeft());
+  }
+
+  std::string organizationName(const PricingTexts& texts, const std::optional<std::string>& organizationId,
+                               const kit::Json& administration) {
+    for (const kit::Json& row : rowsOf(administration["organizationCommercialContexts"])) {
+      if (organizationId && textAt(row, "organizationId") == organizationId) {
+        if (std::optional<std::string> name = textAt(row, "name"); name && !name->empty()) return *name;
+      }
+    }
+    return texts.textOrKey("adminOrgTargetUnavailableLabel");
+  }
+
+  std::string moduleName(kit::ui::BuildContext& context, const PricingTexts& texts, const std::string& key) {
+    const auto composition = ref().read(talvarisPlatformCompositionProvider);
+    if (auto module = composition->moduleRegistry()->find(ModuleKey(key))) {
+      return resolveModuleDisplayName(AppLocalizations::of(context), module->displayNameKey());
+    }
+    return texts.text("offerNamedProductUnavailable");
+  }
+
+  std::optional<std::string> presetName(const std::string& versionId) {
+    (void)versionId;
+    return std::nullopt;
+  }
+
+  // --- actions ---
+
+  void withdraw(const kit::Json& family) {
+    try {
+      const std::string id(family.at("id").asString());
+      kit::spawn(
+          discard(runPricingCommand(host_, {.name = "organization.price_withdraw",
+                                            .target = id,
+                                            .expectedRevision = family.at("revision").asInt(),
+                                            .payload = kit::Json::object({{"family_id_input", id}})})));
+    } catch (const kit::Error&) {
+      host_->showMessage("priceSaveFailed");
+    }
+  }
+
+  static kit::Future<void> discard(kit::Future<std::optional<kit::Json>> running) {
+    try {
+      co_await std::move(running);
+    } catch (...) {
+    }
+  }
+
+  // The organization price editor is not in this build: its opener says so.
+  void openEditor() {
+    const std::string title = PricingTexts::of(context()).text("offerSetPrice");
+    kit::spawn(discardDialog(material::showDialog<bool>(
+        context(), kit::ui::keyed<material::Dialog>(Key("organization-price-editor-unavailable"),
+                                                    make<WorkspacePageNotInBuild>(title),
+                                                    material::DialogLayout{.width = 680}))));
+    ++editorsOpened_;
+  }
+  static kit::Future<void> discardDialog(kit::Future<std::optional<bool>> dialog) {
+    co_await std::move(dialog);
+  }
+
+  void openRequestedPrice(const kit::Json& administration) {
+    const PricingSectionOptions& options = widget().options;
+    if (requestHandled_) return;
+    const std::optional<RequestedPriceAction> action =
+        requestedPriceAction(administration, {.presetVersionId = options.presetVersionId,
+                                              .basePlanId = options.basePlanId,
+                                              .moduleKey = options.moduleKey});
+    if (!action) return;
+    requestHandled_ = true;
+    const std::function<bool()> current = host_->noteCurrent();
+    kit::ui::frameSchedulerOf(context()).addPostFrameCallback(
+        [this, alive = alive_.get(), current, ambiguous = action->ambiguous](kit::Duration) {
+          if (!alive || !current()) return;
+          if (ambiguous) {
+            host_->showMessage("offerChooseExistingPrice");
+          } else {
+            openEditor();
+          }
+        });
+  }
+
+  friend class SectionCommandHost;
+  std::shared_ptr<PricingSectionModel> model_;
+  std::shared_ptr<SectionCommandHost> host_;
+  std::shared_ptr<kit::ui::PageStorageBucket> bucket_ = std::make_shared<kit::ui::PageStorageBucket>();
+  int epoch_ = 0;
+  bool requestHandled_ = false;
+  int editorsOpened_ = 0;
+  kit::WeakFactory<SectionState> alive_{this};  // last member, so it dies first
+};
+
+bool SectionCommandHost::busy() const {
+  SectionState* state = state_.get();
+  return state == nullptr || state->model().busy();
+}
+
+std::function<bool()> SectionCommandHost::noteCurrent() {
+  SectionState* state = state_.get();
+  if (state == nullptr) return [] { return false; };
+  const int epoch = state->epoch();
+  const std::int64_t revision = state->revision();
+  const std::int64_t load = state->model().loadCounter();
+  return [weak = state_, epoch, revision, load] {
+    SectionState* now = weak.get();
+    return now != nullptr && now->mounted() && now->epoch() == epoch && now->revision() == revision &&
+           now->model().loadCounter() == load;
+  };
+}
+
+void SectionCommandHost::setBusy() {
+  if (SectionState* state = state_.get()) state->setState([state] { state->model().setBusy(true); });
+}
+
+void SectionCommandHost::finishAndReload() {
+  if (SectionState* state = state_.get()) {
+    state->model().setBusy(false);
+    state->refresh();
+  }
+}
+
+kit::Future<kit::Json> SectionCommandHost::authentication(const std::string& command,
+                                                          const kit::Json& payload) {
+  SectionState* state = state_.get();
+  if (state == nullptr)
+    return kit::Future<kit::Json>::failed(std::make_exception_ptr(kit::StateError("gone")));
+  return state->ref().read(pricingCommandBackendProvider).authentication(command, payload);
+}
+
+kit::Future<bool> SectionCommandHost::stepUp() {
+  SectionState* state = state_.get();
+  if (state == nullptr) return kit::Future<bool>::ready(false);
+  const platform_admin::PlatformCommerceStepUp stepUp =
+      state->ref().read(platform_admin::platformCommerceStepUpProvider);
+  if (!stepUp) return kit::Future<bool>::ready(false);
+  return stepUp(state->context());
+}
+
+kit::Future<kit::Json> SectionCommandHost::execute(const std::string& command, const kit::Json& payload,
+                                                   const std::string& target, std::int64_t expectedRevision) {
+  SectionState* state = state_.get();
+  if (state == nullptr)
+    return kit::Future<kit::Json>::failed(std::make_exception_ptr(kit::StateError("gone")));
+  return state->ref().read(pricingCommandBackendProvider).execute(command, payload, target, expectedRevision);
+}
+
+kit::Future<std::optional<bool>> SectionCommandHost::confirmPublication(const kit::Json& definition,
+                                                                        const kit::Json& reply) {
+  SectionState* state = state_.get();
+  if (state == nullptr) return kit::Future<std::optional<bool>>::ready(std::nullopt);
+  kit::ui::BuildContext& context = state->context();
+  const PricingTexts texts = PricingTexts::of(context);
+  WidgetList lines;
+  for (PublicationPreviewLine& line : publicationPreviewLines(definition, reply, texts)) {
+    if (line.kind == PublicationPreviewLine::Kind::modules) {
+      WidgetList chips;
+      for (const std::string& key : line.moduleKeys)
+        chips.push_back(make<material::Chip>(key, material::ChipOptions{}));
+      lines.push_back(
+          make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4}));
+    } else {
+      lines.push_back(make<kit::ui::Text>(
+          line.text,
+          kit::ui::TextOptions{.style = line.kind == PublicationPreviewLine::Kind::heading
+                                            ? std::optional(material::Theme::of(context).textTheme.titleSmall)
+                                            : std::nullopt}));
+    }
+  }
+  return material::showDialog<bool>(
+      context,
+      material::Route::Builder([lines = std::move(lines), cancel = texts.text("cancel"),
+                                publish = texts.text("publish"),
+                                title = texts.text("preview")](kit::ui::BuildContext& dialog) -> WidgetPtr {
+        material::NavigatorState* navigator = &material::Navigator::of(dialog);
+        return kit::ui::keyed<material::AlertDialog>(
+            Key("owner-publication-preview"),
+            material::AlertDialogOptions{
+                .title = title,
+                .content = shared::controls::spacedColumn(lines, 6),
+                .actions = {kit::ui::keyed<material::TextButton>(
+                                Key("owner-publication-cancel"), cancel,
+                                material::ButtonOptions{.onPressed = [navigator] { navigator->pop(false); }}),
+                            kit::ui::keyed<material::FilledButton>(
+                                Key("owner-publication-publish"), publish,
+                                material::ButtonOptions{.onPressed = [navigator] { navigator->pop(true); }})},
+                .scrollable = true});
+      }),
+      material::DialogOptions{});
+}
+
+void SectionCommandHost::showMessage(const std::string& key) {
+  SectionState* state = state_.get();
+  if (state == nullptr || !state->mounted()) return;
+  kit::ui::BuildContext& context = state->context();
+  material::ScaffoldMessenger::of(context).showSnackBar(
+      {.content = PricingTexts::of(context).textOrKey(key)});
+}
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> PersonalCommerceConfigurationSection::createState() const {
+  return std::make_unique<SectionState>();
+}
+
+}  // namespace talvaris::platform_pricing
