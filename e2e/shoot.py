@@ -132,6 +132,11 @@ PAGES = {
     "platform-offer-config-programs": (None, OFFER_PROGRAMS),
     "platform-offer-config-discounts": (None, OFFER_DISCOUNTS),
     "platform-offer-config-discount": (None, OFFER_DISCOUNTS + ["key:discount-add"]),
+    # The pricing section: the modules category with the devices module's prices open (on sale with a newer
+    # draft in PLN and JPY), and the extensions category with its free integration.
+    "platform-offer-prices": (None, [A, OFFER, "key:offer-price-modules", "key:module-price-product-devices"]),
+    "platform-offer-extension-prices": (None, [A, OFFER, "key:offer-price-extensions",
+                                               "key:module-price-product-rentals"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).

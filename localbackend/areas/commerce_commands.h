@@ -18,6 +18,12 @@ namespace talvaris::localbackend {
 kit::Json ownerAccessCommand(kit::backend::testing::FakeBackend& backend, const kit::Json& parameters,
                              const kit::Json& expectedRevision);
 
+// "organization.price_version" and "organization.price_withdraw" (the pricing area): the reply, or none for
+// another command.
+std::optional<kit::Json> organizationPriceCommand(kit::backend::testing::FakeBackend& backend,
+                                                  const std::string& command, const kit::Json& parameters,
+                                                  const kit::Json& target, const kit::Json& expectedRevision);
+
 }  // namespace talvaris::localbackend
 
 namespace talvaris::localbackend {

@@ -547,6 +547,10 @@ Json executeCommand(FakeBackend& backend, const CallContext& context, const Json
   if (command == "payment.review") return reviewOrder(backend, p, expected);
   if (command == "payment.resolve") return resolveOrder(backend, p, expected);
   if (command == "payment.settings") return savePaymentSettings(backend, p, expected);
+  if (std::optional<Json> priced =
+          organizationPriceCommand(backend, command, p, params["target_input"], expected)) {
+    return *priced;
+  }
   refuse("22023", "command not served locally");
   return Json(nullptr);
 }

@@ -17,6 +17,7 @@ LocalArea calendarArea();
 LocalArea peopleArea();
 LocalArea serviceRequestsArea();
 LocalArea commercialArea();
+LocalArea pricingArea();
 LocalArea workOrdersArea();
 LocalArea customerCasesArea();
 LocalArea projectsArea();
@@ -59,6 +60,7 @@ std::vector<LocalArea> localAreas() {
       peopleArea(),
       serviceRequestsArea(),
       commercialArea(),
+      pricingArea(),
       workOrdersArea(),
       customerCasesArea(),
       workOrderSectionsArea(),

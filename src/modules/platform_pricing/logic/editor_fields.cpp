@@ -38,6 +38,10 @@ std::string draftSnapshot(const kit::Json& draftState) {
   return canonicalize(draftState);
 }
 
+bool closesWithoutQuestion(const std::optional<std::string>& baseline, const kit::Json& draftState) {
+  return baseline && *baseline == draftSnapshot(draftState);
+}
+
 std::string refusalText(std::exception_ptr error, const PricingTexts& texts) {
   try {
     if (error) std::rethrow_exception(error);

@@ -40,6 +40,10 @@ class EditorFields {
 // The canonical JSON text of a draft state (equal drafts, equal texts).
 std::string draftSnapshot(const kit::Json& draftState);
 
+// Cancel closes without asking only when the baseline exists (the first frame was drawn) and equals the
+// draft's snapshot now.
+bool closesWithoutQuestion(const std::optional<std::string>& baseline, const kit::Json& draftState);
+
 // The error line of a refused save: a PriceFieldError "required" of a field that is a text key shows the
 // field's text, ": " and `required`; another PriceFieldError its key's text; anything else `required`.
 std::string refusalText(std::exception_ptr error, const PricingTexts& texts);

@@ -24,6 +24,16 @@ TEST(EditorFields, RestoringTheExactTextIsNoChangeATrailingBlankIs) {
   EXPECT_EQ(fields.text("missing"), "");
 }
 
+TEST(EditorFields, CancelAsksBeforeTheFirstFrameAndAfterAChange) {
+  EditorFields fields;
+  fields.field("name_pl", "Serwis");
+  EXPECT_FALSE(closesWithoutQuestion(std::nullopt, fields.draftState()));  // no baseline yet
+  const std::string baseline = draftSnapshot(fields.draftState());
+  EXPECT_TRUE(closesWithoutQuestion(baseline, fields.draftState()));
+  fields.set("name_pl", "Serwis Pro");
+  EXPECT_FALSE(closesWithoutQuestion(baseline, fields.draftState()));
+}
+
 TEST(EditorFields, ALateInputCountsOnlyOnceEdited) {
   EditorFields fields;
   const std::string baseline = draftSnapshot(fields.draftState());

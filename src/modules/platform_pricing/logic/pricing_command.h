@@ -5,8 +5,8 @@
 // PriceFieldError of the field "command"), and reloads the section. After every wait the command goes on
 // only while the section is current (shown, same session, acting context and load).
 //
-//   std::optional<kit::Json> reply = co_await runPricingCommand(host, {.name = "organization.price_withdraw",
-//       .target = familyId, .expectedRevision = revision, .payload = {{"family_id_input", familyId}}});
+//   PricingCommand withdraw{.name = "organization.price_withdraw", .target = familyId, .expectedRevision =
+//   3}; kit::Future<std::optional<kit::Json>> running = runPricingCommand(host, std::move(withdraw));
 #pragma once
 
 #include <cstdint>

@@ -30,6 +30,7 @@
 #include "src/modules/platform_pricing/logic/pricing_command.h"
 #include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
 #include "src/modules/platform_pricing/ui/offer_product_card.h"
+#include "src/modules/platform_pricing/ui/publication_preview.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
@@ -77,7 +78,6 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
       if (mounted()) setState([] {});
     });
     host_ = std::make_shared<SectionCommandHost>(alive_.get());
-    epoch_ = ref().read(sessionAuthEpochProvider);
     refresh();
   }
   void dispose() override {
@@ -86,19 +86,18 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const int epoch = ref().watch(sessionAuthEpochProvider);
-    if (epoch != epoch_) {
-      // The session changed: a running command is no longer current; the section loads again.
-      epoch_ = epoch;
+    // A new session: a running command is no longer current; busy is cleared and the section loads again.
+    ref().listen(sessionAuthEpochProvider, [this](const auto&...) {
+      if (!mounted()) return;
       model_->invalidate(loader());
-    }
-    const PricingSectionOptions& options = widget().options;
+      setState([] {});
+    });
     const PricingTexts texts = PricingTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList column;
     column.push_back(make<kit::ui::Row>(
         WidgetList{make<kit::ui::Expanded>(
-                       make<kit::ui::Text>(texts.text(titleKey(options.surface)),
+                       make<kit::ui::Text>(texts.text(titleKey(widget().surface)),
                                            kit::ui::TextOptions{.style = theme.textTheme.titleLarge})),
                    kit::ui::keyed<material::IconButton>(
                        Key("owner-commerce-refresh"), "refresh",
@@ -136,7 +135,7 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
     PricingLoaders loaders;
     try {
       loaders.administration = ref().read(platform_offer::toolCommerceAdministrationLoaderProvider);
-      if (readsModuleCatalog(widget().options.surface)) {
+      if (readsModuleCatalog(widget().surface)) {
         loaders.modules = ref().read(organizationPricingModulesLoaderProvider);
         loaders.technical = ref().read(organizationPricingTechnicalLoaderProvider);
       }
@@ -144,10 +143,10 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
       const std::exception_ptr missing = std::current_exception();
       return [missing] { return kit::Future<PricingData>::failed(missing); };
     }
-    return [surface = widget().options.surface, loaders,
-            composition = ref().read(talvarisPlatformCompositionProvider)] {
-      return loadPricingData(surface, loaders, composition);
-    };
+    return
+        [surface = widget().surface, loaders, composition = ref().read(talvarisPlatformCompositionProvider)] {
+          return loadPricingData(surface, loaders, composition);
+        };
   }
 
   WidgetPtr failureView(const PricingTexts& texts) {
@@ -173,7 +172,7 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
         return kit::ui::keyed<kit::ui::Text>(Key("owner-commerce-intake-required"),
                                              texts.text("individualIntakeRequired"));
       }
-      switch (options.surface) {
+      switch (widget().surface) {
         case Surface::presetBasePrice:
           return kit::ui::keyed<WorkspacePageNotInBuild>(
               Key("owner-preset-base-price"), options.title.value_or(texts.text("presetBasePriceTitle")));
@@ -183,8 +182,8 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
         case Surface::credits:
         case Surface::configuration:
           return kit::ui::keyed<WorkspacePageNotInBuild>(
-              Key("owner-commerce-" + std::string(enumName(options.surface))),
-              texts.text(titleKey(options.surface)));
+              Key("owner-commerce-" + std::string(enumName(widget().surface))),
+              texts.text(titleKey(widget().surface)));
         default:
           break;
       }
@@ -201,7 +200,7 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
   WidgetPtr organizationOfferCards(kit::ui::BuildContext& context, const PricingTexts& texts,
                                    const PricingData& data) {
     const PricingSectionOptions& options = widget().options;
-    const OfferLists lists = offerLists(data, options.surface, options.linkedIntake);
+    const OfferLists lists = offerLists(data, widget().surface, options.linkedIntake);
     WidgetList column;
     const auto heading = [&](const char* key) {
       column.push_back(make<kit::ui::Text>(
@@ -213,7 +212,7 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
       if (families.empty() && emptyKey != nullptr)
         column.push_back(make<kit::ui::Text>(texts.text(emptyKey)));
     };
-    switch (options.surface) {
+    switch (widget().surface) {
       case Surface::individualConfiguration:
         column.push_back(make<kit::ui::Text>(texts.text("offerIndividualPriceSection")));
         cardsOf(lists.individual, "offerNoPrices");
@@ -222,7 +221,7 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
       case Surface::organizationModules:
       case Surface::organizationIntegrations:
         column.push_back(moduleCatalog(context, texts, data, lists.addons,
-                                       options.surface == Surface::organizationIntegrations));
+                                       widget().surface == Surface::organizationIntegrations));
         break;
       case Surface::organizationAddons:
         heading("offerSharedAddonPrices");
@@ -339,7 +338,7 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
                                         : kit::Json::object();
     const kit::Json definition = mapOf(shown["definition"]);
     const bool individual = textAt(definition, "kind") == "individual";
-    const bool configuration = widget().options.surface == Surface::individualConfiguration;
+    const bool configuration = widget().surface == Surface::individualConfiguration;
     const std::string id = textAt(family, "id").value_or("");
     std::string description;
     if (individual)
@@ -496,7 +495,6 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
   std::shared_ptr<PricingSectionModel> model_;
   std::shared_ptr<SectionCommandHost> host_;
   std::shared_ptr<kit::ui::PageStorageBucket> bucket_ = std::make_shared<kit::ui::PageStorageBucket>();
-  int epoch_ = 0;
   bool requestHandled_ = false;
   int editorsOpened_ = 0;
   kit::WeakFactory<SectionState> alive_{this};  // last member, so it dies first
@@ -560,44 +558,8 @@ kit::Future<std::optional<bool>> SectionCommandHost::confirmPublication(const ki
                                                                         const kit::Json& reply) {
   SectionState* state = state_.get();
   if (state == nullptr) return kit::Future<std::optional<bool>>::ready(std::nullopt);
-  kit::ui::BuildContext& context = state->context();
-  const PricingTexts texts = PricingTexts::of(context);
-  WidgetList lines;
-  for (PublicationPreviewLine& line : publicationPreviewLines(definition, reply, texts)) {
-    if (line.kind == PublicationPreviewLine::Kind::modules) {
-      WidgetList chips;
-      for (const std::string& key : line.moduleKeys)
-        chips.push_back(make<material::Chip>(key, material::ChipOptions{}));
-      lines.push_back(
-          make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4}));
-    } else {
-      lines.push_back(make<kit::ui::Text>(
-          line.text,
-          kit::ui::TextOptions{.style = line.kind == PublicationPreviewLine::Kind::heading
-                                            ? std::optional(material::Theme::of(context).textTheme.titleSmall)
-                                            : std::nullopt}));
-    }
-  }
-  return material::showDialog<bool>(
-      context,
-      material::Route::Builder([lines = std::move(lines), cancel = texts.text("cancel"),
-                                publish = texts.text("publish"),
-                                title = texts.text("preview")](kit::ui::BuildContext& dialog) -> WidgetPtr {
-        material::NavigatorState* navigator = &material::Navigator::of(dialog);
-        return kit::ui::keyed<material::AlertDialog>(
-            Key("owner-publication-preview"),
-            material::AlertDialogOptions{
-                .title = title,
-                .content = shared::controls::spacedColumn(lines, 6),
-                .actions = {kit::ui::keyed<material::TextButton>(
-                                Key("owner-publication-cancel"), cancel,
-                                material::ButtonOptions{.onPressed = [navigator] { navigator->pop(false); }}),
-                            kit::ui::keyed<material::FilledButton>(
-                                Key("owner-publication-publish"), publish,
-                                material::ButtonOptions{.onPressed = [navigator] { navigator->pop(true); }})},
-                .scrollable = true});
-      }),
-      material::DialogOptions{});
+  return material::showDialog<bool>(state->context(), make<PublicationPreview>(definition, reply),
+                                    material::DialogOptions{});
 }
 
 void SectionCommandHost::showMessage(const std::string& key) {

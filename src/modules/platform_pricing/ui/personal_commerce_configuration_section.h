@@ -5,8 +5,8 @@
 // surfaces), plan variants grouped by preset; withdrawing a price runs through the section's command.
 // Surfaces and editors still outside this build say so.
 //
-//   make<PersonalCommerceConfigurationSection>(PricingSectionOptions{
-//       .surface = PersonalCommerceSurface::organizationModules, .moduleKey = "fleet"});
+//   make<PersonalCommerceConfigurationSection>(PricingSectionOptions{.surface = "organizationModules",
+//                                                                    .moduleKey = "fleet"});
 #pragma once
 
 #include <functional>
@@ -16,26 +16,23 @@
 #include <utility>
 
 #include "kit/ui/consumer.h"
+#include "src/modules/platform_offer/ui/offer_pricing_slot.h"
 #include "src/modules/platform_pricing/logic/pricing_section_model.h"
 
 namespace talvaris::platform_pricing {
 
-struct PricingSectionOptions {
-  PersonalCommerceSurface surface = PersonalCommerceSurface::organizationModules;
-  std::optional<std::string> title{};
-  std::function<void()> onOpenModuleConfiguration{};
-  std::optional<std::string> presetVersionId{};
-  std::optional<std::string> basePlanId{};
-  std::optional<std::string> moduleKey{};
-  std::optional<std::pair<std::string, std::string>> linkedIntake{};  // intake id, organization id
-};
+// The offer tab's request: the surface by name (`enumName`), the requested price, the linked intake.
+using PricingSectionOptions = platform_offer::OfferPricingRequest;
 
 class PersonalCommerceConfigurationSection final : public kit::ui::ConsumerStatefulWidget {
  public:
   explicit PersonalCommerceConfigurationSection(PricingSectionOptions options)
-      : options(std::move(options)) {}
+      : options(std::move(options)),
+        surface(surfaceNamed(this->options.surface).value_or(PersonalCommerceSurface::tools)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const PricingSectionOptions options;
+  // The surface `options` names (an unknown name reads as the tools).
+  const PersonalCommerceSurface surface;
 };
 
 }  // namespace talvaris::platform_pricing

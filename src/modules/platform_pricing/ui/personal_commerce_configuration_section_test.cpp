@@ -31,7 +31,7 @@ Json moduleFamily(const char* id, bool listed, std::optional<std::string> publis
 TEST(PricingSection, AListReplyShowsTheFailureViewAndItsRetryLoadsAgain) {
   PricingScreenWorld world("en");
   *world.priceReply = Json::array();
-  world.show(section({.surface = PersonalCommerceSurface::individualPrices}));
+  world.show(section({.surface = "individualPrices"}));
   EXPECT_TRUE(world.has("owner-commerce-load-failure"));
   EXPECT_TRUE(world.shows("The offer configuration could not be loaded. Try again."));
   *world.priceReply = Json();
@@ -44,7 +44,7 @@ TEST(PricingSection, AListReplyShowsTheFailureViewAndItsRetryLoadsAgain) {
 TEST(PricingSection, AValueOfTheWrongTypeShowsTheFailureView) {
   PricingScreenWorld world("en");
   *world.priceReply = administrationWith({Json::object({{"id", "f-1"}, {"versions", "none"}})});
-  world.show(section({.surface = PersonalCommerceSurface::organizationAddons}));
+  world.show(section({.surface = "organizationAddons"}));
   EXPECT_TRUE(world.has("owner-commerce-load-failure"));
   EXPECT_TRUE(world.enabled("owner-commerce-load-retry"));
 }
@@ -54,8 +54,7 @@ TEST(PricingSection, AnUnlistedLinkedIntakeShowsOnlyItsNotice) {
   *world.priceReply = administrationWith(
       {}, Json::object({{"linkedIndividualIntakes",
                          Json::array({Json::object({{"id", "i-1"}, {"organizationId", "org-2"}})})}}));
-  world.show(section({.surface = PersonalCommerceSurface::organizationAddons,
-                      .linkedIntake = std::make_pair("i-1", "org-1")}));
+  world.show(section({.surface = "organizationAddons", .linkedIntake = std::make_pair("i-1", "org-1")}));
   EXPECT_TRUE(world.shows("Request: choose a linked request for this organization."));
   EXPECT_FALSE(world.shows("Shared add-on prices"));
 }
@@ -70,7 +69,7 @@ TEST(PricingSection, CardsShowStatusAndPricesOfEachVersionAndKeepTheirExpansion)
                     {offerVersion("v-3", "bundle", {"customers", "devices"}, 12345, "Bundle")}),
        moduleFamily("f-3", false, std::nullopt,
                     {offerVersion("v-4", "module", {"devices"}, 500, "Draft only")})});
-  world.show(section({.surface = PersonalCommerceSurface::organizationAddons}));
+  world.show(section({.surface = "organizationAddons"}));
   EXPECT_TRUE(world.shows("Current price: 49.00 PLN"));
   EXPECT_TRUE(world.shows("Unpublished draft: 59.00 PLN"));
   EXPECT_TRUE(world.shows("Listed for sale"));
@@ -91,7 +90,7 @@ TEST(PricingSection, WithdrawAsksTheSecondFactorSendsTheCommandAndReloads) {
   PricingScreenWorld world("en");
   *world.priceReply = administrationWith(
       {moduleFamily("f-1", true, "v-1", {offerVersion("v-1", "module", {"customers"}, 4900, "Fleet")})});
-  world.show(section({.surface = PersonalCommerceSurface::organizationAddons}));
+  world.show(section({.surface = "organizationAddons"}));
   ASSERT_TRUE(world.tapText("Fleet"));
   ASSERT_TRUE(world.tap("organization-price-withdraw-f-1"));
   ASSERT_EQ(world.stepUps.size(), 1u);
@@ -114,7 +113,7 @@ TEST(PricingSection, ASessionChangeDuringACommandClearsBusyAndReloads) {
   PricingScreenWorld world("en");
   *world.priceReply = administrationWith(
       {moduleFamily("f-1", true, "v-1", {offerVersion("v-1", "module", {"customers"}, 4900, "Fleet")})});
-  world.show(section({.surface = PersonalCommerceSurface::organizationAddons}));
+  world.show(section({.surface = "organizationAddons"}));
   ASSERT_TRUE(world.tapText("Fleet"));
   ASSERT_TRUE(world.tap("organization-price-withdraw-f-1"));
   EXPECT_TRUE(world.has("owner-commerce-busy"));
@@ -130,7 +129,7 @@ TEST(PricingSection, ARequestedModulePriceOpensItsEditorOnceNotAfterAReload) {
   PricingScreenWorld world("en");
   *world.priceReply = administrationWith(
       {moduleFamily("f-1", true, "v-1", {offerVersion("v-1", "module", {"customers"}, 4900, "Fleet")})});
-  world.show(section({.surface = PersonalCommerceSurface::organizationAddons, .moduleKey = "customers"}));
+  world.show(section({.surface = "organizationAddons", .moduleKey = "customers"}));
   EXPECT_TRUE(world.has("organization-price-editor-unavailable"));
   world.popFrom("organization-price-editor-unavailable");
   EXPECT_TRUE(world.tap("owner-commerce-refresh"));
@@ -144,8 +143,7 @@ TEST(PricingSection, AnAmbiguousRequestedPlanPriceOpensNothing) {
   const Json published = offerVersion("v-1", "preset_variant", {}, 100, "Plan",
                                       Json::object({{"presetVersionId", "pv-1"}, {"basePlanId", "plan-1"}}));
   *world.priceReply = administrationWith({moduleFamily("f-1", true, "v-1", {elsewhere, published})});
-  world.show(section(
-      {.surface = PersonalCommerceSurface::presetPrices, .presetVersionId = "pv-1", .basePlanId = "plan-1"}));
+  world.show(section({.surface = "presetPrices", .presetVersionId = "pv-1", .basePlanId = "plan-1"}));
   EXPECT_FALSE(world.has("organization-price-editor-unavailable"));
   EXPECT_TRUE(world.showsPart("This shortcut needs one unambiguous price."));
 }
@@ -173,7 +171,7 @@ TEST(PricingSection, TheModulesSurfaceListsCatalogueModulesAndUnlistedPrices) {
                     {offerVersion("v-1", "module", {"customers"}, 4900, "Customers price")}),
        moduleFamily("f-2", true, "v-2",
                     {offerVersion("v-2", "module", {"customers", "devices"}, 900, "Two modules")})});
-  world.show(section({.surface = PersonalCommerceSurface::organizationModules}));
+  world.show(section({.surface = "organizationModules"}));
   EXPECT_FALSE(world.has("owner-commerce-load-failure"));
   ASSERT_TRUE(world.has("module-price-product-customers"));
   EXPECT_TRUE(world.has("offer-unavailable-module-prices"));

@@ -1,0 +1,64 @@
+// The pricing administration reply from any JSON: the offer lists of every surface, the family versions
+// and price texts of each card, the requested price, and an organization price draft opened from each
+// family and saved. Each reader maps the value or refuses it with a FormatError; a draft's save may also
+// refuse an incomplete draft with a StateError.
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "src/modules/platform_pricing/logic/offer_readers.h"
+#include "src/modules/platform_pricing/logic/organization_offer_lists.h"
+#include "src/modules/platform_pricing/logic/organization_price_draft.h"
+#include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
+
+namespace {
+
+using namespace talvaris::platform_pricing;
+
+template <class Read>
+void refusedOnlyAsFormatError(Read read) {
+  try {
+    read();
+  } catch (const kit::FormatError&) {
+  } catch (const kit::StateError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
+  if (!reply) return 0;
+  static const PricingTexts texts("en");
+  refusedOnlyAsFormatError([&] {
+    PricingData pricing;
+    pricing.administration = mapOf(*reply);
+    for (PersonalCommerceSurface surface :
+         {PersonalCommerceSurface::organizationModules, PersonalCommerceSurface::organizationIntegrations,
+          PersonalCommerceSurface::presetPrices, PersonalCommerceSurface::individualPrices}) {
+      const OfferLists lists =
+          offerLists(pricing, surface, std::make_pair(std::string("i-1"), std::string("org-1")));
+      for (const auto& [preset, families] : lists.variantGroups) (void)families.size();
+    }
+    (void)requestedPriceAction(pricing.administration, {.moduleKey = "devices"});
+    for (const kit::Json& family : rowsOf(pricing.administration["organizationPriceFamilies"])) {
+      for (const auto& version :
+           {publishedOfferVersion(family), draftOfferVersion(family), withdrawnOfferVersion(family)}) {
+        if (!version) continue;
+        const kit::Json definition = mapOf((*version)["definition"]);
+        (void)offerPriceText(&definition, texts);
+        (void)offerProductName(definition, texts);
+      }
+      refusedOnlyAsFormatError([&] {
+        OrganizationPriceDraft draft = OrganizationPriceDraft::open(
+            {.family = family, .administration = pricing.administration, .requestId = [] {
+               return std::string("r");
+             }});
+        (void)draftSnapshot(draft.draftState());
+        (void)draft.payload();
+      });
+    }
+  });
+  return 0;
+}
