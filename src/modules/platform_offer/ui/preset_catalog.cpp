@@ -20,6 +20,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/app/platform_surface_selection.h"
