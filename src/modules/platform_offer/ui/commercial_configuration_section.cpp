@@ -143,7 +143,8 @@ WidgetPtr infrastructureOptions(const std::string& language, const std::string& 
   return controls::spacedColumn(
       {make<kit::ui::Text>(t("presetInfrastructure")),
        make<material::Card>(kit::ui::keyed<material::ExpansionTile>(
-           Key("preset-hosted-" + versionId), t("presetHostedSubscription"), WidgetList{std::move(plans)},
+           Key("preset-hosted-" + versionId), t("presetHostedSubscription"),
+           WidgetList{make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12), std::move(plans))},
            material::ExpansionTileOptions{.initiallyExpanded = true,
                                           .subtitle = t("presetHostedSubscriptionHint"),
                                           .leading = make<kit::ui::Icon>("cloud")})),
