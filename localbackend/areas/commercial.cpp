@@ -868,11 +868,6 @@ void installCommercial(FakeBackend& backend) {
   onAreaRpc(backend, "get_platform_module_distribution_targets_for_owner", distributionTargets);
   onAreaRpc(backend, "get_organization_commercial_snapshot_for_owner", commercialSnapshot);
   onAreaRpc(backend, "get_commerce_discount_administration", discountAdministration);
-  // The organization price catalogue of the offer tab: no price family is authored locally yet.
-  backend.onRpc("get_tool_commerce_administration", [b](const Json&, const CallContext& context) {
-    requirePlatformOwner(*b, context);
-    return Json{{"organizationPriceFamilies", Json::array()}};
-  });
 }
 
 }  // namespace

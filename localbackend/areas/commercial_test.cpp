@@ -672,9 +672,6 @@ TEST(CommercialArea, TheCatalogueAndTheReadsAreTheOperatorsOnly) {
        kit::Json::object(), "none"},
       {"discounts: an owner", "owner", "get_commerce_discount_administration", kit::Json::object(), "42501"},
       {"discounts", "operator", "get_commerce_discount_administration", kit::Json::object(), "none"},
-      {"organization prices: an owner", "owner", "get_tool_commerce_administration", kit::Json::object(),
-       "42501"},
-      {"organization prices", "operator", "get_tool_commerce_administration", kit::Json::object(), "none"},
   });
 }
 
