@@ -1,12 +1,16 @@
 // The discount administration without screens: the reply readers, the editor seeded from a row, the
 // parameters of a save (codes, values by the currency's digits, dates, limits, untouched keys), the
-// command's target and the text of each refusal code.
+// command's target, the text of each refusal code, and the read and the commands through the fault matrix.
 #include "src/modules/platform_offer/logic/discounts.h"
 
 #include <gtest/gtest.h>
 
+#include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/commerce/commerce_command_gateway.h"
 #include "src/commerce/commerce_discount_refusals.h"
 
 namespace talvaris::platform_offer {
@@ -249,6 +253,58 @@ TEST(DiscountList, SearchAndLines) {
   EXPECT_EQ(discountTitle(stored), "ABC10 · Wiosna");
   EXPECT_EQ(discountUses(Json{{"redeemedUses", 3}}, "redeemedUses"), 3);
   EXPECT_EQ(discountUses(Json::object(), "reservedUses"), 0);
+}
+
+}  // namespace
+}  // namespace talvaris::platform_offer
+
+namespace talvaris::platform_offer {
+namespace {
+
+using talvaris::testing::FaultOutcome;
+using talvaris::testing::StoreFault;
+
+// What the list tells after one discount command, as the matrix's answer.
+kit::Future<void> discountWriteShown(std::shared_ptr<CommerceCommandGateway> gateway) {
+  std::string shown = "saved";
+  try {
+    kit::Future<kit::Json> executing =
+        gateway->execute("discount.archive", kit::Json{{"discount_id_input", "d-1"}}, "d-1", 3);
+    co_await std::move(executing);
+  } catch (...) {
+    shown = std::string(discountWriteFailureKey(std::current_exception()));
+  }
+  throw talvaris::testing::StoreAnswer(shown);
+}
+
+TEST(DiscountAdministration, TheReadAndTheCommandsRunThroughTheFaultMatrix) {
+  talvaris::testing::StoreTestWorld world;
+  world.fake->onRpc("get_commerce_discount_administration", [](const kit::Json&, const auto&) {
+    return kit::Json{{"discounts", kit::Json::array()}};
+  });
+  world.fake->onRpc("issue_commerce_step_up_grant",
+                    [](const kit::Json&, const auto&) { return kit::Json("g-1"); });
+  world.fake->onRpc("execute_commerce_command",
+                    [](const kit::Json&, const auto&) { return kit::Json::object(); });
+  const CommerceDiscountLoader load = commerceDiscountLoaderOver(world.client);
+  auto gateway = std::make_shared<SupabaseCommerceCommandGateway>(world.client);
+  talvaris::testing::runStoreFaultMatrix(world,
+                                         {{{.name = "the administration read",
+                                            .method = "POST",
+                                            .path = "/rest/v1/rpc/get_commerce_discount_administration",
+                                            .foreignReply = kit::Json(nullptr),
+                                            .call = [&] { return talvaris::testing::discard(load()); }},
+                                           talvaris::testing::passThroughFaultsWithoutRows()}});
+  talvaris::testing::runStoreFaultMatrix(
+      world, {{{.name = "a discount command",
+                .method = "POST",
+                .path = "/rest/v1/rpc/issue_commerce_step_up_grant",
+                .foreignReply = kit::Json(nullptr),
+                .call = [&] { return discountWriteShown(gateway); }},
+               talvaris::testing::withOutcomes(
+                   talvaris::testing::everyFault(FaultOutcome::answers("writeUnconfirmed"), false),
+                   {{StoreFault::serializationFailure, FaultOutcome::answers("conflict")},
+                    {StoreFault::insufficientPrivilege, FaultOutcome::answers("accessDenied")}})}});
 }
 
 }  // namespace
