@@ -45,6 +45,8 @@ constexpr const char* kOrders = "subscription_orders";
 constexpr const char* kPaymentSettings = "commerce_payment_settings";
 constexpr const char* kFinancialFunction = "commerce-financial-action";
 constexpr const char* kCommercialSeededAt = "2026-01-05T08:00:00Z";
+// Where the stand-in's proofs are signed: the backend's own host, as the hosted storage signs them.
+constexpr const char* kProofStorage = "https://127.0.0.1/storage/v1/object/sign/";
 
 constexpr const char* kServicePresetId = "e1000000-0000-4000-8000-000000000001";
 constexpr const char* kServicePresetVersion1 = "e1000000-0000-4000-8000-000000000011";
@@ -441,10 +443,17 @@ void writeOrder(FakeBackend& backend, const Json& order,
       backend, kOrders, [&](const Json& r) { return r["id"] == order["id"]; }, [&](Json) { return row; });
 }
 
+// The ledger as the operator reads it: each order with the storage path of its first proof.
 Json ledger(const FakeBackend& backend) {
   const Json settings =
       backend.rows(kPaymentSettings).elements().empty() ? Json(nullptr) : backend.rows(kPaymentSettings)[0];
-  return Json{{"orders", backend.rows(kOrders)}, {"settings", settings}};
+  kit::JsonArrayBuilder orders;
+  for (const Json& order : backend.rows(kOrders).elements()) {
+    const Json& proofs = order["subscription_order_payment_proofs"];
+    const Json path = proofs.isArray() && !proofs.empty() ? proofs[0]["storage_path"] : Json(nullptr);
+    orders.push(withColumn(order, "proof_storage_path", path));
+  }
+  return Json{{"orders", std::move(orders).build()}, {"settings", settings}};
 }
 
 Json reviewOrder(FakeBackend& backend, const Json& p, const Json& expected) {
@@ -467,18 +476,19 @@ Json resolveOrder(FakeBackend& backend, const Json& p, const Json& expected) {
 
 Json savePaymentSettings(FakeBackend& backend, const Json& p, const Json& expected) {
   const Json current = backend.rows(kPaymentSettings)[0];
-  if (!expected.isNull() && current["revision"] != expected)
+  if (!expected.isNull() && current["commerce_revision"] != expected)
     refuse("40001", "the settings changed meanwhile");
   const Json& days = p["payment_due_days_input"];
   if (days.kind() != Json::Kind::integer || days.asInt() < 1 || days.asInt() > 90)
     refuse("22023", "payment due days out of range");
   backend.setTable(
       kPaymentSettings,
-      Json::array({Json{{"recipient_name", Json(requiredTextParam(p, "recipient_name_input"))},
-                        {"bank_account_number", Json(requiredTextParam(p, "bank_account_number_input"))},
-                        {"bank_name", Json(requiredTextParam(p, "bank_name_input"))},
-                        {"payment_due_days", days},
-                        {"revision", current["revision"].asInt() + 1}}}));
+      Json::array(
+          {Json{{"recipient_name", Json(optionalTextParam(p, "recipient_name_input").value_or(""))},
+                {"bank_account_number", Json(optionalTextParam(p, "bank_account_number_input").value_or(""))},
+                {"bank_name", Json(optionalTextParam(p, "bank_name_input").value_or(""))},
+                {"payment_due_days", days},
+                {"commerce_revision", current["commerce_revision"].asInt() + 1}}}));
   return Json(nullptr);
 }
 
@@ -489,7 +499,10 @@ Json financialAction(FakeBackend& backend, const std::string& command, const Jso
   if (command == "payment.proof") {
     const Json& proofs = order["subscription_order_payment_proofs"];
     if (!proofs.isArray() || proofs.empty()) refuse("P0002", "the order has no payment proof");
-    return Json{{"url", "https://files.demo.talvaris.test/" + textOf(proofs[0], "storage_path")}};
+    // A signed address of the backend's storage; a path stored as a whole address is handed on as it is.
+    const std::string path = textOf(proofs[0], "storage_path");
+    if (path.rfind("https://", 0) == 0) return Json{{"url", path}};
+    return Json{{"url", std::string(kProofStorage) + path}};
   }
   if (order["status"] != Json("approved")) refuse("55000", "only an approved order is refunded");
   writeOrder(backend, order, {{"payment_state", "refunded"}});
@@ -659,16 +672,37 @@ void seedCommercial(FakeBackend& backend) {
   seedDiscounts(backend);
   backend.setTable(
       kOrders,
-      Json::array({orderRow("b4000000-0000-4000-8000-000000000001", "ZAM/2026/0001", "payment_proof_received",
-                            2, Json::array({Json{{"storage_path", "payment-proofs/zam-2026-0001.pdf"}}})),
-                   orderRow("b4000000-0000-4000-8000-000000000002", "ZAM/2026/0002", "pending_payment", 1,
-                            Json::array())}));
+      Json::array(
+          {orderRow("b4000000-0000-4000-8000-000000000001", "ZAM/2026/0001", "payment_proof_received", 2,
+                    Json::array({Json{{"storage_path", "payment-proofs/zam-2026-0001.pdf"}}})),
+           orderRow("b4000000-0000-4000-8000-000000000002", "ZAM/2026/0002", "pending_payment", 1,
+                    Json::array()),
+           // A proof kept on another host: the client refuses to open it.
+           orderRow("b4000000-0000-4000-8000-000000000003", "ZAM/2026/0005", "payment_proof_received", 1,
+                    Json::array({Json{{"storage_path", "https://files.example.com/zam-2026-0005.pdf"}}})),
+           // Decided transfers: no buttons.
+           orderRow("b4000000-0000-4000-8000-000000000004", "ZAM/2026/0006", "rejected", 3, Json::array()),
+           orderRow("b4000000-0000-4000-8000-000000000005", "ZAM/2026/0007", "expired", 1, Json::array()),
+           // A card payment the provider confirmed twice, one of them still to be resolved.
+           with(orderRow("b4000000-0000-4000-8000-000000000006", "ZAM/2026/0008", "approved", 2,
+                         Json::array()),
+                {{"payment_method", "card"},
+                 {"payment_state", "requires_resolution"},
+                 {"adjustments", Json::array({Json{{"kind", "discount"}, {"amount_minor", -3063}}})},
+                 {"provider_payments", Json::array({Json{{"id", "pay-demo-1"},
+                                                         {"amount_minor", 30627},
+                                                         {"currency", "PLN"},
+                                                         {"state", "applied"}},
+                                                    Json{{"id", "pay-demo-2"},
+                                                         {"amount_minor", 27564},
+                                                         {"currency", "PLN"},
+                                                         {"state", "requires_resolution"}}})}})}));
   backend.setTable(kPaymentSettings,
                    Json::array({Json{{"recipient_name", "Talvaris Sp. z o.o."},
                                      {"bank_account_number", "PL61109010140000071219812874"},
                                      {"bank_name", "Bank Demo"},
                                      {"payment_due_days", 14},
-                                     {"revision", 1}}}));
+                                     {"commerce_revision", 1}}}));
   const Json serviceModules =
       Json::array({"customers", "locations", "devices", "service_history", "maintenance"});
   backend.setTable(

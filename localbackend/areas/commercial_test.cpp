@@ -210,7 +210,12 @@ TEST(CommercialArea, TheLedgerIsTheOperatorsAndEveryOrderWriteFollowsItsRevision
   const kit::Json ledger = world.settle(world.orders.getFinancialAdministration());
   std::vector<SubscriptionOrder> orders;
   for (const kit::Json& row : ledger["orders"].elements()) orders.push_back(SubscriptionOrder::fromJson(row));
-  ASSERT_EQ(orders.size(), 2u);
+  ASSERT_EQ(orders.size(), 6u);
+  EXPECT_EQ(ledger["orders"][0]["proof_storage_path"], kit::Json("payment-proofs/zam-2026-0001.pdf"));
+  EXPECT_EQ(ledger["orders"][1]["proof_storage_path"], kit::Json(nullptr));
+  EXPECT_EQ(world.settle(world.orders.financialProof(orders[2])),
+            "https://files.example.com/zam-2026-0005.pdf")
+      << "a proof kept elsewhere is handed on as it is; the client refuses to open it";
   const SubscriptionOrder proofReceived = orders[0];
   EXPECT_EQ(proofReceived.status, SubscriptionOrderStatus::paymentProofReceived);
 
@@ -225,7 +230,7 @@ TEST(CommercialArea, TheLedgerIsTheOperatorsAndEveryOrderWriteFollowsItsRevision
   SubscriptionOrder approved = proofReceived;
   approved.commerceRevision += 1;
   const std::string url = world.settle(world.orders.financialProof(approved));
-  EXPECT_EQ(url.rfind("https://", 0), 0u);
+  EXPECT_EQ(url, "https://127.0.0.1/storage/v1/object/sign/payment-proofs/zam-2026-0001.pdf");
   EXPECT_EQ(world.refusal(world.orders.financialProof(orders[1])), "HTTP 400") << "no proof stored";
   EXPECT_EQ(world.refusal(world.orders.refund(orders[1], SubscriptionPaymentId::require("pay-2"))),
             "HTTP 400")

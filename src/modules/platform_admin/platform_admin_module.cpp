@@ -5,6 +5,7 @@
 #include "src/modules/platform_admin/data/platform_personal_accounts_source.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/modules/platform_admin/texts/platform_service_strings.h"
+#include "src/modules/platform_admin/texts/subscription_payment_texts.h"
 #include "src/modules/platform_admin/ui/global_inventory_catalog_section.h"
 #include "src/modules/platform_admin/ui/organizations_tab.h"
 #include "src/modules/platform_admin/ui/personal_accounts_section.h"
@@ -41,7 +42,9 @@ ModuleEntry moduleEntry() {
                 {.file = "src/modules/platform_admin/texts/platform_service_texts.inc",
                  .rows = platformServiceTextTable()},
                 {.file = "src/modules/platform_admin/texts/platform_operations_texts.inc",
-                 .rows = platformOperationsTextTable()}}};
+                 .rows = platformOperationsTextTable()},
+                {.file = "src/modules/platform_admin/texts/subscription_payment_texts.inc",
+                 .rows = subscriptionPaymentTextTable()}}};
 }
 
 }  // namespace talvaris::platform_admin

@@ -29,6 +29,7 @@
 #include "src/modules/platform_admin/ui/operator_context.h"
 #include "src/modules/platform_admin/ui/operator_form_parts.h"
 #include "src/modules/platform_admin/ui/recruitment_applications_section.h"
+#include "src/modules/platform_admin/ui/subscription_payments_section.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -295,16 +296,14 @@ const kit::FutureProvider<std::shared_ptr<const CustomerOperations>> platformCus
         .named("platformCustomerOperationsProvider")
         .autoDispose();
 
-WidgetPtr PlatformOwnerOperationsSection::build(kit::ui::BuildContext& context) const {
-  const PlatformOperationsTexts texts = PlatformOperationsTexts::of(context);
+WidgetPtr PlatformOwnerOperationsSection::build(kit::ui::BuildContext&) const {
   return kit::ui::keyed<kit::ui::Padding>(
       Key("platform-operations"), kit::ui::EdgeInsets::all(16),
-      make<kit::ui::Column>(
-          WidgetList{make<PlatformCustomerOperations>(), kit::ui::SizedBox::ofHeight(24),
-                     make<PlatformOwnerApplicationsInbox>(), kit::ui::SizedBox::ofHeight(24),
-                     make<WorkspacePageNotInBuild>(std::string(texts.text("operationsPaymentsTitle")))},
-          kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                               .mainAxisSize = kit::ui::MainAxisSize::min}));
+      make<kit::ui::Column>(WidgetList{make<PlatformCustomerOperations>(), kit::ui::SizedBox::ofHeight(24),
+                                       make<PlatformOwnerApplicationsInbox>(),
+                                       kit::ui::SizedBox::ofHeight(24), make<SubscriptionPaymentsSection>()},
+                            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                 .mainAxisSize = kit::ui::MainAxisSize::min}));
 }
 
 std::unique_ptr<kit::ui::StateBase> PlatformCustomerOperations::createState() const {

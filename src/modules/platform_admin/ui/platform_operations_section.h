@@ -1,6 +1,6 @@
 // The operations tab of the operator's home and the service notice of the operator's personal account:
 // - PlatformOwnerOperationsSection: the customer operations card, the applications inbox and the
-//   subscription payments (the last two "not in this build" here);
+//   subscription payments (the payments in SubscriptionPaymentsSection);
 // - PlatformCustomerOperations: every customer case, searchable, each with its buyer, order, payment
 //   evidence, delivery, e-mail and invoice facts and the service status change (a note of at least three
 //   characters, the case's revision, a request id an identical retry reuses; one change at a time);

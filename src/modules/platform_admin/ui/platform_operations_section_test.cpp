@@ -130,9 +130,10 @@ TEST(PlatformCustomerOperations, ShowsACaseAsItsFactsSay) {
   EXPECT_TRUE(world.shows("Doręczenie wiadomości: Niepotwierdzone"));
   EXPECT_TRUE(world.shows("Faktura: Prośba zapisana; brak potwierdzenia wystawienia"));
   EXPECT_TRUE(world.shows("Proszę o fakturę"));
-  // The inbox and the payments are not in this build yet.
+  // The inbox and, last, the payments, which read nothing before the second factor.
   EXPECT_TRUE(world.shows("Zgłoszenia"));
-  EXPECT_TRUE(world.shows("Płatności subskrypcji"));
+  EXPECT_TRUE(world.shows("Oferty i płatności"));
+  EXPECT_TRUE(world.shows("Zweryfikuj"));
 }
 
 TEST(PlatformCustomerOperations, TheSearchFiltersAndTheRefreshReadsAnew) {
