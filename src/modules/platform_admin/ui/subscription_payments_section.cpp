@@ -286,11 +286,11 @@ class SubscriptionPaymentsSectionState final : public kit::ui::ConsumerState<Sub
             .cancelLabel = t("cancel")}));
     const std::optional<bool> answer = co_await std::move(asking);
     if (answer != true || !mounted() || !opened->isCurrent(ref())) co_return;
-    co_await run(
+    PaymentAction refund =
         [order, id = payment.id](std::shared_ptr<const SubscriptionOrderRepository> r) -> kit::Future<void> {
-          co_await r->refund(order, id);
-        },
-        opened);
+      co_await r->refund(order, id);
+    };
+    co_await run(std::move(refund), opened);
   }
 
   kit::Future<void> settings() {
@@ -310,13 +310,12 @@ class SubscriptionPaymentsSectionState final : public kit::ui::ConsumerState<Sub
     const std::optional<bool> answer = co_await std::move(asking);
     if (answer != true || !mounted() || !opened->isCurrent(ref())) co_return;
     const PaymentSettingsInput chosen = *result;
-    co_await run(
-        [chosen, revision = current.commerceRevision](
-            std::shared_ptr<const SubscriptionOrderRepository> r) -> kit::Future<void> {
-          co_await r->saveSettings(chosen.bankAccountNumber, chosen.bankName, revision, chosen.paymentDueDays,
-                                   chosen.recipientName);
-        },
-        opened);
+    PaymentAction save = [chosen, revision = current.commerceRevision](
+                             std::shared_ptr<const SubscriptionOrderRepository> r) -> kit::Future<void> {
+      co_await r->saveSettings(chosen.bankAccountNumber, chosen.bankName, revision, chosen.paymentDueDays,
+                               chosen.recipientName);
+    };
+    co_await run(std::move(save), opened);
   }
 
   std::shared_ptr<const SubscriptionOrderRepository> repository_;
