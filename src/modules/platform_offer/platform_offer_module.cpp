@@ -2,6 +2,7 @@
 #include "src/modules/platform_offer/platform_offer_module.h"
 
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
+#include "src/modules/platform_offer/texts/brevanto_texts.h"
 #include "src/modules/platform_offer/texts/platform_offer_texts.h"
 #include "src/modules/platform_offer/ui/platform_offer_section.h"
 
@@ -18,7 +19,8 @@ ModuleEntry moduleEntry() {
                 toolCommerceAdministrationLoaderOver(context.ports.backend))};
           },
       .texts = {{.file = "src/modules/platform_offer/texts/platform_offer_texts.inc",
-                 .rows = platformOfferTextTable()}}};
+                 .rows = platformOfferTextTable()},
+                {.file = "src/modules/platform_offer/texts/brevanto_texts.inc", .rows = brevantoTextTable()}}};
 }
 
 }  // namespace talvaris::platform_offer

@@ -110,15 +110,6 @@ std::optional<std::int64_t> paymentDueDaysOf(std::string_view typed) {
   return days;
 }
 
-std::string hostOfAddress(std::string_view address) {
-  const std::size_t start = address.find("://");
-  std::string_view rest = start == std::string_view::npos ? address : address.substr(start + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-  if (!rest.starts_with('[')) rest = rest.substr(0, rest.find(':'));
-  return kit::text::toLower(std::string(rest));
-}
-
 bool isProofAddressOn(std::string_view address, std::string_view storageHost) {
   for (char c : address) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == '\\' || static_cast<unsigned char>(c) >= 0x7F)

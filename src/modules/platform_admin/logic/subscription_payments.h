@@ -70,8 +70,6 @@ std::optional<std::int64_t> paymentDueDaysOf(std::string_view typed);
 // True only for an https address whose host is `storageHost` (compared without case); its own port, a
 // user part or another host is refused.
 bool isProofAddressOn(std::string_view address, std::string_view storageHost);
-// The host of a configured address ("https://abc.supabase.co" -> "abc.supabase.co"), lower-case.
-std::string hostOfAddress(std::string_view address);
 
 // Runs `action`, then reads the ledger again: the new ledger, or none when either failed (a failed action
 // is not followed by a read) or the reply cannot be read whole.

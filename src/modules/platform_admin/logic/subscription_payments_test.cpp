@@ -9,6 +9,7 @@
 #include "kit/core/errors.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/commerce/commerce_command_gateway.h"
+#include "src/modules/platform_admin/data/subscription_payments_ports.h"
 
 namespace talvaris::platform_admin {
 namespace {

@@ -2,7 +2,6 @@
 #include "src/modules/platform_admin/ui/subscription_payments_section.h"
 
 #include "kit/async/helpers.h"
-#include "kit/backend/client.h"
 #include "kit/core/errors.h"
 #include "kit/core/weak_ref.h"
 #include "kit/os/url_launcher.h"
@@ -18,7 +17,7 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/commerce/commerce_command_gateway.h"
-#include "src/core/backend_client_provider.h"
+#include "src/modules/platform_admin/data/subscription_payments_ports.h"
 #include "src/core/platform_port_providers.h"
 #include "src/modules/platform_admin/logic/subscription_payments.h"
 #include "src/modules/platform_admin/texts/subscription_payment_texts.h"
@@ -30,17 +29,6 @@
 #include "src/shared/dialogs/app_dialog.h"
 
 namespace talvaris::platform_admin {
-
-const kit::Provider<std::shared_ptr<CommerceCommandGateway>> subscriptionPaymentsGatewayProvider =
-    kit::Provider<std::shared_ptr<CommerceCommandGateway>>([](kit::Ref& ref)
-                                                               -> std::shared_ptr<CommerceCommandGateway> {
-      return std::make_shared<SupabaseCommerceCommandGateway>(ref.watch(backendClientProvider));
-    }).named("subscriptionPaymentsGatewayProvider");
-
-const kit::Provider<std::string> paymentProofStorageHostProvider =
-    kit::Provider<std::string>([](kit::Ref& ref) -> std::string {
-      return hostOfAddress(ref.watch(backendClientProvider)->url());
-    }).named("paymentProofStorageHostProvider");
 
 namespace {
 

@@ -11,20 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 
-namespace talvaris {
-class CommerceCommandGateway;
-}
-
 namespace talvaris::platform_admin {
-
-// The road of the payment commands: SupabaseCommerceCommandGateway over the run's backend client.
-extern const kit::Provider<std::shared_ptr<CommerceCommandGateway>> subscriptionPaymentsGatewayProvider;
-// The host that stores transfer proofs: the backend's own host (its storage serves signed addresses).
-// A proof address elsewhere is never opened.
-extern const kit::Provider<std::string> paymentProofStorageHostProvider;
 
 class SubscriptionPaymentsSection final : public kit::ui::ConsumerStatefulWidget {
  public:

@@ -9,6 +9,7 @@
 #include "src/app/acting_context_coordinator.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/platform_port_providers.h"
+#include "src/modules/platform_admin/data/subscription_payments_ports.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/platform_admin/testing/platform_admin_screen_world.h"
 #include "src/modules/platform_admin/ui/recruitment_applications_section.h"

@@ -13,6 +13,7 @@
 #include "src/modules/platform_admin/ui/operator_context.h"
 #include "src/modules/platform_offer/logic/offer_navigation.h"
 #include "src/modules/platform_offer/texts/platform_offer_texts.h"
+#include "src/modules/platform_offer/ui/brevanto_pricing_card.h"
 #include "src/modules/platform_offer/ui/commerce_discounts_section.h"
 #include "src/modules/platform_offer/ui/commercial_configuration_section.h"
 #include "src/modules/platform_offer/ui/offer_pricing_slot.h"
@@ -86,8 +87,7 @@ class PlatformOfferSectionState final : public kit::ui::ConsumerState<PlatformOf
     }
     body.push_back(chips(std::move(categories)));
     if (nav_.priceCategory == OfferPriceCategory::specialist) {
-      body.push_back(kit::ui::keyed<WorkspacePageNotInBuild>(Key("offer-specialist-section"),
-                                                             t("offerCategorySpecialist")));
+      body.push_back(kit::ui::keyed<BrevantoAccessSettings>(Key("offer-specialist-section")));
       return;
     }
     if (nav_.priceCategory == OfferPriceCategory::presets && !nav_.presetVersionId) {
