@@ -18,6 +18,7 @@
 #include "src/commerce/subscription_order_repository.h"
 #include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
 #include "src/modules/module_presets/data/module_presets.h"
+#include "src/modules/platform_admin/logic/subscription_payments.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris::localbackend {
@@ -211,6 +212,11 @@ TEST(CommercialArea, TheLedgerIsTheOperatorsAndEveryOrderWriteFollowsItsRevision
   std::vector<SubscriptionOrder> orders;
   for (const kit::Json& row : ledger["orders"].elements()) orders.push_back(SubscriptionOrder::fromJson(row));
   ASSERT_EQ(orders.size(), 6u);
+  const platform_admin::PaymentLedger read =
+      platform_admin::paymentLedgerOf(ledger);  // the section reads it whole
+  EXPECT_EQ(read.orders[5].providerPayments.size(), 2u);
+  EXPECT_EQ(read.orders[5].adjustments.at(0).second, "-30.63");
+  EXPECT_EQ(read.settings->commerceRevision, 1);
   EXPECT_EQ(ledger["orders"][0]["proof_storage_path"], kit::Json("payment-proofs/zam-2026-0001.pdf"));
   EXPECT_EQ(ledger["orders"][1]["proof_storage_path"], kit::Json(nullptr));
   EXPECT_EQ(world.settle(world.orders.financialProof(orders[2])),

@@ -45,6 +45,7 @@ LocalArea workforceTargetsArea();
 LocalArea calendarSourcesArea();
 LocalArea platformAdminArea();
 LocalArea platformSettingsArea();
+LocalArea brevantoPricingArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -89,6 +90,7 @@ std::vector<LocalArea> localAreas() {
       calendarSourcesArea(),
       platformAdminArea(),     // after accounts: its organizations and people join theirs
       platformSettingsArea(),  // after the personal account: its publications join the published versions
+      brevantoPricingArea(),
   };
 }
 

@@ -18,9 +18,10 @@ ModuleEntry moduleEntry() {
             return std::vector<kit::Override>{toolCommerceAdministrationLoaderProvider.overrideWithValue(
                 toolCommerceAdministrationLoaderOver(context.ports.backend))};
           },
-      .texts = {{.file = "src/modules/platform_offer/texts/platform_offer_texts.inc",
-                 .rows = platformOfferTextTable()},
-                {.file = "src/modules/platform_offer/texts/brevanto_texts.inc", .rows = brevantoTextTable()}}};
+      .texts = {
+          {.file = "src/modules/platform_offer/texts/platform_offer_texts.inc",
+           .rows = platformOfferTextTable()},
+          {.file = "src/modules/platform_offer/texts/brevanto_texts.inc", .rows = brevantoTextTable()}}};
 }
 
 }  // namespace talvaris::platform_offer

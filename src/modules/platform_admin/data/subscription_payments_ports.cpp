@@ -2,9 +2,9 @@
 #include "src/modules/platform_admin/data/subscription_payments_ports.h"
 
 #include "kit/backend/client.h"
+#include "kit/text/case_mapping.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/backend_client_provider.h"
-#include "kit/text/case_mapping.h"
 
 namespace talvaris::platform_admin {
 
@@ -17,13 +17,11 @@ std::string hostOfAddress(std::string_view address) {
   return kit::text::toLower(std::string(rest));
 }
 
-
 const kit::Provider<std::shared_ptr<CommerceCommandGateway>> subscriptionPaymentsGatewayProvider =
-    kit::Provider<std::shared_ptr<CommerceCommandGateway>>(
-        [](kit::Ref& ref) -> std::shared_ptr<CommerceCommandGateway> {
-          return std::make_shared<SupabaseCommerceCommandGateway>(ref.watch(backendClientProvider));
-        })
-        .named("subscriptionPaymentsGatewayProvider");
+    kit::Provider<std::shared_ptr<CommerceCommandGateway>>([](kit::Ref& ref)
+                                                               -> std::shared_ptr<CommerceCommandGateway> {
+      return std::make_shared<SupabaseCommerceCommandGateway>(ref.watch(backendClientProvider));
+    }).named("subscriptionPaymentsGatewayProvider");
 
 const kit::Provider<std::string> paymentProofStorageHostProvider =
     kit::Provider<std::string>([](kit::Ref& ref) -> std::string {

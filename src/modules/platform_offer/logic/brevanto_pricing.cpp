@@ -73,7 +73,8 @@ const kit::Json& brevantoTiers(const kit::Json& authoring) {
   return mapAt(mapAt(authoring, "price authoring")["contract"]["tiers"], "price authoring tiers");
 }
 
-std::string brevantoTierName(const kit::Json& authoring, const std::string& key, std::string_view languageCode) {
+std::string brevantoTierName(const kit::Json& authoring, const std::string& key,
+                             std::string_view languageCode) {
   const kit::Json& names = brevantoTiers(authoring)[key]["names"];
   if (const std::optional<std::string> name = textAt(names[std::string(languageCode)])) return *name;
   if (const std::optional<std::string> name = textAt(names["en"])) return *name;
@@ -95,27 +96,31 @@ std::vector<BrevantoPriceRow> brevantoPriceRows(const kit::Json& authoring, std:
   const kit::Json& prices = authoring["productPrices"];
   if (prices.isNull()) return rows;
   for (const kit::Json& entry : kit::json::asArray(prices, "product prices").elements()) {
-    const kit::Json& definition = mapAt(mapAt(entry, "product price")["definition"], "product price definition");
+    const kit::Json& definition =
+        mapAt(mapAt(entry, "product price")["definition"], "product price definition");
     const kit::Json& desktop = mapAt(definition["desktop"], "product price desktop");
     const kit::Json& price = firstPrice(definition);
     const std::string tier = textAt(desktop["productPolicy"]["tier"]).value_or("");
     const std::string period =
         brevantoText(languageCode, periodOf(definition) == "year" ? "periodYearly" : "periodMonthly");
-    const std::string buyer =
-        brevantoText(languageCode, entry["buyer"] == kit::Json("person") ? "buyerPerson" : "buyerOrganization");
+    const std::string buyer = brevantoText(
+        languageCode, entry["buyer"] == kit::Json("person") ? "buyerPerson" : "buyerOrganization");
     const kit::Json& modes = definition["providerModes"];
     const std::string mode = modes.isArray() && !modes.empty() ? textAt(modes[0]).value_or("") : "";
     rows.push_back(BrevantoPriceRow{
         .title = buyer + " · " + brevantoTierName(authoring, tier, languageCode) + " · " +
                  numberText(desktop["seatCount"]) + " · " + period,
         .subtitle = hundredthsText(kit::json::requiredInt(price, "amountMinor", "product price")) + " " +
-                    textAt(price["currency"]).value_or("") + " · " + mode + " · r" + numberText(entry["revision"]),
+                    textAt(price["currency"]).value_or("") + " · " + mode + " · r" +
+                    numberText(entry["revision"]),
         .entry = entry});
   }
   return rows;
 }
 
-std::string hundredthsText(std::int64_t minor) { return kit::Decimal::fromUnits(minor, 2).fixedText(2); }
+std::string hundredthsText(std::int64_t minor) {
+  return kit::Decimal::fromUnits(minor, 2).fixedText(2);
+}
 
 std::optional<std::int64_t> hundredthsOf(std::string_view typed) {
   std::string text(kit::text::trim(typed));
@@ -131,7 +136,8 @@ std::optional<std::int64_t> hundredthsOf(std::string_view typed) {
   if (whole.empty() || whole.size() > kMaxWholeDigits || !digits(whole)) return std::nullopt;
   if (point != std::string::npos && (fraction.empty() || fraction.size() > 2 || !digits(fraction)))
     return std::nullopt;
-  const std::int64_t cents = fraction.empty() ? 0 : std::stoll(fraction.size() == 1 ? fraction + "0" : fraction);
+  const std::int64_t cents =
+      fraction.empty() ? 0 : std::stoll(fraction.size() == 1 ? fraction + "0" : fraction);
   return std::stoll(whole) * 100 + cents;
 }
 
@@ -156,7 +162,9 @@ ProductPriceDraft ProductPriceDraft::seed(const kit::Json& authoring, const std:
   return draft;
 }
 
-bool ProductPriceDraft::showsUnitRate() const { return isOrganization() && wholeNumberOf(seatCount) == 1; }
+bool ProductPriceDraft::showsUnitRate() const {
+  return isOrganization() && wholeNumberOf(seatCount) == 1;
+}
 
 ProductPriceCheck productPriceRequest(const ProductPriceDraft& draft, const kit::Json& authoring,
                                       const std::optional<kit::Json>& entry, bool publish) {
@@ -169,7 +177,8 @@ ProductPriceCheck productPriceRequest(const ProductPriceDraft& draft, const kit:
     return {.errorKey = "invalid"};
   }
   const std::string testPerson(kit::text::trim(draft.testPersonId));
-  if (!draft.isOrganization() && draft.mode == "test" && !isLowerUuid(testPerson)) return {.errorKey = "invalid"};
+  if (!draft.isOrganization() && draft.mode == "test" && !isLowerUuid(testPerson))
+    return {.errorKey = "invalid"};
   const std::optional<std::string> key =
       entry ? textAt((*entry)["definition"]["desktop"]["keyId"]) : std::optional<std::string>();
   const kit::Json* release = nullptr;
@@ -186,18 +195,19 @@ ProductPriceCheck productPriceRequest(const ProductPriceDraft& draft, const kit:
   kit::JsonObjectBuilder parameters;
   parameters.set("tier_input", *draft.tier);
   parameters.set("period_input", draft.period);
-  parameters.set("price_input",
-                 kit::Json{{"currency", "PLN"},
-                           {"priceInput", kit::Json{{"enteredMinor", *amount},
-                                                    {"basis", draft.basis},
-                                                    {"rateBasisPoints", *rate}}}});
+  parameters.set(
+      "price_input",
+      kit::Json{{"currency", "PLN"},
+                {"priceInput",
+                 kit::Json{{"enteredMinor", *amount}, {"basis", draft.basis}, {"rateBasisPoints", *rate}}}});
   parameters.set("provider_mode_input", draft.mode);
   parameters.set("expected_revision_input", revision.isInteger() ? revision.asInt() : 0);
   parameters.set("publish_input", publish);
   std::string rpc = "save_my_brevanto_personal_price";
   if (!draft.isOrganization()) {
     parameters.set("release_id_input", (*release)["id"]);
-    parameters.set("audience_person_id_input", draft.mode == "test" ? kit::Json(testPerson) : kit::Json(nullptr));
+    parameters.set("audience_person_id_input",
+                   draft.mode == "test" ? kit::Json(testPerson) : kit::Json(nullptr));
   } else {
     parameters.set("seat_count_input", *people);
     parameters.set("key_id_input", (*release)["keyId"]);

@@ -1,6 +1,6 @@
-// The desktop product's price authoring: the feature tiers, the rows of the variant list, the variant editor's draft (seeded from a variant or new), the
-// hundredths parsing, the save request with its checks and its RPC, and the save itself behind a second
-// factor while the card that opened it still holds.
+// The desktop product's price authoring: the feature tiers, the rows of the variant list, the variant
+// editor's draft (seeded from a variant or new), the hundredths parsing, the save request with its checks and
+// its RPC, and the save itself behind a second factor while the card that opened it still holds.
 //
 //   ProductPriceDraft draft = ProductPriceDraft::seed(authoring, entry);
 //   ProductPriceCheck check = productPriceRequest(draft, authoring, entry, /*publish=*/true);
@@ -23,7 +23,8 @@ namespace talvaris::platform_offer {
 // The reply's "contract" / "tiers" map (kit::FormatError when it is not one).
 const kit::Json& brevantoTiers(const kit::Json& authoring);
 // The tier's name in `languageCode`, else its "en" name, else the key.
-std::string brevantoTierName(const kit::Json& authoring, const std::string& key, std::string_view languageCode);
+std::string brevantoTierName(const kit::Json& authoring, const std::string& key,
+                             std::string_view languageCode);
 // The tiers whose rank is above 0, in the map's order.
 std::vector<std::string> brevantoPaidTiers(const kit::Json& authoring);
 

@@ -71,7 +71,8 @@ TEST(BrevantoEditor, ANewVariantAndAnExistingOneAreSeeded) {
   EXPECT_FALSE(fresh.unitRate);
 
   const ProductPriceDraft org = ProductPriceDraft::seed(
-      authoring, brevantoVariant("organization", 2, Json(nullptr), 12050, "live", 1, "studio", "annual", true));
+      authoring,
+      brevantoVariant("organization", 2, Json(nullptr), 12050, "live", 1, "studio", "annual", true));
   EXPECT_EQ(org.buyer, "organization");
   EXPECT_EQ(org.tier, "studio");
   EXPECT_EQ(org.period, "year");
@@ -126,7 +127,8 @@ TEST(BrevantoEditor, TheSaveRequestIsCheckedAndNamesItsRpc) {
       {"amount 0", [](ProductPriceDraft& d) { d.amount = "0"; }, "invalid"},
       {"amount 0,00", [](ProductPriceDraft& d) { d.amount = "0,00"; }, "invalid"},
       {"amount 10000000", [](ProductPriceDraft& d) { d.amount = "10000000"; }, "invalid"},
-      {"amount 9999999.99", [](ProductPriceDraft& d) { d.amount = "9999999.99"; }, "save_my_brevanto_organization_price"},
+      {"amount 9999999.99", [](ProductPriceDraft& d) { d.amount = "9999999.99"; },
+       "save_my_brevanto_organization_price"},
       {"VAT 0", [](ProductPriceDraft& d) { d.vatRate = "0"; }, "save_my_brevanto_organization_price"},
       {"VAT 100", [](ProductPriceDraft& d) { d.vatRate = "100"; }, "save_my_brevanto_organization_price"},
       {"VAT 100,01", [](ProductPriceDraft& d) { d.vatRate = "100,01"; }, "invalid"},
@@ -134,7 +136,8 @@ TEST(BrevantoEditor, TheSaveRequestIsCheckedAndNamesItsRpc) {
       {"people 0", [](ProductPriceDraft& d) { d.seatCount = "0"; }, "invalid"},
       {"people 5001", [](ProductPriceDraft& d) { d.seatCount = "5001"; }, "invalid"},
       {"people text", [](ProductPriceDraft& d) { d.seatCount = "dwie"; }, "invalid"},
-      {"people 5000", [](ProductPriceDraft& d) { d.seatCount = "5000"; }, "save_my_brevanto_organization_price"},
+      {"people 5000", [](ProductPriceDraft& d) { d.seatCount = "5000"; },
+       "save_my_brevanto_organization_price"},
       {"one person at a unit rate",
        [](ProductPriceDraft& d) {
          d.seatCount = " 1 ";
@@ -179,22 +182,27 @@ TEST(BrevantoEditor, TheParametersOfPersonAndOrganizationVariants) {
   person.testPersonId = "0f0e0d0c-1111-4222-8333-a4b5c6d7e8f9";
   const ProductPriceCheck personal = productPriceRequest(person, authoring, std::nullopt, true);
   ASSERT_TRUE(personal.request);
-  EXPECT_EQ(personal.request->parameters,
-            (Json{{"tier_input", "pro"},
-                  {"period_input", "month"},
-                  {"price_input", Json{{"currency", "PLN"},
-                                       {"priceInput", Json{{"enteredMinor", 1250}, {"basis", "gross"}, {"rateBasisPoints", 2300}}}}},
-                  {"provider_mode_input", "test"},
-                  {"expected_revision_input", 0},
-                  {"publish_input", true},
-                  {"release_id_input", "rel-1"},
-                  {"audience_person_id_input", "0f0e0d0c-1111-4222-8333-a4b5c6d7e8f9"}}))
+  EXPECT_EQ(
+      personal.request->parameters,
+      (Json{
+          {"tier_input", "pro"},
+          {"period_input", "month"},
+          {"price_input",
+           Json{{"currency", "PLN"},
+                {"priceInput", Json{{"enteredMinor", 1250}, {"basis", "gross"}, {"rateBasisPoints", 2300}}}}},
+          {"provider_mode_input", "test"},
+          {"expected_revision_input", 0},
+          {"publish_input", true},
+          {"release_id_input", "rel-1"},
+          {"audience_person_id_input", "0f0e0d0c-1111-4222-8333-a4b5c6d7e8f9"}}))
       << "a new variant at revision 0, no seat count";
   person.mode = "live";
-  EXPECT_EQ(productPriceRequest(person, authoring, std::nullopt, true).request->parameters["audience_person_id_input"],
+  EXPECT_EQ(productPriceRequest(person, authoring, std::nullopt, true)
+                .request->parameters["audience_person_id_input"],
             Json(nullptr));
 
-  const Json entry = brevantoVariant("organization", 7, Json("year"), 30000, "live", 3, "studio", "", false, "key-2");
+  const Json entry =
+      brevantoVariant("organization", 7, Json("year"), 30000, "live", 3, "studio", "", false, "key-2");
   ProductPriceDraft org = ProductPriceDraft::seed(authoring, entry);
   org.basis = "net";
   const ProductPriceCheck organizational = productPriceRequest(org, authoring, entry, false);
@@ -207,13 +215,16 @@ TEST(BrevantoEditor, TheParametersOfPersonAndOrganizationVariants) {
   EXPECT_EQ(p["price_input"]["priceInput"]["basis"], Json("net"));
   EXPECT_TRUE(p["release_id_input"].isNull());
 
-  const Json unknownKey = brevantoVariant("organization", 1, Json("year"), 30000, "live", 3, "studio", "", false, "key-9");
-  EXPECT_EQ(productPriceRequest(ProductPriceDraft::seed(authoring, unknownKey), authoring, unknownKey, false).errorKey,
+  const Json unknownKey =
+      brevantoVariant("organization", 1, Json("year"), 30000, "live", 3, "studio", "", false, "key-9");
+  EXPECT_EQ(productPriceRequest(ProductPriceDraft::seed(authoring, unknownKey), authoring, unknownKey, false)
+                .errorKey,
             "noIssuer");
 }
 
 ProductPriceRequest someRequest() {
-  return ProductPriceRequest{.rpc = "save_my_brevanto_personal_price", .parameters = Json{{"tier_input", "pro"}}};
+  return ProductPriceRequest{.rpc = "save_my_brevanto_personal_price",
+                             .parameters = Json{{"tier_input", "pro"}}};
 }
 
 TEST(BrevantoEditor, TheSaveAsksTheFactorFirstAndStopsOnceTheCardNoLongerHolds) {
@@ -233,7 +244,8 @@ TEST(BrevantoEditor, TheSaveAsksTheFactorFirstAndStopsOnceTheCardNoLongerHolds) 
     };
   };
   const std::vector<Case> cases = {
-      {"saved", true, true, [] { return kit::Future<Json>::ready(Json(nullptr)); }, ProductPriceOutcome::saved, "", 1},
+      {"saved", true, true, [] { return kit::Future<Json>::ready(Json(nullptr)); },
+       ProductPriceOutcome::saved, "", 1},
       {"PT409", true, true, refused("PT409"), ProductPriceOutcome::failed, "conflict", 1},
       {"another backend error", true, true, refused("42501"), ProductPriceOutcome::failed, "refused", 1},
       {"another failure", true, true,
@@ -241,8 +253,8 @@ TEST(BrevantoEditor, TheSaveAsksTheFactorFirstAndStopsOnceTheCardNoLongerHolds) 
        ProductPriceOutcome::failed, "saveFailed", 1},
       {"a refused factor sends nothing", false, true, [] { return kit::Future<Json>::ready(Json(nullptr)); },
        ProductPriceOutcome::dropped, "", 0},
-      {"another session after the factor", true, false, [] { return kit::Future<Json>::ready(Json(nullptr)); },
-       ProductPriceOutcome::dropped, "", 0},
+      {"another session after the factor", true, false,
+       [] { return kit::Future<Json>::ready(Json(nullptr)); }, ProductPriceOutcome::dropped, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,7 +282,8 @@ TEST(BrevantoEditor, TheSaveAsksTheFactorFirstAndStopsOnceTheCardNoLongerHolds) 
 
 TEST(BrevantoAuthoring, TheReadAndTheSavesRunThroughTheFaultMatrix) {
   talvaris::testing::StoreTestWorld world;
-  world.fake->onRpc("get_my_brevanto_price_authoring", [](const Json&, const auto&) { return brevantoAuthoring(); });
+  world.fake->onRpc("get_my_brevanto_price_authoring",
+                    [](const Json&, const auto&) { return brevantoAuthoring(); });
   for (const char* rpc : {"save_my_brevanto_personal_price", "save_my_brevanto_organization_price",
                           "save_my_brevanto_organization_unit_price"}) {
     world.fake->onRpc(rpc, [](const Json&, const auto&) { return Json(nullptr); });
@@ -285,21 +298,23 @@ TEST(BrevantoAuthoring, TheReadAndTheSavesRunThroughTheFaultMatrix) {
   // What the editor shows after a save: nothing for a saved variant, else its error's key.
   const auto shown = [&](std::string rpc) {
     return [&world, rpc]() -> kit::Future<void> {
-      ProductPriceCalls calls{.isCurrent = [] { return true; },
-                              .callRpc = [&world](std::string name,
-                                                  Json parameters) { return callBrevantoRpc(world.client, name, parameters); },
-                              .verifyIdentity = [] { return kit::Future<bool>::ready(true); }};
-      const ProductPriceSaveResult result =
-          co_await sendProductPrice(ProductPriceRequest{.rpc = rpc, .parameters = Json::object()}, calls);
+      ProductPriceCalls calls{
+          .isCurrent = [] { return true; },
+          .callRpc = [&world](std::string name,
+                              Json parameters) { return callBrevantoRpc(world.client, name, parameters); },
+          .verifyIdentity = [] { return kit::Future<bool>::ready(true); }};
+      ProductPriceRequest request{.rpc = rpc, .parameters = Json::object()};
+      kit::Future<ProductPriceSaveResult> saving = sendProductPrice(std::move(request), calls);
+      const ProductPriceSaveResult result = co_await std::move(saving);
       throw talvaris::testing::StoreAnswer(result.errorKey.empty() ? "saved" : result.errorKey);
     };
   };
   using talvaris::testing::StoreFault;
-  const auto saves = talvaris::testing::withOutcomes(
-      talvaris::testing::everyFault(FaultOutcome::answers("refused")),
-      {{StoreFault::timeout, FaultOutcome::answers("saveFailed")},
-       {StoreFault::malformedJson, FaultOutcome::answers("saveFailed")},
-       {StoreFault::otherOrganizationRow, FaultOutcome::answers("saved")}});
+  const auto saves =
+      talvaris::testing::withOutcomes(talvaris::testing::everyFault(FaultOutcome::answers("refused")),
+                                      {{StoreFault::timeout, FaultOutcome::answers("saveFailed")},
+                                       {StoreFault::malformedJson, FaultOutcome::answers("saveFailed")},
+                                       {StoreFault::otherOrganizationRow, FaultOutcome::answers("saved")}});
   std::vector<talvaris::testing::StoreFaultRow> rows;
   for (const char* rpc : {"save_my_brevanto_personal_price", "save_my_brevanto_organization_price",
                           "save_my_brevanto_organization_unit_price"}) {

@@ -1,7 +1,8 @@
 // The desktop product's price authoring reply made to order: four tiers (a rank-0 one, one without
 // names, one with an English name only), two technical releases, and the variants a test passes.
 //
-//   kit::Json authoring = brevantoAuthoring({brevantoVariant("person", 3, kit::Json("month"), 19900, "live")});
+//   kit::Json authoring = brevantoAuthoring({brevantoVariant("person", 3, kit::Json("month"), 19900,
+//   "live")});
 #pragma once
 
 #include <cstdint>
@@ -25,11 +26,12 @@ inline kit::Json brevantoVariant(const std::string& buyer, std::int64_t revision
   kit::JsonObjectBuilder definition;
   definition.set("desktop", desktop.build());
   if (!period.isNull()) definition.set("period", kit::Json{{"unit", period}});
-  definition.set("prices", kit::Json::array({kit::Json{
-                               {"amountMinor", amountMinor},
-                               {"currency", "PLN"},
-                               {"taxCalculation",
-                                kit::Json{{"basis", "gross"}, {"enteredMinor", amountMinor}, {"rateBasisPoints", 2300}}}}}));
+  definition.set("prices",
+                 kit::Json::array({kit::Json{{"amountMinor", amountMinor},
+                                             {"currency", "PLN"},
+                                             {"taxCalculation", kit::Json{{"basis", "gross"},
+                                                                          {"enteredMinor", amountMinor},
+                                                                          {"rateBasisPoints", 2300}}}}}));
   definition.set("providerModes", kit::Json::array({mode}));
   if (perNamedSeat) definition.set("quantityPricing", "per_named_seat_v1");
   return kit::Json{{"buyer", buyer}, {"revision", revision}, {"definition", definition.build()}};
@@ -38,13 +40,16 @@ inline kit::Json brevantoVariant(const std::string& buyer, std::int64_t revision
 inline kit::Json brevantoAuthoring(std::vector<kit::Json> prices = {}) {
   return kit::Json{
       {"contract",
-       kit::Json{{"tiers", kit::Json{{"free", kit::Json{{"rank", 0}, {"names", kit::Json{{"pl", "Darmowy"}, {"en", "Free"}}}}},
-                                     {"pro", kit::Json{{"rank", 1},
-                                                       {"names", kit::Json{{"pl", "Profesjonalny"}, {"en", "Professional"}}}}},
-                                     {"bare", kit::Json{{"rank", 2}}},
-                                     {"studio", kit::Json{{"rank", 3}, {"names", kit::Json{{"en", "Studio"}}}}}}}}},
-      {"technicalReleases",
-       kit::Json::array({kit::Json{{"id", "rel-1"}, {"keyId", "key-1"}}, kit::Json{{"id", "rel-2"}, {"keyId", "key-2"}}})},
+       kit::Json{
+           {"tiers",
+            kit::Json{
+                {"free", kit::Json{{"rank", 0}, {"names", kit::Json{{"pl", "Darmowy"}, {"en", "Free"}}}}},
+                {"pro", kit::Json{{"rank", 1},
+                                  {"names", kit::Json{{"pl", "Profesjonalny"}, {"en", "Professional"}}}}},
+                {"bare", kit::Json{{"rank", 2}}},
+                {"studio", kit::Json{{"rank", 3}, {"names", kit::Json{{"en", "Studio"}}}}}}}}},
+      {"technicalReleases", kit::Json::array({kit::Json{{"id", "rel-1"}, {"keyId", "key-1"}},
+                                              kit::Json{{"id", "rel-2"}, {"keyId", "key-2"}}})},
       {"productPrices", kit::Json::array(std::move(prices))}};
 }
 

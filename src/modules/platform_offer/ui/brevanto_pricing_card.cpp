@@ -62,32 +62,38 @@ class ProductPriceEditorState final : public kit::ui::State<ProductPriceEditor> 
     for (const std::string& tier : brevantoPaidTiers(widget().authoring))
       tiers.emplace_back(tier, brevantoTierName(widget().authoring, tier, language));
     WidgetList fields{
-        choice("buyer", t("buyer"), draft_.buyer,
-               {{"person", t("buyerPerson")}, {"organization", t("buyerOrganization")}},
-               [this](const std::string& v) { draft_.buyer = v; }, true),
-        choice("tier", t("tier"), draft_.tier.value_or(""), tiers,
-               [this](const std::string& v) { draft_.tier = v; }, true),
-        choice("period", t("period"), draft_.period, {{"month", t("periodMonth")}, {"year", t("periodYear")}},
-               [this](const std::string& v) { draft_.period = v; }, true)};
+        choice(
+            "buyer", t("buyer"), draft_.buyer,
+            {{"person", t("buyerPerson")}, {"organization", t("buyerOrganization")}},
+            [this](const std::string& v) { draft_.buyer = v; }, true),
+        choice(
+            "tier", t("tier"), draft_.tier.value_or(""), tiers,
+            [this](const std::string& v) { draft_.tier = v; }, true),
+        choice(
+            "period", t("period"), draft_.period, {{"month", t("periodMonth")}, {"year", t("periodYear")}},
+            [this](const std::string& v) { draft_.period = v; }, true)};
     if (draft_.isOrganization()) {
-      fields.push_back(field("seats", seats_, t("namedPeople"), editableIdentity, kit::ui::TextInputType::number,
+      fields.push_back(field("seats", seats_, t("namedPeople"), editableIdentity,
+                             kit::ui::TextInputType::number,
                              [this](const std::string&) { setState([] {}); }));
     }
     fields.push_back(field("amount", amount_, t("amount"), !busy_, kit::ui::TextInputType::number));
-    fields.push_back(choice("basis", t("basis"), draft_.basis,
-                            {{"gross", t("basisGross")}, {"net", t("basisNet")}},
-                            [this](const std::string& v) { draft_.basis = v; }, false));
+    fields.push_back(choice(
+        "basis", t("basis"), draft_.basis, {{"gross", t("basisGross")}, {"net", t("basisNet")}},
+        [this](const std::string& v) { draft_.basis = v; }, false));
     fields.push_back(field("vat", vat_, t("vat"), !busy_, kit::ui::TextInputType::number));
-    fields.push_back(choice("mode", t("salesMode"), draft_.mode, {{"test", t("modeTest")}, {"live", t("modeLive")}},
-                            [this](const std::string& v) { draft_.mode = v; }, !draft_.isOrganization()));
+    fields.push_back(choice(
+        "mode", t("salesMode"), draft_.mode, {{"test", t("modeTest")}, {"live", t("modeLive")}},
+        [this](const std::string& v) { draft_.mode = v; }, !draft_.isOrganization()));
     draft_.seatCount = seats_->text();
     if (draft_.showsUnitRate()) {
       fields.push_back(kit::ui::keyed<material::SwitchListTile>(
           Key("brevanto-editor-unit-rate"), t("unitRate"),
-          material::SwitchOptions{.value = draft_.unitRate,
-                                  .onChanged = busy_ ? std::function<void(bool)>()
-                                                     : [this](bool on) { setState([&] { draft_.unitRate = on; }); },
-                                  .semanticsIdentifier = "brevanto-editor-unit-rate"},
+          material::SwitchOptions{
+              .value = draft_.unitRate,
+              .onChanged = busy_ ? std::function<void(bool)>()
+                                 : [this](bool on) { setState([&] { draft_.unitRate = on; }); },
+              .semanticsIdentifier = "brevanto-editor-unit-rate"},
           t("unitRateHint")));
     }
     if (!draft_.isOrganization() && draft_.mode == "test")
@@ -111,7 +117,8 @@ class ProductPriceEditorState final : public kit::ui::State<ProductPriceEditor> 
         .title = t("editorTitle"),
         .content = kit::ui::SizedBox::ofWidth(
             560, make<kit::ui::Column>(kit::ui::withVerticalGaps(std::move(fields), 12), brevantoColumn())),
-        .actions = {action("cancel", t("cancel"), false, [this] { material::Navigator::of(this->context()).pop(); }),
+        .actions = {action("cancel", t("cancel"), false,
+                           [this] { material::Navigator::of(this->context()).pop(); }),
                     action("save-draft", t("saveDraft"), false, [this] { kit::spawn(save(false)); }),
                     action("publish", t("publish"), true, [this] { kit::spawn(save(true)); })},
         .icon = "sell",
@@ -140,15 +147,17 @@ class ProductPriceEditorState final : public kit::ui::State<ProductPriceEditor> 
   }
 
   WidgetPtr field(const std::string& name, std::shared_ptr<kit::ui::TextEditingController> controller,
-                  std::string label, bool enabled, kit::ui::TextInputType keyboard = kit::ui::TextInputType::text,
+                  std::string label, bool enabled,
+                  kit::ui::TextInputType keyboard = kit::ui::TextInputType::text,
                   std::function<void(const std::string&)> changed = {}) {
-    return make<material::TextField>(material::TextFieldOptions{
-        .controller = std::move(controller),
-        .decoration = {.labelText = std::move(label)},
-        .keyboardType = keyboard,
-        .enabled = enabled,
-        .onChanged = std::move(changed),
-        .semanticsIdentifier = "brevanto-editor-" + name});
+    return kit::ui::keyed<material::TextField>(
+        Key("brevanto-editor-" + name),
+        material::TextFieldOptions{.controller = std::move(controller),
+                                   .decoration = {.labelText = std::move(label)},
+                                   .keyboardType = keyboard,
+                                   .enabled = enabled,
+                                   .onChanged = std::move(changed),
+                                   .semanticsIdentifier = "brevanto-editor-" + name});
   }
 
   kit::Future<void> save(bool publish) {
@@ -184,18 +193,21 @@ class ProductPriceEditorState final : public kit::ui::State<ProductPriceEditor> 
   }
 
   ProductPriceDraft draft_;
-  std::shared_ptr<kit::ui::TextEditingController> amount_ = std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> amount_ =
+      std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> vat_ = std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> seats_ = std::make_shared<kit::ui::TextEditingController>();
-  std::shared_ptr<kit::ui::TextEditingController> testPerson_ = std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> testPerson_ =
+      std::make_shared<kit::ui::TextEditingController>();
   bool busy_ = false;
   std::optional<std::string> error_;
   kit::WeakFactory<ProductPriceEditorState> alive_{this};  // last member, so it dies first
 };
 
 // Opens the editor while the card holds; a confirmed save reloads the card's data.
-kit::Future<void> editVariant(kit::ui::BuildContext& context, kit::Json authoring, std::optional<kit::Json> entry,
-                              ProductPriceCalls calls, std::function<void()> onSaved) {
+kit::Future<void> editVariant(kit::ui::BuildContext& context, kit::Json authoring,
+                              std::optional<kit::Json> entry, ProductPriceCalls calls,
+                              std::function<void()> onSaved) {
   if (!calls.isCurrent()) co_return;
   WidgetPtr dialog = make<ProductPriceEditor>(std::move(authoring), std::move(entry), calls);
   kit::Future<std::optional<bool>> editing = material::showDialog<bool>(context, std::move(dialog));
@@ -221,7 +233,8 @@ class BrevantoOrganizationPricingState final : public kit::ui::ConsumerState<Bre
       if (!child) child = failure(t);
     }
     return make<material::Card>(make<material::ExpansionTile>(
-        t("subscriptionsTitle"), WidgetList{make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), std::move(child))},
+        t("subscriptionsTitle"),
+        WidgetList{make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), std::move(child))},
         material::ExpansionTileOptions{.semanticsIdentifier = "brevanto-pricing"}));
   }
 
@@ -260,20 +273,22 @@ class BrevantoOrganizationPricingState final : public kit::ui::ConsumerState<Bre
         ref().read(platform_admin::platformCommerceStepUpProvider);
     ProductPriceCalls calls{
         .isCurrent = [this, alive, epoch] { return alive && ref().read(sessionAuthEpochProvider) == epoch; },
-        .callRpc = [client](std::string name, kit::Json parameters) {
-          return callBrevantoRpc(client, std::move(name), std::move(parameters));
-        },
+        .callRpc =
+            [client](std::string name, kit::Json parameters) {
+              return callBrevantoRpc(client, std::move(name), std::move(parameters));
+            },
         .verifyIdentity = [this, alive, stepUp]() -> kit::Future<bool> {
           if (!alive || !stepUp) return kit::Future<bool>::ready(false);
           return stepUp(this->context());
         }};
     return make<kit::ui::Column>(
-        WidgetList{make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 12, .runSpacing = 12}),
-                   kit::ui::SizedBox::ofHeight(12),
-                   make<BrevantoPriceAuthoring>(authoring, std::move(calls),
-                                                [this, alive] {
-                                                  if (alive) ref().invalidate(brevantoPriceAuthoringProvider);
-                                                })},
+        WidgetList{
+            make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 12, .runSpacing = 12}),
+            kit::ui::SizedBox::ofHeight(12),
+            make<BrevantoPriceAuthoring>(authoring, std::move(calls),
+                                         [this, alive] {
+                                           if (alive) ref().invalidate(brevantoPriceAuthoringProvider);
+                                         })},
         brevantoColumn());
   }
 
@@ -286,19 +301,21 @@ WidgetPtr BrevantoAccessSettings::build(kit::ui::BuildContext& context) const {
   const std::string language = offerLanguage(context);
   return kit::ui::keyed<material::Card>(
       Key("brevanto-access-settings"),
-      make<material::ExpansionTile>(brevantoText(language, "accessTitle"),
-                                    WidgetList{make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12),
-                                                                      make<BrevantoOrganizationPricing>())},
-                                    material::ExpansionTileOptions{.subtitle = brevantoText(language, "accessSubtitle"),
-                                                                   .semanticsIdentifier = "brevanto-access"}));
+      make<material::ExpansionTile>(
+          brevantoText(language, "accessTitle"),
+          WidgetList{
+              make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12), make<BrevantoOrganizationPricing>())},
+          material::ExpansionTileOptions{.subtitle = brevantoText(language, "accessSubtitle"),
+                                         .semanticsIdentifier = "brevanto-access"}));
 }
 
 WidgetPtr BrevantoPriceAuthoring::build(kit::ui::BuildContext& context) const {
   const std::string language = offerLanguage(context);
   const auto t = [&language](std::string_view key) { return brevantoText(language, key); };
-  WidgetList rows{make<kit::ui::Text>(t("listHeading"),
-                                      kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleMedium}),
-                  make<kit::ui::Text>(t("listExplanation"))};
+  WidgetList rows{
+      make<kit::ui::Text>(t("listHeading"),
+                          kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleMedium}),
+      make<kit::ui::Text>(t("listExplanation"))};
   const auto edit = [this, &context](std::optional<kit::Json> entry) {
     return [this, &context, entry] { kit::spawn(editVariant(context, authoring, entry, calls, onSaved)); };
   };
@@ -306,19 +323,21 @@ WidgetPtr BrevantoPriceAuthoring::build(kit::ui::BuildContext& context) const {
   for (const BrevantoPriceRow& row : brevantoPriceRows(authoring, language)) {
     const std::string key = "brevanto-price-" + std::to_string(index++);
     rows.push_back(kit::ui::keyed<material::ListTile>(
-        Key(key), material::ListTileOptions{
-                      .title = row.title,
-                      .subtitle = row.subtitle,
-                      .trailing = kit::ui::keyed<material::OutlinedButton>(
-                          Key(key + "-edit"), t("editPrice"),
-                          material::ButtonOptions{.onPressed = edit(row.entry), .semanticsIdentifier = key + "-edit"})}));
+        Key(key),
+        material::ListTileOptions{.title = row.title,
+                                  .subtitle = row.subtitle,
+                                  .trailing = kit::ui::keyed<material::OutlinedButton>(
+                                      Key(key + "-edit"), t("editPrice"),
+                                      material::ButtonOptions{.onPressed = edit(row.entry),
+                                                              .semanticsIdentifier = key + "-edit"})}));
   }
-  rows.push_back(make<kit::ui::Align>(
-      kit::ui::keyed<material::TextButton>(Key("brevanto-price-add"), t("addVariant"),
-                                           material::ButtonOptions{.onPressed = edit(std::nullopt),
-                                                                   .icon = make<kit::ui::Icon>("add"),
-                                                                   .semanticsIdentifier = "brevanto-price-add"}),
-      kit::ui::Alignment::centerLeft()));
+  rows.push_back(
+      make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(
+                               Key("brevanto-price-add"), t("addVariant"),
+                               material::ButtonOptions{.onPressed = edit(std::nullopt),
+                                                       .icon = make<kit::ui::Icon>("add"),
+                                                       .semanticsIdentifier = "brevanto-price-add"}),
+                           kit::ui::Alignment::centerLeft()));
   return make<kit::ui::Column>(kit::ui::withVerticalGaps(std::move(rows), 8), brevantoColumn());
 }
 
