@@ -1,6 +1,7 @@
 // The UUID text check.
 #include "kit/text/uuid_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -30,6 +31,10 @@ bool isUuid(std::string_view text) {
     return false;
   return hexRange(text, 0, 8) && hexRange(text, 9, 13) && hexRange(text, 14, 18) && hexRange(text, 19, 23) &&
          hexRange(text, 24, 36);
+}
+
+bool isLowerCaseUuid(std::string_view text) {
+  return isUuid(text) && std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'F'; });
 }
 
 bool isVersionedUuid(std::string_view text) {

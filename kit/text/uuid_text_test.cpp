@@ -33,6 +33,12 @@ TEST(IsUuid, AcceptsAnyVersionInEitherCaseAndNothingElse) {
   }
 }
 
+TEST(IsLowerCaseUuid, RefusesAnUpperCaseHexDigit) {
+  EXPECT_TRUE(kit::isLowerCaseUuid("0f0e0d0c-1111-4222-8333-a4b5c6d7e8f9"));
+  EXPECT_FALSE(kit::isLowerCaseUuid("0f0e0d0c-1111-4222-8333-A4b5c6d7e8f9"));
+  EXPECT_FALSE(kit::isLowerCaseUuid("0f0e0d0c-1111-4222-8333-a4b5c6d7e8f"));
+}
+
 TEST(IsVersionedUuid, AsksForAVersionOneToEightAndTheStandardVariant) {
   struct Case {
     const char* text;

@@ -6,6 +6,7 @@
 #include "kit/money/money.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "kit/text/whole_number.h"
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
@@ -99,14 +100,8 @@ std::vector<PaymentOrderAction> paymentOrderActions(const PaymentLedgerOrder& en
 }
 
 std::optional<std::int64_t> paymentDueDaysOf(std::string_view typed) {
-  const std::string_view text = kit::text::trim(typed);
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  std::int64_t days = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    days = days * 10 + (c - '0');
-  }
-  if (days < 1) return std::nullopt;
+  const std::optional<std::int64_t> days = kit::text::typedWholeNumber(typed);
+  if (!days || *days < 1) return std::nullopt;
   return days;
 }
 

@@ -7,6 +7,8 @@
 #include "kit/json/readers.h"
 #include "kit/money/decimal.h"
 #include "kit/text/trim.h"
+#include "kit/text/uuid_text.h"
+#include "kit/text/whole_number.h"
 #include "src/modules/platform_offer/data/brevanto_price_authoring_source.h"
 #include "src/modules/platform_offer/texts/brevanto_texts.h"
 
@@ -41,30 +43,6 @@ std::string numberText(const kit::Json& value) {
   if (value.isInteger()) return std::to_string(value.asInt());
   if (value.isNumber()) return kit::json::decimalValue(value, "product price number").toString();
   return textAt(value).value_or("");
-}
-
-std::optional<std::int64_t> wholeNumberOf(std::string_view typed) {
-  const std::string_view text = kit::text::trim(typed);
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-bool isLowerUuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-') return false;
-    } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -163,7 +141,7 @@ ProductPriceDraft ProductPriceDraft::seed(const kit::Json& authoring, const std:
 }
 
 bool ProductPriceDraft::showsUnitRate() const {
-  return isOrganization() && wholeNumberOf(seatCount) == 1;
+  return isOrganization() && kit::text::typedWholeNumber(seatCount) == 1;
 }
 
 ProductPriceCheck productPriceRequest(const ProductPriceDraft& draft, const kit::Json& authoring,
@@ -171,13 +149,13 @@ ProductPriceCheck productPriceRequest(const ProductPriceDraft& draft, const kit:
   const std::optional<std::int64_t> amount = hundredthsOf(draft.amount);
   const std::optional<std::int64_t> rate = hundredthsOf(draft.vatRate);
   const std::optional<std::int64_t> people =
-      draft.isOrganization() ? wholeNumberOf(draft.seatCount) : std::optional<std::int64_t>(1);
+      draft.isOrganization() ? kit::text::typedWholeNumber(draft.seatCount) : std::optional<std::int64_t>(1);
   if (!amount || *amount < 1 || !rate || *rate > kMaxRate || !people || *people < 1 || *people > kMaxPeople ||
       !draft.tier) {
     return {.errorKey = "invalid"};
   }
   const std::string testPerson(kit::text::trim(draft.testPersonId));
-  if (!draft.isOrganization() && draft.mode == "test" && !isLowerUuid(testPerson))
+  if (!draft.isOrganization() && draft.mode == "test" && !kit::isLowerCaseUuid(testPerson))
     return {.errorKey = "invalid"};
   const std::optional<std::string> key =
       entry ? textAt((*entry)["definition"]["desktop"]["keyId"]) : std::optional<std::string>();

@@ -7,26 +7,13 @@
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
+#include "kit/text/uuid_text.h"
 #include "src/modules/project_parts/model/project_part.h"
 
 namespace talvaris::project_parts {
 namespace {
 
 constexpr std::int64_t kMaxGeneration = 9007199254740991;  // 2^53 - 1
-
-// ^[a-f0-9]{8}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{12}$
-bool isLowerUuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-') return false;
-    } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 bool hasControlCharacter(std::string_view text) {
   for (char c : text) {
@@ -59,7 +46,7 @@ kit::Json decodeBrevantoPartCard(std::string_view bytes) {
       kit::text::codePointLength(name.asString()) > kPartNameLimit ||
       kit::text::utf16Length(name.asString()) > kPartNameLimit || hasControlCharacter(name.asString()) ||
       !isIntegerIn(quantity, 1, kPartQuantityLimit) || !projectId.isString() ||
-      !isLowerUuid(projectId.asString()) || !isIntegerIn(generation, 0, kMaxGeneration))
+      !kit::isLowerCaseUuid(projectId.asString()) || !isIntegerIn(generation, 0, kMaxGeneration))
     throw kit::FormatError("Invalid BREVANTO part fields");
   return kit::Json{{"name", kit::text::trim(name.asString())},
                    {"quantity", quantity},
