@@ -12,7 +12,7 @@ what it shows to a PNG. The window and the input are the same as the end-to-end 
     e2e/shoot.py --build build/release --page platform-organization --size 700x720 --out narrow.png
 
 A control is written `<how>:<value>` with how one of key, id, idprefix, prefix, text, pattern; a bare value
-is a text (`first-device` opens the first row of a device list). Named pages (--page) are the controls of
+is a text (`first-device` opens the first row of a device list); `type:<key>=<text>` types into a field. Named pages (--page) are the controls of
 PAGES below.
 """
 import argparse
@@ -43,6 +43,9 @@ OFFER_CATALOG = [A, OFFER, "key:offer-configuration", "key:offer-configuration-m
 OFFER_PLANS = [A, OFFER, "key:offer-price-presets", "key:commercial-preset-e1000000-0000-4000-8000-000000000001"]
 OFFER_PROGRAMS = [A, OFFER, "key:offer-configuration", "key:offer-configuration-programs"]
 OFFER_DISCOUNTS = [A, OFFER, "key:offer-discounts"]
+BREVANTO = [A, OFFER, "key:offer-price-specialist", "text:Talvaris Brevanto",
+            "pattern:^(Abonamenty Talvaris Brevanto|Talvaris Brevanto subscriptions|Talvaris Brevanto-Abonnements)$"]
+PAYMENTS = [A, OPS, "key:payments-run", "key:mfa-enroll", "type:mfa-code=123456", "key:mfa-verify"]
 PAGES = {
     "personal": (None, []),
     "home": (DEMO_ORGANIZATION, []),
@@ -137,6 +140,13 @@ PAGES = {
     "platform-offer-prices": (None, [A, OFFER, "key:offer-price-modules", "key:module-price-product-devices"]),
     "platform-offer-extension-prices": (None, [A, OFFER, "key:offer-price-extensions",
                                                "key:module-price-product-rentals"]),
+    # The specialist category: the desktop product's subscriptions card, and the editor of its package of
+    # five named people.
+    "platform-offer-specialist": (None, BREVANTO),
+    "platform-offer-specialist-editor": (None, BREVANTO + ["key:brevanto-price-2-edit"]),
+    # The payment orders after the second factor (the stand-in's code), and the bank-transfer settings.
+    "platform-payments": (None, PAYMENTS),
+    "platform-payments-settings": (None, PAYMENTS + ["key:payments-settings"]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).
@@ -147,13 +157,17 @@ PAGE_ACCOUNTS = {"assigned-project": "member", "platform-organizations": "operat
                  "platform-operations": "operator", "platform-operations-note": "operator",
                  "platform-recruitment": "operator", "platform-offer-editor": "operator",
                  "platform-offer-summary": "operator"}
-PAGE_ACCOUNTS.update({page: "operator" for page in PAGES if page.startswith(("platform-settings", "platform-offer"))})
+PAGE_ACCOUNTS.update({page: "operator" for page in PAGES
+                      if page.startswith(("platform-settings", "platform-offer", "platform-payments"))})
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")
 
 
 def parse_control(text):
     how, sep, value = text.partition(":")
+    if sep and how == "type":
+        field, _, typed = value.partition("=")
+        return {"type": field, "text": typed}
     if sep and how in HOWS:
         return {how: value}
     return {"text": text}
@@ -162,6 +176,10 @@ def parse_control(text):
 def press(app, where, step):
     """Presses the first control matching `where`: a sidebar entry through the sidebar's own scrolling,
     anything else brought into view over the page; "first-device" opens the device list's first row."""
+    if "type" in where:
+        screen, _ = walk.bring_into_view(app, {"key": where["type"]}, step)
+        walk.replace_text(app, screen, {"key": where["type"]}, where["text"], step)
+        return
     if where == {"text": "first-device"}:
         if walk.open_first_device(app, step) is None:
             raise walk.WalkFailure(f"{step}: no device list is shown")
