@@ -2,6 +2,7 @@
 #include "src/tools/drawing_to_dxf/view/drawing_editor_states.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "kit/json/shortest_decimal.h"
@@ -267,6 +268,7 @@ DrawingMetadataState::DrawingMetadataState(Json document) : document_(std::move(
     if (id.isString()) formats_.insert(std::string(id.asString()));
   }
   if (!options["exportFormats"].isArray()) formats_ = {"dxf_2d"};
+  startFormats_ = formats_;
 }
 
 const Json& DrawingMetadataState::primaryOptions() const {
@@ -324,6 +326,53 @@ void DrawingMetadataState::setUnit(const std::string& unit) {
   if (unit.empty()) return;
   unit_ = unit;
   confirmed_ = false;
+}
+
+std::optional<Json> DrawingMetadataState::savePayload(bool partFields) const {
+  const auto trim = [](const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\n\r");
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
+  };
+  const std::string material = trim(material_);
+  std::size_t characters = 0;
+  for (const char c : material) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const bool clearedThickness = blank(thickness_);
+  const std::optional<double> thickness = enteredThickness();
+  const std::string quantityText = trim(quantity_);
+  std::optional<std::int64_t> quantity;
+  if (!quantityText.empty()) {
+    std::int64_t n = 0;
+    const auto [end, error] =
+        std::from_chars(quantityText.data(), quantityText.data() + quantityText.size(), n);
+    if (error != std::errc() || end != quantityText.data() + quantityText.size() || n <= 0)
+      return std::nullopt;
+    quantity = n;
+  }
+  if (characters > 256) return std::nullopt;
+  if (!clearedThickness && !(thickness && std::isfinite(*thickness) && *thickness > 0)) return std::nullopt;
+  const bool changed = thicknessChanged();
+  if (changed && !clearedThickness && !confirmed_) return std::nullopt;
+  kit::JsonObjectBuilder payload;
+  payload.set("document", document_);
+  if (material != reviewJsonText(document_["material"]))
+    payload.set("material", material.empty() ? Json() : Json(material));
+  if (changed) {
+    payload.set("thickness",
+                clearedThickness ? Json() : Json::object({{"value", *thickness}, {"unit", unit_}}));
+    payload.set("confirmNewNominal", confirmed_);
+  }
+  if (confirmSource() && confirmed_) payload.set("confirmThicknessSource", oldThickness()["id"]);
+  const Json& stored = primaryOptions()["partQuantity"];
+  const Json entered = quantity ? Json(*quantity) : Json();
+  if (partFields && !(entered == stored || (entered.isNull() && !stored.isNumber())))
+    payload.set("quantity", entered);
+  if (formats_ != startFormats_) {
+    kit::JsonArrayBuilder ids;
+    for (const std::string& id : formats_) ids.push(id);
+    payload.set("exportFormats", std::move(ids).build());
+  }
+  return payload.build();
 }
 
 void DrawingMetadataState::toggleFormat(const std::string& id, bool on) {

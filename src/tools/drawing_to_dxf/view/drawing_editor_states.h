@@ -125,6 +125,11 @@ class DrawingMetadataState {
   void setConfirmed(bool ticked) { confirmed_ = ticked; }
   void toggleFormat(const std::string& id, bool on);
 
+  // The setMetadata payload of what changed ({document} alone: nothing to save); none with the error key
+  // "metadataInvalid" for a material over 256 characters, a thickness that is not above 0, a quantity
+  // that is not a whole number above 0, or a changed thickness not confirmed.
+  std::optional<kit::Json> savePayload(bool partFields) const;
+
   const std::string& material() const { return material_; }
   const std::string& thickness() const { return thickness_; }
   const std::string& unit() const { return unit_; }
@@ -139,6 +144,7 @@ class DrawingMetadataState {
   std::string unit_ = "mm";
   std::string quantity_;
   std::set<std::string> formats_;
+  std::set<std::string> startFormats_;
   bool confirmed_ = false;
 };
 
