@@ -152,6 +152,20 @@ TEST(CommerceDiscounts, ANewSessionBuildsAFreshListAndASignOutShowsChanged) {
   EXPECT_FALSE(world.has("discount-row-d-1"));
 }
 
+TEST(CommerceDiscounts, AnotherOperatorOrActingContextBuildsAFreshList) {
+  DiscountScreen world;
+  world.container.read(world.resolution.notifier())
+      ->setState(platform_admin::testing::resolvedContextOf("p2", true));
+  world.settle();
+  EXPECT_EQ(world.discountReads, 2) << "another operator";
+  EXPECT_TRUE(world.has("discount-row-d-1"));
+  world.container.read(actingContextCoordinatorProvider)
+      ->selectPlatformAdministration(true, ProfileId::require("p2"));
+  world.settle();
+  EXPECT_EQ(world.discountReads, 3) << "another acting context";
+  EXPECT_TRUE(world.has("discount-row-d-1"));
+}
+
 TEST(DiscountEditorScreen, ANewCodeIsCheckedAndSentUpperCased) {
   DiscountScreen world;
   ASSERT_TRUE(world.tap("discount-add"));
