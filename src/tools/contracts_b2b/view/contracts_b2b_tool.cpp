@@ -8,6 +8,7 @@
 #include "src/tools/contracts_b2b/contract_checks.h"
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
 #include "src/tools/contracts_b2b/view/contract_creator_scene.h"
+#include "src/tools/contracts_b2b/view/contract_input_scene.h"
 #include "src/tools/contracts_b2b/view/contract_results.h"
 #include "src/tools/platform/sdk/tool_argument_error.h"
 #include "src/tools/platform/sdk/tool_execution_policy.h"
@@ -40,7 +41,7 @@ ToolManifest contractsB2BManifest() {
 
 std::shared_ptr<const kit::ui::Widget> ContractPresentation::buildInput(
     const ToolInputBinding& binding, const std::string& languageCode) const {
-  return make<ContractCreatorScene>(binding, languageCode);
+  return make<ContractVersionScene>(binding, languageCode);
 }
 
 std::shared_ptr<const kit::ui::Widget> ContractPresentation::buildResult(
