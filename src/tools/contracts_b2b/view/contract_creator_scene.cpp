@@ -652,7 +652,9 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
                                                                flow.t("addAttachment"), std::move(add))));
   return make<material::Card>(make<material::ExpansionTile>(
       flow.t("attachments"), std::move(children),
-      material::ExpansionTileOptions{.maintainState = true, .semanticsIdentifier = "creator-attachments"}));
+      material::ExpansionTileOptions{.initiallyExpanded = !refs.empty(),
+                                     .maintainState = true,
+                                     .semanticsIdentifier = "creator-attachments"}));
 }
 
 WidgetPtr ContractCreatorSceneState::linksPanel(kit::ui::BuildContext&) {
@@ -722,7 +724,10 @@ WidgetPtr ContractCreatorSceneState::linksPanel(kit::ui::BuildContext&) {
   }
   return make<material::Card>(make<material::ExpansionTile>(
       flow.t("links"), std::move(children),
-      material::ExpansionTileOptions{.maintainState = true, .semanticsIdentifier = "creator-links"}));
+      material::ExpansionTileOptions{
+          .initiallyExpanded = !(*flow.document())["entityLinks"].elements().empty(),
+          .maintainState = true,
+          .semanticsIdentifier = "creator-links"}));
 }
 
 WidgetPtr ContractCreatorSceneState::previewPanel(kit::ui::BuildContext& context) {

@@ -287,9 +287,10 @@ WidgetPtr ContractDraftPickerState::build(kit::ui::BuildContext& context) {
         make<kit::ui::ListView>(static_cast<int>(drafts.size()), row,
                                 kit::ui::ListViewOptions{.itemExtent = kRowHeight})));
   }
-  return make<kit::ui::Column>(
-      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                .mainAxisSize = kit::ui::MainAxisSize::min});
+  return kit::ui::keyed<kit::ui::Column>(
+      kit::ui::Key("drafts-panel"), std::move(children),
+      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                           .mainAxisSize = kit::ui::MainAxisSize::min});
 }
 
 }  // namespace talvaris::contracts_b2b

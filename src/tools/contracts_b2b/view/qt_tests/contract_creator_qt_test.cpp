@@ -1,6 +1,7 @@
 // Offscreen screenshots of the guided creator over an engine that answers at once: the start screen with two
 // owners (English), the type picker (English), a draft with its form beside the preview and the issues panel
-// (German, 1100 wide), and the same draft below 650 with the form/preview switch (Polish).
+// (German, 1100 wide), the same draft below 650 with the form/preview switch (Polish), and the links panel
+// and the attachments card with the quarantine list (English).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -98,13 +99,50 @@ Json creatorDocument() {
   return document;
 }
 
-// An engine that answers every operation at once.
+// The draft with two annexes and a party link.
+Json linkedDocument() {
+  Json document = creatorWithAttachmentRefs(creatorDocument(), {Json{{"attachmentId", "a-1"},
+                                                                     {"revision", 1},
+                                                                     {"caption", "Harmonogram przeglądów"},
+                                                                     {"target", "document"}},
+                                                                Json{{"attachmentId", "a-2"},
+                                                                     {"revision", 3},
+                                                                     {"caption", "Tabliczka znamionowa"},
+                                                                     {"target", "confidentiality"}}});
+  return kit::JsonObjectBuilder(document)
+      .set("entityLinks", Json::array({Json{{"sourceKind", "party"},
+                                            {"entityId", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c01"},
+                                            {"sourceRevision", 4},
+                                            {"captureBasis", "cb-1"},
+                                            {"fieldPrefix", "/parties/first"}}}))
+      .build();
+}
+
+// An engine that answers every operation at once (`linked`: the created draft has annexes and a link).
 class ReadyEngine final : public ToolExternalServicePort {
  public:
+  explicit ReadyEngine(bool linked = false) : linked_(linked) {}
   kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
     const std::string operation(request["operation"].asString());
     Json data = Json::object();
-    if (operation == "contract.scope.list") {
+    if (operation == "contract.party.find") {
+      data = Json{
+          {"parties", Json::array({Json{{"partyId", "p-1"},
+                                        {"revision", 4},
+                                        {"fields", Json{{"displayName", "Hydro-Tech Poznań sp. z o.o."}}}},
+                                   Json{{"partyId", "p-2"},
+                                        {"revision", 1},
+                                        {"fields", Json{{"displayName", "Chłodnie Pomorskie S.A."}}}}})}};
+    } else if (operation == "contract.attachment.list") {
+      data = Json{
+          {"attachments",
+           Json::array(
+               {Json{{"attachmentId", "a-1"}, {"safeFileName", "harmonogram.pdf"}, {"state", "clean"}},
+                Json{{"attachmentId", "a-9"},
+                     {"safeFileName", "oferta-podwykonawcy.docx"},
+                     {"state", "quarantined"}},
+                Json{{"attachmentId", "a-8"}, {"safeFileName", "skan.pdf"}, {"state", "scan_failed"}}})}};
+    } else if (operation == "contract.scope.list") {
       data =
           Json{{"testFixturesEnabled", false},
                {"scopes",
@@ -117,7 +155,8 @@ class ReadyEngine final : public ToolExternalServicePort {
     } else if (operation == "contract.template.get_schema") {
       data = creatorSchema();
     } else if (operation == "contract.document.create") {
-      data = Json{{"document", creatorDocument()}, {"history", Json{{"saved", true}}}};
+      data = Json{{"document", linked_ ? linkedDocument() : creatorDocument()},
+                  {"history", Json{{"saved", true}}}};
     } else if (operation == "contract.export.prepare") {
       data = Json{{"input", Json{{"document", creatorDocument()}, {"schemaVersion", 2}}}};
     } else if (operation == "contract.preview.render") {
@@ -152,9 +191,12 @@ class ReadyEngine final : public ToolExternalServicePort {
     return kit::Future<Json>::ready(
         Json{{"apiVersion", 1}, {"requestId", request["requestId"]}, {"data", data}});
   }
+
+ private:
+  bool linked_;
 };
 
-ToolInputBinding creatorBinding() {
+ToolInputBinding creatorBinding(bool linked = false) {
   auto launch = std::make_shared<ContractLaunchService>(
       [] { return std::string("ctx-1"); },
       [] { return std::string("/tools/contracts_b2b?contractType=pl.business.b2b_services"); });
@@ -164,7 +206,7 @@ ToolInputBinding creatorBinding() {
   binding.run = [](const Json&) {};
   binding.externalServices =
       std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
-          {"contract_engine", std::make_shared<ReadyEngine>()}, {"contract_launch", launch}});
+          {"contract_engine", std::make_shared<ReadyEngine>(linked)}, {"contract_launch", launch}});
   return binding;
 }
 
@@ -175,8 +217,8 @@ kit::ui::WidgetPtr creatorPage(kit::ui::WidgetPtr body) {
 }
 
 // The creator in `language` in the shown window, settled after its first frame.
-bool showCreator(talvaris::testing::ScreenshotHost& app, const std::string& language) {
-  const ToolInputBinding binding = creatorBinding();
+bool showCreator(talvaris::testing::ScreenshotHost& app, const std::string& language, bool linked = false) {
+  const ToolInputBinding binding = creatorBinding(linked);
   app.setRootWidget(talvaris::testing::themedApp(
       false, [binding, language] { return creatorPage(make<ContractCreatorScene>(binding, language)); },
       nullptr, language));
@@ -243,6 +285,25 @@ TEST_F(CreatorQt, ScreenshotOfTheExportTermsBeforeTheDelivery) {
   EXPECT_TRUE(kit::qt::testing::savedShowing(
       kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-export-cost"))}),
       path("contracts-creator-export-en.png")));
+}
+
+// The links panel with a found record and the attachments card with the quarantine list (English).
+TEST_F(CreatorQt, ScreenshotsOfTheLinksPanelAndTheAttachmentsCard) {
+  talvaris::testing::ScreenshotHost app("creator-links", {1100, 3200});
+  ASSERT_TRUE(showCreator(app, "en", true));
+  ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-start"));
+  settleShown();
+  ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-link-search"));
+  settleShown();
+  ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-quarantine"));
+  settleShown();
+  ASSERT_NE(shownElement(app, "creator-link-query"), nullptr);
+  EXPECT_TRUE(kit::qt::testing::savedShowing(
+      kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-link-search"))}),
+      path("contracts-creator-links-en.png")));
+  EXPECT_TRUE(kit::qt::testing::savedShowing(
+      kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-quarantine"))}),
+      path("contracts-creator-attachments-en.png")));
 }
 
 }  // namespace
