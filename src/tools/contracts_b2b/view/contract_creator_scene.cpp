@@ -26,6 +26,7 @@
 #include "src/core/request_ids.h"
 #include "src/tools/contracts_b2b/creator_model.h"
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
+#include "src/tools/contracts_b2b/view/contract_layout.h"
 #include "src/tools/contracts_b2b/view/creator_type_picker.h"
 
 namespace talvaris::contracts_b2b {
@@ -47,16 +48,6 @@ constexpr double kFieldAlignment = 0.2;
 
 std::string sceneText(const Json& value) {
   return value.isString() ? std::string(value.asString()) : std::string();
-}
-
-WidgetPtr sceneColumn(WidgetList children) {
-  return make<kit::ui::Column>(
-      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                .mainAxisSize = kit::ui::MainAxisSize::min});
-}
-
-WidgetPtr sceneLeft(WidgetPtr child) {
-  return make<kit::ui::Align>(std::move(child), kit::ui::Alignment::centerLeft());
 }
 
 WidgetPtr sceneGap(double height = 8) {
@@ -397,7 +388,8 @@ WidgetPtr ContractCreatorSceneState::question(kit::ui::BuildContext& context, co
         shared->setField(path, std::move(next).build());
       };
     }
-    box.push_back(sceneLeft(keyed<material::TextButton>(Key("add:" + path), flow.t("add"), std::move(add))));
+    box.push_back(
+        contractLeft(keyed<material::TextButton>(Key("add:" + path), flow.t("add"), std::move(add))));
   } else {
     const bool invalid = flow.invalidPaths().contains(path);
     material::TextFieldOptions field{
@@ -433,7 +425,7 @@ WidgetPtr ContractCreatorSceneState::question(kit::ui::BuildContext& context, co
                    make<material::TextButton>(flow.t("accept"), std::move(accept))},
         kit::ui::WrapOptions{.spacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
   }
-  return make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(0, 6), sceneColumn(std::move(box)));
+  return make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(0, 6), contractColumn(std::move(box)));
 }
 
 WidgetPtr ContractCreatorSceneState::form(kit::ui::BuildContext& context) {
@@ -474,16 +466,16 @@ WidgetPtr ContractCreatorSceneState::form(kit::ui::BuildContext& context) {
           make<material::CheckboxListTile>(sceneText(clause["heading"]) + " (PL)", std::move(box)));
     }
     cards.push_back(make<material::Card>(
-        sceneColumn({make<kit::ui::Padding>(
-                         kit::ui::EdgeInsets::all(12),
-                         make<kit::ui::Text>(flow.t("clauses"),
-                                             kit::ui::TextOptions{.style = theme.textTheme.titleSmall})),
-                     sceneColumn(std::move(rows))})));
+        contractColumn({make<kit::ui::Padding>(
+                            kit::ui::EdgeInsets::all(12),
+                            make<kit::ui::Text>(flow.t("clauses"),
+                                                kit::ui::TextOptions{.style = theme.textTheme.titleSmall})),
+                        contractColumn(std::move(rows))})));
   }
   cards.push_back(customProvisions(context));
   cards.push_back(attachmentPanel(context));
   cards.push_back(linksPanel(context));
-  return sceneColumn(std::move(cards));
+  return contractColumn(std::move(cards));
 }
 
 std::shared_ptr<kit::ui::TextEditingController> ContractCreatorSceneState::textOf(const std::string& key,
@@ -531,7 +523,7 @@ WidgetPtr ContractCreatorSceneState::customProvisions(kit::ui::BuildContext&) {
                               .semanticsIdentifier = "provision-add"};
   if (editable && rows.size() < kCreatorProvisionLimit) add.onPressed = [shared] { shared->addProvision(); };
   children.push_back(
-      sceneLeft(keyed<material::TextButton>(Key("provision-add"), flow.t("add"), std::move(add))));
+      contractLeft(keyed<material::TextButton>(Key("provision-add"), flow.t("add"), std::move(add))));
   return make<material::Card>(make<material::ExpansionTile>(
       flow.t("custom"), std::move(children),
       material::ExpansionTileOptions{.maintainState = true, .semanticsIdentifier = "creator-provisions"}));
@@ -554,7 +546,7 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
   material::ButtonOptions quarantine{.semanticsIdentifier = "creator-quarantine"};
   if (flow.saved() && !flow.busy())
     quarantine.onPressed = [this] { foreground([](auto f) { return f->pendingAttachments(); }); };
-  children.push_back(sceneLeft(
+  children.push_back(contractLeft(
       keyed<material::TextButton>(Key("creator-quarantine"), flow.t("quarantine"), std::move(quarantine))));
   for (const Json& upload : flow.pendingUploads()) {
     const Json& state = upload["state"];
@@ -589,7 +581,7 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
     if (canChange && idle && flow.uploadConsent())
       replace.onPressed = [this] { foreground([](auto f) { return f->attachment(); }); };
     children.push_back(
-        sceneLeft(make<material::TextButton>(flow.t("replaceAttachment"), std::move(replace))));
+        contractLeft(make<material::TextButton>(flow.t("replaceAttachment"), std::move(replace))));
     material::TextFieldOptions caption{
         .controller = textOf("caption:" + id, sceneText(ref["caption"])),
         .decoration = material::InputDecoration{.labelText = flow.t("caption")},
@@ -648,8 +640,8 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
                               .semanticsIdentifier = "creator-add-attachment"};
   if (editable && idle && flow.uploadConsent())
     add.onPressed = [this] { foreground([](auto f) { return f->attachment(); }); };
-  children.push_back(sceneLeft(keyed<material::OutlinedButton>(Key("creator-add-attachment"),
-                                                               flow.t("addAttachment"), std::move(add))));
+  children.push_back(contractLeft(keyed<material::OutlinedButton>(Key("creator-add-attachment"),
+                                                                  flow.t("addAttachment"), std::move(add))));
   return make<material::Card>(make<material::ExpansionTile>(
       flow.t("attachments"), std::move(children),
       material::ExpansionTileOptions{.initiallyExpanded = !refs.empty(),
@@ -708,8 +700,8 @@ WidgetPtr ContractCreatorSceneState::linksPanel(kit::ui::BuildContext&) {
   children.push_back(keyed<material::TextField>(Key("creator-link-query"), std::move(query)));
   material::ButtonOptions find{.semanticsIdentifier = "creator-link-search"};
   if (editable && idle && flow.saved()) find.onPressed = search;
-  children.push_back(
-      sceneLeft(keyed<material::TextButton>(Key("creator-link-search"), flow.t("search"), std::move(find))));
+  children.push_back(contractLeft(
+      keyed<material::TextButton>(Key("creator-link-search"), flow.t("search"), std::move(find))));
   for (const Json& hit : flow.candidates()) {
     const Json& fields = hit["fields"];
     const Json& title = fields["displayName"].isString() ? fields["displayName"] : hit["name"];
@@ -766,8 +758,9 @@ WidgetPtr ContractCreatorSceneState::previewPanel(kit::ui::BuildContext& context
       out.push_back(make<kit::ui::Text>(line));
     }
   }
-  return keyed<material::Card>(Key("creator-preview"), make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12),
-                                                                              sceneColumn(std::move(out))));
+  return keyed<material::Card>(
+      Key("creator-preview"),
+      make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12), contractColumn(std::move(out))));
 }
 
 WidgetPtr ContractCreatorSceneState::historySection(kit::ui::BuildContext&) {
@@ -776,7 +769,7 @@ WidgetPtr ContractCreatorSceneState::historySection(kit::ui::BuildContext&) {
   material::ButtonOptions load{.semanticsIdentifier = "creator-load"};
   if (!flow.busy() && !flow.saving() && flow.scope())
     load.onPressed = [this] { foreground([](auto f) { return f->list(); }); };
-  children.push_back(sceneLeft(make<material::OutlinedButton>(flow.t("load"), std::move(load))));
+  children.push_back(contractLeft(make<material::OutlinedButton>(flow.t("load"), std::move(load))));
   if (flow.documents().empty()) children.push_back(make<kit::ui::Text>(flow.t("empty")));
   for (const Json& listed : flow.documents()) {
     material::ListTileOptions tile{
@@ -847,7 +840,7 @@ WidgetPtr ContractCreatorSceneState::startScreen(kit::ui::BuildContext& context,
       .semanticsIdentifier = "creator-suggest-type"};
   if (!flow.busy() && !kit::text::trim(flow.description()).empty())
     suggest.onPressed = [this] { foreground([](auto f) { return f->suggestType(); }); };
-  out.push_back(sceneLeft(
+  out.push_back(contractLeft(
       keyed<material::TextButton>(Key("creator-suggest-type"), flow.t("suggestType"), std::move(suggest))));
   for (const Json& proposal : flow.typeProposals()) {
     const std::string id = sceneText(proposal["contractTypeId"]);
@@ -871,8 +864,8 @@ WidgetPtr ContractCreatorSceneState::startScreen(kit::ui::BuildContext& context,
       .semanticsIdentifier = "creator-start"};
   if (flow.startable()) start.onPressed = [this] { foreground([](auto f) { return f->start(); }); };
   out.push_back(
-      sceneLeft(keyed<material::FilledButton>(Key("creator-start"), flow.t("start"), std::move(start))));
-  return sceneColumn(std::move(out));
+      contractLeft(keyed<material::FilledButton>(Key("creator-start"), flow.t("start"), std::move(start))));
+  return contractColumn(std::move(out));
 }
 
 WidgetPtr ContractCreatorSceneState::documentScreen(kit::ui::BuildContext& context) {
@@ -978,7 +971,7 @@ WidgetPtr ContractCreatorSceneState::documentScreen(kit::ui::BuildContext& conte
               pane == 1 ? static_cast<WidgetPtr>(
                               make<material::FilledButton>(flow_->t("preview"), std::move(previewPane)))
                         : make<material::OutlinedButton>(flow_->t("preview"), std::move(previewPane));
-          return sceneColumn(
+          return contractColumn(
               {make<kit::ui::Wrap>(WidgetList{formButton, previewButton}, kit::ui::WrapOptions{.spacing = 8}),
                sceneGap(), pane == 0 ? form(inner) : previewPanel(inner)});
         }));
@@ -988,7 +981,7 @@ WidgetPtr ContractCreatorSceneState::documentScreen(kit::ui::BuildContext& conte
       .icon = make<kit::ui::Icon>("description", kit::ui::IconOptions{.size = 18}),
       .semanticsIdentifier = "creator-prepare"};
   if (flow.canEdit() && idle) prepare.onPressed = [this] { foreground([](auto f) { return f->prepare(); }); };
-  out.push_back(sceneLeft(
+  out.push_back(contractLeft(
       keyed<material::OutlinedButton>(Key("creator-prepare"), flow.t("prepareExport"), std::move(prepare))));
   if (flow.prepared()) {
     // What the delivery costs and the acceptance of the export terms, before "Generate and download".
@@ -1004,10 +997,10 @@ WidgetPtr ContractCreatorSceneState::documentScreen(kit::ui::BuildContext& conte
                                     .semanticsIdentifier = "creator-deliver"};
     if (flow.canEdit() && !flow.busy() && !flow.unsaved() && flow.exportConfirmed())
       deliver.onPressed = [this] { foreground([](auto f) { return f->deliver(); }); };
-    out.push_back(sceneLeft(keyed<material::FilledButton>(Key("creator-deliver"), flow.t("generateDownload"),
-                                                          std::move(deliver))));
+    out.push_back(contractLeft(keyed<material::FilledButton>(
+        Key("creator-deliver"), flow.t("generateDownload"), std::move(deliver))));
   }
-  return sceneColumn(std::move(out));
+  return contractColumn(std::move(out));
 }
 
 kit::ui::WidgetPtr ContractCreatorSceneState::build(kit::ui::BuildContext& context) {
@@ -1046,9 +1039,9 @@ kit::ui::WidgetPtr ContractCreatorSceneState::build(kit::ui::BuildContext& conte
     if (!flow.busy() && !flow.saving())
       apply.onPressed = [this] { foreground([](auto f) { return f->applyLaunch(); }); };
     out.push_back(make<material::Card>(make<kit::ui::Padding>(
-        kit::ui::EdgeInsets::all(12),
-        sceneColumn({make<kit::ui::Text>(flow.t("pendingLaunch")),
-                     sceneLeft(make<material::TextButton>(flow.t("applyLaunch"), std::move(apply)))}))));
+        kit::ui::EdgeInsets::all(12), contractColumn({make<kit::ui::Text>(flow.t("pendingLaunch")),
+                                                      contractLeft(make<material::TextButton>(
+                                                          flow.t("applyLaunch"), std::move(apply)))}))));
   }
   out.push_back(sceneGap());
   if (flow.document()) {
@@ -1058,7 +1051,7 @@ kit::ui::WidgetPtr ContractCreatorSceneState::build(kit::ui::BuildContext& conte
                                   .semanticsIdentifier = "creator-new-document"};
     if (!flow.busy() && !flow.saving())
       fresh.onPressed = [this] { foreground([](auto f) { return f->newDocument(); }); };
-    out.push_back(sceneLeft(make<material::TextButton>(flow.t("newDocument"), std::move(fresh))));
+    out.push_back(contractLeft(make<material::TextButton>(flow.t("newDocument"), std::move(fresh))));
   }
   // The description, on both screens.
   material::TextFieldOptions description{
@@ -1101,12 +1094,12 @@ kit::ui::WidgetPtr ContractCreatorSceneState::build(kit::ui::BuildContext& conte
       });
     };
   }
-  out.push_back(sceneLeft(make<material::TextButton>(flow.t("legacy"), std::move(legacy))));
+  out.push_back(contractLeft(make<material::TextButton>(flow.t("legacy"), std::move(legacy))));
 
   std::weak_ptr<kit::ui::StateBase> self = retain();
   return make<material::PopScope>(
       make<kit::ui::Align>(make<kit::ui::ConstrainedBox>(kit::ui::BoxConstraints{.maxWidth = kMaxWidth},
-                                                         sceneColumn(std::move(out))),
+                                                         contractColumn(std::move(out))),
                            kit::ui::Alignment::topCenter()),
       material::PopScope::Options{
           .canPop = !flow.unsaved(), .onPopInvoked = [this, self, shared](bool didPop) {

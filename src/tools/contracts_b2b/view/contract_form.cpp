@@ -14,6 +14,7 @@
 #include "kit/ui/text.h"
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
 #include "src/tools/contracts_b2b/view/contract_identity_picker.h"
+#include "src/tools/contracts_b2b/view/contract_layout.h"
 
 namespace talvaris::contracts_b2b {
 
@@ -28,16 +29,6 @@ namespace material = kit::ui::material;
 
 std::string formKey(std::size_t role, const char* name) {
   return std::string(kContractRoles[role]) + "." + name;
-}
-
-WidgetPtr formColumn(WidgetList children) {
-  return kit::ui::make<kit::ui::Column>(
-      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                .mainAxisSize = kit::ui::MainAxisSize::min});
-}
-
-WidgetPtr formLeft(WidgetPtr child) {
-  return kit::ui::make<kit::ui::Align>(std::move(child), kit::ui::Alignment::centerLeft());
 }
 
 }  // namespace
@@ -257,7 +248,7 @@ WidgetPtr ContractFormState::partySection(kit::ui::BuildContext& context, std::s
         changed();
       };
     }
-    out.push_back(formLeft(kit::ui::make<material::TextButton>(t("identityDetach"), std::move(detach))));
+    out.push_back(contractLeft(kit::ui::make<material::TextButton>(t("identityDetach"), std::move(detach))));
   }
   material::DropdownOptions<std::string> kind{
       .value = kinds_[role], .semanticsIdentifier = std::string("contract-kind:") + kContractRoles[role]};
@@ -270,7 +261,7 @@ WidgetPtr ContractFormState::partySection(kit::ui::BuildContext& context, std::s
   out.push_back(field(formKey(role, "addressLines"), "address", 3));
   out.push_back(field(formKey(role, "registrationIdentifier"), "identifier"));
   out.push_back(field(formKey(role, "contact"), "contact"));
-  return formColumn(std::move(out));
+  return contractColumn(std::move(out));
 }
 
 WidgetPtr ContractFormState::build(kit::ui::BuildContext& context) {
@@ -297,17 +288,17 @@ WidgetPtr ContractFormState::build(kit::ui::BuildContext& context) {
     if (services_.size() > 1) {
       material::ButtonOptions remove{.semanticsIdentifier = "contract-service-remove:" + row};
       if (on) remove.onPressed = [this, i] { removeService(i); };
-      card.push_back(formLeft(kit::ui::make<material::TextButton>(t("remove"), std::move(remove))));
+      card.push_back(contractLeft(kit::ui::make<material::TextButton>(t("remove"), std::move(remove))));
     }
     out.push_back(keyed<material::Card>(
         Key("contract-service:" + row),
-        kit::ui::make<kit::ui::Padding>(kit::ui::EdgeInsets::all(8), formColumn(std::move(card)))));
+        kit::ui::make<kit::ui::Padding>(kit::ui::EdgeInsets::all(8), contractColumn(std::move(card)))));
   }
   if (services_.size() < kContractServiceLimit) {
     material::ButtonOptions add{.icon = kit::ui::make<kit::ui::Icon>("add", kit::ui::IconOptions{.size = 18}),
                                 .semanticsIdentifier = "contract-add-service"};
     if (on) add.onPressed = [this] { addService(); };
-    out.push_back(formLeft(kit::ui::make<material::TextButton>(t("addService"), std::move(add))));
+    out.push_back(contractLeft(kit::ui::make<material::TextButton>(t("addService"), std::move(add))));
   }
   out.push_back(heading("term"));
   out.push_back(field("startDate", "start"));
@@ -352,9 +343,9 @@ WidgetPtr ContractFormState::build(kit::ui::BuildContext& context) {
   if (on) save.onPressed = [this] { this->save(); };
   out.push_back(kit::ui::make<kit::ui::Padding>(
       kit::ui::EdgeInsets::only(0, 12, 0, 0),
-      formLeft(keyed<material::FilledButton>(Key("contract-save"), options.draft ? t("save") : t("create"),
-                                             std::move(save)))));
-  return formColumn(std::move(out));
+      contractLeft(keyed<material::FilledButton>(Key("contract-save"),
+                                                 options.draft ? t("save") : t("create"), std::move(save)))));
+  return contractColumn(std::move(out));
 }
 
 }  // namespace talvaris::contracts_b2b

@@ -1,6 +1,7 @@
 // The contracts tool's version and classic input scenes.
 #include "src/tools/contracts_b2b/view/contract_input_scene.h"
 
+#include "kit/json/document.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -12,8 +13,12 @@
 #include "src/tools/contracts_b2b/view/contract_creator_scene.h"
 #include "src/tools/contracts_b2b/view/contract_draft_picker.h"
 #include "src/tools/contracts_b2b/view/contract_form.h"
+#include "src/tools/contracts_b2b/view/contract_layout.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/tool_validation.h"
 
 namespace talvaris::contracts_b2b {
 
@@ -26,16 +31,6 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
-
-WidgetPtr inputColumn(WidgetList children) {
-  return make<kit::ui::Column>(
-      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                .mainAxisSize = kit::ui::MainAxisSize::min});
-}
-
-WidgetPtr inputLeft(WidgetPtr child) {
-  return make<kit::ui::Align>(std::move(child), kit::ui::Alignment::centerLeft());
-}
 
 }  // namespace
 
@@ -55,7 +50,7 @@ WidgetPtr ContractVersionSceneState::build(kit::ui::BuildContext&) {
   }
   return keyed<kit::ui::Column>(
       Key("contracts-classic"),
-      WidgetList{inputLeft(make<material::TextButton>(
+      WidgetList{contractLeft(make<material::TextButton>(
                      creatorText("back", scene.locale),
                      material::ButtonOptions{.onPressed = [this] { setClassic(false); },
                                              .semanticsIdentifier = "contracts-back"})),
@@ -73,6 +68,17 @@ void ContractInputSceneState::initState() {
 }
 
 void ContractInputSceneState::didUpdateWidget(const ContractInputScene& oldWidget) {
+  // The outcome of the last delivery: a result or a definite refusal forgets its request id.
+  const ToolInputBinding& now = widget().binding;
+  if (deliverHash_ && now.enabled) {
+    if (now.result != nullptr) {
+      deliverIds_->settle(*deliverHash_, nullptr);
+      deliverHash_.reset();
+    } else if (!now.issues.empty()) {
+      deliverIds_->settle(*deliverHash_, std::make_exception_ptr(ToolExecutionFailure(now.issues)));
+      deliverHash_.reset();
+    }
+  }
   if (oldWidget.binding.sessionFingerprint != widget().binding.sessionFingerprint) {
     draft_.reset();
     draftRef_.reset();
@@ -121,7 +127,12 @@ void ContractInputSceneState::changed() {
 void ContractInputSceneState::generate() {
   const ToolInputBinding& binding = widget().binding;
   if (!draft_ || unsaved_ || !binding.enabled || !binding.run) return;
-  binding.run(contractRequest("deliver", Json{{"draft", draft_->json()}}));
+  const Json payload{{"draft", draft_->json()}};
+  deliverHash_ = toolInputHash(payload);
+  const Json input = contractRequest("deliver", payload);
+  binding.run(Json{{"request", kit::JsonObjectBuilder(input["request"])
+                                   .set("requestId", deliverIds_->idFor(*deliverHash_))
+                                   .build()}});
 }
 
 WidgetPtr ContractInputSceneState::build(kit::ui::BuildContext& context) {
@@ -162,10 +173,10 @@ WidgetPtr ContractInputSceneState::build(kit::ui::BuildContext& context) {
         .semanticsIdentifier = "contract-generate"};
     if (!unsaved_ && binding.enabled) generate.onPressed = [this] { this->generate(); };
     out.push_back(make<kit::ui::Padding>(kit::ui::EdgeInsets::only(0, 12, 0, 0),
-                                         inputLeft(keyed<material::FilledButton>(
+                                         contractLeft(keyed<material::FilledButton>(
                                              Key("contract-generate"), t("generate"), std::move(generate)))));
   }
-  return inputColumn(std::move(out));
+  return contractColumn(std::move(out));
 }
 
 }  // namespace talvaris::contracts_b2b

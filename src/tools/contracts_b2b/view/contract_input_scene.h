@@ -17,6 +17,7 @@
 #include "kit/ui/widget.h"
 #include "src/tools/contracts_b2b/contract_model.h"
 #include "src/tools/platform/sdk/tool_bindings.h"
+#include "src/tools/platform/sdk/tool_request_ids.h"
 
 namespace talvaris::contracts_b2b {
 
@@ -78,6 +79,9 @@ class ContractInputSceneState final : public kit::ui::State<ContractInputScene> 
   bool unsaved_ = false;
   std::int64_t formGeneration_ = 0;
   std::int64_t pickerGeneration_ = 0;
+  // The delivery's request id per input while its outcome is unconfirmed, so a retry resumes it.
+  std::shared_ptr<ToolRequestIds> deliverIds_ = std::make_shared<ToolRequestIds>();
+  std::optional<std::string> deliverHash_;
 };
 
 }  // namespace talvaris::contracts_b2b

@@ -296,6 +296,25 @@ TEST(ContractVersionSceneView, SwitchingDiscardsTheSceneLeft) {
   EXPECT_FALSE(world.scene()->unsaved());
 }
 
+// "Generate" again while the delivery's outcome is unconfirmed resumes it under the same request id; a
+// result forgets the id.
+TEST(ContractInputSceneView, AnUnconfirmedDeliveryKeepsItsRequestId) {
+  SceneWorld world;
+  world.binding.result = resultOf("run-1", Json{{"draft", storedAt(1)}});
+  world.show();
+  buttonOf(world.tester, "contract-generate")->options.onPressed();
+  world.binding.result.reset();  // the run cleared the result and has not answered
+  world.show();
+  buttonOf(world.tester, "contract-generate")->options.onPressed();
+  ASSERT_EQ(world.runs.size(), 2u);
+  EXPECT_EQ(world.runs[1]["request"]["requestId"], world.runs[0]["request"]["requestId"]);
+  world.binding.result = resultOf("run-2", Json{{"draft", storedAt(1)}, {"files", Json::array()}});
+  world.show();
+  buttonOf(world.tester, "contract-generate")->options.onPressed();
+  ASSERT_EQ(world.runs.size(), 3u);
+  EXPECT_NE(world.runs[2]["request"]["requestId"], world.runs[0]["request"]["requestId"]);
+}
+
 TEST(ContractsToolInput, TheInputScreenIsTheVersionScene) {
   ToolInputBinding binding;
   const auto widget = makeContractsB2BTool()->presentation()->buildInput(binding, "en");

@@ -10,6 +10,7 @@
 #include "kit/ui/wrap.h"
 #include "src/tools/contracts_b2b/contract_model.h"
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
+#include "src/tools/contracts_b2b/view/contract_layout.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::contracts_b2b {
@@ -48,12 +49,6 @@ kit::ui::WidgetPtr downloads(const ToolResultBinding& binding, const Json& artif
   return make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 12, .runSpacing = 8});
 }
 
-kit::ui::WidgetPtr column(kit::ui::WidgetList children) {
-  return make<kit::ui::Column>(
-      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                .mainAxisSize = kit::ui::MainAxisSize::min});
-}
-
 kit::ui::WidgetPtr notice(const material::ThemeData& theme, const std::string& key, const std::string& text) {
   kit::ui::TextStyle style = theme.textTheme.bodyMedium;
   style.color = theme.colorScheme.error;
@@ -82,7 +77,7 @@ kit::ui::WidgetPtr ContractResult::build(kit::ui::BuildContext& context) const {
                           locale);
     }));
   }
-  return column(std::move(children));
+  return contractColumn(std::move(children));
 }
 
 kit::ui::WidgetPtr CreatorResult::build(kit::ui::BuildContext& context) const {
@@ -104,7 +99,7 @@ kit::ui::WidgetPtr CreatorResult::build(kit::ui::BuildContext& context) const {
       return creatorText("download", locale) + " " + fileNameOf(artifact);
     }));
   }
-  return column(std::move(children));
+  return contractColumn(std::move(children));
 }
 
 }  // namespace talvaris::contracts_b2b
