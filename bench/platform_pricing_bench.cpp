@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/table_frame.h"
+#include "kit/ui/consumer.h"
 #include "kit/ui/key.h"
 #include "kit/ui/scroll_view.h"
 #include "src/modules/platform_pricing/logic/organization_price_draft.h"

@@ -7,6 +7,7 @@
 
 #include "src/modules/platform_pricing/testing/price_families.h"
 #include "src/modules/platform_pricing/testing/pricing_screen_world.h"
+#include "src/modules/platform_pricing/ui/organization_plan_price_summary.h"
 
 namespace talvaris::platform_pricing {
 namespace {
@@ -178,6 +179,34 @@ TEST(PricingSection, TheModulesSurfaceListsCatalogueModulesAndUnlistedPrices) {
   EXPECT_FALSE(world.has("organization-price-f-2"));  // collapsed under the unlisted prices
   ASSERT_TRUE(world.tap("module-price-product-customers"));
   EXPECT_TRUE(world.has("organization-price-f-1"));
+}
+
+TEST(PlanPriceSummary, ShowsThePublishedAndDraftVersionsOfThePlanOnly) {
+  PricingScreenWorld world("en");
+  CommercialBasePlan plan{.id = CommercialBasePlanId::require("plan-1")};
+  plan.presetVersionId = PresetVersionId::require("pv-1");
+  world.show(make<OrganizationPlanPriceSummary>(plan, administrationWith({})));
+  EXPECT_TRUE(world.shows("No published price"));
+
+  const Json pair = Json::object({{"presetVersionId", "pv-1"}, {"basePlanId", "plan-1"}});
+  Json published = offerVersion("v-1", "preset_variant", {}, 24900, "Plan", pair);
+  published =
+      kit::JsonObjectBuilder(published)
+          .set("definition", kit::JsonObjectBuilder(published["definition"])
+                                 .set("limits", Json::object({{"maxUsers", 5}, {"maxDevices", nullptr}}))
+                                 .build())
+          .build();
+  const Json draft = offerVersion("v-2", "preset_variant", {}, 29900, "Plan", pair);
+  const Json other = offerVersion("v-3", "preset_variant", {}, 100, "Other",
+                                  Json::object({{"presetVersionId", "pv-1"}, {"basePlanId", "plan-2"}}));
+  world.show(make<OrganizationPlanPriceSummary>(
+      plan, administrationWith({moduleFamily("f-1", true, "v-1", {draft, published}),
+                                moduleFamily("f-2", true, "v-3", {other})})));
+  EXPECT_TRUE(world.shows("Current price · Version 1"));
+  EXPECT_TRUE(world.shows("Unpublished draft · Version 1"));
+  EXPECT_TRUE(world.showsPart("249.00 PLN · "));
+  EXPECT_TRUE(world.showsPart("299.00 PLN · "));
+  EXPECT_FALSE(world.showsPart("1.00 PLN"));
 }
 
 }  // namespace
