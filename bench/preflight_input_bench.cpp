@@ -1,8 +1,8 @@
 // The preflight's input against references in the same run: reading two 8 MiB files into the tool input
-// (each file streamed into its source, then SHA-256 and Base64 into the input object) against a bare
-// Base64 encode plus SHA-256 of the same bytes (goal: at most 1.3×), and against coreutils' `base64`
-// plus `sha256sum` on the two files (goal: no slower). Each benchmark reports both times and their
-// ratio as counters.
+// (each file streamed into its source, then SHA-256 and Base64 into the input object) against OpenSSL's
+// bare EVP_EncodeBlock plus SHA256 of the same bytes into a buffer of their own (goal: at most 1.3×), and
+// against coreutils' `base64` plus `sha256sum` on the two files (goal: no slower). Each benchmark reports
+// both times and their ratio as counters.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
 #include "bench/thread_cpu_clock.h"
-#include "kit/crypto/base64.h"
-#include "kit/crypto/sha256.h"
 #include "src/tools/dxf_step_preflight/preflight_model.h"
 
 namespace {
@@ -51,7 +52,7 @@ preflight::PreflightSource streamed(const std::string& name, const std::vector<s
   return preflight::PreflightSource(name, std::move(bytes));
 }
 
-void BM_InputAgainstBareBase64AndSha256(benchmark::State& state) {
+void BM_InputAgainstOpenSslBase64AndSha256(benchmark::State& state) {
   const std::string dxf = randomBytes(1), step = randomBytes(2);
   const std::vector<std::string> dxfChunks = chunksOf(dxf), stepChunks = chunksOf(step);
   double input = 0, bare = 0;
@@ -65,17 +66,23 @@ void BM_InputAgainstBareBase64AndSha256(benchmark::State& state) {
 
     const double bareStart = threadCpuMicros();
     for (const std::string* file : {&dxf, &step}) {
-      benchmark::DoNotOptimize(kit::base64Encode(std::string_view(*file)).size());
-      benchmark::DoNotOptimize(kit::sha256Hex(std::string_view(*file)).size());
+      std::string text((file->size() + 2) / 3 * 4 + 1, '\0');
+      const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                          reinterpret_cast<const unsigned char*>(file->data()),
+                                          static_cast<int>(file->size()));
+      unsigned char digest[SHA256_DIGEST_LENGTH];
+      SHA256(reinterpret_cast<const unsigned char*>(file->data()), file->size(), digest);
+      benchmark::DoNotOptimize(written);
+      benchmark::DoNotOptimize(digest[0]);
     }
     bare += threadCpuMicros() - bareStart;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["input_us"] = input / n;
-  state.counters["bare_base64_sha256_us"] = bare / n;
-  state.counters["input_per_bare"] = input / bare;  // goal: at most 1.3
+  state.counters["openssl_base64_sha256_us"] = bare / n;
+  state.counters["input_per_openssl"] = input / bare;  // goal: at most 1.3
 }
-BENCHMARK(BM_InputAgainstBareBase64AndSha256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InputAgainstOpenSslBase64AndSha256)->Unit(benchmark::kMillisecond);
 
 void BM_InputAgainstCoreutils(benchmark::State& state) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "talvaris-preflight-bench";

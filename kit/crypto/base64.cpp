@@ -2,6 +2,7 @@
 #include "kit/crypto/base64.h"
 
 #include <array>
+#include <cstring>
 
 #include "kit/core/errors.h"
 
@@ -26,26 +27,51 @@ constexpr DecodeTable tableOf(std::string_view alphabet) {
 constexpr DecodeTable kStandardTable = tableOf(kStandard);
 constexpr DecodeTable kUrlTable = tableOf(kUrl);
 
-std::string encode(const unsigned char* data, std::size_t size, std::string_view alphabet, bool pad) {
-  std::string out;
-  out.reserve((size + 2) / 3 * 4);
+std::size_t encodedSize(std::size_t size, bool pad) {
+  const std::size_t rest = size % 3;
+  return size / 3 * 4 + (rest == 0 ? 0 : pad ? 4 : rest + 1);
+}
+
+// Every 12-bit value's two characters, so that three bytes take two look-ups.
+using PairTable = std::array<std::array<char, 2>, 4096>;
+
+constexpr PairTable pairsOf(std::string_view alphabet) {
+  PairTable table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = {alphabet[i >> 6], alphabet[i & 0x3F]};
+  return table;
+}
+
+constexpr PairTable kStandardPairs = pairsOf(kStandard);
+constexpr PairTable kUrlPairs = pairsOf(kUrl);
+
+// Writes the encodedSize(size, pad) characters of the text to `out`.
+void encodeTo(const unsigned char* data, std::size_t size, std::string_view alphabet, bool pad, char* out) {
+  const PairTable& pairs = alphabet == kStandard ? kStandardPairs : kUrlPairs;
   std::size_t i = 0;
-  for (; i + 3 <= size; i += 3) {
-    std::uint32_t group = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
-    out.push_back(alphabet[(group >> 18) & 0x3F]);
-    out.push_back(alphabet[(group >> 12) & 0x3F]);
-    out.push_back(alphabet[(group >> 6) & 0x3F]);
-    out.push_back(alphabet[group & 0x3F]);
+  for (; i + 3 <= size; i += 3, out += 4) {
+    const std::uint32_t group =
+        (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+    std::memcpy(out, pairs[group >> 12].data(), 2);
+    std::memcpy(out + 2, pairs[group & 0xFFF].data(), 2);
   }
-  std::size_t rest = size - i;
+  const char* a = alphabet.data();
+  const std::size_t rest = size - i;
   if (rest > 0) {
     std::uint32_t group = std::uint32_t{data[i]} << 16;
     if (rest == 2) group |= std::uint32_t{data[i + 1]} << 8;
-    out.push_back(alphabet[(group >> 18) & 0x3F]);
-    out.push_back(alphabet[(group >> 12) & 0x3F]);
-    if (rest == 2) out.push_back(alphabet[(group >> 6) & 0x3F]);
-    if (pad) out.append(rest == 1 ? "==" : "=");
+    *out++ = a[(group >> 18) & 0x3F];
+    *out++ = a[(group >> 12) & 0x3F];
+    if (rest == 2) *out++ = a[(group >> 6) & 0x3F];
+    if (pad) {
+      *out++ = '=';
+      if (rest == 1) *out++ = '=';
+    }
   }
+}
+
+std::string encode(const unsigned char* data, std::size_t size, std::string_view alphabet, bool pad) {
+  std::string out(encodedSize(size, pad), '\0');
+  encodeTo(data, size, alphabet, pad, out.data());
   return out;
 }
 
@@ -104,7 +130,17 @@ std::string decode(std::string_view text, const DecodeTable& table, bool padRequ
 }  // namespace
 
 std::string base64Encode(std::string_view bytes) {
-  return encode(bytes, kStandard, true);
+  std::string out(encodedSize(bytes.size(), true), '\0');
+  base64EncodeTo(bytes, out.data());
+  return out;
+}
+
+std::size_t base64EncodedSize(std::size_t bytes) {
+  return encodedSize(bytes, true);
+}
+
+void base64EncodeTo(std::string_view bytes, char* out) {
+  encodeTo(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), kStandard, true, out);
 }
 
 std::string base64Encode(std::span<const std::uint8_t> bytes) {

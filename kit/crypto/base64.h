@@ -15,6 +15,10 @@ namespace kit {
 // Bytes are held in std::string (binary-safe); the span overloads take the same bytes.
 std::string base64Encode(std::string_view bytes);
 std::string base64Encode(std::span<const std::uint8_t> bytes);
+// The padded text's length for `bytes` bytes, and the text written to `out` (exactly that many characters):
+// for encoding into a buffer the caller owns, such as a JSON text made in place.
+std::size_t base64EncodedSize(std::size_t bytes);
+void base64EncodeTo(std::string_view bytes, char* out);
 
 // Decodes padded base64. Refused with kit::FormatError: a character outside the alphabet (white
 // space included), a length that is not a multiple of four, misplaced or missing '=', and unused

@@ -66,6 +66,23 @@ TEST(Base64, EveryByteValueRoundTrips) {
   EXPECT_EQ(kit::base64UrlDecode(kit::base64UrlEncode(bytes)), bytes);
 }
 
+// Encoding into a caller's buffer writes exactly the announced length, for every tail, and the same text.
+TEST(Base64, EncodesIntoABufferOfExactlyTheAnnouncedLength) {
+  std::string bytes;
+  for (int i = 0; i < 40; ++i) bytes.push_back(static_cast<char>(i * 37 + 251));
+  for (std::size_t length = 0; length <= bytes.size(); ++length) {
+    SCOPED_TRACE(length);
+    const std::string_view part(bytes.data(), length);
+    const std::size_t size = kit::base64EncodedSize(length);
+    std::string buffer(size + 1, '#');  // one guard byte past the end
+    kit::base64EncodeTo(part, buffer.data());
+    EXPECT_EQ(buffer.back(), '#') << "wrote past the announced length";
+    buffer.pop_back();
+    EXPECT_EQ(buffer, kit::base64Encode(part));
+    EXPECT_EQ(kit::base64Decode(buffer), part);
+  }
+}
+
 TEST(Base64, RefusesBadCharactersAndPadding) {
   struct Case {
     const char* name;

@@ -1,5 +1,6 @@
 // kit::Json's nodes, accessors, comparison and builders.
 #include "kit/json/json.h"
+#include "kit/json/filled_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -324,6 +325,28 @@ Json JsonAccess::ObjectMaker::finish(bool unique) noexcept {
 }
 
 Json::Json(std::string_view text) : Json(JsonAccess::text(text)) {}
+
+namespace json {
+
+Json filledText(std::size_t size, const std::function<void(char*)>& fill) {
+  return JsonAccess::filledText(size, fill);
+}
+
+}  // namespace json
+
+Json JsonAccess::filledText(std::size_t size, const std::function<void(char*)>& fill) {
+  if (size <= Json::kShortTextMax) {
+    char room[Json::kShortTextMax];
+    fill(room);
+    return text(std::string_view(room, size));
+  }
+  Json out;
+  Node* node = allocateNode(Json::Kind::string, sizeof(Node) + size);
+  node->size = size;
+  out.setNode(Json::Kind::string, node);  // owned before `fill` runs, so a throwing fill releases it
+  fill(reinterpret_cast<char*>(node + 1));
+  return out;
+}
 
 Json Json::array(std::initializer_list<Json> elements) {
   JsonAccess::ArrayMaker maker(elements.size());

@@ -2,6 +2,7 @@
 // allocation each. Used by the value type, the builders and the parsers; not for code outside kit/json.
 #pragma once
 
+#include <functional>
 #include <new>
 
 #include "kit/json/json.h"
@@ -30,6 +31,8 @@ struct JsonAccess {
 
   // With an arena, the node comes from it.
   static Json text(std::string_view text, Arena* arena = nullptr);
+  // kit::json::filledText.
+  static Json filledText(std::size_t size, const std::function<void(char*)>& fill);
 
   // An array of `count` elements, filled in order with add(). The array is finished when every
   // element was added.

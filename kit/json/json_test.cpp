@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <sstream>
 
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/filled_text.h"
 
 namespace {
 
@@ -49,6 +51,23 @@ TEST(JsonValue, KeepsEachKindWithItsValue) {
   }
   EXPECT_EQ(Json("abcdefghijklmnop").asString(), "abcdefghijklmnop");
   EXPECT_EQ(Json(std::string_view("a\0b", 3)).asString().size(), 3u);
+}
+
+// A text written in place holds what the writer wrote, short or long; a writer that throws leaves nothing.
+TEST(JsonValue, ATextWrittenInPlaceHoldsWhatWasWritten) {
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{5}, std::size_t{14}, std::size_t{15}, std::size_t{100000}}) {
+    SCOPED_TRACE(size);
+    std::string expected(size, 'x');
+    for (std::size_t i = 0; i < size; ++i) expected[i] = static_cast<char>('a' + i % 26);
+    const kit::Json text =
+        kit::json::filledText(size, [&](char* out) { std::memcpy(out, expected.data(), size); });
+    ASSERT_TRUE(text.isString());
+    EXPECT_EQ(text.asString(), expected);
+    EXPECT_EQ(text, kit::Json(expected));
+  }
+  EXPECT_THROW(kit::json::filledText(1000, [](char*) { throw kit::StateError("writer failed"); }),
+               kit::StateError);
 }
 
 TEST(JsonValue, ReadsRefuseAnotherKindByName) {

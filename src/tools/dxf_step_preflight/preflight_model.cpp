@@ -6,6 +6,7 @@
 
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
+#include "kit/json/filled_text.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/char_category.h"
 #include "kit/text/trim.h"
@@ -304,7 +305,9 @@ Json PreflightSource::toJson() const {
       .set("safeFileName", name_)
       .set("byteLength", static_cast<std::int64_t>(bytes_->size()))
       .set("sha256", kit::sha256Hex(std::string_view(*bytes_)))
-      .set("bytesBase64", kit::base64Encode(std::string_view(*bytes_)))
+      .set("bytesBase64",
+           kit::json::filledText(kit::base64EncodedSize(bytes_->size()),
+                                 [this](char* out) { kit::base64EncodeTo(std::string_view(*bytes_), out); }))
       .build();
 }
 
