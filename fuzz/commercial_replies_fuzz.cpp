@@ -9,17 +9,7 @@
 #include "src/commerce/subscription_order_repository.h"
 #include "src/commerce/talvaris_catalog_rules.h"
 
-namespace {
-
-template <class Read>
-void refusedOnlyAsFormatError(Read read) {
-  try {
-    read();
-  } catch (const kit::FormatError&) {
-  }
-}
-
-}  // namespace
+using talvaris::fuzz::refusedOnlyAsFormatError;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));

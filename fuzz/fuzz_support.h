@@ -1,5 +1,6 @@
-// Helpers of the fuzz targets: the input as text, splitting it into parts, and a property check that
-// aborts (libFuzzer reports an abort as a crash and keeps the input).
+// Helpers of the fuzz targets: the input as text, splitting it into parts, a property check that aborts
+// (libFuzzer reports an abort as a crash and keeps the input), and a reader allowed to refuse only with
+// kit::FormatError.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/core/errors.h"
+
 namespace talvaris::fuzz {
+
+// Runs a reader of outside input: a refusal must be a kit::FormatError; anything else escapes and is kept.
+template <class Read>
+void refusedOnlyAsFormatError(Read read) {
+  try {
+    read();
+  } catch (const kit::FormatError&) {
+  }
+}
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

@@ -10,17 +10,7 @@
 #include "src/modules/platform_admin/logic/subscription_payments.h"
 #include "src/modules/platform_offer/logic/brevanto_pricing.h"
 
-namespace {
-
-template <class Read>
-void refusedOnlyAsFormatError(Read read) {
-  try {
-    read();
-  } catch (const kit::FormatError&) {
-  }
-}
-
-}  // namespace
+using talvaris::fuzz::refusedOnlyAsFormatError;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
