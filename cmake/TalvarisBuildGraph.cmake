@@ -38,7 +38,7 @@ macro(_talvaris_graph_rules)
   # state%from%may link only (regex or kind)%why: such production targets reach nothing else (besides the
   # targets of their own tool).
   set(TALVARIS_LINKS_ONLY
-      "on%TOOL%^kit_,^src_core$,^src_tools_platform_(sdk|launch)$,^src_tools_geometry$%a tool uses the platform's contract (sdk, launch services), the geometry contract, core and kit only: never another tool, a module or another package")
+      "on%TOOL%^kit_,^src_core$,^src_tools_platform_(sdk|sdk_view|launch)$,^src_tools_geometry$%a tool uses the platform's contract (sdk, launch services), the geometry contract, core and kit only: never another tool, a module or another package")
 
   # state%targets (regex)%why: such production libraries compile no source under a testing/ folder.
   set(TALVARIS_NO_TESTING_SOURCES

@@ -28,7 +28,6 @@
 #include "src/tools/contracts_b2b/contract_template.h"
 #include "src/tools/contracts_b2b/contract_test_support.h"
 #include "src/tools/contracts_b2b/creator_model.h"
-#include "src/tools/contracts_b2b/view/contract_draft_picker.h"
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
@@ -40,6 +39,7 @@
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_run_controller.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/saved_draft_picker.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -479,7 +479,7 @@ TEST(ContractBundle, SavedProjectsListAndLoad) {
     kit::Future<Json> answer =
         world.context()
             .externalServices->find("contract_engine")
-            ->invoke(contracts::draftPickerRequest(operation, std::move(payload), revision), world.context());
+            ->invoke(talvaris::draftPickerRequest(operation, std::move(payload), revision), world.context());
     world.loop.runUntilIdle();
     return answer;
   };
@@ -488,12 +488,12 @@ TEST(ContractBundle, SavedProjectsListAndLoad) {
     world.switchTo(who);
     const kit::Future<Json> listed = read("listDrafts", Json::object(), 0);
     ASSERT_EQ(failureOrOk(listed), "ok");
-    const std::vector<Json> summaries = contracts::readDraftSummaries(listed.value(), "contracts_b2b");
+    const std::vector<Json> summaries = talvaris::readDraftSummaries(listed.value(), "contracts_b2b");
     ASSERT_EQ(summaries.size(), 3u);
     EXPECT_GT(summaries[0]["updatedAt"].asString(), summaries[2]["updatedAt"].asString());
     const kit::Future<Json> loaded = read("loadDraft", Json{{"draftId", summaries[0]["draftId"]}}, 0);
     ASSERT_EQ(failureOrOk(loaded), "ok");
-    const auto [body, reference] = contracts::readLoadedDraft(loaded.value(), summaries[0]);
+    const auto [body, reference] = talvaris::readLoadedDraft(loaded.value(), summaries[0]);
     EXPECT_NO_THROW(contracts::ContractDraft::parse(body));
     EXPECT_EQ(failureOrOk(read("loadDraft", Json{{"draftId", summaries[0]["draftId"]}}, 4)),
               "contracts.revision_conflict");
@@ -568,7 +568,7 @@ TEST(ContractBundle, TheToolsCallsFaceTheFaultMatrix) {
       return talvaris::testing::discard(
           world.context()
               .externalServices->find("contract_engine")
-              ->invoke(contracts::draftPickerRequest(operation, payload, revision), world.context()));
+              ->invoke(talvaris::draftPickerRequest(operation, payload, revision), world.context()));
     };
   };
   const auto directory = [&](Json request) {

@@ -30,8 +30,8 @@
 #include "src/tools/drawing_to_dxf/drawing_validation.h"
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
-#include "src/tools/drawing_to_dxf/view/drawing_draft_picker.h"
 #include "src/tools/drawing_to_dxf/view/drawing_editor_states.h"
+#include "src/tools/drawing_to_dxf/view/drawing_import_draft.h"
 #include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
 #include "src/tools/drawing_to_dxf/view/drawing_review_state.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
@@ -428,10 +428,11 @@ TEST(DrawingArea, TheReviewStateTakesADrawingFromImportToDelivery) {
 
   // Reopened from the drafts: the same document at its last revision.
   std::optional<Json> reopened;
-  auto list = std::make_shared<DrawingDraftList>(
-      DrawingDraftList::Settings{.sessionFingerprint = std::string("owner"),
-                                 .engine = world.engine,
-                                 .onLoaded = [&](const Json& d, const Json&) { reopened = d; }},
+  auto list = std::make_shared<SavedDraftList>(
+      SavedDraftList::Settings{.kind = drawing_to_dxf::drawingDraftKind(),
+                               .sessionFingerprint = std::string("owner"),
+                               .engine = world.engine,
+                               .onOpen = [&](const Json& d, const Json&) { reopened = d; }},
       [] {});
   ASSERT_TRUE(world.settledVoid(list->list()));
   Json entry;
@@ -928,12 +929,12 @@ TEST(DrawingArea, EngineCallsUnderTheFaultMatrix) {
         faults}});
 }
 
-kit::Future<std::string> pickerListed(std::shared_ptr<drawing_to_dxf::DrawingDraftList> list) {
+kit::Future<std::string> pickerListed(std::shared_ptr<SavedDraftList> list) {
   co_await list->list();
   co_return list->errorKey().value_or("listed " + std::to_string(list->drafts().size()));
 }
 
-kit::Future<std::string> pickerOpened(std::shared_ptr<drawing_to_dxf::DrawingDraftList> list, Json entry,
+kit::Future<std::string> pickerOpened(std::shared_ptr<SavedDraftList> list, Json entry,
                                       std::shared_ptr<std::string> opened) {
   opened->clear();
   std::function<kit::Future<bool>()> noConfirmation;
@@ -944,16 +945,16 @@ kit::Future<std::string> pickerOpened(std::shared_ptr<drawing_to_dxf::DrawingDra
 // The draft picker's two calls under the fault matrix: every fault ends in its one failure text, the list
 // it showed stays, nothing is opened.
 TEST(DrawingArea, TheDraftPickerUnderTheFaultMatrix) {
-  using drawing_to_dxf::DrawingDraftList;
   DrawingWorld world;
   world.signIn("owner", demo::kOwnerId);
   auto opened = std::make_shared<std::string>();
-  auto list = std::make_shared<DrawingDraftList>(
-      DrawingDraftList::Settings{
+  auto list = std::make_shared<SavedDraftList>(
+      SavedDraftList::Settings{
+          .kind = drawing_to_dxf::drawingDraftKind(),
           .sessionFingerprint = std::string("owner"),
           .engine = world.engine,
-          .onLoaded = [opened](const Json& document,
-                               const Json&) { *opened = std::string(document["documentId"].asString()); }},
+          .onOpen = [opened](const Json& document,
+                             const Json&) { *opened = std::string(document["documentId"].asString()); }},
       [] {});
   const auto settled = [&](kit::Future<std::string> f) {
     return talvaris::testing::settledByPolls(world.loop, std::move(f), 300);

@@ -6,6 +6,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
+#include "kit/text/whole_number.h"
 #include "src/core/request_ids.h"
 #include "src/tools/contracts_b2b/contract_executor.h"
 
@@ -23,16 +24,11 @@ std::string formText(const Json& value) {
   return value.isString() ? std::string(value.asString()) : std::string();
 }
 
-// An optional sign and digits only.
+// An optional sign and at most 15 digits.
 std::int64_t wholeNumber(const std::string& text) {
-  const std::string value = trimmed(text);
-  std::size_t at = value.empty() || (value[0] != '+' && value[0] != '-') ? 0 : 1;
-  if (at == value.size() || value.size() - at > 15 ||
-      !std::all_of(value.begin() + static_cast<std::ptrdiff_t>(at), value.end(),
-                   [](char c) { return c >= '0' && c <= '9'; })) {
-    throw kit::FormatError("contract form: not a whole number");
-  }
-  return std::stoll(value);
+  const std::optional<std::int64_t> value = kit::text::typedSignedWholeNumber(text, 15);
+  if (!value) throw kit::FormatError("contract form: not a whole number");
+  return *value;
 }
 
 Json noneIfEmpty(const std::string& text) {

@@ -11,7 +11,6 @@
 #include "src/tools/contracts_b2b/contract_executor.h"
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
 #include "src/tools/contracts_b2b/view/contract_creator_scene.h"
-#include "src/tools/contracts_b2b/view/contract_draft_picker.h"
 #include "src/tools/contracts_b2b/view/contract_form.h"
 #include "src/tools/contracts_b2b/view/contract_layout.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
@@ -19,6 +18,7 @@
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 #include "src/tools/platform/sdk/tool_validation.h"
+#include "src/tools/platform/sdk/view/saved_draft_picker.h"
 
 namespace talvaris::contracts_b2b {
 
@@ -141,8 +141,9 @@ WidgetPtr ContractInputSceneState::build(kit::ui::BuildContext& context) {
   const auto t = [locale = scene.locale](std::string_view key) { return contractText(key, locale); };
   const material::ThemeData& theme = material::Theme::of(context);
   WidgetList out;
-  out.push_back(make<ContractDraftPicker>(ContractDraftPicker::Config{
+  out.push_back(make<SavedDraftPicker>(SavedDraftPicker::Config{
       .binding = binding,
+      .kind = SavedDraftKind{.toolKey = "contracts_b2b", .serviceKey = kContractEngineKey},
       .editCount = pickerGeneration_,
       .hasUnsavedChanges = unsaved_,
       .text = t,

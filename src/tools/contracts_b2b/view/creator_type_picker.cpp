@@ -43,6 +43,7 @@ void CreatorTypePickerState::initState() {
 
 void CreatorTypePickerState::dispose() {
   filters_.reset();
+  search_.reset();
 }
 
 void CreatorTypePickerState::setQuery(std::string query) {

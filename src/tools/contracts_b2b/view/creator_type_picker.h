@@ -1,6 +1,7 @@
 // The guided creator's contract type dialog: a search over the shown names, category and subcategory
 // filters, the choosable types (the chosen one with a check) and the planned ones apart. Closing through a
-// type's row answers its id; the close button answers nothing.
+// type's row answers its id; the close button answers nothing. Its choices survive a rebuild with new
+// options; it releases its controllers when it goes.
 //
 //   kit::Future<std::optional<std::string>> chosen = material::showDialog<std::string>(context, picker);
 #pragma once
@@ -43,6 +44,10 @@ class CreatorTypePickerState final : public kit::ui::State<CreatorTypePicker> {
   void setQuery(std::string query);
   void setCategory(std::string category);
   void setSubcategory(std::string subcategory);
+  const std::string& query() const { return query_; }
+  const std::string& category() const { return category_; }
+  const std::string& subcategory() const { return subcategory_; }
+  bool filtersExpanded() const { return filters_ != nullptr && filters_->isExpanded(); }
 
  protected:
   void initState() override;

@@ -18,12 +18,14 @@
 #include "kit/ui/ui_root.h"
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
+#include "src/tools/drawing_to_dxf/reconstruction_executor.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
-#include "src/tools/drawing_to_dxf/view/drawing_draft_picker.h"
+#include "src/tools/drawing_to_dxf/view/drawing_import_draft.h"
 #include "src/tools/drawing_to_dxf/view/drawing_review_panel.h"
 #include "src/tools/drawing_to_dxf/view/hole_pattern_review.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
@@ -56,11 +58,15 @@ struct ListingEngine final : ToolExternalServicePort {
 WidgetPtr cards(const std::string& language, const material::ThemeData& theme) {
   const auto t = [&](std::string_view key) { return reconstructionText(key, language); };
   kit::ui::WidgetList column;
-  column.push_back(kit::ui::keyed<DrawingDraftPicker>(
+  column.push_back(kit::ui::keyed<SavedDraftPicker>(
       kit::ui::Key("review-drafts"),
-      DrawingDraftPicker::Inputs{.settings = {.sessionFingerprint = std::string("demo"),
-                                              .engine = std::make_shared<ListingEngine>()},
-                                 .locale = language}));
+      SavedDraftPicker::Config{.binding = {.sessionFingerprint = std::string("demo"),
+                                           .externalServices = std::make_shared<ToolExternalServiceRegistry>(
+                                               ToolExternalServiceRegistry::Services{
+                                                   {kDrawingEngineKey, std::make_shared<ListingEngine>()}})},
+                               .kind = drawingDraftKind(),
+                               .text = t,
+                               .locale = language}));
   column.push_back(kit::ui::SizedBox::ofHeight(16));
   column.push_back(kit::ui::keyed<DrawingReviewPanel>(
       kit::ui::Key("review-panel"),
@@ -100,7 +106,7 @@ TEST_F(ReviewStateQt, ScreenshotsOfThePanelThePickerAndTheHolePattern) {
             }})));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    ASSERT_TRUE(talvaris::testing::pressControl(app, "drawing-drafts-list"));
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "drafts-list"));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("review-drafts")),
