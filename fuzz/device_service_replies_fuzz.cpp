@@ -32,8 +32,8 @@ void requireReadOutcome(const kit::Future<T>& read) {
 
 void read(const std::vector<std::string_view>& parts) {
   talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3]});
-  const talvaris::MaintenancePlanRepository plans(backend.client());
-  const talvaris::ServiceHistoryRepository history(backend.client());
+  const talvaris::maintenance::MaintenancePlanRepository plans(backend.client());
+  const talvaris::service_history::ServiceHistoryRepository history(backend.client());
   auto one = plans.getForDevice(talvaris::DeviceId::require("d-1"));
   requireReadOutcome(backend.settle(one));
   auto several =
@@ -45,8 +45,8 @@ void read(const std::vector<std::string_view>& parts) {
 
 void write(const std::vector<std::string_view>& parts) {
   talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4]});
-  const talvaris::SupabaseOrganizationMaintenancePlanWriter writer(backend.client());
-  const talvaris::SupabaseOrganizationServiceHistoryEntryCreator creator(backend.client());
+  const talvaris::maintenance::SupabaseOrganizationMaintenancePlanWriter writer(backend.client());
+  const talvaris::service_history::SupabaseOrganizationServiceHistoryEntryCreator creator(backend.client());
   const kit::DateTime due = kit::DateTime::local(2026, 6, 1);
   auto created = writer.create({.organizationId = talvaris::OrganizationId::require("org-1"),
                                 .deviceId = talvaris::DeviceId::require("d-1"),
@@ -66,20 +66,22 @@ void write(const std::vector<std::string_view>& parts) {
                                         .planId = talvaris::MaintenancePlanId::require("p-1")});
   for (auto* call : {&created, &updated, &deactivated}) {
     require(backend.settle(*call).hasValue(), "the plan writer answers every reply with a result");
-    if (const auto* success = std::get_if<talvaris::MaintenancePlanWriteSuccess>(&call->value())) {
+    if (const auto* success =
+            std::get_if<talvaris::maintenance::MaintenancePlanWriteSuccess>(&call->value())) {
       require(!success->planId.value().empty(), "a confirmed plan write names the plan");
     }
   }
   auto entry = creator.create({.organizationId = talvaris::OrganizationId::require("org-1"),
                                .deviceId = talvaris::DeviceId::require("d-1"),
-                               .eventType = talvaris::ServiceEventType::repair,
+                               .eventType = talvaris::service_history::ServiceEventType::repair,
                                .title = "Wymiana pompy",
                                .description = "Pompa obiegowa",
                                .performedBy = "Jan",
                                .eventAt = due,
                                .deviceStatusAfter = talvaris::DeviceStatus::active});
   require(backend.settle(entry).hasValue(), "the entry creator answers every reply with a result");
-  if (const auto* success = std::get_if<talvaris::CreateServiceHistoryEntrySuccess>(&entry.value())) {
+  if (const auto* success =
+          std::get_if<talvaris::service_history::CreateServiceHistoryEntrySuccess>(&entry.value())) {
     require(!success->entryId.value().empty(), "a created entry has an id");
   }
 }

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       work.command(projects::ProjectWorkCommand{
           .command = "create", .organizationId = organization, .projectId = project, .requestId = "req-2"}));
   requireStoreOutcome<Failure>(
-      backend,
-      work.history(std::nullopt, talvaris::ProjectWorkItemId::require("w-1"), organization, project));
+      backend, work.history(std::nullopt, talvaris::projects::ProjectWorkItemId::require("w-1"), organization,
+                            project));
   requireStoreOutcome<Failure, projects::ProjectSpecialtyFailure>(backend,
                                                                   specialties.list(organization, project));
   requireStoreOutcome<Failure>(backend, deadlines.list(std::nullopt, kit::DateTime::utc(2026, 12, 1, 0, 0),

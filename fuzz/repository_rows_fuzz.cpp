@@ -38,13 +38,15 @@ const std::vector<RowMapper>& rowMappers() {
         static_cast<void>(talvaris::customerLocationFromRow(row, "portal locations[0]", false));
       },
       [](const kit::Json& row) { static_cast<void>(talvaris::deviceFromRow(row, "devices[0]")); },
-      [](const kit::Json& row) { static_cast<void>(talvaris::maintenancePlanFromRow(row, "plans[0]")); },
+      [](const kit::Json& row) {
+        static_cast<void>(talvaris::maintenance::maintenancePlanFromRow(row, "plans[0]"));
+      },
       [](const kit::Json& row) {
         try {
-          static_cast<void>(talvaris::serviceHistoryEntryFromRow(row, "history[0]",
-                                                                 talvaris::ServiceHistoryRowDialect::table));
-          static_cast<void>(talvaris::serviceHistoryEntryFromRow(row, "portal history[0]",
-                                                                 talvaris::ServiceHistoryRowDialect::portal));
+          static_cast<void>(talvaris::service_history::serviceHistoryEntryFromRow(
+              row, "history[0]", talvaris::service_history::ServiceHistoryRowDialect::table));
+          static_cast<void>(talvaris::service_history::serviceHistoryEntryFromRow(
+              row, "portal history[0]", talvaris::service_history::ServiceHistoryRowDialect::portal));
         } catch (const kit::StateError&) {
         }
       },

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   documents::SupabaseWorkerDocumentStore store(backend.client());
   const talvaris::OrganizationId organization =
       talvaris::OrganizationId::require(talvaris::fuzz::kFuzzOrganization);
-  const talvaris::WorkerId worker = talvaris::WorkerId::require(kWorker);
+  const talvaris::workforce::WorkerId worker = talvaris::workforce::WorkerId::require(kWorker);
   const talvaris::worker_documents::WorkerDocumentId document =
       talvaris::worker_documents::WorkerDocumentId::require(kDocument);
   using Failure = documents::WorkerDocumentFailure;

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   workforce::SupabaseWorkforceOperationsStore operations(backend.client());
   const talvaris::OrganizationId organization =
       talvaris::OrganizationId::require(talvaris::fuzz::kFuzzOrganization);
-  const talvaris::WorkerId worker = talvaris::WorkerId::require(kWorker);
+  const talvaris::workforce::WorkerId worker = talvaris::workforce::WorkerId::require(kWorker);
   using Failure = workforce::WorkforceFailure;
   requireStoreOutcome<Failure>(backend, workers.list(std::nullopt, true, organization));
   requireStoreOutcome<Failure>(backend, workers.get(organization, worker));
@@ -38,13 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       backend, operations.timeEntries(workforce::WorkforceOperationsQuery{.organizationId = organization,
                                                                           .status = std::string("pending")}));
   requireStoreOutcome<Failure>(
-      backend, operations.timeHistory(organization, talvaris::WorkforceTimeEntryId::require("t-1")));
+      backend,
+      operations.timeHistory(organization, talvaris::workforce::WorkforceTimeEntryId::require("t-1")));
   requireStoreOutcome<Failure>(
       backend,
       operations.assignmentCommand(std::nullopt, "create", 0, organization,
                                    kit::Json{{"workerId", kWorker}, {"workDate", "2026-12-18"}}, "req-2"));
   requireStoreOutcome<Failure>(
       backend, operations.timeCommand("approve", 1, organization, kit::Json{{"minutes", 60}}, "req-3",
-                                      talvaris::WorkforceTimeEntryId::require("t-1")));
+                                      talvaris::workforce::WorkforceTimeEntryId::require("t-1")));
   return 0;
 }

@@ -53,7 +53,7 @@ TEST(DashboardArea, TheOwnerReadsTheThreeTiles) {
   };
   for (const Case& c : std::vector<Case>{{customersDashboardContribution(), 3},
                                          {devicesDashboardContribution(), 20},
-                                         {deviceAnalyticsDashboardContribution(), 1}}) {
+                                         {device_analytics::deviceAnalyticsDashboardContribution(), 1}}) {
     SCOPED_TRACE(c.tile->metricId());
     auto read =
         world.settle(c.tile->read(OrganizationId::require(demo::kOrganizationId), std::nullopt, world.rpc()));
@@ -88,10 +88,10 @@ TEST(DeviceAnalyticsArea, TheCustomersPagesMatchTheClientsFormats) {
                                                         {"customer_id_input", customer},
                                                         {"after_device_id_input", nullptr}}));
     ASSERT_TRUE(analytics.hasValue());
-    CustomerAnalyticsPage page = parseCustomerAnalyticsPage(
+    device_analytics::CustomerAnalyticsPage page = device_analytics::parseCustomerAnalyticsPage(
         analytics.value(), {.customerId = CustomerId::require(customer),
                             .organizationId = OrganizationId::require(demo::kOrganizationId)});
-    for (const CustomerAnalyticsRow& r : page.rows) {
+    for (const device_analytics::CustomerAnalyticsRow& r : page.rows) {
       repairs += r.repairCount;
       cost += r.totalRepairCost;
     }

@@ -43,8 +43,8 @@ struct DeviceServiceAreaWorld : testing::OrganizationContextTestWorld {
 TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
   DeviceServiceAreaWorld world;
   world.signIn("owner@demo.talvaris.test", "demo-owner-1");
-  LegacyDeviceBoundOrganizationServiceHistoryStore history(
-      world.devices, std::make_shared<ServiceHistoryRepository>(world.client));
+  service_history::LegacyDeviceBoundOrganizationServiceHistoryStore history(
+      world.devices, std::make_shared<service_history::ServiceHistoryRepository>(world.client));
   std::vector<Device> all =
       world.settled(world.devices->getForOrganization(OrganizationId::require(world.org), false));
   ASSERT_FALSE(all.empty());
@@ -53,23 +53,23 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
       world.settled(history.getForDeviceInOrganization(first, OrganizationId::require(world.org))).size();
   EXPECT_GE(before, 2u);
 
-  SupabaseOrganizationServiceHistoryEntryCreator creator(world.client);
+  service_history::SupabaseOrganizationServiceHistoryEntryCreator creator(world.client);
   const kit::DateTime today = localMidnightAfterDays(kit::DateTime::utc(2026, 12, 17, 12), 0);
-  CreateServiceHistoryEntryResult created =
+  service_history::CreateServiceHistoryEntryResult created =
       world.settled(creator.create({.organizationId = OrganizationId::require(world.org),
                                     .deviceId = first,
-                                    .eventType = ServiceEventType::failure,
+                                    .eventType = service_history::ServiceEventType::failure,
                                     .title = "Awaria sterownika",
                                     .description = "Sterownik nie startuje.",
                                     .performedBy = "Jan Kowalski",
                                     .eventAt = today,
                                     .deviceStatusAfter = DeviceStatus::broken}));
-  ASSERT_TRUE(std::holds_alternative<CreateServiceHistoryEntrySuccess>(created));
-  std::vector<ServiceHistoryEntry> entries =
+  ASSERT_TRUE(std::holds_alternative<service_history::CreateServiceHistoryEntrySuccess>(created));
+  std::vector<service_history::ServiceHistoryEntry> entries =
       world.settled(history.getForDeviceInOrganization(first, OrganizationId::require(world.org)));
   ASSERT_EQ(entries.size(), before + 1);
   bool found = false;
-  for (const ServiceHistoryEntry& e : entries) {
+  for (const service_history::ServiceHistoryEntry& e : entries) {
     if (e.title == "Awaria sterownika") {
       found = true;
       EXPECT_EQ(e.eventAt, today);  // the stored local wall time reads back as the same local midnight
@@ -82,35 +82,35 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
   EXPECT_EQ(device->status, DeviceStatus::broken);
 
   // Another organization's caller is refused as a denial.
-  CreateServiceHistoryEntryResult foreign =
+  service_history::CreateServiceHistoryEntryResult foreign =
       world.settled(creator.create({.organizationId = OrganizationId::require(demo::kSecondOrganizationId),
                                     .deviceId = first,
                                     .title = "x",
                                     .description = "x",
                                     .performedBy = "x",
                                     .eventAt = today}));
-  ASSERT_TRUE(std::holds_alternative<CreateServiceHistoryEntryFailure>(foreign));
-  EXPECT_EQ(std::get<CreateServiceHistoryEntryFailure>(foreign).code,
-            CreateServiceHistoryEntryFailureCode::denied);
+  ASSERT_TRUE(std::holds_alternative<service_history::CreateServiceHistoryEntryFailure>(foreign));
+  EXPECT_EQ(std::get<service_history::CreateServiceHistoryEntryFailure>(foreign).code,
+            service_history::CreateServiceHistoryEntryFailureCode::denied);
 }
 
 TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   DeviceServiceAreaWorld world;
   world.signIn("owner@demo.talvaris.test", "demo-owner-1");
-  LegacyDeviceBoundOrganizationMaintenancePlanStore plans(
-      world.devices, std::make_shared<MaintenancePlanRepository>(world.client));
-  std::vector<MaintenancePlan> all =
+  maintenance::LegacyDeviceBoundOrganizationMaintenancePlanStore plans(
+      world.devices, std::make_shared<maintenance::MaintenancePlanRepository>(world.client));
+  std::vector<maintenance::MaintenancePlan> all =
       world.settled(plans.getForOrganization(OrganizationId::require(world.org)));
   ASSERT_GE(all.size(), 5u);
   std::vector<Device> devices =
       world.settled(world.devices->getForOrganization(OrganizationId::require(world.org), false));
-  const std::vector<MaintenanceDueProjectionItem> due =
-      projectDueMaintenance(devices, all, kit::DateTime::utc(2026, 12, 17, 12).toLocal());
+  const std::vector<maintenance::MaintenanceDueProjectionItem> due =
+      maintenance::projectDueMaintenance(devices, all, kit::DateTime::utc(2026, 12, 17, 12).toLocal());
   EXPECT_FALSE(due.empty());
 
-  SupabaseOrganizationMaintenancePlanWriter writer(world.client);
+  maintenance::SupabaseOrganizationMaintenancePlanWriter writer(world.client);
   const std::string deviceId = devices.front().id.value();
-  MaintenancePlanWriteResult created =
+  maintenance::MaintenancePlanWriteResult created =
       world.settled(writer.create({.organizationId = OrganizationId::require(world.org),
                                    .deviceId = DeviceId::require(deviceId),
                                    .title = "Nowy plan",
@@ -118,9 +118,9 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
                                    .instructions = std::nullopt,
                                    .intervalDays = 30,
                                    .nextDueDate = kit::DateTime::local(2027, 1, 5)}));
-  ASSERT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(created));
-  const MaintenancePlanId planId = std::get<MaintenancePlanWriteSuccess>(created).planId;
-  MaintenancePlanWriteResult updated =
+  ASSERT_TRUE(std::holds_alternative<maintenance::MaintenancePlanWriteSuccess>(created));
+  const MaintenancePlanId planId = std::get<maintenance::MaintenancePlanWriteSuccess>(created).planId;
+  maintenance::MaintenancePlanWriteResult updated =
       world.settled(writer.update({.organizationId = OrganizationId::require(world.org),
                                    .planId = planId,
                                    .title = "Plan miesięczny",
@@ -128,12 +128,12 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
                                    .instructions = std::nullopt,
                                    .intervalDays = 31,
                                    .nextDueDate = kit::DateTime::local(2027, 1, 6)}));
-  EXPECT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(updated));
-  MaintenancePlanWriteResult off = world.settled(
+  EXPECT_TRUE(std::holds_alternative<maintenance::MaintenancePlanWriteSuccess>(updated));
+  maintenance::MaintenancePlanWriteResult off = world.settled(
       writer.deactivate({.organizationId = OrganizationId::require(world.org), .planId = planId}));
-  EXPECT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(off));
+  EXPECT_TRUE(std::holds_alternative<maintenance::MaintenancePlanWriteSuccess>(off));
   bool seen = false;
-  for (const MaintenancePlan& p : world.settled(plans.getForDeviceInOrganization(
+  for (const maintenance::MaintenancePlan& p : world.settled(plans.getForDeviceInOrganization(
            DeviceId::require(deviceId), OrganizationId::require(world.org)))) {
     if (p.id != planId) continue;
     seen = true;
@@ -146,13 +146,15 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   EXPECT_TRUE(seen);
 
   // A plan of another organization's caller, and the portal user, are refused.
-  MaintenancePlanWriteResult foreign = world.settled(writer.deactivate(
+  maintenance::MaintenancePlanWriteResult foreign = world.settled(writer.deactivate(
       {.organizationId = OrganizationId::require(demo::kSecondOrganizationId), .planId = planId}));
-  EXPECT_EQ(std::get<MaintenancePlanWriteFailure>(foreign).code, MaintenancePlanWriteFailureCode::denied);
+  EXPECT_EQ(std::get<maintenance::MaintenancePlanWriteFailure>(foreign).code,
+            maintenance::MaintenancePlanWriteFailureCode::denied);
   world.signIn("portal@demo.talvaris.test", "demo-portal-1");
-  MaintenancePlanWriteResult portal = world.settled(
+  maintenance::MaintenancePlanWriteResult portal = world.settled(
       writer.deactivate({.organizationId = OrganizationId::require(world.org), .planId = planId}));
-  EXPECT_EQ(std::get<MaintenancePlanWriteFailure>(portal).code, MaintenancePlanWriteFailureCode::denied);
+  EXPECT_EQ(std::get<maintenance::MaintenancePlanWriteFailure>(portal).code,
+            maintenance::MaintenancePlanWriteFailureCode::denied);
 }
 
 TEST(DeviceServiceArea, TheCallsRefuseWhomTheyMust) {

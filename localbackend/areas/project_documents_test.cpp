@@ -59,14 +59,15 @@ struct ProjectDocumentsAreaWorld : SignedInAreaWorld {
     }
   }
   project_documents::ProjectDocumentUpload upload(std::string bytes, std::string name, int request) const {
-    return project_documents::ProjectDocumentUpload{.bytes = std::move(bytes),
-                                                    .fileName = std::move(name),
-                                                    .kind = ProjectDocumentKind::documentation,
-                                                    .organizationId = orgId,
-                                                    .projectId = kDocumentsProjectId,
-                                                    .requestId = documentRequestIdOf(request),
-                                                    .purposes = {ProjectDocumentPurpose::offer},
-                                                    .stageId = ProjectWorkItemId::require(kDocumentsStage)};
+    return project_documents::ProjectDocumentUpload{
+        .bytes = std::move(bytes),
+        .fileName = std::move(name),
+        .kind = ProjectDocumentKind::documentation,
+        .organizationId = orgId,
+        .projectId = kDocumentsProjectId,
+        .requestId = documentRequestIdOf(request),
+        .purposes = {ProjectDocumentPurpose::offer},
+        .stageId = projects::ProjectWorkItemId::require(kDocumentsStage)};
   }
   const std::string org = demo::kOrganizationId;
   const OrganizationId orgId = OrganizationId::require(demo::kOrganizationId);

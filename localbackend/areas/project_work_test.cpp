@@ -78,8 +78,9 @@ TEST(ProjectWorkArea, TheDemoPlanHasStagesAndTasksWithOneBlockedAndDoneOnes) {
   ProjectWorkListQuery blocked = world.query(ProjectWorkKind::task);
   blocked.status = ProjectTaskStatus::blocked;
   EXPECT_EQ(world.await(world.work.list(std::move(blocked))).items.size(), 1u);
-  const auto history = world.await(world.work.history(std::nullopt, ProjectWorkItemId::require(kDoneTask),
-                                                      world.org, ProjectId::require(kBoilerProject)));
+  const auto history =
+      world.await(world.work.history(std::nullopt, projects::ProjectWorkItemId::require(kDoneTask), world.org,
+                                     ProjectId::require(kBoilerProject)));
   ASSERT_EQ(history.items.size(), 3u);
   EXPECT_EQ(history.items.front()["revision"], kit::Json(3));
   EXPECT_EQ(history.items.back()["command"], kit::Json("create"));

@@ -93,7 +93,9 @@ TEST(ProjectsArea, TheFiltersNarrowThePageAndArchivedOnesComeOnRequest) {
   EXPECT_EQ(count({.searchText = "PRJ-0001"}), 3u);
   EXPECT_EQ(count({.status = projects::ProjectStatus::planned}), 2u);
   EXPECT_EQ(count({.customerId = CustomerId::require(demo::kPortalCustomerId)}), 1u);
-  EXPECT_EQ(count({.categoryId = ProjectCategoryId::require("e3a5c7e9-1b3d-4000-8000-000000000001")}), 2u);
+  EXPECT_EQ(
+      count({.categoryId = projects::ProjectCategoryId::require("e3a5c7e9-1b3d-4000-8000-000000000001")}),
+      2u);
   EXPECT_EQ(count({.dueFrom = kit::Date{2027, 1, 1}, .dueUntil = kit::Date{2027, 2, 28}}), 2u);
   // Customers for the picker: by name, the query anywhere in it.
   const auto found = world.await(world.store.searchCustomers(world.org, "hotel"));

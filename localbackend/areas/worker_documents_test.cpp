@@ -31,7 +31,7 @@ constexpr const char* kWorker = "9a4b6c8d-1e2f-4a3b-8c5d-000000000001";
 constexpr const char* kArchivedWorker = "9a4b6c8d-1e2f-4a3b-8c5d-000000000003";
 constexpr const char* kContract = "e2a4c6e8-0b1d-4f3a-9c5e-000000000001";
 constexpr const char* kAnnex = "e2a4c6e8-0b1d-4f3a-9c5e-000000000002";
-const WorkerId kWorkerId = WorkerId::require(kWorker);
+const workforce::WorkerId kWorkerId = workforce::WorkerId::require(kWorker);
 const worker_documents::WorkerDocumentId kContractId = worker_documents::WorkerDocumentId::require(kContract);
 
 std::string requestIdOf(int n) {

@@ -83,13 +83,14 @@ int workTimeCosts(CostingAreaWorld& world) {
 
 TEST(WorkforceCostsArea, TheDemoRatesAndStatusesReadThroughTheStore) {
   CostingAreaWorld world;
-  const auto employee = world.await(world.store.rate(world.orgId, WorkerId::require(kEmployee)));
+  const auto employee = world.await(world.store.rate(world.orgId, workforce::WorkerId::require(kEmployee)));
   EXPECT_TRUE(employee.configured());
   EXPECT_EQ(employee.revision, 3);
   EXPECT_EQ(employee.rateMinor, 4500);
   EXPECT_EQ(employee.amountBasis, AmountBasis::net);
-  EXPECT_FALSE(world.await(world.store.rate(world.orgId, WorkerId::require(kCollaborator))).configured());
-  EXPECT_EQ(world.await(world.store.rate(world.orgId, WorkerId::require(kExternal))).amountBasis,
+  EXPECT_FALSE(
+      world.await(world.store.rate(world.orgId, workforce::WorkerId::require(kCollaborator))).configured());
+  EXPECT_EQ(world.await(world.store.rate(world.orgId, workforce::WorkerId::require(kExternal))).amountBasis,
             AmountBasis::gross);
 
   struct Row {
@@ -103,59 +104,67 @@ TEST(WorkforceCostsArea, TheDemoRatesAndStatusesReadThroughTheStore) {
                       {kPendingTime, "not_approved", true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.state);
-    const auto status = world.await(world.store.status(world.orgId, WorkforceTimeEntryId::require(row.time)));
+    const auto status =
+        world.await(world.store.status(world.orgId, workforce::WorkforceTimeEntryId::require(row.time)));
     EXPECT_EQ(status.state, row.state);
     EXPECT_EQ(status.available, row.available);
   }
   const auto applied =
-      world.await(world.store.status(world.orgId, WorkforceTimeEntryId::require(kAppliedTime)));
+      world.await(world.store.status(world.orgId, workforce::WorkforceTimeEntryId::require(kAppliedTime)));
   EXPECT_EQ(applied.amountMinor, 36000);
   EXPECT_EQ(applied.currency, "PLN");
 }
 
 TEST(WorkforceCostsArea, ARateChangeNeedsTheRevisionItWasOpenedWithAndReplaysItsRequest) {
   CostingAreaWorld world;
-  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 1, 5000, "PLN",
-                                              AmountBasis::net, "Start", requestIdOf(1))),
+  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, workforce::WorkerId::require(kCollaborator), 1,
+                                              5000, "PLN", AmountBasis::net, "Start", requestIdOf(1))),
             "costs.revision_conflict");
-  const auto first = world.await(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 0, 5000,
-                                                     "PLN", AmountBasis::net, "Start", requestIdOf(2)));
+  const auto first =
+      world.await(world.store.setRate(world.orgId, workforce::WorkerId::require(kCollaborator), 0, 5000,
+                                      "PLN", AmountBasis::net, "Start", requestIdOf(2)));
   EXPECT_EQ(first.revision, 1);
   // The same request again answers the same rate; a new one at the old revision meets the conflict.
-  EXPECT_EQ(world.await(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 0, 5000, "PLN",
-                                            AmountBasis::net, "Start", requestIdOf(2))),
+  EXPECT_EQ(world.await(world.store.setRate(world.orgId, workforce::WorkerId::require(kCollaborator), 0, 5000,
+                                            "PLN", AmountBasis::net, "Start", requestIdOf(2))),
             first);
-  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 0, 5100, "PLN",
-                                              AmountBasis::net, "Again", requestIdOf(3))),
+  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, workforce::WorkerId::require(kCollaborator), 0,
+                                              5100, "PLN", AmountBasis::net, "Again", requestIdOf(3))),
             "costs.revision_conflict");
-  EXPECT_EQ(world.await(world.store.rate(world.orgId, WorkerId::require(kCollaborator))).rateMinor, 5000);
-  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, WorkerId::require(kCollaborator), 1, 5000, "PLN",
-                                              AmountBasis::unspecified, "Start", requestIdOf(4))),
-            "costs.unconfirmed");
+  EXPECT_EQ(world.await(world.store.rate(world.orgId, workforce::WorkerId::require(kCollaborator))).rateMinor,
+            5000);
+  EXPECT_EQ(
+      world.failure(world.store.setRate(world.orgId, workforce::WorkerId::require(kCollaborator), 1, 5000,
+                                        "PLN", AmountBasis::unspecified, "Start", requestIdOf(4))),
+      "costs.unconfirmed");
 }
 
 TEST(WorkforceCostsArea, AReconcileBooksOneCostPerRequest) {
   CostingAreaWorld world;
   const int before = workTimeCosts(world);
   // A stale rate revision changes nothing.
-  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, WorkforceTimeEntryId::require(kRateMissingTime),
-                                                3, 2, requestIdOf(10))),
-            "costs.revision_conflict");
+  EXPECT_EQ(
+      world.failure(world.store.reconcile(
+          world.orgId, workforce::WorkforceTimeEntryId::require(kRateMissingTime), 3, 2, requestIdOf(10))),
+      "costs.revision_conflict");
   const auto status = world.await(world.store.reconcile(
-      world.orgId, WorkforceTimeEntryId::require(kRateMissingTime), 3, 3, requestIdOf(11)));
+      world.orgId, workforce::WorkforceTimeEntryId::require(kRateMissingTime), 3, 3, requestIdOf(11)));
   EXPECT_EQ(status.state, "applied");
   EXPECT_EQ(status.amountMinor, 40500);  // 540 min at 45.00 PLN / h
-  EXPECT_EQ(world.await(world.store.reconcile(world.orgId, WorkforceTimeEntryId::require(kRateMissingTime), 3,
-                                              3, requestIdOf(11))),
-            status);
+  EXPECT_EQ(
+      world.await(world.store.reconcile(
+          world.orgId, workforce::WorkforceTimeEntryId::require(kRateMissingTime), 3, 3, requestIdOf(11))),
+      status);
   EXPECT_EQ(workTimeCosts(world), before + 1);
   // Applied and unavailable entries are not completed again.
-  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, WorkforceTimeEntryId::require(kRateMissingTime),
-                                                3, 3, requestIdOf(12))),
-            "costs.revision_conflict");
-  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, WorkforceTimeEntryId::require(kUnavailableTime),
-                                                2, 3, requestIdOf(13))),
-            "costs.revision_conflict");
+  EXPECT_EQ(
+      world.failure(world.store.reconcile(
+          world.orgId, workforce::WorkforceTimeEntryId::require(kRateMissingTime), 3, 3, requestIdOf(12))),
+      "costs.revision_conflict");
+  EXPECT_EQ(
+      world.failure(world.store.reconcile(
+          world.orgId, workforce::WorkforceTimeEntryId::require(kUnavailableTime), 2, 3, requestIdOf(13))),
+      "costs.revision_conflict");
   EXPECT_EQ(workTimeCosts(world), before + 1);
 }
 
@@ -215,9 +224,9 @@ TEST(WorkforceCostsArea, ApprovingOrCorrectingTimeCostsItWithTheRateOfThatMoment
       payload = kit::JsonObjectBuilder(payload).set("reason", "Dojazd").build();
     (void)world.await(world.operations.timeCommand(step.command, step.revision, world.orgId, payload,
                                                    requestIdOf(++n),
-                                                   WorkforceTimeEntryId::require(step.time)));
+                                                   workforce::WorkforceTimeEntryId::require(step.time)));
     const auto status =
-        world.await(world.store.status(world.orgId, WorkforceTimeEntryId::require(step.time)));
+        world.await(world.store.status(world.orgId, workforce::WorkforceTimeEntryId::require(step.time)));
     EXPECT_EQ(status.state, step.state);
     EXPECT_EQ(status.amountMinor, step.amount);
     EXPECT_EQ(bookedFor(world, step.time), step.booked);
@@ -270,11 +279,13 @@ TEST(WorkforceCostsArea, WhoMayReadAndWrite) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CostingAreaWorld world(row.email, row.password, row.prepare);
-    EXPECT_EQ(world.failure(world.store.rate(world.orgId, WorkerId::require(kEmployee))), row.read);
-    EXPECT_EQ(world.failure(world.store.status(world.orgId, WorkforceTimeEntryId::require(kAppliedTime))),
+    EXPECT_EQ(world.failure(world.store.rate(world.orgId, workforce::WorkerId::require(kEmployee))),
               row.read);
-    EXPECT_EQ(world.failure(world.store.setRate(world.orgId, WorkerId::require(kEmployee), 3, 6500, "PLN",
-                                                AmountBasis::gross, "Nowa", requestIdOf(++n))),
+    EXPECT_EQ(world.failure(
+                  world.store.status(world.orgId, workforce::WorkforceTimeEntryId::require(kAppliedTime))),
+              row.read);
+    EXPECT_EQ(world.failure(world.store.setRate(world.orgId, workforce::WorkerId::require(kEmployee), 3, 6500,
+                                                "PLN", AmountBasis::gross, "Nowa", requestIdOf(++n))),
               row.write);
   }
 }
@@ -282,9 +293,10 @@ TEST(WorkforceCostsArea, WhoMayReadAndWrite) {
 TEST(WorkforceCostsArea, AnotherOrganizationsCallsAreRefused) {
   CostingAreaWorld world;
   const OrganizationId other = OrganizationId::require("00000000-0000-4000-8000-00000000ffff");
-  EXPECT_EQ(world.failure(world.store.rate(other, WorkerId::require(kEmployee))), "costs.access_denied");
-  EXPECT_EQ(world.failure(world.store.reconcile(other, WorkforceTimeEntryId::require(kRateMissingTime), 3, 3,
-                                                requestIdOf(200))),
+  EXPECT_EQ(world.failure(world.store.rate(other, workforce::WorkerId::require(kEmployee))),
+            "costs.access_denied");
+  EXPECT_EQ(world.failure(world.store.reconcile(
+                other, workforce::WorkforceTimeEntryId::require(kRateMissingTime), 3, 3, requestIdOf(200))),
             "costs.access_denied");
 }
 

@@ -73,8 +73,8 @@ TEST(WorkforceOperationsArea, TheDemoOperationsReadThroughTheStore) {
   std::set<std::string> states;
   for (const auto& entry : entries.items) states.insert(entry.status);
   EXPECT_EQ(states, (std::set<std::string>{"pending", "approved", "rejected"}));
-  const auto history =
-      world.await(world.store.timeHistory(world.org, WorkforceTimeEntryId::require(kCorrectedEntry)));
+  const auto history = world.await(
+      world.store.timeHistory(world.org, workforce::WorkforceTimeEntryId::require(kCorrectedEntry)));
   ASSERT_EQ(history.size(), 3u);
   EXPECT_EQ(history[2].command, "correct");
   EXPECT_EQ(history[2].snapshot.approvedMinutes, 540);
@@ -88,14 +88,15 @@ TEST(WorkforceOperationsArea, TheDemoOperationsReadThroughTheStore) {
   ASSERT_TRUE(onProject.items[0].targetRef.has_value());
   EXPECT_EQ(onProject.items[0].targetRef->label, std::optional<std::string>("Modernizacja kotłowni"));
   const std::string today = localbackend::localSeedDay().toIsoString();
-  const auto oneDay = world.await(world.store.assignments({.organizationId = world.org,
-                                                           .from = today,
-                                                           .until = today,
-                                                           .workerId = WorkerId::require(kOpsEmployee)}));
+  const auto oneDay =
+      world.await(world.store.assignments({.organizationId = world.org,
+                                           .from = today,
+                                           .until = today,
+                                           .workerId = workforce::WorkerId::require(kOpsEmployee)}));
   ASSERT_EQ(oneDay.items.size(), 1u);
   EXPECT_EQ(oneDay.items[0].assignmentId, kOpenAssignment);
 
-  const auto card = world.await(world.store.roleCard(world.org, WorkerId::require(kOpsEmployee)));
+  const auto card = world.await(world.store.roleCard(world.org, workforce::WorkerId::require(kOpsEmployee)));
   EXPECT_TRUE(card.canManage);
   EXPECT_FALSE(card.selfService) << "not the owner's own card";
   EXPECT_FALSE(world.await(world.store.self(world.org)).has_value()) << "the owner is no worker";
@@ -125,7 +126,7 @@ TEST(WorkforceOperationsArea, ASelfServiceWorkerReportsAndAManagerApprovesOnce) 
             "workforce.access_denied");
   EXPECT_EQ(
       member.failure(member.store.timeCommand("withdraw", 1, member.org, kit::Json::object(), opsRequestId(3),
-                                              WorkforceTimeEntryId::require(kCollaboratorEntry))),
+                                              workforce::WorkforceTimeEntryId::require(kCollaboratorEntry))),
       "workforce.access_denied")
       << "another worker's time";
   EXPECT_EQ(member.failure(member.store.timeCommand(
@@ -139,15 +140,15 @@ TEST(WorkforceOperationsArea, ASelfServiceWorkerReportsAndAManagerApprovesOnce) 
   // owner approves a demo entry.
   EXPECT_EQ(owner.failure(owner.store.timeCommand(
                 "approve", 7, owner.org, kit::Json{{"minutes", 450}, {"description", "Wymiana palnika"}},
-                opsRequestId(5), WorkforceTimeEntryId::require(kPendingEntry))),
+                opsRequestId(5), workforce::WorkforceTimeEntryId::require(kPendingEntry))),
             "workforce.revision_conflict");
   const auto approved = owner.await(owner.store.timeCommand(
       "approve", 1, owner.org, kit::Json{{"minutes", 420}, {"description", "Wymiana palnika"}},
-      opsRequestId(6), WorkforceTimeEntryId::require(kPendingEntry)));
+      opsRequestId(6), workforce::WorkforceTimeEntryId::require(kPendingEntry)));
   EXPECT_EQ(approved.status, "approved");
   EXPECT_EQ(approved.approvedMinutes, 420);
-  const auto history =
-      owner.await(owner.store.timeHistory(owner.org, WorkforceTimeEntryId::require(kPendingEntry)));
+  const auto history = owner.await(
+      owner.store.timeHistory(owner.org, workforce::WorkforceTimeEntryId::require(kPendingEntry)));
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(history[1].command, "approve");
 }

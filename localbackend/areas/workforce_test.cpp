@@ -70,18 +70,18 @@ TEST(WorkforceArea, TheDemoWorkersStandOverTheDemoPersons) {
   ASSERT_EQ(all.workers.size(), 3u);
   EXPECT_FALSE(all.nextCursor);
   const OrganizationWorker employee =
-      world.await(world.repository.get(world.orgId, WorkerId::require(kEmployee)));
+      world.await(world.repository.get(world.orgId, workforce::WorkerId::require(kEmployee)));
   EXPECT_TRUE(employee.accountLinked());
   EXPECT_EQ(employee.profileId, std::optional<std::string>(demo::kMemberId));
   EXPECT_EQ(employee.roleDetails.employmentForm, std::optional<std::string>("uop_open"));
   const OrganizationWorker collaborator =
-      world.await(world.repository.get(world.orgId, WorkerId::require(kCollaborator)));
+      world.await(world.repository.get(world.orgId, workforce::WorkerId::require(kCollaborator)));
   EXPECT_EQ(collaborator.collaborationType, OrganizationCollaborationType::collaborator);
   EXPECT_EQ(collaborator.invitationId, std::optional<std::string>(kCollaboratorInvitation));
   EXPECT_EQ(collaborator.invitationState, std::optional<std::string>("pending"));
   EXPECT_FALSE(collaborator.accountLinked());
   const OrganizationWorker external =
-      world.await(world.repository.get(world.orgId, WorkerId::require(kExternal)));
+      world.await(world.repository.get(world.orgId, workforce::WorkerId::require(kExternal)));
   EXPECT_FALSE(external.active);
   EXPECT_EQ(external.collaborationType, OrganizationCollaborationType::external);
 }
@@ -123,10 +123,10 @@ TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevisio
   EXPECT_FALSE(archived.worker.active);
   // The bind links the invitation and raises the revision.
   const OrganizationWorker employee =
-      world.await(world.repository.get(world.orgId, WorkerId::require(kEmployee)));
-  const auto bound = world.await(
-      world.repository.bindInvitation(employee.revision, InvitationId::require(kCollaboratorInvitation),
-                                      world.orgId, workerRequestIdOf(6), WorkerId::require(kEmployee)));
+      world.await(world.repository.get(world.orgId, workforce::WorkerId::require(kEmployee)));
+  const auto bound = world.await(world.repository.bindInvitation(
+      employee.revision, InvitationId::require(kCollaboratorInvitation), world.orgId, workerRequestIdOf(6),
+      workforce::WorkerId::require(kEmployee)));
   EXPECT_EQ(bound.worker.invitationId, InvitationId::require(kCollaboratorInvitation));
   EXPECT_EQ(bound.worker.revision, employee.revision + 1);
 }
@@ -138,7 +138,7 @@ TEST(WorkforceArea, PagesFollowTheCursorToTheEnd) {
                                          workerPayload("Osoba " + std::to_string(i)),
                                          workerRequestIdOf(100 + i), std::nullopt));
   std::set<std::string> seen;
-  std::optional<WorkerId> cursor;
+  std::optional<workforce::WorkerId> cursor;
   int pages = 0;
   do {
     const WorkforcePageResult page = world.await(world.repository.list(cursor, false, world.orgId));

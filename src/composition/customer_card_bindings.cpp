@@ -176,9 +176,12 @@ bool hasPresentationIcon(const std::string& iconKey) {
 
 std::vector<std::shared_ptr<const CustomerModuleAction>> talvarisProductCustomerModuleActions(
     std::shared_ptr<kit::backend::Client> client) {
-  return {customerCasesCustomerAction(),         locationsCustomerModuleAction(),
-          devicesCustomerContribution(client),   customerPortalCustomerContribution(),
-          deviceAnalyticsCustomerContribution(), serviceRequestsCustomerAction(client),
+  return {customerCasesCustomerAction(),
+          locationsCustomerModuleAction(),
+          devicesCustomerContribution(client),
+          customerPortalCustomerContribution(),
+          device_analytics::deviceAnalyticsCustomerContribution(),
+          serviceRequestsCustomerAction(client),
           workOrdersCustomerAction(client)};
 }
 

@@ -2,7 +2,7 @@
 // area text tables choose their texts by its class: Polish, English, and German for any other class.
 //
 //   auto l10n = talvaris::lookupAppLocalizations("pl");
-//   talvaris::MaintenanceStrings(*l10n).dueDaysOverdue(3);   // "3 dni po terminie"
+//   talvaris::maintenance::MaintenanceStrings(*l10n).dueDaysOverdue(3);   // "3 dni po terminie"
 #pragma once
 
 #include <memory>

@@ -3,8 +3,9 @@
 // to it; the host reads every contribution of the product, in the root's module order.
 //
 //   extern const talvaris::ModuleSlot<DeviceDetailsSection> deviceDetailsSectionsSlot;   // the host's header
-//   entry.slots.add(deviceDetailsSectionsSlot, serviceHistoryDeviceDetailsSection());     // a contributor
-//   ref.watch(talvaris::moduleSlotContributionsProvider)->of(deviceDetailsSectionsSlot);  // the host
+//   entry.slots.add(deviceDetailsSectionsSlot, service_history::serviceHistoryDeviceDetailsSection());     //
+//   a contributor ref.watch(talvaris::moduleSlotContributionsProvider)->of(deviceDetailsSectionsSlot);  //
+//   the host
 #pragma once
 #include <memory>
 #include <string>

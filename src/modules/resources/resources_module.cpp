@@ -51,7 +51,7 @@ std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {
                                                         const ResourceReference& reference,
                                                         const ResourceScope& scope) {
           // A project opens at its address; a worker's card is pushed over the current page.
-          if (const WorkerId* worker = reference.target.worker()) {
+          if (const workforce::WorkerId* worker = reference.target.worker()) {
             if (const OrganizationId* organization = scope.organization(); openWorker && organization)
               kit::spawn((*openWorker)(
                   context, workforce::WorkerCardOpenRequest{

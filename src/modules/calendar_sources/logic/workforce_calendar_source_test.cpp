@@ -23,9 +23,9 @@ std::string assignmentIdOf(int n) {
 }
 
 WorkforceAssignment assignment(int n) {
-  return WorkforceAssignment{.assignmentId = WorkforceAssignmentId::require(assignmentIdOf(n)),
+  return WorkforceAssignment{.assignmentId = workforce::WorkforceAssignmentId::require(assignmentIdOf(n)),
                              .organizationId = OrganizationId::require(kOrg),
-                             .workerId = WorkerId::require("w-1"),
+                             .workerId = workforce::WorkerId::require("w-1"),
                              .workDate = "2026-05-04",
                              .brief = "Montaż konstrukcji",
                              .status = "assigned",

@@ -48,7 +48,7 @@ void openWorkforceEntry(const CalendarReader& reader, BuildContext& context, con
   const ScopeRecord scope = reader.scope();
   if (entry.sourceKey != "workforce" || !ofTheScopesOrganization(entry, scope)) return;
   // The entry names its worker as text: read once here; a blank one opens nothing.
-  std::optional<WorkerId> worker = WorkerId::from(entry.targetId.view());
+  std::optional<workforce::WorkerId> worker = workforce::WorkerId::from(entry.targetId.view());
   if (!worker) return;
   workforce::WorkerCardOpenRequest request{
       .organizationId = *scope.organization(), .scope = scope, .workerId = std::move(*worker)};

@@ -99,12 +99,14 @@ CustomerPortalReadRepository::getDeviceMaintenanceSchedule(OrganizationId organi
   co_return readAll(rows, rpc, scheduleItemFromRow);
 }
 
-kit::Future<std::vector<ServiceHistoryEntry>> CustomerPortalReadRepository::getDeviceServiceHistory(
-    OrganizationId organizationId, CustomerId customerId, DeviceId deviceId) const {
+kit::Future<std::vector<service_history::ServiceHistoryEntry>>
+CustomerPortalReadRepository::getDeviceServiceHistory(OrganizationId organizationId, CustomerId customerId,
+                                                      DeviceId deviceId) const {
   const std::string rpc = "get_customer_portal_device_service_history";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, deviceId);
   co_return readAll(rows, rpc, [](const kit::Json& row, const std::string& context) {
-    return serviceHistoryEntryFromRow(row, context, ServiceHistoryRowDialect::portal);
+    return service_history::serviceHistoryEntryFromRow(row, context,
+                                                       service_history::ServiceHistoryRowDialect::portal);
   });
 }
 

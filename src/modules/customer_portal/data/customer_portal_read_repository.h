@@ -51,9 +51,8 @@ class CustomerPortalReadRepository {
       OrganizationId organizationId, CustomerId customerId) const;
   kit::Future<std::vector<CustomerMaintenanceScheduleItem>> getDeviceMaintenanceSchedule(
       OrganizationId organizationId, CustomerId customerId, DeviceId deviceId) const;
-  kit::Future<std::vector<ServiceHistoryEntry>> getDeviceServiceHistory(OrganizationId organizationId,
-                                                                        CustomerId customerId,
-                                                                        DeviceId deviceId) const;
+  kit::Future<std::vector<service_history::ServiceHistoryEntry>> getDeviceServiceHistory(
+      OrganizationId organizationId, CustomerId customerId, DeviceId deviceId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

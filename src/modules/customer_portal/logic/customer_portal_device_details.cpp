@@ -134,7 +134,7 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
     }
     const DeviceId& id = deviceId_;
     if (allowed[1]) {
-      kit::Future<std::vector<ServiceHistoryEntry>> read =
+      kit::Future<std::vector<service_history::ServiceHistoryEntry>> read =
           store_->getDeviceServiceHistory(organization, customer, id);
       loaded.serviceHistory = co_await std::move(read);
       if (!shouldContinue(token, s)) co_return;

@@ -43,7 +43,7 @@ struct CustomerPortalDeviceDetailsState {
   std::optional<CustomerId> customerId{};
   std::optional<Device> device{};
   std::optional<CustomerLocation> location{};
-  std::vector<ServiceHistoryEntry> serviceHistory{};
+  std::vector<service_history::ServiceHistoryEntry> serviceHistory{};
   std::vector<CustomerMaintenanceScheduleItem> maintenanceSchedule{};
 };
 

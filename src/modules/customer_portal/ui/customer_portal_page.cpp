@@ -482,13 +482,14 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
     history = make<Text>(t("noServiceHistory"));
   } else {
     std::vector<material::DataRow> rows;
-    for (const ServiceHistoryEntry& entry : state.serviceHistory) {
+    for (const service_history::ServiceHistoryEntry& entry : state.serviceHistory) {
       const bool fromReport = entry.workOrderReportId.has_value();
-      rows.push_back(material::DataRow{
-          .cells = {cell(date(entry.eventAt)), cell(t(serviceEventTypeWire(entry.eventType))),
-                    cell(fromReport ? t("repairCompleted") : entry.title),
-                    cell(fromReport ? t("serviceHasBeenCompleted") : entry.description)},
-          .key = Key("customer-portal-history-" + entry.id.value())});
+      rows.push_back(
+          material::DataRow{.cells = {cell(date(entry.eventAt)),
+                                      cell(t(service_history::serviceEventTypeWire(entry.eventType))),
+                                      cell(fromReport ? t("repairCompleted") : entry.title),
+                                      cell(fromReport ? t("serviceHasBeenCompleted") : entry.description)},
+                            .key = Key("customer-portal-history-" + entry.id.value())});
     }
     history = make<AppScrollableTable>(
         make<material::DataTable>(material::DataTableOptions{.columns = {{.label = t("stockHistoryDate")},

@@ -20,7 +20,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::device_analytics {
 
 namespace {
 
@@ -195,4 +195,4 @@ const kit::FutureProvider<CustomerAnalyticsPage>::Family<CustomerAnalyticsPageKe
             .named("customerAnalyticsPageProvider")
             .autoDispose();
 
-}  // namespace talvaris
+}  // namespace talvaris::device_analytics

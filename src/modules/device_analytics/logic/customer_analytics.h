@@ -22,8 +22,10 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
-
 class DashboardContribution;
+}  // namespace talvaris
+
+namespace talvaris::device_analytics {
 
 // "device_analytics.recorded_repairs", owners only, refreshed by devices and work-order changes.
 std::shared_ptr<const DashboardContribution> deviceAnalyticsDashboardContribution();
@@ -72,4 +74,4 @@ extern const kit::FutureProvider<CustomerAnalyticsPage>::Family<CustomerAnalytic
                                                                 CustomerAnalyticsPageKeyHash>
     customerAnalyticsPageProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::device_analytics

@@ -5,7 +5,7 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::device_analytics {
 
 const ModuleKey deviceAnalyticsModuleKey = module_keys::deviceAnalytics();
 const ExtensionKey deviceAnalyticsExtensionKey("device_analytics");
@@ -29,4 +29,4 @@ std::shared_ptr<const TalvarisExtension> deviceAnalyticsExtension() {
   return extension;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::device_analytics

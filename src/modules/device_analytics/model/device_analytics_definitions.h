@@ -9,9 +9,11 @@
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
-
 class TalvarisExtension;
 class TalvarisModuleDefinition;
+}  // namespace talvaris
+
+namespace talvaris::device_analytics {
 
 extern const ModuleKey deviceAnalyticsModuleKey;        // "device_analytics"
 extern const ExtensionKey deviceAnalyticsExtensionKey;  // "device_analytics"
@@ -20,4 +22,4 @@ std::shared_ptr<const TalvarisModuleDefinition> deviceAnalyticsModule();
 // Without its dashboard tile; the entry adds it.
 std::shared_ptr<const TalvarisExtension> deviceAnalyticsExtension();
 
-}  // namespace talvaris
+}  // namespace talvaris::device_analytics

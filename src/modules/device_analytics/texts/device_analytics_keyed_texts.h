@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::device_analytics {
 
 class DeviceAnalyticsTexts final : public KeyedStrings {
  public:
@@ -28,4 +28,4 @@ class DeviceAnalyticsTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> deviceAnalyticsKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::device_analytics

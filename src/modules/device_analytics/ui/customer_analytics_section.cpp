@@ -27,7 +27,7 @@
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/shared_navigation.h"
 
-namespace talvaris {
+namespace talvaris::device_analytics {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution(
   return action;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::device_analytics

@@ -18,8 +18,10 @@ class Widget;
 }  // namespace kit::ui
 
 namespace talvaris {
-
 class CustomerModuleAction;
+}  // namespace talvaris
+
+namespace talvaris::device_analytics {
 
 std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(OrganizationId organizationId,
                                                                 CustomerId customerId,
@@ -29,4 +31,4 @@ std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(OrganizationId o
 // "customer_device_analytics": the customer card's section of the customer's devices, owners only.
 std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution();
 
-}  // namespace talvaris
+}  // namespace talvaris::device_analytics

@@ -27,7 +27,7 @@
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::device_analytics {
 namespace {
 
 namespace find = kit::ui::find;
@@ -370,4 +370,4 @@ TEST(CustomerAnalyticsSection, FailuresShowUnavailableOrFailedAndRetryReadsTheSa
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::device_analytics

@@ -2,7 +2,7 @@
 // only by the .cpp that instantiates them for its state or item:
 //
 //   #include "src/modules/devices/logic/device_scoped_controller_impl.h"
-//   template class DeviceScopedWriteController<MaintenancePlanWriteState>;
+//   template class DeviceScopedWriteController<maintenance::MaintenancePlanWriteState>;
 #pragma once
 
 #include <exception>

@@ -5,7 +5,7 @@
 // way out of a write. The write controllers' base is in device_scoped_write.h.
 //
 //   auto scope = DeviceScope<ServiceHistoryScopeTag>(device.id, fingerprint);
-//   ref.watch(deviceServiceHistoryReadProvider(scope)).phase;
+//   ref.watch(service_history::deviceServiceHistoryReadProvider(scope)).phase;
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // an answer that comes after a context change, and the denial reports. A module keeps its command, its
 // state type and how an answer becomes a state.
 //
-//   class PlanWrites final : public DeviceScopedWriteController<MaintenancePlanWriteState> { ... };
-//   return run({.capability = "maintenance.manage", .operation = "maintenance.create", ...});
+//   class PlanWrites final : public DeviceScopedWriteController<maintenance::MaintenancePlanWriteState> { ...
+//   }; return run({.capability = "maintenance.manage", .operation = "maintenance.create", ...});
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,9 @@
 // slot deviceDetailsSectionsSlot by their modules' entries, in a registry that validates and orders them.
 // Device module actions have no members; their registry stays empty.
 //
-//   entry.slots.add(talvaris::deviceDetailsSectionsSlot, serviceHistoryDeviceDetailsSection());
-//   DeviceDetailsSectionRegistry registry({historySection, plansSection}, *composition->moduleRegistry());
+//   entry.slots.add(talvaris::deviceDetailsSectionsSlot,
+//   service_history::serviceHistoryDeviceDetailsSection()); DeviceDetailsSectionRegistry
+//   registry({historySection, plansSection}, *composition->moduleRegistry());
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "src/backend_adapters/shared_repository.h"
 #include "src/modules/maintenance/data/maintenance_plan_rows.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 namespace {
 
 constexpr const char* kPlansContext = "maintenance_plans";
@@ -43,4 +43,4 @@ kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevic
 const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>> maintenancePlanRepositoryProvider =
     sharedRepository<MaintenancePlanRepository>("maintenancePlanRepositoryProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

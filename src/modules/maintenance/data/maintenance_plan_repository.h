@@ -19,7 +19,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 class MaintenancePlanRepository {
  public:
@@ -39,4 +39,4 @@ class MaintenancePlanRepository {
 extern const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>>
     maintenancePlanRepositoryProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

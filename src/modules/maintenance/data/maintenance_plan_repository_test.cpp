@@ -11,7 +11,7 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 namespace {
 
 using kit::Json;
@@ -129,4 +129,4 @@ TEST_F(MaintenancePlansFixture, TheRemainingReadsRunTheFaultMatrix) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -4,7 +4,7 @@
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 MaintenancePlan maintenancePlanFromRow(const kit::Json& row, std::string_view context) {
   MaintenancePlan plan{.id = rowId<MaintenancePlanId>(row, "id", context),
@@ -21,4 +21,4 @@ MaintenancePlan maintenancePlanFromRow(const kit::Json& row, std::string_view co
   return plan;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

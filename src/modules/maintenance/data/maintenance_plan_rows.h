@@ -8,9 +8,9 @@
 #include "kit/json/json.h"
 #include "src/modules/maintenance/model/maintenance_plan.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 // "last_completed_at" (date-time or null), "created_at" and "updated_at" are validated only.
 MaintenancePlan maintenancePlanFromRow(const kit::Json& row, std::string_view context);
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -38,7 +38,7 @@ TEST(RowRequiredColumns, MaintenancePlan) {
   kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
   expectColumnsRequired(
       planRow(), {"id", "device_id", "title", "interval_days", "next_due_date", "created_at", "updated_at"},
-      [](const Json& row) { maintenancePlanFromRow(row, kRowContext); });
+      [](const Json& row) { maintenance::maintenancePlanFromRow(row, kRowContext); });
 }
 
 // The plan's own and its device's ids are typed where the row is read: trimmed, and a blank one refuses
@@ -61,10 +61,11 @@ TEST(MaintenancePlanRows, TheIdsAreCheckedWhereTheRowIsRead) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const Json stored = kit::testing::jsonWith(planRow(), {row.column}, row.text);
-    EXPECT_EQ(testing::failureOf([](const Json& r) { maintenancePlanFromRow(r, kRowContext); })(stored),
+    EXPECT_EQ(testing::failureOf([](const Json& r) { maintenance::maintenancePlanFromRow(r, kRowContext); })(
+                  stored),
               row.error);
     if (!row.error.empty()) continue;
-    const MaintenancePlan plan = maintenancePlanFromRow(stored, kRowContext);
+    const maintenance::MaintenancePlan plan = maintenance::maintenancePlanFromRow(stored, kRowContext);
     EXPECT_EQ(plan.id, MaintenancePlanId::require("p-1"));
     EXPECT_EQ(plan.deviceId, DeviceId::require("d-1"));
   }

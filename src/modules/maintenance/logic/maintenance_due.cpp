@@ -15,7 +15,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/values/calendar_days.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vector<Device>& devices,
                                                                 const std::vector<MaintenancePlan>& plans,
@@ -137,4 +137,4 @@ const kit::NotifierProvider<MaintenanceDueProjectionController> maintenanceDuePr
         .named("maintenanceDueProjectionProvider")
         .autoDispose();
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -20,8 +20,11 @@
 #include "src/platform/platform_context.h"
 
 namespace talvaris {
-
 class OrganizationDeviceStore;
+}  // namespace talvaris
+
+namespace talvaris::maintenance {
+
 class OrganizationMaintenancePlanStore;
 
 struct MaintenanceDueProjectionItem {
@@ -65,4 +68,4 @@ class MaintenanceDueProjectionController final : public kit::Notifier<Maintenanc
 extern const kit::Provider<std::function<kit::DateTime()>> maintenanceDueNowProvider;
 extern const kit::NotifierProvider<MaintenanceDueProjectionController> maintenanceDueProjectionProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

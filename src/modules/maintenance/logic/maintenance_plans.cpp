@@ -18,7 +18,7 @@
 #include "src/modules/maintenance/model/maintenance_capabilities.h"
 #include "src/shared/values/calendar_days.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 namespace {
 
@@ -263,9 +263,15 @@ const kit::NotifierProvider<MaintenancePlanReadController>::Family<
             .named("maintenancePlanReadProvider")
             .autoDispose();
 
-template class DeviceScopedNotifier<DeviceItemsState<MaintenancePlan>>;
-template class DeviceItemsReadController<MaintenancePlan>;
-template class DeviceScopedWriteController<MaintenancePlanWriteState>;
+}  // namespace talvaris::maintenance
+
+namespace talvaris {
+template class DeviceScopedNotifier<DeviceItemsState<maintenance::MaintenancePlan>>;
+template class DeviceItemsReadController<maintenance::MaintenancePlan>;
+template class DeviceScopedWriteController<maintenance::MaintenancePlanWriteState>;
+}  // namespace talvaris
+
+namespace talvaris::maintenance {
 
 kit::Future<void> MaintenancePlanWriteController::create(MaintenancePlanEditableFields fields) {
   auto writer = writer_;
@@ -346,4 +352,4 @@ MaintenancePlanDeactivateSubmitResult mapMaintenancePlanDeactivateResult(
   return MaintenancePlanDeactivateSubmitResult::unavailable;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -31,8 +31,11 @@ class Client;
 }
 
 namespace talvaris {
-
 class OrganizationDeviceStore;
+}  // namespace talvaris
+
+namespace talvaris::maintenance {
+
 class MaintenancePlanRepository;
 
 inline constexpr std::size_t kMaintenancePlanDeviceIdsPerRequest = 100;
@@ -202,4 +205,4 @@ MaintenancePlanFormSubmitResult mapMaintenancePlanFormResult(const MaintenancePl
 MaintenancePlanDeactivateSubmitResult mapMaintenancePlanDeactivateResult(
     const MaintenancePlanWriteState& state);
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

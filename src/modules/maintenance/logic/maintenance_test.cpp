@@ -18,7 +18,7 @@
 #include "src/modules/maintenance/logic/maintenance_plans.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 namespace {
 
 using kit::Json;
@@ -480,4 +480,4 @@ TEST(MaintenanceDueProjectionTest, FollowsTheContextAndTheRight) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

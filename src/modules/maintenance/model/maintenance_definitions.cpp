@@ -5,7 +5,7 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 const ModuleKey maintenanceModuleKey = module_keys::maintenance();
 const ExtensionKey maintenanceExtensionKey("maintenance");
@@ -40,4 +40,4 @@ std::shared_ptr<const TalvarisExtension> maintenanceExtension() {
   return extension;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -10,9 +10,11 @@
 #include "src/platform/module_navigation_item.h"
 
 namespace talvaris {
-
 class TalvarisExtension;
 class TalvarisModuleDefinition;
+}  // namespace talvaris
+
+namespace talvaris::maintenance {
 
 extern const ModuleKey maintenanceModuleKey;        // "maintenance"
 extern const ExtensionKey maintenanceExtensionKey;  // "maintenance"
@@ -21,4 +23,4 @@ std::shared_ptr<const TalvarisModuleDefinition> maintenanceModule();
 const ModuleNavigationItem& maintenancePrimaryNavigationItem();
 std::shared_ptr<const TalvarisExtension> maintenanceExtension();
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -8,7 +8,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 struct MaintenancePlan {
   MaintenancePlanId id;
@@ -21,4 +21,4 @@ struct MaintenancePlan {
   bool isActive = true;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

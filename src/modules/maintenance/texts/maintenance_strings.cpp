@@ -7,7 +7,7 @@
 #include "kit/intl/plural_rules.h"
 #include "src/core/text_table.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::span<const TextTableEntry> maintenanceTextTable() {
   return kMaintenanceTexts;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -16,7 +16,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 class MaintenanceStrings : public AreaStrings {
  public:
@@ -85,4 +85,4 @@ class MaintenanceStrings : public AreaStrings {
 // The rows of maintenance_texts.inc, sorted by key (for the product's check of every table).
 std::span<const TextTableEntry> maintenanceTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

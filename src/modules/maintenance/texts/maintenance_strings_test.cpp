@@ -7,7 +7,7 @@
 
 #include "src/l10n/app_localizations.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 namespace {
 
 const AppLocalizations& pl() {
@@ -63,4 +63,4 @@ TEST(MaintenanceStrings, BuiltTexts) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -28,7 +28,7 @@
 #include "src/platform/talvaris_module.h"
 #include "src/shared/values/calendar_days.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 namespace {
 
 namespace find = kit::ui::find;
@@ -48,21 +48,24 @@ ActiveOrganizationContextFingerprint ownerFingerprint() {
   return *ActiveOrganizationContextFingerprint::tryFrom(&context);
 }
 
-struct Entries final : OrganizationServiceHistoryStore {
-  kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(DeviceId,
-                                                                           OrganizationId) const override {
-    return kit::Future<std::vector<ServiceHistoryEntry>>::ready(
-        {{ServiceHistoryEntryId::require("e-1"), ServiceEventType::inspection, "Przegląd roczny", "Bez uwag.",
-          "Jan Kowal", std::nullopt, localMidnightAfterDays(kit::SystemClock().now(), -30)}});
+struct Entries final : service_history::OrganizationServiceHistoryStore {
+  kit::Future<std::vector<service_history::ServiceHistoryEntry>> getForDeviceInOrganization(
+      DeviceId, OrganizationId) const override {
+    return kit::Future<std::vector<service_history::ServiceHistoryEntry>>::ready(
+        {{service_history::ServiceHistoryEntryId::require("e-1"),
+          service_history::ServiceEventType::inspection, "Przegląd roczny", "Bez uwag.", "Jan Kowal",
+          std::nullopt, localMidnightAfterDays(kit::SystemClock().now(), -30)}});
   }
 };
 
-struct Creator final : OrganizationServiceHistoryEntryCreator {
+struct Creator final : service_history::OrganizationServiceHistoryEntryCreator {
   mutable int created = 0;
-  kit::Future<CreateServiceHistoryEntryResult> create(CreateServiceHistoryEntryCommand) const override {
+  kit::Future<service_history::CreateServiceHistoryEntryResult> create(
+      service_history::CreateServiceHistoryEntryCommand) const override {
     ++created;
-    return kit::Future<CreateServiceHistoryEntryResult>::ready(
-        CreateServiceHistoryEntrySuccess{ServiceHistoryEntryId::require("e-9")});
+    return kit::Future<service_history::CreateServiceHistoryEntryResult>::ready(
+        service_history::CreateServiceHistoryEntrySuccess{
+            service_history::ServiceHistoryEntryId::require("e-9")});
   }
 };
 
@@ -120,37 +123,40 @@ struct Sources {
 
 struct DevicePageWorld : Sources {
   DevicePageWorld()
-      : tester({.surfaceSize = {1280, 2000},
-                .overrides = {
-                    activeOrganizationPlatformContextProvider.overrideWith(
-                        [](kit::Ref&) { return std::optional<PlatformContext>(ownerContext()); }),
-                    currentOrganizationMemberCapabilityKeysProvider.overrideWith(
-                        [](kit::Ref&) { return kit::Future<std::set<std::string>>::ready({}); }),
-                    currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey&) {
-                      if (ref.watch(accessChecks) == 0)
-                        return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
-                      heldChecks.push_back(std::make_shared<kit::Completer<ModuleAccessDecision>>());
-                      return kit::Future<ModuleAccessDecision>(heldChecks.back()->future());
-                    }),
-                    organizationDeviceStoreProvider.overrideWithValue(devices),
-                    organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(
-                        std::make_shared<testing::FixedLabels>()),
-                    organizationDeviceFormReferenceDataSourceProvider.overrideWithValue(
-                        std::make_shared<FormData>()),
-                    organizationServiceHistoryStoreProvider.overrideWithValue(std::make_shared<Entries>()),
-                    organizationServiceHistoryEntryCreatorProvider.overrideWithValue(creator),
-                    organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
-                    organizationMaintenancePlanWriterProvider.overrideWithValue(writer),
-                    deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
-                      std::vector<std::shared_ptr<const TalvarisModule>> modules;
-                      for (const char* key : {"devices", "service_history", "maintenance"})
-                        modules.push_back(
-                            std::make_shared<const TalvarisModuleDefinition>("moduleName", ModuleKey(key)));
-                      return std::make_shared<const DeviceDetailsSectionRegistry>(
-                          std::vector<std::shared_ptr<const DeviceDetailsSection>>{
-                              maintenanceDeviceDetailsSection(), serviceHistoryDeviceDetailsSection()},
-                          ModuleRegistry(std::move(modules)));
-                    })}}) {
+      : tester(
+            {.surfaceSize = {1280, 2000},
+             .overrides = {
+                 activeOrganizationPlatformContextProvider.overrideWith(
+                     [](kit::Ref&) { return std::optional<PlatformContext>(ownerContext()); }),
+                 currentOrganizationMemberCapabilityKeysProvider.overrideWith(
+                     [](kit::Ref&) { return kit::Future<std::set<std::string>>::ready({}); }),
+                 currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey&) {
+                   if (ref.watch(accessChecks) == 0)
+                     return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
+                   heldChecks.push_back(std::make_shared<kit::Completer<ModuleAccessDecision>>());
+                   return kit::Future<ModuleAccessDecision>(heldChecks.back()->future());
+                 }),
+                 organizationDeviceStoreProvider.overrideWithValue(devices),
+                 organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(
+                     std::make_shared<testing::FixedLabels>()),
+                 organizationDeviceFormReferenceDataSourceProvider.overrideWithValue(
+                     std::make_shared<FormData>()),
+                 service_history::organizationServiceHistoryStoreProvider.overrideWithValue(
+                     std::make_shared<Entries>()),
+                 service_history::organizationServiceHistoryEntryCreatorProvider.overrideWithValue(creator),
+                 organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
+                 organizationMaintenancePlanWriterProvider.overrideWithValue(writer),
+                 deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
+                   std::vector<std::shared_ptr<const TalvarisModule>> modules;
+                   for (const char* key : {"devices", "service_history", "maintenance"})
+                     modules.push_back(
+                         std::make_shared<const TalvarisModuleDefinition>("moduleName", ModuleKey(key)));
+                   return std::make_shared<const DeviceDetailsSectionRegistry>(
+                       std::vector<std::shared_ptr<const DeviceDetailsSection>>{
+                           maintenanceDeviceDetailsSection(),
+                           service_history::serviceHistoryDeviceDetailsSection()},
+                       ModuleRegistry(std::move(modules)));
+                 })}}) {
     devices->active["org-1"] = {testing::makeDevice("d-1", "Viessmann")};
     tester.pumpWidget(
         make<material::MaterialApp>(material::MaterialAppOptions{.home = [this](BuildContext&) -> WidgetPtr {
@@ -345,4 +351,4 @@ TEST(DevicePageDialogs, TheSectionsOutliveARecheckOfTheirModulesAccess) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -15,7 +15,7 @@
 #include "src/modules/maintenance/ui/maintenance_section.h"
 #include "src/shared/values/calendar_days.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 namespace {
 
 namespace find = kit::ui::find;
@@ -221,4 +221,4 @@ TEST(MaintenancePlanDeactivateDialog, ConfirmDeactivatesOnceAndARefusalStaysWith
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -44,7 +44,7 @@
 #include "src/shared/controls/async_section_body.h"
 #include "src/shared/values/calendar_days.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 
 std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection() {
   static const auto section = std::make_shared<const DeviceDetailsSection>(
@@ -669,4 +669,4 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
           kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -21,8 +21,10 @@
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
-
 class DeviceDetailsSection;
+}  // namespace talvaris
+
+namespace talvaris::maintenance {
 
 // "maintenance_plans", sort order 200.
 std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection();
@@ -91,4 +93,4 @@ class DueMaintenanceTable final : public kit::ui::StatefulWidget {
   const std::function<kit::DateTime()> now;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -26,8 +26,8 @@ struct ProjectDocumentListQuery {
   ProjectId projectId;
   bool includeArchived = false;
   std::optional<ProjectDocumentPurpose> purpose{};
-  std::optional<ProjectSpecialtyId> specialtyId{};
-  std::optional<ProjectWorkItemId> stageId{};
+  std::optional<projects::ProjectSpecialtyId> specialtyId{};
+  std::optional<projects::ProjectWorkItemId> stageId{};
 };
 
 struct ProjectDocumentCommand {
@@ -50,7 +50,7 @@ struct ProjectDocumentUpload {
   std::string requestId{};
   std::optional<ProjectDocumentId> documentId{};  // a new version of this document
   std::set<ProjectDocumentPurpose> purposes{};
-  std::optional<ProjectWorkItemId> stageId{};
+  std::optional<projects::ProjectWorkItemId> stageId{};
 };
 
 class ProjectDocumentStore {

@@ -9,7 +9,7 @@
 namespace talvaris::project_documents {
 namespace {
 
-std::optional<ProjectWorkItemId> stageIdOf(const std::optional<projects::ProjectStageRef>& stage) {
+std::optional<projects::ProjectWorkItemId> stageIdOf(const std::optional<projects::ProjectStageRef>& stage) {
   return stage ? std::optional(stage->itemId) : std::nullopt;
 }
 
@@ -33,7 +33,7 @@ kit::Json buildMetadataPayload(const ProjectDocument& document, const MetadataCh
   payload.set("title", std::string(kit::text::trim(choice.title)));
   payload.set("kind", std::string(projectDocumentKindName(choice.kind)));
   payload.set("sharedWithAssignees", choice.kind != ProjectDocumentKind::agreement && choice.shared);
-  const std::optional<ProjectWorkItemId> stage = stageIdOf(choice.stage);
+  const std::optional<projects::ProjectWorkItemId> stage = stageIdOf(choice.stage);
   if (stage != stageIdOf(document.stage))
     payload.set("stageId", stage ? kit::Json(stage->value()) : kit::Json(nullptr));
   if (choice.purposes != document.purposes) {
@@ -47,7 +47,7 @@ kit::Json buildMetadataPayload(const ProjectDocument& document, const MetadataCh
   }
   if (withSpecialties) {
     kit::JsonArrayBuilder ids;
-    for (const ProjectSpecialtyId& id : choice.specialtyIds) ids.push(id.value());  // a set: sorted
+    for (const projects::ProjectSpecialtyId& id : choice.specialtyIds) ids.push(id.value());  // a set: sorted
     payload.set("specialtyIds", std::move(ids).build());
   }
   return std::move(payload).build();

@@ -21,7 +21,7 @@ struct MetadataChoice {
   bool shared = false;
   std::optional<projects::ProjectStageRef> stage;
   std::set<ProjectDocumentPurpose> purposes;
-  std::set<ProjectSpecialtyId> specialtyIds;
+  std::set<projects::ProjectSpecialtyId> specialtyIds;
 
   static MetadataChoice of(const ProjectDocument& document);
 };

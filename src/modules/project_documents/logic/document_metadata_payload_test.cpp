@@ -53,12 +53,12 @@ TEST(DocumentMetadataPayload, SendsWhatChangedOnly) {
             {"stageId", nullptr}},
        true},
       {"the same stage again", with([](MetadataChoice& c) {
-         c.stage = projects::ProjectStageRef{.itemId = ProjectWorkItemId::require(stageUuidOf(1)),
+         c.stage = projects::ProjectStageRef{.itemId = projects::ProjectWorkItemId::require(stageUuidOf(1)),
                                              .title = "Etap 1"};
        }),
        false, Json{{"title", "Plan 1"}, {"kind", "documentation"}, {"sharedWithAssignees", false}}, false},
       {"another stage", with([](MetadataChoice& c) {
-         c.stage = projects::ProjectStageRef{.itemId = ProjectWorkItemId::require(stageUuidOf(2)),
+         c.stage = projects::ProjectStageRef{.itemId = projects::ProjectWorkItemId::require(stageUuidOf(2)),
                                              .title = "Etap 2"};
        }),
        false,
@@ -81,8 +81,9 @@ TEST(DocumentMetadataPayload, SendsWhatChangedOnly) {
          c.shared = true;
        }),
        false, Json{{"title", "Plan 1"}, {"kind", "agreement"}, {"sharedWithAssignees", false}}, true},
-      {"a specialty unlinked",
-       with([](MetadataChoice& c) { c.specialtyIds.erase(ProjectSpecialtyId::require(specialtyUuidOf(1))); }),
+      {"a specialty unlinked", with([](MetadataChoice& c) {
+         c.specialtyIds.erase(projects::ProjectSpecialtyId::require(specialtyUuidOf(1)));
+       }),
        true,
        Json{{"title", "Plan 1"},
             {"kind", "documentation"},
@@ -90,8 +91,8 @@ TEST(DocumentMetadataPayload, SendsWhatChangedOnly) {
             {"specialtyIds", Json::array({specialtyUuidOf(2)})}},
        true},
       {"one specialty swapped for another", with([](MetadataChoice& c) {
-         c.specialtyIds.erase(ProjectSpecialtyId::require(specialtyUuidOf(1)));
-         c.specialtyIds.insert(ProjectSpecialtyId::require(specialtyUuidOf(3)));
+         c.specialtyIds.erase(projects::ProjectSpecialtyId::require(specialtyUuidOf(1)));
+         c.specialtyIds.insert(projects::ProjectSpecialtyId::require(specialtyUuidOf(3)));
        }),
        false, Json{{"title", "Plan 1"}, {"kind", "documentation"}, {"sharedWithAssignees", false}}, true},
   };

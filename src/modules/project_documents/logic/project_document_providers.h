@@ -30,8 +30,8 @@ struct ProjectDocumentsKey {
   ProjectId projectId;
   std::optional<ProjectDocumentPurpose> purpose{};
   ProjectScope scope{};
-  std::optional<ProjectSpecialtyId> specialtyId{};
-  std::optional<ProjectWorkItemId> stageId{};
+  std::optional<projects::ProjectSpecialtyId> specialtyId{};
+  std::optional<projects::ProjectWorkItemId> stageId{};
   friend bool operator==(const ProjectDocumentsKey&, const ProjectDocumentsKey&) = default;
 };
 struct ProjectDocumentsKeyHash {

@@ -69,7 +69,7 @@ ProjectDocumentSpecialty ProjectDocumentSpecialty::fromJson(const kit::Json& val
   const kit::Json& id = value["specialtyId"];
   if (!id.isString() || !kit::isVersionedUuid(id.asString()))
     throw kit::FormatError("Invalid specialty identity");
-  return ProjectDocumentSpecialty{.specialtyId = ProjectSpecialtyId::require(id.asString()),
+  return ProjectDocumentSpecialty{.specialtyId = projects::ProjectSpecialtyId::require(id.asString()),
                                   .name = std::string(name.asString()),
                                   .archived = archived.asBool()};
 }
@@ -79,7 +79,7 @@ std::vector<ProjectDocumentSpecialty> parseDocumentSpecialties(const kit::Json& 
   if (!value.isArray() || value.size() > kDocumentSpecialtyLimit)
     throw kit::FormatError("Invalid document specialties");
   std::vector<ProjectDocumentSpecialty> specialties;
-  std::set<ProjectSpecialtyId> ids;
+  std::set<projects::ProjectSpecialtyId> ids;
   for (const kit::Json& entry : value.elements()) {
     ProjectDocumentSpecialty specialty = ProjectDocumentSpecialty::fromJson(documentObject(entry));
     if (!ids.insert(specialty.specialtyId).second) throw kit::FormatError("Duplicate document specialties");

@@ -47,7 +47,7 @@ inline constexpr std::size_t kDocumentTitleLimit = 180;  // UTF-16 units
 inline constexpr std::size_t kDocumentSpecialtyLimit = 40;
 
 struct ProjectDocumentSpecialty {
-  ProjectSpecialtyId specialtyId;
+  projects::ProjectSpecialtyId specialtyId;
   std::string name;  // as sent
   bool archived = false;
   // name (not blank, at most 100 code points) and archived: "Invalid document specialty"; then the id:

@@ -45,8 +45,8 @@ inline std::string versionUuidOf(int n) {
 inline std::string stageUuidOf(int n) {
   return talvaris::testing::numberedUuid("a9b8c7d6-1b2c-4d3e-af40-", n);
 }
-inline ProjectWorkItemId stageIdOf(int n) {
-  return ProjectWorkItemId::require(stageUuidOf(n));
+inline projects::ProjectWorkItemId stageIdOf(int n) {
+  return projects::ProjectWorkItemId::require(stageUuidOf(n));
 }
 inline std::string specialtyUuidOf(int n) {
   return talvaris::testing::numberedUuid("b7c6d5e4-1b2c-4d3e-bf40-", n);

@@ -128,7 +128,7 @@ class MetadataDialogState final
         const bool linked = choice_.specialtyIds.contains(item.specialtyId);
         const std::string label =
             item.isArchived() ? item.name + " · " + std::string(specialty.text("archived")) : item.name;
-        const ProjectSpecialtyId id = item.specialtyId;
+        const projects::ProjectSpecialtyId id = item.specialtyId;
         fields.push_back(kit::ui::keyed<material::CheckboxListTile>(
             kit::ui::Key("project-document-specialty-" + id.value()), label,
             material::CheckboxOptions{.value = linked,

@@ -326,7 +326,7 @@ TEST(ProjectDocumentsSection, AStagesDocumentsOpenInADialogFixedToThatStage) {
         ->setState(projects::testing::projectContext("owner"));
     screens.tester->pump();
     const projects::ProjectScope scope = readScopeRecord(screens.tester->container());
-    const projects::ProjectStageRef stage{.itemId = ProjectWorkItemId::require(stageUuidOf(3)),
+    const projects::ProjectStageRef stage{.itemId = projects::ProjectWorkItemId::require(stageUuidOf(3)),
                                           .title = "Montaż kotłów",
                                           .archived = !c.writable};
     const bool writable = c.writable;
@@ -455,10 +455,11 @@ TEST(ProjectDocumentMetadataDialog, AChangedFormAsksBeforeItIsDiscardedAndSavesT
 // other of each.
 TEST(ProjectDocumentMetadataDialog, TakingBackOneOfTwoChoicesSavesTheOther) {
   auto specialty = [](int n, const char* name) {
-    return projects::ProjectSpecialty{.specialtyId = ProjectSpecialtyId::require(specialtyUuidOf(n)),
-                                      .organizationId = documentsOrg(),
-                                      .projectId = projectIdOf(1),
-                                      .name = name};
+    return projects::ProjectSpecialty{
+        .specialtyId = projects::ProjectSpecialtyId::require(specialtyUuidOf(n)),
+        .organizationId = documentsOrg(),
+        .projectId = projectIdOf(1),
+        .name = name};
   };
   MetadataScreens dialog;
   dialog.start(documentOf(1), std::vector<projects::ProjectSpecialty>{specialty(1, "Elektryka"),

@@ -91,7 +91,7 @@ class ProjectDocumentsSectionState final
     return organization ? *organization : OrganizationId::require("", "organizationId");
   }
   ProjectId ownerId() const override { return options().projectId; }
-  std::optional<ProjectWorkItemId> stageId() const {
+  std::optional<projects::ProjectWorkItemId> stageId() const {
     if (options().stage) return options().stage->itemId;
     if (stageFilter_) return stageFilter_->itemId;
     return std::nullopt;
@@ -374,7 +374,7 @@ class ProjectDocumentsSectionState final
     for (const projects::ProjectSpecialty& specialty : list.requireValue()) {
       std::string label = specialty.name;
       if (specialty.isArchived()) label += " · " + std::string(s.text("archived"));
-      const ProjectSpecialtyId id = specialty.specialtyId;
+      const projects::ProjectSpecialtyId id = specialty.specialtyId;
       chips.push_back(kit::ui::keyed<material::ChoiceChip>(
           kit::ui::Key("project-documents-specialty-" + id.value()), label,
           material::ChipOptions{.selected = specialtyFilter_ == id,
@@ -517,7 +517,7 @@ class ProjectDocumentsSectionState final
 
  private:
   kit::media::ImageCodec* codec_ = nullptr;
-  std::optional<ProjectSpecialtyId> specialtyFilter_;
+  std::optional<projects::ProjectSpecialtyId> specialtyFilter_;
   std::optional<ProjectDocumentPurpose> purposeFilter_;
   std::optional<projects::ProjectStageRef> stageFilter_;
   projects::ProjectScope watchedScope_{};

@@ -2,12 +2,13 @@
 // enters (a reply, a route, a user's choice) and passed on as they are. A project's own id is the shared
 // ProjectId.
 //
-//   const std::optional<talvaris::ProjectWorkItemId> stage = talvaris::ProjectWorkItemId::from(text);
+//   const std::optional<talvaris::projects::ProjectWorkItemId> stage =
+//       talvaris::projects::ProjectWorkItemId::from(text);
 #pragma once
 
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::projects {
 
 struct ProjectCategoryIdTag;
 struct ProjectWorkItemIdTag;
@@ -21,4 +22,4 @@ using ProjectWorkItemId = TypedId<ProjectWorkItemIdTag>;
 // One activity (specialty) of a project.
 using ProjectSpecialtyId = TypedId<ProjectSpecialtyIdTag>;
 
-}  // namespace talvaris
+}  // namespace talvaris::projects

@@ -140,8 +140,8 @@ TEST(ResourcesLoaders, AStalePageIsNeverDelivered) {
 
 TEST(ResourcesLoaders, ReferencedResourcesDoNotReportDenials) {
   ResourcesWorld world("member", {});
-  EXPECT_EQ(world.outcomeOf(
-                referencedResourcesProvider({.target = WorkerId::require("w-1"), .scope = world.scope()})),
+  EXPECT_EQ(world.outcomeOf(referencedResourcesProvider(
+                {.target = workforce::WorkerId::require("w-1"), .scope = world.scope()})),
             "denied");
   EXPECT_TRUE(world.resources->forTargetCalls.empty());
   EXPECT_TRUE(world.resourceDenials->empty());

@@ -235,7 +235,8 @@ std::optional<ResourceLinkTarget> ResourceLinkTarget::from(std::string_view name
     if (std::optional<ProjectId> project = ProjectId::from(id))
       return ResourceLinkTarget(std::move(*project));
   } else if (namespaceName == "workers") {
-    if (std::optional<WorkerId> worker = WorkerId::from(id)) return ResourceLinkTarget(std::move(*worker));
+    if (std::optional<workforce::WorkerId> worker = workforce::WorkerId::from(id))
+      return ResourceLinkTarget(std::move(*worker));
   }
   return std::nullopt;
 }

@@ -94,7 +94,7 @@ struct ResourceReceipt {
 class ResourceLinkTarget {
  public:
   ResourceLinkTarget(ProjectId project) : id_(std::move(project)) {}
-  ResourceLinkTarget(WorkerId worker) : id_(std::move(worker)) {}
+  ResourceLinkTarget(workforce::WorkerId worker) : id_(std::move(worker)) {}
   // The target named by a namespace ("projects", "workers") and an id's text, trimmed; none for another
   // namespace or a blank id.
   static std::optional<ResourceLinkTarget> from(std::string_view namespaceName, std::string_view id);
@@ -103,12 +103,12 @@ class ResourceLinkTarget {
   // The id as sent to the backend.
   const std::string& idText() const;
   const ProjectId* project() const { return std::get_if<ProjectId>(&id_); }
-  const WorkerId* worker() const { return std::get_if<WorkerId>(&id_); }
+  const workforce::WorkerId* worker() const { return std::get_if<workforce::WorkerId>(&id_); }
 
   friend bool operator==(const ResourceLinkTarget&, const ResourceLinkTarget&) = default;
 
  private:
-  std::variant<ProjectId, WorkerId> id_;
+  std::variant<ProjectId, workforce::WorkerId> id_;
 };
 
 // A project or worker card as a link target.

@@ -160,7 +160,7 @@ TEST(ResourceReferenceReader, ReadsTheTargetOfItsNamespaceTrimmed) {
   EXPECT_EQ(*read.target.project(), ProjectId::require("p-1"));
   EXPECT_EQ(read.target.idText(), "p-1");
   const ResourceReference worker = ResourceReference::fromJson(jsonWith(project, {"namespace"}, "workers"));
-  EXPECT_EQ(worker.target, ResourceLinkTarget(WorkerId::require("p-1")));
+  EXPECT_EQ(worker.target, ResourceLinkTarget(workforce::WorkerId::require("p-1")));
   EXPECT_STREQ(worker.target.namespaceName(), "workers");
   EXPECT_NE(worker.target, read.target);  // the same text in two namespaces names two cards
 }

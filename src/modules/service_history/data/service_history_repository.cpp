@@ -6,7 +6,7 @@
 #include "src/backend_adapters/shared_repository.h"
 #include "src/modules/service_history/data/service_history_rows.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 kit::Future<std::vector<ServiceHistoryEntry>> ServiceHistoryRepository::getForDevice(
     DeviceId deviceId) const {
@@ -24,4 +24,4 @@ kit::Future<std::vector<ServiceHistoryEntry>> ServiceHistoryRepository::getForDe
 const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider =
     sharedRepository<ServiceHistoryRepository>("serviceHistoryRepositoryProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

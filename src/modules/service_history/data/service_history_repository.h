@@ -17,7 +17,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 class ServiceHistoryRepository {
  public:
@@ -34,4 +34,4 @@ class ServiceHistoryRepository {
 // does.
 extern const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -10,7 +10,7 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 namespace {
 
 using kit::Json;
@@ -95,4 +95,4 @@ TEST_F(ServiceHistoryFixture, ReadsRunTheFaultMatrix) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_history

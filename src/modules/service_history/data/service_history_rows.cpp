@@ -5,7 +5,7 @@
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string_view context,
                                                ServiceHistoryRowDialect dialect) {
   const bool portal = dialect == ServiceHistoryRowDialect::portal;
@@ -33,4 +33,4 @@ ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string
   return entry;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -9,7 +9,7 @@
 #include "kit/json/json.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 // The two readers of history rows differ in their checks.
 enum class ServiceHistoryRowDialect {
@@ -24,4 +24,4 @@ enum class ServiceHistoryRowDialect {
 ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string_view context,
                                                ServiceHistoryRowDialect dialect);
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -33,18 +33,21 @@ Json historyRow() {
 }
 
 TEST(RowRequiredColumns, ServiceHistoryEntryOfTheTable) {
-  expectColumnsRequired(
-      historyRow(),
-      {"id", "event_type", "title", "description", "performed_by", "event_at", "device_id", "work_order_id",
-       "created_at"},
-      [](const Json& row) { serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::table); },
-      {"work_order_id"});
+  expectColumnsRequired(historyRow(),
+                        {"id", "event_type", "title", "description", "performed_by", "event_at", "device_id",
+                         "work_order_id", "created_at"},
+                        [](const Json& row) {
+                          service_history::serviceHistoryEntryFromRow(
+                              row, kRowContext, service_history::ServiceHistoryRowDialect::table);
+                        },
+                        {"work_order_id"});
 }
 
 // The portal's rows carry the device too; their work order may be absent.
 TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
   const RowReader read = [](const Json& row) {
-    serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::portal);
+    service_history::serviceHistoryEntryFromRow(row, kRowContext,
+                                                service_history::ServiceHistoryRowDialect::portal);
   };
   expectColumnsRequired(
       historyRow(),
@@ -60,30 +63,34 @@ TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
 TEST(ServiceHistoryRows, TheEventTypeIsReadAndWrittenThroughOneTable) {
   struct Row {
     const char* wire;
-    ServiceEventType type;
+    service_history::ServiceEventType type;
   };
-  const std::vector<Row> rows{{"inspection", ServiceEventType::inspection},
-                              {"repair", ServiceEventType::repair},
-                              {"failure", ServiceEventType::failure},
-                              {"installation", ServiceEventType::installation},
-                              {"maintenance", ServiceEventType::maintenance}};
+  const std::vector<Row> rows{{"inspection", service_history::ServiceEventType::inspection},
+                              {"repair", service_history::ServiceEventType::repair},
+                              {"failure", service_history::ServiceEventType::failure},
+                              {"installation", service_history::ServiceEventType::installation},
+                              {"maintenance", service_history::ServiceEventType::maintenance}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.wire);
     const Json stored = kit::testing::jsonWith(historyRow(), {"event_type"}, row.wire);
-    EXPECT_EQ(serviceHistoryEntryFromRow(stored, kRowContext, ServiceHistoryRowDialect::table).eventType,
+    EXPECT_EQ(service_history::serviceHistoryEntryFromRow(stored, kRowContext,
+                                                          service_history::ServiceHistoryRowDialect::table)
+                  .eventType,
               row.type);
-    EXPECT_EQ(serviceEventTypeWire(row.type), row.wire);
+    EXPECT_EQ(service_history::serviceEventTypeWire(row.type), row.wire);
   }
   for (const char* unknown : {"Repair", " repair", "service", ""}) {
     SCOPED_TRACE(unknown);
     const Json stored = kit::testing::jsonWith(historyRow(), {"event_type"}, unknown);
-    EXPECT_FALSE(serviceEventTypeFromWire(unknown).has_value());
+    EXPECT_FALSE(service_history::serviceEventTypeFromWire(unknown).has_value());
     EXPECT_EQ(failureOf([](const Json& row) {
-                serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::table);
+                service_history::serviceHistoryEntryFromRow(row, kRowContext,
+                                                            service_history::ServiceHistoryRowDialect::table);
               })(stored),
               std::string("Nieznany typ wpisu historii: ") + unknown + ".");
     EXPECT_EQ(failureOf([](const Json& row) {
-                serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::portal);
+                service_history::serviceHistoryEntryFromRow(
+                    row, kRowContext, service_history::ServiceHistoryRowDialect::portal);
               })(stored),
               "Nieznany typ wpisu historii.");
   }
@@ -109,16 +116,20 @@ TEST(ServiceHistoryRows, TheIdsAreCheckedWhereTheRowIsRead) {
       {"a blank report", "work_order_report_id", " ", "row: work_order_report_id must not be blank"},
       {"an empty report", "work_order_report_id", "", "row: work_order_report_id must not be blank"}};
   for (const Row& row : rows) {
-    for (ServiceHistoryRowDialect dialect :
-         {ServiceHistoryRowDialect::table, ServiceHistoryRowDialect::portal}) {
-      SCOPED_TRACE(std::string(row.name) + (dialect == ServiceHistoryRowDialect::portal ? " / portal" : ""));
+    for (service_history::ServiceHistoryRowDialect dialect :
+         {service_history::ServiceHistoryRowDialect::table,
+          service_history::ServiceHistoryRowDialect::portal}) {
+      SCOPED_TRACE(std::string(row.name) +
+                   (dialect == service_history::ServiceHistoryRowDialect::portal ? " / portal" : ""));
       const Json stored = kit::testing::jsonWith(historyRow(), {row.column}, row.value);
-      EXPECT_EQ(failureOf([dialect](const Json& r) { serviceHistoryEntryFromRow(r, kRowContext, dialect); })(
-                    stored),
+      EXPECT_EQ(failureOf([dialect](const Json& r) {
+                  service_history::serviceHistoryEntryFromRow(r, kRowContext, dialect);
+                })(stored),
                 row.error);
       if (!row.error.empty()) continue;
-      const ServiceHistoryEntry entry = serviceHistoryEntryFromRow(stored, kRowContext, dialect);
-      EXPECT_EQ(entry.id, ServiceHistoryEntryId::require("h-1"));
+      const service_history::ServiceHistoryEntry entry =
+          service_history::serviceHistoryEntryFromRow(stored, kRowContext, dialect);
+      EXPECT_EQ(entry.id, service_history::ServiceHistoryEntryId::require("h-1"));
       if (row.value.isNull())
         EXPECT_FALSE(entry.workOrderReportId.has_value());
       else if (std::string(row.column) == "work_order_report_id")

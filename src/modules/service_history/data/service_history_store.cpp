@@ -12,7 +12,7 @@
 #include "src/modules/service_history/texts/service_history_strings.h"
 #include "src/shared/values/calendar_days.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 namespace {
 
@@ -163,4 +163,4 @@ std::optional<DeviceStatus> suggestDeviceStatusAfterServiceHistoryEntry(DeviceSt
   return proposed;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

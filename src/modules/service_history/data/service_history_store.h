@@ -26,8 +26,11 @@ class Client;
 }
 
 namespace talvaris {
-
 class OrganizationDeviceStore;
+}  // namespace talvaris
+
+namespace talvaris::service_history {
+
 class ServiceHistoryRepository;
 
 // The five event types in their order.
@@ -116,4 +119,4 @@ std::optional<DeviceStatus> suggestDeviceStatusAfterServiceHistoryEntry(DeviceSt
                                                                         ServiceEventType eventType,
                                                                         const kit::DateTime& now);
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -5,9 +5,11 @@
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 
 namespace talvaris {
+template class DeviceScopedNotifier<DeviceItemsState<service_history::ServiceHistoryEntry>>;
+template class DeviceItemsReadController<service_history::ServiceHistoryEntry>;
+}  // namespace talvaris
 
-template class DeviceScopedNotifier<DeviceItemsState<ServiceHistoryEntry>>;
-template class DeviceItemsReadController<ServiceHistoryEntry>;
+namespace talvaris::service_history {
 
 namespace {
 
@@ -53,7 +55,13 @@ std::string DeviceServiceHistoryCreateState::toString() const {
          ")";
 }
 
-template class DeviceScopedWriteController<DeviceServiceHistoryCreateState>;
+}  // namespace talvaris::service_history
+
+namespace talvaris {
+template class DeviceScopedWriteController<service_history::DeviceServiceHistoryCreateState>;
+}  // namespace talvaris
+
+namespace talvaris::service_history {
 
 kit::Future<void> DeviceServiceHistoryCreateController::submit(ServiceHistoryEntryInput input) {
   auto creator = creator_;
@@ -86,4 +94,4 @@ const kit::NotifierProvider<DeviceServiceHistoryCreateController>::Family<
             .named("deviceServiceHistoryCreateProvider")
             .autoDispose();
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -20,7 +20,7 @@
 #include "src/modules/service_history/data/service_history_store.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 struct ServiceHistoryReadScopeTag {
   static constexpr std::string_view name = "DeviceServiceHistoryReadScope";
@@ -81,4 +81,4 @@ extern const kit::NotifierProvider<DeviceServiceHistoryCreateController>::Family
     DeviceServiceHistoryCreateScope, DeviceScopeHash<ServiceHistoryCreateScopeTag>>
     deviceServiceHistoryCreateProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -5,7 +5,7 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 const ModuleKey serviceHistoryModuleKey = module_keys::serviceHistory();
 const ExtensionKey serviceHistoryExtensionKey("service_history");
@@ -25,4 +25,4 @@ std::shared_ptr<const TalvarisExtension> serviceHistoryExtension() {
   return extension;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

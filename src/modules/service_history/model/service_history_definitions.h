@@ -9,9 +9,11 @@
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
-
 class TalvarisExtension;
 class TalvarisModuleDefinition;
+}  // namespace talvaris
+
+namespace talvaris::service_history {
 
 extern const ModuleKey serviceHistoryModuleKey;        // "service_history"
 extern const ExtensionKey serviceHistoryExtensionKey;  // "service_history"
@@ -19,4 +21,4 @@ std::shared_ptr<const TalvarisModuleDefinition> serviceHistoryModule();
 // Needs the devices extension.
 std::shared_ptr<const TalvarisExtension> serviceHistoryExtension();
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -4,7 +4,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/wire_names.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 std::string_view serviceEventTypeWire(ServiceEventType type) {
   if (const std::optional<std::string_view> wire = kit::json::wireOfValue(kServiceEventTypeWire, type))
@@ -17,4 +17,4 @@ std::optional<ServiceEventType> serviceEventTypeFromWire(std::string_view wire) 
   return kit::json::valueOfWire(kServiceEventTypeWire, wire);
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

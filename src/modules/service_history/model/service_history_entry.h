@@ -9,7 +9,7 @@
 #include "kit/time/date_time.h"
 #include "src/modules/service_history/model/service_history_ids.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 enum class ServiceEventType { inspection, repair, failure, installation, maintenance };
 // Each type with its stored text, in the order the form offers them; both directions read this table.
@@ -35,4 +35,4 @@ struct ServiceHistoryEntry {
   kit::DateTime eventAt;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -8,10 +8,12 @@
 #include "src/core/ids.h"
 
 namespace talvaris {
-
 struct ServiceHistoryEntryIdTag;
+}  // namespace talvaris
+
+namespace talvaris::service_history {
 
 // One event in a device's service history.
 using ServiceHistoryEntryId = TypedId<ServiceHistoryEntryIdTag>;
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::span<const TextTableEntry> serviceHistoryTextTable() {
   return kServiceHistoryTexts;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

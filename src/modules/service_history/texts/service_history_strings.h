@@ -16,10 +16,14 @@ class BuildContext;
 }  // namespace kit::ui
 
 namespace talvaris {
-
-// The modules' values (the service history entry, the device).
-enum class ServiceEventType;
+// The device's status, of the devices module.
 enum class DeviceStatus;
+}  // namespace talvaris
+
+namespace talvaris::service_history {
+
+// The service history entry's type.
+enum class ServiceEventType;
 
 class ServiceHistoryStrings : public AreaStrings {
  public:
@@ -67,4 +71,4 @@ class ServiceHistoryStrings : public AreaStrings {
 // The rows of service_history_texts.inc, sorted by key (for the product's check of every table).
 std::span<const TextTableEntry> serviceHistoryTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -7,7 +7,7 @@
 #include "src/modules/devices/model/device.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 namespace {
 
 const AppLocalizations& pl() {
@@ -36,4 +36,4 @@ TEST(ServiceHistoryStrings, LabelsAndSummary) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_history

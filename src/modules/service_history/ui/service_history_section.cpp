@@ -39,7 +39,7 @@
 #include "src/shared/controls/async_section_body.h"
 #include "src/shared/values/calendar_days.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 
 std::shared_ptr<const DeviceDetailsSection> serviceHistoryDeviceDetailsSection() {
   static const auto section = std::make_shared<const DeviceDetailsSection>(
@@ -458,4 +458,4 @@ WidgetPtr ServiceHistoryEntryDetailsDialog::build(kit::ui::BuildContext& context
       .icon = "history"});
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

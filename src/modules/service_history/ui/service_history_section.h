@@ -16,8 +16,10 @@
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
-
 class DeviceDetailsSection;
+}  // namespace talvaris
+
+namespace talvaris::service_history {
 
 // "service_history", sort order 100.
 std::shared_ptr<const DeviceDetailsSection> serviceHistoryDeviceDetailsSection();
@@ -60,4 +62,4 @@ class ServiceHistoryEntryDetailsDialog final : public kit::ui::StatelessWidget {
   const ServiceHistoryEntry entry;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::service_history

@@ -26,7 +26,7 @@
 #include "src/modules/service_history/ui/service_history_section.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::service_history {
 namespace {
 
 using kit::Json;
@@ -483,4 +483,4 @@ TEST(AddServiceHistoryDialogTest, AContextChangeTurnsItIntoTheNoticeForGood) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_history

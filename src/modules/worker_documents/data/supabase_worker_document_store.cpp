@@ -57,7 +57,7 @@ kit::Future<WorkerDocumentPage> SupabaseWorkerDocumentStore::list(WorkerDocument
 kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional<std::int64_t> afterVersion,
                                                                    WorkerDocumentId documentId,
                                                                    OrganizationId organizationId,
-                                                                   WorkerId workerId) {
+                                                                   workforce::WorkerId workerId) {
   return documents_.get(afterVersion, std::move(documentId), std::move(organizationId), std::move(workerId));
 }
 
@@ -86,7 +86,7 @@ kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::upload(WorkerDocumentUp
 
 kit::Future<WorkerDocumentDownload> SupabaseWorkerDocumentStore::download(OrganizationId organizationId,
                                                                           WorkerDocumentVersion version,
-                                                                          WorkerId workerId) {
+                                                                          workforce::WorkerId workerId) {
   return documents_.download(std::move(organizationId), std::move(workerId), std::move(version));
 }
 

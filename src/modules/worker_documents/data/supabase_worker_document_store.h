@@ -20,7 +20,7 @@ const RefusalCodeTable& workerDocumentRefusalCodes();
 // What the worker documents' wire names (DocumentStoreSkeleton).
 struct WorkerDocumentWire {
   using Document = WorkerDocument;
-  using Owner = WorkerId;
+  using Owner = workforce::WorkerId;
   static constexpr auto kOwner = &WorkerDocument::workerId;
   static constexpr std::string_view kOwnerParameter = "worker_id_input";
   static constexpr std::string_view kOwnerField = "workerId";
@@ -38,11 +38,11 @@ class SupabaseWorkerDocumentStore final : public WorkerDocumentStore {
       : documents_(std::move(client)) {}
   kit::Future<WorkerDocumentPage> list(WorkerDocumentListQuery query) override;
   kit::Future<WorkerDocumentDetail> get(std::optional<std::int64_t> afterVersion, WorkerDocumentId documentId,
-                                        OrganizationId organizationId, WorkerId workerId) override;
+                                        OrganizationId organizationId, workforce::WorkerId workerId) override;
   kit::Future<WorkerDocument> command(WorkerDocumentCommand command) override;
   kit::Future<WorkerDocument> upload(WorkerDocumentUpload upload) override;
   kit::Future<WorkerDocumentDownload> download(OrganizationId organizationId, WorkerDocumentVersion version,
-                                               WorkerId workerId) override;
+                                               workforce::WorkerId workerId) override;
 
  private:
   using Documents = DocumentStoreSkeleton<WorkerDocumentWire>;

@@ -27,7 +27,7 @@ using namespace testing;
 const std::string kWorker = workerUuidOf(1);
 const std::string kPosition = documentUuidOf(1);
 const OrganizationId kOrgId = orgIdOf();
-const WorkerId kWorkerId = workerIdOf(1);
+const workforce::WorkerId kWorkerId = workerIdOf(1);
 const WorkerDocumentId kPositionId = documentIdOf(1);
 
 std::string failureOf(StoreTestWorld& world, auto future) {

@@ -25,7 +25,7 @@ struct WorkerDocumentListQuery {
   bool includeArchived = false;
   OrganizationId organizationId;
   std::optional<WorkerDocumentId> parentDocumentId{};  // none: the positions
-  WorkerId workerId;
+  workforce::WorkerId workerId;
 };
 
 struct WorkerDocumentCommand {
@@ -35,7 +35,7 @@ struct WorkerDocumentCommand {
   OrganizationId organizationId;
   kit::Json payload = kit::Json::object();  // metadata: {"title", "kind"}
   std::string requestId{};
-  WorkerId workerId;
+  workforce::WorkerId workerId;
 };
 
 struct WorkerDocumentUpload {
@@ -45,7 +45,7 @@ struct WorkerDocumentUpload {
   WorkerDocumentKind kind = WorkerDocumentKind::documentation;
   OrganizationId organizationId;
   std::string requestId{};
-  WorkerId workerId;
+  workforce::WorkerId workerId;
   std::optional<WorkerDocumentId> documentId{};        // a new version of this document
   std::optional<WorkerDocumentId> parentDocumentId{};  // a new file under this position
 };
@@ -56,11 +56,12 @@ class WorkerDocumentStore {
   virtual kit::Future<WorkerDocumentPage> list(WorkerDocumentListQuery query) = 0;
   virtual kit::Future<WorkerDocumentDetail> get(std::optional<std::int64_t> afterVersion,
                                                 WorkerDocumentId documentId, OrganizationId organizationId,
-                                                WorkerId workerId) = 0;
+                                                workforce::WorkerId workerId) = 0;
   virtual kit::Future<WorkerDocument> command(WorkerDocumentCommand command) = 0;
   virtual kit::Future<WorkerDocument> upload(WorkerDocumentUpload upload) = 0;
   virtual kit::Future<WorkerDocumentDownload> download(OrganizationId organizationId,
-                                                       WorkerDocumentVersion version, WorkerId workerId) = 0;
+                                                       WorkerDocumentVersion version,
+                                                       workforce::WorkerId workerId) = 0;
 };
 
 }  // namespace talvaris::worker_documents

@@ -25,7 +25,7 @@ std::string workerContractDedupeKey(std::string_view safeFileName, std::string_v
 
 struct AttachedContractFile {
   OrganizationId organizationId;
-  WorkerId workerId;
+  workforce::WorkerId workerId;
   std::string sha256;
   std::string mimeType;
   std::int64_t byteSize = 0;

@@ -30,7 +30,7 @@ struct WorkerDocumentsKey {
   bool includeArchived = false;
   std::optional<WorkerDocumentId> parentDocumentId{};
   WorkerDocumentsScope scope{};
-  WorkerId workerId;
+  workforce::WorkerId workerId;
   friend bool operator==(const WorkerDocumentsKey&, const WorkerDocumentsKey&) = default;
 };
 struct WorkerDocumentsKeyHash {

@@ -50,7 +50,7 @@ WorkerDocument WorkerDocument::fromJson(const kit::Json& value) {
     throw kit::FormatError("Invalid document title");
   WorkerDocument document{.documentId = typedDocumentId<WorkerDocumentId>(object["documentId"]),
                           .organizationId = typedDocumentId<OrganizationId>(object["organizationId"]),
-                          .workerId = typedDocumentId<WorkerId>(object["workerId"]),
+                          .workerId = typedDocumentId<workforce::WorkerId>(object["workerId"]),
                           .title = std::string(title.asString()),
                           .revision = documentInteger(object.find("revision"))};
   document.kind = parseWorkerDocumentKind(object["kind"]);

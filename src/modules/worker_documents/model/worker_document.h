@@ -45,7 +45,7 @@ WorkerDocumentVersion readWorkerDocumentVersion(const kit::Json& value);
 struct WorkerDocument {
   WorkerDocumentId documentId;
   OrganizationId organizationId;
-  WorkerId workerId;
+  workforce::WorkerId workerId;
   std::string title;  // 1..180 UTF-16 units, as sent
   std::int64_t revision = 1;
   WorkerDocumentKind kind = WorkerDocumentKind::documentation;

@@ -92,7 +92,7 @@ class ScriptedWorkerDocumentStore final : public WorkerDocumentStore {
     return onList(query);
   }
   kit::Future<WorkerDocumentDetail> get(std::optional<std::int64_t> afterVersion, WorkerDocumentId documentId,
-                                        OrganizationId, WorkerId) override {
+                                        OrganizationId, workforce::WorkerId) override {
     return onGet(afterVersion, documentId);
   }
   kit::Future<WorkerDocument> command(WorkerDocumentCommand command) override {
@@ -104,7 +104,7 @@ class ScriptedWorkerDocumentStore final : public WorkerDocumentStore {
     return onUpload(upload);
   }
   kit::Future<WorkerDocumentDownload> download(OrganizationId, WorkerDocumentVersion version,
-                                               WorkerId) override {
+                                               workforce::WorkerId) override {
     downloads.push_back(version);
     return onDownload(version);
   }

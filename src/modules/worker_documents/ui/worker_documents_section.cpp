@@ -108,7 +108,7 @@ std::unique_ptr<kit::ui::StateBase> WorkerDocumentMetadataDialog::createState() 
 struct UploadBatch {
   std::shared_ptr<WorkerDocumentStore> store;
   OrganizationId organizationId;
-  WorkerId workerId;
+  workforce::WorkerId workerId;
   WorkerDocumentKind kind = WorkerDocumentKind::documentation;
   std::optional<WorkerDocument> document;  // a new version of it
   std::optional<WorkerDocumentId> parent;  // the position new files go under
@@ -128,10 +128,11 @@ struct WorkerDocumentFamily {
   static constexpr auto& kKinds = kWorkerDocumentKinds;
   static std::string_view kindName(WorkerDocumentKind kind) { return workerDocumentKindName(kind); }
   static const auto& storeProvider() { return workerDocumentStoreProvider; }
-  static const WorkerId& ownerOf(const WorkerDocument& document) { return document.workerId; }
+  static const workforce::WorkerId& ownerOf(const WorkerDocument& document) { return document.workerId; }
   static std::string errorKey(const std::exception_ptr& error) { return workerDocumentErrorKey(error); }
   static kit::Future<WorkerDocumentDownload> download(WorkerDocumentStore& store,
-                                                      OrganizationId organizationId, WorkerId workerId,
+                                                      OrganizationId organizationId,
+                                                      workforce::WorkerId workerId,
                                                       WorkerDocumentVersion version) {
     return store.download(std::move(organizationId), std::move(version), std::move(workerId));
   }
@@ -155,7 +156,7 @@ class WorkerDocumentsSectionState final
     const OrganizationId* organization = options().scope.organization();
     return organization ? *organization : OrganizationId::require("", "organizationId");
   }
-  WorkerId ownerId() const override { return options().workerId; }
+  workforce::WorkerId ownerId() const override { return options().workerId; }
   WorkerDocumentsKey key() const {
     return WorkerDocumentsKey{
         .afterId = cursor_,

@@ -24,7 +24,7 @@ namespace talvaris::worker_documents {
 
 struct WorkerDocumentsSectionOptions {
   projects::ProjectScope scope{};
-  WorkerId workerId;
+  workforce::WorkerId workerId;
   bool workerActive = false;
   WorkerDocumentKind defaultKind = WorkerDocumentKind::agreement;
 };

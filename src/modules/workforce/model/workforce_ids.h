@@ -1,12 +1,12 @@
 // The typed ids the workforce module owns, in the form of src/core/ids.h: checked once where their text
 // enters (a reply, a route, a choice) and passed on as they are.
 //
-//   const talvaris::WorkerId worker = talvaris::WorkerId::require(text, "workerId");
+//   const talvaris::workforce::WorkerId worker = talvaris::workforce::WorkerId::require(text, "workerId");
 #pragma once
 
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::workforce {
 
 struct WorkerIdTag;
 struct WorkforceAssignmentIdTag;
@@ -19,4 +19,4 @@ using WorkforceAssignmentId = TypedId<WorkforceAssignmentIdTag>;
 // A worker's reported time on one day.
 using WorkforceTimeEntryId = TypedId<WorkforceTimeEntryIdTag>;
 
-}  // namespace talvaris
+}  // namespace talvaris::workforce

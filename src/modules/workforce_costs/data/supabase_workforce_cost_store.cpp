@@ -46,8 +46,8 @@ const RefusalCodeTable& workforceCostRefusalCodes() {
   return table;
 }
 
-kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::status(OrganizationId organization,
-                                                                    WorkforceTimeEntryId timeEntryId) {
+kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::status(
+    OrganizationId organization, workforce::WorkforceTimeEntryId timeEntryId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
@@ -58,7 +58,7 @@ kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::status(Organization
 }
 
 kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::rate(OrganizationId organization,
-                                                                WorkerId workerId) {
+                                                                workforce::WorkerId workerId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
@@ -68,8 +68,9 @@ kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::rate(OrganizationId o
 }
 
 kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::setRate(
-    OrganizationId organizationId, WorkerId workerId, std::int64_t expectedRevision, std::int64_t rateMinor,
-    std::string currency, AmountBasis basis, std::string reason, std::string requestId) {
+    OrganizationId organizationId, workforce::WorkerId workerId, std::int64_t expectedRevision,
+    std::int64_t rateMinor, std::string currency, AmountBasis basis, std::string reason,
+    std::string requestId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("worker_id_input", workerId.value());
@@ -83,11 +84,9 @@ kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::setRate(
   co_return workforceCostRateFromJson(reply["rate"]);
 }
 
-kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::reconcile(OrganizationId organization,
-                                                                       WorkforceTimeEntryId timeEntryId,
-                                                                       std::int64_t expectedRevision,
-                                                                       std::int64_t rateRevision,
-                                                                       std::string requestId) {
+kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::reconcile(
+    OrganizationId organization, workforce::WorkforceTimeEntryId timeEntryId, std::int64_t expectedRevision,
+    std::int64_t rateRevision, std::string requestId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);

@@ -32,13 +32,14 @@ class SupabaseWorkforceCostStore final : public WorkforceCostStore {
       : client_(std::move(client)) {}
 
   kit::Future<WorkforceCostStatus> status(OrganizationId organizationId,
-                                          WorkforceTimeEntryId timeEntryId) override;
-  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) override;
-  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, WorkerId workerId,
+                                          workforce::WorkforceTimeEntryId timeEntryId) override;
+  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, workforce::WorkerId workerId) override;
+  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, workforce::WorkerId workerId,
                                          std::int64_t expectedRevision, std::int64_t rateMinor,
                                          std::string currency, AmountBasis basis, std::string reason,
                                          std::string requestId) override;
-  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, WorkforceTimeEntryId timeEntryId,
+  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId,
+                                             workforce::WorkforceTimeEntryId timeEntryId,
                                              std::int64_t expectedRevision, std::int64_t rateRevision,
                                              std::string requestId) override;
 

@@ -162,14 +162,14 @@ TEST(SupabaseWorkforceCostStore, SendsEachCallsParameters) {
   SupabaseWorkforceCostStore store(world.client);
 
   const WorkforceCostRate rate = talvaris::testing::settledValue(
-      world, store.rate(OrganizationId::require(kOrg), WorkerId::require(kWorker)));
+      world, store.rate(OrganizationId::require(kOrg), workforce::WorkerId::require(kWorker)));
   EXPECT_FALSE(rate.configured());
   EXPECT_EQ(lastParams(world, "get_my_workforce_cost_rate"),
             (Json{{"organization_id_input", kOrg}, {"worker_id_input", kWorker}}));
 
   const WorkforceCostRate saved = talvaris::testing::settledValue(
-      world, store.setRate(OrganizationId::require(kOrg), WorkerId::require(kWorker), 0, 4550, "EUR",
-                           AmountBasis::notApplicable, "start", "r-1"));
+      world, store.setRate(OrganizationId::require(kOrg), workforce::WorkerId::require(kWorker), 0, 4550,
+                           "EUR", AmountBasis::notApplicable, "start", "r-1"));
   EXPECT_EQ(saved.rateMinor, 4550);
   EXPECT_EQ(lastParams(world, "set_my_workforce_cost_rate"), (Json{{"organization_id_input", kOrg},
                                                                    {"worker_id_input", kWorker},
@@ -230,7 +230,7 @@ TEST(SupabaseWorkforceCostStore, RefusesRepliesOfAnotherScope) {
                       [reply = row.statusReply](const Json&, const auto&) { return reply; });
     SupabaseWorkforceCostStore store(world.client);
     EXPECT_EQ(talvaris::testing::settledFailure(
-                  world, store.rate(OrganizationId::require(kOrg), WorkerId::require(kWorker))),
+                  world, store.rate(OrganizationId::require(kOrg), workforce::WorkerId::require(kWorker))),
               row.error);
     EXPECT_EQ(talvaris::testing::settledFailure(
                   world, store.reconcile(OrganizationId::require(kOrg), timeIdOf(), 1, 1, "r")),
@@ -270,7 +270,7 @@ TEST(SupabaseWorkforceCostStore, FaultMatrix) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   store.rate(OrganizationId::require(kOrg), WorkerId::require(kWorker)));
+                   store.rate(OrganizationId::require(kOrg), workforce::WorkerId::require(kWorker)));
              }},
         refusals},
        {{.name = "setRate",
@@ -280,8 +280,8 @@ TEST(SupabaseWorkforceCostStore, FaultMatrix) {
          .call =
              [&] {
                return talvaris::testing::discard(store.setRate(OrganizationId::require(kOrg),
-                                                               WorkerId::require(kWorker), 0, 4550, "PLN",
-                                                               AmountBasis::net, "why", "r-1"));
+                                                               workforce::WorkerId::require(kWorker), 0, 4550,
+                                                               "PLN", AmountBasis::net, "why", "r-1"));
              }},
         refusals},
        {{.name = "status",

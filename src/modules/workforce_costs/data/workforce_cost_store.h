@@ -22,16 +22,17 @@ class WorkforceCostStore {
  public:
   virtual ~WorkforceCostStore() = default;
   virtual kit::Future<WorkforceCostStatus> status(OrganizationId organizationId,
-                                                  WorkforceTimeEntryId timeEntryId) = 0;
-  virtual kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) = 0;
+                                                  workforce::WorkforceTimeEntryId timeEntryId) = 0;
+  virtual kit::Future<WorkforceCostRate> rate(OrganizationId organizationId,
+                                              workforce::WorkerId workerId) = 0;
   // `expectedRevision` is the revision the editor opened with (0 for a worker without a rate).
-  virtual kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, WorkerId workerId,
+  virtual kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, workforce::WorkerId workerId,
                                                  std::int64_t expectedRevision, std::int64_t rateMinor,
                                                  std::string currency, AmountBasis basis, std::string reason,
                                                  std::string requestId) = 0;
   // `expectedRevision` is the time entry's revision; `rateRevision` the rate the confirmation showed.
   virtual kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId,
-                                                     WorkforceTimeEntryId timeEntryId,
+                                                     workforce::WorkforceTimeEntryId timeEntryId,
                                                      std::int64_t expectedRevision, std::int64_t rateRevision,
                                                      std::string requestId) = 0;
 };

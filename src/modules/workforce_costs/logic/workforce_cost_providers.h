@@ -29,7 +29,7 @@ extern const kit::Provider<std::shared_ptr<WorkforceCostStore>> workforceCostSto
 
 struct WorkforceCostRateKey {
   ScopeRecord scope{};
-  WorkerId workerId;
+  workforce::WorkerId workerId;
   friend bool operator==(const WorkforceCostRateKey&, const WorkforceCostRateKey&) = default;
 };
 struct WorkforceCostRateKeyHash {
@@ -38,7 +38,7 @@ struct WorkforceCostRateKeyHash {
 
 struct WorkforceTimeCostKey {
   ScopeRecord scope{};
-  WorkforceTimeEntryId timeId;
+  workforce::WorkforceTimeEntryId timeId;
   friend bool operator==(const WorkforceTimeCostKey&, const WorkforceTimeCostKey&) = default;
 };
 struct WorkforceTimeCostKeyHash {

@@ -47,11 +47,11 @@ TEST(WorkforceCostReads, RefuseWithoutACallUnlessBothModulesAndBothViewRightsHol
     world.costing->rateResults.push(testing::rateOf(3, 4500, "PLN"));
     world.costing->statusResults.push(testing::statusOf(testing::costStatusJson("applied")));
     const ScopeRecord scope = world.scope();
-    EXPECT_EQ(
-        world.outcomeOf(workforceCostRateProvider({.scope = scope, .workerId = WorkerId::require("w-1")})),
-        row.outcome);
+    EXPECT_EQ(world.outcomeOf(workforceCostRateProvider(
+                  {.scope = scope, .workerId = workforce::WorkerId::require("w-1")})),
+              row.outcome);
     EXPECT_EQ(world.outcomeOf(workforceTimeCostStatusProvider(
-                  {.scope = scope, .timeId = WorkforceTimeEntryId::require("t-1")})),
+                  {.scope = scope, .timeId = workforce::WorkforceTimeEntryId::require("t-1")})),
               row.outcome);
     const std::size_t calls = std::string(row.outcome).empty() ? 1u : 0u;
     EXPECT_EQ(world.costing->rateCalls.size(), calls);
@@ -64,10 +64,11 @@ TEST(WorkforceCostReads, AskForTheScopesOrganization) {
   world.costing->rateResults.push(testing::rateOf(3, 4500, "PLN"));
   world.costing->statusResults.push(testing::statusOf(testing::costStatusJson("applied")));
   const ScopeRecord scope = world.scope();
-  EXPECT_EQ(
-      world.outcomeOf(workforceCostRateProvider({.scope = scope, .workerId = WorkerId::require("w-1")})), "");
+  EXPECT_EQ(world.outcomeOf(
+                workforceCostRateProvider({.scope = scope, .workerId = workforce::WorkerId::require("w-1")})),
+            "");
   EXPECT_EQ(world.outcomeOf(workforceTimeCostStatusProvider(
-                {.scope = scope, .timeId = WorkforceTimeEntryId::require("t-1")})),
+                {.scope = scope, .timeId = workforce::WorkforceTimeEntryId::require("t-1")})),
             "");
   EXPECT_EQ(world.costing->rateCalls, std::vector<std::string>{std::string(kOrg) + "/w-1"});
   EXPECT_EQ(world.costing->statusCalls, std::vector<std::string>{std::string(kOrg) + "/t-1"});
@@ -77,8 +78,8 @@ TEST(WorkforceCostReads, AReadInFlightWhenTheOrganizationChangesEndsStale) {
   CostingWorld world;
   kit::Completer<WorkforceCostRate> held = world.costing->rateResults.hold();
   const ScopeRecord scope = world.scope();
-  const std::string outcome =
-      world.outcomeOf(workforceCostRateProvider({.scope = scope, .workerId = WorkerId::require("w-1")}), [&] {
+  const std::string outcome = world.outcomeOf(
+      workforceCostRateProvider({.scope = scope, .workerId = workforce::WorkerId::require("w-1")}), [&] {
         world.container.read(world.context.notifier())->setState(workforceContext("owner", kOtherOrg));
         world.loop.runUntilIdle();
         held.complete(testing::rateOf(3, 4500, "PLN"));

@@ -20,7 +20,7 @@ using projects::testing::Scripted;
 
 struct SetRateCall {
   OrganizationId organizationId;
-  WorkerId workerId;
+  workforce::WorkerId workerId;
   std::int64_t expectedRevision, rateMinor;
   std::string currency;
   AmountBasis basis;
@@ -28,7 +28,7 @@ struct SetRateCall {
 };
 struct ReconcileCall {
   OrganizationId organizationId;
-  WorkforceTimeEntryId timeEntryId;
+  workforce::WorkforceTimeEntryId timeEntryId;
   std::int64_t expectedRevision, rateRevision;
   std::string requestId;
 };
@@ -36,16 +36,16 @@ struct ReconcileCall {
 class FakeWorkforceCostStore final : public WorkforceCostStore {
  public:
   kit::Future<WorkforceCostStatus> status(OrganizationId organizationId,
-                                          WorkforceTimeEntryId timeEntryId) override {
+                                          workforce::WorkforceTimeEntryId timeEntryId) override {
     statusCalls.push_back(organizationId.value() + "/" + timeEntryId.value());
     if (statusOf) return kit::Future<WorkforceCostStatus>::ready(statusOf(timeEntryId));
     return statusResults.next();
   }
-  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, WorkerId workerId) override {
+  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, workforce::WorkerId workerId) override {
     rateCalls.push_back(organizationId.value() + "/" + workerId.value());
     return rateResults.next();
   }
-  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, WorkerId workerId,
+  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, workforce::WorkerId workerId,
                                          std::int64_t expectedRevision, std::int64_t rateMinor,
                                          std::string currency, AmountBasis basis, std::string reason,
                                          std::string requestId) override {
@@ -53,7 +53,8 @@ class FakeWorkforceCostStore final : public WorkforceCostStore {
         {organizationId, workerId, expectedRevision, rateMinor, currency, basis, reason, requestId});
     return setRateResults.next();
   }
-  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, WorkforceTimeEntryId timeEntryId,
+  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId,
+                                             workforce::WorkforceTimeEntryId timeEntryId,
                                              std::int64_t expectedRevision, std::int64_t rateRevision,
                                              std::string requestId) override {
     reconcileCalls.push_back({organizationId, timeEntryId, expectedRevision, rateRevision, requestId});
@@ -64,7 +65,7 @@ class FakeWorkforceCostStore final : public WorkforceCostStore {
   std::vector<SetRateCall> setRateCalls;
   std::vector<ReconcileCall> reconcileCalls;
   // When set, answers every status call in place of statusResults.
-  std::function<WorkforceCostStatus(const WorkforceTimeEntryId& timeEntryId)> statusOf;
+  std::function<WorkforceCostStatus(const workforce::WorkforceTimeEntryId& timeEntryId)> statusOf;
   Scripted<WorkforceCostStatus> statusResults;
   Scripted<WorkforceCostRate> rateResults;
   Scripted<WorkforceCostRate> setRateResults;

@@ -18,8 +18,8 @@ inline const std::string kOtherWorker = "44444444-4444-4444-8444-444444444444";
 inline const std::string kTime = "55555555-5555-4555-8555-555555555555";
 inline const std::string kOtherTime = "66666666-6666-4666-8666-666666666666";
 // The time entry as the store takes it.
-inline WorkforceTimeEntryId timeIdOf(const std::string& text = kTime) {
-  return WorkforceTimeEntryId::require(text);
+inline workforce::WorkforceTimeEntryId timeIdOf(const std::string& text = kTime) {
+  return workforce::WorkforceTimeEntryId::require(text);
 }
 
 inline kit::Json unconfiguredRateJson() {

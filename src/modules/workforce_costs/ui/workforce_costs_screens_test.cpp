@@ -52,9 +52,9 @@ std::string timeIdOf(int n) {
 }
 
 workforce::WorkforceTimeEntry approvedEntry(int n, std::int64_t minutes = 480) {
-  return workforce::WorkforceTimeEntry{.timeEntryId = WorkforceTimeEntryId::require(timeIdOf(n)),
+  return workforce::WorkforceTimeEntry{.timeEntryId = workforce::WorkforceTimeEntryId::require(timeIdOf(n)),
                                        .organizationId = OrganizationId::require(kOrg),
-                                       .workerId = WorkerId::require(kWorkerId),
+                                       .workerId = workforce::WorkerId::require(kWorkerId),
                                        .workDate = "2024-05-06",
                                        .reportedMinutes = minutes,
                                        .reportedDescription = "Montaż zaworów",
@@ -76,7 +76,9 @@ struct CostsScreens : testing::CostingSources {
 
   CostsScreens() {
     costing->rateResults.fallback = rateOf(3, 4500, "PLN");
-    costing->statusOf = [](const WorkforceTimeEntryId&) { return statusOf(costStatusJson("applied")); };
+    costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
+      return statusOf(costStatusJson("applied"));
+    };
     operations->timeResults.fallback = pageOf({});
   }
 
@@ -92,7 +94,7 @@ struct CostsScreens : testing::CostingSources {
         material::MaterialAppOptions{.home = [captured, active](kit::ui::BuildContext&) -> WidgetPtr {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::SingleChildScrollView>(
-                  make<WorkforceCostsSection>(captured, WorkerId::require(kWorkerId), active))});
+                  make<WorkforceCostsSection>(captured, workforce::WorkerId::require(kWorkerId), active))});
         }}));
     tester->pumpAndSettle();
   }
@@ -260,7 +262,7 @@ TEST(WorkforceCostWrites, EachSendsOneCommandWhileItIsUnanswered) {
   {
     SCOPED_TRACE("reconcile");
     CostsScreens app;
-    app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+    app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
       return statusOf(costStatusJson("rate_missing"));
     };
     app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
@@ -465,7 +467,7 @@ TEST(WorkerTimeCosts, EachRowShowsItsStateAmountAndWhetherItMayBeCompleted) {
     CostsScreens app;
     app.costing->rateResults.fallback = row.rate;
     const WorkforceCostStatus status = statusOf(row.status);
-    app.costing->statusOf = [status](const WorkforceTimeEntryId&) { return status; };
+    app.costing->statusOf = [status](const workforce::WorkforceTimeEntryId&) { return status; };
     app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
     app.start();
     EXPECT_TRUE(app.shows("May 6, 2024 · 480 min · Montaż zaworów"));  // the locale's medium date
@@ -476,7 +478,7 @@ TEST(WorkerTimeCosts, EachRowShowsItsStateAmountAndWhetherItMayBeCompleted) {
 
 TEST(WorkerTimeCosts, ReadOnlyReadersSeeStatesWithoutTheOffer) {
   CostsScreens app;
-  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
     return statusOf(costStatusJson("rate_missing"));
   };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
@@ -491,7 +493,7 @@ TEST(WorkerTimeCosts, ReadOnlyReadersSeeStatesWithoutTheOffer) {
 
 TEST(WorkerTimeCosts, TheConfirmationShowsTheRateSentWithTheReconcile) {
   CostsScreens app;
-  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
     return statusOf(costStatusJson("rate_missing"));
   };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
@@ -519,7 +521,7 @@ TEST(WorkerTimeCosts, TheConfirmationShowsTheRateSentWithTheReconcile) {
 
 TEST(WorkerTimeCosts, AnUnconfirmedReconcileIsRetriedUnchangedAndAConflictOffersItAgain) {
   CostsScreens app;
-  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
     return statusOf(costStatusJson("rate_missing"));
   };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
@@ -543,7 +545,7 @@ TEST(WorkerTimeCosts, AnUnconfirmedReconcileIsRetriedUnchangedAndAConflictOffers
 
 TEST(WorkerTimeCosts, TheConfirmationClosesWhenTheScopeLapses) {
   CostsScreens app;
-  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
     return statusOf(costStatusJson("rate_missing"));
   };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
@@ -557,7 +559,7 @@ TEST(WorkerTimeCosts, TheConfirmationClosesWhenTheScopeLapses) {
 
 TEST(WorkerTimeCosts, TheConfirmationClosesWhenAWriteRightIsLost) {
   CostsScreens app;
-  app.costing->statusOf = [](const WorkforceTimeEntryId&) {
+  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
     return statusOf(costStatusJson("rate_missing"));
   };
   app.operations->timeResults.fallback = pageOf({approvedEntry(1)});

@@ -74,11 +74,11 @@ WidgetPtr progressLine() {
 
 class WorkforceRateEditor final : public kit::ui::ConsumerStatefulWidget {
  public:
-  WorkforceRateEditor(ScopeRecord scope, WorkerId workerId, WorkforceCostRate rate)
+  WorkforceRateEditor(ScopeRecord scope, workforce::WorkerId workerId, WorkforceCostRate rate)
       : scope(std::move(scope)), workerId(std::move(workerId)), rate(std::move(rate)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const WorkerId workerId;
+  const workforce::WorkerId workerId;
   const WorkforceCostRate rate;
 };
 
@@ -127,7 +127,7 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
       }
       std::shared_ptr<WorkforceCostStore> store = ref().read(workforceCostStoreProvider);
       const OrganizationId organizationId = scopeOrganization(scope);
-      const WorkerId workerId = widget().workerId;
+      const workforce::WorkerId workerId = widget().workerId;
       const std::int64_t revision = widget().rate.revision;
       const std::string currency = upperTrimmed(currency_->text());
       const std::int64_t minor = costs::parseCostMinor(amount_->text(), currency);
@@ -358,7 +358,7 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
     if (!answer.value_or(false) || !current()) co_return;
     std::shared_ptr<WorkforceCostStore> store = ref().read(workforceCostStoreProvider);
     const OrganizationId organizationId = scopeOrganization(scope);
-    const WorkforceTimeEntryId timeId = widget().entry.timeEntryId;
+    const workforce::WorkforceTimeEntryId timeId = widget().entry.timeEntryId;
     const std::int64_t entryRevision = widget().entry.revision;
     const std::int64_t rateRevision = rate.revision;
     write_.prepare([&](const std::string& requestId) {
@@ -471,11 +471,11 @@ std::unique_ptr<kit::ui::StateBase> TimeCostRow::createState() const {
 
 class WorkerTimeCosts final : public kit::ui::ConsumerStatefulWidget {
  public:
-  WorkerTimeCosts(ScopeRecord scope, WorkerId workerId, WorkforceCostRate rate, bool editable)
+  WorkerTimeCosts(ScopeRecord scope, workforce::WorkerId workerId, WorkforceCostRate rate, bool editable)
       : scope(std::move(scope)), workerId(std::move(workerId)), rate(std::move(rate)), editable(editable) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const WorkerId workerId;
+  const workforce::WorkerId workerId;
   const WorkforceCostRate rate;
   const bool editable;
 };
@@ -555,11 +555,11 @@ std::unique_ptr<kit::ui::StateBase> WorkerTimeCosts::createState() const {
 // The section's content for a reader who may view it: the rate, the edit button, the time costs.
 class WorkforceCostsBody final : public kit::ui::ConsumerStatefulWidget {
  public:
-  WorkforceCostsBody(ScopeRecord scope, WorkerId workerId, bool active)
+  WorkforceCostsBody(ScopeRecord scope, workforce::WorkerId workerId, bool active)
       : scope(std::move(scope)), workerId(std::move(workerId)), active(active) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ScopeRecord scope;
-  const WorkerId workerId;
+  const workforce::WorkerId workerId;
   const bool active;
 };
 
@@ -645,7 +645,8 @@ kit::ui::WidgetPtr WorkforceCostsSection::build(kit::ui::BuildContext&, kit::ui:
 }
 
 kit::Future<std::optional<bool>> showWorkforceRateEditor(kit::ui::BuildContext& context, ScopeRecord scope,
-                                                         WorkerId workerId, WorkforceCostRate rate) {
+                                                         workforce::WorkerId workerId,
+                                                         WorkforceCostRate rate) {
   material::Route::Builder builder = [scope, workerId, rate](kit::ui::BuildContext&) -> WidgetPtr {
     return make<projects::ProjectDialogScopeBoundary>(scope,
                                                       make<WorkforceRateEditor>(scope, workerId, rate));

@@ -23,17 +23,18 @@ namespace talvaris::workforce_costs {
 
 class WorkforceCostsSection final : public kit::ui::ConsumerWidget {
  public:
-  WorkforceCostsSection(ScopeRecord scope, WorkerId workerId, bool active)
+  WorkforceCostsSection(ScopeRecord scope, workforce::WorkerId workerId, bool active)
       : scope(std::move(scope)), workerId(std::move(workerId)), active(active) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const ScopeRecord scope;
-  const WorkerId workerId;
+  const workforce::WorkerId workerId;
   const bool active;
 };
 
 // The rate editor in a dialog that a tap beside it does not close; true after a confirmed save, none after
 // cancel, discard or a change of scope.
 kit::Future<std::optional<bool>> showWorkforceRateEditor(kit::ui::BuildContext& context, ScopeRecord scope,
-                                                         WorkerId workerId, WorkforceCostRate rate);
+                                                         workforce::WorkerId workerId,
+                                                         WorkforceCostRate rate);
 
 }  // namespace talvaris::workforce_costs

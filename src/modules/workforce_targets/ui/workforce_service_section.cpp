@@ -66,7 +66,7 @@ kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context
     return keyed<material::LinearProgressIndicator>(Key("service-workforce-loading"));
   if (card.hasError() || !card.hasValue()) return message(context, "service-workforce-failed", "loadFailed");
   if (!card.requireValue()) return kit::ui::SizedBox::shrink();
-  const WorkerId workerId = card.requireValue()->worker.workerId;
+  const workforce::WorkerId workerId = card.requireValue()->worker.workerId;
   const std::string base = "service-workforce|" + std::to_string(scope.epoch) + "|" +
                            std::to_string(scope.snapshot.epoch) + "|" + workOrderId.value() + "|" +
                            workerId.value() + "|" + (writable ? "writable" : "read-only");

@@ -36,7 +36,7 @@ workforce::WorkforceAssignment assignment(int n, const char* day, const char* wo
                                           const char* status, const char* target) {
   char id[40];
   std::snprintf(id, sizeof id, "2b5d7f9a-3c4e-4b6d-8e1f-%012d", n);
-  workforce::WorkforceAssignment a{.assignmentId = WorkforceAssignmentId::require(id),
+  workforce::WorkforceAssignment a{.assignmentId = workforce::WorkforceAssignmentId::require(id),
                                    .organizationId = OrganizationId::require(kOrg),
                                    .workerId = workforce::testing::workerIdOf(n),
                                    .workDate = day,

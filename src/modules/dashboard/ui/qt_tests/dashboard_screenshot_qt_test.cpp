@@ -221,10 +221,11 @@ std::vector<kit::Override> overrides() {
           std::shared_ptr<const CustomerLocationStore>(std::make_shared<Sites>())),
       locationUsageGuardProvider.overrideWithValue(
           std::shared_ptr<const LocationUsageGuard>(std::make_shared<NothingUsed>())),
-      customerAnalyticsSourceProvider.overrideWithValue(CustomerAnalyticsSource(
-          [](const OrganizationId&, const CustomerId& customerId, std::optional<DeviceId>) {
-            return kit::Future<kit::Json>::ready(analyticsReply(customerId.value()));
-          })),
+      device_analytics::customerAnalyticsSourceProvider.overrideWithValue(
+          device_analytics::CustomerAnalyticsSource(
+              [](const OrganizationId&, const CustomerId& customerId, std::optional<DeviceId>) {
+                return kit::Future<kit::Json>::ready(analyticsReply(customerId.value()));
+              })),
   };
 }
 
@@ -294,8 +295,9 @@ TEST_F(CustomerPagesScreenshots, DashboardCustomersLocationsAndAnalyticsInTheLig
                     const auto snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
                     return make<kit::ui::Padding>(
                         kit::ui::EdgeInsets::all(24),
-                        customerAnalyticsSection(OrganizationId::require(kOrg), CustomerId::require("c-1"),
-                                                 snapshot, ref.watch(sessionAuthEpochProvider)));
+                        device_analytics::customerAnalyticsSection(OrganizationId::require(kOrg),
+                                                                   CustomerId::require("c-1"), snapshot,
+                                                                   ref.watch(sessionAuthEpochProvider)));
                   });
                 }),
          "customer-analytics");

@@ -28,7 +28,7 @@
 #include "src/shared/values/calendar_days.h"
 #include "src/testing/screenshot_support.h"
 
-namespace talvaris {
+namespace talvaris::maintenance {
 namespace {
 
 using kit::ui::BuildContext;
@@ -81,16 +81,17 @@ std::vector<Device> devices() {
   return {boiler(), chiller, oven};
 }
 
-struct History final : OrganizationServiceHistoryStore {
-  kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(DeviceId,
-                                                                           OrganizationId) const override {
-    return kit::Future<std::vector<ServiceHistoryEntry>>::ready(
-        {{ServiceHistoryEntryId::require("e-3"), ServiceEventType::failure, "Błąd F4 – brak płomienia",
-          "Zgłoszenie klienta.", "Piotr Nowak", std::nullopt, daysFromToday(-3)},
-         {ServiceHistoryEntryId::require("e-2"), ServiceEventType::repair, "Wymiana pompy obiegowej",
-          "Pompa wymieniona.", "Piotr Nowak", std::nullopt, daysFromToday(-12)},
-         {ServiceHistoryEntryId::require("e-1"), ServiceEventType::inspection, "Przegląd roczny", "",
-          "Jan Kowalski", std::nullopt, daysFromToday(-60)}});
+struct History final : service_history::OrganizationServiceHistoryStore {
+  kit::Future<std::vector<service_history::ServiceHistoryEntry>> getForDeviceInOrganization(
+      DeviceId, OrganizationId) const override {
+    return kit::Future<std::vector<service_history::ServiceHistoryEntry>>::ready(
+        {{service_history::ServiceHistoryEntryId::require("e-3"), service_history::ServiceEventType::failure,
+          "Błąd F4 – brak płomienia", "Zgłoszenie klienta.", "Piotr Nowak", std::nullopt, daysFromToday(-3)},
+         {service_history::ServiceHistoryEntryId::require("e-2"), service_history::ServiceEventType::repair,
+          "Wymiana pompy obiegowej", "Pompa wymieniona.", "Piotr Nowak", std::nullopt, daysFromToday(-12)},
+         {service_history::ServiceHistoryEntryId::require("e-1"),
+          service_history::ServiceEventType::inspection, "Przegląd roczny", "", "Jan Kowalski", std::nullopt,
+          daysFromToday(-60)}});
   }
 };
 
@@ -124,10 +125,12 @@ struct Plans final : OrganizationMaintenancePlanStore {
   }
 };
 
-struct NoCreator final : OrganizationServiceHistoryEntryCreator {
-  kit::Future<CreateServiceHistoryEntryResult> create(CreateServiceHistoryEntryCommand) const override {
-    return kit::Future<CreateServiceHistoryEntryResult>::ready(
-        CreateServiceHistoryEntrySuccess{ServiceHistoryEntryId::require("e-9")});
+struct NoCreator final : service_history::OrganizationServiceHistoryEntryCreator {
+  kit::Future<service_history::CreateServiceHistoryEntryResult> create(
+      service_history::CreateServiceHistoryEntryCommand) const override {
+    return kit::Future<service_history::CreateServiceHistoryEntryResult>::ready(
+        service_history::CreateServiceHistoryEntrySuccess{
+            service_history::ServiceHistoryEntryId::require("e-9")});
   }
 };
 
@@ -158,26 +161,29 @@ struct Sources {
   std::shared_ptr<testing::ScriptedDeviceStore> store = std::make_shared<testing::ScriptedDeviceStore>();
   std::vector<kit::Override> overrides() {
     store->active["org-1"] = devices();
-    return {activeOrganizationPlatformContextProvider.overrideWith(
-                [](kit::Ref&) { return std::optional<PlatformContext>(screenshotContext()); }),
-            currentOrganizationMemberCapabilityKeysProvider.overrideWith(
-                [](kit::Ref&) { return kit::Future<std::set<std::string>>::ready({}); }),
-            currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {
-              return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
-            }),
-            organizationDeviceStoreProvider.overrideWithValue(store),
-            organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(std::make_shared<Labels>()),
-            organizationServiceHistoryStoreProvider.overrideWithValue(std::make_shared<History>()),
-            organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
-            maintenanceDueNowProvider.overrideWithValue(std::function<kit::DateTime()>(fixedNow)),
-            organizationServiceHistoryEntryCreatorProvider.overrideWithValue(std::make_shared<NoCreator>()),
-            organizationMaintenancePlanWriterProvider.overrideWithValue(std::make_shared<NoWriter>()),
-            deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
-              return std::make_shared<const DeviceDetailsSectionRegistry>(
-                  std::vector<std::shared_ptr<const DeviceDetailsSection>>{
-                      maintenanceDeviceDetailsSection(), serviceHistoryDeviceDetailsSection()},
-                  *modules());
-            })};
+    return {
+        activeOrganizationPlatformContextProvider.overrideWith(
+            [](kit::Ref&) { return std::optional<PlatformContext>(screenshotContext()); }),
+        currentOrganizationMemberCapabilityKeysProvider.overrideWith(
+            [](kit::Ref&) { return kit::Future<std::set<std::string>>::ready({}); }),
+        currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {
+          return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
+        }),
+        organizationDeviceStoreProvider.overrideWithValue(store),
+        organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(std::make_shared<Labels>()),
+        service_history::organizationServiceHistoryStoreProvider.overrideWithValue(
+            std::make_shared<History>()),
+        organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
+        maintenanceDueNowProvider.overrideWithValue(std::function<kit::DateTime()>(fixedNow)),
+        service_history::organizationServiceHistoryEntryCreatorProvider.overrideWithValue(
+            std::make_shared<NoCreator>()),
+        organizationMaintenancePlanWriterProvider.overrideWithValue(std::make_shared<NoWriter>()),
+        deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
+          return std::make_shared<const DeviceDetailsSectionRegistry>(
+              std::vector<std::shared_ptr<const DeviceDetailsSection>>{
+                  maintenanceDeviceDetailsSection(), service_history::serviceHistoryDeviceDetailsSection()},
+              *modules());
+        })};
   }
 };
 
@@ -246,8 +252,8 @@ TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePag
          {find::text("Dodaj wpis historii"), find::text("Ten wpis nie zmieni bieżącego statusu urządzenia.")},
          devicePage, [](BuildContext& home) {
            kit::spawn(material::showDialog<bool>(home, [](BuildContext&) -> WidgetPtr {
-             return make<AddServiceHistoryDialog>(DeviceId::require("d-1"), fingerprint(),
-                                                  DeviceStatus::service);
+             return make<service_history::AddServiceHistoryDialog>(DeviceId::require("d-1"), fingerprint(),
+                                                                   DeviceStatus::service);
            }));
          });
     shot("maintenance-page", {find::text("Rational iCombi Pro 10-1/1"), find::text("12 dni po terminie")},
@@ -256,4 +262,4 @@ TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePag
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::maintenance

@@ -130,7 +130,8 @@ class ResourcesScreenshots : public talvaris::testing::ScreenshotTest {
          ResourceReference{ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b"),
                            "Modernizacja kotłowni — Szkoła nr 4"}},
         {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969"), "workers",
-         ResourceReference{WorkerId::require("2a3b4c5d-6e7f-4a8b-9c0d-1e2f3a4b5c6d"), "Marek Nowicki"}},
+         ResourceReference{workforce::WorkerId::require("2a3b4c5d-6e7f-4a8b-9c0d-1e2f3a4b5c6d"),
+                           "Marek Nowicki"}},
         {ResourceLinkId::require("8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5970"), "projects", std::nullopt}};
     sources.resources->searchResults.fallback = std::vector<ResourceReference>{
         {ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b"), "Modernizacja kotłowni — Szkoła nr 4"},

@@ -32,9 +32,9 @@ constexpr const char* kWorkerId = "9a4b6c8d-1e2f-4a3b-8c5d-000000000001";
 workforce::WorkforceTimeEntry entry(int n, const char* day, std::int64_t minutes, const char* description) {
   char id[48];
   std::snprintf(id, sizeof id, "6e8a0c2d-4f5b-4000-8000-%012d", n);
-  return workforce::WorkforceTimeEntry{.timeEntryId = WorkforceTimeEntryId::require(id),
+  return workforce::WorkforceTimeEntry{.timeEntryId = workforce::WorkforceTimeEntryId::require(id),
                                        .organizationId = OrganizationId::require(workforce::testing::kOrg),
-                                       .workerId = WorkerId::require(kWorkerId),
+                                       .workerId = workforce::WorkerId::require(kWorkerId),
                                        .workDate = day,
                                        .reportedMinutes = minutes,
                                        .reportedDescription = description,
@@ -45,7 +45,7 @@ workforce::WorkforceTimeEntry entry(int n, const char* day, std::int64_t minutes
                                        .revision = 2};
 }
 
-WorkforceCostStatus statusFor(const WorkforceTimeEntryId& timeEntry) {
+WorkforceCostStatus statusFor(const workforce::WorkforceTimeEntryId& timeEntry) {
   const std::string& timeId = timeEntry.value();
   if (timeId.back() == '1') {
     kit::Json applied = testing::costStatusJson("applied");
@@ -82,7 +82,7 @@ class WorkforceCostsScreenshots : public talvaris::testing::ScreenshotTest {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
                   kit::ui::EdgeInsets::all(24),
-                  make<WorkforceCostsSection>(scope, WorkerId::require(kWorkerId), true)))});
+                  make<WorkforceCostsSection>(scope, workforce::WorkerId::require(kWorkerId), true)))});
         },
         &home, language));
     app.show();
@@ -103,13 +103,14 @@ TEST_F(WorkforceCostsScreenshots, TheSectionTheRateEditorAndTheConfirmationInPol
                {find::semanticsId("workforce-costs-section"),
                 find::text(language == "pl" ? "45,00\u00A0PLN / h · Netto" : "PLN\u00A045.00 / h · Net")}),
         path("workforce-costs-section-" + language + ".png")));
-    EXPECT_TRUE(kit::qt::testing::savedShowing(
-        render(language, {find::semanticsId("workforce-rate-editor")},
-               [](BuildContext& home, ScopeRecord scope) {
-                 kit::spawn(showWorkforceRateEditor(home, std::move(scope), WorkerId::require(kWorkerId),
-                                                    testing::rateOf(3, 4500, "PLN")));
-               }),
-        path("workforce-rate-editor-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(render(language, {find::semanticsId("workforce-rate-editor")},
+                                                      [](BuildContext& home, ScopeRecord scope) {
+                                                        kit::spawn(showWorkforceRateEditor(
+                                                            home, std::move(scope),
+                                                            workforce::WorkerId::require(kWorkerId),
+                                                            testing::rateOf(3, 4500, "PLN")));
+                                                      }),
+                                               path("workforce-rate-editor-" + language + ".png")));
     EXPECT_TRUE(
         kit::qt::testing::savedShowing(render(language, {find::semanticsId("time-cost-confirmation")}, {},
                                               "time-cost-reconcile-6e8a0c2d-4f5b-4000-8000-000000000002"),
