@@ -9,10 +9,8 @@
 #include <cmath>
 #include <set>
 
-#include "kit/backend/client.h"
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
-#include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
@@ -74,17 +72,6 @@ CustomerAnalyticsRow parseRow(const kit::Json& row, std::set<std::string>& seen)
     parsed.lastRepairAt = kit::parseIso8601(last->asString());
   }
   return parsed;
-}
-
-kit::Future<kit::Json> callAnalyticsPage(std::shared_ptr<kit::backend::Client> client,
-                                         OrganizationId organizationId, CustomerId customerId,
-                                         std::optional<DeviceId> afterId) {
-  kit::Json params = kit::JsonObjectBuilder()
-                         .set("organization_id_input", organizationId.value())
-                         .set("customer_id_input", customerId.value())
-                         .set("after_device_id_input", afterId ? kit::Json(afterId->value()) : kit::Json())
-                         .build();
-  co_return co_await client->rpc("get_customer_device_analytics_page", params);
 }
 
 bool isCurrentFor(const kit::Ref& ref, const CustomerAnalyticsPageKey& key) {
@@ -176,15 +163,6 @@ CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply,
   }
   return page;
 }
-
-const kit::Provider<CustomerAnalyticsSource> customerAnalyticsSourceProvider =
-    kit::Provider<CustomerAnalyticsSource>([](kit::Ref& ref) {
-      std::shared_ptr<kit::backend::Client> client = ref.watch(backendClientProvider);
-      return CustomerAnalyticsSource([client](const OrganizationId& organizationId,
-                                              const CustomerId& customerId, std::optional<DeviceId> afterId) {
-        return callAnalyticsPage(client, organizationId, customerId, std::move(afterId));
-      });
-    }).named("customerAnalyticsSourceProvider");
 
 const kit::FutureProvider<CustomerAnalyticsPage>::Family<CustomerAnalyticsPageKey,
                                                          CustomerAnalyticsPageKeyHash>

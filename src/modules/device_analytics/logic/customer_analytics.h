@@ -19,6 +19,7 @@
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
+#include "src/modules/device_analytics/data/customer_analytics_source.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
@@ -61,12 +62,6 @@ struct CustomerAnalyticsPage {
 // The page of `reply` for `key`; a kit::FormatError "Invalid customer analytics page", "Invalid customer
 // analytics row" (also for a blank device id) or "Invalid analytics cursor" rejects it whole.
 CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply, const CustomerAnalyticsPageKey& key);
-
-// The raw reply of get_customer_device_analytics_page for (organization, customer, cursor).
-using CustomerAnalyticsSource = std::function<kit::Future<kit::Json>(
-    const OrganizationId& organizationId, const CustomerId& customerId, std::optional<DeviceId> afterId)>;
-// Calls the backend client of the application; needs no binding.
-extern const kit::Provider<CustomerAnalyticsSource> customerAnalyticsSourceProvider;
 
 // The page for the key while its context is current and the caller is an owner with both modules
 // allowed; StaleActiveOrganizationContextException otherwise. Denials are reported against the key.

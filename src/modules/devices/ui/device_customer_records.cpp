@@ -1,9 +1,9 @@
 // The customer's devices as records of the customer card.
 #include "src/modules/devices/ui/device_customer_records.h"
 
-#include "kit/backend/client.h"
 #include "kit/router/location.h"
 #include "src/l10n/app_localizations.h"
+#include "src/modules/customers/data/customer_module_records_rpc.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/texts/device_strings.h"
@@ -13,16 +13,6 @@
 namespace talvaris {
 
 namespace {
-
-kit::Future<kit::Json> fetchDeviceRecords(std::shared_ptr<kit::backend::Client> client, CustomerRef customer,
-                                          std::optional<std::string> afterId) {
-  kit::Json params = kit::JsonObjectBuilder()
-                         .set("organization_id_input", customer.organizationId().value())
-                         .set("customer_id_input", customer.customerId().value())
-                         .set("after_id_input", afterId ? kit::Json(*afterId) : kit::Json())
-                         .build();
-  co_return co_await client->rpc("get_devices_customer_records", params);
-}
 
 const char* kLanguages[] = {"pl", "en", "de"};
 
@@ -67,7 +57,8 @@ std::shared_ptr<const CustomerModuleRecordsSpec> devicesCustomerRecordsSpec(
       .titleKey = "moduleDevicesName",
       .fetch =
           [client](const CustomerRef& customer, std::optional<std::string> afterId) {
-            return fetchDeviceRecords(client, customer, std::move(afterId));
+            return customers::fetchCustomerModuleRecords(client, "get_devices_customer_records", customer,
+                                                         std::move(afterId));
           },
       .routeFor = &deviceRecordRoute,
       .statusLabel =

@@ -12,6 +12,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/visibility.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/customers/data/customer_module_records_rpc.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
@@ -56,11 +57,8 @@ bool capabilitiesDenied(const kit::AsyncValue<std::set<std::string>>& keys) {
 
 kit::Future<kit::Json> fetchCustomerRecords(std::shared_ptr<kit::backend::Client> client,
                                             CustomerRef customer, std::optional<std::string> after) {
-  kit::JsonObjectBuilder params;
-  params.set("organization_id_input", customer.organizationId().value());
-  params.set("customer_id_input", customer.customerId().value());
-  params.set("after_id_input", after ? kit::Json(*after) : kit::Json());
-  return client->rpc("get_service_requests_customer_records", std::move(params).build());
+  return customers::fetchCustomerModuleRecords(std::move(client), "get_service_requests_customer_records",
+                                               std::move(customer), std::move(after));
 }
 
 class CustomerGeneralRequestState final

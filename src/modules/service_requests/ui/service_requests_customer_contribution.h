@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "kit/async/future.h"
-#include "kit/backend/client.h"
 #include "kit/json/json.h"
 #include "kit/ui/consumer.h"
 #include "src/modules/customers/model/customer.h"
@@ -24,6 +23,10 @@
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_keys.h"
+
+namespace kit::backend {
+class Client;
+}  // namespace kit::backend
 
 namespace talvaris {
 

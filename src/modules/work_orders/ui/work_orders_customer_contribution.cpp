@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "kit/backend/client.h"
 #include "kit/router/location.h"
+#include "src/modules/customers/data/customer_module_records_rpc.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
 #include "src/modules/work_orders/ui/work_order_details_page.h"
@@ -14,11 +14,8 @@ namespace {
 
 kit::Future<kit::Json> fetchWorkOrderRecords(std::shared_ptr<kit::backend::Client> client,
                                              CustomerRef customer, std::optional<std::string> after) {
-  kit::JsonObjectBuilder params;
-  params.set("organization_id_input", customer.organizationId().value());
-  params.set("customer_id_input", customer.customerId().value());
-  params.set("after_id_input", after ? kit::Json(*after) : kit::Json());
-  return client->rpc("get_machine_work_orders_customer_records", std::move(params).build());
+  return customers::fetchCustomerModuleRecords(std::move(client), "get_machine_work_orders_customer_records",
+                                               std::move(customer), std::move(after));
 }
 
 std::optional<std::string> recordStatusLabelKey(const std::optional<std::string>& status) {
