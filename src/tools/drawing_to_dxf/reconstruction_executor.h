@@ -9,6 +9,7 @@
 //   const kit::Json input = drawingRequest("solve", kit::Json::object({{"document", document}}));
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -58,6 +59,9 @@ class DrawingProductExecutor final : public ToolExecutor {
   std::shared_ptr<DrawingReconstructionExecutor> reconstruction_;
   DrawingExecutor trace_;
 };
+
+// The drawing engine's direct calls (the 3D preview solve) end after this long.
+inline constexpr std::chrono::seconds kDrawingEngineCallLimit{45};
 
 // The text key of one failure code of a ToolExecutionFailure; none when it has no key of its own.
 std::optional<std::string> executionMessageKey(std::string_view code);

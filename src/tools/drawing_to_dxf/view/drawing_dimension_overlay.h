@@ -50,6 +50,7 @@ struct DrawingPlacementPreview {
   std::string reference;  // "edge": from the hole's extreme point; else from its centre
   std::string value;
   std::optional<std::string> readingId;
+  friend bool operator==(const DrawingPlacementPreview&, const DrawingPlacementPreview&) = default;
 };
 
 // Outer rectangles (with the outer features based on them) and holes, in feature order; rejected features

@@ -19,6 +19,7 @@ class UnsupportedImporter final : public DrawingImporter {
   kit::Future<Json> decode(std::string) override {
     return kit::Future<Json>::failed(std::make_exception_ptr(DrawingException("browser")));
   }
+  bool available() const override { return false; }
 };
 
 }  // namespace

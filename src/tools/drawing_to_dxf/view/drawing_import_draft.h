@@ -27,6 +27,8 @@ class DrawingImporter {
   virtual ~DrawingImporter() = default;
   virtual kit::Future<std::optional<std::string>> pick() = 0;
   virtual kit::Future<kit::Json> decode(std::string bytes) = 0;
+  // Whether this platform can pick a file at all.
+  virtual bool available() const { return true; }
 };
 // This platform's: both fail with DrawingException "browser".
 std::shared_ptr<DrawingImporter> createDrawingImporter();
@@ -42,6 +44,7 @@ class DrawingImportDraft : public std::enable_shared_from_this<DrawingImportDraf
   void dispose();
   const std::optional<kit::Json>& imported() const { return imported_; }
   const std::optional<std::string>& error() const { return error_; }
+  const std::shared_ptr<DrawingImporter>& importer() const { return importer_; }
 
  private:
   std::shared_ptr<DrawingImporter> importer_;

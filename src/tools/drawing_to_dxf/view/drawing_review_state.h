@@ -9,6 +9,10 @@
 //   DrawingReviewState state(binding, {.onChanged = [this] { markNeedsBuild(); }});
 //   state.update(newBinding);   // the host's rebuild: a new session resets, then the result is adopted
 //   state.selectQuestion("q-2");
+//
+// The stage, the new drawing and source replacement (through the screen's confirmation dialog), the 3D
+// preview solve (45 s at most), the placement pick on the canvas and the readiness tests live here too, so
+// the screen only draws and forwards.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/async/future.h"
+#include "kit/core/weak_ref.h"
 #include "kit/json/json.h"
 #include "src/tools/drawing_to_dxf/view/drawing_dimension_overlay.h"
 #include "src/tools/drawing_to_dxf/view/source_preview.h"
@@ -26,6 +32,8 @@
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 
 namespace talvaris::drawing_to_dxf {
+
+class DrawingImportDraft;
 
 class DrawingReviewState {
  public:
@@ -36,9 +44,19 @@ class DrawingReviewState {
     // Expand the feature's editor, then (still selected) call raiseEditorFocus.
     std::function<void(const std::string& featureId)> openFeatureEditor;
     std::function<void()> unfocus;
+    // After the next frame: the header card scrolled into view; the source tile expanded.
+    std::function<void()> scrollToTop;
+    std::function<void()> expandSourceTile;
+    // The replacement dialog (reset: "Start a new drawing?"); true for its affirmative button. None: no.
+    std::function<kit::Future<bool>(bool reset)> confirmReplacement;
+    // A new drawing collapsed the review: every tile closes at once.
+    std::function<void()> collapseTiles;
+    // Whether one of the grouped reviews (hole pattern, readings, source readings) takes the document.
+    std::function<bool(const kit::Json& document)> groupedReview;
   };
 
-  DrawingReviewState(ToolInputBinding binding, Effects effects);
+  DrawingReviewState(ToolInputBinding binding, Effects effects,
+                     std::shared_ptr<DrawingImportDraft> draft = nullptr);
   ~DrawingReviewState();
   DrawingReviewState(const DrawingReviewState&) = delete;
   DrawingReviewState& operator=(const DrawingReviewState&) = delete;
@@ -71,13 +89,54 @@ class DrawingReviewState {
   void beginPreview(std::shared_ptr<ToolCancellationToken> token);
   // The request of `token` ended with the engine's preview or a failure's text key; a superseded one is
   // dropped.
-  void finishPreview(const std::shared_ptr<ToolCancellationToken>& token, kit::Json preview,
+  void finishPreview(const std::shared_ptr<ToolCancellationToken>& token, std::optional<kit::Json> preview,
                      std::optional<std::string> errorKey);
   const std::optional<std::string>& previewError() const { return previewError_; }
 
-  // An editor reports unsaved values (ignored unless it may edit); `unchanged` undoes them.
+  // An editor reports unsaved values (ignored unless it may edit); `unchanged` releases the metadata
+  // editor's (the only one that can tell it holds nothing to save).
   void changed(const std::string& owner);
   void unchanged();
+
+  // Refused unless editing, nothing unsaved, 0..3, and a document for 1..3.
+  void selectStage(int stage);
+  // The engine's 3D preview of the current document; its reply only for the document sent.
+  kit::Future<void> loadPreview();
+  // Asks before the current work is replaced (nothing to lose: yes at once); stale or running: no.
+  kit::Future<bool> confirmReplacement(bool reset = false);
+  kit::Future<void> newDrawing();
+  // The review back to its empty start for a new source.
+  void acceptSource();
+  // A drawing file through the import holder; this platform's fails (its text is the failure line).
+  kit::Future<void> pick();
+  // Whether a file can be picked here at all (this platform's importer cannot).
+  bool importAvailable() const;
+  // A saved draft the picker loaded, unless the review moved on since `documentGeneration` or may not edit.
+  void openDraft(const kit::Json& document, const kit::Json& draftRef, std::int64_t documentGeneration);
+
+  void startPlacementPick(std::optional<std::string> featureId = std::nullopt);
+  void cancelPlacementPick();
+  void placementPicked(const std::optional<DrawingPlacementPick>& pick);
+  void placementPreviewChanged(const DrawingPlacementPreview& preview);
+  // The document's question the placement answers, or the one made for it.
+  kit::Json placementQuestion(const DrawingPlacementPreview& preview) const;
+
+  static std::vector<std::string> sourceDiagnosisKeys(const kit::Json& recognition);
+  // Every feature's recognition keys, first appearance first.
+  std::vector<std::string> sourceDiagnosis() const;
+  bool hasGroupedReview() const;
+  bool dimensionsReady() const;
+
+  void setSheetEditorOpen();
+  enum class Layer { original, recognition, values, model };
+  void setLayer(Layer layer, bool on);
+  bool layer(Layer layer) const;
+  // A question, value or grouped review points at a feature's parameter (a feature id of none or
+  // "document" keeps the selected feature); the Original and the Model layers may come on with it.
+  void highlight(const std::optional<std::string>& featureId, std::optional<std::string> parameter,
+                 bool original = false, bool model = false);
+  // "Return to entered values": the notice goes and the selected feature's editor opens.
+  void returnToEditor();
 
   void adopt();
   // Sends the editor's envelope ({mode, request}) as a run; the draft reference joins the payload.
@@ -114,10 +173,28 @@ class DrawingReviewState {
   std::int64_t sessionGeneration() const { return sessionGeneration_; }
   std::int64_t editGeneration() const { return editGeneration_; }
   bool disposed() const { return disposed_; }
+  std::int64_t formGeneration() const { return formGeneration_; }
+  // Raised by every binding the host hands over (a form's press is busy until the next one).
+  std::int64_t bindingGeneration() const { return bindingGeneration_; }
+  bool picking() const { return picking_; }
+  bool sheetEditorOpen() const { return sheetEditorOpen_; }
+  const std::optional<std::string>& placementFeatureId() const { return placementFeatureId_; }
+  const std::optional<std::string>& placementError() const { return placementMessage_; }
+  int placementPickCount() const { return placementPickCount_; }
 
  private:
   void notify() const;
   void reset();
+  struct Ticket {
+    std::int64_t session = 0;
+    std::int64_t edit = 0;
+    std::optional<std::string> fingerprint;
+  };
+  Ticket ticket() const { return {sessionGeneration_, editGeneration_, binding_.sessionFingerprint}; }
+  bool current(const Ticket& t) const { return current(t.session, t.edit, t.fingerprint); }
+  static kit::Future<void> solve(kit::WeakRef<DrawingReviewState> self, Ticket ticket, kit::Json request,
+                                 geometry::GeometryDocument sent,
+                                 std::shared_ptr<ToolCancellationToken> token);
   const kit::Json& feature(const std::string& id) const;
 
   ToolInputBinding binding_;
@@ -149,6 +226,15 @@ class DrawingReviewState {
   std::int64_t sessionGeneration_ = 0;
   std::int64_t editGeneration_ = 0;
   bool disposed_ = false;
+  std::int64_t formGeneration_ = 0;
+  std::int64_t bindingGeneration_ = 0;
+  bool sheetEditorOpen_ = false;
+  bool recognitionLayer_ = true;
+  bool valuesLayer_ = true;
+  bool modelLayer_ = true;
+  int placementPickCount_ = 0;
+  std::shared_ptr<DrawingImportDraft> draft_;
+  kit::WeakFactory<DrawingReviewState> weak_{this};  // last member, so it dies first
 };
 
 }  // namespace talvaris::drawing_to_dxf

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/async/completer.h"
+#include "kit/async/helpers.h"
+#include "kit/async/manual_event_loop.h"
 #include "kit/json/document.h"
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
+#include "src/tools/drawing_to_dxf/view/drawing_import_draft.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 #include "src/tools/platform/sdk/tool_validation.h"
@@ -156,8 +161,10 @@ TEST_F(StateFixture, SelectingQuestionsUnderTheUnsavedGuard) {
   EXPECT_FALSE(state->unsavedNotice());
   EXPECT_EQ(state->selectedFeatureId(), "h1");
   EXPECT_EQ(state->selectedQuestionId(), "q-units");
-  // Undone: selection works again.
+  // Only the metadata editor releases its lock by itself; a new result releases every other.
   state->unchanged();
+  EXPECT_EQ(state->unsavedOwner(), "feature:h1");
+  present(result(documentOf("doc-a", kQuestions, 4)));
   state->selectQuestion("q-h2x");
   EXPECT_EQ(state->selectedFeatureId(), "h2");
   EXPECT_EQ(state->selectedParameter(), "x");
@@ -335,6 +342,488 @@ TEST_F(StateFixture, WithoutFeaturesADocumentQuestionIsCurrent) {
     open(documentOf("doc-empty", c.questions, 3, none));
     EXPECT_EQ(state->selectedFeatureId(), std::nullopt);
     EXPECT_EQ(state->selectedQuestionId(), c.current);
+  }
+}
+
+// An engine whose replies the test gives, one per request.
+struct FakeEngine final : ToolExternalServicePort {
+  struct Call {
+    Json request;
+    std::shared_ptr<ToolCancellationToken> token;
+    kit::Completer<Json> reply;
+  };
+  std::vector<Call> calls;
+  kit::Future<Json> invoke(const Json& request, const ToolRunContext& context) override {
+    calls.push_back({request, context.cancellation, {}});
+    return calls.back().reply.future();
+  }
+};
+
+// A platform that can pick: the bytes the test gives, decoded to a drawing or failing with a code.
+struct FakeImporter final : DrawingImporter {
+  std::optional<std::string> bytes = std::string("png");
+  std::optional<std::string> failure;
+  kit::Future<std::optional<std::string>> pick() override {
+    return kit::Future<std::optional<std::string>>::ready(bytes);
+  }
+  kit::Future<Json> decode(std::string) override {
+    if (failure) return kit::Future<Json>::failed(std::make_exception_ptr(DrawingException(*failure)));
+    return kit::Future<Json>::ready(Json::object({{"source", "drawing"}}));
+  }
+};
+
+Json mesh(const geometry::GeometryDocument& doc) {
+  return Json::object(
+      {{"status", "ready"},
+       {"documentId", doc.documentId()},
+       {"revision", doc.revision()},
+       {"geometryHash", doc.geometryHash()},
+       {"vertices", Json::array({Json::array({0, 0, 0}), Json::array({10, 0, 0}), Json::array({0, 10, 0}),
+                                 Json::array({0, 0, 2})})},
+       {"faces", Json::array({Json::array({0, 1, 2}), Json::array({0, 2, 3})})},
+       {"metadata",
+        Json::object({{"units", "mm"}, {"thicknessMm", 2.0}, {"holes", 0}, {"chordErrorMm", 0.05}})}});
+}
+
+kit::Future<void> keep(kit::Future<bool> answer, std::shared_ptr<std::optional<bool>> out) {
+  *out = co_await answer;
+}
+
+struct OperationsFixture : StateFixture {
+  kit::ManualEventLoop loop;
+  std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+  std::vector<bool> asked;  // the reset flag of each confirmation
+  std::optional<kit::Completer<bool>> dialog;
+  OperationsFixture() {
+    binding.externalServices = std::make_shared<const ToolExternalServiceRegistry>(
+        ToolExternalServiceRegistry::Services{{"drawing_engine", engine}});
+  }
+  void startWith(std::shared_ptr<DrawingImporter> importer = nullptr) {
+    state = std::make_unique<DrawingReviewState>(
+        binding,
+        DrawingReviewState::Effects{.scrollToTop = [this] { effects.push_back("top"); },
+                                    .expandSourceTile = [this] { effects.push_back("source"); },
+                                    .confirmReplacement =
+                                        [this](bool reset) {
+                                          asked.push_back(reset);
+                                          dialog.emplace();
+                                          return dialog->future();
+                                        },
+                                    .collapseTiles = [this] { effects.push_back("collapse"); }},
+        importer ? std::make_shared<DrawingImportDraft>(importer) : nullptr);
+  }
+  void openWith(const Json& document) {
+    binding.result = result(document, "createDocument");
+    startWith();
+    effects.clear();
+  }
+  void answer(bool yes) {
+    dialog->complete(yes);
+    loop.runUntilIdle();
+  }
+  void reply(std::size_t call, Json value) {
+    engine->calls[call].reply.complete(std::move(value));
+    loop.runUntilIdle();
+  }
+  Json solved(const Json& preview) {
+    return Json::object({{"document", state->document()->document()}, {"preview3d", preview}});
+  }
+};
+
+TEST_F(OperationsFixture, ThePreviewSolveStartsOnlyWhenItMay) {
+  // No engine: nothing sent, never loading, the text says so.
+  binding.externalServices = std::make_shared<const ToolExternalServiceRegistry>();
+  openWith(documentOf("doc-a", kQuestions));
+  kit::spawn(state->loadPreview());
+  EXPECT_FALSE(state->previewLoading());
+  EXPECT_EQ(state->previewError(), "serviceUnavailable");
+
+  binding.externalServices = std::make_shared<const ToolExternalServiceRegistry>(
+      ToolExternalServiceRegistry::Services{{"drawing_engine", engine}});
+  state->update(binding);
+  // Dirty: nothing.
+  state->changed("metadata");
+  kit::spawn(state->loadPreview());
+  EXPECT_TRUE(engine->calls.empty());
+  present(result(documentOf("doc-a", kQuestions, 4)));
+  // The request: solve with the document, preview3d and the draft reference; one at a time.
+  kit::spawn(state->loadPreview());
+  ASSERT_EQ(engine->calls.size(), 1u);
+  EXPECT_TRUE(state->previewLoading());
+  EXPECT_FALSE(state->canEdit());
+  const Json& request = engine->calls[0].request;
+  EXPECT_EQ(request["operation"], Json("solve"));
+  EXPECT_EQ(request["payload"]["preview3d"], Json(true));
+  EXPECT_EQ(request["expectedRevision"], Json(4));
+  EXPECT_EQ(request["inputHash"], Json(toolInputHash(request["payload"])));
+  kit::spawn(state->loadPreview());
+  EXPECT_EQ(engine->calls.size(), 1u);
+
+  // Without a document: nothing.
+  binding.result = nullptr;
+  startWith();
+  kit::spawn(state->loadPreview());
+  EXPECT_EQ(engine->calls.size(), 1u);
+  EXPECT_EQ(state->previewError(), std::nullopt);
+  reply(0, Json::object());  // the first request ends too
+}
+
+TEST_F(OperationsFixture, PreviewRepliesAreCheckedAgainstTheDocumentSent) {
+  openWith(documentOf("doc-a", kQuestions));
+  const geometry::GeometryDocument doc = *state->document();
+  kit::spawn(state->loadPreview());
+  reply(0, solved(mesh(doc)));
+  EXPECT_EQ(state->preview3d(), mesh(doc));
+  EXPECT_FALSE(state->previewLoading());
+  EXPECT_TRUE(engine->calls[0].token->isCancelled());  // ended
+
+  struct Case {
+    const char* name;
+    Json preview;
+    std::optional<std::string> error;
+  };
+  const Case cases[] = {
+      {"another revision", edited(mesh(doc), "revision", Json(9)), "serviceError"},
+      {"another document id", edited(mesh(doc), "documentId", Json("doc-x")), "serviceError"},
+      {"another geometry hash", edited(mesh(doc), "geometryHash", Json("0000")), "serviceError"},
+      {"not a mesh", edited(mesh(doc), "faces", Json::array()), "serviceError"},
+      {"unavailable",
+       Json::object({{"status", "unavailable"},
+                     {"documentId", doc.documentId()},
+                     {"revision", doc.revision()},
+                     {"geometryHash", doc.geometryHash()}}),
+       std::nullopt},
+  };
+  std::size_t call = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json before = state->preview3d();
+    kit::spawn(state->loadPreview());
+    reply(call++, solved(c.preview));
+    EXPECT_EQ(state->previewError(), c.error);
+    EXPECT_EQ(state->preview3d(), c.error ? before : c.preview);
+    EXPECT_FALSE(state->previewLoading());
+  }
+  // A reply without a readable document, or with another document hash, fails too.
+  kit::spawn(state->loadPreview());
+  reply(call++, Json::object({{"preview3d", mesh(doc)}}));
+  EXPECT_EQ(state->previewError(), "serviceError");
+  kit::spawn(state->loadPreview());
+  reply(call++, Json::object({{"document", documentOf("doc-a", {}, 3)}, {"preview3d", mesh(doc)}}));
+  EXPECT_EQ(state->previewError(), "serviceError");
+}
+
+TEST_F(OperationsFixture, LatePreviewRepliesAreDropped) {
+  const Json first = documentOf("doc-a", kQuestions);
+  openWith(first);
+  const geometry::GeometryDocument doc = *state->document();
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+  };
+  const Case cases[] = {
+      {"a new document", [&] { present(result(documentOf("doc-a", kQuestions, 9))); }},
+      {"a new session",
+       [&] {
+         binding.sessionFingerprint = "session-9";
+         binding.result = result(first);
+         state->update(binding);
+       }},
+      {"a new drawing",
+       [&] {
+         kit::spawn(state->newDrawing());
+         answer(true);
+       }},
+      {"the screen's end", [&] { state->dispose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    binding.sessionFingerprint = "session-1";
+    engine->calls.clear();
+    openWith(first);
+    kit::spawn(state->loadPreview());
+    ASSERT_EQ(engine->calls.size(), 1u);
+    c.meanwhile();
+    EXPECT_TRUE(engine->calls[0].token->isCancelled());
+    reply(0, Json::object({{"document", doc.document()}, {"preview3d", mesh(doc)}}));
+    EXPECT_TRUE(state->preview3d().isNull());
+    EXPECT_EQ(state->previewError(), std::nullopt);
+    EXPECT_FALSE(state->previewLoading());
+  }
+}
+
+TEST_F(OperationsFixture, ThePreviewSolveEndsAfter45Seconds) {
+  openWith(documentOf("doc-a", kQuestions));
+  kit::spawn(state->loadPreview());
+  loop.advance(std::chrono::seconds(44));
+  EXPECT_TRUE(state->previewLoading());
+  loop.advance(std::chrono::seconds(1));
+  EXPECT_FALSE(state->previewLoading());
+  EXPECT_EQ(state->previewError(), "serviceError");
+  EXPECT_TRUE(engine->calls[0].token->isCancelled());
+  EXPECT_TRUE(state->canEdit());
+  // The next change clears the failure.
+  state->changed("geometry");
+  EXPECT_EQ(state->previewError(), std::nullopt);
+}
+
+TEST_F(OperationsFixture, TheEditLockBelongsToOneOwner) {
+  openWith(documentOf("doc-a", kQuestions));
+  state->changed("question:q-units");
+  state->changed("metadata");
+  EXPECT_EQ(state->unsavedOwner(), "question:q-units");
+  state->unchanged();  // not the metadata editor's lock
+  EXPECT_TRUE(state->unsavedChanges());
+  present(result(documentOf("doc-a", kQuestions, 4)));
+  state->changed("metadata");
+  const std::int64_t edits = state->editGeneration();
+  state->unchanged();
+  EXPECT_FALSE(state->unsavedChanges());
+  EXPECT_EQ(state->editGeneration(), edits + 1);
+}
+
+TEST_F(OperationsFixture, StagesMoveOnlyWhenAllowed) {
+  startWith();
+  struct Case {
+    const char* name;
+    int stage;
+    int expected;
+  };
+  // Without a document only stage 0 exists.
+  for (int stage : {1, 2, 3, 4, -1}) {
+    state->selectStage(stage);
+    EXPECT_EQ(state->stage(), 0) << stage;
+  }
+  openWith(documentOf("doc-a", kQuestions));
+  const Case cases[] = {{"4", 4, 1}, {"-1", -1, 1}, {"3", 3, 3}, {"0", 0, 0}, {"2", 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    effects.clear();
+    state->selectStage(c.stage);
+    EXPECT_EQ(state->stage(), c.expected);
+  }
+  effects.clear();
+  state->selectStage(0);
+  EXPECT_EQ(effects, (std::vector<std::string>{"source", "top"}));
+  // Dirty or running: refused.
+  state->changed("metadata");
+  state->selectStage(2);
+  EXPECT_EQ(state->stage(), 0);
+  present(result(documentOf("doc-a", kQuestions, 4)));
+  binding.enabled = false;
+  state->update(binding);
+  state->selectStage(3);
+  EXPECT_EQ(state->stage(), 0);
+}
+
+TEST_F(OperationsFixture, ReplacementIsAskedOnlyWhenWorkWouldBeLost) {
+  const auto ask = [&](bool reset) {
+    auto answerOf = std::make_shared<std::optional<bool>>();
+    kit::spawn(keep(state->confirmReplacement(reset), answerOf));
+    return answerOf;
+  };
+  startWith();
+  auto nothingToLose = ask(true);
+  loop.runUntilIdle();
+  EXPECT_EQ(*nothingToLose, true);
+  EXPECT_TRUE(asked.empty());
+
+  openWith(documentOf("doc-a", kQuestions));
+  auto confirmed = ask(false);
+  answer(true);
+  EXPECT_EQ(**confirmed, true);
+  // Confirmed while the tool runs: a replacement is refused, a reset is not.
+  auto running = ask(false);
+  binding.enabled = false;
+  state->update(binding);
+  answer(true);
+  EXPECT_EQ(**running, false);
+  auto reset = ask(true);
+  answer(true);
+  EXPECT_EQ(**reset, true);
+  // Dismissed, or the review moved on meanwhile: no.
+  binding.enabled = true;
+  state->update(binding);
+  auto dismissed = ask(false);
+  answer(false);
+  EXPECT_EQ(**dismissed, false);
+  auto moved = ask(true);
+  state->changed("geometry");
+  answer(true);
+  EXPECT_EQ(**moved, false);
+}
+
+TEST_F(OperationsFixture, ANewDrawingStartsAfresh) {
+  openWith(documentOf("doc-a", kQuestions));
+  const std::string shown = *state->adoptedRunId();
+  state->selectStage(3);
+  const std::int64_t session = state->sessionGeneration(), forms = state->formGeneration();
+  // A cancelled dialog still leaves the request generation raised.
+  kit::spawn(state->newDrawing());
+  EXPECT_EQ(asked, (std::vector<bool>{true}));
+  answer(false);
+  EXPECT_GT(state->sessionGeneration(), session);
+  EXPECT_EQ(state->stage(), 3);
+  // Confirmed: empty review, fresh forms, the result shown not taken over again.
+  state->setLayer(DrawingReviewState::Layer::values, false);
+  kit::spawn(state->newDrawing());
+  answer(true);
+  EXPECT_FALSE(state->document());
+  EXPECT_EQ(state->stage(), 0);
+  EXPECT_EQ(state->adoptedRunId(), shown);
+  EXPECT_GT(state->formGeneration(), forms);
+  EXPECT_TRUE(state->layer(DrawingReviewState::Layer::values));
+  EXPECT_EQ(invalidated, 1);
+  EXPECT_EQ(effects, (std::vector<std::string>{"top", "collapse", "top"}));
+  state->update(binding);
+  EXPECT_FALSE(state->document());
+  // Nothing to lose: no dialog.
+  asked.clear();
+  kit::spawn(state->newDrawing());
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(OperationsFixture, PickingASource) {
+  // This platform: the button's importer cannot pick; a pick ends with the honest text.
+  openWith(documentOf("doc-a", kQuestions));
+  EXPECT_FALSE(state->importAvailable());
+  kit::spawn(state->pick());
+  loop.runUntilIdle();
+  EXPECT_EQ(state->failureKey(), "sourceImportUnavailable");
+  EXPECT_FALSE(state->picking());
+  EXPECT_TRUE(state->document());
+
+  // A platform that can: the replacement is asked, a good file clears the review, a bad one says why.
+  auto importer = std::make_shared<FakeImporter>();
+  binding.result = result(documentOf("doc-a", kQuestions), "createDocument");
+  startWith(importer);
+  EXPECT_TRUE(state->importAvailable());
+  kit::spawn(state->pick());
+  EXPECT_TRUE(state->picking());
+  EXPECT_FALSE(state->canEdit());
+  loop.runUntilIdle();
+  EXPECT_EQ(asked, (std::vector<bool>{false}));
+  answer(true);
+  EXPECT_FALSE(state->document());
+  EXPECT_FALSE(state->picking());
+  EXPECT_EQ(state->failureKey(), std::nullopt);
+  importer->failure = "encrypted";
+  kit::spawn(state->pick());
+  loop.runUntilIdle();
+  EXPECT_EQ(state->failureKey(), "sourceEncrypted");
+  EXPECT_FALSE(state->picking());
+  // Cancelled in the file dialog: nothing changes.
+  importer->bytes.reset();
+  kit::spawn(state->pick());
+  loop.runUntilIdle();
+  EXPECT_EQ(state->failureKey(), std::nullopt);
+  EXPECT_FALSE(state->picking());
+}
+
+TEST_F(OperationsFixture, OpeningASavedDraft) {
+  openWith(documentOf("doc-a", kQuestions));
+  const std::int64_t built = state->editGeneration();
+  const Json draft = documentOf("doc-d", {question("q-w", "plate", "width")});
+  const Json ref = Json::object({{"draftId", "d-9"}, {"revision", 3}});
+  // Built before the review moved on: ignored.
+  state->changed("geometry");
+  state->openDraft(draft, ref, built);
+  EXPECT_EQ(state->document()->documentId(), "doc-a");
+  // Current: the draft with its reference, stage 1, the lock released, its first question current.
+  state->openDraft(draft, ref, state->editGeneration());
+  EXPECT_EQ(state->document()->documentId(), "doc-d");
+  EXPECT_EQ(state->draftRef(), ref);
+  EXPECT_EQ(state->stage(), 1);
+  EXPECT_FALSE(state->unsavedChanges());
+  EXPECT_EQ(state->selectedQuestionId(), "q-w");
+  EXPECT_EQ(state->adoptedRunId(), std::nullopt);
+}
+
+// A plate with a hole on it and a hole on a free outline.
+constexpr const char* kPlacementFeatures = R"([
+  {"id": "plate", "kind": "rectangle", "role": "outer", "parameters": {}, "options": {}},
+  {"id": "h1", "kind": "hole", "role": "hole", "parameters": {}, "options": {}, "baseFeatureId": "plate"},
+  {"id": "other", "kind": "rectangle", "role": "outer", "parameters": {}, "options": {}},
+  {"id": "h2", "kind": "hole", "role": "hole", "parameters": {}, "options": {}, "baseFeatureId": "other"}])";
+
+TEST_F(OperationsFixture, PlacementPicksOnTheCanvas) {
+  openWith(documentOf("doc-p", {question("q-h1x", "h1", "x")}, 3, kPlacementFeatures));
+  const DrawingPlacementPick hole{.featureId = "h1"};
+  const DrawingPlacementPick left{.featureId = "plate", .edge = std::string("left")};
+  // An edge before any hole, or of another part: a miss.
+  state->startPlacementPick();
+  EXPECT_TRUE(state->placementPicking());
+  state->placementPicked(left);
+  EXPECT_EQ(state->placementError(), "placementPickMiss");
+  state->placementPicked(std::nullopt);
+  EXPECT_EQ(state->placementError(), "placementPickMiss");
+  state->placementPicked(hole);
+  EXPECT_EQ(state->placementError(), std::nullopt);
+  EXPECT_EQ(state->placementFeatureId(), "h1");
+  state->placementPicked(DrawingPlacementPick{.featureId = "other", .edge = std::string("left")});
+  EXPECT_EQ(state->placementError(), "placementPickMiss");
+  // The hole's own part: the placement opens on the document's question for that axis.
+  const int picks = state->placementPickCount();
+  state->placementPicked(left);
+  ASSERT_TRUE(state->placementPreview());
+  EXPECT_EQ(*state->placementPreview(),
+            (DrawingPlacementPreview{.featureId = "h1", .axis = "x", .edge = "left", .reference = "center"}));
+  EXPECT_TRUE(state->placementShown());
+  EXPECT_FALSE(state->placementPicking());
+  EXPECT_EQ(state->placementPickCount(), picks + 1);
+  EXPECT_EQ(state->selectedQuestionId(), "q-h1x");
+  // The editor publishes a distance and a reading; the same preview again causes no rebuild.
+  DrawingPlacementPreview typed = *state->placementPreview();
+  typed.value = "15";
+  typed.readingId = "r-15";
+  int rebuilds = 0;
+  state = nullptr;
+  binding.result = result(documentOf("doc-p", {question("q-h1x", "h1", "x")}, 3, kPlacementFeatures));
+  state = std::make_unique<DrawingReviewState>(binding,
+                                               DrawingReviewState::Effects{.onChanged = [&] { ++rebuilds; }});
+  state->startPlacementPick(std::string("h1"));
+  state->placementPicked(left);
+  typed = *state->placementPreview();
+  typed.value = "15";
+  typed.readingId = "r-15";
+  state->placementPreviewChanged(typed);
+  const int after = rebuilds;
+  state->placementPreviewChanged(typed);
+  EXPECT_EQ(rebuilds, after);
+  // Re-picking the same edge keeps the reading; another edge keeps reference and distance only.
+  state->startPlacementPick(std::string("h1"));
+  state->placementPicked(left);
+  EXPECT_EQ(state->placementPreview()->readingId, "r-15");
+  state->startPlacementPick(std::string("h1"));
+  state->placementPicked(DrawingPlacementPick{.featureId = "plate", .edge = std::string("right")});
+  EXPECT_EQ(state->placementPreview()->value, "15");
+  EXPECT_EQ(state->placementPreview()->readingId, std::nullopt);
+  // Dirty with the other axis: only the notice, the placement kept.
+  state->changed("question:q-h1x");
+  state->startPlacementPick(std::string("h1"));
+  state->placementPicked(DrawingPlacementPick{.featureId = "plate", .edge = std::string("bottom")});
+  EXPECT_TRUE(state->unsavedNotice());
+  EXPECT_EQ(state->placementPreview()->axis, "x");
+  // No question on that axis: one is made for it.
+  EXPECT_EQ(state->placementQuestion({.featureId = "h1", .axis = "y"})["id"], Json("placement:h1:y"));
+}
+
+TEST(DrawingReviewOperations, SourceDiagnosisKeys) {
+  const struct {
+    Json recognition;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {Json::object({{"outlineMode", "pdf_vector"}}), {"sourcePdfVector"}},
+      {Json::object({{"outlineMode", "raster"}, {"originalPdfSourceId", "s1"}}), {"sourcePdfRaster"}},
+      {Json::object({{"outlineMode", "raster"}}), {}},
+      {Json::object({{"textMode", "pdf_text_ocr"}}), {"sourcePdfText", "sourceOcr"}},
+      {Json::object({{"textMode", "pdf_text_partial"}}), {"sourcePdfText", "sourceOcrFailed"}},
+      {Json::object({{"textMode", "unavailable"}}), {"sourceOcrFailed"}},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(DrawingReviewState::sourceDiagnosisKeys(c.recognition), c.keys);
   }
 }
 

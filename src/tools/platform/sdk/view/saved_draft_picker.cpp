@@ -1,6 +1,8 @@
 // The saved-project panel of a tool.
 #include "src/tools/platform/sdk/view/saved_draft_picker.h"
 
+#include "src/tools/platform/sdk/tool_service_call.h"
+
 #include <algorithm>
 #include <set>
 
@@ -166,19 +168,7 @@ kit::Future<Json> SavedDraftList::read(std::string operation, Json payload, std:
   const std::shared_ptr<ToolExternalServicePort> engine = settings_.engine;
   if (engine == nullptr) throw kit::FormatError("saved projects: no engine service");
   const Json request = draftPickerRequest(std::move(operation), std::move(payload), revision);
-  const std::shared_ptr<ToolCancellationToken> token = token_;
-  ToolRunContext context;
-  context.requestId = textOf(request["requestId"]);
-  context.cancellation = token;
-  context.reportProgress = [](double) {};
-  context.externalServices = std::make_shared<ToolExternalServiceRegistry>();
-  if (!settings_.kind.requestLimit) co_return co_await engine->invoke(request, context);
-  try {
-    co_return co_await kit::timeout(engine->invoke(request, context), *settings_.kind.requestLimit);
-  } catch (const kit::TimeoutError&) {
-    token->cancel();
-    throw;
-  }
+  co_return co_await invokeToolService(engine, request, token_, settings_.kind.requestLimit);
 }
 
 kit::Future<void> SavedDraftList::list() {
