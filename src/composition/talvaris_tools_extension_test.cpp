@@ -89,8 +89,7 @@ TEST(TalvarisToolsExtension, TheBendPlannerOpensAtItsAddressWithoutSigningIn) {
   EXPECT_TRUE(tester.exists(kit::ui::find::byKey(kit::ui::Key("download-bend-sheet.pdf"))));
 }
 
-// The drawing tool opens at /tools/drawing_to_dxf; its review screen is not in this build and the page says
-// so.
+// The drawing tool opens at /tools/drawing_to_dxf on its reconstruction review, at the drawing stage.
 TEST(TalvarisToolsExtension, TheDrawingToolOpensAtItsAddress) {
   auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
   auto root = TalvarisCompositionRoot::create(
@@ -100,7 +99,8 @@ TEST(TalvarisToolsExtension, TheDrawingToolOpensAtItsAddress) {
       {.surfaceSize = {1280, 1600}, .overrides = talvarisProductProviderOverrides(*root)});
   tester.pumpWidget(kit::ui::make<CmmsApp>("/tools/drawing_to_dxf"));
   tester.pumpAndSettle();
-  EXPECT_TRUE(tester.exists(kit::ui::find::byKey(kit::ui::Key("drawing-review-unavailable"))));
+  EXPECT_TRUE(tester.exists(kit::ui::find::byKey(kit::ui::Key("drawing-review-screen"))));
+  EXPECT_EQ(tester.textOf(kit::ui::find::byKey(kit::ui::Key("drawing-stage-line"))), "Etap 1 z 4 · Rysunek");
 }
 
 // The text-statistics tool comes first and counts at /tools/reference_text_statistics without signing in.

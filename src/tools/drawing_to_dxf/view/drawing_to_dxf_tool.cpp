@@ -1,6 +1,8 @@
 // The drawing tool's object and product presentation.
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 
+#include "src/tools/drawing_to_dxf/view/reconstruction_input.h"
+
 #include "kit/crypto/base64.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -38,27 +40,6 @@ std::vector<std::uint8_t> decodedAt(const Json& object, std::string_view key) {
 std::string nameOf(const Json& artifact) {
   return std::string(artifact["safeFileName"].asString());
 }
-
-class ReviewUnavailable final : public ui::StatelessWidget {
- public:
-  explicit ReviewUnavailable(std::string locale) : locale(std::move(locale)) {}
-  ui::WidgetPtr build(ui::BuildContext& context) const override {
-    const material::ThemeData& theme = material::Theme::of(context);
-    return make<ui::Column>(
-        ui::WidgetList{make<ui::Text>(drawingMessage("name", locale),
-                                      ui::TextOptions{.style = theme.textTheme.titleMedium}),
-                       ui::SizedBox::ofHeight(8),
-                       make<ui::Text>(drawingMessage("description", locale),
-                                      ui::TextOptions{.style = theme.textTheme.bodyMedium}),
-                       ui::SizedBox::ofHeight(8),
-                       ui::keyed<ui::Text>(ui::Key("drawing-review-unavailable"),
-                                           reconstructionText("reviewUnavailable", locale),
-                                           ui::TextOptions{.style = theme.textTheme.bodyMedium})},
-        ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::stretch,
-                        .mainAxisSize = ui::MainAxisSize::min});
-  }
-  const std::string locale;
-};
 
 }  // namespace
 
@@ -112,8 +93,8 @@ std::string reconstructCodeKey(std::string_view code) {
 }
 
 std::shared_ptr<const ui::Widget> DrawingProductPresentation::buildInput(
-    const ToolInputBinding&, const std::string& languageCode) const {
-  return make<ReviewUnavailable>(languageCode);
+    const ToolInputBinding& binding, const std::string& languageCode) const {
+  return make<ReconstructionInput>(ReconstructionInput::Inputs{.binding = binding, .locale = languageCode});
 }
 
 std::shared_ptr<const ui::Widget> DrawingProductPresentation::buildResult(

@@ -21,7 +21,7 @@ ToolManifest drawingToDxfManifest();
 
 class DrawingProductPresentation final : public ToolPresentationAdapter {
  public:
-  // The review screen is not in this build: the page says so.
+  // The reconstruction review screen (ReconstructionInput).
   std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
                                                     const std::string& languageCode) const override;
   // ReconstructionPage for a reconstruct payload, else the trace result view.

@@ -62,7 +62,7 @@ TEST(GeometryValueInspection, LabelsOfParametersAndSources) {
   EXPECT_EQ(geometryParameterLabel("y3", "en"), t("y") + " 3");
   EXPECT_EQ(geometryParameterLabel("x12", "en"), t("x") + " 12");
   EXPECT_EQ(geometryParameterLabel("X12", "en"), geometryParameterLabel("unheard", "en"));
-  EXPECT_EQ(geometryParameterLabel("angle", "en"), t("previewDimension"));
+  EXPECT_EQ(geometryParameterLabel("angle", "en"), "Angle");  // a line's angle has its own label
   EXPECT_EQ(geometryParameterLabel("", "en"), t("previewDimension"));
   const Json doc = valuesDocument();
   EXPECT_EQ(geometrySourceLabel(doc, "frame:origin", "en"), t("frameConvention"));

@@ -1,0 +1,267 @@
+// The reconstruction review screen as shown: the stages without a document, while a run goes, at the
+// export with and without precise export; the refusal card; the navigation ends and the stage line; the
+// stage-1 workspace (values shown, the placement tool, the outline chips, the segmentation card); the
+// guide's address and dialog; the texts of issue codes.
+#include "src/tools/drawing_to_dxf/view/reconstruction_input.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/json/document.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
+#include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/tool_run_result.h"
+
+namespace talvaris::drawing_to_dxf {
+namespace reconstruction_input_test {
+
+namespace ui = kit::ui;
+namespace find = kit::ui::find;
+namespace material = kit::ui::material;
+using geometry::testing::edited;
+using kit::Json;
+using kit::ui::Key;
+using kit::ui::make;
+
+Json parse(std::string_view text) {
+  return kit::json::parseStrict(text, "test");
+}
+
+Json question(const char* id, const char* featureId, const char* parameter) {
+  return Json::object({{"id", id},
+                       {"featureId", featureId},
+                       {"parameter", parameter},
+                       {"code", "drawing.reconstruct.unread_dimension"},
+                       {"kind", "value"},
+                       {"choices", Json::array()},
+                       {"relatedIds", Json::array()}});
+}
+
+// The base document (complete, in mm, with entities: precise export), changed by `edits`.
+Json document(std::vector<std::pair<const char*, Json>> edits = {}) {
+  Json d = geometry::testing::baseDocument();
+  for (auto& [path, value] : edits) d = edited(d, path, value);
+  return geometry::testing::sealed(d);
+}
+
+struct Screen {
+  ui::WidgetTester tester{{.surfaceSize = {1100, 5200}}};
+  std::shared_ptr<const DrawingToDxfTool> tool = makeDrawingToDxfTool();
+  ToolInputBinding binding{.run = [this](const Json& input) { runs.push_back(input); },
+                           .invalidateInput = [this] { ++invalidated; },
+                           .sessionFingerprint = std::string("s-1")};
+  std::vector<Json> runs;
+  int invalidated = 0;
+  int results = 0;
+  std::string locale = "en";
+
+  void present(const Json& doc) {
+    binding.result = std::make_shared<const ToolRunResult>(ToolRunResult::fromManifest(
+        tool->manifest(), "run-" + std::to_string(++results),
+        Json::object({{"mode", "reconstruct"}, {"operation", "createDocument"}, {"document", doc}})));
+  }
+  void show() {
+    const ReconstructionInput::Inputs in{.binding = binding, .locale = locale};
+    tester.pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [in](ui::BuildContext&) -> ui::WidgetPtr {
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<ui::SingleChildScrollView>(make<ReconstructionInput>(in))});
+        }}));
+    tester.pumpAndSettle();
+  }
+  bool enabled(const std::string& key) { return tester.isEnabled(find::byKey(Key(key))); }
+  bool shown(const std::string& key) { return tester.exists(find::byKey(Key(key))); }
+  std::string line() { return tester.textOf(find::byKey(Key("drawing-stage-line"))); }
+  void tap(const std::string& key) {
+    tester.tap(find::byKey(Key(key)));
+    tester.pumpAndSettle();
+  }
+};
+
+TEST(ReconstructionInput, WithoutADocumentOnlyTheDrawingStage) {
+  Screen s;
+  s.show();
+  EXPECT_EQ(s.line(), "Stage 1 of 4 \u00b7 Drawing");
+  EXPECT_TRUE(s.enabled("drawing-stage:0"));
+  for (const char* chip : {"drawing-stage:1", "drawing-stage:2", "drawing-stage:3"})
+    EXPECT_FALSE(s.enabled(chip));
+  for (const char* absent : {"drawing-stage-previous", "drawing-stage-next", "drawing-new-footer"})
+    EXPECT_FALSE(s.shown(absent)) << absent;
+  // This application cannot pick a file: the button is off beside the honest text, and the privacy
+  // note does not point at an upload it cannot do.
+  EXPECT_FALSE(s.enabled("drawing-choose"));
+  EXPECT_EQ(s.tester.textOf(find::byKey(Key("drawing-import-unavailable"))),
+            reconstructionText("sourceImportUnavailable", "en"));
+  EXPECT_EQ(s.tester.textOf(find::byKey(Key("drawing-privacy"))), reconstructionText("privacyLocal", "en"));
+  EXPECT_TRUE(s.shown("drawing-manual"));
+}
+
+TEST(ReconstructionInput, WhileARunGoesNewDrawingAndGuideStayEnabled) {
+  Screen s;
+  s.present(document());
+  s.binding.enabled = false;
+  s.show();
+  for (const char* key : {"drawing-stage:0", "drawing-stage:1", "drawing-stage:2", "drawing-stage:3",
+                          "drawing-stage-previous", "drawing-stage-next"})
+    EXPECT_FALSE(s.enabled(key)) << key;
+  EXPECT_TRUE(s.enabled("drawing-new"));
+  EXPECT_TRUE(s.enabled("drawing-new-footer"));
+  EXPECT_TRUE(s.enabled("drawing-guide"));
+}
+
+TEST(ReconstructionInput, TheStagesEndsAndTheExport) {
+  Screen s;
+  s.present(document());
+  s.show();
+  // A new document opens at stage 2 of 4.
+  EXPECT_EQ(s.line(), "Stage 2 of 4 \u00b7 Dimensions and questions");
+  s.tap("drawing-stage:0");
+  EXPECT_FALSE(s.enabled("drawing-stage-previous"));
+  s.tap("drawing-stage:3");
+  EXPECT_EQ(s.line(), "Stage 4 of 4 \u00b7 DXF / 3D model");
+  EXPECT_FALSE(s.enabled("drawing-stage-next"));
+  EXPECT_TRUE(s.enabled("drawing-stage-previous"));
+  // Precise export: the button, no blocked notice; it runs "deliver" with the document.
+  EXPECT_FALSE(s.shown("drawing-export-blocked"));
+  s.tap("drawing-generate");
+  ASSERT_EQ(s.runs.size(), 1u);
+  EXPECT_EQ(s.runs[0]["request"]["operation"], Json("deliver"));
+
+  // Only source-details questions and no precise export: their cards, neither notice nor button.
+  Screen details;
+  details.present(document({{"status", Json("underconstrained")},
+                            {"questions", Json::array({question("q-src", "document", "sourceDetails")})}}));
+  details.show();
+  details.tap("drawing-stage:3");
+  EXPECT_TRUE(details.shown("drawing-question:q-src"));
+  EXPECT_FALSE(details.shown("drawing-export-blocked"));
+  EXPECT_FALSE(details.shown("drawing-generate"));
+  // Another question: blocked, back to the dimensions.
+  Screen blocked;
+  blocked.present(document({{"status", Json("underconstrained")},
+                            {"questions", Json::array({question("q-w", "plate", "width")})}}));
+  blocked.show();
+  blocked.tap("drawing-stage:3");
+  EXPECT_TRUE(blocked.shown("drawing-export-blocked"));
+  blocked.tap("drawing-export-back");
+  EXPECT_EQ(blocked.line(), "Stage 2 of 4 \u00b7 Dimensions and questions");
+}
+
+TEST(ReconstructionInput, TheRefusalCardFoldsItsLines) {
+  const auto issue = [](const char* code) { return ToolValidationIssue{.failureCode = code}; };
+  EXPECT_EQ(drawingRefusalLines(
+                {issue("tool.service.timeout"), issue("tool.service.timeout"), issue("other.code")}, "en"),
+            (std::vector<std::string>{reconstructionText("serviceTimeout", "en")}));
+  EXPECT_EQ(drawingRefusalLines({issue("other.code")}, "en"),
+            (std::vector<std::string>{
+                "The operation was not confirmed. Check service availability and draft data."}));
+  EXPECT_EQ(drawingRefusalLines(
+                {issue("drawing.reconstruct.stale_binding"), issue("drawing.reconstruct.anything")}, "en"),
+            (std::vector<std::string>{reconstructionText("bindingStale", "en"),
+                                      reconstructionText("serviceError", "en")}));
+  Screen s;
+  s.binding.issues = {issue("tool.service.timeout"), issue("tool.service.timeout"), issue("other.code")};
+  s.show();
+  EXPECT_TRUE(s.tester.exists(find::descendant(find::byKey(Key("drawing-service-refusal")),
+                                               find::text(reconstructionText("serviceTimeout", "en")))));
+  EXPECT_TRUE(s.tester.exists(find::text(reconstructionText("operationFailedTitle", "en"))));
+}
+
+TEST(ReconstructionInput, TheStageOneWorkspace) {
+  // A plate whose values are a readable width and a rejected radius; its hole sits on a rejected
+  // rectangle at first.
+  const auto value = [](const char* id, Json v, const char* status) {
+    return Json::object({{"id", id},
+                         {"value", v},
+                         {"unit", "mm"},
+                         {"origin", "document_annotation"},
+                         {"reviewStatus", status},
+                         {"valueKind", "nominal_declared"},
+                         {"parents", Json::array()},
+                         {"evidence", Json::array()},
+                         {"uncertainty", nullptr}});
+  };
+  const Json plate = Json::object({{"id", "plate"},
+                                   {"kind", "rectangle"},
+                                   {"role", "outer"},
+                                   {"options", Json::object({{"rejected", true}})},
+                                   {"parameters", Json::object({{"width", value("w", 120, "confirmed")},
+                                                                {"radius", value("r", 4, "rejected")}})}});
+  const Json hole = parse(R"({"id": "hole", "kind": "hole", "role": "hole", "parameters": {}, "options": {},
+                              "baseFeatureId": "plate"})");
+  const Json derived = parse(R"({"id": "notch", "kind": "fillet", "role": "outer", "parameters": {},
+                                 "options": {"corner": 1}, "baseFeatureId": "plate"})");
+  Screen s;
+  s.present(document({{"features", Json::array({plate, hole, derived})},
+                      {"entities", Json::array()},
+                      {"status", Json("underconstrained")},
+                      {"questions", Json::array({question("q-w", "plate", "width")})}}));
+  s.show();
+  // The derived outline has no chip; the outline's chip selects it and shows its one value line.
+  EXPECT_TRUE(s.shown("drawing-feature-chip:plate"));
+  EXPECT_TRUE(s.shown("drawing-feature-chip:hole"));
+  EXPECT_FALSE(s.shown("drawing-feature-chip:notch"));
+  EXPECT_EQ(s.tester.textOf(find::byKey(Key("drawing-feature-value-line:width"))), "Width: 120 mm");
+  EXPECT_FALSE(s.shown("drawing-feature-value-line:radius"));
+  EXPECT_FALSE(s.enabled("drawing-dimension-tool"));
+  EXPECT_TRUE(s.tester.exists(find::text(reconstructionText("outlineTogether", "en"))));
+
+  // The same on a plate that is not rejected: the placement tool picks a hole, then an edge.
+  Screen p;
+  p.present(document({{"features", Json::array({edited(plate, "options", Json::object()), hole})},
+                      {"entities", Json::array()},
+                      {"status", Json("underconstrained")},
+                      {"questions", Json::array({question("q-w", "plate", "width")})}}));
+  p.show();
+  ASSERT_TRUE(p.enabled("drawing-dimension-tool"));
+  p.tap("drawing-dimension-tool");
+  EXPECT_EQ(p.tester.textOf(find::byKey(Key("drawing-dimension-instruction"))),
+            reconstructionText("placementPickHole", "en"));
+  EXPECT_TRUE(p.enabled("drawing-dimension-cancel"));
+  p.tap("drawing-dimension-cancel");
+  EXPECT_FALSE(p.shown("drawing-dimension-instruction"));
+}
+
+TEST(ReconstructionInput, TheSegmentationQuestionShowsItsCard) {
+  Screen s;
+  s.present(document({{"status", Json("underconstrained")},
+                      {"questions", Json::array({question("q-seg", "document", "segmentation")})}}));
+  s.show();
+  EXPECT_TRUE(s.shown("drawing-segmentation"));
+  EXPECT_FALSE(s.shown("drawing-question:q-seg"));
+  EXPECT_TRUE(s.enabled("drawing-segmentation-manual"));
+}
+
+TEST(ReconstructionInput, TheGuide) {
+  EXPECT_EQ(drawingGuideUri("pl"), "https://talvaris.pl/narzedzia/szkic-cad");
+  EXPECT_EQ(drawingGuideUri("fr"), "https://talvaris.pl/narzedzia/szkic-cad");
+  EXPECT_EQ(drawingGuideUri("en"), "https://talvaris.pl/en/narzedzia/szkic-cad");
+  EXPECT_EQ(drawingGuideUri("de", "example.org"), "https://example.org/de/narzedzia/szkic-cad");
+  EXPECT_FALSE(openDrawingGuide("de"));
+  // The dialog is always shown, with the address to copy.
+  Screen s;
+  s.locale = "de";
+  s.show();
+  s.tap("drawing-guide");
+  EXPECT_EQ(s.tester.textOf(find::byKey(Key("drawing-guide-address"))),
+            "https://talvaris.pl/de/narzedzia/szkic-cad");
+}
+
+TEST(DrawingProductPresentation, IssueCodesAsTexts) {
+  const DrawingProductPresentation presentation;
+  const auto text = [](const char* key) { return reconstructionText(key, "en"); };
+  EXPECT_EQ(presentation.localize("drawing.reconstruct.binding_confirmation_required", "en"),
+            presentation.localize("drawing.reconstruct.invalid_binding", "en"));
+  EXPECT_EQ(presentation.localize("drawing.reconstruct.recognition_timeout", "en"),
+            text("sourceRecognitionTimeout"));
+  EXPECT_EQ(presentation.localize("drawing.reconstruct.anything", "en"), text("serviceError"));
+  EXPECT_EQ(presentation.localize("drawing.complexity", "en"), text("sourceComplexity"));
+  EXPECT_EQ(presentation.localize("drawing.name", "en"), "Sketch \u2192 CAD");
+}
+
+}  // namespace reconstruction_input_test
+}  // namespace talvaris::drawing_to_dxf
