@@ -100,7 +100,8 @@ TEST(TalvarisToolsExtension, TheDrawingToolOpensAtItsAddress) {
   tester.pumpWidget(kit::ui::make<CmmsApp>("/tools/drawing_to_dxf"));
   tester.pumpAndSettle();
   EXPECT_TRUE(tester.exists(kit::ui::find::byKey(kit::ui::Key("drawing-review-screen"))));
-  EXPECT_EQ(tester.textOf(kit::ui::find::byKey(kit::ui::Key("drawing-stage-line"))), "Etap 1 z 4 · Rysunek");
+  EXPECT_EQ(tester.textOf(kit::ui::find::byKey(kit::ui::Key("drawing-stage-line"))),
+            "Stage 1 of 4 \u00b7 Drawing");
 }
 
 // The text-statistics tool comes first and counts at /tools/reference_text_statistics without signing in.
