@@ -12,6 +12,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
+#include "src/tools/drawing_to_dxf/testing/fake_drawing_engine.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/drawing_mesh_painter.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
@@ -31,17 +32,7 @@ geometry::GeometryDocument document() {
 }
 
 Json readyPreview(const geometry::GeometryDocument& doc) {
-  return Json::object(
-      {{"status", "ready"},
-       {"documentId", doc.documentId()},
-       {"revision", doc.revision()},
-       {"geometryHash", doc.geometryHash()},
-       {"exportReady", true},
-       {"vertices", Json::array({Json::array({0, 0, 0}), Json::array({10, 0, 0}), Json::array({0, 10, 0}),
-                                 Json::array({0, 0, 2})})},
-       {"faces", Json::array({Json::array({0, 1, 2}), Json::array({0, 2, 3})})},
-       {"metadata",
-        Json::object({{"units", "mm"}, {"thicknessMm", 2.0}, {"holes", 4}, {"chordErrorMm", 0.05}})}});
+  return testing::readyTestPreview(doc);
 }
 
 TEST(DrawingOrbit, TurnsZoomsAndClamps) {

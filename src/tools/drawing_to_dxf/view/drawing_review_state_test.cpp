@@ -10,6 +10,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/json/document.h"
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
+#include "src/tools/drawing_to_dxf/testing/fake_drawing_engine.h"
 #include "src/tools/drawing_to_dxf/view/drawing_import_draft.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
@@ -345,19 +346,7 @@ TEST_F(StateFixture, WithoutFeaturesADocumentQuestionIsCurrent) {
   }
 }
 
-// An engine whose replies the test gives, one per request.
-struct FakeEngine final : ToolExternalServicePort {
-  struct Call {
-    Json request;
-    std::shared_ptr<ToolCancellationToken> token;
-    kit::Completer<Json> reply;
-  };
-  std::vector<Call> calls;
-  kit::Future<Json> invoke(const Json& request, const ToolRunContext& context) override {
-    calls.push_back({request, context.cancellation, {}});
-    return calls.back().reply.future();
-  }
-};
+using FakeEngine = testing::FakeDrawingEngine;
 
 // A platform that can pick: the bytes the test gives, decoded to a drawing or failing with a code.
 struct FakeImporter final : DrawingImporter {
@@ -373,16 +362,7 @@ struct FakeImporter final : DrawingImporter {
 };
 
 Json mesh(const geometry::GeometryDocument& doc) {
-  return Json::object(
-      {{"status", "ready"},
-       {"documentId", doc.documentId()},
-       {"revision", doc.revision()},
-       {"geometryHash", doc.geometryHash()},
-       {"vertices", Json::array({Json::array({0, 0, 0}), Json::array({10, 0, 0}), Json::array({0, 10, 0}),
-                                 Json::array({0, 0, 2})})},
-       {"faces", Json::array({Json::array({0, 1, 2}), Json::array({0, 2, 3})})},
-       {"metadata",
-        Json::object({{"units", "mm"}, {"thicknessMm", 2.0}, {"holes", 0}, {"chordErrorMm", 0.05}})}});
+  return testing::readyTestPreview(doc, 0);
 }
 
 kit::Future<void> keep(kit::Future<bool> answer, std::shared_ptr<std::optional<bool>> out) {
