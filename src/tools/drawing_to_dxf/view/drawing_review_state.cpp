@@ -12,9 +12,9 @@
 #include "src/tools/drawing_to_dxf/view/drawing_import_draft.h"
 #include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
-#include "src/tools/platform/sdk/tool_service_call.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/tool_service_call.h"
 
 namespace talvaris::drawing_to_dxf {
 
@@ -451,8 +451,8 @@ kit::Future<void> DrawingReviewState::solve(kit::WeakRef<DrawingReviewState> sel
   bool timedOut = false;
   try {
     DrawingReviewState* state = self.get();
-    reply = co_await invokeToolService(state->binding_.externalServices->find(kDrawingEngineKey), request, token,
-                                       kDrawingEngineCallLimit, state->binding_.externalServices);
+    reply = co_await invokeToolService(state->binding_.externalServices->find(kDrawingEngineKey), request,
+                                       token, kDrawingEngineCallLimit, state->binding_.externalServices);
   } catch (const kit::TimeoutError&) {
     timedOut = true;  // the call cancelled the token itself
     failure = std::current_exception();

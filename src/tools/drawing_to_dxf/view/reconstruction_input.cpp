@@ -27,7 +27,7 @@
 #include "src/tools/drawing_to_dxf/drawing_review_flow.h"
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
-#include "src/tools/drawing_to_dxf/view/drawing_draft_picker.h"
+#include "src/tools/drawing_to_dxf/view/drawing_import_draft.h"
 #include "src/tools/drawing_to_dxf/view/drawing_metadata_editor.h"
 #include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
 #include "src/tools/drawing_to_dxf/view/drawing_review_panel.h"
@@ -753,22 +753,19 @@ ui::WidgetPtr ReconstructionInputState::build(ui::BuildContext& context) {
       ui::keyed<material::TextButton>(Key("drawing-guide"), t("guide"),
                                       material::ButtonOptions{.onPressed = [this] { showGuide(); }})}));
   const std::int64_t builtGeneration = s.editGeneration();
-  DrawingDraftList::Settings drafts{
-      .enabled = widget().in.binding.enabled,
-      .invalidateInput = widget().in.binding.invalidateInput,
-      .sessionFingerprint = widget().in.binding.sessionFingerprint,
-      .engine = widget().in.binding.externalServices
-                    ? widget().in.binding.externalServices->find(kDrawingEngineKey)
-                    : nullptr,
-      .documentEpoch = builtGeneration,
-      .confirmReplace = s.unsavedChanges() || document.has_value(),
-      .prepareDocument = [](const Json& map) { return GeometryDocument::fromJson(map).document(); },
-      .onLoaded =
+  // A project opens only into the review this build showed, and replacing work is asked first.
+  children.push_back(make<SavedDraftPicker>(SavedDraftPicker::Config{
+      .binding = widget().in.binding,
+      .kind = drawingDraftKind(),
+      .editCount = builtGeneration,
+      .hasUnsavedChanges = s.unsavedChanges() || document.has_value(),
+      .text = [locale = widget().in.locale](std::string_view key) { return reconstructionText(key, locale); },
+      .normalize = [](const Json& map) { return GeometryDocument::fromJson(map).document(); },
+      .onOpen =
           [this, builtGeneration](const Json& map, const Json& ref) {
             if (mounted()) state_->openDraft(map, ref, builtGeneration);
-          }};
-  children.push_back(make<DrawingDraftPicker>(
-      DrawingDraftPicker::Inputs{.settings = std::move(drafts), .locale = widget().in.locale}));
+          },
+      .locale = widget().in.locale}));
   if (stage == 0) {
     children.push_back(ui::keyed<ui::Text>(Key("drawing-privacy"),
                                            t(s.importAvailable() ? "privacy" : "privacyLocal"),

@@ -19,9 +19,9 @@ class ToolExternalServicePort;
 class ToolExternalServiceRegistry;
 
 // `services` is the registry the call's context carries (an empty one when none).
-kit::Future<kit::Json> invokeToolService(std::shared_ptr<ToolExternalServicePort> service, kit::Json request,
-                                         std::shared_ptr<ToolCancellationToken> token,
-                                         std::optional<std::chrono::milliseconds> limit,
-                                         std::shared_ptr<const ToolExternalServiceRegistry> services = nullptr);
+kit::Future<kit::Json> invokeToolService(
+    std::shared_ptr<ToolExternalServicePort> service, kit::Json request,
+    std::shared_ptr<ToolCancellationToken> token, std::optional<std::chrono::milliseconds> limit,
+    std::shared_ptr<const ToolExternalServiceRegistry> services = nullptr);
 
 }  // namespace talvaris
