@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "kit/backend/client.h"
+#include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "kit/json/shared_text.h"
 #include "kit/text/trim.h"
@@ -80,6 +81,17 @@ kit::Future<std::vector<CalendarDayEntry>> readDueCalendarRows(std::shared_ptr<k
                                           .limit(static_cast<std::int64_t>(kDueCalendarRowLimit) + 1);
   const kit::backend::QueryResult result = co_await query.execute();
   co_return dueCalendarEntries(result.data, view, organizationId);
+}
+
+DueCalendarReadFailure dueCalendarReadFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const kit::backend::BackendError& refusal) {
+    return refusal.code() == "PGRST205" ? DueCalendarReadFailure::viewMissing
+                                        : DueCalendarReadFailure::refused;
+  } catch (...) {
+    return DueCalendarReadFailure::notAnswered;
+  }
 }
 
 }  // namespace talvaris::calendar_sources

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,5 +47,10 @@ std::vector<CalendarDayEntry> dueCalendarEntries(const kit::Json& rows, const Du
 kit::Future<std::vector<CalendarDayEntry>> readDueCalendarRows(std::shared_ptr<kit::backend::Client> client,
                                                                DueCalendarView view, CalendarWindow window,
                                                                OrganizationId organizationId);
+
+// How a read of due rows failed: not answered by the backend, a backend refusal saying the view is not
+// there (PGRST205), or another backend refusal.
+enum class DueCalendarReadFailure { notAnswered, viewMissing, refused };
+DueCalendarReadFailure dueCalendarReadFailure(const std::exception_ptr& error);
 
 }  // namespace talvaris::calendar_sources

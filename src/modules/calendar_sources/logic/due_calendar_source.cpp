@@ -1,7 +1,6 @@
 // The due-date calendar sources.
 #include "src/modules/calendar_sources/logic/due_calendar_source.h"
 
-#include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/calendar/model/calendar_capabilities.h"
@@ -66,17 +65,21 @@ kit::Future<std::vector<CalendarDayEntry>> DueCalendarSource::list(const Calenda
   const bool permitted = co_await dueCalendarAllowed(reader, config, range.scope);
   if (!permitted) co_return std::vector<CalendarDayEntry>{};
   std::vector<CalendarDayEntry> entries;
-  bool missingView = false;
+  std::exception_ptr failure;
   try {
     entries = co_await readDueCalendarRows(reader.read(backendClientProvider), config.view, range,
                                            scopeOrganization(range.scope));
-  } catch (const kit::backend::BackendError& error) {
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    const DueCalendarReadFailure kind = dueCalendarReadFailure(failure);
+    if (kind == DueCalendarReadFailure::notAnswered) std::rethrow_exception(failure);
     // A stale scope outranks whatever the backend said.
     reader.requireCurrent(range.scope);
-    if (error.code() != "PGRST205") throw;
-    missingView = true;
+    if (kind != DueCalendarReadFailure::viewMissing) std::rethrow_exception(failure);
+    throw calendar::CalendarSourceNotInstalled();
   }
-  if (missingView) throw calendar::CalendarSourceNotInstalled();
   const bool stillPermitted = co_await dueCalendarAllowed(reader, config, range.scope);
   if (!stillPermitted) throw kit::StateError("Calendar source unavailable");
   co_return entries;

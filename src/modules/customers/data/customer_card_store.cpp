@@ -2,6 +2,7 @@
 #include "src/modules/customers/data/customer_card_store.h"
 
 #include "kit/backend/client.h"
+#include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
 #include "kit/time/date_time.h"
@@ -321,5 +322,15 @@ const kit::Provider<std::shared_ptr<CustomerCardStore>> customerCardStoreProvide
     kit::Provider<std::shared_ptr<CustomerCardStore>>([](kit::Ref&) -> std::shared_ptr<CustomerCardStore> {
       throw kit::StateError("CustomerCardStore requires composition binding");
     }).named("customerCardStoreProvider");
+
+std::optional<std::string> customerCardFailureCode(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const kit::backend::BackendError& e) {
+    return e.code();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
 
 }  // namespace talvaris

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -159,5 +160,8 @@ std::vector<CustomerDuplicateCandidate> readCustomerDuplicateCandidates(const ki
 
 // StateError "CustomerCardStore requires composition binding" until the composition root binds it.
 extern const kit::Provider<std::shared_ptr<CustomerCardStore>> customerCardStoreProvider;
+
+// The backend error's code for a failure answered by the backend, else none.
+std::optional<std::string> customerCardFailureCode(const std::exception_ptr& error);
 
 }  // namespace talvaris

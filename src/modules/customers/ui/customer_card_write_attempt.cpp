@@ -1,20 +1,9 @@
 // The prepared write of the customer card dialogs and the classification of its failures.
 #include "src/modules/customers/ui/customer_card_write_attempt.h"
 
-#include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 
 namespace talvaris {
-
-std::optional<std::string> customerCardFailureCode(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const kit::backend::BackendError& e) {
-    return e.code();
-  } catch (...) {
-    return std::nullopt;
-  }
-}
 
 bool isDefiniteCustomerCardRefusal(const std::optional<std::string>& code) {
   if (!code) return false;

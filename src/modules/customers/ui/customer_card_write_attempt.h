@@ -22,8 +22,6 @@ using CustomerCardPreparedWrite = std::variant<CustomerCardCommand, CustomerCard
 
 enum class CustomerCardWriteOutcome { confirmed, conflict, refused, unconfirmed };
 
-// The backend error's code for a failure answered by the backend, else none.
-std::optional<std::string> customerCardFailureCode(const std::exception_ptr& error);
 bool isDefiniteCustomerCardRefusal(const std::optional<std::string>& code);
 CustomerCardWriteOutcome classifyCustomerCardWriteFailure(const std::exception_ptr& error);
 // The B5 text key a dialog shows for an outcome; none for confirmed.

@@ -2,7 +2,6 @@
 #include "src/modules/inventory/ui/suppliers_page.h"
 
 #include "kit/async/helpers.h"
-#include "kit/backend/errors.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -23,14 +22,6 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace controls = shared::controls;
-
-const char* supplierSaveFailureKey(const std::exception_ptr& failure) {
-  const std::string text = kit::backend::errorTextForm(failure);
-  if (text.find("duplicate") != std::string::npos || text.find("23505") != std::string::npos) {
-    return "inventorySupplierDuplicate";
-  }
-  return "inventorySupplierUnconfirmed";
-}
 
 WidgetPtr SuppliersTable::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const InventoryTexts strings = InventoryTexts::of(context);

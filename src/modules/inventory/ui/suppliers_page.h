@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "src/modules/inventory/data/supplier_refusals.h"
 #include "src/modules/inventory/model/supplier.h"
 
 namespace talvaris::inventory {
@@ -26,9 +27,5 @@ class SuppliersPage final : public kit::ui::ConsumerWidget {
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const ShowSupplierParts onShowParts;
 };
-
-// The InventoryTexts key a failed supplier save shows: "inventorySupplierDuplicate" when the failure's text
-// holds "duplicate" or "23505", else "inventorySupplierUnconfirmed" (a stale version included).
-const char* supplierSaveFailureKey(const std::exception_ptr& failure);
 
 }  // namespace talvaris::inventory

@@ -2,13 +2,9 @@
 #include "src/modules/maintenance/logic/maintenance_plans.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <unordered_set>
 
-#include "kit/backend/client.h"
-#include "kit/backend/errors.h"
 #include "kit/text/trim.h"
-#include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/devices/data/device_repository_provider.h"
@@ -33,11 +29,6 @@ std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text)
   return t;
 }
 
-kit::Json optionalText(const std::optional<std::string>& text) {
-  std::optional<std::string> t = trimmedOrNone(text);
-  return t ? kit::Json(*t) : kit::Json();
-}
-
 const char* operationName(MaintenancePlanWriteOperation operation) {
   switch (operation) {
     case MaintenancePlanWriteOperation::create:
@@ -60,28 +51,6 @@ const char* failureName(MaintenancePlanWriteFailureCode code) {
       return "unavailable";
   }
   return "unavailable";
-}
-
-MaintenancePlanWriteResult invalidCommand() {
-  return MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::invalidCommand};
-}
-
-kit::Future<MaintenancePlanWriteResult> invokePlanRpc(std::shared_ptr<kit::backend::Client> client,
-                                                      std::string name, kit::Json parameters) {
-  std::optional<kit::Json> reply;
-  std::optional<MaintenancePlanWriteFailureCode> refused;
-  try {
-    reply.emplace(co_await client->rpc(std::move(name), std::move(parameters)));
-  } catch (const kit::backend::BackendError& e) {
-    refused = maintenancePlanFailureCode(e.code());
-  } catch (...) {
-    refused = MaintenancePlanWriteFailureCode::unavailable;
-  }
-  if (refused) co_return MaintenancePlanWriteFailure{*refused};
-  std::optional<MaintenancePlanId> plan =
-      reply->isString() ? MaintenancePlanId::from(reply->asString()) : std::nullopt;
-  if (!plan) co_return MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::unavailable};
-  co_return MaintenancePlanWriteSuccess{std::move(*plan)};
 }
 
 kit::Future<DeviceScopedWriteOutcome<MaintenancePlanWriteState>> settlePlanWrite(
@@ -118,7 +87,6 @@ DeviceScopedWrite<MaintenancePlanWriteState> planWrite(
 }  // namespace
 
 OrganizationMaintenancePlanStore::~OrganizationMaintenancePlanStore() = default;
-OrganizationMaintenancePlanWriter::~OrganizationMaintenancePlanWriter() = default;
 
 kit::Future<std::vector<MaintenancePlan>>
 LegacyDeviceBoundOrganizationMaintenancePlanStore::getForDeviceInOrganization(
@@ -187,64 +155,6 @@ std::string MaintenancePlanWriteState::toString() const {
          ", planId: " + (planId ? planId->value() : std::string("null")) +
          ", failureCode: " + (failureCode ? failureName(*failureCode) : "null") + ")";
 }
-
-std::string maintenancePlanDateText(const kit::DateTime& dateTime) {
-  const kit::CivilTime fields = dateTime.fields();
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", fields.year, fields.month, fields.day);
-  return text;
-}
-
-MaintenancePlanWriteFailureCode maintenancePlanFailureCode(const std::string& code) {
-  if (code == "22023") return MaintenancePlanWriteFailureCode::invalidCommand;
-  if (code == "42501" || code == "PGRST301") return MaintenancePlanWriteFailureCode::denied;
-  return MaintenancePlanWriteFailureCode::unavailable;
-}
-
-kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::create(
-    CreateMaintenancePlanCommand command) const {
-  const std::string title = trimmed(command.title);
-  if (title.empty() || command.intervalDays <= 0)
-    return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
-  kit::Json parameters{{"organization_id_input", command.organizationId.value()},
-                       {"device_id_input", command.deviceId.value()},
-                       {"title_input", title},
-                       {"description_input", optionalText(command.description)},
-                       {"instructions_input", optionalText(command.instructions)},
-                       {"interval_days_input", command.intervalDays},
-                       {"next_due_date_input", maintenancePlanDateText(command.nextDueDate)}};
-  return invokePlanRpc(client_, "create_maintenance_plan_for_organization", std::move(parameters));
-}
-
-kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::update(
-    UpdateMaintenancePlanCommand command) const {
-  const std::string title = trimmed(command.title);
-  if (title.empty() || command.intervalDays <= 0)
-    return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
-  kit::Json parameters{{"organization_id_input", command.organizationId.value()},
-                       {"plan_id_input", command.planId.value()},
-                       {"title_input", title},
-                       {"description_input", optionalText(command.description)},
-                       {"instructions_input", optionalText(command.instructions)},
-                       {"interval_days_input", command.intervalDays},
-                       {"next_due_date_input", maintenancePlanDateText(command.nextDueDate)}};
-  return invokePlanRpc(client_, "update_maintenance_plan_for_organization", std::move(parameters));
-}
-
-kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::deactivate(
-    DeactivateMaintenancePlanCommand command) const {
-  kit::Json parameters{{"organization_id_input", command.organizationId.value()},
-                       {"plan_id_input", command.planId.value()}};
-  return invokePlanRpc(client_, "deactivate_maintenance_plan_for_organization", std::move(parameters));
-}
-
-const kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanWriter>>
-    organizationMaintenancePlanWriterProvider =
-        kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanWriter>>([](kit::Ref& ref) {
-          return std::shared_ptr<const OrganizationMaintenancePlanWriter>(
-              std::make_shared<const SupabaseOrganizationMaintenancePlanWriter>(
-                  ref.watch(backendClientProvider)));
-        }).named("organizationMaintenancePlanWriterProvider");
 
 const kit::NotifierProvider<MaintenancePlanReadController>::Family<
     MaintenancePlanReadScope, DeviceScopeHash<MaintenancePlanReadScopeTag>>

@@ -1,7 +1,7 @@
 // Maintenance plans of the organization's devices: the read store (only devices the organization sees and
-// has not archived; their ids sent 100 per request), the writer (one call per operation, every failure a
-// result), the per-device read and write controllers, and the mapping of a write state to what the plan
-// dialogs show.
+// has not archived; their ids sent 100 per request), the writer's port
+// (data/maintenance_plan_writer.h), the per-device read and write controllers, and the mapping of a write
+// state to what the plan dialogs show.
 //
 //   auto plans = co_await store->getForOrganization("org-1");
 //   co_await ref.read(maintenancePlanWriteProvider(scope).notifier())->create(fields);
@@ -23,12 +23,9 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/modules/devices/logic/device_scoped_write.h"
+#include "src/modules/maintenance/data/maintenance_plan_writer.h"
 #include "src/modules/maintenance/model/maintenance_capabilities.h"
 #include "src/modules/maintenance/model/maintenance_plan.h"
-
-namespace kit::backend {
-class Client;
-}
 
 namespace talvaris {
 class OrganizationDeviceStore;
@@ -85,7 +82,6 @@ struct MaintenancePlanEditableFields {
 kit::DateTime newMaintenancePlanDueDate(const kit::DateTime& now);
 
 enum class MaintenancePlanWriteOperation { create, update, deactivate };
-enum class MaintenancePlanWriteFailureCode { invalidCommand, denied, unavailable };
 
 struct MaintenancePlanWriteState {
   kit::WritePhase phase = kit::WritePhase::idle;
@@ -95,65 +91,6 @@ struct MaintenancePlanWriteState {
   friend bool operator==(const MaintenancePlanWriteState&, const MaintenancePlanWriteState&) = default;
   std::string toString() const;
 };
-
-struct CreateMaintenancePlanCommand {
-  OrganizationId organizationId;
-  DeviceId deviceId;
-  std::string title;
-  std::optional<std::string> description;
-  std::optional<std::string> instructions;
-  std::int64_t intervalDays = 0;
-  kit::DateTime nextDueDate;
-};
-struct UpdateMaintenancePlanCommand {
-  OrganizationId organizationId;
-  MaintenancePlanId planId;
-  std::string title;
-  std::optional<std::string> description;
-  std::optional<std::string> instructions;
-  std::int64_t intervalDays = 0;
-  kit::DateTime nextDueDate;
-};
-struct DeactivateMaintenancePlanCommand {
-  OrganizationId organizationId;
-  MaintenancePlanId planId;
-};
-
-struct MaintenancePlanWriteSuccess {
-  MaintenancePlanId planId;
-};
-struct MaintenancePlanWriteFailure {
-  MaintenancePlanWriteFailureCode code;
-};
-using MaintenancePlanWriteResult = std::variant<MaintenancePlanWriteSuccess, MaintenancePlanWriteFailure>;
-
-class OrganizationMaintenancePlanWriter {
- public:
-  virtual ~OrganizationMaintenancePlanWriter();
-  virtual kit::Future<MaintenancePlanWriteResult> create(CreateMaintenancePlanCommand command) const = 0;
-  virtual kit::Future<MaintenancePlanWriteResult> update(UpdateMaintenancePlanCommand command) const = 0;
-  virtual kit::Future<MaintenancePlanWriteResult> deactivate(
-      DeactivateMaintenancePlanCommand command) const = 0;
-};
-
-class SupabaseOrganizationMaintenancePlanWriter final : public OrganizationMaintenancePlanWriter {
- public:
-  explicit SupabaseOrganizationMaintenancePlanWriter(std::shared_ptr<kit::backend::Client> client)
-      : client_(std::move(client)) {}
-  kit::Future<MaintenancePlanWriteResult> create(CreateMaintenancePlanCommand command) const override;
-  kit::Future<MaintenancePlanWriteResult> update(UpdateMaintenancePlanCommand command) const override;
-  kit::Future<MaintenancePlanWriteResult> deactivate(DeactivateMaintenancePlanCommand command) const override;
-
- private:
-  std::shared_ptr<kit::backend::Client> client_;
-};
-
-// "YYYY-MM-DD" of the date-time's own calendar fields (local fields for a local value).
-std::string maintenancePlanDateText(const kit::DateTime& dateTime);
-MaintenancePlanWriteFailureCode maintenancePlanFailureCode(const std::string& code);
-
-extern const kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanWriter>>
-    organizationMaintenancePlanWriterProvider;
 
 struct MaintenancePlanReadScopeTag {
   static constexpr std::string_view name = "MaintenancePlanReadScope.device";

@@ -1,6 +1,8 @@
 // The personal commerce store over the personal tools adapter.
 #include "src/modules/personal_commerce/data/personal_commerce_store.h"
 
+#include "kit/backend/errors.h"
+
 namespace talvaris::personal_commerce {
 
 namespace {
@@ -70,5 +72,18 @@ const kit::Provider<std::shared_ptr<PersonalCommerceStore>> personalCommerceStor
     kit::Provider<std::shared_ptr<PersonalCommerceStore>>([](kit::Ref&) {
       return std::shared_ptr<PersonalCommerceStore>();
     }).named("personalCommerceStoreProvider");
+
+std::string_view invoiceSubmitErrorKey(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const kit::backend::BackendError& e) {
+    if (e.code() == "40001") return "conflict";
+    if (e.message() == "invoice.request_locked") return "locked";
+    if (e.message() == "invoice.tax_number_required") return "taxRequired";
+    if (e.message() == "invoice.email_required") return "emailRequired";
+  } catch (...) {
+  }
+  return "saveFailed";
+}
 
 }  // namespace talvaris::personal_commerce

@@ -6,6 +6,7 @@
 //   kit::Json wallet = co_await store->wallet();
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,5 +58,9 @@ std::shared_ptr<PersonalCommerceStore> personalCommerceStoreOf(
 
 // The store of the running app: none until the module's entry binds it (no adapter: none).
 extern const kit::Provider<std::shared_ptr<PersonalCommerceStore>> personalCommerceStoreProvider;
+
+// The error text key of a failed invoice submit: "conflict" (40001), "locked", "taxRequired",
+// "emailRequired" (by the refusal's message), else "saveFailed".
+std::string_view invoiceSubmitErrorKey(std::exception_ptr error);
 
 }  // namespace talvaris::personal_commerce

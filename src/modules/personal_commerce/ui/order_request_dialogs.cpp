@@ -7,7 +7,6 @@
 
 #include "kit/async/helpers.h"
 #include "kit/async/request_clock.h"
-#include "kit/backend/errors.h"
 #include "kit/core/weak_ref.h"
 #include "kit/json/document.h"
 #include "kit/json/readers.h"
@@ -689,19 +688,6 @@ kit::Future<std::optional<bool>> showInvoiceRequestDialog(kit::ui::BuildContext&
 kit::Future<std::optional<bool>> showOrderSupportDialog(kit::ui::BuildContext& context,
                                                         OrderRequestDialogOptions options) {
   return showModal(context, make<OrderSupportDialog>(std::move(options)));
-}
-
-std::string_view invoiceSubmitErrorKey(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const kit::backend::BackendError& e) {
-    if (e.code() == "40001") return "conflict";
-    if (e.message() == "invoice.request_locked") return "locked";
-    if (e.message() == "invoice.tax_number_required") return "taxRequired";
-    if (e.message() == "invoice.email_required") return "emailRequired";
-  } catch (...) {
-  }
-  return "saveFailed";
 }
 
 bool invoiceBuyerComplete(const kit::Json& buyer) {

@@ -16,6 +16,7 @@
 #include "kit/async/stream.h"
 #include "kit/json/json.h"
 #include "kit/ui/state.h"
+#include "src/modules/personal_commerce/data/personal_commerce_store.h"
 
 namespace talvaris::personal_commerce {
 
@@ -49,9 +50,6 @@ kit::Future<std::optional<bool>> showInvoiceRequestDialog(kit::ui::BuildContext&
 kit::Future<std::optional<bool>> showOrderSupportDialog(kit::ui::BuildContext& context,
                                                         OrderRequestDialogOptions options);
 
-// The error text key of a failed invoice submit: "conflict" (40001), "locked", "taxRequired",
-// "emailRequired" (by the refusal's message), else "saveFailed".
-std::string_view invoiceSubmitErrorKey(std::exception_ptr error);
 // The trimmed buyer passes: a kind, name, line1, postal code, city, country code ^[A-Z]{2}$, an e-mail
 // ^[^\s@]+@[^\s@]+\.[^\s@]+$ and, for an organization, a tax number.
 bool invoiceBuyerComplete(const kit::Json& buyer);

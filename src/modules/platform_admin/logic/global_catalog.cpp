@@ -1,11 +1,9 @@
 // The global catalogue's load and values.
 #include "src/modules/platform_admin/logic/global_catalog.h"
 
-#include "kit/backend/errors.h"
 #include "kit/text/trim.h"
 #include "src/modules/inventory/data/global_inventory_part_repository.h"
 #include "src/modules/inventory/data/supplier_repository.h"
-#include "src/modules/platform_admin/model/platform_admin_refusals.h"
 
 namespace talvaris::platform_admin {
 
@@ -56,14 +54,6 @@ GlobalPartEntries globalPartEntriesOf(const std::optional<GlobalInventoryPart>& 
                            .unit = edited->unit,
                            .description = edited->description.value_or(""),
                            .supplierId = edited->supplierId};
-}
-
-std::string_view globalCatalogMessageKey(const std::exception_ptr& error) {
-  const std::string text = kit::backend::errorTextForm(error);
-  for (const RefusalText& known : kCatalogRefusalFragments) {
-    if (text.find(known.refusal) != std::string::npos) return known.textKey;
-  }
-  return "adminInventoryUnconfirmed";
 }
 
 }  // namespace talvaris::platform_admin

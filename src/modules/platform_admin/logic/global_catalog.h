@@ -13,6 +13,7 @@
 #include "kit/async/future.h"
 #include "src/modules/inventory/model/global_inventory_part.h"
 #include "src/modules/inventory/model/supplier.h"
+#include "src/modules/platform_admin/data/platform_admin_refusal_keys.h"
 
 namespace talvaris {
 class GlobalInventoryPartRepository;
@@ -47,9 +48,5 @@ struct GlobalPartEntries {
 NewGlobalInventoryPart globalPartFromEntries(const GlobalPartEntries& entries);
 // The dialog's start: the edited part's values, or empty texts and the unit "szt." for a new part.
 GlobalPartEntries globalPartEntriesOf(const std::optional<GlobalInventoryPart>& edited);
-
-// The text key of a failed archive: the first refusal fragment its text holds, else
-// "adminInventoryUnconfirmed".
-std::string_view globalCatalogMessageKey(const std::exception_ptr& error);
 
 }  // namespace talvaris::platform_admin

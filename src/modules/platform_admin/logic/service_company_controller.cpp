@@ -5,9 +5,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
-#include "kit/backend/errors.h"
 #include "src/identity/session_state_providers.h"
-#include "src/modules/platform_admin/model/platform_admin_refusals.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/service_company_repository.h"
 
@@ -148,18 +146,6 @@ ServiceCompanyCounts countServiceCompanies(const std::vector<ServiceCompany>& co
     }
   }
   return counts;
-}
-
-std::string_view platformOrganizationFeedbackKey(const std::exception_ptr& error, std::string_view fallback) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const kit::backend::BackendError& refusal) {
-    for (const RefusalText& known : kOrganizationRefusalCodes) {
-      if (refusal.code() == known.refusal) return known.textKey;
-    }
-  } catch (...) {
-  }
-  return fallback;
 }
 
 kit::Future<void> createPlatformOrganization(std::shared_ptr<ServiceCompanyController> register_,

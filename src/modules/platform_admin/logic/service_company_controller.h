@@ -20,6 +20,7 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
+#include "src/modules/platform_admin/data/platform_admin_refusal_keys.h"
 #include "src/modules/platform_admin/model/platform_organization.h"
 #include "src/organizations/service_company.h"
 
@@ -81,10 +82,6 @@ struct ServiceCompanyCounts {
   int suspended = 0;
 };
 ServiceCompanyCounts countServiceCompanies(const std::vector<ServiceCompany>& companies);
-
-// The text key of a failed organization action: a backend refusal whose code the refusal table names gives
-// its key; any other code or error gives `fallback`.
-std::string_view platformOrganizationFeedbackKey(const std::exception_ptr& error, std::string_view fallback);
 
 // Creates the organization the form submitted: for the operator's own account through the owned-
 // organization creator (no request id: the call takes none), then `afterOwnedCreation` (the operator's
