@@ -46,6 +46,10 @@ OFFER_DISCOUNTS = [A, OFFER, "key:offer-discounts"]
 BREVANTO = [A, OFFER, "key:offer-price-specialist", "text:Talvaris Brevanto",
             "pattern:^(Abonamenty Talvaris Brevanto|Talvaris Brevanto subscriptions|Talvaris Brevanto-Abonnements)$"]
 PAYMENTS = [A, OPS, "key:payments-run", "key:mfa-enroll", "type:mfa-code=123456", "key:mfa-verify"]
+# The settings' modules tab with the individual offer request open, and the operator's intake view.
+SETTINGS_MODULES = ["key:sidebar-settings", "pattern:^(Moduły i dostęp|Modules and access|Module und Zugang)$"]
+INTAKES = [A, OPS, "key:inbox-filter-intake"]
+INTAKE = "a1d00000-0000-4000-8000-000000000002"
 PAGES = {
     "personal": (None, []),
     "home": (DEMO_ORGANIZATION, []),
@@ -147,6 +151,10 @@ PAGES = {
     # The payment orders after the second factor (the stand-in's code), and the bank-transfer settings.
     "platform-payments": (None, PAYMENTS),
     "platform-payments-settings": (None, PAYMENTS + ["key:payments-settings"]),
+    "settings-modules": (DEMO_ORGANIZATION, SETTINGS_MODULES + ["key:individual-offer-tile"]),
+    "platform-intakes": (None, INTAKES),
+    "platform-intake-review": (None, INTAKES + ["key:intake-details-" + INTAKE]),
+    "platform-intake-replies": (None, INTAKES + ["key:intake-replies-" + INTAKE]),
 }
 
 # Named pages seen by another demo account than the owner (unless --account names one).
@@ -158,7 +166,8 @@ PAGE_ACCOUNTS = {"assigned-project": "member", "platform-organizations": "operat
                  "platform-recruitment": "operator", "platform-offer-editor": "operator",
                  "platform-offer-summary": "operator"}
 PAGE_ACCOUNTS.update({page: "operator" for page in PAGES
-                      if page.startswith(("platform-settings", "platform-offer", "platform-payments"))})
+                      if page.startswith(("platform-settings", "platform-offer", "platform-payments",
+                                          "platform-intake"))})
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")
 

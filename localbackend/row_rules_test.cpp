@@ -67,6 +67,8 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
       // A table clients do not reach over plain REST is closed even to its organization's owner.
       {"staff", "reports", R"({"organization_id":"o1"})", read, false},
       {"owner", "reports", R"({"organization_id":"o1"})", read, false},
+      {"owner", "system_design_intakes", R"({"organization_id":"o1"})", read, false},
+      {"operator", "system_design_intake_replies", R"({"intake_id":"i1"})", read, false},
       {"staff", "parts", R"({"service_company_id":null})", read, false},
       // Through the row it points at: a location of a customer of o1, a plan of a device of o1.
       {"staff", "customer_locations", R"({"id":"l1","customer_id":"c1"})", write, true},

@@ -9,6 +9,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/backend/errors.h"
+#include "kit/json/document.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris::localbackend {
@@ -200,6 +201,27 @@ void onOrganizationRpc(kit::backend::testing::FakeBackend& backend, const std::s
         caller.profileId = *context.userId;
         return handler(*b, caller, params);
       });
+}
+
+kit::http::Response answerFunction(const kit::http::Request& request,
+                                   const std::function<kit::Json(const kit::Json& body)>& handle) {
+  using kit::backend::testing::FakeBackend;
+  const std::optional<kit::Json> body = kit::json::tryParse(request.body);
+  if (!body || !body->isObject()) return FakeBackend::jsonResponse(400, kit::Json{{"error", "invalid body"}});
+  try {
+    return FakeBackend::jsonResponse(200, handle(*body));
+  } catch (const kit::backend::BackendError& e) {
+    return functionRefusal(e);
+  }
+}
+
+kit::http::Response functionRefusal(const kit::backend::BackendError& e) {
+  const int status = e.code() == "40001"      ? 409
+                     : e.code() == "42501"    ? 403
+                     : e.code() == "PGRST301" ? 401
+                                              : 400;
+  return kit::backend::testing::FakeBackend::jsonResponse(
+      status, kit::Json{{"error", e.message()}, {"code", e.code()}});
 }
 
 void refuse(const std::string& code, const std::string& message) {

@@ -24,6 +24,10 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
 
+namespace kit::backend {
+class BackendError;
+}  // namespace kit::backend
+
 namespace talvaris::localbackend {
 
 // The active membership of a person in an organization: role "owner", "member" or "customer" (empty when
@@ -117,6 +121,14 @@ using OrganizationReadRpc = kit::Json (*)(const kit::backend::testing::FakeBacke
 // refuses a caller without `capability` there as requireCapability does, then answers with `handler`.
 void onOrganizationRpc(kit::backend::testing::FakeBackend& backend, const std::string& name,
                        const char* capability, OrganizationReadRpc handler);
+
+// An edge function's answer: its JSON object body handed to `handle`, whose result is a 200 JSON reply; a
+// body that is no object is a 400, a refusal answers as the function would (40001 409, 42501 403,
+// PGRST301 401, else 400) with {"error", "code"}.
+kit::http::Response answerFunction(const kit::http::Request& request,
+                                   const std::function<kit::Json(const kit::Json& body)>& handle);
+// That refusal's answer alone.
+kit::http::Response functionRefusal(const kit::backend::BackendError& e);
 
 // A refusal in the backend's error shape (status from the code as PostgREST maps it).
 [[noreturn]] void refuse(const std::string& code, const std::string& message);

@@ -603,25 +603,6 @@ Json updateRenewal(FakeBackend& backend, const CallContext& context, const Json&
                   Json{{"renewalRevision", next}, {"excludedModuleKeys", keys}});
 }
 
-kit::http::Response functionRefusal(const kit::backend::BackendError& e) {
-  const int status = e.code() == "40001"      ? 409
-                     : e.code() == "42501"    ? 403
-                     : e.code() == "PGRST301" ? 401
-                                              : 400;
-  return FakeBackend::jsonResponse(status, Json{{"error", e.message()}, {"code", e.code()}});
-}
-
-template <class Handle>
-kit::http::Response answerFunction(const kit::http::Request& request, Handle handle) {
-  const std::optional<Json> body = kit::json::tryParse(request.body);
-  if (!body || !body->isObject()) return FakeBackend::jsonResponse(400, Json{{"error", "invalid body"}});
-  try {
-    return FakeBackend::jsonResponse(200, handle(*body));
-  } catch (const kit::backend::BackendError& e) {
-    return functionRefusal(e);
-  }
-}
-
 Json cancelRenewal(FakeBackend& backend, const CallContext& context, const Json& body) {
   requireCaller(context);
   const std::string contractId = textOf(body, "contractId");

@@ -46,6 +46,7 @@ LocalArea calendarSourcesArea();
 LocalArea platformAdminArea();
 LocalArea platformSettingsArea();
 LocalArea brevantoPricingArea();
+LocalArea designIntakesArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -91,6 +92,7 @@ std::vector<LocalArea> localAreas() {
       platformAdminArea(),     // after accounts: its organizations and people join theirs
       platformSettingsArea(),  // after the personal account: its publications join the published versions
       brevantoPricingArea(),
+      designIntakesArea(),  // after accounts: its intakes name their organizations
   };
 }
 

@@ -760,11 +760,7 @@ void installPersonalCommerce(FakeBackend& backend) {
     try {
       return FakeBackend::jsonResponse(200, handle(*body));
     } catch (const kit::backend::BackendError& e) {
-      const int status = e.code() == "40001"      ? 409
-                         : e.code() == "42501"    ? 403
-                         : e.code() == "PGRST301" ? 401
-                                                  : 400;
-      return FakeBackend::jsonResponse(status, Json{{"error", e.message()}, {"code", e.code()}});
+      return functionRefusal(e);
     }
   };
   const FakeBackend::FunctionHandler previousCheckout = backend.functionHandler("stripe-checkout");

@@ -24,6 +24,8 @@
 #include "src/modules/customer_portal/customer_portal_module.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/dashboard/dashboard_module.h"
+#include "src/modules/design_intakes/design_intakes_module.h"
+#include "src/modules/design_intakes/ui/organization_individual_offer_request.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/devices_module.h"
 #include "src/modules/devices/ui/device_details_sections.h"
@@ -98,7 +100,9 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
             .dataRequests = [](const OrganizationId& organization) -> kit::ui::WidgetPtr {
               return kit::ui::make<personal_account::DataLifecycleSettingsButton>(organization);
             },
-            .peopleSection = [] { return kit::ui::make<organization_people::OrganizationPeopleSection>(); }});
+            .peopleSection = [] { return kit::ui::make<organization_people::OrganizationPeopleSection>(); },
+            .individualOfferRequest =
+                [] { return kit::ui::make<design_intakes::OrganizationIndividualOfferRequest>(); }});
   }
   const std::optional<std::string> section;
 };
@@ -232,6 +236,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(platform_offer::moduleEntry());
   // The offer tab's pricing section: organization offers, their commands and the price editors' frame.
   modules.push_back(platform_pricing::moduleEntry());
+  // System-design intakes: the inbox's intake view; the owner's offer request card on the settings page.
+  modules.push_back(design_intakes::moduleEntry());
   // The organization's settings: their text tables; their pages below.
   modules.push_back(organization_settings::moduleEntry());
   // The settings page of every workspace and the organization setup: the page hosts the personal account's

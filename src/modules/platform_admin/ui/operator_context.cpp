@@ -42,7 +42,8 @@ std::optional<OperatorCapture> captureOperator(kit::ui::WidgetRef& ref, std::int
 
 kit::Future<std::optional<bool>> showOperatorDialog(kit::ui::BuildContext& context, OperatorCapture opened,
                                                     kit::ui::WidgetPtr dialog,
-                                                    std::function<bool(kit::ui::WidgetRef&)> stillHolds) {
+                                                    std::function<bool(kit::ui::WidgetRef&)> stillHolds,
+                                                    bool barrierDismissible) {
   kit::ui::WidgetPtr guarded = kit::ui::make<shared::dialogs::DialogContextGuard>(
       std::move(dialog), shared::dialogs::DialogContextGuardOptions{
                              .contextMatches =
@@ -55,7 +56,9 @@ kit::Future<std::optional<bool>> showOperatorDialog(kit::ui::BuildContext& conte
                                    return opened.isCurrent(ref) && (!stillHolds || stillHolds(ref));
                                  },
                              .closeResult = std::any()});
-  return kit::ui::material::showDialog<bool>(context, std::move(guarded));
+  return kit::ui::material::showDialog<bool>(
+      context, std::move(guarded),
+      kit::ui::material::DialogOptions{.barrierDismissible = barrierDismissible});
 }
 
 void showOperatorMessage(kit::ui::BuildContext& context, const std::string& key) {

@@ -37,10 +37,11 @@ std::optional<OperatorCapture> captureOperator(kit::ui::WidgetRef& ref, std::int
 
 // Shows `dialog` over DialogContextGuard: once `opened` no longer holds (another person, a new session, a
 // switch of the acting context), or `stillHolds` (when given) answers false, the dialog's content goes and
-// it closes with no result.
+// it closes with no result. Unless `barrierDismissible`, a tap outside it does not close it.
 kit::Future<std::optional<bool>> showOperatorDialog(kit::ui::BuildContext& context, OperatorCapture opened,
                                                     kit::ui::WidgetPtr dialog,
-                                                    std::function<bool(kit::ui::WidgetRef&)> stillHolds = {});
+                                                    std::function<bool(kit::ui::WidgetRef&)> stillHolds = {},
+                                                    bool barrierDismissible = true);
 
 // A snack bar (not kept open) with the PlatformAdminTexts text of `key` in the language shown now.
 void showOperatorMessage(kit::ui::BuildContext& context, const std::string& key);

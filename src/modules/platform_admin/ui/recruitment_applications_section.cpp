@@ -45,6 +45,8 @@
 
 namespace talvaris::platform_admin {
 
+const ModuleSlot<ApplicationsInboxIntakeView> applicationsInboxIntakeSlot("platform_admin.inbox_intake");
+
 const kit::Provider<PlatformCommerceStepUp> platformCommerceStepUpProvider =
     kit::Provider<PlatformCommerceStepUp>([](kit::Ref&) {
       return PlatformCommerceStepUp();
@@ -620,7 +622,16 @@ class RecruitmentApplicationsSectionState final
 
 enum class InboxFilter { recruitment, intake };
 
-class PlatformOwnerApplicationsInboxState final : public kit::ui::State<PlatformOwnerApplicationsInbox> {
+// The first contribution's intake view, else "not in this build".
+WidgetPtr intakeView(kit::ui::WidgetRef& ref, std::string fallbackTitle) {
+  for (const auto& view : ref.watch(moduleSlotContributionsProvider)->of(applicationsInboxIntakeSlot)) {
+    if (view->build) return view->build();
+  }
+  return make<WorkspacePageNotInBuild>(std::move(fallbackTitle));
+}
+
+class PlatformOwnerApplicationsInboxState final
+    : public kit::ui::ConsumerState<PlatformOwnerApplicationsInbox> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const PlatformOperationsTexts texts = PlatformOperationsTexts::of(context);
@@ -633,9 +644,8 @@ class PlatformOwnerApplicationsInboxState final : public kit::ui::State<Platform
               .onSelected = [this, value](bool) { setState([this, value] { filter_ = value; }); },
               .semanticsIdentifier = key});
     };
-    WidgetPtr view = filter_ == InboxFilter::recruitment
-                         ? WidgetPtr(make<RecruitmentApplicationsSection>())
-                         : WidgetPtr(make<WorkspacePageNotInBuild>(t("inboxIntake")));
+    WidgetPtr view = filter_ == InboxFilter::recruitment ? WidgetPtr(make<RecruitmentApplicationsSection>())
+                                                         : intakeView(ref(), t("inboxIntake"));
     return kit::ui::keyed<controls::AppSection>(
         Key("platform-applications-inbox"),
         controls::AppSectionOptions{

@@ -1,6 +1,7 @@
 // The applications inbox of the operations tab and its recruitment view:
 // - PlatformOwnerApplicationsInbox: two chips, the recruitment applications and the system-design
-//   intakes (not in this build); a switch discards the view left, so the one that comes back loads anew;
+//   intakes (the view of applicationsInboxIntakeSlot, else "not in this build"); a switch discards the
+//   view left, so the one that comes back loads anew;
 // - RecruitmentApplicationsSection: the test programmes with their free places, their recruitment
 //   toggle (a second factor first) and the assignment of an active organization, then every application
 //   with the review (more information and rejection with a note to the applicant, the waiting list) and
@@ -17,6 +18,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "src/module_entry/module_slots.h"
 
 namespace talvaris::platform_admin {
 
@@ -24,7 +26,13 @@ namespace talvaris::platform_admin {
 using PlatformCommerceStepUp = std::function<kit::Future<bool>(kit::ui::BuildContext&)>;
 extern const kit::Provider<PlatformCommerceStepUp> platformCommerceStepUpProvider;
 
-class PlatformOwnerApplicationsInbox final : public kit::ui::StatefulWidget {
+// The inbox's intake view, filled by the module of the system-design intakes.
+struct ApplicationsInboxIntakeView {
+  std::function<kit::ui::WidgetPtr()> build;
+};
+extern const ModuleSlot<ApplicationsInboxIntakeView> applicationsInboxIntakeSlot;
+
+class PlatformOwnerApplicationsInbox final : public kit::ui::ConsumerStatefulWidget {
  public:
   std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
