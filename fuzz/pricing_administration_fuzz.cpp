@@ -1,15 +1,21 @@
 // The pricing administration reply from any JSON: the offer lists of every surface, the family versions
 // and price texts of each card, the requested price, and an organization price draft opened from each
 // family and saved. Each reader maps the value or refuses it with a FormatError; a draft's save may also
-// refuse an incomplete draft with a StateError.
+// refuse an incomplete draft with a StateError. The same reply read as the currency settings (the policy
+// form opened, its definition built) and as a conversion preview, the preset base price rows opened as
+// drafts, and each individual offer's preparation.
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "src/modules/platform_pricing/logic/currency_policy.h"
+#include "src/modules/platform_pricing/logic/editor_fields.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
 #include "src/modules/platform_pricing/logic/organization_offer_lists.h"
 #include "src/modules/platform_pricing/logic/organization_price_draft.h"
+#include "src/modules/platform_pricing/logic/preset_base_price.h"
+#include "src/modules/platform_pricing/logic/price_openers.h"
 #include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
 
 namespace {
@@ -51,6 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)offerProductName(definition, texts);
       }
       refusedOnlyAsFormatError([&] {
+        if (auto preparation = individualPreparation(family, pricing.administration)) {
+          (void)preparation->command("EUR", "r");
+          (void)preparedOfferText(*preparation, pricing.administration, texts);
+        }
+      });
+      refusedOnlyAsFormatError([&] {
         OrganizationPriceDraft draft = OrganizationPriceDraft::open(
             {.family = family, .administration = pricing.administration, .requestId = [] {
                return std::string("r");
@@ -58,6 +70,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)draftSnapshot(draft.draftState());
         (void)draft.payload();
       });
+    }
+  });
+  refusedOnlyAsFormatError([&] {
+    CurrencyPolicyForm form = CurrencyPolicyForm::open(mapOf(*reply)["currencySettings"]);
+    EditorFields fields;
+    form.registerInputs(fields);
+    (void)form.definition(fields);
+  });
+  refusedOnlyAsFormatError([&] { (void)currencyPreviewAmount(readCurrencyPreview(*reply), "en"); });
+  refusedOnlyAsFormatError([&] {
+    for (const kit::Json& row : rowsOf(mapOf(*reply)["presetBasePrices"])) {
+      PresetBasePriceDraft draft = PresetBasePriceDraft::open("pv-1", row);
+      (void)draftSnapshot(draft.draftState());
+      refusedOnlyAsFormatError([&] { (void)draft.payload(); });
     }
   });
   return 0;

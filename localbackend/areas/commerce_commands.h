@@ -18,11 +18,15 @@ namespace talvaris::localbackend {
 kit::Json ownerAccessCommand(kit::backend::testing::FakeBackend& backend, const kit::Json& parameters,
                              const kit::Json& expectedRevision);
 
-// "organization.price_version" and "organization.price_withdraw" (the pricing area): the reply, or none for
+// "organization.price_version", "organization.price_withdraw", "organization.offer_prepare",
+// "commerce.preset_base_price" and "commerce.currency_policy" (the pricing area): the reply, or none for
 // another command.
 std::optional<kit::Json> organizationPriceCommand(kit::backend::testing::FakeBackend& backend,
                                                   const std::string& command, const kit::Json& parameters,
                                                   const kit::Json& target, const kit::Json& expectedRevision);
+
+// The conversion preview answers `delay` late (a slow pricing service; zero for at once).
+void setCurrencyPreviewDelay(kit::backend::testing::FakeBackend& backend, kit::Duration delay);
 
 }  // namespace talvaris::localbackend
 

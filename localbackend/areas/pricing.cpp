@@ -1,8 +1,15 @@
 // The operator's organization prices: the pricing administration read (price families of every kind and
-// state, in PLN and JPY, the linked intakes, the preset base prices, the currency settings), the command
-// authentication read, and the commands `organization.price_version` (a new version, or its publication;
-// 40001 when the family moved on) and `organization.price_withdraw`. The operator only.
+// state, in PLN and JPY, the linked intakes, the preset base prices, the organizations' commercial
+// contexts, the global currency settings with market data in PLN, EUR, USD and JPY), the command
+// authentication read, the commands `organization.price_version` (a new version, or its publication;
+// 40001 when the family moved on), `organization.price_withdraw`, `organization.offer_prepare` (an
+// individual offer in a chosen currency, against the organization's renewal revision and snapshot),
+// `commerce.preset_base_price` and `commerce.currency_policy` (both against their revision), the
+// conversion preview `preview_commerce_currency_price_v1` and the market refresh of `commerce-currencies`.
+// The operator only.
 #include <string>
+
+#include "kit/money/decimal.h"
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/uuid.h"
@@ -24,6 +31,21 @@ constexpr const char* kPresetBasePrices = "commerce_preset_base_prices";
 constexpr const char* kLinkedIntakes = "system_design_intake_links";
 constexpr const char* kServicePresetVersion = "e1000000-0000-4000-8000-000000000011";
 constexpr const char* kServicePlan = "b1000000-0000-4000-8000-000000000001";
+constexpr const char* kCurrencyPolicy = "commerce_currency_policy";
+constexpr const char* kRenewals = "organization_renewal_contexts";
+constexpr const char* kPreparations = "organization_offer_preparations";
+constexpr const char* kPreviewPath = "/rest/v1/rpc/preview_commerce_currency_price_v1";
+
+// PLN to the currency, as the market's rates state them.
+Json marketCurrencies() {
+  return Json::array({Json{{"code", "PLN"}, {"exponent", 2}}, Json{{"code", "EUR"}, {"exponent", 2}},
+                      Json{{"code", "USD"}, {"exponent", 2}}, Json{{"code", "JPY"}, {"exponent", 0}}});
+}
+Json marketRates(const char* date) {
+  return Json::array({Json{{"currency", "EUR"}, {"rate", "0.2345"}, {"date", date}},
+                      Json{{"currency", "USD"}, {"rate", "0.2512"}, {"date", date}},
+                      Json{{"currency", "JPY"}, {"rate", "38.41"}, {"date", date}}});
+}
 
 Json names(const char* pl, const char* en, const char* de) {
   return Json{{"pl", pl}, {"en", en}, {"de", de}};
@@ -138,23 +160,65 @@ void seedPricing(FakeBackend& backend) {
                                                         {"revision", 1},
                                                         {"price", price("PLN", 19900, 16179)},
                                                         {"annualPrice", price("PLN", 199000, 161789)}}}));
+  // Market data fetched once, its time not recorded (the card reads "—" until a refresh).
+  backend.setTable(
+      kCurrencyPolicy,
+      Json::array({Json{
+          {"id", "global"},
+          {"revision", 1},
+          {"definition",
+           Json{{"baseCurrency", "PLN"},
+                {"paymentMethods", Json::array({"blik", "card"})},
+                {"proration", Json{{"mode", "remaining_time"}}},
+                {"adjustments", Json{{"EUR", Json{{"basisPoints", -250}, {"fixedMinor", 199}}}}}}},
+          {"market", Json{{"currencies", marketCurrencies()}, {"rates", marketRates("2026-12-28")}}}}}));
+  backend.setTable(kRenewals,
+                   Json::array({Json{{"organizationId", demo::kOrganizationId},
+                                     {"renewalRevision", 3},
+                                     {"currentSnapshotId", "c4000000-0000-4000-8000-000000000001"}}}),
+                   {"organizationId"});
+  backend.setTable(kPreparations, Json::array());
   backend.setTable(kLinkedIntakes, Json::array({Json{{"id", "c2000000-0000-4000-8000-000000000001"},
                                                      {"organizationId", demo::kOrganizationId},
                                                      {"companyName", "Serwis Termo"},
                                                      {"contactName", "Anna Nowak"}}}));
 }
 
+// An organization without a renewal row has had no renewal yet: revision 0, no snapshot.
+Json renewalOf(const FakeBackend& backend, const std::string& organizationId) {
+  const auto rows = selectRows(backend, kRenewals,
+                               [&](const Json& r) { return textOf(r, "organizationId") == organizationId; });
+  if (!rows.empty()) return rows.front();
+  return Json{{"organizationId", organizationId}, {"renewalRevision", 0}, {"currentSnapshotId", nullptr}};
+}
+
+Json policyRow(const FakeBackend& backend) {
+  const Json& rows = backend.rows(kCurrencyPolicy);
+  if (rows.empty()) refuse("PGRST202", "currency policy not configured");
+  return rows[0];
+}
+
+Json currencySettings(const FakeBackend& backend) {
+  if (backend.rows(kCurrencyPolicy).empty()) return Json::object();
+  const Json row = policyRow(backend);
+  return Json{{"revision", row["revision"]}, {"definition", row["definition"]}, {"market", row["market"]}};
+}
+
 Json administration(const FakeBackend& backend, const CallContext& context, const Json&) {
   requirePlatformOwner(backend, context);
   kit::JsonArrayBuilder contexts;
   for (const Json& row : backend.rows("service_companies").elements()) {
-    contexts.push(Json{{"organizationId", row["id"]}, {"name", row["name"]}});
+    const Json renewal = renewalOf(backend, textOf(row, "id"));
+    contexts.push(Json{{"organizationId", row["id"]},
+                       {"name", row["name"]},
+                       {"renewalRevision", renewal["renewalRevision"]},
+                       {"currentSnapshotId", renewal["currentSnapshotId"]}});
   }
   return Json{{"organizationPriceFamilies", backend.rows(kFamilies)},
               {"organizationCommercialContexts", std::move(contexts).build()},
               {"presetBasePrices", backend.rows(kPresetBasePrices)},
               {"linkedIndividualIntakes", backend.rows(kLinkedIntakes)},
-              {"currencySettings", Json{{"revision", 1}, {"policy", "global_pln_v1"}}}};
+              {"currencySettings", currencySettings(backend)}};
 }
 
 Json authentication(const FakeBackend& backend, const CallContext& context, const Json& params) {
@@ -237,9 +301,255 @@ Json withdrawPrice(FakeBackend& backend, const Json& p, const Json& expected) {
   return Json{{"familyId", saved["id"]}, {"revision", saved["revision"]}};
 }
 
+std::int64_t integerIn(const Json& map, const char* key, std::int64_t low, std::int64_t high) {
+  const Json& value = map[key];
+  if (!value.isInteger() || value.asInt() < low || value.asInt() > high)
+    refuse("22023", std::string(key) + " out of range");
+  return value.asInt();
+}
+
+// The stored price of a price input {currency "PLN", priceInput {enteredMinor, basis, rateBasisPoints,
+// taxExempt}}, rounded half up in integers.
+Json storedPrice(const Json& input, bool allowZero) {
+  if (!input.isObject() || input["currency"] != Json("PLN"))
+    refuse("commerce.base_price_pln_required", "commerce.base_price_pln_required");
+  const Json& typed = input["priceInput"];
+  if (!typed.isObject()) refuse("22023", "priceInput must be an object");
+  const std::int64_t entered = integerIn(typed, "enteredMinor", allowZero ? 0 : 1, 99'999'999);
+  const bool exempt = typed["taxExempt"] == Json(true);
+  const std::int64_t rate = exempt ? 0 : integerIn(typed, "rateBasisPoints", 0, 10'000);
+  const bool net = typed["basis"] == Json("net");
+  if (!net && typed["basis"] != Json("gross")) refuse("22023", "basis must be net or gross");
+  const std::int64_t netMinor = net ? entered : (entered * 10'000 + (10'000 + rate) / 2) / (10'000 + rate);
+  const std::int64_t taxMinor = net ? (entered * rate + 5'000) / 10'000 : entered - netMinor;
+  return Json{{"currency", "PLN"},
+              {"amountMinor", netMinor + taxMinor},
+              {"netAmountMinor", netMinor},
+              {"taxAmountMinor", taxMinor},
+              {"taxBehavior", exempt ? "not_applicable" : (net ? "exclusive" : "inclusive")},
+              {"taxFacts", "VAT"},
+              {"taxCalculation", Json{{"enteredMinor", entered},
+                                      {"basis", net ? "net" : "gross"},
+                                      {"rateBasisPoints", rate},
+                                      {"rounding", "half_up"}}}};
+}
+
+Json savePresetBasePrice(FakeBackend& backend, const Json& p, const Json& target, const Json& expected) {
+  const std::string presetVersionId = requiredTextParam(p, "preset_version_id_input");
+  if (target != Json(presetVersionId)) refuse("22023", "the target is the preset version");
+  if (!p["free_input"].isBool()) refuse("22023", "free_input must be a truth value");
+  const bool free = p["free_input"].asBool();
+  const auto rows = selectRows(backend, kPresetBasePrices, [&](const Json& r) {
+    return textOf(r, "presetVersionId") == presetVersionId;
+  });
+  const std::int64_t revision = rows.empty() ? 0 : rows.front()["revision"].asInt();
+  if (expected != Json(revision)) refuse("40001", "the preset base price changed");
+  kit::JsonObjectBuilder row;
+  row.set("presetVersionId", presetVersionId);
+  row.set("versionId", kit::uuidV4());
+  row.set("revision", revision + 1);
+  if (free) {
+    row.set("price", storedPrice(Json{{"currency", "PLN"},
+                                      {"priceInput", Json{{"enteredMinor", 0},
+                                                          {"basis", "gross"},
+                                                          {"rateBasisPoints", 0},
+                                                          {"taxExempt", true}}}},
+                                 true));
+  } else {
+    row.set("price", storedPrice(p["price_input"], false));
+    if (!p["annual_price_input"].isNull())
+      row.set("annualPrice", storedPrice(p["annual_price_input"], false));
+  }
+  const Json saved = row.build();
+  if (rows.empty()) {
+    appendRow(backend, kPresetBasePrices, saved);
+  } else {
+    updateRows(
+        backend, kPresetBasePrices,
+        [&](const Json& r) { return textOf(r, "presetVersionId") == presetVersionId; },
+        [&](Json) { return saved; });
+  }
+  return Json{{"presetVersionId", presetVersionId}, {"revision", saved["revision"]}};
+}
+
+// The market rate of PLN to `currency`, none when the market has none.
+std::optional<kit::Decimal> rateOf(const Json& market, const std::string& currency) {
+  for (const Json& rate : market["rates"].elements()) {
+    if (textOf(rate, "currency") == currency) return kit::Decimal::parse(textOf(rate, "rate"));
+  }
+  return std::nullopt;
+}
+
+int exponentOf(const Json& market, const std::string& currency) {
+  for (const Json& row : market["currencies"].elements()) {
+    if (textOf(row, "code") == currency)
+      return row["exponent"].isInteger() ? static_cast<int>(row["exponent"].asInt()) : 2;
+  }
+  return -1;
+}
+
+void checkPolicy(const Json& definition, const Json& market) {
+  if (!definition.isObject() || definition["baseCurrency"] != Json("PLN") ||
+      !definition["paymentMethods"].isArray() || !definition["adjustments"].isObject()) {
+    refuse("22023", "commerce.currency_policy_invalid");
+  }
+  for (const Json& method : definition["paymentMethods"].elements()) {
+    if (!method.isString()) refuse("22023", "commerce.currency_policy_invalid");
+  }
+  for (const kit::JsonMember& member : definition["adjustments"].members()) {
+    const std::string code(member.key);
+    const Json& adjustment = member.value;
+    if (code == "PLN" || exponentOf(market, code) < 0 || !adjustment.isObject() ||
+        !adjustment["basisPoints"].isInteger() || !adjustment["fixedMinor"].isInteger() ||
+        adjustment["basisPoints"].asInt() < -9'999 || adjustment["basisPoints"].asInt() > 100'000 ||
+        adjustment["fixedMinor"].asInt() < -99'999'999 || adjustment["fixedMinor"].asInt() > 99'999'999) {
+      refuse("22023", "commerce.currency_adjustment_invalid");
+    }
+  }
+}
+
+// PLN minor units in `currency` by the market's rate, the percentage first, then the fixed amount.
+std::int64_t converted(std::int64_t plnMinor, const std::string& currency, const Json& definition,
+                       const Json& market) {
+  if (currency == "PLN") return plnMinor;
+  const std::optional<kit::Decimal> rate = rateOf(market, currency);
+  const int exponent = exponentOf(market, currency);
+  if (!rate || exponent < 0) refuse("22023", "commerce.currency_rates_unavailable");
+  const Json& adjustment = definition["adjustments"][currency];
+  const std::int64_t basisPoints =
+      adjustment["basisPoints"].isInteger() ? adjustment["basisPoints"].asInt() : 0;
+  const std::int64_t fixedMinor = adjustment["fixedMinor"].isInteger() ? adjustment["fixedMinor"].asInt() : 0;
+  kit::Decimal scale(1);
+  for (int i = 0; i < exponent; ++i) scale = scale * kit::Decimal(10);
+  const kit::Decimal major = kit::Decimal::fromUnits(plnMinor, 2) * *rate;
+  const kit::Decimal adjusted = major * kit::Decimal::fromUnits(10'000 + basisPoints, 4) * scale;
+  return adjusted.rounded(0, kit::RoundingMode::halfUp).toInt64().value_or(0) + fixedMinor;
+}
+
+Json saveCurrencyPolicy(FakeBackend& backend, const Json& p, const Json& target, const Json& expected) {
+  if (target != Json("global")) refuse("22023", "the currency policy is global");
+  const Json row = policyRow(backend);
+  if (row["revision"] != expected) refuse("40001", "the currency policy changed");
+  checkPolicy(p["definition_input"], row["market"]);
+  const Json saved = kit::JsonObjectBuilder(row)
+                         .set("definition", p["definition_input"])
+                         .set("revision", row["revision"].asInt() + 1)
+                         .build();
+  updateRows(
+      backend, kCurrencyPolicy, [](const Json&) { return true; }, [&](Json) { return saved; });
+  return Json{{"revision", saved["revision"]}};
+}
+
+Json previewCurrencyPrice(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  requirePlatformOwner(backend, context);
+  const Json row = policyRow(backend);
+  const std::string currency = requiredTextParam(params, "currency_input");
+  const Json& policy = params["policy_input"];
+  checkPolicy(policy, row["market"]);
+  const Json price = storedPrice(params["price_input"], false);
+  const std::int64_t amount = converted(price["amountMinor"].asInt(), currency, policy, row["market"]);
+  std::string date;
+  std::string rate = "1";
+  for (const Json& r : row["market"]["rates"].elements()) {
+    if (textOf(r, "currency") == currency) {
+      date = textOf(r, "date");
+      rate = textOf(r, "rate");
+    }
+  }
+  return Json{{"amountMinor", amount},
+              {"currency", currency},
+              {"exponent", exponentOf(row["market"], currency)},
+              {"currencyConversion", Json{{"date", date}, {"rate", kit::Decimal::parse(rate).toDouble()}}}};
+}
+
+// An individual offer prepared for the organization's owner: the published version of its own family, in
+// a currency it is priced in or the market converts to.
+Json prepareOffer(FakeBackend& backend, const Json& p, const Json& target, const Json& expected) {
+  const std::string organizationId = requiredTextParam(p, "organization_id_input");
+  const std::string versionId = requiredTextParam(p, "price_version_id_input");
+  const std::string currency = requiredTextParam(p, "currency_input");
+  const std::string requestId = requiredTextParam(p, "request_id_input");
+  if (target != Json(organizationId)) refuse("22023", "the target is the organization");
+  for (const Json& done : backend.rows(kPreparations).elements()) {
+    if (textOf(done, "requestId") == requestId) return done["reply"];  // the same request again
+  }
+  const Json renewal = renewalOf(backend, organizationId);
+  if (renewal["renewalRevision"] != expected ||
+      renewal["currentSnapshotId"] != p["expected_snapshot_id_input"])
+    refuse("40001", "the organization's renewal changed");
+  Json definition;
+  for (const Json& family : backend.rows(kFamilies).elements()) {
+    if (family["listed"] != Json(true) || family["publishedVersionId"] != Json(versionId)) continue;
+    for (const Json& v : family["versions"].elements()) {
+      if (v["id"] == Json(versionId) && textOf(v, "organizationId") == organizationId &&
+          textOf(v["definition"], "kind") == "individual") {
+        definition = v["definition"];
+      }
+    }
+  }
+  if (!definition.isObject()) refuse("P0002", "no published individual offer of this organization");
+  const Json row = policyRow(backend);
+  std::optional<std::int64_t> amount;
+  for (const Json& price : definition["prices"].elements()) {
+    if (textOf(price, "currency") == currency) amount = price["amountMinor"].asInt();
+  }
+  if (!amount) {
+    for (const Json& price : definition["prices"].elements()) {
+      if (textOf(price, "currency") == "PLN")
+        amount = converted(price["amountMinor"].asInt(), currency, row["definition"], row["market"]);
+    }
+  }
+  if (!amount) refuse("22023", "commerce.currency_rates_unavailable");
+  const Json snapshot(kit::uuidV4());
+  const Json next{{"organizationId", organizationId},
+                  {"renewalRevision", renewal["renewalRevision"].asInt() + 1},
+                  {"currentSnapshotId", snapshot}};
+  if (updateRows(
+          backend, kRenewals, [&](const Json& r) { return textOf(r, "organizationId") == organizationId; },
+          [&](Json) { return next; }) == 0) {
+    appendRow(backend, kRenewals, next);
+  }
+  const Json reply{{"snapshotId", snapshot},
+                   {"renewalRevision", next["renewalRevision"]},
+                   {"calculation", Json{{"amountMinor", *amount}, {"currency", currency}}}};
+  appendRow(backend, kPreparations,
+            Json{{"id", kit::uuidV4()},
+                 {"requestId", requestId},
+                 {"organizationId", organizationId},
+                 {"reply", reply}});
+  return reply;
+}
+
+// The market data fetched again: the currencies and rates of today, with their time.
+void refreshMarket(FakeBackend& backend) {
+  updateRows(
+      backend, kCurrencyPolicy, [](const Json&) { return true; },
+      [](Json row) {
+        const std::string now = nowIso();
+        return kit::JsonObjectBuilder(row)
+            .set("market", Json{{"observedAt", now},
+                                {"currencies", marketCurrencies()},
+                                {"rates", marketRates(now.substr(0, 10).c_str())}})
+            .build();
+      });
+}
+
 void installPricing(FakeBackend& backend) {
   onAreaRpc(backend, "get_tool_commerce_administration", administration);
   onAreaRpc(backend, "get_commerce_command_authentication", authentication);
+  onAreaRpc(backend, "preview_commerce_currency_price_v1", previewCurrencyPrice);
+  // The operator's call also refreshes the market data of the currency policy; others are answered as
+  // before.
+  FakeBackend* b = &backend;
+  FakeBackend::FunctionHandler earlier = backend.functionHandler("commerce-currencies");
+  backend.onFunction("commerce-currencies", [b, earlier](const kit::http::Request& request,
+                                                         const CallContext& context) {
+    if (context.userId && isPlatformOwner(*b, *context.userId) && !b->rows(kCurrencyPolicy).empty()) {
+      refreshMarket(*b);
+    }
+    if (earlier) return earlier(request, context);
+    return FakeBackend::jsonResponse(200, Json{{"currencies", Json::array({"PLN", "EUR", "USD", "JPY"})}});
+  });
 }
 
 }  // namespace
@@ -250,7 +560,17 @@ std::optional<Json> organizationPriceCommand(FakeBackend& backend, const std::st
   if (command == "organization.price_version")
     return savePriceVersion(backend, parameters, target, expectedRevision);
   if (command == "organization.price_withdraw") return withdrawPrice(backend, parameters, expectedRevision);
+  if (command == "organization.offer_prepare")
+    return prepareOffer(backend, parameters, target, expectedRevision);
+  if (command == "commerce.preset_base_price")
+    return savePresetBasePrice(backend, parameters, target, expectedRevision);
+  if (command == "commerce.currency_policy")
+    return saveCurrencyPolicy(backend, parameters, target, expectedRevision);
   return std::nullopt;
+}
+
+void setCurrencyPreviewDelay(FakeBackend& backend, kit::Duration delay) {
+  backend.setAnswerDelay(kPreviewPath, delay);
 }
 
 LocalArea pricingArea() {

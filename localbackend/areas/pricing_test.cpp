@@ -1,14 +1,19 @@
 // The pricing area through the application's pricing adapters, signed in on the wire: only the operator
-// reads the pricing administration and the command authentication; a price version is saved, published
-// and withdrawn against the family's revision, and a stale revision is refused with 40001.
+// reads the pricing administration, the command authentication and the conversion preview, and refreshes
+// the market data; a price version is saved, published and withdrawn against the family's revision, a
+// stale revision is refused with 40001; the preset base price and the currency policy are saved against
+// theirs, an individual offer is prepared against its organization's renewal revision (once per request
+// id), and the preview converts with the policy it is given, as late as it is told to.
 #include <gtest/gtest.h>
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/local_area.h"
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
 #include "src/modules/platform_pricing/data/pricing_command_backend.h"
+#include "src/modules/platform_pricing/logic/currency_policy.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris::localbackend {
@@ -32,7 +37,56 @@ struct PricingAreaWorld : talvaris::testing::TestWorld {
         platform_offer::toolCommerceAdministrationLoaderOver(client)())["organizationPriceFamilies"];
   }
   platform_pricing::PricingCommandBackend commands = platform_pricing::pricingCommandBackendOver(client);
+  kit::Future<Json> preview(const char* currency, Json policy) {
+    return commands.previewCurrency(platform_pricing::previewPriceInput(), currency, std::move(policy));
+  }
+  void refresh() {
+    kit::Future<void> done = commands.refreshCurrencies();
+    loop.runUntilIdle();
+  }
+  platform_pricing::CurrencySettings currency() {
+    return platform_pricing::CurrencySettings::read(
+        settle(platform_offer::toolCommerceAdministrationLoaderOver(client)())["currencySettings"]);
+  }
+  Json contextOf(const char* organizationId) {
+    const Json administration = settle(platform_offer::toolCommerceAdministrationLoaderOver(client)());
+    for (const Json& row : administration["organizationCommercialContexts"].elements()) {
+      if (row["organizationId"] == Json(organizationId)) return row;
+    }
+    return Json();
+  }
 };
+
+constexpr const char* kServicePresetVersion = "e1000000-0000-4000-8000-000000000011";
+
+Json policy(Json adjustments = Json{{"EUR", Json{{"basisPoints", 1000}, {"fixedMinor", 5}}}}) {
+  return Json{{"baseCurrency", "PLN"},
+              {"paymentMethods", Json::array({"card"})},
+              {"proration", nullptr},
+              {"adjustments", std::move(adjustments)}};
+}
+
+Json plnInput(std::int64_t minor) {
+  return Json{
+      {"currency", "PLN"},
+      {"priceInput",
+       Json{{"enteredMinor", minor}, {"basis", "gross"}, {"rateBasisPoints", 2300}, {"taxExempt", false}}}};
+}
+
+Json presetBase(bool free) {
+  return Json{{"preset_version_id_input", kServicePresetVersion},
+              {"free_input", free},
+              {"price_input", free ? Json() : plnInput(24900)},
+              {"annual_price_input", nullptr}};
+}
+
+Json preparation(const char* requestId, const char* currency = "EUR") {
+  return Json{{"organization_id_input", demo::kOrganizationId},
+              {"price_version_id_input", "c1100000-0000-4000-8000-000000000007"},
+              {"currency_input", currency},
+              {"expected_snapshot_id_input", "c4000000-0000-4000-8000-000000000001"},
+              {"request_id_input", requestId}};
+}
 
 Json moduleVersion(Json familyId, bool publish) {
   return Json{{"family_id_input", std::move(familyId)},
@@ -65,6 +119,20 @@ TEST(PricingArea, WhoMayReadAndRunPricing) {
     EXPECT_EQ(world.refusal(world.commands.execute("organization.price_version",
                                                    moduleVersion(nullptr, false), "new", 0)),
               row.refusal);
+    EXPECT_EQ(world.refusal(world.preview("EUR", policy())), row.refusal);
+    EXPECT_EQ(world.refusal(world.commands.execute("commerce.currency_policy",
+                                                   Json{{"definition_input", policy()}}, "global", 1)),
+              row.refusal);
+    EXPECT_EQ(world.refusal(world.commands.execute("commerce.preset_base_price", presetBase(false),
+                                                   kServicePresetVersion, 1)),
+              row.refusal);
+    EXPECT_EQ(world.refusal(world.commands.execute("organization.offer_prepare", preparation("r-1"),
+                                                   demo::kOrganizationId, 3)),
+              row.refusal);
+    // The refresh answers everyone signed in; only the operator's refreshes the policy's market data.
+    world.refresh();
+    world.signInAs("operator");
+    EXPECT_EQ(world.currency().observedAt.has_value(), std::string(row.who) == "operator");
   }
 }
 
@@ -125,6 +193,88 @@ TEST(PricingArea, AVersionIsSavedPublishedAndWithdrawnAgainstTheFamilysRevision)
       EXPECT_EQ(family["publishedVersionId"], saved["versionId"]);
     }
   }
+}
+
+TEST(PricingArea, TheCurrencyPolicyIsSavedAgainstItsRevisionAndThePreviewUsesTheGivenPolicy) {
+  PricingAreaWorld world;
+  world.signInAs("operator");
+  const platform_pricing::CurrencySettings demo = world.currency();
+  EXPECT_EQ(demo.revision, 1);
+  EXPECT_FALSE(demo.observedAt);  // fetched once, its time not recorded
+  EXPECT_EQ(demo.currencies.size(), 4u);
+  EXPECT_EQ(demo.exponentOf("JPY"), 0);
+
+  // 100 PLN at 0.2345 EUR, plus 10 %, plus 0.05 EUR.
+  const Json converted = world.settle(world.preview("EUR", policy()));
+  EXPECT_EQ(converted["amountMinor"], Json(2585));
+  EXPECT_EQ(converted["currency"], Json("EUR"));
+  EXPECT_EQ(world.settle(world.preview("JPY", policy(Json::object())))["amountMinor"], Json(3841));
+  EXPECT_EQ(world.refusal(world.preview("CHF", policy())), "22023");
+  EXPECT_EQ(
+      world.refusal(world.preview("EUR", policy(Json{{"PLN", Json{{"basisPoints", 1}, {"fixedMinor", 0}}}}))),
+      "22023");
+
+  EXPECT_EQ(world.refusal(world.commands.execute("commerce.currency_policy",
+                                                 Json{{"definition_input", policy()}}, "global", 0)),
+            "40001");
+  world.settle(
+      world.commands.execute("commerce.currency_policy", Json{{"definition_input", policy()}}, "global", 1));
+  EXPECT_EQ(world.currency().revision, 2);
+  EXPECT_EQ(world.currency().policy["adjustments"]["EUR"]["basisPoints"], Json(1000));
+  const Json invalid = policy(Json{{"EUR", Json{{"basisPoints", 200000}, {"fixedMinor", 0}}}});
+  EXPECT_EQ(world.refusal(world.commands.execute("commerce.currency_policy",
+                                                 Json{{"definition_input", invalid}}, "global", 2)),
+            "22023");
+
+  world.refresh();
+  EXPECT_TRUE(world.currency().observedAt);
+}
+
+TEST(PricingArea, ThePreviewAnswersAsLateAsItIsTold) {
+  PricingAreaWorld world;
+  world.signInAs("operator");
+  setCurrencyPreviewDelay(*world.backend, std::chrono::milliseconds(50));
+  kit::Future<Json> late = world.preview("EUR", policy());
+  world.loop.runUntilIdle();
+  world.loop.advance(std::chrono::milliseconds(40));
+  EXPECT_FALSE(late.isReady());
+  world.loop.advance(std::chrono::milliseconds(20));
+  EXPECT_EQ(world.settle(std::move(late))["amountMinor"], Json(2585));
+}
+
+TEST(PricingArea, APresetBasePriceAndAnIndividualOfferAreWrittenAgainstTheirRevisions) {
+  PricingAreaWorld world;
+  world.signInAs("operator");
+  EXPECT_EQ(world.refusal(world.commands.execute("commerce.preset_base_price", presetBase(false),
+                                                 kServicePresetVersion, 0)),
+            "40001");
+  EXPECT_EQ(world.settle(world.commands.execute("commerce.preset_base_price", presetBase(true),
+                                                kServicePresetVersion, 1))["revision"],
+            Json(2));
+  // A preset version without a row starts at 0.
+  Json other = presetBase(false);
+  other = kit::JsonObjectBuilder(other)
+              .set("preset_version_id_input", "e1000000-0000-4000-8000-000000000099")
+              .build();
+  EXPECT_EQ(world.settle(world.commands.execute("commerce.preset_base_price", other,
+                                                "e1000000-0000-4000-8000-000000000099", 0))["revision"],
+            Json(1));
+
+  const Json context = world.contextOf(demo::kOrganizationId);
+  EXPECT_EQ(context["renewalRevision"], Json(3));
+  EXPECT_EQ(world.refusal(world.commands.execute("organization.offer_prepare", preparation("r-1"),
+                                                 demo::kOrganizationId, 2)),
+            "40001");
+  const Json prepared = world.settle(
+      world.commands.execute("organization.offer_prepare", preparation("r-1"), demo::kOrganizationId, 3));
+  // 1500.00 PLN at the stored policy: -2.50 % and +1.99 EUR.
+  EXPECT_EQ(prepared["calculation"]["currency"], Json("EUR"));
+  EXPECT_EQ(prepared["calculation"]["amountMinor"], Json(34495));
+  // The same request again is answered as before, not applied twice.
+  EXPECT_EQ(world.settle(world.commands.execute("organization.offer_prepare", preparation("r-1"),
+                                                demo::kOrganizationId, 3)),
+            prepared);
+  EXPECT_EQ(world.contextOf(demo::kOrganizationId)["renewalRevision"], Json(4));
 }
 
 }  // namespace

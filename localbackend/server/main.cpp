@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/qt/qt_console_application.h"
+#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/local_area.h"
 #include "localbackend/local_backend.h"
 #include "localbackend/server_options.h"
@@ -28,6 +29,8 @@ int serve(const talvaris::localbackend::ServerOptions& options, int& argc, char*
     std::cerr << "talvaris-localbackend: " << line << std::endl;
   };
   talvaris::localbackend::LocalBackend server(std::move(backendOptions));
+  // The conversion preview answers as the hosted pricing service does, not at once.
+  talvaris::localbackend::setCurrencyPreviewDelay(server.backend(), std::chrono::milliseconds(600));
   if (options.environmentFile) {
     talvaris::localbackend::writeEnvironmentFile(*options.environmentFile, server.url(),
                                                  server.publishableKey());

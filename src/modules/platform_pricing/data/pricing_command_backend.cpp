@@ -25,6 +25,23 @@ kit::Future<kit::Json> executeCommand(std::shared_ptr<SupabaseCommerceCommandGat
   co_return co_await std::move(reply);
 }
 
+kit::Future<kit::Json> previewCurrency(std::shared_ptr<kit::backend::Client> client, kit::Json priceInput,
+                                       std::string currency, kit::Json policy) {
+  kit::Future<kit::Json> reply = client->rpc("preview_commerce_currency_price_v1",
+                                             kit::Json::object({{"price_input", std::move(priceInput)},
+                                                                {"currency_input", std::move(currency)},
+                                                                {"policy_input", std::move(policy)}}));
+  co_return co_await std::move(reply);
+}
+
+kit::Future<void> refreshCurrencies(std::shared_ptr<kit::backend::Client> client) {
+  kit::backend::FunctionInvokeOptions options;
+  options.body = kit::Json::object();
+  kit::Future<kit::backend::FunctionResponse> reply =
+      client->invoke("commerce-currencies", std::move(options));
+  (void)co_await std::move(reply);
+}
+
 }  // namespace
 
 PricingCommandBackend pricingCommandBackendOver(std::shared_ptr<kit::backend::Client> client) {
@@ -38,7 +55,12 @@ PricingCommandBackend pricingCommandBackendOver(std::shared_ptr<kit::backend::Cl
                         std::int64_t expectedRevision) {
                 return executeCommand(gateway, std::move(command), std::move(payload), std::move(target),
                                       expectedRevision);
-              }};
+              },
+          .previewCurrency =
+              [client](kit::Json priceInput, std::string currency, kit::Json policy) {
+                return previewCurrency(client, std::move(priceInput), std::move(currency), std::move(policy));
+              },
+          .refreshCurrencies = [client] { return refreshCurrencies(client); }};
 }
 
 const kit::Provider<PricingCommandBackend> pricingCommandBackendProvider(

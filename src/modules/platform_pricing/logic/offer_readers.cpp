@@ -74,7 +74,10 @@ std::optional<kit::Json> withdrawnOfferVersion(const kit::Json& family) {
 }
 
 std::string majorText(std::int64_t minor, std::string_view currency) {
-  const int digits = kit::isCurrencyCodeText(currency) ? kit::currencyDigits(currency) : 2;
+  return majorTextWithDigits(minor, kit::isCurrencyCodeText(currency) ? kit::currencyDigits(currency) : 2);
+}
+
+std::string majorTextWithDigits(std::int64_t minor, int digits) {
   const bool negative = minor < 0;
   // Unsigned, so the smallest int64 has a magnitude too.
   std::uint64_t magnitude =
@@ -113,8 +116,13 @@ std::string offerLabel(const kit::Json& definition, const PricingTexts& texts) {
 }
 
 std::string offerMoneyText(std::int64_t minor, std::string_view currency, std::string_view language) {
-  const int digits = kit::isCurrencyCodeText(currency) ? kit::currencyDigits(currency) : 2;
-  return kit::intl::formatDecimal(majorText(minor, currency), language,
+  return offerMoneyText(minor, currency, language,
+                        kit::isCurrencyCodeText(currency) ? kit::currencyDigits(currency) : 2);
+}
+
+std::string offerMoneyText(std::int64_t minor, std::string_view currency, std::string_view language,
+                           int digits) {
+  return kit::intl::formatDecimal(majorTextWithDigits(minor, digits), language,
                                   {.minFractionDigits = digits, .maxFractionDigits = digits}) +
          " " + std::string(currency);
 }

@@ -40,6 +40,8 @@ std::optional<kit::Json> withdrawnOfferVersion(const kit::Json& family);
 // Minor units in the currency's major unit, by its digits: 1234 PLN "12.34", 5 "0.05", 500 JPY "500",
 // 1234 of a three-digit currency "1.234". A code that is not three capital letters counts two digits.
 std::string majorText(std::int64_t minor, std::string_view currency);
+// The same with the digits a reply states.
+std::string majorTextWithDigits(std::int64_t minor, int digits);
 
 // The names entry of the language, else "en", else `offerNamedProductUnavailable`.
 std::string offerProductName(const kit::Json& definition, const PricingTexts& texts);
@@ -51,5 +53,8 @@ std::string offerLabel(const kit::Json& definition, const PricingTexts& texts);
 std::string offerPriceText(const kit::Json* definition, const PricingTexts& texts);
 // One price row in the language's currency format with its ISO code ("12,50 PLN", "500 JPY").
 std::string offerMoneyText(std::int64_t minor, std::string_view currency, std::string_view language);
+// The same with the digits a reply states (a preview of exponent 3: "1,234 KWD").
+std::string offerMoneyText(std::int64_t minor, std::string_view currency, std::string_view language,
+                           int digits);
 
 }  // namespace talvaris::platform_pricing

@@ -1,6 +1,8 @@
 // The pricing section's three loaders and its command steps over the backend through the fault matrix:
 // a loader passes every failure on (the section shows its failure view), and a command refused at its
-// authentication read, its step-up grant or its run ends in the failure key's message.
+// authentication read, its step-up grant or its run ends in the failure key's message; the same for the
+// individual offer's preparation, and the currency settings read and the conversion preview pass every
+// failure on (the card's and the dialog's failure texts).
 #include <gtest/gtest.h>
 
 #include "kit/backend/testing/fake_backend.h"
@@ -8,6 +10,8 @@
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
 #include "src/modules/platform_pricing/data/pricing_command_backend.h"
 #include "src/modules/platform_pricing/data/pricing_loaders.h"
+#include "src/modules/platform_pricing/logic/currency_policy.h"
+#include "src/modules/platform_pricing/logic/offer_readers.h"
 #include "src/modules/platform_pricing/logic/pricing_command.h"
 
 namespace talvaris::platform_pricing {
@@ -45,15 +49,40 @@ class BackendHost final : public PricingCommandHost {
   PricingCommandBackend backend_;
 };
 
-kit::Future<void> withdrawShown(std::shared_ptr<kit::backend::Client> client) {
+kit::Future<void> commandShown(std::shared_ptr<kit::backend::Client> client, PricingCommand command) {
   auto host = std::make_shared<BackendHost>(pricingCommandBackendOver(client));
-  PricingCommand withdraw{.name = "organization.price_withdraw",
-                          .target = "f-1",
-                          .expectedRevision = 2,
-                          .payload = Json::object({{"family_id_input", "f-1"}})};
-  kit::Future<std::optional<Json>> running = runPricingCommand(host, std::move(withdraw));
+  kit::Future<std::optional<Json>> running = runPricingCommand(host, std::move(command));
   co_await std::move(running);
   throw talvaris::testing::StoreAnswer(host->messages);
+}
+
+kit::Future<void> withdrawShown(std::shared_ptr<kit::backend::Client> client) {
+  return commandShown(client, {.name = "organization.price_withdraw",
+                               .target = "f-1",
+                               .expectedRevision = 2,
+                               .payload = Json::object({{"family_id_input", "f-1"}})});
+}
+
+kit::Future<void> prepareShown(std::shared_ptr<kit::backend::Client> client) {
+  return commandShown(client, {.name = "organization.offer_prepare",
+                               .target = "org-1",
+                               .expectedRevision = 4,
+                               .payload = Json::object({{"organization_id_input", "org-1"},
+                                                        {"price_version_id_input", "v-1"},
+                                                        {"currency_input", "EUR"},
+                                                        {"expected_snapshot_id_input", "s-1"},
+                                                        {"request_id_input", "r-1"}})});
+}
+
+kit::Future<void> currencyRead(std::shared_ptr<kit::backend::Client> client) {
+  kit::Future<Json> read = platform_offer::toolCommerceAdministrationLoaderOver(client)();
+  CurrencySettings::read(mapOf(co_await std::move(read))["currencySettings"]);
+}
+
+kit::Future<void> previewRead(std::shared_ptr<kit::backend::Client> client) {
+  kit::Future<Json> asked =
+      pricingCommandBackendOver(client).previewCurrency(previewPriceInput(), "EUR", Json::object());
+  readCurrencyPreview(co_await std::move(asked));
 }
 
 template <class T>
@@ -71,6 +100,9 @@ TEST(PricingFaults, TheLoadersAndTheCommandStepsRunThroughTheFaultMatrix) {
   world.fake->onRpc("issue_commerce_step_up_grant",
                     [](const Json&, const auto&) { return Json("f2000000-0000-4000-8000-000000000001"); });
   world.fake->onRpc("execute_commerce_command", [](const Json&, const auto&) { return Json(nullptr); });
+  world.fake->onRpc("preview_commerce_currency_price_v1", [](const Json&, const auto&) {
+    return Json::object({{"amountMinor", 2345}, {"currency", "EUR"}});
+  });
   world.fake->setTable("platform_module_catalog", Json::array());
   world.fake->setTable("platform_technical_catalog_registry", Json::array());
   const auto loader = [](const char* name, const char* method, std::string path,
@@ -92,15 +124,16 @@ TEST(PricingFaults, TheLoadersAndTheCommandStepsRunThroughTheFaultMatrix) {
   const auto repeated =
       talvaris::testing::withOutcomes(refused, {{StoreFault::timeout, FaultOutcome::answers("")},
                                                 {StoreFault::malformedJson, FaultOutcome::answers("")}});
-  const auto command = [&](const char* name, const char* rpc,
-                           const std::vector<talvaris::testing::StoreFaultCase>& cases) {
-    return talvaris::testing::StoreFaultRow{{.name = name,
-                                             .method = "POST",
-                                             .path = std::string("/rest/v1/rpc/") + rpc,
-                                             .foreignReply = Json(nullptr),
-                                             .call = [&] { return withdrawShown(world.client); }},
-                                            cases};
-  };
+  const auto command =
+      [&](const char* name, const char* rpc, const std::vector<talvaris::testing::StoreFaultCase>& cases,
+          std::function<kit::Future<void>(std::shared_ptr<kit::backend::Client>)> run = withdrawShown) {
+        return talvaris::testing::StoreFaultRow{{.name = name,
+                                                 .method = "POST",
+                                                 .path = std::string("/rest/v1/rpc/") + rpc,
+                                                 .foreignReply = Json(nullptr),
+                                                 .call = [&world, run] { return run(world.client); }},
+                                                cases};
+      };
   talvaris::testing::runStoreFaultMatrix(
       world,
       {loader("administration", "POST", "/rest/v1/rpc/get_tool_commerce_administration",
@@ -111,7 +144,12 @@ TEST(PricingFaults, TheLoadersAndTheCommandStepsRunThroughTheFaultMatrix) {
               [&] { return read(pricingTechnicalLoaderOver(world.client)()); }),
        command("authentication", "get_commerce_command_authentication", refused),
        command("step-up grant", "issue_commerce_step_up_grant", refused),
-       command("run", "execute_commerce_command", repeated)});
+       command("run", "execute_commerce_command", repeated),
+       command("preparation", "execute_commerce_command", repeated, prepareShown),
+       loader("currency settings", "POST", "/rest/v1/rpc/get_tool_commerce_administration",
+              [&] { return currencyRead(world.client); }),
+       loader("conversion preview", "POST", "/rest/v1/rpc/preview_commerce_currency_price_v1",
+              [&] { return previewRead(world.client); })});
 }
 
 }  // namespace

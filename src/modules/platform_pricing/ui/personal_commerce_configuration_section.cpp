@@ -27,13 +27,18 @@
 #include "src/modules/platform_pricing/data/pricing_command_backend.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
 #include "src/modules/platform_pricing/logic/organization_offer_lists.h"
+#include "src/modules/platform_pricing/logic/preset_base_price.h"
+#include "src/modules/platform_pricing/logic/price_openers.h"
 #include "src/modules/platform_pricing/logic/pricing_command.h"
 #include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
+#include "src/modules/platform_pricing/ui/currency_settings_editor.h"
 #include "src/modules/platform_pricing/ui/offer_product_card.h"
+#include "src/modules/platform_pricing/ui/preset_base_price_editor.h"
 #include "src/modules/platform_pricing/ui/publication_preview.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
+#include "src/platform/request_ids.h"
 #include "src/platform/talvaris_module.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/section_parts.h"
@@ -173,10 +178,24 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
                                              texts.text("individualIntakeRequired"));
       }
       switch (widget().surface) {
-        case Surface::presetBasePrice:
-          return kit::ui::keyed<WorkspacePageNotInBuild>(
-              Key("owner-preset-base-price"), options.title.value_or(texts.text("presetBasePriceTitle")));
+        case Surface::presetBasePrice: {
+          const std::string versionId = options.presetVersionId.value_or("");
+          return presetBasePriceCard(
+              context, {.presetVersionId = versionId,
+                        .title = options.title,
+                        .administration = data.administration,
+                        .busy = model_->busy() || versionId.empty(),
+                        .onEdit = [this, versionId] {
+                          kit::spawn(discard(editPresetBase(
+                              versionId, presetBasePriceRow(model_->data().administration, versionId))));
+                        }});
+        }
         case Surface::currencyConfiguration:
+          return globalCurrencyCard(
+              context, {.administration = data.administration,
+                        .busy = model_->busy(),
+                        .onEdit = [this] { editCurrencySettings(model_->data().administration); },
+                        .onRefresh = [this] { kit::spawn(refreshCurrencyFacts()); }});
         case Surface::tools:
         case Surface::all:
         case Surface::credits:
@@ -372,8 +391,9 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
     if (published && individual) {
       buttons.push_back(kit::ui::keyed<material::TextButton>(
           Key("organization-price-prepare-" + id), texts.text("prepareForOwner"),
-          material::ButtonOptions{.onPressed =
-                                      model_->busy() ? std::function<void()>() : [this] { openEditor(); }}));
+          material::ButtonOptions{.onPressed = model_->busy() ? std::function<void()>() : [this, family] {
+            kit::spawn(discard(prepareIndividual(family, model_->data().administration)));
+          }}));
     }
     if (published && !configuration) {
       buttons.push_back(kit::ui::keyed<material::TextButton>(
@@ -450,11 +470,182 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
     }
   }
 
-  static kit::Future<void> discard(kit::Future<std::optional<kit::Json>> running) {
+  template <class T>
+  static kit::Future<void> discard(kit::Future<T> running) {
     try {
       co_await std::move(running);
     } catch (...) {
     }
+  }
+
+  // Mounted, same session and acting context (the section's own reloads do not count).
+  std::function<bool()> noteContext() {
+    return [weak = alive_.get(), epoch = epoch(), revision = revision()] {
+      SectionState* now = weak.get();
+      return now != nullptr && now->mounted() && now->epoch() == epoch && now->revision() == revision;
+    };
+  }
+
+  // A save callback's command: false without sending once the context moved on, else whether a reply came.
+  static kit::Future<bool> commandSaved(std::shared_ptr<PricingCommandHost> host,
+                                        std::function<bool()> current, PricingCommand command) {
+    if (!current()) co_return false;
+    kit::Future<std::optional<kit::Json>> running = runPricingCommand(std::move(host), std::move(command));
+    co_return (co_await std::move(running)).has_value();
+  }
+
+  // --- individual offers ---
+
+  // The published individual offer prepared for its organization's owner in a currency the operator
+  // chooses; the backend's amount is shown.
+  kit::Future<void> prepareIndividual(kit::Json family, kit::Json administration) {
+    auto self = retain();
+    std::optional<IndividualPreparation> preparation;
+    try {
+      preparation = individualPreparation(family, administration);
+    } catch (const kit::Error&) {
+      host_->showMessage("error");
+      co_return;
+    }
+    if (!preparation || model_->busy()) co_return;
+    const std::function<bool()> current = noteContext();
+    const PricingTexts texts = PricingTexts::of(context());
+    kit::Future<std::optional<std::string>> chosen = material::showDialog<std::string>(
+        context(), currencyChoice(texts, *preparation), material::DialogOptions{});
+    const std::optional<std::string> currency = co_await std::move(chosen);
+    if (!currency || !current()) co_return;
+    kit::Future<std::optional<kit::Json>> running =
+        runPricingCommand(host_, preparation->command(*currency, randomRequestId()));
+    std::optional<kit::Json> reply;
+    try {
+      reply = co_await std::move(running);
+    } catch (...) {
+    }
+    if (!reply || !current()) co_return;
+    std::string line;
+    try {
+      line = preparedOfferText(*preparation, *reply, texts);
+    } catch (const kit::Error&) {
+      host_->showMessage("error");
+      co_return;
+    }
+    kit::Future<std::optional<bool>> shown = material::showDialog<bool>(
+        context(),
+        material::Route::Builder([title = texts.text("offerPrepared"), line,
+                                  close = texts.text("close")](kit::ui::BuildContext& dialog) -> WidgetPtr {
+          material::NavigatorState* navigator = &material::Navigator::of(dialog);
+          return kit::ui::keyed<material::AlertDialog>(
+              Key("offer-prepared"),
+              material::AlertDialogOptions{
+                  .title = title,
+                  .content = make<kit::ui::Text>(line),
+                  .actions = {kit::ui::keyed<material::TextButton>(
+                      Key("offer-prepared-close"), close,
+                      material::ButtonOptions{.onPressed = [navigator] { navigator->pop(); }})}});
+        }),
+        material::DialogOptions{});
+    co_await std::move(shown);
+  }
+
+  static material::Route::Builder currencyChoice(const PricingTexts& texts,
+                                                 const IndividualPreparation& preparation) {
+    return material::Route::Builder(
+        [title = texts.text("prepareForOwner") + ": " + preparation.organizationName,
+         choices = preparation.choices](kit::ui::BuildContext& dialog) -> WidgetPtr {
+          material::NavigatorState* navigator = &material::Navigator::of(dialog);
+          WidgetList options;
+          for (const CurrencyChoice& choice : choices) {
+            options.push_back(kit::ui::keyed<material::TextButton>(
+                Key("prepare-currency-" + choice.currency), choice.label,
+                material::ButtonOptions{
+                    .onPressed = [navigator, code = choice.currency] { navigator->pop(code); }}));
+          }
+          return kit::ui::keyed<material::AlertDialog>(
+              Key("prepare-currency-choice"),
+              material::AlertDialogOptions{.title = title,
+                                           .content = shared::controls::spacedColumn(
+                                               std::move(options), 4, kit::ui::CrossAxisAlignment::start)});
+        });
+  }
+
+  // --- preset base price ---
+
+  // The editor of one preset version's base price; whether it saved while the context held.
+  kit::Future<bool> editPresetBase(std::string presetVersionId, std::optional<kit::Json> current) {
+    auto self = retain();
+    const std::function<bool()> stillCurrent = noteContext();
+    SaveCallback persist = [host = host_, stillCurrent, presetVersionId,
+                            revision = PresetBasePriceDraft::expectedRevision(current)](kit::Json payload) {
+      return commandSaved(host, stillCurrent,
+                          {.name = "commerce.preset_base_price",
+                           .target = presetVersionId,
+                           .expectedRevision = revision,
+                           .payload = std::move(payload)});
+    };
+    kit::Future<std::optional<kit::Json>> closed = material::showDialog<kit::Json>(
+        context(), make<PresetBasePriceEditor>(presetVersionId, std::move(current), std::move(persist)),
+        material::DialogOptions{.barrierDismissible = false});
+    const std::optional<kit::Json> saved = co_await std::move(closed);
+    co_return saved.has_value() && stillCurrent();
+  }
+
+  // --- currency policy ---
+
+  kit::Future<void> refreshCurrencyFacts() {
+    if (model_->busy()) co_return;
+    auto self = retain();
+    const std::function<bool()> current = noteContext();
+    setState([this] { model_->setBusy(true); });
+    bool failed = false;
+    try {
+      kit::Future<void> refreshing = ref().read(pricingCommandBackendProvider).refreshCurrencies();
+      co_await std::move(refreshing);
+    } catch (...) {
+      failed = true;
+    }
+    if (!mounted()) co_return;
+    // Busy is cleared even when the context moved on, so the section does not stay locked.
+    setState([this] { model_->setBusy(false); });
+    if (!current()) co_return;
+    if (failed) {
+      host_->showMessage("currencyRefreshFailure");
+    } else {
+      refresh();
+    }
+  }
+
+  void editCurrencySettings(const kit::Json& administration) {
+    const kit::Json settings = mapOf(administration["currencySettings"]);
+    if (settings.empty() || model_->busy()) return;
+    const std::function<bool()> current = noteContext();
+    SaveCallback persist = [host = host_, current, settings](kit::Json payload) -> kit::Future<bool> {
+      const std::optional<std::int64_t> revision = integerAt(settings, "revision");
+      if (!revision)
+        return kit::Future<bool>::failed(std::make_exception_ptr(kit::StateError("no revision")));
+      return commandSaved(host, current,
+                          {.name = "commerce.currency_policy",
+                           .target = "global",
+                           .expectedRevision = *revision,
+                           .payload = std::move(payload)});
+    };
+    CurrencyPreviewCallback preview = [backend = ref().read(pricingCommandBackendProvider), current](
+                                          kit::Json priceInput, std::string currency, kit::Json policy) {
+      return previewCurrency(backend, current, std::move(priceInput), std::move(currency), std::move(policy));
+    };
+    kit::spawn(discardDialog(material::showDialog<kit::Json>(
+        context(), make<CommerceCurrencySettingsEditor>(settings, std::move(persist), std::move(preview)),
+        material::DialogOptions{.barrierDismissible = false})));
+  }
+
+  static kit::Future<kit::Json> previewCurrency(PricingCommandBackend backend, std::function<bool()> current,
+                                                kit::Json priceInput, std::string currency,
+                                                kit::Json policy) {
+    if (!current()) throw kit::StateError("stale_context");
+    kit::Future<kit::Json> asked =
+        backend.previewCurrency(std::move(priceInput), std::move(currency), std::move(policy));
+    kit::Json reply = mapOf(co_await std::move(asked));
+    if (!current()) throw kit::StateError("stale_context");
+    co_return reply;
   }
 
   // The organization price editor is not in this build: its opener says so.
@@ -466,7 +657,8 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
                                                     material::DialogLayout{.width = 680}))));
     ++editorsOpened_;
   }
-  static kit::Future<void> discardDialog(kit::Future<std::optional<bool>> dialog) {
+  template <class T>
+  static kit::Future<void> discardDialog(kit::Future<std::optional<T>> dialog) {
     co_await std::move(dialog);
   }
 

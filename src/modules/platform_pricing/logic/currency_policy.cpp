@@ -1,0 +1,223 @@
+// The currency policy form, its definition and the preview's reader.
+#include "src/modules/platform_pricing/logic/currency_policy.h"
+
+#include <algorithm>
+
+#include "kit/core/errors.h"
+#include "kit/intl/number_format.h"
+#include "kit/money/money.h"
+#include "kit/text/trim.h"
+#include "src/modules/commerce/model/price_input.h"
+#include "src/modules/platform_pricing/logic/editor_fields.h"
+#include "src/modules/platform_pricing/logic/offer_readers.h"
+
+namespace talvaris::platform_pricing {
+namespace {
+
+std::string percentKey(const std::string& code) {
+  return "percent_" + code;
+}
+std::string fixedKey(const std::string& code) {
+  return "fixed_" + code;
+}
+
+kit::Json sortedList(const std::set<std::string>& values) {
+  kit::JsonArrayBuilder list;
+  for (const std::string& value : values) list.push(value);
+  return std::move(list).build();
+}
+
+}  // namespace
+
+std::string signedMajorText(std::int64_t minor, int exponent) {
+  const bool negative = minor < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(minor) : static_cast<std::uint64_t>(minor);
+  std::string text;
+  if (exponent == 0) {
+    text = std::to_string(magnitude);
+  } else {
+    const std::uint64_t cents = magnitude % 100;
+    text = std::to_string(magnitude / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
+  }
+  return negative ? "-" + text : text;
+}
+
+std::int64_t signedMinor(std::string_view text, int exponent, std::string_view field) {
+  if (exponent != 0 && exponent != 2) throw commerce::PriceFieldError("priceCurrencyRequired", "currencies");
+  std::string_view rest = kit::text::trim(text);
+  const bool negative = !rest.empty() && rest.front() == '-';
+  if (negative) rest.remove_prefix(1);
+  // The amount reader's rules; a blank after the sign is not an amount.
+  if (rest.empty() || rest.front() == ' ')
+    throw commerce::PriceFieldError("priceAmountInvalid", std::string(field));
+  const std::int64_t value = commerce::priceMinor(rest, exponent == 0 ? "JPY" : "PLN", exponent, field);
+  return negative ? -value : value;
+}
+
+CurrencySettings CurrencySettings::read(const kit::Json& value) {
+  const kit::Json settings = mapOf(value);
+  CurrencySettings read;
+  read.supported = settings.isObject() && !settings.empty();
+  // A revision of another type only stops the save.
+  if (settings["revision"].isInteger()) read.revision = settings["revision"].asInt();
+  read.policy = mapOf(settings["definition"]);
+  read.market = mapOf(settings["market"]);
+  for (const kit::Json& row : rowsOf(read.market["currencies"])) {
+    const std::optional<std::string> code = textAt(row, "code");
+    if (!code) throw kit::FormatError("a market currency without a code");
+    const int exponent = static_cast<int>(integerAt(row, "exponent").value_or(2));
+    const bool known = std::any_of(read.currencies.begin(), read.currencies.end(),
+                                   [&](const MarketCurrency& c) { return c.code == *code; });
+    if (!known) read.currencies.push_back({*code, exponent});
+  }
+  read.observedAt = textAt(read.market, "observedAt");
+  read.hasRates = !rowsOf(read.market["rates"]).empty();
+  // The policy's own parts are read now, so that a wrong type fails the card, not a later step.
+  const kit::Json& methods = read.policy["paymentMethods"];
+  if (!methods.isNull() && !methods.isArray()) throw kit::FormatError("payment methods that are no list");
+  if (methods.isArray()) {
+    for (const kit::Json& method : methods.elements()) {
+      if (!method.isString()) throw kit::FormatError("a payment method that is no text");
+    }
+  }
+  mapOf(read.policy["adjustments"]);
+  return read;
+}
+
+int CurrencySettings::exponentOf(std::string_view code) const {
+  for (const MarketCurrency& currency : currencies) {
+    if (currency.code == code) return currency.exponent;
+  }
+  return 2;
+}
+
+CurrencyPolicyForm CurrencyPolicyForm::open(const kit::Json& settings) {
+  CurrencyPolicyForm form{.settings = CurrencySettings::read(settings)};
+  const kit::Json& methods = form.settings.policy["paymentMethods"];
+  if (methods.isArray()) {
+    for (const kit::Json& method : methods.elements()) form.methods.insert(std::string(method.asString()));
+  }
+  const kit::Json adjustments = mapOf(form.settings.policy["adjustments"]);
+  for (const kit::JsonMember& member : adjustments.members()) {
+    mapOf(member.value);
+    form.adjustments.emplace_back(member.key);
+  }
+  for (const MarketCurrency& currency : form.settings.currencies) {
+    if (currency.code != "PLN") {
+      form.previewCurrency = currency.code;
+      break;
+    }
+  }
+  return form;
+}
+
+void CurrencyPolicyForm::registerInputs(EditorFields& fields) const {
+  const kit::Json adjustmentsMap = mapOf(settings.policy["adjustments"]);
+  for (const std::string& code : adjustments) {
+    const kit::Json correction = mapOf(adjustmentsMap[code]);
+    fields.field(percentKey(code), signedMajorText(integerAt(correction, "basisPoints").value_or(0), 2));
+    fields.field(fixedKey(code),
+                 signedMajorText(integerAt(correction, "fixedMinor").value_or(0), settings.exponentOf(code)));
+  }
+}
+
+std::vector<std::string> CurrencyPolicyForm::addOptions() const {
+  std::vector<std::string> options;
+  for (const MarketCurrency& currency : settings.currencies) {
+    if (currency.code == "PLN") continue;
+    if (std::find(adjustments.begin(), adjustments.end(), currency.code) != adjustments.end()) continue;
+    options.push_back(currency.code);
+  }
+  return options;
+}
+
+std::vector<std::string> CurrencyPolicyForm::previewOptions() const {
+  std::vector<std::string> options;
+  for (const MarketCurrency& currency : settings.currencies) {
+    if (currency.code != "PLN") options.push_back(currency.code);
+  }
+  return options;
+}
+
+void CurrencyPolicyForm::addPending() {
+  if (!pendingAdjustment) return;
+  const std::vector<std::string> options = addOptions();
+  if (std::find(options.begin(), options.end(), *pendingAdjustment) != options.end())
+    adjustments.push_back(*pendingAdjustment);
+  pendingAdjustment.reset();
+}
+
+void CurrencyPolicyForm::remove(const std::string& code) {
+  adjustments.erase(std::remove(adjustments.begin(), adjustments.end(), code), adjustments.end());
+}
+
+void CurrencyPolicyForm::setMethod(const std::string& method, bool on) {
+  if (on) {
+    methods.insert(method);
+  } else {
+    methods.erase(method);
+  }
+}
+
+kit::Json CurrencyPolicyForm::definition(const EditorFields& fields) const {
+  kit::JsonObjectBuilder corrections;
+  for (const std::string& code : adjustments) {
+    const std::int64_t basisPoints = signedMinor(fields.text(percentKey(code)), 2, percentKey(code));
+    const std::int64_t fixedMinor =
+        signedMinor(fields.text(fixedKey(code)), settings.exponentOf(code), fixedKey(code));
+    corrections.set(code, kit::Json::object({{"basisPoints", basisPoints}, {"fixedMinor", fixedMinor}}));
+  }
+  return kit::Json::object({{"baseCurrency", "PLN"},
+                            {"paymentMethods", sortedList(methods)},
+                            {"proration", settings.policy["proration"]},
+                            {"adjustments", std::move(corrections).build()}});
+}
+
+kit::Json CurrencyPolicyForm::payload(const EditorFields& fields) const {
+  return kit::Json::object({{"definition_input", definition(fields)}});
+}
+
+kit::Json CurrencyPolicyForm::draftState(const EditorFields& fields) const {
+  const std::set<std::string> sortedAdjustments(adjustments.begin(), adjustments.end());
+  return kit::Json::object({{"fields", fields.draftState()},
+                            {"methods", sortedList(methods)},
+                            {"adjustments", sortedList(sortedAdjustments)}});
+}
+
+kit::Json previewPriceInput() {
+  return kit::Json::object(
+      {{"currency", "PLN"},
+       {"priceInput",
+        kit::Json::object(
+            {{"enteredMinor", 10000}, {"basis", "gross"}, {"rateBasisPoints", 0}, {"taxExempt", true}})}});
+}
+
+CurrencyPreview readCurrencyPreview(const kit::Json& value) {
+  const kit::Json reply = mapOf(value);
+  const std::optional<std::int64_t> amount = integerAt(reply, "amountMinor");
+  const std::optional<std::string> currency = textAt(reply, "currency");
+  if (!amount || !currency) throw kit::FormatError("a preview without an amount or a currency");
+  CurrencyPreview preview{.amountMinor = *amount,
+                          .currency = *currency,
+                          .exponent = static_cast<int>(integerAt(reply, "exponent").value_or(2))};
+  if (preview.exponent < 0 || preview.exponent > 18)
+    throw kit::FormatError("a preview exponent out of range");
+  const kit::Json conversion = mapOf(reply["currencyConversion"]);
+  preview.rateDate = textAt(conversion, "date");
+  const kit::Json& rate = conversion["rate"];
+  if (rate.isInteger()) {
+    preview.rate = std::to_string(rate.asInt());
+  } else if (rate.isNumber()) {
+    preview.rate = kit::intl::formatDecimal(rate.asDouble(), "en", {.maxFractionDigits = 6});
+  } else if (!rate.isNull()) {
+    throw kit::FormatError("a conversion rate that is no number");
+  }
+  return preview;
+}
+
+std::string currencyPreviewAmount(const CurrencyPreview& preview, std::string_view language) {
+  return offerMoneyText(preview.amountMinor, preview.currency, language, preview.exponent);
+}
+
+}  // namespace talvaris::platform_pricing

@@ -1,0 +1,106 @@
+// The global currency policy: the currency settings the pricing administration carries (revision, policy,
+// market data), the form that edits the policy (payment methods, per-currency corrections as signed
+// percentage and amount texts in the currency's digits), the definition it sends, and the preview's price
+// input, reply and the ticket that tells whether a reply still answers what the form shows.
+//
+//   CurrencyPolicyForm form = CurrencyPolicyForm::open(administration["currencySettings"]);
+//   form.registerInputs(fields);                  // "percent_EUR" "-2.50", "fixed_EUR" "1.99"
+//   kit::Json definition = form.definition(fields);   // or a PriceFieldError
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kit/async/request_clock.h"
+#include "kit/json/json.h"
+
+namespace talvaris::platform_pricing {
+
+class EditorFields;
+
+// A '-' for a negative amount, then whole units for exponent 0, else the hundreds, '.' and two digits:
+// -1250 "-12.50", 5 "0.05", 300 with exponent 0 "300".
+std::string signedMajorText(std::int64_t minor, int exponent);
+// The text back in minor units: a leading '-' negates, the rest as a price amount of that exponent ("12,34"
+// 1234, "-0" 0); a malformed text is `priceAmountInvalid` of `field`, an exponent other than 0 and 2
+// `priceCurrencyRequired`.
+std::int64_t signedMinor(std::string_view text, int exponent, std::string_view field);
+
+struct MarketCurrency {
+  std::string code;
+  int exponent = 2;
+};
+
+// The currency settings of the pricing administration, read strictly: a wrong JSON type (a currency row
+// without a text `code`, a market that is no map) is a kit::FormatError.
+struct CurrencySettings {
+  std::optional<std::int64_t> revision;  // none unless an integer
+  kit::Json policy = kit::Json::object();
+  kit::Json market = kit::Json::object();
+  std::vector<MarketCurrency> currencies;  // in market order, each code once
+  std::optional<std::string> observedAt;
+  bool hasRates = false;
+  // An empty map: the backend keeps no currency settings yet.
+  bool supported = false;
+
+  static CurrencySettings read(const kit::Json& settings);
+  // The digits of a market currency; 2 when it is not listed.
+  int exponentOf(std::string_view code) const;
+};
+
+class CurrencyPolicyForm {
+ public:
+  static CurrencyPolicyForm open(const kit::Json& settings);
+
+  CurrencySettings settings;
+  std::set<std::string> methods;
+  std::vector<std::string> adjustments;  // in order
+  std::optional<std::string> pendingAdjustment;
+  std::optional<std::string> previewCurrency;  // the first market currency that is not PLN
+
+  // Creates the two inputs of every stored correction with its stored texts.
+  void registerInputs(EditorFields& fields) const;
+  // The market currencies a correction may be added for: not PLN, not already corrected.
+  std::vector<std::string> addOptions() const;
+  // The market currencies a preview may convert to.
+  std::vector<std::string> previewOptions() const;
+  // Appends the pending currency (the inputs of an earlier card keep their texts).
+  void addPending();
+  void remove(const std::string& code);
+  void setMethod(const std::string& method, bool on);
+
+  // {baseCurrency "PLN", paymentMethods sorted, proration as loaded, adjustments in order}, or a
+  // PriceFieldError for an unreadable text.
+  kit::Json definition(const EditorFields& fields) const;
+  // The save's parameters {definition_input}.
+  kit::Json payload(const EditorFields& fields) const;
+  // {fields, methods sorted, adjustments sorted}.
+  kit::Json draftState(const EditorFields& fields) const;
+};
+
+// 100.00 PLN without tax, as a price input.
+kit::Json previewPriceInput();
+
+struct CurrencyPreview {
+  std::int64_t amountMinor = 0;
+  std::string currency;
+  int exponent = 2;
+  std::optional<std::string> rateDate;
+  std::optional<std::string> rate;
+};
+// The preview reply: an integer `amountMinor` and a text `currency` are required (kit::FormatError
+// otherwise); `exponent` 2 when missing.
+CurrencyPreview readCurrencyPreview(const kit::Json& reply);
+// The amount with the reply's own digits in the language's format ("1,99 EUR", "300 JPY", "1,234 KWD").
+std::string currencyPreviewAmount(const CurrencyPreview& preview, std::string_view language);
+
+// The ticket of one preview: the reply counts only while no newer preview started, the editor is still
+// open, and the preview currency and the definition's text are those it was asked for.
+using CurrencyPreviewClock = kit::RequestClock<std::pair<std::string, std::string>>;
+
+}  // namespace talvaris::platform_pricing
