@@ -144,6 +144,19 @@ PAGES = {
     "platform-offer-prices": (None, [A, OFFER, "key:offer-price-modules", "key:module-price-product-devices"]),
     "platform-offer-extension-prices": (None, [A, OFFER, "key:offer-price-extensions",
                                                "key:module-price-product-rentals"]),
+    # The organization price editor in its three layouts: a module's focused price (the devices module's new
+    # price), a plan's focused price (the service preset's plan, opened from its plan), and the general
+    # layout of a new bundle; the preset base price card and its editor; the currency card and its editor.
+    "platform-offer-price-module": (None, [A, OFFER, "key:offer-price-modules", "key:module-price-product-devices",
+                                           "key:module-price-add-devices"]),
+    "platform-offer-price-plan": (None, OFFER_PLANS + ["key:set-price-for-b1000000-0000-4000-8000-000000000001"]),
+    "platform-offer-price-bundle": (None, [A, OFFER, "key:offer-price-modules", "key:owner-add-bundle"]),
+    "platform-offer-preset-base": (None, OFFER_PLANS),
+    "platform-offer-preset-base-editor": (None, OFFER_PLANS + [
+        "key:set-preset-base-price-e1000000-0000-4000-8000-000000000011"]),
+    "platform-offer-billing": (None, [A, OFFER, "key:offer-configuration", "key:offer-configuration-billing"]),
+    "platform-offer-currency-editor": (None, [A, OFFER, "key:offer-configuration", "key:offer-configuration-billing",
+                                              "key:currency-edit"]),
     # The specialist category: the desktop product's subscriptions card, and the editor of its package of
     # five named people.
     "platform-offer-specialist": (None, BREVANTO),

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "kit/async/event_loop.h"
+#include "kit/async/helpers.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/crypto/uuid.h"
@@ -63,6 +64,7 @@ struct LocalBackend::State {
   std::function<std::int64_t()> clock;
   std::function<void(const std::string&)> log;
   std::function<void(const std::string&)> mail;
+  std::map<std::string, std::chrono::milliseconds> answerDelays;
   std::size_t mailsTold = 0;
   std::filesystem::path database;
   std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>(kEngineUrl, kLocalPublishableKey);
@@ -135,6 +137,7 @@ LocalBackend::LocalBackend(LocalBackendOptions options) : state_(std::make_share
   state.clock = std::move(options.clock);
   state.log = std::move(options.log);
   state.mail = std::move(options.mail);
+  state.answerDelays = std::move(options.answerDelays);
   state.database = preparedFolder(options.dataFolder) / "backend.sqlite3";
   state.store = std::make_unique<BackendStore>(state.database);
   ownerOnlyFiles(state.database.parent_path());  // a database made just now
@@ -241,6 +244,9 @@ kit::Future<kit::http::Response> answerCall(std::weak_ptr<LocalBackend::State> w
   const std::string method = request.method;
   const std::string target = request.url.substr(0, request.url.find('?'));
   request.url = std::string(kEngineUrl) + request.url;
+  for (const auto& [prefix, delay] : state->answerDelays) {
+    if (target.rfind(prefix, 0) == 0) co_await kit::delay(delay);
+  }
   kit::http::Response response = co_await state->backend->handle(request);
   tellMails(*state);
   if (method == "POST" && target == "/auth/v1/signup" && response.status == 200)

@@ -12,9 +12,11 @@
 // hashed when it loads).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,9 @@ struct LocalBackendOptions {
   // The mails the auth service sends (sign-up, recovery, email change), one line each with the link and,
   // for a PKCE flow, the code the link brings back; unset, nothing is told.
   std::function<void(const std::string&)> mail{};
+  // Calls whose path starts with a key are answered that much later, as a slow hosted service answers
+  // (the currency conversion preview); empty, every call at once.
+  std::map<std::string, std::chrono::milliseconds> answerDelays{};
   // The cost of the password hashes it writes (stored hashes keep their own).
   int passwordHashIterations = kit::kPasswordHashIterations;
 };

@@ -3,9 +3,11 @@
 #include "localbackend/local_backend.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <QElapsedTimer>
 
 #include <ctime>
 #include <filesystem>
@@ -664,6 +666,38 @@ TEST_F(LocalBackendOverLoopback, AFolderThatKeptPasswordsInClearIsHashedWhenItLo
                              .body = kit::json::compact(Json{{"refresh_token", "fake-refresh-9-000009"}})};
   refresh.headers.add("apikey", server->publishableKey());
   EXPECT_EQ(Json::parse(raw(*server, refresh).body)["error_code"], "refresh_token_not_found");
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
+
+namespace talvaris::localbackend {
+namespace {
+
+// A call named in the answer delays is answered that much later; the others at once.
+TEST_F(LocalBackendOverLoopback, ACallWithAnAnswerDelayIsAnsweredLate) {
+  LocalBackend server(LocalBackendOptions{
+      .dataFolder = folder_.path() / "data",
+      .areas = localAreas(),
+      .clock = [this] { return now_; },
+      .answerDelays = {{"/rest/v1/rpc/preview_commerce_currency_price_v1", std::chrono::milliseconds(300)}},
+      .passwordHashIterations = kQuickHashes});
+  auto operatorClient = signedIn(server, demo::kPlatformOperatorId);
+  const Json policy{{"baseCurrency", "PLN"},
+                    {"paymentMethods", Json::array()},
+                    {"proration", nullptr},
+                    {"adjustments", Json::object()}};
+  const Json price{
+      {"currency", "PLN"},
+      {"priceInput",
+       Json{{"enteredMinor", 10000}, {"basis", "gross"}, {"rateBasisPoints", 0}, {"taxExempt", true}}}};
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const Json converted = lbAwait(
+      operatorClient->rpc("preview_commerce_currency_price_v1",
+                          Json{{"price_input", price}, {"currency_input", "EUR"}, {"policy_input", policy}}));
+  EXPECT_GE(elapsed.elapsed(), 300);
+  EXPECT_EQ(converted["currency"], Json("EUR"));
 }
 
 }  // namespace

@@ -735,8 +735,11 @@ void installCommerce(FakeBackend& backend) {
   backend.onRpc("get_public_system_catalog_v1",
                 [b](const Json&, const CallContext&) { return publicSystemCatalog(*b); });
 
+  // An area installed earlier (the operator's currency policy) refreshes its own data on the same call.
+  const FakeBackend::FunctionHandler earlierCurrencies = backend.functionHandler("commerce-currencies");
   backend.onFunction("commerce-currencies",
-                     [](const kit::http::Request& request, const CallContext& context) {
+                     [earlierCurrencies](const kit::http::Request& request, const CallContext& context) {
+                       if (earlierCurrencies) (void)earlierCurrencies(request, context);
                        return answerFunction(request, [&](const Json&) {
                          requireCaller(context);
                          return Json{{"currencies", Json::array({"PLN", "EUR"})}, {"refreshedAt", kSeededAt}};

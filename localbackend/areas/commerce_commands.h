@@ -25,9 +25,6 @@ std::optional<kit::Json> organizationPriceCommand(kit::backend::testing::FakeBac
                                                   const std::string& command, const kit::Json& parameters,
                                                   const kit::Json& target, const kit::Json& expectedRevision);
 
-// The conversion preview answers `delay` late (a slow pricing service; zero for at once).
-void setCurrencyPreviewDelay(kit::backend::testing::FakeBackend& backend, kit::Duration delay);
-
 }  // namespace talvaris::localbackend
 
 namespace talvaris::localbackend {

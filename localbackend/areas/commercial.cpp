@@ -813,22 +813,29 @@ void seedCommercial(FakeBackend& backend) {
   kit::JsonArrayBuilder catalog;
   kit::JsonArrayBuilder registry;
   int order = 0;
-  const std::pair<const char*, const char*> defined[] = {{"customers", "Klienci"},
-                                                         {"locations", "Lokalizacje"},
-                                                         {"devices", "Urządzenia"},
-                                                         {"service_history", "Historia serwisu"},
-                                                         {"maintenance", "Przeglądy"},
-                                                         {"inventory", "Magazyn"},
-                                                         {"service_requests", "Zgłoszenia serwisowe"}};
-  for (const auto& [key, name] : defined) {
+  // The modules the pricing area sells on their own (devices, maintenance) are offered (to the organizations
+  // they are distributed to); the rest are internal parts of the presets.
+  const struct {
+    const char* key;
+    const char* name;
+    bool offered;
+  } defined[] = {{"customers", "Klienci", false},
+                 {"locations", "Lokalizacje", false},
+                 {"devices", "Urządzenia", true},
+                 {"service_history", "Historia serwisu", false},
+                 {"maintenance", "Przeglądy", true},
+                 {"inventory", "Magazyn", false},
+                 {"service_requests", "Zgłoszenia serwisowe", false}};
+  for (const auto& [key, name, offered] : defined) {
     char id[40];
     std::snprintf(id, sizeof id, "b3000000-0000-4000-8000-%012d", ++order);
     catalog.push(Json{{"id", id},
                       {"module_key", key},
                       {"name", name},
                       {"category", "standard"},
-                      {"lifecycle_status", "internal"},
+                      {"lifecycle_status", offered ? "active" : "internal"},
                       {"visibility", "selected_organizations"},
+                      {"module_type", "standard"},
                       {"display_order", order},
                       {"revision", 1}});
     registry.push(Json{{"technical_key", key},

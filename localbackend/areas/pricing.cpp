@@ -6,7 +6,7 @@
 // individual offer in a chosen currency, against the organization's renewal revision and snapshot),
 // `commerce.preset_base_price` and `commerce.currency_policy` (both against their revision), the
 // conversion preview `preview_commerce_currency_price_v1` and the market refresh of `commerce-currencies`.
-// The operator only.
+// The operator only. (The server answers the preview late, as the hosted service does: its answer delay.)
 #include <string>
 
 #include "kit/money/decimal.h"
@@ -34,7 +34,6 @@ constexpr const char* kServicePlan = "b1000000-0000-4000-8000-000000000001";
 constexpr const char* kCurrencyPolicy = "commerce_currency_policy";
 constexpr const char* kRenewals = "organization_renewal_contexts";
 constexpr const char* kPreparations = "organization_offer_preparations";
-constexpr const char* kPreviewPath = "/rest/v1/rpc/preview_commerce_currency_price_v1";
 
 // PLN to the currency, as the market's rates state them.
 Json marketCurrencies() {
@@ -567,10 +566,6 @@ std::optional<Json> organizationPriceCommand(FakeBackend& backend, const std::st
   if (command == "commerce.currency_policy")
     return saveCurrencyPolicy(backend, parameters, target, expectedRevision);
   return std::nullopt;
-}
-
-void setCurrencyPreviewDelay(FakeBackend& backend, kit::Duration delay) {
-  backend.setAnswerDelay(kPreviewPath, delay);
 }
 
 LocalArea pricingArea() {

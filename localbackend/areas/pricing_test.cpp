@@ -3,16 +3,16 @@
 // the market data; a price version is saved, published and withdrawn against the family's revision, a
 // stale revision is refused with 40001; the preset base price and the currency policy are saved against
 // theirs, an individual offer is prepared against its organization's renewal revision (once per request
-// id), and the preview converts with the policy it is given, as late as it is told to.
+// id), and the preview converts with the policy it is given.
 #include <gtest/gtest.h>
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "localbackend/areas/area_test_support.h"
-#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/local_area.h"
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
 #include "src/modules/platform_pricing/data/pricing_command_backend.h"
+#include "src/modules/platform_pricing/data/pricing_loaders.h"
 #include "src/modules/platform_pricing/logic/currency_policy.h"
 #include "src/testing/test_world.h"
 
@@ -22,7 +22,9 @@ namespace {
 using kit::Json;
 
 struct PricingAreaWorld : talvaris::testing::TestWorld {
-  PricingAreaWorld() { installLocalAreas(*backend, {"accounts", "people", "commercial", "pricing"}); }
+  PricingAreaWorld() {
+    installLocalAreas(*backend, {"accounts", "people", "commercial", "pricing", "commerce"});
+  }
   void signInAs(const char* who) { localbackend::signInAs(*backend, *client, loop, who); }
   // The reply of a call that must go through.
   Json settle(kit::Future<Json> future) {
@@ -163,6 +165,45 @@ TEST(PricingArea, TheDemoListsFamiliesOfEveryKindAndState) {
             Json(true));
 }
 
+// A module sold on its own must be a working offer of the operator's catalogue: offered (beta or active,
+// not archived), of the standard type, and mirrored by a live technical entry of a standard module.
+TEST(PricingArea, EveryModuleSoldOnItsOwnIsAWorkingOfferOfTheCatalogue) {
+  PricingAreaWorld world;
+  world.signInAs("operator");
+  kit::Future<std::vector<CommercialModuleDefinition>> definitions =
+      platform_pricing::pricingModulesLoaderOver(world.client)();
+  kit::Future<std::vector<PlatformTechnicalCatalogRegistryEntry>> mirror =
+      platform_pricing::pricingTechnicalLoaderOver(world.client)();
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(definitions.isReady() && !definitions.hasError());
+  ASSERT_TRUE(mirror.isReady() && !mirror.hasError());
+  std::set<std::string> sold;
+  const Json families = world.families();
+  for (const Json& family : families.elements()) {
+    const Json& definition = family["versions"][0]["definition"];
+    if (definition["kind"] == Json("module") && definition["chargeMode"] != Json("free") &&
+        family["listed"] == Json(true))
+      sold.emplace(definition["moduleKeys"][0].asString());
+  }
+  EXPECT_FALSE(sold.empty());
+  for (const std::string& key : sold) {
+    SCOPED_TRACE(key);
+    bool offered = false;
+    for (const CommercialModuleDefinition& d : definitions.value()) {
+      if (d.moduleKey != key) continue;
+      offered = (d.lifecycleStatus == "active" || d.lifecycleStatus == "beta") && !d.archivedAt &&
+                d.moduleType == "standard";
+    }
+    bool mirrored = false;
+    for (const PlatformTechnicalCatalogRegistryEntry& e : mirror.value()) {
+      if (e.technicalKey == key)
+        mirrored = e.itemKind == "module" && e.technicalModuleType == "standard" && !e.retiredAt;
+    }
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(mirrored);
+  }
+}
+
 TEST(PricingArea, AVersionIsSavedPublishedAndWithdrawnAgainstTheFamilysRevision) {
   PricingAreaWorld world;
   world.signInAs("operator");
@@ -228,18 +269,6 @@ TEST(PricingArea, TheCurrencyPolicyIsSavedAgainstItsRevisionAndThePreviewUsesThe
 
   world.refresh();
   EXPECT_TRUE(world.currency().observedAt);
-}
-
-TEST(PricingArea, ThePreviewAnswersAsLateAsItIsTold) {
-  PricingAreaWorld world;
-  world.signInAs("operator");
-  setCurrencyPreviewDelay(*world.backend, std::chrono::milliseconds(50));
-  kit::Future<Json> late = world.preview("EUR", policy());
-  world.loop.runUntilIdle();
-  world.loop.advance(std::chrono::milliseconds(40));
-  EXPECT_FALSE(late.isReady());
-  world.loop.advance(std::chrono::milliseconds(20));
-  EXPECT_EQ(world.settle(std::move(late))["amountMinor"], Json(2585));
 }
 
 TEST(PricingArea, APresetBasePriceAndAnIndividualOfferAreWrittenAgainstTheirRevisions) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "kit/qt/qt_console_application.h"
-#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/local_area.h"
 #include "localbackend/local_backend.h"
 #include "localbackend/server_options.h"
@@ -28,9 +27,10 @@ int serve(const talvaris::localbackend::ServerOptions& options, int& argc, char*
   backendOptions.mail = [](const std::string& line) {
     std::cerr << "talvaris-localbackend: " << line << std::endl;
   };
-  talvaris::localbackend::LocalBackend server(std::move(backendOptions));
   // The conversion preview answers as the hosted pricing service does, not at once.
-  talvaris::localbackend::setCurrencyPreviewDelay(server.backend(), std::chrono::milliseconds(600));
+  backendOptions.answerDelays = {
+      {"/rest/v1/rpc/preview_commerce_currency_price_v1", std::chrono::milliseconds(600)}};
+  talvaris::localbackend::LocalBackend server(std::move(backendOptions));
   if (options.environmentFile) {
     talvaris::localbackend::writeEnvironmentFile(*options.environmentFile, server.url(),
                                                  server.publishableKey());

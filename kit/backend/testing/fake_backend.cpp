@@ -18,11 +18,6 @@
 namespace kit::backend::testing {
 namespace {
 
-Future<http::Response> delayed(http::Response response, Duration delay) {
-  co_await kit::delay(delay);
-  co_return response;
-}
-
 http::Response authError(int status, const std::string& code, const std::string& message) {
   return FakeBackend::jsonResponse(status, Json{{"code", status}, {"error_code", code}, {"msg", message}});
 }
@@ -562,23 +557,10 @@ Future<http::Response> FakeBackend::handle(const http::Request& request) {
       return fail(request, failure);
     }
   }
-  http::Response response;
   try {
-    response = route(request);
+    return Future<http::Response>::ready(route(request));
   } catch (const std::exception& e) {
-    response = jsonResponse(500, Json{{"message", e.what()}});
-  }
-  for (const auto& [prefix, delay] : answerDelays_) {
-    if (path.rfind(prefix, 0) == 0) return delayed(std::move(response), delay);
-  }
-  return Future<http::Response>::ready(std::move(response));
-}
-
-void FakeBackend::setAnswerDelay(std::string pathPrefix, Duration delay) {
-  if (delay <= Duration::zero()) {
-    answerDelays_.erase(pathPrefix);
-  } else {
-    answerDelays_[std::move(pathPrefix)] = delay;
+    return Future<http::Response>::ready(jsonResponse(500, Json{{"message", e.what()}}));
   }
 }
 

@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "kit/async/completer.h"
-#include "kit/async/event_loop.h"
 #include "kit/backend/config.h"
 #include "kit/http/client.h"
 #include "kit/json/json.h"
@@ -215,9 +214,6 @@ class FakeBackend final : public http::Client {
   // Answers the calls held by timeout() injections that have not timed out, as if they had got through.
   void releasePending();
   std::size_t pendingCount() const;
-  // Answers to calls whose path starts with `pathPrefix` arrive `delay` later on the loop's clock (a slow
-  // service; zero removes it).
-  void setAnswerDelay(std::string pathPrefix, Duration delay);
 
   // --- the wire ---
   Future<http::Response> handle(const http::Request& request);
@@ -320,7 +316,6 @@ class FakeBackend final : public http::Client {
   std::vector<Injection> injections_;
   std::vector<http::Request> calls_;
   std::vector<std::pair<http::Request, Completer<http::Response>>> pending_;
-  std::map<std::string, Duration> answerDelays_;
   RowRule rowRule_;
   StorageRule storageRule_;
   RowLimits rowLimits_;

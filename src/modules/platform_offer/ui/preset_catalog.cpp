@@ -37,6 +37,7 @@
 #include "src/modules/platform_offer/texts/platform_offer_texts.h"
 #include "src/modules/platform_offer/ui/commercial_configuration_section.h"
 #include "src/modules/platform_offer/ui/module_preset_editor_page.h"
+#include "src/modules/platform_offer/ui/offer_pricing_slot.h"
 #include "src/platform/module_preset_registry.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
@@ -237,14 +238,27 @@ class PresetCatalogState final : public kit::ui::ConsumerState<PresetCatalog> {
       const PresetPricesPhase phase = pricesPhase_;
       return kit::ui::keyed<CommercialConfigurationSection>(
           Key("preset-price-plans"),
-          CommercialConfigurationOptions{
-              .showCommercial = true,
-              .showPlans = true,
-              .onPlanPrice = options.onPlanPrice,
-              .presetEntries = pricedEntries_,
-              .planPriceBuilder = [language, phase](const CommercialBasePlan& plan) {
-                return presetPlanPriceArea(language, phase, plan.id.value());
-              }});
+          CommercialConfigurationOptions{.showCommercial = true,
+                                         .showPlans = true,
+                                         .onPlanPrice = options.onPlanPrice,
+                                         .presetEntries = pricedEntries_,
+                                         .presetBasePriceBuilder =
+                                             [this, language](const DurablePresetCatalogEntry& entry) {
+                                               // The preset version's module-set price, edited where it is
+                                               // shown.
+                                               const std::string versionId = entry.versionId.value();
+                                               return offerPricingSurface(
+                                                   ref(),
+                                                   {.surface = "presetBasePrice",
+                                                    .title = entry.definition.displayName,
+                                                    .presetVersionId = versionId},
+                                                   Key("preset-base-price-" + versionId),
+                                                   offerText(language, "presetBasePriceTitle"));
+                                             },
+                                         .planPriceBuilder =
+                                             [language, phase](const CommercialBasePlan& plan) {
+                                               return presetPlanPriceArea(language, phase, plan.id.value());
+                                             }});
     }
     WidgetList rows;
     if (shown.empty())

@@ -25,6 +25,12 @@ void EditorFields::set(const std::string& key, std::string text) {
   texts_[key] = std::move(text);
 }
 
+std::vector<std::string> EditorFields::keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, text] : texts_) keys.push_back(key);
+  return keys;
+}
+
 kit::Json EditorFields::draftState() const {
   kit::JsonObjectBuilder changed;
   for (const auto& [key, text] : texts_) {

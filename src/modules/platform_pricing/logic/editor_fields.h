@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/json/json.h"
 
@@ -29,6 +30,8 @@ class EditorFields {
   std::string text(std::string_view key) const;
   // Sets the text of an input, creating it (with an empty initial text) when missing.
   void set(const std::string& key, std::string text);
+  // The keys of every input, in key order.
+  std::vector<std::string> keys() const;
   // Every input whose untrimmed text differs from its initial text, key to text.
   kit::Json draftState() const;
 

@@ -29,6 +29,16 @@ struct PresetChoice {
   std::string displayName{};
   std::vector<std::string> moduleKeys{};
   bool publicCatalogue = false;
+  std::int64_t versionNumber = 1;
+  std::int64_t versionRevision = 0;
+  // A new price may target it (category ready, lifecycle published, version and preset not archived).
+  bool newTarget = true;
+  bool published = true;
+  bool archived = false;
+  // An individual composition shown only to its owner, with its source organization and request.
+  bool individualComposition = false;
+  std::optional<std::string> sourceOrganizationId{};
+  std::optional<std::string> submissionId{};
 };
 
 struct OrganizationPriceInputs {

@@ -11,21 +11,10 @@ namespace talvaris::platform_pricing {
 namespace {
 
 using kit::Json;
-using testing::offerVersion;
 using testing::priceFamily;
 
 Json individual(Json organizationId, std::optional<std::string> published = "v-1") {
-  Json version = offerVersion("v-1", "individual", {"customers"}, 150000, "Offer",
-                              Json::object({{"organizationId", std::move(organizationId)}}));
-  version =
-      kit::JsonObjectBuilder(version)
-          .set("definition",
-               kit::JsonObjectBuilder(version["definition"])
-                   .set("prices", Json::array({Json::object({{"currency", "PLN"}, {"amountMinor", 150000}}),
-                                               Json::object({{"currency", "JPY"}, {"amountMinor", 5000}})}))
-                   .build())
-          .build();
-  return priceFamily({.listed = true, .published = std::move(published), .versions = {version}});
+  return testing::individualFamily(std::move(organizationId), std::move(published));
 }
 
 Json contexts(Json renewal) {

@@ -52,6 +52,20 @@ inline kit::Json offerVersion(const std::string& id, const std::string& kind, st
   return version.build();
 }
 
+// An individual offer of the organization, published, priced 1500.00 PLN and 5000 JPY.
+inline kit::Json individualFamily(kit::Json organizationId, std::optional<std::string> published = "v-1",
+                                  const std::string& id = "f-1", const std::string& name = "Offer") {
+  kit::Json version = offerVersion("v-1", "individual", {"customers"}, 150000, name,
+                                   kit::Json::object({{"organizationId", std::move(organizationId)}}));
+  kit::Json definition =
+      kit::JsonObjectBuilder(version["definition"])
+          .set("prices", kit::Json::array({kit::Json::object({{"currency", "PLN"}, {"amountMinor", 150000}}),
+                                           kit::Json::object({{"currency", "JPY"}, {"amountMinor", 5000}})}))
+          .build();
+  version = kit::JsonObjectBuilder(version).set("definition", std::move(definition)).build();
+  return priceFamily({.id = id, .listed = true, .published = std::move(published), .versions = {version}});
+}
+
 inline kit::Json administrationWith(std::vector<kit::Json> families, kit::Json extra = kit::Json::object()) {
   kit::JsonArrayBuilder list;
   for (const kit::Json& family : families) list.push(family);

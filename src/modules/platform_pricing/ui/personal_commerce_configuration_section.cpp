@@ -20,10 +20,14 @@
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
 #include "src/app/acting_context_coordinator.h"
+#include "src/commerce/commercial_configuration_repository.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
+#include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
+#include "src/modules/platform_admin/logic/service_company_controller.h"
 #include "src/modules/platform_admin/ui/recruitment_applications_section.h"
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
+#include "src/modules/platform_offer/ui/module_catalog_management_section.h"
 #include "src/modules/platform_pricing/data/pricing_command_backend.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
 #include "src/modules/platform_pricing/logic/organization_offer_lists.h"
@@ -33,6 +37,7 @@
 #include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
 #include "src/modules/platform_pricing/ui/currency_settings_editor.h"
 #include "src/modules/platform_pricing/ui/offer_product_card.h"
+#include "src/modules/platform_pricing/ui/organization_price_editor.h"
 #include "src/modules/platform_pricing/ui/preset_base_price_editor.h"
 #include "src/modules/platform_pricing/ui/publication_preview.h"
 #include "src/platform/module_registry.h"
@@ -386,8 +391,9 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
     WidgetList buttons;
     buttons.push_back(kit::ui::keyed<material::TextButton>(
         Key("organization-price-edit-" + id), texts.text("offerSetPrice"),
-        material::ButtonOptions{.onPressed =
-                                    model_->busy() ? std::function<void()>() : [this] { openEditor(); }}));
+        material::ButtonOptions{.onPressed = model_->busy() ? std::function<void()>() : [this, family] {
+          kit::spawn(discard(editOrganizationPrice(family, model_->data().administration, std::nullopt, {})));
+        }}));
     if (published && individual) {
       buttons.push_back(kit::ui::keyed<material::TextButton>(
           Key("organization-price-prepare-" + id), texts.text("prepareForOwner"),
@@ -421,13 +427,15 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
 
   WidgetPtr addButton(const PricingTexts& texts, const char* label, const char* kind, const std::string& key,
                       const std::string& moduleKey = {}) {
-    (void)kind;
-    (void)moduleKey;
     return make<kit::ui::Align>(
         kit::ui::keyed<material::TextButton>(
             Key(key), texts.text(label),
             material::ButtonOptions{
-                .onPressed = model_->busy() ? std::function<void()>() : [this] { openEditor(); },
+                .onPressed = model_->busy() ? std::function<void()>() : [this, kind = std::string(kind), moduleKey] {
+                  RequestedPrice named;
+                  if (!moduleKey.empty()) named.moduleKey = moduleKey;
+                  kit::spawn(discard(editOrganizationPrice(std::nullopt, model_->data().administration, kind, named)));
+                },
                 .icon = make<kit::ui::Icon>("add")}),
         kit::ui::Alignment::centerLeft());
   }
@@ -648,14 +656,144 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
     co_return reply;
   }
 
-  // The organization price editor is not in this build: its opener says so.
-  void openEditor() {
-    const std::string title = PricingTexts::of(context()).text("offerSetPrice");
-    kit::spawn(discardDialog(material::showDialog<bool>(
-        context(), kit::ui::keyed<material::Dialog>(Key("organization-price-editor-unavailable"),
-                                                    make<WorkspacePageNotInBuild>(title),
-                                                    material::DialogLayout{.width = 680}))));
+  // --- the organization price editor ---
+
+  // Reads what the editor needs at once (plans, module definitions, presets, technical registry), refuses a
+  // new module price for a module that is no working offer, and opens the editor; its save runs
+  // `organization.price_version`.
+  kit::Future<void> editOrganizationPrice(std::optional<kit::Json> family, kit::Json administration,
+                                          std::optional<std::string> kind, RequestedPrice named) {
+    auto self = retain();
+    if (model_->busy()) co_return;
+    const std::function<bool()> current = noteContext();
+    const auto composition = ref().read(talvarisPlatformCompositionProvider);
+    std::vector<CommercialBasePlan> plans;
+    std::vector<CommercialModuleDefinition> definitions;
+    std::vector<module_presets::DurablePresetCatalogEntry> presets;
+    std::vector<PlatformTechnicalCatalogRegistryEntry> registry;
+    try {
+      const auto repository = platform_offer::operatorCommercialRepository(ref());
+      kit::Future<std::vector<CommercialBasePlan>> planRead = repository->getBasePlansForPlatformOwner();
+      kit::Future<std::vector<CommercialModuleDefinition>> moduleRead =
+          ref().read(organizationPricingModulesLoaderProvider)();
+      kit::Future<std::vector<module_presets::DurablePresetCatalogEntry>> presetRead =
+          ref().read(module_presets::durablePresetCatalogRepositoryProvider)->listPresets();
+      kit::Future<std::vector<PlatformTechnicalCatalogRegistryEntry>> technicalRead =
+          ref().read(organizationPricingTechnicalLoaderProvider)();
+      plans = co_await std::move(planRead);
+      definitions = co_await std::move(moduleRead);
+      presets = co_await std::move(presetRead);
+      registry = co_await std::move(technicalRead);
+    } catch (...) {
+      if (current()) host_->showMessage("error");
+      co_return;
+    }
+    if (!current()) co_return;
+    const std::vector<PlatformOwnerModuleCatalogItem> catalog =
+        PlatformOwnerModuleCatalogProjection{}
+            .project({}, definitions, *composition->moduleRegistry(), *composition->modulePresetRegistry(),
+                     {}, registry)
+            .items();
+    const std::vector<std::string> working = workingModuleKeys(catalog);
+    if (!family && named.moduleKey &&
+        std::find(working.begin(), working.end(), *named.moduleKey) == working.end()) {
+      host_->showMessage("priceCatalogSetupRequired");
+      co_return;
+    }
+    OrganizationPriceEditorOptions options;
+    OrganizationPriceInputs& in = options.inputs;
+    in.family = family;
+    in.kind = family ? std::optional<std::string>(offerKindOf(*family)) : kind;
+    if (in.kind && in.kind->empty()) in.kind.reset();
+    in.initialPresetVersionId = named.presetVersionId;
+    in.initialBasePlanId = named.basePlanId;
+    in.initialModuleKey = named.moduleKey;
+    in.linkedIntake = widget().options.linkedIntake;
+    in.administration = administration;
+    in.basePlans = plans;
+    for (const PlatformOwnerModuleCatalogItem& item : catalog) {
+      if (item.definition && std::find(working.begin(), working.end(), item.key) != working.end())
+        in.modules.push_back(*item.definition);
+    }
+    for (const module_presets::DurablePresetCatalogEntry& entry : presets) {
+      PresetChoice choice{
+          .versionId = entry.versionId.value(),
+          .displayName = entry.definition.displayName,
+          .publicCatalogue =
+              entry.definition.visibility == module_presets::PresetCatalogVisibility::publicCatalog,
+          .versionNumber = entry.definition.versionNumber,
+          .versionRevision = entry.versionRevision,
+          .newTarget = module_presets::CommercialPlanVersionSelection::isNewTarget(entry),
+          .published = entry.definition.lifecycle == module_presets::PresetCatalogLifecycle::published,
+          .archived = entry.versionArchivedAt.has_value() || entry.presetArchivedAt.has_value() ||
+                      entry.definition.lifecycle == module_presets::PresetCatalogLifecycle::archived,
+          .individualComposition =
+              entry.definition.category == module_presets::PresetCatalogCategory::individual &&
+              entry.definition.visibility == module_presets::PresetCatalogVisibility::ownerOnly};
+      for (const ModuleKey& key : entry.definition.moduleKeys) choice.moduleKeys.push_back(key.value());
+      if (entry.definition.sourceOrganizationId)
+        choice.sourceOrganizationId = entry.definition.sourceOrganizationId->value();
+      if (entry.definition.questionnaireSubmissionId)
+        choice.submissionId = entry.definition.questionnaireSubmissionId->value();
+      in.presets.push_back(std::move(choice));
+    }
+    for (const ServiceCompany& company :
+         ref().read(platform_admin::serviceCompanyControllerProvider).companies) {
+      if (company.status == ServiceCompanyStatus::active) in.organizations[company.id.value()] = company.name;
+    }
+    const AppLocalizations& l10n = AppLocalizations::of(context());
+    for (const CommercialModuleDefinition& definition : definitions) {
+      const std::string nameKey = displayNameKeyForModuleKey(definition.moduleKey);
+      in.moduleNames[definition.moduleKey] =
+          nameKey == definition.moduleKey ? definition.name : resolveModuleDisplayName(l10n, nameKey);
+    }
+    in.language = PricingTexts::of(context()).language();
+    in.requestId = [] { return randomRequestId(); };
+    options.moduleScope = moduleScopeOf(widget().surface);
+    for (const auto& module : composition->moduleRegistry()->modules()) {
+      std::vector<std::string> keys;
+      for (const ModuleKey& key : module->dependencies()) keys.push_back(key.value());
+      options.moduleDependencies[module->key().value()] = std::move(keys);
+    }
+    options.onPersist = [host = host_, current, family](kit::Json payload) {
+      const bool publish = payload["review_publish"] == kit::Json(true);
+      return commandSaved(host, current,
+                          {.name = "organization.price_version",
+                           .target = family ? textAt(*family, "id").value_or("new") : std::string("new"),
+                           .expectedRevision = family ? integerAt(*family, "revision").value_or(0) : 0,
+                           .payload = kit::JsonObjectBuilder(payload).remove("review_publish").build(),
+                           .publishAfter = publish});
+    };
+    options.onConfigurePresetBase = [alive = alive_.get(), current](std::string versionId) {
+      return configurePresetBase(alive, current, std::move(versionId));
+    };
     ++editorsOpened_;
+    kit::Future<std::optional<kit::Json>> closed =
+        material::showDialog<kit::Json>(context(), make<OrganizationPriceEditor>(std::move(options)),
+                                        material::DialogOptions{.barrierDismissible = false});
+    co_await std::move(closed);
+  }
+
+  // The preset base step of the organization price editor: the administration reloaded after a save.
+  static kit::Future<std::optional<kit::Json>> configurePresetBase(kit::WeakRef<SectionState> alive,
+                                                                   std::function<bool()> current,
+                                                                   std::string versionId) {
+    SectionState* state = alive.get();
+    if (state == nullptr || !current()) co_return std::nullopt;
+    auto self = state->retain();
+    const platform_offer::ToolCommerceAdministrationLoader load =
+        state->ref().read(platform_offer::toolCommerceAdministrationLoaderProvider);
+    kit::Future<kit::Json> first = load();
+    const kit::Json administration = mapOf(co_await std::move(first));
+    if (!current()) co_return std::nullopt;
+    kit::Future<bool> editing =
+        state->editPresetBase(versionId, presetBasePriceRow(administration, versionId));
+    const bool saved = co_await std::move(editing);
+    if (!saved || !current()) co_return std::nullopt;
+    kit::Future<kit::Json> again = load();
+    kit::Json reloaded = mapOf(co_await std::move(again));
+    if (!current()) co_return std::nullopt;
+    co_return reloaded;
   }
   template <class T>
   static kit::Future<void> discardDialog(kit::Future<std::optional<T>> dialog) {
@@ -673,12 +811,16 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
     requestHandled_ = true;
     const std::function<bool()> current = host_->noteCurrent();
     kit::ui::frameSchedulerOf(context()).addPostFrameCallback(
-        [this, alive = alive_.get(), current, ambiguous = action->ambiguous](kit::Duration) {
+        [this, alive = alive_.get(), current, ambiguous = action->ambiguous, family = action->family,
+         kind = std::optional<std::string>(action->kind),
+         named = RequestedPrice{.presetVersionId = options.presetVersionId,
+                                .basePlanId = options.basePlanId,
+                                .moduleKey = options.moduleKey}](kit::Duration) {
           if (!alive || !current()) return;
           if (ambiguous) {
             host_->showMessage("offerChooseExistingPrice");
           } else {
-            openEditor();
+            kit::spawn(discard(editOrganizationPrice(family, model_->data().administration, kind, named)));
           }
         });
   }

@@ -131,10 +131,11 @@ TEST(PricingSection, ARequestedModulePriceOpensItsEditorOnceNotAfterAReload) {
   *world.priceReply = administrationWith(
       {moduleFamily("f-1", true, "v-1", {offerVersion("v-1", "module", {"customers"}, 4900, "Fleet")})});
   world.show(section({.surface = "organizationAddons", .moduleKey = "customers"}));
-  EXPECT_TRUE(world.has("organization-price-editor-unavailable"));
-  world.popFrom("organization-price-editor-unavailable");
+  EXPECT_TRUE(world.has("pricing-editor"));
+  ASSERT_TRUE(world.tap("editor-cancel"));
+  EXPECT_FALSE(world.has("pricing-editor"));
   EXPECT_TRUE(world.tap("owner-commerce-refresh"));
-  EXPECT_FALSE(world.has("organization-price-editor-unavailable"));
+  EXPECT_FALSE(world.has("pricing-editor"));
 }
 
 TEST(PricingSection, AnAmbiguousRequestedPlanPriceOpensNothing) {

@@ -17,8 +17,6 @@ namespace {
 using kit::Json;
 using kit::ui::make;
 using testing::administrationWith;
-using testing::offerVersion;
-using testing::priceFamily;
 using testing::PricingScreenWorld;
 
 Json storedPrice(std::int64_t gross) {
@@ -154,18 +152,8 @@ TEST(PresetBasePrice, TheButtonWaitsForCurrencySettingsAndForARunningCommand) {
 
 struct PrepareWorld : PricingScreenWorld {
   explicit PrepareWorld(Json renewalRevision = Json(4)) : PricingScreenWorld("en") {
-    Json version = offerVersion("v-1", "individual", {"customers"}, 150000, "Termo offer",
-                                Json::object({{"organizationId", "org-1"}}));
-    version =
-        kit::JsonObjectBuilder(version)
-            .set("definition",
-                 kit::JsonObjectBuilder(version["definition"])
-                     .set("prices", Json::array({Json::object({{"currency", "PLN"}, {"amountMinor", 150000}}),
-                                                 Json::object({{"currency", "JPY"}, {"amountMinor", 5000}})}))
-                     .build())
-            .build();
     *priceReply = administrationWith(
-        {priceFamily({.id = "f-9", .listed = true, .published = "v-1", .versions = {version}})},
+        {testing::individualFamily("org-1", "v-1", "f-9", "Termo offer")},
         Json::object({{"organizationCommercialContexts",
                        Json::array({Json::object({{"organizationId", "org-1"},
                                                   {"name", "Serwis Termo"},
