@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "kit/backend/errors.h"
-#include "kit/core/errors.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "src/core/request_ids.h"
@@ -30,23 +28,6 @@ std::optional<std::string> CommerceRequestIds::find(const std::string& intentKey
 
 void CommerceRequestIds::settle(const std::string& intentKey, const std::exception_ptr& failure) {
   if (isDefiniteCommerceRefusal(failure)) ids_.erase(intentKey);
-}
-
-bool isDefiniteCommerceRefusal(const std::exception_ptr& failure) {
-  if (!failure) return false;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const kit::backend::BackendError& refusal) {
-    return refusal.status() >= 400 && refusal.status() < 500;
-  } catch (const kit::backend::FunctionError& refusal) {
-    return refusal.status() >= 400 && refusal.status() < 500;
-  } catch (const kit::FormatError&) {
-    return false;  // an answer we could not read: the outcome is unknown
-  } catch (const kit::StateError&) {
-    return true;  // refused before sending (missing data, a stale context)
-  } catch (...) {
-  }
-  return false;
 }
 
 std::string orderIntentKey(const CommerceOfferId& offerId, std::int64_t revision,

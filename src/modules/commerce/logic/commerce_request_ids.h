@@ -19,6 +19,7 @@
 
 #include "kit/json/json.h"
 #include "src/commerce/commerce_ids.h"
+#include "src/modules/commerce/data/commerce_refusals.h"
 
 namespace talvaris::commerce {
 
@@ -41,10 +42,6 @@ class CommerceRequestIds {
   std::function<std::string()> makeId_;
   std::map<std::string, std::string> ids_;
 };
-
-// True for a definite refusal (the backend answered 4xx: expired quote, conflict, invalid input; or the
-// screen refused the data locally); false for a transport failure or an unconfirmed outcome.
-bool isDefiniteCommerceRefusal(const std::exception_ptr& failure);
 
 // "order:" offer id ":" revision ":" SHA-256 of the calculation's canonical JSON.
 std::string orderIntentKey(const CommerceOfferId& offerId, std::int64_t revision,

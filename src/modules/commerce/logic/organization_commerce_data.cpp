@@ -1,7 +1,6 @@
 // The organization's commerce providers and the refusal texts.
 #include "src/modules/commerce/logic/organization_commerce_data.h"
 
-#include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/commerce/data/commerce_refusal_messages.h"
@@ -57,26 +56,6 @@ kit::Json withPublicProductsOnly(const kit::Json& snapshot, const PublicOfferPai
   kit::JsonObjectBuilder copy(snapshot);
   copy.set("catalog", filteredCatalog.build());
   return copy.build();
-}
-
-std::optional<std::string_view> organizationPriceFailureOfMessage(std::string_view message) {
-  for (const CommerceRefusalMessage& row : kCommerceRefusalMessages) {
-    if (row.message == message) return row.key;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string_view> organizationPriceFailure(const std::exception_ptr& error) {
-  if (!error) return std::nullopt;
-  try {
-    std::rethrow_exception(error);
-  } catch (const kit::backend::BackendError& refusal) {
-    return organizationPriceFailureOfMessage(refusal.message());
-  } catch (const kit::StateError& state) {
-    return organizationPriceFailureOfMessage(state.what());
-  } catch (...) {
-  }
-  return std::nullopt;
 }
 
 const kit::FutureProvider<kit::Json> organizationCommerceDataProvider =

@@ -12,6 +12,7 @@
 
 #include "kit/json/json.h"
 #include "kit/state/async_provider.h"
+#include "src/modules/commerce/data/commerce_refusals.h"
 
 namespace talvaris::commerce {
 
@@ -28,10 +29,5 @@ extern const kit::FutureProvider<kit::Json> organizationBuildSystemDataProvider;
 // The snapshot with its catalogue's products filtered to the public pairs.
 class PublicOfferPairs;
 kit::Json withPublicProductsOnly(const kit::Json& snapshot, const PublicOfferPairs& pairs);
-
-// The OrganizationCommerceTexts key for a refused commerce action (the RPC refusal's or a state error's exact
-// message), or none: the page then shows operationFailed, the catalogue priceQuoteUnconfirmed.
-std::optional<std::string_view> organizationPriceFailure(const std::exception_ptr& error);
-std::optional<std::string_view> organizationPriceFailureOfMessage(std::string_view message);
 
 }  // namespace talvaris::commerce
