@@ -987,6 +987,74 @@ TEST(DrawingArea, TheDraftPickerUnderTheFaultMatrix) {
         failed}});
 }
 
+kit::Future<std::string> previewSolved(drawing_to_dxf::DrawingReviewState* state) {
+  co_await state->loadPreview();
+  co_return state->previewError().value_or(state->preview3d().isObject() ? "preview" : "none");
+}
+
+// The review's own direct call, the 3D preview solve, under the fault matrix: each fault ends in its text
+// at the model preview, and the preview shown before stays.
+TEST(DrawingArea, ThePreviewSolveUnderTheFaultMatrix) {
+  using talvaris::testing::FaultOutcome;
+  using talvaris::testing::StoreFault;
+  DrawingWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const kit::Future<Json> loaded = world.loadDraft(kDrawingDemoDraft);
+  ASSERT_EQ(DrawingWorld::failureOf(loaded), "none");
+  const auto result = std::make_shared<const ToolRunResult>(ToolRunResult::fromManifest(
+      world.tool->manifest(), "run-1",
+      Json::object(
+          {{"mode", "reconstruct"}, {"operation", "loadDraft"}, {"document", loaded.value()["document"]}})));
+  drawing_to_dxf::DrawingReviewState state(
+      ToolInputBinding{.result = result,
+                       .sessionFingerprint = std::string("owner"),
+                       .externalServices = std::make_shared<ToolExternalServiceRegistry>(
+                           ToolExternalServiceRegistry::Services{{"drawing_engine", world.engine}})},
+      {});
+  const auto describe = [](const std::string& text) { return text; };
+  const kit::Future<std::string> first =
+      talvaris::testing::settledByPolls(world.loop, previewSolved(&state), 300);
+  ASSERT_EQ(first.value(), "preview");
+  const std::string shown(state.preview3d()["geometryHash"].asString());
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/functions/v1/tool-products",
+       .call = [&] { return talvaris::testing::answered(previewSolved(&state), describe); },
+       .published = [&] { return std::string(state.preview3d()["geometryHash"].asString()); }},
+      {{StoreFault::timeout, FaultOutcome::answers("serviceTimeout")},
+       {StoreFault::serverError, FaultOutcome::answers("serviceUnavailable")},
+       {StoreFault::malformedJson, FaultOutcome::answers("serviceUnavailable")},
+       {StoreFault::insufficientPrivilege, FaultOutcome::answers("serviceError")},
+       {StoreFault::jwtExpired, FaultOutcome::answers("sessionRequired")},
+       {StoreFault::serializationFailure, FaultOutcome::answers("serviceUnavailable")},
+       {StoreFault::invalidParameter, FaultOutcome::answers("serviceUnavailable")}});
+  EXPECT_EQ(std::string(state.preview3d()["geometryHash"].asString()), shown);
+}
+
+// Each documented refusal on demand: an edit naming it is refused with it, and the run's failure carries
+// the code the review's card turns into its text.
+TEST(DrawingArea, RefusalsOnDemand) {
+  DrawingWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const kit::Future<Json> loaded = world.loadDraft(kDrawingDemoBracket);
+  ASSERT_EQ(DrawingWorld::failureOf(loaded), "none");
+  const Json document = loaded.value()["document"];
+  for (const char* code : {"drawing.reconstruct.invalid_dimension", "drawing.reconstruct.stale_binding",
+                           "drawing.reconstruct.recognition_timeout", "drawing.complexity",
+                           "tool.service.busy", "tool.service.configuration_required"}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(DrawingWorld::failureOf(world.run(drawingRequest(
+                  "setMetadata",
+                  Json::object({{"document", document}, {"material", std::string("refuse:") + code}})))),
+              code);
+  }
+  // Not a documented code: an ordinary edit.
+  EXPECT_EQ(DrawingWorld::failureOf(world.run(drawingRequest(
+                "setMetadata", Json::object({{"document", document}, {"material", "refuse:made.up"}})))),
+            "none");
+}
+
 // The review's views fed by the stand-in's own documents: the demo plate (its canvas, inspection, values
 // and 3D preview from the engine's mesh) and a freshly imported drawing (its proposed outline, no unit yet,
 // no solid, the sheet inventory of its reading) and the bracket's proposed rounded end.

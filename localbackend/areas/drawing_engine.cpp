@@ -30,6 +30,32 @@ Json drawingRefusal(const char* code) {
   return Json::object({{"ok", false}, {"apiVersion", 1}, {"code", code}});
 }
 
+// The refusal a demo asks for by naming it: a material or a feature id "refuse:<code>" of one of the
+// engine's documented codes.
+const char* askedRefusal(const Json& payload) {
+  static constexpr const char* kCodes[] = {"drawing.reconstruct.invalid_dimension",
+                                           "drawing.reconstruct.invalid_answer",
+                                           "drawing.reconstruct.incompatible_unit",
+                                           "drawing.reconstruct.unknown_unit",
+                                           "drawing.reconstruct.stale_binding",
+                                           "drawing.reconstruct.placement_geometry_required",
+                                           "drawing.reconstruct.recognition_limit",
+                                           "drawing.reconstruct.recognition_timeout",
+                                           "drawing.complexity",
+                                           "tool.service.unavailable",
+                                           "tool.service.timeout",
+                                           "tool.service.busy",
+                                           "tool.service.configuration_required"};
+  for (const Json* named : {&payload["material"], &payload["feature"]["id"]}) {
+    if (!named->isString() || !named->asString().starts_with("refuse:")) continue;
+    const std::string_view code = named->asString().substr(7);
+    for (const char* known : kCodes) {
+      if (code == known) return known;
+    }
+  }
+  return nullptr;
+}
+
 // A size of the feature; a rejected reading counts as none.
 double featureParameter(const Json& feature, const char* name, double fallback = NAN) {
   const Json& record = feature["parameters"][name];
@@ -291,6 +317,7 @@ Json drawingEngineReply(FakeBackend& backend, const Json& request, const std::st
                                                             "bindGeometry", "correct"};
   static const std::set<std::string, std::less<>> kReads = {"solve", "analyze", "getQuestions", "validate"};
   if (!kEdits.contains(operation) && !kReads.contains(operation)) return drawingRefusal("tool.input.invalid");
+  if (const char* asked = askedRefusal(payload)) return drawingRefusal(asked);
   const std::optional<Json> row = editedDrawingDraft(backend, request, caller);
   if (!row) return drawingRefusal("drawing.reconstruct.revision_conflict");
   const Json& stored = (*row)["document"];

@@ -5,9 +5,10 @@
 // drawing_review.h) and "importHandoff" (a verified geometry hand-off). Edits of the caller's draft at its
 // revision: "setFeature", "setMetadata" (material, thickness), "applyAnswer", "bindGeometry", "correct".
 // Reads: "solve" (with `preview3d` the solid's mesh), "analyze", "getQuestions", "validate", "listDrafts"
-// and "loadDraft". Every answer is a geometry document made and hashed by the geometry contract. The
-// capability delivers drawing.dxf, drawing.pdf and drawing.svg, and with a thickness sheet-metal-3d.dxf,
-// sheet-metal.step and sheet-metal.stl.
+// and "loadDraft". An edit whose material or feature id is "refuse:" + one of the documented refusal codes
+// is refused with it (the review's refusal card on demand). Every answer is a geometry document made and
+// hashed by the geometry contract. The capability delivers drawing.dxf, drawing.pdf and drawing.svg, and with
+// a thickness sheet-metal-3d.dxf, sheet-metal.step and sheet-metal.stl.
 #pragma once
 
 #include <string>

@@ -660,11 +660,14 @@ ui::WidgetPtr ReconstructionInputState::sheetCard(const GeometryDocument& docume
   const Json& doc = document.document();
   const bool partStage = s.stage() == 2;
   const material::ThemeData& theme = material::Theme::of(context());
-  ui::WidgetList children{make<ui::Text>(t(partStage ? "reviewOptionalSheetTitle" : "formatsTitle"),
-                                         ui::TextOptions{.style = theme.textTheme.titleMedium}),
-                          make<ui::Text>(t(partStage ? "reviewOptionalSheetHelp" : "formatsHelp"),
-                                         ui::TextOptions{.style = theme.textTheme.bodySmall}),
-                          ui::SizedBox::ofHeight(8)};
+  // At the export the editor's format section carries the same title and help: shown once.
+  ui::WidgetList children;
+  if (partStage) {
+    children = {
+        make<ui::Text>(t("reviewOptionalSheetTitle"), ui::TextOptions{.style = theme.textTheme.titleMedium}),
+        make<ui::Text>(t("reviewOptionalSheetHelp"), ui::TextOptions{.style = theme.textTheme.bodySmall}),
+        ui::SizedBox::ofHeight(8)};
+  }
   const bool hasFacts = doc.contains("material") || doc.contains("thickness");
   if (partStage && !s.sheetEditorOpen() && !hasFacts) {
     children.push_back(make<ui::Align>(
