@@ -90,6 +90,9 @@ PAGES = {
     "tools-commerce": (None, [T]),
     "sheet-bend": (None, [T, "key:tool-card-sheet_bend"]),
     "drawing-to-dxf": (None, [T, "key:tool-card-drawing_to_dxf"]),
+    # The review of the demo owner's bracket (two holes, a proposed rounded end), opened from saved projects.
+    "drawing-to-dxf-review": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
+                                     "key:draft:d7a00000-0000-4000-8000-000000000002"]),
     "contracts": (None, [T, "key:tool-card-contracts_b2b"]),
     "contracts-draft": (None, [T, "key:tool-card-contracts_b2b", "key:creator-start"]),
     "sheet-metal": (None, [T, "key:tool-card-sheet_metal"]),
