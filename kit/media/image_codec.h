@@ -39,12 +39,17 @@ struct DecodeOptions {
   // With no target size: an image whose longer side (after orientation) is longer is scaled so that this
   // side is `maxLongSide`, keeping the aspect ratio. 0: no such limit.
   int maxLongSide = 0;
+  // False: a target wider or taller than the image (after orientation) gives the image's own size.
+  bool enlarge = true;
   bool applyOrientation = true;
 };
 
 struct EncodeOptions {
   ImageFormat format = ImageFormat::png;
   int quality = 90;  // JPEG: 1..100
+  // PNG: the fastest deflate level (a somewhat larger file) and no alpha channel for an opaque image, for
+  // images made to be sent on at once.
+  bool fast = false;
 };
 
 class ImageCodec {

@@ -56,6 +56,7 @@ QSize targetSize(QSize oriented, const media::DecodeOptions& options) {
     w = std::max(1, static_cast<int>(std::lround(double(h) * oriented.width() / oriented.height())));
   if (h == 0)
     h = std::max(1, static_cast<int>(std::lround(double(w) * oriented.height() / oriented.width())));
+  if (!options.enlarge && (w > oriented.width() || h > oriented.height())) return oriented;
   return {w, h};
 }
 
@@ -118,6 +119,13 @@ std::string QtImageCodec::encode(const media::Image& image, const media::EncodeO
       painter.drawImage(0, 0, source);
     }
     source = flat;
+  } else if (options.fast) {
+    // Qt's PNG writer takes the quality as the inverse of zlib's level: 90 and above is level 1. An opaque
+    // image is written without its alpha channel.
+    writer.setQuality(90);
+    bool opaque = true;
+    for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+    if (opaque) source = source.convertToFormat(QImage::Format_RGB888);
   }
   if (!writer.write(source))
     throw StateError("cannot encode the image: " + writer.errorString().toStdString());

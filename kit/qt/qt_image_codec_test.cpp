@@ -152,6 +152,14 @@ TEST(QtImageCodec, AppliesTheOrientationTagBeforeTheTargetSize) {
   EXPECT_TRUE(isReddish(turned.pixelAt(5, 2)));
   EXPECT_TRUE(isBluish(turned.pixelAt(5, 17)));
 
+  // A target wider than the turned image (20 wide) enlarges it unless told not to.
+  Image enlarged = codec.decode(jpeg, {.targetWidth = 30});
+  EXPECT_EQ(enlarged.width, 30);
+  EXPECT_EQ(enlarged.height, 60);
+  Image kept = codec.decode(jpeg, {.targetWidth = 30, .enlarge = false});
+  EXPECT_EQ(kept.width, 20);
+  EXPECT_EQ(kept.height, 40);
+
   Image stored = codec.decode(jpeg, {.applyOrientation = false});
   EXPECT_EQ(stored.width, 40);
   EXPECT_EQ(stored.height, 20);
@@ -170,6 +178,14 @@ TEST(QtImageCodec, PngRoundTripKeepsEveryPixelAndJpegStaysClose) {
   EXPECT_EQ(png.width, 3);
   EXPECT_EQ(png.height, 2);
   EXPECT_EQ(png.rgba, source.rgba);
+  // The fast PNG keeps a translucent image's every pixel, and an opaque one's without its alpha channel
+  // (colour type 2 in IHDR, byte 25).
+  EXPECT_EQ(codec.decode(codec.encode(source, {.fast = true}), {}).rgba, source.rgba);
+  const Image opaque = halves(32, 32);
+  const std::string rgb = codec.encode(opaque, {.fast = true});
+  EXPECT_EQ(rgb[25], 2);
+  EXPECT_EQ(codec.decode(rgb, {}).rgba, opaque.rgba);
+  EXPECT_EQ(codec.encode(opaque, {})[25], 6) << "the default keeps RGBA";
 
   std::string jpegBytes = codec.encode(halves(32, 32), {.format = ImageFormat::jpeg, .quality = 90});
   EXPECT_EQ(codec.readInfo(jpegBytes).format, "jpeg");

@@ -1,6 +1,8 @@
 // Widgets, elements, State and reconciliation by type and key.
 #include "kit/ui/element.h"
 
+#include <algorithm>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -186,6 +188,13 @@ std::vector<std::unique_ptr<Element>> Element::updateChildren(std::vector<std::u
                                                               const std::vector<WidgetPtr>& widgets,
                                                               bool* moved) {
   const std::size_t n = widgets.size();
+  // The same widgets as before, one by one: nothing to match (a parent rebuilt over kept rows).
+  if (old.size() == n &&
+      std::equal(old.begin(), old.end(), widgets.begin(),
+                 [](const std::unique_ptr<Element>& e, const WidgetPtr& w) { return e->widget_ == w; })) {
+    if (moved) *moved = false;
+    return old;
+  }
   std::vector<long> match(n, -1);
   bool anyKey = false;
   for (const auto& e : old) anyKey = anyKey || !e->widget().key().isEmpty();

@@ -2,6 +2,7 @@
 #include "src/tools/contracts_b2b/view/contract_creator_scene.h"
 
 #include "kit/async/helpers.h"
+#include "kit/json/document.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
@@ -92,7 +93,24 @@ void ContractCreatorSceneState::initState() {
 }
 
 void ContractCreatorSceneState::didUpdateWidget(const ContractCreatorScene&) {
+  rows_.clear();
   flow_->reconfigure(widget().binding);
+}
+
+void ContractCreatorSceneState::didChangeDependencies() {
+  // Another theme or language: every row is built anew.
+  rows_.clear();
+}
+
+WidgetPtr ContractCreatorSceneState::reusedRow(const std::string& slot, std::string signature,
+                                               const std::function<WidgetPtr()>& make) {
+  ReusedRow& row = rows_[slot];
+  if (row.widget == nullptr || row.signature != signature) {
+    row.widget = make();
+    row.signature = std::move(signature);
+  }
+  row.build = rowBuild_;
+  return row.widget;
 }
 
 void ContractCreatorSceneState::dispose() {
@@ -491,34 +509,41 @@ WidgetPtr ContractCreatorSceneState::customProvisions(kit::ui::BuildContext&) {
   const bool editable = flow.canEdit();
   const std::vector<Json> rows = creatorEntries((*flow.document())["customProvisions"]);
   WidgetList children;
+  // The rows in a column of their own, so a rebuild over kept rows leaves it as it was.
+  WidgetList provisions;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string id = sceneText(rows[i]["id"]);
-    material::TextFieldOptions field{.controller = textOf("provision:" + id, sceneText(rows[i]["text"])),
-                                     .enabled = editable,
-                                     .maxLines = 0,
-                                     .semanticsIdentifier = "provision:" + id};
-    material::IconButtonOptions remove{.tooltip = flow.t("remove"),
-                                       .semanticsIdentifier = "provision-remove:" + id};
-    if (editable) {
-      field.onChanged = [shared, id](const std::string& text) {
-        std::vector<Json> next = creatorEntries((*shared->document())["customProvisions"]);
-        for (Json& row : next) {
-          if (row["id"] == Json(id)) row = kit::JsonObjectBuilder(row).set("text", text).build();
-        }
-        shared->setProvisions(next);
-      };
-      remove.onPressed = [shared, id] {
-        std::vector<Json> next;
-        for (const Json& row : creatorEntries((*shared->document())["customProvisions"])) {
-          if (row["id"] != Json(id)) next.push_back(row);
-        }
-        shared->setProvisions(next);
-      };
-    }
-    children.push_back(make<kit::ui::Row>(
-        WidgetList{make<kit::ui::Expanded>(keyed<material::TextField>(Key(id), std::move(field))),
-                   make<material::IconButton>("close", std::move(remove))}));
+    const std::string text = sceneText(rows[i]["text"]);
+    provisions.push_back(reusedRow("provision:" + id, editable ? "e" : "r", [&] {
+      material::TextFieldOptions field{.controller = textOf("provision:" + id, text),
+                                       .enabled = editable,
+                                       .maxLines = 0,
+                                       .semanticsIdentifier = "provision:" + id};
+      material::IconButtonOptions remove{.tooltip = flow.t("remove"),
+                                         .semanticsIdentifier = "provision-remove:" + id};
+      if (editable) {
+        field.onChanged = [shared, id](const std::string& typed) {
+          std::vector<Json> next = creatorEntries((*shared->document())["customProvisions"]);
+          for (Json& row : next) {
+            if (row["id"] == Json(id)) row = kit::JsonObjectBuilder(row).set("text", typed).build();
+          }
+          shared->setProvisions(next);
+        };
+        remove.onPressed = [shared, id] {
+          std::vector<Json> next;
+          for (const Json& row : creatorEntries((*shared->document())["customProvisions"])) {
+            if (row["id"] != Json(id)) next.push_back(row);
+          }
+          shared->setProvisions(next);
+        };
+      }
+      return keyed<kit::ui::Row>(
+          Key("provision-row:" + id),
+          WidgetList{make<kit::ui::Expanded>(keyed<material::TextField>(Key(id), std::move(field))),
+                     make<material::IconButton>("close", std::move(remove))});
+    }));
   }
+  children.push_back(contractColumn(std::move(provisions)));
   material::ButtonOptions add{.icon = make<kit::ui::Icon>("add", kit::ui::IconOptions{.size = 18}),
                               .semanticsIdentifier = "provision-add"};
   if (editable && rows.size() < kCreatorProvisionLimit) add.onPressed = [shared] { shared->addProvision(); };
@@ -570,72 +595,87 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
                                             kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));
   const std::vector<Json> refs = creatorEntries((*flow.document())["attachmentRefs"]);
   const bool canChange = editable;
+  const Json& clauses = (*flow.schema())["templateRelease"]["content"]["clauses"];
+  const std::string common = std::to_string(refs.size()) + (canChange ? "e" : "r") +
+                             (idle && flow.uploadConsent() ? "i" : "b") + kit::json::compact(clauses);
+  WidgetList annexes;
   for (std::size_t i = 0; i < refs.size(); ++i) {
     const Json& ref = refs[i];
     const std::string id = sceneText(ref["attachmentId"]);
+    const std::string captionText = sceneText(ref["caption"]);
     const std::string target = ref["target"].isString() ? sceneText(ref["target"]) : "document";
-    children.push_back(make<kit::ui::Text>(flow.t("annex") + " " + std::to_string(i + 1) + " · " +
-                                               flow.t("revision") + " " + creatorValueText(ref["revision"]),
-                                           kit::ui::TextOptions{.style = theme.textTheme.labelLarge}));
-    material::ButtonOptions replace{.semanticsIdentifier = "annex-replace:" + id};
-    if (canChange && idle && flow.uploadConsent())
-      replace.onPressed = [this] { foreground([](auto f) { return f->attachment(); }); };
-    children.push_back(
-        contractLeft(make<material::TextButton>(flow.t("replaceAttachment"), std::move(replace))));
-    material::TextFieldOptions caption{
-        .controller = textOf("caption:" + id, sceneText(ref["caption"])),
-        .decoration = material::InputDecoration{.labelText = flow.t("caption")},
-        .enabled = canChange,
-        .semanticsIdentifier = "caption:" + id};
-    if (canChange) {
-      caption.onChanged = [shared, id](const std::string& text) {
-        std::vector<Json> next = creatorEntries((*shared->document())["attachmentRefs"]);
-        for (Json& entry : next) {
-          if (entry["attachmentId"] == Json(id))
-            entry = kit::JsonObjectBuilder(entry).set("caption", text).build();
-        }
-        shared->setAttachmentRefs(next);
+    const std::string revision = creatorValueText(ref["revision"]);
+    std::string signature = std::to_string(i) + "\n" + target + "\n" + revision + "\n" + common;
+    annexes.push_back(reusedRow("annex:" + id, std::move(signature), [&] {
+      WidgetList annex;
+      annex.push_back(make<kit::ui::Text>(
+          flow.t("annex") + " " + std::to_string(i + 1) + " · " + flow.t("revision") + " " + revision,
+          kit::ui::TextOptions{.style = theme.textTheme.labelLarge}));
+      material::ButtonOptions replace{.semanticsIdentifier = "annex-replace:" + id};
+      if (canChange && idle && flow.uploadConsent())
+        replace.onPressed = [this] { foreground([](auto f) { return f->attachment(); }); };
+      annex.push_back(
+          contractLeft(make<material::TextButton>(flow.t("replaceAttachment"), std::move(replace))));
+      material::TextFieldOptions caption{
+          .controller = textOf("caption:" + id, captionText),
+          .decoration = material::InputDecoration{.labelText = flow.t("caption")},
+          .enabled = canChange,
+          .semanticsIdentifier = "caption:" + id};
+      if (canChange) {
+        caption.onChanged = [shared, id](const std::string& text) {
+          std::vector<Json> next = creatorEntries((*shared->document())["attachmentRefs"]);
+          for (Json& entry : next) {
+            if (entry["attachmentId"] == Json(id))
+              entry = kit::JsonObjectBuilder(entry).set("caption", text).build();
+          }
+          shared->setAttachmentRefs(next);
+        };
+      }
+      annex.push_back(keyed<material::TextField>(Key("caption:" + id), std::move(caption)));
+      material::DropdownOptions<std::string> place{.value = target, .semanticsIdentifier = "target:" + id};
+      place.items.push_back({"document", flow.t("wholeDocument")});
+      for (const Json& clause : (*flow.schema())["templateRelease"]["content"]["clauses"].elements())
+        place.items.push_back({sceneText(clause["id"]), sceneText(clause["heading"]) + " (PL)"});
+      place.decoration = material::InputDecoration{.labelText = flow.t("target")};
+      if (canChange) {
+        place.onChanged = [shared, i](const std::string& chosen) {
+          std::vector<Json> next = creatorEntries((*shared->document())["attachmentRefs"]);
+          if (i < next.size()) next[i] = kit::JsonObjectBuilder(next[i]).set("target", chosen).build();
+          shared->setAttachmentRefs(next);
+        };
+      }
+      const auto moved = [shared, i](std::size_t to) {
+        return [shared, i, to] {
+          shared->setAttachmentRefs(
+              creatorMoved(creatorEntries((*shared->document())["attachmentRefs"]), i, to));
+        };
       };
-    }
-    children.push_back(keyed<material::TextField>(Key("caption:" + id), std::move(caption)));
-    material::DropdownOptions<std::string> place{.value = target, .semanticsIdentifier = "target:" + id};
-    place.items.push_back({"document", flow.t("wholeDocument")});
-    for (const Json& clause : (*flow.schema())["templateRelease"]["content"]["clauses"].elements())
-      place.items.push_back({sceneText(clause["id"]), sceneText(clause["heading"]) + " (PL)"});
-    place.decoration = material::InputDecoration{.labelText = flow.t("target")};
-    if (canChange) {
-      place.onChanged = [shared, i](const std::string& chosen) {
-        std::vector<Json> next = creatorEntries((*shared->document())["attachmentRefs"]);
-        if (i < next.size()) next[i] = kit::JsonObjectBuilder(next[i]).set("target", chosen).build();
-        shared->setAttachmentRefs(next);
-      };
-    }
-    const auto moved = [shared, i](std::size_t to) {
-      return [shared, i, to] {
-        shared->setAttachmentRefs(
-            creatorMoved(creatorEntries((*shared->document())["attachmentRefs"]), i, to));
-      };
-    };
-    material::IconButtonOptions up{.tooltip = flow.t("up"), .semanticsIdentifier = "annex-up:" + id};
-    material::IconButtonOptions down{.tooltip = flow.t("down"), .semanticsIdentifier = "annex-down:" + id};
-    material::IconButtonOptions remove{.tooltip = flow.t("remove"),
-                                       .semanticsIdentifier = "annex-remove:" + id};
-    if (canChange && i > 0) up.onPressed = moved(i - 1);
-    if (canChange && i + 1 < refs.size()) down.onPressed = moved(i + 1);
-    if (canChange) {
-      remove.onPressed = [shared, i] {
-        std::vector<Json> next = creatorEntries((*shared->document())["attachmentRefs"]);
-        if (i < next.size()) next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
-        shared->setAttachmentRefs(next);
-      };
-    }
-    children.push_back(make<kit::ui::Row>(
-        WidgetList{make<kit::ui::Expanded>(keyed<material::DropdownButton<std::string>>(
-                       Key("target:" + id + ":" + target), std::move(place))),
-                   keyed<material::IconButton>(Key("annex-up:" + id), "arrow_upward", std::move(up)),
-                   keyed<material::IconButton>(Key("annex-down:" + id), "arrow_downward", std::move(down)),
-                   keyed<material::IconButton>(Key("annex-remove:" + id), "close", std::move(remove))}));
+      material::IconButtonOptions up{.tooltip = flow.t("up"), .semanticsIdentifier = "annex-up:" + id};
+      material::IconButtonOptions down{.tooltip = flow.t("down"), .semanticsIdentifier = "annex-down:" + id};
+      material::IconButtonOptions remove{.tooltip = flow.t("remove"),
+                                         .semanticsIdentifier = "annex-remove:" + id};
+      if (canChange && i > 0) up.onPressed = moved(i - 1);
+      if (canChange && i + 1 < refs.size()) down.onPressed = moved(i + 1);
+      if (canChange) {
+        remove.onPressed = [shared, i] {
+          std::vector<Json> next = creatorEntries((*shared->document())["attachmentRefs"]);
+          if (i < next.size()) next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
+          shared->setAttachmentRefs(next);
+        };
+      }
+      annex.push_back(make<kit::ui::Row>(
+          WidgetList{make<kit::ui::Expanded>(keyed<material::DropdownButton<std::string>>(
+                         Key("target:" + id + ":" + target), std::move(place))),
+                     keyed<material::IconButton>(Key("annex-up:" + id), "arrow_upward", std::move(up)),
+                     keyed<material::IconButton>(Key("annex-down:" + id), "arrow_downward", std::move(down)),
+                     keyed<material::IconButton>(Key("annex-remove:" + id), "close", std::move(remove))}));
+      return keyed<kit::ui::Column>(
+          Key("annex:" + id), std::move(annex),
+          kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                               .mainAxisSize = kit::ui::MainAxisSize::min});
+    }));
   }
+  children.push_back(contractColumn(std::move(annexes)));
   material::ButtonOptions add{.icon = make<kit::ui::Icon>("attach_file", kit::ui::IconOptions{.size = 18}),
                               .semanticsIdentifier = "creator-add-attachment"};
   if (editable && idle && flow.uploadConsent())
@@ -1004,6 +1044,9 @@ WidgetPtr ContractCreatorSceneState::documentScreen(kit::ui::BuildContext& conte
 }
 
 kit::ui::WidgetPtr ContractCreatorSceneState::build(kit::ui::BuildContext& context) {
+  // Rows the last build did not show are forgotten.
+  std::erase_if(rows_, [this](const auto& entry) { return entry.second.build < rowBuild_; });
+  ++rowBuild_;
   ContractCreatorFlow& flow = *flow_;
   const material::ThemeData& theme = material::Theme::of(context);
   std::shared_ptr<ContractCreatorFlow> shared = flow_;

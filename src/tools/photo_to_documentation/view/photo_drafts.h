@@ -1,0 +1,15 @@
+// The photo tool's saved projects for the platform's shared panel: the "photo_engine" service, summaries of
+// "photo_to_documentation", the body of a load under "document".
+//
+//   make<SavedDraftPicker>(SavedDraftPicker::Config{.binding = binding, .kind = photoDraftKind(), ...});
+#pragma once
+
+#include "src/tools/platform/sdk/view/saved_draft_picker.h"
+
+namespace talvaris::photo_to_documentation {
+
+inline constexpr const char* kPhotoEngineKey = "photo_engine";
+
+SavedDraftKind photoDraftKind();
+
+}  // namespace talvaris::photo_to_documentation
