@@ -8,14 +8,6 @@
 #include "src/core/backend_client_provider.h"
 
 namespace talvaris::design_intakes {
-namespace {
-
-kit::Json textOrNull(const std::optional<std::string>& text) {
-  return text ? kit::Json(*text) : kit::Json();
-}
-
-}  // namespace
-
 std::string submittedIntakeId(const kit::Json& answer) {
   if (answer.isObject()) {
     const kit::Json* id = answer.find("id");
